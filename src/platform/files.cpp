@@ -1,0 +1,137 @@
+#include "platform/files.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/text.h"
+
+namespace velan::platform {
+
+std::optional<fs::path> findNoCase(const fs::path& dir, std::string_view name) {
+  std::error_code ec;
+  const fs::path exact = dir / fs::path(std::string(name));
+  if (fs::exists(exact, ec)) return exact;
+  std::optional<fs::path> found;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    if (equalsNoCase(entry, name)) {
+      if (!found || entry < found->filename().string()) found = it->path();
+    }
+  }
+  return found;
+}
+
+fs::path resolveNoCase(const fs::path& dir, std::string_view name) {
+  if (auto p = findNoCase(dir, name)) return *p;
+  return dir / fs::path(std::string(name));
+}
+
+fs::path resolvePathNoCase(const fs::path& path) {
+  std::error_code ec;
+  if (fs::exists(path, ec)) return path;
+  fs::path out = path.root_path();
+  for (const auto& part : path.relative_path()) out = resolveNoCase(out.empty() ? fs::path(".") : out, part.string());
+  return out;
+}
+
+namespace {
+std::vector<std::string> listEntries(const fs::path& dir, bool folders) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code ec2;
+    const bool isDir = it->is_directory(ec2);
+    if (isDir == folders) names.push_back(it->path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+}  // namespace
+
+std::vector<std::string> listFiles(const fs::path& dir) { return listEntries(dir, false); }
+std::vector<std::string> listFolders(const fs::path& dir) { return listEntries(dir, true); }
+
+bool fileExists(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_regular_file(p, ec);
+}
+
+bool folderExists(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_directory(p, ec);
+}
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) throw FileError("Soubor " + p.string() + " nelze otevřít.");
+  std::string data;
+  in.seekg(0, std::ios::end);
+  const auto size = in.tellg();
+  if (size > 0) {
+    data.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    in.read(data.data(), size);
+    if (!in) throw FileError("Soubor " + p.string() + " nelze přečíst.");
+  }
+  return data;
+}
+
+void writeFileAtomic(const fs::path& p, std::string_view bytes) {
+  fs::path tmp = p;
+  tmp += ".tmp~";
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) throw FileError("Soubor " + p.string() + " nelze zapsat.");
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) {
+      ::close(fd);
+      ::unlink(tmp.c_str());
+      throw FileError("Soubor " + p.string() + " nelze zapsat.");
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    ::unlink(tmp.c_str());
+    throw FileError("Soubor " + p.string() + " nelze zapsat.");
+  }
+  std::error_code ec;
+  fs::rename(tmp, p, ec);
+  if (ec) {
+    fs::remove(tmp, ec);
+    throw FileError("Soubor " + p.string() + " nelze zapsat.");
+  }
+}
+
+void copyFileOver(const fs::path& from, const fs::path& to) {
+  writeFileAtomic(to, readFile(from));
+}
+
+void moveFile(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  fs::rename(from, to, ec);
+  if (!ec) return;
+  copyFileOver(from, to);
+  fs::remove(from, ec);
+}
+
+std::vector<std::string> splitLines(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::size_t stop = end;
+    if (stop > start && text[stop - 1] == '\r') --stop;
+    lines.emplace_back(text.substr(start, stop - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+}  // namespace velan::platform

@@ -1,0 +1,51 @@
+#pragma once
+// File helpers standing in for the platform's file system object: names
+// matched without regard to letter case, sorted listings, whole-file reads
+// and an atomic replace (write beside, then rename).
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velan::platform {
+
+namespace fs = std::filesystem;
+
+// Error of a file operation; the message is Czech and names the file.
+class FileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The entry of `dir` whose name equals `name` ignoring letter case (an exact
+// match wins); nullopt when there is none or the folder does not exist.
+std::optional<fs::path> findNoCase(const fs::path& dir, std::string_view name);
+// `dir / name`, resolved case-insensitively when a matching entry exists,
+// else the plain join (for files about to be created).
+fs::path resolveNoCase(const fs::path& dir, std::string_view name);
+// Resolves each component of `path` below `base` case-insensitively.
+fs::path resolvePathNoCase(const fs::path& path);
+
+// Names of the files (or folders) of a folder, sorted by name; empty when the
+// folder does not exist.
+std::vector<std::string> listFiles(const fs::path& dir);
+std::vector<std::string> listFolders(const fs::path& dir);
+
+bool fileExists(const fs::path& p);
+bool folderExists(const fs::path& p);
+
+// Whole file as bytes; throws FileError when it cannot be read.
+std::string readFile(const fs::path& p);
+// Writes the bytes to a new file beside the target, flushes it and renames
+// it over the target, so the target is either the old or the new content.
+void writeFileAtomic(const fs::path& p, std::string_view bytes);
+// Copies with overwrite, through a temporary file beside the target.
+void copyFileOver(const fs::path& from, const fs::path& to);
+// Moves a file, across devices as copy and delete.
+void moveFile(const fs::path& from, const fs::path& to);
+
+// Lines of a text file without their CR LF / LF ends.
+std::vector<std::string> splitLines(std::string_view text);
+
+}  // namespace velan::platform

@@ -1,0 +1,307 @@
+#include "platform/text.h"
+
+#include <array>
+
+namespace velan::platform {
+namespace {
+
+// Upper half of code page 1250 (0x80..0xFF). Undefined bytes keep their own
+// value as a C1 control character so that every byte round-trips.
+constexpr std::array<char16_t, 128> kCp1250High = {
+    0x20AC, 0x0081, 0x201A, 0x0083, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x0088, 0x2030, 0x0160, 0x2039, 0x015A, 0x0164, 0x017D, 0x0179,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x0098, 0x2122, 0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A,
+    0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6, 0x00A7,
+    0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B,
+    0x00B0, 0x00B1, 0x02DB, 0x0142, 0x00B4, 0x00B5, 0x00B6, 0x00B7,
+    0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C,
+    0x0154, 0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7,
+    0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E,
+    0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7,
+    0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF,
+    0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7,
+    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F,
+    0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7,
+    0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
+};
+
+// ISO 8859-2, 0xA0..0xBF; 0x80..0x9F are C1 controls and 0xC0..0xFF equal
+// code page 1250.
+constexpr std::array<char16_t, 32> kLatin2A0 = {
+    0x00A0, 0x0104, 0x02D8, 0x0141, 0x00A4, 0x013D, 0x015A, 0x00A7,
+    0x00A8, 0x0160, 0x015E, 0x0164, 0x0179, 0x00AD, 0x017D, 0x017B,
+    0x00B0, 0x0105, 0x02DB, 0x0142, 0x00B4, 0x013E, 0x015B, 0x02C7,
+    0x00B8, 0x0161, 0x015F, 0x0165, 0x017A, 0x02DD, 0x017E, 0x017C,
+};
+
+char32_t latin2Char(unsigned char b) {
+  if (b < 0xA0) return b;
+  if (b < 0xC0) return kLatin2A0[b - 0xA0];
+  return kCp1250High[b - 0x80];
+}
+
+// Reverse lookup: code point -> byte, or -1.
+template <typename F>
+int reverse(char32_t cp, F forward) {
+  if (cp < 0x80) return static_cast<int>(cp);
+  for (int b = 0x80; b < 0x100; ++b)
+    if (forward(static_cast<unsigned char>(b)) == cp) return b;
+  return -1;
+}
+
+struct ReverseTable {
+  // Code points up to U+2200 cover both code pages.
+  std::array<std::int16_t, 0x2200> cp1250{};
+  std::array<std::int16_t, 0x2200> latin2{};
+  ReverseTable() {
+    cp1250.fill(-1);
+    latin2.fill(-1);
+    for (int b = 0; b < 0x80; ++b) cp1250[b] = latin2[b] = static_cast<std::int16_t>(b);
+    for (int b = 0x80; b < 0x100; ++b) {
+      cp1250[kCp1250High[b - 0x80]] = static_cast<std::int16_t>(b);
+      latin2[latin2Char(static_cast<unsigned char>(b))] = static_cast<std::int16_t>(b);
+    }
+  }
+};
+
+const ReverseTable& reverseTable() {
+  static const ReverseTable t;
+  return t;
+}
+
+int toCp1250Byte(char32_t cp) {
+  return cp < 0x2200 ? reverseTable().cp1250[cp] : -1;
+}
+
+}  // namespace
+
+char32_t utf8Next(std::string_view s, std::size_t& pos) {
+  const auto b0 = static_cast<unsigned char>(s[pos]);
+  if (b0 < 0x80) {
+    ++pos;
+    return b0;
+  }
+  int len = 0;
+  char32_t cp = 0;
+  if ((b0 & 0xE0) == 0xC0) {
+    len = 2;
+    cp = b0 & 0x1F;
+  } else if ((b0 & 0xF0) == 0xE0) {
+    len = 3;
+    cp = b0 & 0x0F;
+  } else if ((b0 & 0xF8) == 0xF0) {
+    len = 4;
+    cp = b0 & 0x07;
+  }
+  if (len == 0 || pos + len > s.size()) {
+    ++pos;
+    return kCp1250High[b0 - 0x80];
+  }
+  for (int i = 1; i < len; ++i) {
+    const auto b = static_cast<unsigned char>(s[pos + i]);
+    if ((b & 0xC0) != 0x80) {
+      ++pos;
+      return kCp1250High[b0 - 0x80];
+    }
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  static constexpr char32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    ++pos;
+    return kCp1250High[b0 - 0x80];
+  }
+  pos += len;
+  return cp;
+}
+
+void utf8Append(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+bool isValidUtf8(std::string_view s) {
+  std::size_t pos = 0;
+  while (pos < s.size()) {
+    const auto b0 = static_cast<unsigned char>(s[pos]);
+    if (b0 < 0x80) {
+      ++pos;
+      continue;
+    }
+    const std::size_t before = pos;
+    const char32_t cp = utf8Next(s, pos);
+    // A fallback decode advances by one byte only.
+    if (pos == before + 1) return false;
+    (void)cp;
+  }
+  return true;
+}
+
+std::string cp1250ToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 8);
+  for (char ch : bytes) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (b < 0x80)
+      out += ch;
+    else
+      utf8Append(out, kCp1250High[b - 0x80]);
+  }
+  return out;
+}
+
+std::string utf8ToCp1250(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    const auto b0 = static_cast<unsigned char>(utf8[pos]);
+    if (b0 < 0x80) {
+      out += utf8[pos++];
+      continue;
+    }
+    const int b = toCp1250Byte(utf8Next(utf8, pos));
+    out += b < 0 ? '?' : static_cast<char>(b);
+  }
+  return out;
+}
+
+bool fitsCp1250(std::string_view utf8) {
+  std::size_t pos = 0;
+  while (pos < utf8.size())
+    if (toCp1250Byte(utf8Next(utf8, pos)) < 0) return false;
+  return true;
+}
+
+std::string latin2ToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 8);
+  for (char ch : bytes) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (b < 0x80)
+      out += ch;
+    else
+      utf8Append(out, latin2Char(b));
+  }
+  return out;
+}
+
+std::string utf8ToLatin2(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    const char32_t cp = utf8Next(utf8, pos);
+    const int b = cp < 0x2200 ? reverseTable().latin2[cp] : -1;
+    out += b < 0 ? '?' : static_cast<char>(b);
+  }
+  return out;
+}
+
+std::size_t charCount(std::string_view utf8) {
+  std::size_t n = 0, pos = 0;
+  while (pos < utf8.size()) {
+    utf8Next(utf8, pos);
+    ++n;
+  }
+  return n;
+}
+
+std::string midChars(std::string_view utf8, std::size_t start1, std::size_t n) {
+  if (start1 < 1) start1 = 1;
+  std::size_t pos = 0, index = 1;
+  while (pos < utf8.size() && index < start1) {
+    utf8Next(utf8, pos);
+    ++index;
+  }
+  const std::size_t begin = pos;
+  std::size_t taken = 0;
+  while (pos < utf8.size() && taken < n) {
+    utf8Next(utf8, pos);
+    ++taken;
+  }
+  return std::string(utf8.substr(begin, pos - begin));
+}
+
+std::string leftChars(std::string_view utf8, std::size_t n) { return midChars(utf8, 1, n); }
+
+std::string rightChars(std::string_view utf8, std::size_t n) {
+  const std::size_t count = charCount(utf8);
+  return n >= count ? std::string(utf8) : midChars(utf8, count - n + 1);
+}
+
+char32_t upperChar(char32_t c) {
+  if (c >= 'a' && c <= 'z') return c - 32;
+  if (c < 0xE0) return c;
+  if (c <= 0xFE) return c == 0xF7 ? c : c - 32;
+  if (c == 0xFF) return 0x178;
+  if (c >= 0x100 && c <= 0x137) return c & ~char32_t{1};
+  if (c >= 0x139 && c <= 0x148) return (c & 1) ? c : c - 1;
+  if (c >= 0x14A && c <= 0x177) return c & ~char32_t{1};
+  if (c >= 0x179 && c <= 0x17E) return (c & 1) ? c : c - 1;
+  return c;
+}
+
+char32_t lowerChar(char32_t c) {
+  if (c >= 'A' && c <= 'Z') return c + 32;
+  if (c < 0xC0) return c;
+  if (c <= 0xDE) return c == 0xD7 ? c : c + 32;
+  if (c == 0x178) return 0xFF;
+  if (c >= 0x100 && c <= 0x137) return c | 1;
+  if (c >= 0x139 && c <= 0x148) return (c & 1) ? c + 1 : c;
+  if (c >= 0x14A && c <= 0x177) return c | 1;
+  if (c >= 0x179 && c <= 0x17E) return (c & 1) ? c + 1 : c;
+  return c;
+}
+
+namespace {
+template <typename F>
+std::string mapChars(std::string_view utf8, F f) {
+  std::string out;
+  out.reserve(utf8.size());
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    const auto b0 = static_cast<unsigned char>(utf8[pos]);
+    if (b0 < 0x80) {
+      out += static_cast<char>(f(b0));
+      ++pos;
+    } else {
+      utf8Append(out, f(utf8Next(utf8, pos)));
+    }
+  }
+  return out;
+}
+}  // namespace
+
+std::string toUpper(std::string_view utf8) { return mapChars(utf8, upperChar); }
+std::string toLower(std::string_view utf8) { return mapChars(utf8, lowerChar); }
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+  std::size_t pa = 0, pb = 0;
+  while (pa < a.size() && pb < b.size())
+    if (lowerChar(utf8Next(a, pa)) != lowerChar(utf8Next(b, pb))) return false;
+  return pa == a.size() && pb == b.size();
+}
+
+std::string trim(std::string_view s) {
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  std::size_t b = 0, e = s.size();
+  while (b < e && blank(s[b])) ++b;
+  while (e > b && blank(s[e - 1])) --e;
+  return std::string(s.substr(b, e - b));
+}
+
+}  // namespace velan::platform

@@ -1,0 +1,305 @@
+#include "store/catalogue.h"
+
+#include <algorithm>
+#include <numeric>
+#include <set>
+
+#include "platform/files.h"
+#include "platform/text.h"
+#include "store/store_layout.h"
+#include "store/table.h"
+
+namespace velan::store {
+
+namespace {
+
+bool allDigits(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool endsWith(std::string_view s, std::string_view tail) {
+  return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
+std::string stripZeros(std::string_view s) {
+  std::size_t i = 0;
+  while (i + 1 < s.size() && s[i] == '0') ++i;
+  return std::string(s.substr(i));
+}
+
+// Splits at every separator (two in a row give an empty field).
+std::vector<std::string> splitAt(std::string_view line, char sep) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = line.find(sep, start);
+    parts.emplace_back(line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return parts;
+}
+
+// Lines of a version list as UTF-8; nullopt when the file is missing.
+std::optional<std::vector<std::string>> readListLines(const fs::path& file) {
+  if (!platform::fileExists(file)) return std::nullopt;
+  return platform::splitLines(platform::cp1250ToUtf8(platform::readFile(file)));
+}
+
+void writeListLines(const fs::path& file, const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) {
+    out += platform::utf8ToCp1250(l);
+    out += "\r\n";
+  }
+  platform::writeFileAtomic(file, out);
+}
+
+// The territory table 18/tt18.dat of a data folder; nullopt when it cannot
+// be read or holds no record.
+std::optional<Table> readTerritoryTable(const fs::path& dataFolder) {
+  const fs::path p = commonTablePath(dataFolder, table_no::KATUZE);
+  Table t;
+  try {
+    if (!readTableFile(p, t)) return std::nullopt;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  return t;
+}
+
+bool isTerritoryFolderName(std::string_view name) { return name.size() == 6 && allDigits(name); }
+
+}  // namespace
+
+bool isVersionId(std::string_view s) { return s.size() == 6 && allDigits(s); }
+
+std::string versionText(std::string_view id) {
+  auto part = [&](std::size_t pos) { return pos < id.size() ? std::string(id.substr(pos, 2)) : std::string(); };
+  return part(4) + "." + part(2) + "." + part(0);
+}
+
+std::string versionIdFromText(std::string_view text) {
+  const auto parts = splitAt(text, '.');
+  if (parts.size() != 3) return {};
+  return parts[2] + parts[1] + parts[0];
+}
+
+std::string reportDate(std::string_view id) {
+  auto part = [&](std::size_t pos) { return pos < id.size() ? id.substr(pos, 2) : std::string_view(); };
+  auto number = [](std::string_view s) { return s.empty() ? std::string() : stripZeros(s); };
+  return number(part(4)) + "." + number(part(2)) + ".20" + std::string(part(0));
+}
+
+std::optional<std::string> queryFileVersion(std::string_view name) {
+  if (!endsWith(name, ".out") || name.empty() || name[0] != 't') return std::nullopt;
+  if (name.find('.') == 7) return std::string();  // "t" + code + ".out": undated
+  if (name.size() < 11 || !isVersionId(name.substr(1, 6))) return std::nullopt;
+  return std::string(name.substr(1, 6));
+}
+
+NewestVersion findNewestVersion(const fs::path& folder) {
+  NewestVersion r;
+  if (!platform::folderExists(folder)) {
+    r.status = NewestVersion::NoFolder;
+    return r;
+  }
+  bool undated = false;
+  std::string best(kNoVersion);
+  for (const auto& name : platform::listFiles(folder)) {
+    const auto v = queryFileVersion(name);
+    if (!v) continue;
+    if (v->empty())
+      undated = true;
+    else if (*v > best)
+      best = *v;
+  }
+  if (best > kNoVersion) {
+    r.status = NewestVersion::Found;
+    r.id = best;
+  } else if (undated) {
+    r.status = NewestVersion::Found;
+  }
+  return r;
+}
+
+std::string PoslVerzeSlozky(const fs::path& folder) {
+  std::string best(kNoVersion);
+  for (const auto& name : platform::listFiles(folder)) {
+    const auto v = queryFileVersion(name);
+    if (v && *v > best) best = *v;
+  }
+  return best > kNoVersion ? best : std::string();
+}
+
+bool ZjistiVerze(const fs::path& folder, std::vector<std::string>& ids) {
+  ids.clear();
+  for (const auto& name : platform::listFiles(folder)) {
+    const auto v = queryFileVersion(name);
+    if (v && !v->empty()) ids.push_back(*v);
+  }
+  TridPole(ids);
+  return !ids.empty();
+}
+
+bool ZjistiVsechnyVerze(const fs::path& dataFolder, std::vector<std::string>& ids) {
+  std::set<std::string> all;
+  for (const auto& name : platform::listFolders(dataFolder)) {
+    if (!isTerritoryFolderName(name)) continue;
+    std::vector<std::string> v;
+    if (ZjistiVerze(dataFolder / name, v)) all.insert(v.begin(), v.end());
+  }
+  if (all.empty()) return false;
+  ids.assign(all.begin(), all.end());
+  return true;
+}
+
+std::string GetLastDateAll(const fs::path& tableFolder) {
+  std::string best(kNoVersion);
+  for (const auto& name : platform::listFiles(tableFolder)) {
+    if (name.rfind("tt", 0) != 0) continue;
+    if (name.rfind("tt.d", 0) == 0) return {};
+    if (name.size() < 8) continue;
+    const std::string candidate = name.substr(2, 6);
+    if (isVersionId(candidate) && candidate > best) best = candidate;
+  }
+  return best;
+}
+
+bool VyberPoslVerziAll(const fs::path& dataFolder, int intNum, std::string& strVerzeVse) {
+  const std::string v = GetLastDateAll(dataFolder / std::to_string(intNum));
+  if (v == kNoVersion) {
+    strVerzeVse.clear();
+    return false;
+  }
+  strVerzeVse = v;
+  return true;
+}
+
+void VytvorSeznamKU(const fs::path& remoteData, const fs::path& localData) {
+  const auto table = readTerritoryTable(localData);
+  if (!table) return;
+  std::set<std::string> codes;
+  for (int r = 1; r <= table->lastRecord(); ++r) codes.insert(platform::trim(table->at(0, r)));
+  std::vector<std::string> lines;
+  for (const auto& name : platform::listFolders(remoteData)) {
+    if (!isTerritoryFolderName(name) || !codes.count(name)) continue;
+    const std::string id = PoslVerzeSlozky(remoteData / name);
+    if (!id.empty()) lines.push_back(name + " " + id);
+  }
+  writeListLines(dataFilePath(localData, kVersionListFileName), lines);
+}
+
+bool CtiSznKU(const fs::path& folder, VersionMap& colVerzeKU) {
+  colVerzeKU.clear();
+  const auto lines = readListLines(dataFilePath(folder, kVersionListFileName));
+  if (!lines) return false;
+  for (const auto& line : *lines) {
+    const auto f = splitAt(line, ' ');
+    if (f.size() >= 2 && !f[0].empty()) colVerzeKU.emplace(f[0], f[1]);
+  }
+  return !colVerzeKU.empty();
+}
+
+std::string NajdiPoslVerzi(const fs::path& file) {
+  fs::path p = platform::resolveNoCase(file.parent_path(), file.filename().string());
+  const auto lines = readListLines(p);
+  if (!lines) return {};
+  std::string best(kNoVersion);
+  for (const auto& line : *lines) {
+    const auto f = splitAt(line, ' ');
+    if (f.size() >= 2 && f[1] > best) best = f[1];
+  }
+  return best;
+}
+
+bool ZapisSeznamKU(const fs::path& dataFolder, int intTrid) {
+  const auto table = readTerritoryTable(dataFolder);
+  if (!table) return false;
+  std::vector<std::string> codes, names;
+  for (int r = 1; r <= table->lastRecord(); ++r) {
+    codes.push_back(platform::trim(table->get(0, r)));
+    names.push_back(platform::trim(table->get(2, r)));
+  }
+  if (intTrid == 1)
+    TridPoleSKlicem(codes, names);
+  else
+    TridPoleSKlicem(names, codes);
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    const std::string& code = codes[i];
+    const std::string& name = names[i];
+    if (code.empty()) continue;
+    std::vector<std::string> ids;
+    if (!ZjistiVerze(dataFolder / code, ids)) continue;
+    for (std::size_t k = ids.size(); k-- > 0;) {
+      std::string line = code + " " + versionText(ids[k]);
+      if (k + 1 == ids.size()) {
+        line += " " + std::to_string(ids.size());
+        if (!name.empty()) line += " " + name;
+      } else {
+        line += name.empty() ? "  " : "   " + name;
+      }
+      lines.push_back(std::move(line));
+    }
+  }
+  writeListLines(dataFilePath(dataFolder, kVersionMarksFileName), lines);
+  return true;
+}
+
+std::vector<int> VyberKU(const std::vector<std::string>& codes, const std::string& imported, const VersionMap& col,
+                         const QuestionFn& ask) {
+  enum Mode { Ask, All, None } mode = Ask;
+  std::vector<int> preps(codes.size(), 0);
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    const auto it = col.find(codes[i]);
+    if (it == col.end() || imported > it->second) {
+      preps[i] = 1;
+      continue;
+    }
+    const bool same = imported == it->second;
+    const int offered = same ? 1 : 2;
+    if (mode == All) {
+      preps[i] = offered;
+    } else if (mode == None) {
+      preps[i] = 0;
+    } else {
+      const std::string message = same ? "Přidávané KU " + codes[i] + " je stejného data jako stávající. Přepsat?"
+                                       : "Přidávané KU " + codes[i] + " je starší než stávající. Přidat?";
+      const int answer = ask("Dotaz na přidání katastrálního území", message);
+      preps[i] = offered;
+      if (answer == 2) {
+        preps[i] = 0;
+      } else if (answer == 3) {
+        mode = All;
+      } else if (answer == 4) {
+        preps[i] = 0;
+        mode = None;
+      }
+    }
+  }
+  return preps;
+}
+
+void TridPole(std::vector<std::string>& a) {
+  std::reverse(a.begin(), a.end());
+  std::stable_sort(a.begin(), a.end());
+}
+
+void TridPoleSKlicem(std::vector<std::string>& keys, std::vector<std::string>& companion) {
+  std::vector<std::size_t> order(keys.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::reverse(order.begin(), order.end());
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+  std::vector<std::string> k, c;
+  k.reserve(keys.size());
+  c.reserve(keys.size());
+  for (std::size_t i : order) {
+    k.push_back(std::move(keys[i]));
+    c.push_back(i < companion.size() ? std::move(companion[i]) : std::string());
+  }
+  keys = std::move(k);
+  companion = std::move(c);
+}
+
+}  // namespace velan::store

@@ -1,0 +1,109 @@
+#pragma once
+// The version catalogue: which dated versions each territory has in the
+// store, which is the newest, which version the all-territory tables carry;
+// the two version lists "VerzeKU.txt" and "SeznamKU.txt"; and the decision
+// whether an imported territory is added as the newest version, as an older
+// one, or skipped.
+//
+// Every call lists the folders anew; nothing is cached. Folder arguments are
+// plain paths (no trailing separator needed).
+//
+// A version id is six digits yymmdd; ids compare as text by character code.
+// "000000" stands for nothing found, the empty id for an undated version
+// (a query file "t" + code + ".out"). An undated query file is never listed
+// among the dated versions and never outranks a dated one: it is taken only
+// where a territory has no dated version at all.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velan::store {
+
+namespace fs = std::filesystem;
+
+inline constexpr std::string_view kNoVersion = "000000";
+
+// True for six decimal digits.
+bool isVersionId(std::string_view s);
+// yymmdd as DD.MM.YY (characters 5-6, 3-4, 1-2); the empty id gives "..".
+std::string versionText(std::string_view id);
+// DD.MM.YY back into yymmdd: the three parts between full stops in reverse
+// order. Empty when the text does not have exactly three parts.
+std::string versionIdFromText(std::string_view text);
+// Report date: day and month without leading zeros, "20" before the year
+// (090705 gives 5.7.2009). The empty id gives "..20".
+std::string reportDate(std::string_view id);
+
+// The version a file name of a territory folder holds: the id for a dated
+// query file "t" + six digits + anything + ".out" (exact lower case), the
+// empty text for the undated name (its first full stop at position 8),
+// nullopt for every other name.
+std::optional<std::string> queryFileVersion(std::string_view fileName);
+
+// Newest version of a territory folder.
+struct NewestVersion {
+  enum Status { Found, NoFolder, NoVersion } status = NoVersion;
+  std::string id;  // the newest dated id; empty for the undated version
+};
+NewestVersion findNewestVersion(const fs::path& territoryFolder);
+
+// Greatest dated id among the folder's query files; empty when there is none.
+std::string PoslVerzeSlozky(const fs::path& territoryFolder);
+
+// The folder's dated version ids, ascending. False (and empty) when the
+// folder does not exist or holds no dated version.
+bool ZjistiVerze(const fs::path& territoryFolder, std::vector<std::string>& ids);
+
+// Every dated id of any territory folder (six-digit numeric folder names) of
+// the data folder, each once, ascending. False and `ids` untouched when none.
+bool ZjistiVsechnyVerze(const fs::path& dataFolder, std::vector<std::string>& ids);
+
+// Version of the all-territory table of a table folder: empty when the
+// undated "tt.d.." is there, else the greatest dated id, "000000" when the
+// folder holds no table.
+std::string GetLastDateAll(const fs::path& tableFolder);
+// The same for folder 5 or 6 of the data folder; false and an empty
+// `strVerzeVse` when no table was found.
+bool VyberPoslVerziAll(const fs::path& dataFolder, int intNum, std::string& strVerzeVse);
+
+// Version list: territory code -> newest id (keys compare exactly; codes
+// are digits).
+using VersionMap = std::map<std::string, std::string>;
+
+// Rewrites localData/"VerzeKU.txt": one line "code id" per territory folder
+// of remoteData that the territory table localData/18/tt18.dat knows and
+// that holds a dated version. Writes nothing when that table cannot be read
+// or is empty.
+void VytvorSeznamKU(const fs::path& remoteData, const fs::path& localData);
+// Replaces the map by the lines of folder/"VerzeKU.txt"; true when it holds
+// at least one entry. A code listed twice keeps its first id.
+bool CtiSznKU(const fs::path& folder, VersionMap& colVerzeKU);
+// Greatest id in a "VerzeKU.txt": empty when the file is missing, "000000"
+// when it has no line.
+std::string NajdiPoslVerzi(const fs::path& file);
+
+// Rewrites dataFolder/"SeznamKU.txt", every version of every territory,
+// ordered by code (intTrid 1) or by name (otherwise). False, and nothing
+// written, when the territory table cannot be read.
+bool ZapisSeznamKU(const fs::path& dataFolder, int intTrid);
+
+// The question of an import that adds territories: shows `message` under
+// `caption` and returns the answer: 1 "Ano", 2 "Ne", 3 "Všechny KU",
+// 4 "Žádné KU".
+using QuestionFn = std::function<int(const std::string& caption, const std::string& message)>;
+
+// For each imported territory code (one entry a row): 0 skip, 1 add as the
+// newest (overwriting a version of the same id), 2 add as an older version.
+std::vector<int> VyberKU(const std::vector<std::string>& codes, const std::string& strDatumVytvoreni,
+                         const VersionMap& col, const QuestionFn& ask);
+
+// Straight insertion sort by character code; an element comes before the
+// equal elements sorted before it (so equal keys end reversed).
+void TridPole(std::vector<std::string>& a);
+void TridPoleSKlicem(std::vector<std::string>& keys, std::vector<std::string>& companion);
+
+}  // namespace velan::store

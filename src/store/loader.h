@@ -1,0 +1,34 @@
+#pragma once
+// The version loader: reads the query file of one version of a territory
+// into table set 1 or 2, decoding only the fields that the queries use,
+// builds the ID indexes and the sorted LV numbers, and applies the fix-ups
+// (BDP keys, protection codes, building keys, units).
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "store/table_set.h"
+
+namespace velan::store {
+
+// Where the store lies: the program folder (its "data/tmp" is the cache of
+// server mode) and the data root (strCestaKoren).
+struct StoreSite {
+  std::filesystem::path programFolder;  // vCestaProgramu
+  std::filesystem::path root;           // strCestaKoren
+};
+
+// Columns decoded per section code and set (empty: all fields). TEL of set 1
+// decodes its ID (column 0) only in two-version mode.
+std::string loaderColumns(int code, int setNumber, bool twoVersionMode);
+
+// NactiVerziKU: erases the set, then loads version `version` (empty for an
+// undated version) of territory `code` into it. `setNumber` is 1 or 2;
+// `twoVersionMode` (blnDveVerze) decides which indexes set 1 gets. In server
+// mode the query file is read through the local cache. A missing query file
+// throws platform::FileError, a damaged one TableError (both Czech); the set
+// is then left erased.
+void NactiVerziKU(TableSet& set, int setNumber, std::int64_t code, const std::string& version, bool twoVersionMode,
+                  const StoreSite& site);
+
+}  // namespace velan::store

@@ -1,0 +1,200 @@
+#include "store/table_set.h"
+
+#include <stdexcept>
+#include <unordered_map>
+
+#include "platform/values.h"
+#include "store/parcel_keys.h"
+
+namespace velan::store {
+
+namespace {
+
+// A whole-number value of a numeric cell; nullopt otherwise.
+std::optional<std::int64_t> wholeNumber(const std::string& cell) {
+  if (cell.empty()) return std::nullopt;
+  const auto d = platform::toDouble(cell);
+  if (!d || *d < -9.0e18 || *d > 9.0e18) return std::nullopt;
+  return static_cast<std::int64_t>(platform::roundHalfEven(*d));
+}
+
+template <class K>
+std::size_t indexBytes(const KeyIndex<K>& ix) {
+  std::size_t n = ix.keys.capacity() * sizeof(K) + ix.perm.capacity() * sizeof(std::int32_t);
+  if constexpr (std::is_same_v<K, std::string>)
+    for (const auto& k : ix.keys)
+      if (k.capacity() > 15) n += k.capacity() + 1;
+  return n;
+}
+
+std::size_t tableBytes(const Table& t) {
+  if (!t.isDimensioned()) return 0;
+  std::size_t n = static_cast<std::size_t>(t.lastField() + 1) * (t.lastRecord() + 1) * sizeof(std::string);
+  for (int r = 0; r <= t.lastRecord(); ++r)
+    for (int f = 0; f <= t.lastField(); ++f)
+      if (t.at(f, r).capacity() > 15) n += t.at(f, r).capacity() + 1;
+  return n;
+}
+
+}  // namespace
+
+Table& TableSet::table(int code) {
+  return const_cast<Table&>(static_cast<const TableSet&>(*this).table(code));
+}
+
+const Table& TableSet::table(int code) const {
+  switch (code) {
+    case 1: return matTabPAR;
+    case 2: return matTabBUD;
+    case 3: return matTabRZO;
+    case 4: return matTabJED;
+    case 5: return matTabBDP;
+    case 6: return matTabOPSUB;
+    case 7: return matTabVLA;
+    case 8: return matTabTEL;
+    case 9: return matTabJPV;
+    case 10: return matTabLISTIN;
+    case 11: return matTabLDU;
+    case 12: return matTabRL;
+    case 13: return matTabRIZENI;
+    case 14: return matTabOBJRIZ;
+    default: throw std::out_of_range("Neznámý kód sekce " + std::to_string(code));
+  }
+}
+
+void TableSet::clear() { *this = TableSet(); }
+
+bool TableSet::empty() const {
+  for (int c = 1; c <= 14; ++c)
+    if (table(c).recordCount() > 0) return false;
+  return true;
+}
+
+std::size_t TableSet::memoryBytes() const {
+  std::size_t n = 0;
+  for (int c = 1; c <= 14; ++c) n += tableBytes(table(c));
+  for (const auto* ix : {&PAR, &BUD, &OPSUB, &VLA, &JPV, &LISTIN, &RIZENI, &BDP}) n += indexBytes(*ix);
+  return n + indexBytes(dblCislaLV);
+}
+
+void SmazTabulky(TableSet& sada1) { sada1.clear(); }
+void SmazTabulky2(TableSet& sada2) { sada2.clear(); }
+
+void KlicBDP(Table& bdp, const Table& par) {
+  for (int r = 1; r <= bdp.lastRecord(); ++r) {
+    // Field 6 holds the parcel's row in the PAR section; a link that did not
+    // resolve keeps the exchange file's parcel ID, which is the ID itself.
+    std::string parcel;
+    if (const auto row = wholeNumber(bdp.at(6, r))) {
+      if (*row >= 1 && *row <= par.lastRecord())
+        parcel = par.at(0, static_cast<int>(*row));
+      else if (*row > par.lastRecord())
+        parcel = bdp.at(6, r);
+    }
+    bdp.at(0, r) = parcel + bdp.at(7, r);
+  }
+}
+
+void DoplnOchranu(Table& par, const Table& rzo) {
+  if (rzo.lastRecord() < 1) return;
+  const int n = par.lastRecord();
+  for (int r = 1; r <= n; ++r) {
+    par.at(1, r) = std::move(par.at(3, r));
+    par.at(3, r).clear();
+  }
+  std::unordered_map<std::int64_t, int> byId;  // parcel ID -> first record
+  bool byIdBuilt = false;
+  for (int k = 1; k <= rzo.lastRecord(); ++k) {
+    const auto d = wholeNumber(rzo.get(8, k));
+    if (!d || *d < 1) continue;
+    int row = 0;
+    if (*d <= n) {
+      row = static_cast<int>(*d);
+    } else {
+      if (!byIdBuilt) {
+        for (int r = n; r >= 1; --r)
+          if (const auto id = wholeNumber(par.at(0, r))) byId[*id] = r;
+        byIdBuilt = true;
+      }
+      const auto it = byId.find(*d);
+      if (it != byId.end()) row = it->second;
+    }
+    if (row == 0) continue;
+    const std::string& code = rzo.get(7, k);
+    if (code.empty()) continue;
+    std::string& list = par.at(3, row);
+    // Every code once, in RZO order.
+    bool present = false;
+    std::size_t start = 0;
+    while (start <= list.size() && !list.empty()) {
+      const std::size_t end = std::min(list.find(';', start), list.size());
+      if (std::string_view(list).substr(start, end - start) == code) {
+        present = true;
+        break;
+      }
+      start = end + 1;
+    }
+    if (present) continue;
+    if (!list.empty()) list += ';';
+    list += code;
+  }
+}
+
+void DoplnKlicBudov(const Table& par, Table& bud) {
+  const int buildings = bud.lastRecord();
+  if (buildings < 1 || bud.lastField() < 10) return;
+  for (int r = 1; r <= par.lastRecord(); ++r) {
+    if (par.get(27, r) != "a" || par.get(26, r).empty()) continue;
+    const auto b = wholeNumber(par.at(26, r));
+    if (!b || *b < 1 || *b > buildings) continue;
+    try {
+      bud.at(10, static_cast<int>(*b)) = ParKlic(DruhCislaPar(par, r), par.get(12, r), par.get(14, r), par.get(15, r));
+    } catch (const std::exception&) {
+      // A parcel whose number parts are not numbers gives its building no key.
+    }
+  }
+}
+
+void DoplnJednotky(TableSet& set) {
+  Table& jed = set.matTabJED;
+  const Table& rl = set.matTabRL;
+  const Table& bud = set.matTabBUD;
+  const int units = jed.lastRecord();
+  if (units < 1 || jed.lastField() < 12) return;
+  for (int k = 1; k <= rl.lastRecord(); ++k) {
+    const auto u = wholeNumber(rl.get(10, k));
+    if (!u || *u < 1 || *u > units) continue;
+    const int row = static_cast<int>(*u);
+    if (jed.at(12, row).empty()) jed.at(12, row) = rl.get(1, k);
+    if (jed.at(7, row).empty()) jed.at(7, row) = rl.get(9, k);
+  }
+  // Units still without a building: the building whose house number is the
+  // unit number divided by 1000 (the last such building wins).
+  std::unordered_map<std::string, int> byHouseNumber;
+  bool built = false;
+  for (int r = 1; r <= units; ++r) {
+    if (!jed.at(7, r).empty()) continue;
+    const auto number = wholeNumber(jed.at(9, r));
+    if (!number) continue;
+    if (!built) {
+      for (int b = 1; b <= bud.lastRecord(); ++b) byHouseNumber[bud.get(9, b)] = b;
+      built = true;
+    }
+    const auto it = byHouseNumber.find(std::to_string(*number / 1000));
+    if (it != byHouseNumber.end()) jed.at(7, r) = std::to_string(it->second);
+  }
+}
+
+void IndexLV(TableSet& set) {
+  const Table& tel = set.matTabTEL;
+  DblKeyIndex& ix = set.dblCislaLV;
+  ix = DblKeyIndex();
+  ix.lower = 1;
+  for (int r = 1; r <= tel.lastRecord(); ++r) {
+    const auto v = platform::toDouble(tel.get(8, r));
+    ix.keys.push_back(v ? *v : 0.0);
+  }
+  SortDblIdx(ix);
+}
+
+}  // namespace velan::store

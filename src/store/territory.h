@@ -1,0 +1,126 @@
+#pragma once
+// The chosen and the loaded territory: its identity, the version mode, the
+// version ids, the text of the status bar, and the switch that makes a
+// territory current and loads its version(s) into table sets 1 and 2.
+//
+// Status bar texts (panel 3 of the main window):
+//   "Katastrální území: nevybráno"            nothing chosen
+//   "Katastrální území: " + name              picked, name of at most 11 characters
+//   "KÚ: " + name                             picked, longer name
+//   "KÚ: " + name + " " + DD.MM.YY            one version loaded
+//   "KÚ: " + name + " " + DD.MM.YY + "  " + DD.MM.YY   two versions
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/dialogs.h"
+#include "store/loader.h"
+#include "store/table.h"
+#include "store/table_set.h"
+
+namespace velan::store {
+
+inline constexpr std::string_view kNoTerritoryStatus = "Katastrální území: nevybráno";
+
+struct TerritoryState {
+  // Version mode, set by the three commands of the choice.
+  bool blnPoslVerze = true;   // newest version
+  bool blnDveVerze = false;   // two versions
+
+  // Chosen territory (the picker sets it; an empty ordinal means none).
+  std::string strVybrNazevKU;
+  std::string strVybrKodKU;      // six digits
+  std::string strVybrPoradiKU;   // ordinal in matTabKU, three digits
+  std::string strVybrKodObceKU;  // municipality code
+
+  // Loaded territory.
+  std::string strNazevKU;
+  std::int64_t lngKodKU = 0;
+  int intIndexObce = 0;  // row of matOkresObec that holds the municipality
+
+  // Version ids (yymmdd; empty for an undated version).
+  std::string strVerze1;
+  std::string strVerze2;
+  // The two versions of the two-version dialog as DD.MM.YY (both empty when
+  // it was cancelled); the comparison windows read them.
+  std::string strVybrVerze1;
+  std::string strVybrVerze2;
+
+  // Code of the territory whose version strVerze1 is loaded in set 1
+  // ("" when none).
+  std::string strKodNactenehoKU;
+
+  // Panel 3 of the status bar.
+  std::string panel3{kNoTerritoryStatus};
+
+  bool territoryChosen() const { return !strVybrPoradiKU.empty(); }
+  void forgetChosen() {
+    strVybrNazevKU.clear();
+    strVybrPoradiKU.clear();
+  }
+};
+
+// Status texts.
+std::string statusPicked(const std::string& name);
+std::string statusOneVersion(const std::string& name, const std::string& verze1);
+std::string statusTwoVersions(const std::string& name, const std::string& verze1, const std::string& verze2);
+
+// Report dates of a version id (d.m.20yy).
+std::string DatumVerze(const TerritoryState& st);
+std::string DatumPoslVerze(const std::string& strPoslVerze);
+
+// The version dialogs as the switch uses them (shown modally).
+class VersionDialogs {
+ public:
+  virtual ~VersionDialogs() = default;
+  // One dated version of st.strVybrKodKU: sets st.strVerze1; on "Storno"
+  // empties it and the chosen territory.
+  virtual void chooseDatedVersion(TerritoryState& st) = 0;
+  // Two versions: sets st.strVybrVerze1 and st.strVybrVerze2 (DD.MM.YY),
+  // both empty when cancelled.
+  virtual void chooseTwoVersions(TerritoryState& st) = 0;
+};
+
+// What the switch works on.
+struct TerritoryContext {
+  TerritoryState& state;
+  TableSet& sada1;
+  TableSet& sada2;
+  const Table& matTabKU;   // territories: 0 municipality, 1 code, 2 ordinal, 3 name
+  Table& matOkresObec;     // municipalities (rows 1..n), row 0 the current district
+  const Table& matOkresy;  // districts
+  StoreSite site;
+  platform::Dialogs& dialogs;
+  VersionDialogs& versionDialogs;
+  // Called whenever panel 3 changes (optional).
+  std::function<void(const std::string&)> showStatus;
+  // Hourglass on (true) and off (false) around the loading (optional).
+  std::function<void(bool)> busy;
+
+  void setStatus(const std::string& text) const;
+  std::filesystem::path dataFolder() const;
+};
+
+// Newest version of the chosen territory into strVerze1. A missing territory
+// folder is reported ("Katastrální území " + code + " neexistuje."); then, or
+// when the folder holds no version, the chosen territory is emptied and the
+// result is false.
+bool VyberPoslVerzi(TerritoryState& st, const std::filesystem::path& dataFolder, platform::Dialogs& dialogs);
+
+// The municipality of the chosen territory: intIndexObce := its row of
+// matOkresObec; with `setDistrict` row 0 gets its district. Nothing changes
+// when the municipality is not found.
+void NajdiObecKU(const TerritoryContext& ctx, bool setDistrict);
+
+// Obtains the version(s) by the mode (dialogs or the newest version), shows
+// them in the status bar and loads them into set 1 (and set 2). False when
+// the user cancelled, the territory has no version, or loading failed
+// (reported); then no territory is chosen and the status reads
+// "Katastrální území: nevybráno".
+bool ObtainAndLoadVersions(const TerritoryContext& ctx);
+
+// Makes the territory in strVybrNazevKU/strVybrKodKU/strVybrPoradiKU
+// current in the chosen version mode and loads it; no window is closed.
+void PrepniKU(const TerritoryContext& ctx);
+
+}  // namespace velan::store

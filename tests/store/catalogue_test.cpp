@@ -1,0 +1,252 @@
+#include "store/catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <fstream>
+#include <random>
+
+#include "platform/files.h"
+#include "platform/text.h"
+#include "store/table.h"
+
+namespace velan::store {
+namespace {
+
+class CatalogueTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device rd;
+    data_ = fs::temp_directory_path() / ("velan-catalogue-" + std::to_string(rd()));
+    fs::create_directories(data_);
+  }
+  void TearDown() override { fs::remove_all(data_); }
+
+  void touch(const fs::path& p) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p) << "x";
+  }
+  void version(const std::string& code, const std::string& id) {
+    touch(data_ / code / ("t" + id + code + ".out"));
+    touch(data_ / code / ("s" + id + code + ".sek"));
+  }
+  // Territory table: rows of (code, municipality, name).
+  void territories(const std::vector<std::array<std::string, 3>>& rows) {
+    Table t;
+    t.dimension(3, static_cast<int>(rows.size()));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      t.at(0, static_cast<int>(i) + 1) = rows[i][0];
+      t.at(1, static_cast<int>(i) + 1) = rows[i][1];
+      t.at(2, static_cast<int>(i) + 1) = rows[i][2];
+    }
+    fs::create_directories(data_ / "18");
+    writeTableFile(data_ / "18" / "tt18.dat", t);
+  }
+  std::string read(const std::string& name) {
+    return platform::cp1250ToUtf8(platform::readFile(data_ / name));
+  }
+
+  fs::path data_;
+};
+
+TEST(VersionText, FormsOfAnId) {
+  EXPECT_EQ(versionText("090715"), "15.07.09");
+  EXPECT_EQ(versionText(""), "..");
+  EXPECT_EQ(versionIdFromText("01.03.09"), "090301");
+  EXPECT_EQ(versionIdFromText("0103.09"), "");
+  EXPECT_EQ(versionIdFromText(""), "");
+  EXPECT_EQ(reportDate("090715"), "15.7.2009");
+  EXPECT_EQ(reportDate("081201"), "1.12.2008");
+  EXPECT_EQ(reportDate("090705"), "5.7.2009");
+  EXPECT_EQ(reportDate(""), "..20");
+}
+
+TEST(VersionText, QueryFileNames) {
+  EXPECT_EQ(queryFileVersion("t090301789160.out"), "090301");
+  EXPECT_EQ(queryFileVersion("t789160.out"), "");
+  EXPECT_EQ(queryFileVersion("s090301789160.sek"), std::nullopt);
+  EXPECT_EQ(queryFileVersion("t090301789160.OUT"), std::nullopt);
+  EXPECT_EQ(queryFileVersion("tab123789160.out"), std::nullopt);
+}
+
+TEST_F(CatalogueTest, NewestVersionOfAFolder) {
+  version("789160", "081201");
+  version("789160", "090715");
+  version("789160", "090301");
+  auto n = findNewestVersion(data_ / "789160");
+  EXPECT_EQ(n.status, NewestVersion::Found);
+  EXPECT_EQ(n.id, "090715");
+  EXPECT_EQ(findNewestVersion(data_ / "111111").status, NewestVersion::NoFolder);
+  fs::create_directories(data_ / "222222");
+  EXPECT_EQ(findNewestVersion(data_ / "222222").status, NewestVersion::NoVersion);
+  // The last day of the 1990s compares greater than any id of the 2000s.
+  version("789160", "991231");
+  EXPECT_EQ(findNewestVersion(data_ / "789160").id, "991231");
+}
+
+TEST_F(CatalogueTest, UndatedFileNeverOutranksDatedVersions) {
+  touch(data_ / "789160" / "t789160.out");
+  auto n = findNewestVersion(data_ / "789160");
+  EXPECT_EQ(n.status, NewestVersion::Found);
+  EXPECT_EQ(n.id, "");  // only the undated version: it is taken
+  version("789160", "090301");
+  n = findNewestVersion(data_ / "789160");
+  EXPECT_EQ(n.id, "090301");
+  std::vector<std::string> ids;
+  ASSERT_TRUE(ZjistiVerze(data_ / "789160", ids));
+  EXPECT_EQ(ids, std::vector<std::string>{"090301"});
+  EXPECT_EQ(PoslVerzeSlozky(data_ / "789160"), "090301");
+}
+
+TEST_F(CatalogueTest, ListsOfVersions) {
+  version("789160", "090715");
+  version("789160", "081201");
+  version("600001", "090301");
+  version("600001", "081201");
+  touch(data_ / "600001" / "readme.txt");
+  std::vector<std::string> ids;
+  ASSERT_TRUE(ZjistiVerze(data_ / "789160", ids));
+  EXPECT_EQ(ids, (std::vector<std::string>{"081201", "090715"}));
+  EXPECT_FALSE(ZjistiVerze(data_ / "999999", ids));
+  EXPECT_TRUE(ids.empty());
+  std::vector<std::string> all{"keep"};
+  ASSERT_TRUE(ZjistiVsechnyVerze(data_, all));
+  EXPECT_EQ(all, (std::vector<std::string>{"081201", "090301", "090715"}));
+}
+
+TEST_F(CatalogueTest, AllTerritoryTables) {
+  touch(data_ / "5" / "tt090301.d05");
+  touch(data_ / "5" / "tt090715.d05");
+  EXPECT_EQ(GetLastDateAll(data_ / "5"), "090715");
+  std::string v;
+  EXPECT_TRUE(VyberPoslVerziAll(data_, 5, v));
+  EXPECT_EQ(v, "090715");
+  touch(data_ / "5" / "tt.d05");
+  EXPECT_EQ(GetLastDateAll(data_ / "5"), "");
+  EXPECT_TRUE(VyberPoslVerziAll(data_, 5, v));
+  EXPECT_EQ(v, "");
+  fs::create_directories(data_ / "6");
+  touch(data_ / "6" / "other.dat");
+  EXPECT_EQ(GetLastDateAll(data_ / "6"), "000000");
+  v = "x";
+  EXPECT_FALSE(VyberPoslVerziAll(data_, 6, v));
+  EXPECT_EQ(v, "");
+}
+
+TEST_F(CatalogueTest, VersionListWrittenAndRead) {
+  territories({{{"600001", "1", "Alfa"}}, {{"789160", "2", "Beta"}}, {{"700000", "3", "Gama"}}});
+  version("789160", "090715");
+  version("789160", "081201");
+  version("600001", "090301");
+  fs::create_directories(data_ / "700000");  // no version: no line
+  version("555555", "090301");               // not in the territory table: no line
+  VytvorSeznamKU(data_, data_);
+  EXPECT_EQ(platform::readFile(data_ / "VerzeKU.txt"), "600001 090301\r\n789160 090715\r\n");
+  VersionMap m{{"x", "y"}};
+  ASSERT_TRUE(CtiSznKU(data_, m));
+  EXPECT_EQ(m, (VersionMap{{"600001", "090301"}, {"789160", "090715"}}));
+  EXPECT_EQ(NajdiPoslVerzi(data_ / "verzeKU.txt"), "090715");  // name matched without case
+}
+
+TEST_F(CatalogueTest, VersionListEdgeCases) {
+  EXPECT_EQ(NajdiPoslVerzi(data_ / "VerzeKU.txt"), "");
+  VersionMap m;
+  EXPECT_FALSE(CtiSznKU(data_, m));
+  std::ofstream(data_ / "VerzeKU.txt") << "";
+  EXPECT_EQ(NajdiPoslVerzi(data_ / "VerzeKU.txt"), "000000");
+  // No territory table: nothing is written, the old list stays.
+  std::ofstream(data_ / "VerzeKU.txt") << "old";
+  version("789160", "090715");
+  VytvorSeznamKU(data_, data_);
+  EXPECT_EQ(platform::readFile(data_ / "VerzeKU.txt"), "old");
+  EXPECT_FALSE(ZapisSeznamKU(data_, 1));
+  EXPECT_FALSE(fs::exists(data_ / "SeznamKU.txt"));
+}
+
+TEST_F(CatalogueTest, MarkingListByCodeAndByName) {
+  territories({{{"789160", "1", " Zbraslav "}},
+               {{"600001", "2", "Čáslav"}},
+               {{"650000", "3", "Adamov"}},
+               {{"610000", "4", ""}}});
+  version("789160", "090715");
+  version("789160", "081201");
+  version("789160", "090301");
+  version("600001", "090301");
+  version("610000", "090301");
+  version("610000", "081201");
+  // 650000 has no folder
+  ASSERT_TRUE(ZapisSeznamKU(data_, 1));
+  EXPECT_EQ(read("SeznamKU.txt"),
+            "600001 01.03.09 1 Čáslav\r\n"
+            "610000 01.03.09 2\r\n"
+            "610000 01.12.08  \r\n"
+            "789160 15.07.09 3 Zbraslav\r\n"
+            "789160 01.03.09   Zbraslav\r\n"
+            "789160 01.12.08   Zbraslav\r\n");
+  ASSERT_TRUE(ZapisSeznamKU(data_, 2));
+  // By name: the empty name first, Č after Z.
+  EXPECT_EQ(read("SeznamKU.txt"),
+            "610000 01.03.09 2\r\n"
+            "610000 01.12.08  \r\n"
+            "789160 15.07.09 3 Zbraslav\r\n"
+            "789160 01.03.09   Zbraslav\r\n"
+            "789160 01.12.08   Zbraslav\r\n"
+            "600001 01.03.09 1 Čáslav\r\n");
+}
+
+TEST(SortOfLists, EqualKeysComeOutReversed) {
+  std::vector<std::string> keys{"b", "a", "b", "a"};
+  std::vector<std::string> comp{"1", "2", "3", "4"};
+  TridPoleSKlicem(keys, comp);
+  EXPECT_EQ(keys, (std::vector<std::string>{"a", "a", "b", "b"}));
+  EXPECT_EQ(comp, (std::vector<std::string>{"4", "2", "3", "1"}));
+}
+
+struct Asked {
+  std::vector<std::string> messages;
+  std::vector<int> answers;
+  QuestionFn fn() {
+    return [this](const std::string& caption, const std::string& message) {
+      EXPECT_EQ(caption, "Dotaz na přidání katastrálního území");
+      messages.push_back(message);
+      const int a = answers.empty() ? 0 : answers.front();
+      if (!answers.empty()) answers.erase(answers.begin());
+      return a;
+    };
+  }
+};
+
+TEST(AddDecision, NewAndNewerTerritoriesAreTakenWithoutAQuestion) {
+  VersionMap col{{"600001", "090301"}, {"600002", "090301"}};
+  Asked asked;
+  EXPECT_EQ(VyberKU({"600001", "700000"}, "090715", col, asked.fn()), (std::vector<int>{1, 1}));
+  EXPECT_TRUE(asked.messages.empty());
+}
+
+TEST(AddDecision, AnswersAndModes) {
+  VersionMap col{{"600001", "090301"}, {"600002", "090301"}, {"600003", "090715"}, {"600004", "090101"}};
+  {
+    Asked asked;
+    asked.answers = {1, 3};
+    EXPECT_EQ(VyberKU({"600001", "600003", "600002", "600003", "600004"}, "090301", col, asked.fn()),
+              (std::vector<int>{1, 2, 1, 2, 1}));
+    EXPECT_EQ(asked.messages, (std::vector<std::string>{
+                                  "Přidávané KU 600001 je stejného data jako stávající. Přepsat?",
+                                  "Přidávané KU 600003 je starší než stávající. Přidat?"}));
+  }
+  {
+    Asked asked;
+    asked.answers = {4};
+    EXPECT_EQ(VyberKU({"600001", "600003", "600004", "999999"}, "090301", col, asked.fn()),
+              (std::vector<int>{0, 0, 1, 1}));
+    EXPECT_EQ(asked.messages.size(), 1u);
+  }
+  {
+    Asked asked;
+    asked.answers = {2, 0};  // "Ne", then a closed dialog keeps the offered value
+    EXPECT_EQ(VyberKU({"600001", "600003"}, "090301", col, asked.fn()), (std::vector<int>{0, 2}));
+  }
+}
+
+}  // namespace
+}  // namespace velan::store

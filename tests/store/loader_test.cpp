@@ -1,0 +1,223 @@
+#include "store/loader.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "store/query_file.h"
+#include "store/store_layout.h"
+#include "store/table_set.h"
+
+namespace velan::store {
+namespace {
+
+// A table of `fields` + 1 columns whose rows are given as (field, text) lists.
+Table rows(int lastField, const std::vector<std::vector<std::pair<int, std::string>>>& records) {
+  Table t;
+  t.dimension(lastField, static_cast<int>(records.size()));
+  for (std::size_t r = 0; r < records.size(); ++r)
+    for (const auto& [f, v] : records[r]) t.at(f, static_cast<int>(r) + 1) = v;
+  return t;
+}
+
+class LoaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device rd;
+    root_ = fs::temp_directory_path() / ("velan-loader-" + std::to_string(rd()));
+    fs::create_directories(root_ / "data");
+    site_ = {root_, root_};
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  void write(std::int64_t code, const std::string& version, const std::map<int, Table>& sections) {
+    QueryFileWriter w;
+    for (const auto& [c, t] : sections) w.addSection(c, t);
+    const fs::path data = root_ / "data";
+    fs::create_directories(territoryFolder(data, code));
+    w.write(queryFilePath(data, code, version), sectionIndexPath(data, code, version));
+  }
+
+  // A small territory: parcels, buildings, units, RZO, BDP, TEL, VLA, OPSUB,
+  // RL, RIZENI and OBJRIZ, with IDs that start with `idBase`.
+  std::map<int, Table> territory(const std::string& idBase) {
+    std::map<int, Table> s;
+    s[table_no::PAR] = rows(27, {{{0, idBase + "1"}, {3, "old"}, {8, "PKN"}, {11, "2"}, {12, "100"}, {14, "2"}},
+                                 {{0, idBase + "2"}, {8, "PKN"}, {11, "1"}, {12, "7"}, {26, "1"}, {27, "a"}},
+                                 {{0, idBase + "3"}, {8, "PKN"}, {11, "2"}, {12, "101"}}});
+    s[table_no::BUD] = rows(12, {{{0, idBase + "11"}, {9, "12"}}, {{0, idBase + "12"}, {9, "13"}}});
+    s[table_no::JED] = rows(14, {{{0, idBase + "21"}, {9, "12003"}}, {{0, idBase + "22"}, {9, "5001"}}});
+    s[table_no::RZO] = rows(10, {{{7, "10"}, {8, "1"}},
+                                 {{7, "20"}, {8, "1"}},
+                                 {{7, "10"}, {8, "1"}},
+                                 {{7, "30"}, {8, idBase + "3"}}});
+    s[table_no::BDP] = rows(8, {{{6, "1"}, {7, "50100"}}, {{6, "3"}, {7, "50200"}}});
+    s[table_no::TEL] = rows(8, {{{0, idBase + "31"}, {8, "10"}}, {{0, idBase + "32"}, {8, ""}}, {{0, idBase + "33"}, {8, "2"}}});
+    s[table_no::VLA] = rows(11, {{{0, idBase + "41"}}});
+    s[table_no::OPSUB] = rows(30, {{{0, idBase + "52"}}, {{0, idBase + "51"}}});
+    s[table_no::JPV] = rows(12, {{{0, idBase + "61"}}});
+    s[table_no::LISTIN] = rows(14, {{{0, idBase + "71"}}});
+    s[table_no::RL] = rows(12, {{{1, "10"}, {9, "2"}, {10, "2"}}});
+    s[table_no::RIZENI] = rows(3, {{{0, idBase + "81"}, {1, "Z"}}});
+    s[table_no::OBJRIZ] = rows(6, {{{2, "x"}, {5, "m"}}, {{2, "x"}, {5, "m"}, {6, "z"}}});
+    return s;
+  }
+
+  fs::path root_;
+  StoreSite site_;
+};
+
+TEST_F(LoaderTest, LoadsTablesIndexesAndFixUps) {
+  write(789160, "090715", territory("100"));
+  TableSet s;
+  NactiVerziKU(s, 1, 789160, "090715", false, site_);
+  EXPECT_EQ(s.kodKU, 789160);
+  EXPECT_EQ(s.verze, "090715");
+  ASSERT_EQ(s.matTabPAR.lastRecord(), 3);
+  EXPECT_EQ(s.intCislovaniPAR, 2);
+  // Protection codes: the stored list moves to field 1, field 3 keeps every
+  // code of the parcel once, also the one named by its ID.
+  EXPECT_EQ(s.matTabPAR.at(1, 1), "old");
+  EXPECT_EQ(s.matTabPAR.at(3, 1), "10;20");
+  EXPECT_EQ(s.matTabPAR.at(3, 3), "30");
+  EXPECT_EQ(s.matTabPAR.at(3, 2), "");
+  // BDP keys and index.
+  EXPECT_EQ(s.matTabBDP.at(0, 1), "100150100");
+  EXPECT_EQ(s.matTabBDP.at(0, 2), "100350200");
+  EXPECT_EQ(s.BDP.size(), 2);
+  EXPECT_EQ(s.BDP.record(BinSearchStr(s.BDP, "100350200")), 2);
+  // Building key of the building on parcel 2 (st. 7).
+  EXPECT_EQ(s.matTabBUD.at(10, 1), "1000070000");
+  // Units: RL links unit 2 to LV 10 and building 2; unit 1 finds building 12
+  // by its number 12003 / 1000.
+  EXPECT_EQ(s.matTabJED.at(12, 2), "10");
+  EXPECT_EQ(s.matTabJED.at(7, 2), "2");
+  EXPECT_EQ(s.matTabJED.at(7, 1), "1");
+  // LV numbers sorted, the empty one as 0 first.
+  ASSERT_EQ(s.dblCislaLV.size(), 3);
+  EXPECT_EQ(s.dblCislaLV.key(1), 0.0);
+  EXPECT_EQ(s.dblCislaLV.record(1), 2);
+  EXPECT_EQ(s.dblCislaLV.record(BinSearchDbl(s.dblCislaLV, 10)), 1);
+  // One-version mode: OPSUB, RIZENI, BDP indexes only; TEL column 0 empty.
+  EXPECT_EQ(s.OPSUB.record(BinSearchStr(s.OPSUB, "10051")), 2);
+  EXPECT_EQ(s.RIZENI.size(), 1);
+  EXPECT_TRUE(s.PAR.empty());
+  EXPECT_TRUE(s.BUD.empty());
+  EXPECT_TRUE(s.VLA.empty());
+  EXPECT_EQ(s.matTabTEL.at(0, 1), "");
+  // Proceeding marks: only the rows that pass the mark test.
+  EXPECT_EQ(s.matTabOBJRIZ.lastRecord(), 1);
+  // Fields that are not decoded stay empty.
+  EXPECT_EQ(s.matTabRIZENI.at(1, 1), "Z");
+}
+
+TEST_F(LoaderTest, TwoVersionModeAndSetTwo) {
+  write(789160, "090715", territory("100"));
+  TableSet s1, s2;
+  NactiVerziKU(s1, 1, 789160, "090715", true, site_);
+  EXPECT_EQ(s1.PAR.size(), 3);
+  EXPECT_EQ(s1.matTabTEL.at(0, 1), "10031");
+  NactiVerziKU(s2, 2, 789160, "090715", true, site_);
+  EXPECT_EQ(s2.PAR.size(), 3);
+  EXPECT_EQ(s2.LISTIN.size(), 1);
+  EXPECT_TRUE(s2.RIZENI.empty());
+  EXPECT_EQ(s2.matTabRIZENI.lastRecord(), 0);
+  EXPECT_EQ(s2.matTabTEL.at(0, 1), "10031");
+}
+
+TEST_F(LoaderTest, MissingSectionsGiveEmptyTables) {
+  std::map<int, Table> s;
+  s[table_no::PAR] = rows(27, {{{0, "1"}, {11, "2"}}});
+  s[table_no::BUD] = Table::emptyTable();
+  s[table_no::VLA] = rows(11, {{{0, "5"}}});
+  write(600001, "090301", s);
+  TableSet set;
+  NactiVerziKU(set, 1, 600001, "090301", false, site_);
+  EXPECT_EQ(set.matTabPAR.lastRecord(), 1);
+  EXPECT_EQ(set.matTabVLA.lastRecord(), 1);  // read after the empty BUD block
+  for (int c : {2, 4, 5, 6, 8, 12, 13, 14}) {
+    EXPECT_TRUE(set.table(c).isDimensioned()) << c;
+    EXPECT_EQ(set.table(c).lastRecord(), 0) << c;
+  }
+  EXPECT_TRUE(set.BDP.empty());
+  EXPECT_TRUE(set.dblCislaLV.empty());
+  EXPECT_EQ(set.intCislovaniPAR, 1);
+}
+
+TEST_F(LoaderTest, TerritoryBLeavesNothingOfTerritoryA) {
+  write(789160, "090715", territory("777"));
+  // Territory B lacks proceedings, proceeding marks, units, BDP and TEL.
+  auto b = territory("900");
+  for (int c : {table_no::RIZENI, table_no::OBJRIZ, table_no::JED, table_no::BDP, table_no::TEL, table_no::RL})
+    b.erase(c);
+  write(600001, "090301", b);
+  for (bool two : {false, true}) {
+    TableSet s1, s2;
+    NactiVerziKU(s1, 1, 789160, "090715", two, site_);
+    NactiVerziKU(s2, 2, 789160, "090715", two, site_);
+    SmazTabulky(s1);
+    NactiVerziKU(s1, 1, 600001, "090301", two, site_);
+    SmazTabulky2(s2);
+    NactiVerziKU(s2, 2, 600001, "090301", two, site_);
+    for (const TableSet* s : {&s1, &s2}) {
+      for (int c = 1; c <= 14; ++c) {
+        const Table& t = s->table(c);
+        for (int r = 0; r <= t.lastRecord(); ++r)
+          for (int f = 0; f <= t.lastField(); ++f) EXPECT_EQ(t.at(f, r).rfind("777", 0), std::string::npos) << c;
+      }
+      for (const auto* ix : {&s->PAR, &s->BUD, &s->OPSUB, &s->VLA, &s->JPV, &s->LISTIN, &s->RIZENI, &s->BDP})
+        for (const auto& k : ix->keys) EXPECT_EQ(k.rfind("777", 0), std::string::npos);
+      EXPECT_TRUE(s->dblCislaLV.empty());
+      EXPECT_EQ(s->kodKU, 600001);
+    }
+  }
+}
+
+TEST_F(LoaderTest, FailuresLeaveTheSetErased) {
+  write(789160, "090715", territory("777"));
+  TableSet s;
+  NactiVerziKU(s, 1, 789160, "090715", false, site_);
+  EXPECT_ANY_THROW(NactiVerziKU(s, 1, 789160, "090301", false, site_));  // no such version
+  EXPECT_TRUE(s.empty());
+  EXPECT_EQ(s.kodKU, 0);
+  // A truncated query file.
+  const fs::path q = queryFilePath(root_ / "data", 789160, "090715");
+  fs::resize_file(q, fs::file_size(q) - 5);
+  EXPECT_THROW(NactiVerziKU(s, 1, 789160, "090715", false, site_), TableError);
+  EXPECT_TRUE(s.empty());
+}
+
+TEST_F(LoaderTest, UndatedVersionLoads) {
+  write(789160, "", territory("100"));
+  TableSet s;
+  NactiVerziKU(s, 1, 789160, "", false, site_);
+  EXPECT_EQ(s.matTabPAR.lastRecord(), 3);
+}
+
+TEST_F(LoaderTest, ServerModeReadsThroughTheCache) {
+  write(789160, "090715", territory("777"));
+  const fs::path program = root_ / "program";
+  fs::create_directories(program);
+  TableSet s;
+  NactiVerziKU(s, 1, 789160, "090715", false, {program, root_});
+  EXPECT_EQ(s.matTabPAR.lastRecord(), 3);
+  EXPECT_TRUE(fs::exists(program / "data" / "tmp" / "t090715789160.out"));
+  EXPECT_TRUE(fs::exists(program / "data" / "tmp" / "s090715789160.sek"));
+}
+
+TEST(FixUps, ProtectionCodesByRecordNumberOrId) {
+  Table par = rows(27, {});
+  par.dimension(27, 100);
+  for (int r = 1; r <= 100; ++r) par.at(0, r) = std::to_string(1000 + r);
+  Table rzo = rows(10, {{{7, "A"}, {8, "5"}}, {{7, "B"}, {8, "1042"}}, {{7, "C"}, {8, "9999"}}, {{7, "D"}, {8, "x"}}});
+  DoplnOchranu(par, rzo);
+  EXPECT_EQ(par.at(3, 5), "A");
+  EXPECT_EQ(par.at(3, 42), "B");
+  // Without RZO rows nothing moves.
+  Table p2 = rows(27, {{{3, "keep"}}});
+  DoplnOchranu(p2, Table::emptyTable());
+  EXPECT_EQ(p2.at(3, 1), "keep");
+}
+
+}  // namespace
+}  // namespace velan::store

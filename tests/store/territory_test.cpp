@@ -1,0 +1,179 @@
+#include "store/territory.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "platform/dialogs_fake.h"
+#include "store/query_file.h"
+#include "store/store_layout.h"
+
+namespace velan::store {
+namespace {
+
+// Version dialogs answering by script: the dated version's id, or the two
+// version texts; empty answers cancel.
+struct ScriptedVersions : VersionDialogs {
+  std::string dated;
+  std::string first, second;
+  int shown = 0;
+  void chooseDatedVersion(TerritoryState& st) override {
+    ++shown;
+    st.strVerze1 = dated;
+    if (dated.empty()) st.forgetChosen();
+  }
+  void chooseTwoVersions(TerritoryState& st) override {
+    ++shown;
+    st.strVybrVerze1 = first;
+    st.strVybrVerze2 = second;
+  }
+};
+
+class TerritoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device rd;
+    root_ = fs::temp_directory_path() / ("velan-territory-" + std::to_string(rd()));
+    fs::create_directories(root_ / "data");
+    matTabKU_.dimension(3, 2);
+    // 1: Lhota (municipality 500001), 2: a long name
+    const char* rows[2][4] = {{"500001", "789160", "1", "Lhota"}, {"500002", "600001", "2", "Dlouhé Jméno KÚ"}};
+    for (int r = 0; r < 2; ++r)
+      for (int f = 0; f < 4; ++f) matTabKU_.at(f, r + 1) = rows[r][f];
+    obce_.dimension(4, 2);
+    obce_.at(4, 1) = "500002";
+    obce_.at(1, 1) = "3702";
+    obce_.at(4, 2) = "500001";
+    obce_.at(1, 2) = "3701";
+    okresy_.dimension(4, 2);
+    okresy_.at(4, 1) = "3701";
+    okresy_.at(3, 1) = "Okres A";
+    okresy_.at(1, 1) = "K1";
+    okresy_.at(4, 2) = "3702";
+    okresy_.at(3, 2) = "Okres B";
+    version(789160, "090301", "A1");
+    version(789160, "090715", "A2");
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  void version(std::int64_t code, const std::string& id, const std::string& parId) {
+    Table par;
+    par.dimension(27, 1);
+    par.at(0, 1) = parId;
+    QueryFileWriter w;
+    w.addSection(table_no::PAR, par);
+    const fs::path data = root_ / "data";
+    fs::create_directories(territoryFolder(data, code));
+    w.write(queryFilePath(data, code, id), sectionIndexPath(data, code, id));
+  }
+
+  TerritoryContext ctx() {
+    return TerritoryContext{st_, s1_, s2_, matTabKU_, obce_, okresy_, {root_, root_}, dialogs_, versions_,
+                            [this](const std::string& t) { statuses_.push_back(t); }, nullptr};
+  }
+  void choose(const std::string& name, const std::string& code, const std::string& ordinal) {
+    st_.strVybrNazevKU = name;
+    st_.strVybrKodKU = code;
+    st_.strVybrPoradiKU = ordinal;
+  }
+
+  fs::path root_;
+  TerritoryState st_;
+  TableSet s1_, s2_;
+  Table matTabKU_, obce_, okresy_;
+  platform::FakeDialogs dialogs_;
+  ScriptedVersions versions_;
+  std::vector<std::string> statuses_;
+};
+
+TEST(StatusTexts, ByNameLengthAndVersions) {
+  EXPECT_EQ(statusPicked("Jedenáctka1"), "Katastrální území: Jedenáctka1");   // 11 characters
+  EXPECT_EQ(statusPicked("Dvanáctka123"), "KÚ: Dvanáctka123");                 // 12 characters
+  EXPECT_EQ(statusOneVersion("Lhota", "090715"), "KÚ: Lhota 15.07.09");
+  EXPECT_EQ(statusTwoVersions("Lhota", "090301", "090715"), "KÚ: Lhota 01.03.09  15.07.09");
+  EXPECT_EQ(statusOneVersion("Lhota", ""), "KÚ: Lhota ..");
+  TerritoryState st;
+  st.strVerze1 = "090715";
+  EXPECT_EQ(DatumVerze(st), "15.7.2009");
+  EXPECT_EQ(DatumPoslVerze("081201"), "1.12.2008");
+}
+
+TEST_F(TerritoryTest, SwitchInNewestVersionMode) {
+  choose("Lhota", "789160", "001");
+  PrepniKU(ctx());
+  EXPECT_EQ(st_.panel3, "KÚ: Lhota 15.07.09");
+  EXPECT_EQ(statuses_.front(), "Katastrální území: Lhota");
+  EXPECT_EQ(st_.strVerze1, "090715");
+  EXPECT_EQ(s1_.matTabPAR.at(0, 1), "A2");
+  EXPECT_EQ(st_.lngKodKU, 789160);
+  EXPECT_EQ(st_.intIndexObce, 2);
+  EXPECT_EQ(obce_.at(3, 0), "Okres A");
+  EXPECT_EQ(versions_.shown, 0);
+}
+
+TEST_F(TerritoryTest, SwitchInTwoVersionMode) {
+  st_.blnDveVerze = true;
+  st_.blnPoslVerze = false;
+  choose("Lhota", "789160", "001");
+  versions_.first = "01.03.09";
+  versions_.second = "15.07.09";
+  PrepniKU(ctx());
+  EXPECT_EQ(st_.panel3, "KÚ: Lhota 01.03.09  15.07.09");
+  EXPECT_EQ(st_.strVerze1, "090301");
+  EXPECT_EQ(st_.strVerze2, "090715");
+  EXPECT_EQ(s1_.matTabPAR.at(0, 1), "A1");
+  EXPECT_EQ(s2_.matTabPAR.at(0, 1), "A2");
+  EXPECT_EQ(s1_.PAR.size(), 1);  // two-version indexes of set 1
+}
+
+TEST_F(TerritoryTest, CancelledDialogsLeaveNoTerritory) {
+  for (bool two : {false, true}) {
+    st_.blnDveVerze = two;
+    st_.blnPoslVerze = false;
+    choose("Lhota", "789160", "001");
+    PrepniKU(ctx());
+    EXPECT_EQ(st_.panel3, "Katastrální území: nevybráno");
+    EXPECT_FALSE(st_.territoryChosen());
+  }
+}
+
+TEST_F(TerritoryTest, MissingFolderOrVersionInNewestMode) {
+  choose("Dlouhé Jméno KÚ", "600001", "002");
+  PrepniKU(ctx());
+  EXPECT_EQ(statuses_.front(), "KÚ: Dlouhé Jméno KÚ");
+  EXPECT_EQ(st_.panel3, "Katastrální území: nevybráno");
+  EXPECT_FALSE(st_.territoryChosen());
+  ASSERT_EQ(dialogs_.messages().size(), 1u);
+  EXPECT_EQ(dialogs_.messages()[0].text, "Katastrální území 600001 neexistuje.");
+  // A folder without versions: no message.
+  fs::create_directories(root_ / "data" / "600001");
+  choose("Dlouhé Jméno KÚ", "600001", "002");
+  PrepniKU(ctx());
+  EXPECT_EQ(dialogs_.messages().size(), 1u);
+  EXPECT_EQ(st_.panel3, "Katastrální území: nevybráno");
+}
+
+TEST_F(TerritoryTest, NoNameMeansNothingChosen) {
+  choose("", "", "");
+  PrepniKU(ctx());
+  EXPECT_EQ(st_.panel3, "Katastrální území: nevybráno");
+}
+
+TEST_F(TerritoryTest, UnreadableVersionIsReportedAndNothingStays) {
+  choose("Lhota", "789160", "001");
+  PrepniKU(ctx());
+  ASSERT_EQ(s1_.matTabPAR.at(0, 1), "A2");
+  // The newest version is damaged now.
+  const fs::path q = queryFilePath(root_ / "data", 789160, "090715");
+  fs::resize_file(q, 6);
+  choose("Lhota", "789160", "001");
+  PrepniKU(ctx());
+  EXPECT_EQ(st_.panel3, "Katastrální území: nevybráno");
+  EXPECT_FALSE(st_.territoryChosen());
+  EXPECT_TRUE(s1_.empty());
+  ASSERT_EQ(dialogs_.messages().size(), 1u);
+  EXPECT_EQ(dialogs_.messages()[0].text.rfind("Verzi 15.07.09 katastrálního území 789160 nelze načíst.\r\n", 0), 0u);
+}
+
+}  // namespace
+}  // namespace velan::store

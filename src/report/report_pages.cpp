@@ -1,0 +1,200 @@
+// Pagination: the line file is cut into pages, each with three blank lines at
+// the top, the page-header block, the header rows of a table that continues
+// from the page before, the body lines and blank lines at the bottom. The
+// pages go one after another into the page file, each as a record of a
+// 32-bit little-endian byte length and the page's text in code page 1250;
+// an in-memory index holds where every page begins.
+#include <algorithm>
+#include <array>
+
+#include "platform/text.h"
+#include "report/report_writer.h"
+
+namespace velan::report {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kBlankLine = "\\pard\\par";
+
+bool isTableRow(std::string_view line) { return line.find("\\trowd") != std::string_view::npos; }
+
+}  // namespace
+
+void ReportWriter::OpenLineReader() {
+  if (lineIn_.is_open()) lineIn_.close();
+  lineIn_.clear();
+  lineIn_.open(strLineFile, std::ios::binary);
+  strLookahead.clear();
+  lngLineNo = 0;
+  readerStarted_ = false;
+  blnLinesEnd = false;
+}
+
+std::string ReportWriter::ReadLineRaw() {
+  std::string line;
+  if (lineIn_.is_open() && std::getline(lineIn_, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return platform::cp1250ToUtf8(line);
+  }
+  blnLinesEnd = true;
+  return std::string(kBlankLine);
+}
+
+std::string ReportWriter::NextLine() {
+  std::string out;
+  if (!readerStarted_) {
+    readerStarted_ = true;
+    out = ReadLineRaw();
+  } else {
+    out = std::move(strLookahead);
+  }
+  strLookahead = ReadLineRaw();
+  ++lngLineNo;
+  return out;
+}
+
+void ReportWriter::SkipLines(long n) {
+  for (long i = 0; i < n; ++i) NextLine();
+}
+
+std::string ReportWriter::CollectBlock(const LineBlock& block) {
+  if (block.lineCount <= 0) return {};
+  std::string line;
+  while (lngLineNo < block.firstLine) {
+    line = NextLine();
+    if (blnLinesEnd && lngLineNo < block.firstLine) return {};
+  }
+  std::string out = line;
+  for (long i = 1; i < block.lineCount; ++i) out += NextLine();
+  return out;
+}
+
+void ReportWriter::AddBlankLines(std::string& page, int n) {
+  for (int i = 0; i < n; ++i) page += kBlankLine;
+}
+
+void ReportWriter::BuildPageBody(std::string& page, long capacity, std::string& repeated, long& collected,
+                                 long& blockSize) {
+  const LineBlock header = lngBlocks[0];
+  bool blanking = false;
+  for (long n = 0; n < capacity;) {
+    std::string line = NextLine();
+    ++n;
+    if (header.lineCount > 0 && lngLineNo == header.firstLine) {
+      SkipLines(header.lineCount - 1);
+      line = NextLine();
+    }
+    for (std::size_t b = 1; b < lngBlocks.size(); ++b) {
+      const LineBlock& block = lngBlocks[b];
+      if (block.lineCount <= 0) continue;
+      if (lngLineNo == block.firstLine) {
+        repeated += line;
+        ++collected;
+        blockSize = block.lineCount;
+        // A header that leaves no room for a row below it moves to the next page.
+        if (n + blockSize > capacity) blanking = true;
+      } else if (lngLineNo == block.firstLine + collected && collected < blockSize) {
+        repeated += line;
+        ++collected;
+      }
+    }
+    if (!isTableRow(line)) {
+      repeated.clear();
+      collected = 0;
+      blockSize = 0;
+    }
+    page += blanking ? std::string(kBlankLine) : line;
+  }
+}
+
+bool ReportWriter::Paginate() {
+  ClosePageFile(false);
+  std::error_code ec;
+  fs::remove(strPageFile, ec);
+  std::ofstream out(strPageFile, std::ios::binary | std::ios::trunc);
+  if (!out) {
+    host_.message("Nelze vytvořit pomocný soubor sestavy " + strPageFile.string() + ".");
+    return false;
+  }
+  intPageCount = 0;
+  lngPageOffsets.clear();
+  strPageText.clear();
+
+  OpenLineReader();
+  const LineBlock header = lngBlocks[0];
+  const std::string headerText = CollectBlock(header);
+  const long headerLines = std::max(0L, header.lineCount);
+  OpenLineReader();
+
+  std::string repeated;
+  long collected = 0, blockSize = 0;
+  for (;;) {
+    std::string page;
+    AddBlankLines(page, kPageTopBlanks);
+    page += headerText;
+    if (!repeated.empty()) {
+      if (isTableRow(PeekLine())) {
+        page += repeated;
+      } else {
+        repeated.clear();
+        collected = 0;
+        blockSize = 0;
+      }
+    }
+    // A page always takes at least one body line, so pagination ends.
+    const long capacity = std::max(1L, intLinesPerPage - 10 - headerLines - collected);
+    BuildPageBody(page, capacity, repeated, collected, blockSize);
+    AddBlankLines(page, 3);
+    AddBlankLines(page, kPageBottomBlanks - 3);
+
+    const std::string bytes = platform::utf8ToCp1250(page);
+    const auto len = static_cast<std::uint32_t>(bytes.size());
+    const std::array<char, 4> prefix{static_cast<char>(len & 0xFF), static_cast<char>((len >> 8) & 0xFF),
+                                     static_cast<char>((len >> 16) & 0xFF), static_cast<char>(len >> 24)};
+    lngPageOffsets.push_back(static_cast<std::uint64_t>(out.tellp()));
+    out.write(prefix.data(), prefix.size());
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ++intPageCount;
+    if (blnLinesEnd) break;
+  }
+  lineIn_.close();
+  fs::remove(strLineFile, ec);
+  out.close();
+  if (!out) {
+    host_.message("Chyba při zápisu pomocného souboru sestavy " + strPageFile.string() + ".");
+    return false;
+  }
+  pageIn_.clear();
+  pageIn_.open(strPageFile, std::ios::binary);
+  if (!pageIn_) {
+    host_.message("Nelze otevřít pomocný soubor sestavy " + strPageFile.string() + ".");
+    return false;
+  }
+  return true;
+}
+
+bool ReportWriter::ReadPage(int page) {
+  if (page < 1 || page > intPageCount || !pageIn_.is_open()) return false;
+  pageIn_.clear();
+  pageIn_.seekg(static_cast<std::streamoff>(lngPageOffsets[static_cast<std::size_t>(page - 1)]));
+  unsigned char prefix[4];
+  if (!pageIn_.read(reinterpret_cast<char*>(prefix), 4)) return false;
+  const std::uint32_t len = prefix[0] | (prefix[1] << 8) | (prefix[2] << 16) | (std::uint32_t(prefix[3]) << 24);
+  std::string bytes(len, '\0');
+  if (!pageIn_.read(bytes.data(), static_cast<std::streamsize>(len))) return false;
+  strPageText = platform::cp1250ToUtf8(bytes);
+  return true;
+}
+
+void ReportWriter::ClosePageFile(bool deleteFile) {
+  if (pageIn_.is_open()) pageIn_.close();
+  strPageText.clear();
+  if (deleteFile && !strPageFile.empty()) {
+    std::error_code ec;
+    fs::remove(strPageFile, ec);
+  }
+}
+
+}  // namespace velan::report

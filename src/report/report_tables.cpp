@@ -1,0 +1,312 @@
+// Tables of the report writer: column widths, records and grid rows written
+// as RTF table rows, one line of the line file per printed row line.
+#include <algorithm>
+#include <cstddef>
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/values.h"
+#include "report/report_text.h"
+#include "report/report_writer.h"
+
+namespace velan::report {
+
+namespace {
+
+// A grid cell as a record field: "|" and "\" become ",".
+std::string cleanCell(std::string s) {
+  for (char& c : s)
+    if (c == '|' || c == '\\') c = ',';
+  return s;
+}
+
+std::string arrayCell(const TextArray& a, long row, long col) {
+  if (row < 0 || col < 0 || static_cast<std::size_t>(row) >= a.size()) return {};
+  const auto& r = a[static_cast<std::size_t>(row)];
+  return static_cast<std::size_t>(col) < r.size() ? r[static_cast<std::size_t>(col)] : std::string();
+}
+
+const char* kCellBorders = "\\clbrdrt\\brdrnone\\clbrdrl\\brdrnone\\clbrdrb\\brdrnone\\clbrdrr\\brdrnone\\cellx";
+constexpr long kMaxRowLines = 11;  // continuation lines of one record
+
+// A width as the system writes a number: whole numbers without decimals,
+// others with a decimal comma.
+std::string formatNumber(double v) {
+  char buf[64];
+  if (v == std::floor(v) && std::fabs(v) < 1e15)
+    std::snprintf(buf, sizeof buf, "%.0f", v);
+  else
+    std::snprintf(buf, sizeof buf, "%.7g", v);
+  std::string s = buf;
+  for (char& c : s)
+    if (c == '.') c = ',';
+  return s;
+}
+
+}  // namespace
+
+void ReportWriter::ResetTableFormat() {
+  intStretchCol = -1;
+  strAlign = "\\ql";
+  boldOpen_.clear();
+  boldClose_.clear();
+  strBoldRows.clear();
+}
+
+void ReportWriter::SetColCount(int n) {
+  lngColCount = std::max(0, n);
+  sngColWidths.assign(static_cast<std::size_t>(lngColCount), 0.0);
+}
+
+bool ReportWriter::columnMismatch(const char* operation, std::size_t fields) {
+  if (static_cast<long>(fields) == lngColCount) return false;
+  host_.message(std::string(operation) + " - Nesouhlas v poctu sloupcu: " + std::to_string(lngColCount) +
+                " " + std::to_string(fields));
+  blnTableAbort = true;
+  return true;
+}
+
+void ReportWriter::applyWidthFields(std::string_view text, const char* operation, bool asCaps) {
+  if (blnTableAbort) return;
+  const auto fields = splitAt(text, '|');
+  // A wrong count aborts the report's tables; the program goes on.
+  if (columnMismatch(operation, fields.size())) return;
+  for (long c = 0; c < lngColCount; ++c) {
+    const auto v = platform::toDouble(trimBlanks(fields[static_cast<std::size_t>(c)]));
+    if (!v) continue;  // an empty field keeps the width
+    const double width = platform::roundHalfEven(*v);
+    double& w = sngColWidths[static_cast<std::size_t>(c)];
+    if (!asCaps || width < w) w = width;
+  }
+}
+
+void ReportWriter::SetWidthString(std::string_view text) { applyWidthFields(text, "SetWidthString", false); }
+
+void ReportWriter::SetMaxWidthString(std::string_view text) { applyWidthFields(text, "SetMaxWidthString", true); }
+
+double ReportWriter::GetColWidth(long column) {
+  if (column >= 1 && column <= lngColCount) return sngColWidths[static_cast<std::size_t>(column - 1)];
+  host_.message("GetColWidth: špatné číslo sloupce: " + std::to_string(column));
+  blnTableAbort = true;
+  return 0.0;
+}
+
+void ReportWriter::SetStretchColumn(int column, int noWarning) {
+  intStretchCol = column - 1;
+  if (intStretchCol < 0 || intStretchCol >= lngColCount) return;
+  double total = 0;
+  for (double w : sngColWidths) total += w;
+  if (total <= sngPageWidth) return;
+  double& w = sngColWidths[static_cast<std::size_t>(intStretchCol)];
+  w -= total - sngPageWidth;
+  if (w <= 0 && noWarning == 0)
+    host_.message("Šířka sloupce " + std::to_string(column) + " je " + formatNumber(w));
+}
+
+void ReportWriter::fitWidths(long rows, long cols, bool skipSpanning, const ReportGrid* grid,
+                             const TextArray* array) {
+  for (long r = 0; r < rows; ++r) {
+    if (skipSpanning && grid && IsSpanningRow(*grid, r)) continue;
+    const bool bold = IsBoldRow(r);
+    for (long c = 0; c < cols && c < lngColCount; ++c) {
+      const std::string t = grid ? grid->TextMatrix(r, c) : arrayCell(*array, r, c);
+      if (bold) {
+        objMeasure->setBold(true);
+        printer_->setBold(true);
+      }
+      const double w1 = objMeasure->textWidth(t) + 2 * sngBlankWidth;
+      const double w2 = printer_->textWidth(t) + 2 * sngPrinterBlankWidth;
+      if (bold) {
+        objMeasure->setBold(false);
+        printer_->setBold(false);
+      }
+      double& w = sngColWidths[static_cast<std::size_t>(c)];
+      w = std::max({w, w1, w2});
+      // Hidden key columns of the grid stay out of the report.
+      if (grid && grid->ColWidth(c) == 0) w = 0;
+    }
+  }
+}
+
+void ReportWriter::FitWidthsToGrid(const ReportGrid& grid) {
+  fitWidths(lngRowCount, lngColCount, false, &grid, nullptr);
+}
+
+void ReportWriter::FitWidthsToArray(const TextArray& array) {
+  fitWidths(lngRowCount, lngColCount, false, nullptr, &array);
+}
+
+void ReportWriter::FitWidthsToGridSpanning(const ReportGrid& grid) {
+  fitWidths(lngRowCount, lngColCount, true, &grid, nullptr);
+}
+
+bool ReportWriter::IsBoldRow(long row) const {
+  if (strBoldRows.empty()) return false;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t p = strBoldRows.find(';', start);
+    const std::string entry = strBoldRows.substr(start, p == std::string::npos ? std::string::npos : p - start);
+    const auto v = platform::toDouble(entry);
+    if (v && static_cast<long>(platform::roundHalfEven(*v)) == row) return true;
+    if (p == std::string::npos) return false;
+    start = p + 1;
+  }
+}
+
+bool ReportWriter::IsSpanningRow(const ReportGrid& grid, long row) const {
+  const std::string first = grid.TextMatrix(row, 0);
+  for (long c = 1; c <= lngColCount - 2; ++c)
+    if (grid.TextMatrix(row, c) != first) return false;
+  return true;
+}
+
+void ReportWriter::SetBoldRows(int row) {
+  if (row < 0) {
+    strBoldRows.clear();
+    return;
+  }
+  if (!strBoldRows.empty()) strBoldRows += ';';
+  strBoldRows += std::to_string(row);
+}
+
+void ReportWriter::SetBoldRows(std::string_view record) {
+  SetBold(-1);
+  const long first = lngLineNo + 1;
+  const long written = addRecordCounted(record);
+  SetBold(0);
+  lngBlocks.push_back(LineBlock{first, written});
+}
+
+void ReportWriter::SetTableHeader(std::string_view captions, TextArray& array, long row) {
+  if (blnTableAbort) return;
+  const auto fields = splitAt(captions, '|');
+  columnMismatch("SetTableHeader", fields.size());
+  if (row < 0) return;
+  if (array.size() <= static_cast<std::size_t>(row)) array.resize(static_cast<std::size_t>(row) + 1);
+  auto& r = array[static_cast<std::size_t>(row)];
+  // Fields beyond the column count are not stored.
+  const std::size_t n = std::min(fields.size(), static_cast<std::size_t>(lngColCount));
+  if (r.size() < n) r.resize(n);
+  for (std::size_t i = 0; i < n; ++i) r[i] = fields[i];
+}
+
+std::string ReportWriter::rowDefinition() const {
+  return "\\trowd\\trgaph" + rtfTwips(0.4 * sngBlankWidth) + "\\trleft" + rtfTwips(sngMargin);
+}
+
+std::string ReportWriter::BuildTabStops() const {
+  std::string out = "\\tx" + rtfTwips(sngMargin);
+  double edge = sngMargin;
+  for (double w : sngColWidths) {
+    edge += w;
+    out += "\\tx" + rtfTwips(edge);
+  }
+  return out;
+}
+
+long ReportWriter::writeRows(const std::vector<std::string>& cells, const std::vector<double>& widths) {
+  // The row definition: one borderless cell per column of non-zero width.
+  std::string def = rowDefinition();
+  double edge = sngMargin;
+  for (double w : widths) {
+    edge += w;
+    def += kCellBorders + rtfTwips(edge);
+  }
+  std::vector<std::vector<std::string>> wrapped;
+  std::size_t tallest = 1;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    wrapped.push_back(WrapText(lineBreaksToBlanks(cells[i]), widths[i]));
+    tallest = std::max(tallest, wrapped.back().size());
+  }
+  const long n = static_cast<long>(tallest) - 1;
+  if (n >= kMaxRowLines) {
+    host_.message("Prilis hodne pokracovacich radku v tabulce: " + std::to_string(n));
+    blnTableAbort = true;
+    return 0;
+  }
+  const bool bold = !boldOpen_.empty();
+  const bool tabRows = intRowMode == 2;
+  for (long k = 0; k <= n; ++k) {
+    std::string line = def;
+    if (tabRows) line += '\t';
+    for (const auto& cell : wrapped) {
+      if (static_cast<std::size_t>(k) < cell.size()) {
+        const std::string text = rtfEscape(cell[static_cast<std::size_t>(k)]);
+        line += bold ? "\\pard\\intbl\\b " + text + "\\b0\\cell" : "\\pard\\intbl " + text + "\\cell";
+      } else {
+        line += "\\pard\\intbl \\cell";
+      }
+    }
+    line += "\\pard\\intbl";
+    if (tabRows) line += BuildTabStops();
+    line += "\\row";
+    writeCountedLine(line);
+  }
+  return n + 1;
+}
+
+long ReportWriter::addRecordCounted(std::string_view record) {
+  if (blnTableAbort) return 0;
+  const auto fields = splitAt(record, '|');
+  if (columnMismatch("AddRecord", fields.size()) && static_cast<long>(fields.size()) < lngColCount)
+    return 0;  // too few fields: nothing to put into the missing cells
+  std::vector<std::string> cells;
+  std::vector<double> widths;
+  for (long c = 0; c < lngColCount; ++c) {
+    const double w = sngColWidths[static_cast<std::size_t>(c)];
+    if (w == 0) continue;
+    cells.push_back(fields[static_cast<std::size_t>(c)]);
+    widths.push_back(w);
+  }
+  return writeRows(cells, widths);
+}
+
+void ReportWriter::AddRecord(std::string_view record) { addRecordCounted(record); }
+
+long ReportWriter::AddSpanningRecord(std::string_view text) {
+  if (blnTableAbort) return 0;
+  double total = 0;
+  for (double w : sngColWidths)
+    if (w != 0) total += w;
+  return writeRows({std::string(text)}, {total});
+}
+
+void ReportWriter::addRows(long rows, bool spanning, const ReportGrid* grid, const TextArray* array) {
+  if (blnTableAbort) return;
+  lngBlocks.push_back(LineBlock{lngLineNo + 1, 0});
+  const std::size_t block = lngBlocks.size() - 1;
+  bool firstBold = true;
+  for (long r = 0; r < rows && !blnTableAbort; ++r) {
+    if (spanning && IsSpanningRow(*grid, r)) {
+      AddSpanningRecord(cleanCell(grid->TextMatrix(r, 0)));
+      continue;
+    }
+    std::string record;
+    for (long c = 0; c < lngColCount; ++c) {
+      if (c > 0) record += '|';
+      record += cleanCell(grid ? grid->TextMatrix(r, c) : arrayCell(*array, r, c));
+    }
+    if (IsBoldRow(r)) {
+      SetBold(-1);
+      const long first = lngLineNo + 1;
+      const long written = addRecordCounted(record);
+      SetBold(0);
+      if (firstBold) lngBlocks[block].firstLine = first;
+      firstBold = false;
+      lngBlocks[block].lineCount += written;
+    } else {
+      addRecordCounted(record);
+    }
+  }
+}
+
+void ReportWriter::AddGridRows(const ReportGrid& grid) { addRows(lngRowCount, false, &grid, nullptr); }
+
+void ReportWriter::AddArrayRows(const TextArray& array) { addRows(lngRowCount, false, nullptr, &array); }
+
+void ReportWriter::AddGridRowsSpanning(const ReportGrid& grid) {
+  addRows(lngRowCount, true, &grid, nullptr);
+}
+
+}  // namespace velan::report

@@ -1,0 +1,236 @@
+#include "report/report_writer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/text.h"
+#include "report/report_text.h"
+
+namespace velan::report {
+
+namespace fs = std::filesystem;
+
+
+fs::path reportScratchFolder(const fs::path& programFolder, const std::string& dataRoot,
+                             const fs::path& dataFolder) {
+  auto norm = [](std::string s) {
+    std::replace(s.begin(), s.end(), '\\', '/');
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s;
+  };
+  if (!platform::equalsNoCase(norm(programFolder.generic_string()), norm(dataRoot)))
+    return programFolder / "data";
+  return dataFolder;
+}
+
+std::string lineBreaksToBlanks(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r') {
+      out += ' ';
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else if (c == '\n') {
+      out += ' ';
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string rtfEscape(std::string_view text) {
+  const std::string plain = lineBreaksToBlanks(text);
+  std::string out;
+  out.reserve(plain.size() + 8);
+  for (const char c : plain) {
+    if (c == '\\' || c == '{' || c == '}') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+std::string rtfTwips(double v) { return std::to_string(static_cast<long long>(std::nearbyint(v))); }
+
+ReportWriter::ReportWriter(ReportHost& host, fs::path scratchFolder)
+    : host_(host), scratchFolder_(std::move(scratchFolder)) {
+  lngBlocks.push_back(LineBlock{1, 0});
+}
+
+ReportWriter::~ReportWriter() {
+  if (lineOut_.is_open()) lineOut_.close();
+  if (lineIn_.is_open()) lineIn_.close();
+  if (pageIn_.is_open()) pageIn_.close();
+}
+
+void ReportWriter::InitReport(int kind) {
+  int orientation = 1;
+  InitReport(kind, orientation);
+}
+
+void ReportWriter::InitReport(int kind, int& orientation) {
+  // Row mode from the platform code: 0 and 1 tab-stop rows, 2 plain rows.
+  const std::string code = trimBlanks(platformCode_);
+  if (code == "0" || code == "1")
+    intRowMode = 2;
+  else if (code == "2")
+    intRowMode = 0;
+  intReportKind = kind == 0 ? 1 : kind;
+  printer_ = &host_.printerMeasurer();
+  objMeasure = (intReportKind == 1 || intOutputTarget == 2) ? &host_.previewMeasurer() : printer_;
+  if (orientation == 0) orientation = 1;
+  intOrientation = orientation;
+  blnTableAbort = false;
+  // The preview window is loaded for every report: from its first load on the
+  // later reports measure on its canvas, and its print settings start afresh.
+  if (intOutputTarget == 0) intOutputTarget = 2;
+  intCurrentPage = 1;
+  intPageStep = 1;
+  intPrintRange = 1;
+  strPageList.clear();
+  intPageList.clear();
+  platform::FontSpec font;
+  font.name = kReportFontName;
+  font.size = kReportFontSize;
+  printer_->setFont(font);
+  objMeasure->setFont(font);
+  lngLineNo = 0;
+
+  printerPage_ = host_.printerPage(intOrientation);
+  sngPrinterWidth = printerPage_.scaleWidth;
+  sngPrinterHeight = printerPage_.scaleHeight;
+  // The line budget of a page: 68 (plain rows) or 70 (tab-stop rows), fewer
+  // when the printable height cannot hold them above the page number (a
+  // landscape sheet), so no line of a page is ever cut off.
+  const int nominal = intRowMode == 2 ? 70 : 68;
+  const double lineHeight = printer_->textHeight();
+  int fits = nominal;
+  if (lineHeight > 0 && sngPrinterHeight > 0)
+    fits = static_cast<int>(std::floor(sngPrinterHeight / lineHeight)) + 2;
+  intLinesPerPage = std::max(11, std::min(nominal, fits));
+  sngMargin = kReportMargin;
+  sngPageWidth = sngPrinterWidth - 2 * sngMargin;
+  sngBlankWidth = objMeasure->textWidth(" ");
+  sngPrinterBlankWidth = printer_->textWidth(" ");
+  lngBlocks.assign(1, LineBlock{1, 0});
+
+  if (lineOut_.is_open()) lineOut_.close();
+  strLineFile = scratchFolder_ / "nahled1.txt";
+  strPageFile = scratchFolder_ / "nahled2.txt";
+  std::error_code ec;
+  if (!scratchFolder_.empty()) fs::create_directories(scratchFolder_, ec);
+  lineOut_.open(strLineFile, std::ios::binary | std::ios::trunc);
+  lineFileOk_ = lineOut_.is_open();
+  if (!lineFileOk_)
+    host_.message("Nelze vytvořit pomocný soubor sestavy " + strLineFile.string() + ".");
+}
+
+void ReportWriter::WriteLine(std::string_view rtf) {
+  if (!lineFileOk_) return;
+  lineOut_ << platform::utf8ToCp1250(rtf) << "\r\n";
+}
+
+void ReportWriter::writeCountedLine(std::string_view rtf) {
+  WriteLine(rtf);
+  ++lngLineNo;
+}
+
+void ReportWriter::BeginPageHeader() { lngBlocks[0].firstLine = lngLineNo + 1; }
+
+void ReportWriter::EndPageHeader() {
+  lngBlocks[0].lineCount = lngLineNo - lngBlocks[0].firstLine + 1;
+}
+
+void ReportWriter::AddTitle(std::string_view text) {
+  writeCountedLine("\\pard\\qc\\b " + rtfEscape(text) + "\\b0\\par\\ql");
+}
+
+void ReportWriter::AddParagraph(std::string_view text) {
+  if (text.empty()) {
+    writeCountedLine("\\pard\\par");
+    return;
+  }
+  for (const std::string& line : WrapText(lineBreaksToBlanks(text), sngPageWidth)) {
+    std::string out = "\\pard";
+    if (strAlign == "\\qc")
+      out += "\\qc";
+    else if (strAlign == "\\ql")
+      out += "\\li" + rtfTwips(sngMargin) + "\\ql";
+    else
+      out += "\\ri" + rtfTwips(sngMargin) + "\\qr";
+    out += boldOpen_ + " " + rtfEscape(line) + boldClose_ + "\\par";
+    writeCountedLine(out);
+  }
+}
+
+void ReportWriter::SetAlignment(std::string_view text) {
+  const std::string word = platform::toLower(trimBlanks(text));
+  if (word == "right")
+    strAlign = "\\qr";
+  else if (word == "center")
+    strAlign = "\\qc";
+  else
+    strAlign = "\\ql";
+}
+
+void ReportWriter::SetBold(int flag) {
+  if (flag == -1) {
+    boldOpen_ = "\\b";
+    boldClose_ = "\\b0";
+    if (objMeasure) objMeasure->setBold(true);
+  } else if (flag == 0) {
+    boldOpen_.clear();
+    boldClose_.clear();
+    if (objMeasure) objMeasure->setBold(false);
+  }
+}
+
+void ReportWriter::CloseLineFile() {
+  if (lineOut_.is_open()) {
+    lineOut_.flush();
+    if (!lineOut_) {
+      host_.message("Chyba při zápisu pomocného souboru sestavy " + strLineFile.string() + ".");
+      lineFileOk_ = false;
+    }
+    lineOut_.close();
+  }
+}
+
+void ReportWriter::EndReport() {
+  CloseLineFile();
+  if (intReportKind == 1) {
+    host_.showPreview(*this);
+    return;
+  }
+  if (!Paginate()) return;
+  host_.printPages(*this);
+  ClearPages();
+  ClosePageFile(false);
+}
+
+std::vector<std::string> ReportWriter::WrapText(std::string_view text, double width) const {
+  const std::vector<std::string> words = splitAt(trimBlanks(text), ' ');
+  std::vector<std::string> lines;
+  std::string current;
+  const double blank1 = sngBlankWidth, blank2 = sngPrinterBlankWidth;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string piece = i == 0 ? words[i] : " " + words[i];
+    const std::string candidate = current + piece;
+    bool fits = true;
+    if (objMeasure && objMeasure->textWidth(candidate) + 2 * blank1 > width) fits = false;
+    if (fits && printer_ && printer_->textWidth(candidate) + 2 * blank2 > width) fits = false;
+    if (fits) {
+      current = candidate;
+    } else if (!current.empty()) {
+      lines.push_back(trimBlanks(current));
+      current = words[i];
+    } else {
+      current = words[i];
+    }
+  }
+  lines.push_back(current);
+  return lines;
+}
+
+}  // namespace velan::report

@@ -1,0 +1,285 @@
+#pragma once
+// The report writer: the list and summary windows describe a report as a
+// sequence of calls (page header with titles and a label/value block,
+// paragraphs, tables); every call that writes appends RTF lines to the line
+// file "nahled1.txt". At the end the lines are cut into pages (the page header
+// and a continuing table's header rows repeated on every page) and stored in
+// the page file "nahled2.txt", from which the preview and the printing read
+// one page at a time.
+//
+// One report at a time: InitReport -> BeginPageHeader ... EndPageHeader ->
+// body -> CloseLineFile -> EndReport. The writer lives as long as the program;
+// its surroundings (measuring surfaces, printer page, messages, the preview
+// window) come through a ReportHost.
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/grid_model.h"
+#include "platform/text_measurer.h"
+
+namespace velan::report {
+
+class ReportWriter;
+
+// The printer's drawing area for an orientation, twips (ScaleWidth and
+// ScaleHeight), and the sheet it lies on.
+struct PrinterPage {
+  double scaleWidth = 0.0;
+  double scaleHeight = 0.0;
+  double paperWidth = 0.0;
+  double paperHeight = 0.0;
+};
+
+// What the writer needs of the program around it.
+class ReportHost {
+ public:
+  virtual ~ReportHost() = default;
+  // The preview's measuring canvas.
+  virtual platform::TextMeasurer& previewMeasurer() = 0;
+  // The printer as a measuring surface.
+  virtual platform::TextMeasurer& printerMeasurer() = 0;
+  // Sets the printer's orientation (1 portrait, 2 landscape) and returns its page.
+  virtual PrinterPage printerPage(int orientation) = 0;
+  // A plain message box with an OK button and no title.
+  virtual void message(const std::string& text) = 0;
+  // Shows the paginated report in the preview window, modally (kind 1).
+  virtual void showPreview(ReportWriter& writer) = 0;
+  // Prints the pages of the writer's print range (kind 2, after pagination).
+  virtual void printPages(ReportWriter& writer) = 0;
+};
+
+// The rows of a grid as the table operations read them.
+class ReportGrid {
+ public:
+  virtual ~ReportGrid() = default;
+  virtual std::string TextMatrix(long row, long col) const = 0;
+  // Column width in twips; 0 marks a hidden column.
+  virtual double ColWidth(long col) const = 0;
+};
+
+// A grid model read as the table operations read a grid.
+class GridModelRows : public ReportGrid {
+ public:
+  explicit GridModelRows(const platform::GridModel& grid) : grid_(grid) {}
+  std::string TextMatrix(long row, long col) const override {
+    return grid_.text(static_cast<int>(row), static_cast<int>(col));
+  }
+  double ColWidth(long col) const override { return grid_.colWidth(static_cast<int>(col)); }
+
+ private:
+  const platform::GridModel& grid_;
+};
+
+// A two-dimensional text array indexed (row, column); missing cells are empty.
+using TextArray = std::vector<std::vector<std::string>>;
+
+// A repeated block of lines: its first line number and its number of lines.
+struct LineBlock {
+  long firstLine = 1;
+  long lineCount = 0;
+};
+
+// The left margin: 10 mm in twips, truncated.
+inline constexpr double kReportMargin = 566.0;
+// The report font.
+inline constexpr const char* kReportFontName = "Arial CE";
+inline constexpr double kReportFontSize = 10.0;
+// Blank lines above and below every page's lines.
+inline constexpr int kPageTopBlanks = 3;
+inline constexpr int kPageBottomBlanks = 17;
+
+// The folder of the two scratch files: the program folder's "data" folder when
+// the data root differs from the program folder (ignoring letter case), else
+// the store's data folder.
+std::filesystem::path reportScratchFolder(const std::filesystem::path& programFolder,
+                                          const std::string& dataRoot,
+                                          const std::filesystem::path& dataFolder);
+
+// A caller's text made fit for one RTF line: line breaks become blanks and
+// "\", "{" and "}" are escaped, so the text is shown as written.
+std::string rtfEscape(std::string_view text);
+// A length for an RTF control word: whole twips, rounded to the nearest.
+std::string rtfTwips(double v);
+// Line breaks (CR LF, CR, LF) become single blanks.
+std::string lineBreaksToBlanks(std::string_view text);
+
+class ReportWriter {
+ public:
+  explicit ReportWriter(ReportHost& host, std::filesystem::path scratchFolder = {});
+  ~ReportWriter();
+  ReportWriter(const ReportWriter&) = delete;
+  ReportWriter& operator=(const ReportWriter&) = delete;
+
+  void setScratchFolder(std::filesystem::path folder) { scratchFolder_ = std::move(folder); }
+  const std::filesystem::path& scratchFolder() const { return scratchFolder_; }
+  // The operating-system platform code as text ("0", "1", "2"): 2 gives plain
+  // table rows, 0 and 1 tab-stop rows.
+  void setPlatformCode(std::string code) { platformCode_ = std::move(code); }
+
+  // ---- report set-up, page header and text ----
+  // kind 1 preview, 2 print (0 counts as 1); orientation 1 portrait,
+  // 2 landscape (0 counts as 1 and is written back to the caller's variable).
+  void InitReport(int kind = 0);
+  void InitReport(int kind, int& orientation);
+  void GetPageWidth(double& width) const { width = sngPageWidth; }
+  double GetPageWidth() const { return sngPageWidth; }
+  void BeginPageHeader();
+  void EndPageHeader();
+  void AddTitle(std::string_view text);
+  void AddParagraph(std::string_view text = {});
+  void SetAlignment(std::string_view text);
+  // -1 on, 0 off; anything else changes nothing.
+  void SetBold(int flag);
+  void SetOutputTarget(int code) { intOutputTarget = code; }
+  int GetOutputTarget() const { return intOutputTarget; }
+  void CloseLineFile();
+  void EndReport();
+  void ClearPages() { strPageText.clear(); }
+  // Splits a text into lines that fit the width on both measuring surfaces.
+  std::vector<std::string> WrapText(std::string_view text, double width) const;
+
+  // ---- tables ----
+  void ResetTableFormat();
+  void SetColCount(int n);
+  void SetRowCount(long n) { lngRowCount = n; }
+  void SetWidthString(std::string_view text);
+  void SetMaxWidthString(std::string_view text);
+  double GetColWidth(long column);
+  void SetStretchColumn(int column, int noWarning = 0);
+  void FitWidthsToGrid(const ReportGrid& grid);
+  void FitWidthsToArray(const TextArray& array);
+  void FitWidthsToGridSpanning(const ReportGrid& grid);
+  void FitWidthsToGrid(const platform::GridModel& grid) { FitWidthsToGrid(GridModelRows(grid)); }
+  void FitWidthsToGridSpanning(const platform::GridModel& grid) {
+    FitWidthsToGridSpanning(GridModelRows(grid));
+  }
+  // A row index marks a bold (header) row (below 0 empties the list); a text
+  // is written at once as a bold header record.
+  void SetBoldRows(int row);
+  void SetBoldRows(std::string_view record);
+  void SetBoldRows(const char* record) { SetBoldRows(std::string_view(record)); }
+  void SetTableHeader(std::string_view captions, TextArray& array, long row);
+  void AddRecord(std::string_view record);
+  void AddGridRows(const ReportGrid& grid);
+  void AddArrayRows(const TextArray& array);
+  void AddGridRowsSpanning(const ReportGrid& grid);
+  void AddGridRows(const platform::GridModel& grid) { AddGridRows(GridModelRows(grid)); }
+  void AddGridRowsSpanning(const platform::GridModel& grid) { AddGridRowsSpanning(GridModelRows(grid)); }
+  bool IsBoldRow(long row) const;
+  bool IsSpanningRow(const ReportGrid& grid, long row) const;
+
+  // ---- pagination and the page file ----
+  // Cuts the line file into pages and writes the page file; leaves it open
+  // for reading. Returns false (after a message) when a file failed.
+  bool Paginate();
+  // Reads page p (1-based) into the page text; false when it cannot be read.
+  bool ReadPage(int page);
+  // Closes the page file, discards the page text and deletes the page file.
+  void ClosePageFile(bool deleteFile);
+
+  // ---- state read by the preview and the printing ----
+  int reportKind() const { return intReportKind; }
+  int orientation() const { return intOrientation; }
+  int rowMode() const { return intRowMode; }
+  int linesPerPage() const { return intLinesPerPage; }
+  bool tableAborted() const { return blnTableAbort; }
+  double printerWidth() const { return sngPrinterWidth; }
+  double printerHeight() const { return sngPrinterHeight; }
+  const PrinterPage& printerPage() const { return printerPage_; }
+  double blankWidth() const { return sngBlankWidth; }
+  long lineCount() const { return lngLineNo; }
+  const std::vector<LineBlock>& blocks() const { return lngBlocks; }
+  const std::vector<double>& colWidths() const { return sngColWidths; }
+  const std::string& boldRows() const { return strBoldRows; }
+  const std::string& align() const { return strAlign; }
+  int pageCount() const { return intPageCount; }
+  const std::vector<std::uint64_t>& pageOffsets() const { return lngPageOffsets; }
+  // The page last read (UTF-8 RTF body, no enclosing braces).
+  const std::string& pageText() const { return strPageText; }
+  std::filesystem::path lineFile() const { return strLineFile; }
+  std::filesystem::path pageFile() const { return strPageFile; }
+  ReportHost& host() { return host_; }
+
+  // The preview's current page and the print settings; reset by InitReport
+  // (the preview window starts afresh with every report).
+  int intCurrentPage = 1;
+  int intPageStep = 1;
+  int intPrintRange = 1;
+  std::string strPageList;
+  std::vector<int> intPageList;
+
+ private:
+  void WriteLine(std::string_view rtf);
+  void writeCountedLine(std::string_view rtf);
+  platform::TextMeasurer& measure() const { return *objMeasure; }
+  std::string rowDefinition() const;
+  std::string BuildTabStops() const;
+  // Writes one record's row lines; returns the number written.
+  long writeRows(const std::vector<std::string>& cells, const std::vector<double>& widths);
+  long AddSpanningRecord(std::string_view text);
+  long addRecordCounted(std::string_view record);
+  void fitWidths(long rows, long cols, bool skipSpanning, const ReportGrid* grid,
+                 const TextArray* array);
+  void addRows(long rows, bool spanning, const ReportGrid* grid, const TextArray* array);
+  bool columnMismatch(const char* operation, std::size_t fields);
+  void applyWidthFields(std::string_view text, const char* operation, bool asCaps);
+
+  // Line reader of the pagination.
+  void OpenLineReader();
+  std::string ReadLineRaw();
+  std::string NextLine();
+  const std::string& PeekLine() const { return strLookahead; }
+  void SkipLines(long n);
+  std::string CollectBlock(const LineBlock& block);
+  static void AddBlankLines(std::string& page, int n);
+  void BuildPageBody(std::string& page, long capacity, std::string& repeated, long& collected,
+                     long& blockSize);
+
+  ReportHost& host_;
+  std::filesystem::path scratchFolder_;
+  std::string platformCode_ = "2";
+
+  int intReportKind = 1;
+  int intOrientation = 1;
+  int intOutputTarget = 0;
+  int intRowMode = 0;
+  int intLinesPerPage = 68;
+  bool blnTableAbort = false;
+  platform::TextMeasurer* objMeasure = nullptr;
+  platform::TextMeasurer* printer_ = nullptr;
+  PrinterPage printerPage_;
+  double sngPrinterWidth = 0.0;
+  double sngPrinterHeight = 0.0;
+  double sngMargin = kReportMargin;
+  double sngPageWidth = 0.0;
+  double sngBlankWidth = 0.0;
+  double sngPrinterBlankWidth = 0.0;
+  std::string strAlign = "\\ql";
+  std::string boldOpen_, boldClose_;
+  long lngLineNo = 0;
+  std::vector<LineBlock> lngBlocks;
+  std::filesystem::path strLineFile, strPageFile;
+  std::ofstream lineOut_;
+  bool lineFileOk_ = false;
+
+  long lngColCount = 0;
+  std::vector<double> sngColWidths;
+  long lngRowCount = 0;
+  int intStretchCol = -1;
+  std::string strBoldRows;
+
+  std::string strPageText;
+  std::vector<std::uint64_t> lngPageOffsets;
+  int intPageCount = 0;
+  std::ifstream pageIn_;
+  std::ifstream lineIn_;
+  std::string strLookahead;
+  bool blnLinesEnd = false;
+  bool readerStarted_ = false;
+};
+
+}  // namespace velan::report

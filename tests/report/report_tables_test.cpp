@@ -1,0 +1,247 @@
+// Tables of the report writer: widths, records, grid rows and their messages.
+#include "report_fixture.h"
+
+namespace velan::report::testing {
+namespace {
+
+const std::string kBorders =
+    "\\clbrdrt\\brdrnone\\clbrdrl\\brdrnone\\clbrdrb\\brdrnone\\clbrdrr\\brdrnone\\cellx";
+const std::string kRowDef = "\\trowd\\trgaph40\\trleft566";
+
+struct TestGrid : ReportGrid {
+  TextArray cells;
+  std::vector<double> widths;
+  std::string TextMatrix(long r, long c) const override {
+    return static_cast<std::size_t>(r) < cells.size() && static_cast<std::size_t>(c) < cells[r].size() ? cells[r][c]
+                                                                                                        : "";
+  }
+  double ColWidth(long c) const override {
+    return static_cast<std::size_t>(c) < widths.size() ? widths[c] : 1000;
+  }
+};
+
+struct Tables : WriterTest {
+  void SetUp() override {
+    w.setPlatformCode("2");
+    w.InitReport(1);
+  }
+  void table(int cols, std::string_view widths) {
+    w.ResetTableFormat();
+    w.SetColCount(cols);
+    w.SetWidthString(widths);
+  }
+  std::vector<std::string> lines() {
+    w.CloseLineFile();
+    return lineFileLines(w);
+  }
+};
+
+TEST_F(Tables, PlainRowAndHiddenColumn) {
+  table(3, "1000|0|2000");
+  w.AddRecord("a|skryto|c");
+  EXPECT_EQ(lines(), (std::vector<std::string>{kRowDef + kBorders + "1566" + kBorders + "3566" +
+                                               "\\pard\\intbl a\\cell\\pard\\intbl c\\cell\\pard\\intbl\\row"}));
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(Tables, TabStopRowsCarryOneStopMoreThanColumns) {
+  w.setPlatformCode("1");
+  w.InitReport(1);
+  table(3, "1000|0|2000");
+  w.SetBold(-1);
+  w.AddRecord("a|b|c");
+  EXPECT_EQ(lines(), (std::vector<std::string>{kRowDef + kBorders + "1566" + kBorders + "3566" + "\t" +
+                                               "\\pard\\intbl\\b a\\b0\\cell\\pard\\intbl\\b c\\b0\\cell" +
+                                               "\\pard\\intbl\\tx566\\tx1566\\tx1566\\tx3566\\row"}));
+}
+
+TEST_F(Tables, WrappedCellsGiveOneRowLinePerLine) {
+  // Column 700 wide: five characters and two blanks a line.
+  table(3, "700|700|700");
+  w.AddRecord("a|bbb ccc ddd|eee fff");
+  const auto out = lines();
+  ASSERT_EQ(out.size(), 3u);
+  const std::string def = kRowDef + kBorders + "1266" + kBorders + "1966" + kBorders + "2666";
+  EXPECT_EQ(out[0], def + "\\pard\\intbl a\\cell\\pard\\intbl bbb\\cell\\pard\\intbl eee\\cell\\pard\\intbl\\row");
+  EXPECT_EQ(out[1], def + "\\pard\\intbl \\cell\\pard\\intbl ccc\\cell\\pard\\intbl fff\\cell\\pard\\intbl\\row");
+  EXPECT_EQ(out[2], def + "\\pard\\intbl \\cell\\pard\\intbl ddd\\cell\\pard\\intbl \\cell\\pard\\intbl\\row");
+  EXPECT_EQ(w.lineCount(), 3);
+}
+
+TEST_F(Tables, TwelveLinesAbortTheTablesButNotTheReport) {
+  table(1, "400");
+  std::string eleven = "a", twelve = "a";
+  for (int i = 1; i < 11; ++i) eleven += " a";
+  for (int i = 1; i < 12; ++i) twelve += " a";
+  w.AddRecord(eleven);
+  EXPECT_EQ(w.lineCount(), 11);
+  w.AddRecord(twelve);
+  EXPECT_EQ(w.lineCount(), 11);
+  EXPECT_EQ(host.messages, (std::vector<std::string>{"Prilis hodne pokracovacich radku v tabulce: 11"}));
+  EXPECT_TRUE(w.tableAborted());
+  w.AddRecord("a");
+  w.SetWidthString("1");
+  w.SetRowCount(1);
+  w.AddArrayRows(TextArray{{"x"}});
+  w.AddParagraph("Dále");
+  EXPECT_EQ(w.lineCount(), 12);
+  EXPECT_EQ(host.messages.size(), 1u);
+  // A new report clears the abort.
+  w.InitReport(1);
+  EXPECT_FALSE(w.tableAborted());
+}
+
+TEST_F(Tables, ColumnCountMismatchesAreReported) {
+  table(2, "100|200|300");
+  EXPECT_EQ(host.messages.back(), "SetWidthString - Nesouhlas v poctu sloupcu: 2 3");
+  EXPECT_TRUE(w.tableAborted());
+
+  w.InitReport(1);
+  table(2, "1000|1000");
+  // The report goes on: a wrong count of caps aborts only its tables.
+  w.SetMaxWidthString("1");
+  EXPECT_EQ(host.messages.back(), "SetMaxWidthString - Nesouhlas v poctu sloupcu: 2 1");
+  EXPECT_TRUE(w.tableAborted());
+  w.AddParagraph("x");
+  EXPECT_EQ(w.lineCount(), 1);
+
+  w.InitReport(1);
+  table(2, "1000|1000");
+  w.AddRecord("a|b|c");
+  EXPECT_EQ(host.messages.back(), "AddRecord - Nesouhlas v poctu sloupcu: 2 3");
+  EXPECT_EQ(w.lineCount(), 1);  // written from its first two fields
+  w.AddRecord("a|b");
+  EXPECT_EQ(w.lineCount(), 1);
+
+  w.InitReport(1);
+  table(2, "1000|1000");
+  TextArray arr;
+  w.SetTableHeader("a", arr, 0);
+  EXPECT_EQ(host.messages.back(), "SetTableHeader - Nesouhlas v poctu sloupcu: 2 1");
+
+  w.InitReport(1);
+  table(2, "1000|1000");
+  EXPECT_EQ(w.GetColWidth(2), 1000);
+  EXPECT_EQ(w.GetColWidth(0), 0);
+  EXPECT_EQ(host.messages.back(), "GetColWidth: špatné číslo sloupce: 0");
+  EXPECT_TRUE(w.tableAborted());
+}
+
+TEST_F(Tables, WidthsCapsAndStretch) {
+  table(3, "1000.5|2000|3000");
+  EXPECT_EQ(w.colWidths(), (std::vector<double>{1000, 2000, 3000}));
+  w.SetWidthString(" | 2500 |");
+  EXPECT_EQ(w.colWidths(), (std::vector<double>{1000, 2500, 3000}));
+  w.SetMaxWidthString("1500||0");
+  EXPECT_EQ(w.colWidths(), (std::vector<double>{1000, 2500, 0}));
+  // At or below the page width nothing changes.
+  w.SetStretchColumn(2);
+  EXPECT_EQ(w.colWidths()[1], 2500);
+  // Page width 10774: the stretch column gives up the excess.
+  w.SetWidthString("6000|6000|0");
+  w.SetStretchColumn(2);
+  EXPECT_EQ(w.colWidths()[1], 4774);
+  EXPECT_TRUE(host.messages.empty());
+  w.SetWidthString("11000|500|0");
+  w.SetStretchColumn(2);
+  EXPECT_EQ(host.messages, (std::vector<std::string>{"Šířka sloupce 2 je -226"}));
+  w.SetWidthString("11000|500|0");
+  w.SetStretchColumn(2, 1);
+  EXPECT_EQ(host.messages.size(), 1u);
+}
+
+TEST_F(Tables, BoldRowsAndSpanning) {
+  table(3, "1000|1000|1000");
+  w.SetBoldRows(0);
+  w.SetBoldRows(1);
+  EXPECT_EQ(w.boldRows(), "0;1");
+  EXPECT_TRUE(w.IsBoldRow(1));
+  EXPECT_FALSE(w.IsBoldRow(2));
+  w.SetBoldRows(-1);
+  EXPECT_EQ(w.boldRows(), "");
+  EXPECT_FALSE(w.IsBoldRow(0));
+
+  TestGrid g;
+  g.cells = {{"x", "x", "y"}, {"x", "z", "x"}};
+  EXPECT_TRUE(w.IsSpanningRow(g, 0));
+  EXPECT_FALSE(w.IsSpanningRow(g, 1));
+  w.SetColCount(2);
+  EXPECT_TRUE(w.IsSpanningRow(g, 1));
+}
+
+TEST_F(Tables, BoldHeaderTextRegistersItsBlock) {
+  table(2, "700|700");
+  w.AddParagraph();
+  w.SetBoldRows("Číslo parcely|Výměra");
+  ASSERT_EQ(w.blocks().size(), 2u);
+  EXPECT_EQ(w.blocks()[1].firstLine, 2);
+  EXPECT_EQ(w.blocks()[1].lineCount, 2);
+  const auto out = lines();
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_NE(out[1].find("\\pard\\intbl\\b Číslo\\b0\\cell\\pard\\intbl\\b Výměra\\b0\\cell"), std::string::npos);
+  EXPECT_NE(out[2].find("\\pard\\intbl\\b parcely\\b0\\cell\\pard\\intbl \\cell"), std::string::npos);
+}
+
+TEST_F(Tables, GridRowsFitCleanAndRegisterHeader) {
+  TestGrid g;
+  g.cells = {{"Název", "klíč", "Popis"}, {"a|b", "k", "c\\d {e}"}, {"dlouhý text", "k", "x"}};
+  g.widths = {1500, 0, 1500};
+  w.ResetTableFormat();
+  w.SetColCount(3);
+  w.SetRowCount(3);
+  w.SetBoldRows(0);
+  w.FitWidthsToGrid(g);
+  // The widest cell plus two blanks; the grid's hidden column stays out.
+  EXPECT_EQ(w.colWidths(), (std::vector<double>{1300, 0, 900}));
+  w.AddGridRows(g);
+  ASSERT_EQ(w.blocks().size(), 2u);
+  EXPECT_EQ(w.blocks()[1].firstLine, 1);
+  EXPECT_EQ(w.blocks()[1].lineCount, 1);
+  const auto out = lines();
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_NE(out[0].find("\\pard\\intbl\\b Název\\b0\\cell\\pard\\intbl\\b Popis\\b0\\cell"), std::string::npos);
+  EXPECT_NE(out[1].find("\\pard\\intbl a,b\\cell\\pard\\intbl c,d \\{e\\}\\cell"), std::string::npos);
+}
+
+TEST_F(Tables, ArrayRowsWithTwoRowCaption) {
+  TextArray a(4, std::vector<std::string>(2));
+  w.ResetTableFormat();
+  w.SetColCount(2);
+  w.SetRowCount(4);
+  w.SetTableHeader("Číslo|Druh", a, 0);
+  w.SetTableHeader("parcely|pozemku", a, 1);
+  a[2] = {"1", "orná půda"};
+  a[3] = {"2", "zahrada"};
+  w.SetBoldRows(0);
+  w.SetBoldRows(1);
+  w.FitWidthsToArray(a);
+  EXPECT_EQ(w.colWidths(), (std::vector<double>{900, 1100}));
+  w.AddParagraph();
+  w.AddArrayRows(a);
+  ASSERT_EQ(w.blocks().size(), 2u);
+  EXPECT_EQ(w.blocks()[1].firstLine, 2);
+  EXPECT_EQ(w.blocks()[1].lineCount, 2);
+  EXPECT_EQ(w.lineCount(), 5);
+}
+
+TEST_F(Tables, SpanningRowsSpanTheVisibleColumns) {
+  TestGrid g;
+  g.cells = {{"Hlava", "Hlava", "x"}, {"a", "b", "c"}};
+  g.widths = {1000, 0, 1000};
+  w.ResetTableFormat();
+  w.SetColCount(3);
+  w.SetRowCount(2);
+  w.SetBoldRows(0);
+  w.FitWidthsToGridSpanning(g);
+  EXPECT_EQ(w.colWidths(), (std::vector<double>{300, 0, 300}));
+  w.SetWidthString("1000|500|1000");
+  w.AddGridRowsSpanning(g);
+  const auto out = lines();
+  ASSERT_EQ(out.size(), 2u);
+  // One cell over the columns of non-zero width, never bold.
+  EXPECT_EQ(out[0], kRowDef + kBorders + "3066" + "\\pard\\intbl Hlava\\cell\\pard\\intbl\\row");
+  EXPECT_EQ(w.blocks()[1].lineCount, 0);
+}
+
+}  // namespace
+}  // namespace velan::report::testing

@@ -1,0 +1,180 @@
+// The writer's set-up, titles, paragraphs and word wrapping.
+#include "report_fixture.h"
+
+namespace velan::report::testing {
+namespace {
+
+using Writer = WriterTest;
+
+TEST_F(Writer, InitReportDefaultsAndGeometry) {
+  int orientation = 0;
+  w.setPlatformCode("2");
+  w.InitReport(0, orientation);
+  EXPECT_EQ(w.reportKind(), 1);
+  EXPECT_EQ(orientation, 1);
+  EXPECT_EQ(w.orientation(), 1);
+  EXPECT_EQ(w.rowMode(), 0);
+  EXPECT_EQ(w.linesPerPage(), 68);
+  EXPECT_EQ(w.GetPageWidth(), kA4Width - 1132);
+  EXPECT_EQ(w.blankWidth(), 100);
+  EXPECT_EQ(w.blocks().size(), 1u);
+  EXPECT_EQ(w.blocks()[0].firstLine, 1);
+  EXPECT_EQ(w.blocks()[0].lineCount, 0);
+  EXPECT_EQ(w.GetOutputTarget(), 2);
+  EXPECT_EQ(host.preview.font().name, "Arial CE");
+  EXPECT_EQ(host.printer.font().size, 10);
+
+  for (const char* code : {"0", "1"}) {
+    w.setPlatformCode(code);
+    w.InitReport(2);
+    EXPECT_EQ(w.reportKind(), 2);
+    EXPECT_EQ(w.rowMode(), 2);
+    EXPECT_EQ(w.linesPerPage(), 70);
+  }
+  // An unknown platform code keeps the row mode.
+  w.setPlatformCode("7");
+  w.InitReport(1);
+  EXPECT_EQ(w.rowMode(), 2);
+}
+
+TEST_F(Writer, LandscapeLinesFollowThePrintableHeight) {
+  w.setPlatformCode("1");
+  int orientation = 2;
+  w.InitReport(1, orientation);
+  EXPECT_EQ(w.GetPageWidth(), kA4Height - 1132);
+  // 11906 twips hold 49 lines of 240; the page keeps room for its number.
+  EXPECT_EQ(w.linesPerPage(), 51);
+}
+
+TEST_F(Writer, TitlesAndParagraphsWriteTheirLines) {
+  w.InitReport(1);
+  w.BeginPageHeader();
+  w.AddTitle("Soupis parcel");
+  w.AddParagraph();
+  w.AddParagraph("Levý odstavec");
+  w.SetAlignment(" RIGHT ");
+  w.AddParagraph("Vpravo");
+  w.SetAlignment("Center");
+  w.AddParagraph("Na střed");
+  w.SetAlignment("middle");
+  w.SetBold(-1);
+  w.AddParagraph("Tučně");
+  w.SetBold(1);  // changes nothing
+  w.AddParagraph("Stále tučně");
+  w.SetBold(0);
+  w.AddTitle("Titul {a} \\b");
+  w.AddParagraph("řádek\r\ndruhý\\{x}");
+  w.EndPageHeader();
+  w.CloseLineFile();
+  EXPECT_EQ(w.lineCount(), 9);
+  EXPECT_EQ(w.blocks()[0].lineCount, 9);
+  const std::vector<std::string> expected = {
+      "\\pard\\qc\\b Soupis parcel\\b0\\par\\ql",
+      "\\pard\\par",
+      "\\pard\\li566\\ql Levý odstavec\\par",
+      "\\pard\\ri566\\qr Vpravo\\par",
+      "\\pard\\qc Na střed\\par",
+      "\\pard\\li566\\ql\\b Tučně\\b0\\par",
+      "\\pard\\li566\\ql\\b Stále tučně\\b0\\par",
+      // Braces and backslashes are shown as written; a line break is a blank.
+      "\\pard\\qc\\b Titul \\{a\\} \\\\b\\b0\\par\\ql",
+      "\\pard\\li566\\ql řádek druhý\\\\\\{x\\}\\par",
+  };
+  EXPECT_EQ(lineFileLines(w), expected);
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(Writer, WrapTextFitsOnBothSurfaces) {
+  w.InitReport(1);
+  // A candidate fits when its width plus two blanks is within the width.
+  EXPECT_EQ(w.WrapText("aaa bbb ccc", 900), (std::vector<std::string>{"aaa bbb", "ccc"}));
+  EXPECT_EQ(w.WrapText("aaa bbb ccc", 899), (std::vector<std::string>{"aaa", "bbb", "ccc"}));
+  // Runs of blanks keep their blanks inside a line; a closed line is trimmed.
+  EXPECT_EQ(w.WrapText("  aa  bb  ", 1000), (std::vector<std::string>{"aa  bb"}));
+  EXPECT_EQ(w.WrapText("aa  bbbbb", 700), (std::vector<std::string>{"aa", "bbbbb"}));
+  // A word wider than the width stands alone.
+  EXPECT_EQ(w.WrapText("a dlouheslovo b", 500), (std::vector<std::string>{"a", "dlouheslovo", "b"}));
+  EXPECT_EQ(w.WrapText("", 500), (std::vector<std::string>{""}));
+  // The printer's measure counts too.
+  platform::FontSpec wide = host.printer.font();
+  wide.size = 20;
+  host.printer.setFont(wide);
+  EXPECT_EQ(w.WrapText("aaa bbb", 900), (std::vector<std::string>{"aaa", "bbb"}));
+}
+
+TEST_F(Writer, ParagraphsWrapToThePageWidth) {
+  w.InitReport(1);
+  // 10774 twips: 105 characters and two blanks fit a line.
+  std::string text;
+  for (int i = 0; i < 60; ++i) text += "slovo ";
+  w.AddParagraph(text);
+  EXPECT_EQ(w.lineCount(), 4);
+  w.AddParagraph(std::string(200, 'x'));
+  EXPECT_EQ(w.lineCount(), 5);
+  w.CloseLineFile();
+  const auto lines = lineFileLines(w);
+  ASSERT_EQ(lines.size(), 5u);
+  // 17 words of 5 letters: 101 characters.
+  std::string first = "slovo";
+  for (int i = 1; i < 17; ++i) first += " slovo";
+  EXPECT_EQ(lines[0], "\\pard\\li566\\ql " + first + "\\par");
+  EXPECT_EQ(lines[4], "\\pard\\li566\\ql " + std::string(200, 'x') + "\\par");
+}
+
+TEST_F(Writer, FirstPrintedReportMeasuresOnThePrinter) {
+  // Until the preview has loaded once, a printed report measures on the printer.
+  w.InitReport(2);
+  EXPECT_EQ(w.GetOutputTarget(), 2);
+  w.SetBold(-1);
+  EXPECT_TRUE(host.printer.font().bold);
+  EXPECT_FALSE(host.preview.font().bold);
+  w.InitReport(2);
+  w.SetBold(-1);
+  EXPECT_TRUE(host.preview.font().bold);
+}
+
+TEST_F(Writer, EndReportPreviewsOrPrints) {
+  w.InitReport(1);
+  w.AddTitle("A");
+  w.CloseLineFile();
+  w.EndReport();
+  EXPECT_EQ(host.previews, 1);
+  EXPECT_EQ(host.prints, 0);
+  EXPECT_EQ(w.pageCount(), 1);
+
+  w.InitReport(2);
+  w.AddTitle("B");
+  w.CloseLineFile();
+  w.EndReport();
+  EXPECT_EQ(host.prints, 1);
+  ASSERT_NE(host.lastPrinter, nullptr);
+  EXPECT_EQ(host.lastPrinter->pages().size(), 1u);
+  EXPECT_NE(host.lastPrinter->pages()[0].findText("B"), nullptr);
+  // The line file is consumed; the page file stays until the next pagination.
+  EXPECT_FALSE(std::filesystem::exists(w.lineFile()));
+  EXPECT_TRUE(std::filesystem::exists(w.pageFile()));
+  EXPECT_TRUE(w.pageText().empty());
+}
+
+TEST_F(Writer, UnwritableScratchFolderIsReported) {
+  std::filesystem::path file = dir / "soubor";
+  std::ofstream(file) << "x";
+  w.setScratchFolder(file / "sub");
+  w.InitReport(1);
+  w.AddTitle("A");
+  w.CloseLineFile();
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_NE(host.messages[0].find("nahled1.txt"), std::string::npos);
+}
+
+TEST(ReportScratchFolder, DataFolderUnderTheProgramWhenTheRootDiffers) {
+  EXPECT_EQ(reportScratchFolder("/opt/velan", "/srv/katastr", "/srv/katastr/data"),
+            std::filesystem::path("/opt/velan/data"));
+  EXPECT_EQ(reportScratchFolder("/opt/velan", "/OPT/Velan\\", "/OPT/Velan/data"),
+            std::filesystem::path("/OPT/Velan/data"));
+  EXPECT_EQ(reportScratchFolder("/opt/velan", "/opt/velan", "/opt/velan/Data"),
+            std::filesystem::path("/opt/velan/Data"));
+}
+
+}  // namespace
+}  // namespace velan::report::testing

@@ -1,0 +1,72 @@
+#pragma once
+// What the version writer reads: the records that phases 1 and 2 of the
+// import hand over, block by block and territory by territory. A record is
+// the F + 1 fields of its block in the block's field order, each as the code
+// page 1250 bytes that a table block stores (numbers as their characters,
+// dates as their ten characters, texts mapped), which the query file keeps.
+#include <cstddef>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velan::import {
+
+// Table numbers of the blocks (also the section codes of a query file).
+enum TableNo : int {
+  kPAR = 1, kBUD = 2, kRZO = 3, kJED = 4, kBDP = 5, kOPSUB = 6, kVLA = 7, kTEL = 8, kJPV = 9,
+  kLISTIN = 10, kLDU = 11, kRL = 12, kRIZENI = 13, kOBJRIZ = 14, kRIZKU = 15, kMAPLIS = 17
+};
+
+// One territory's records of one block, in block order.
+struct PartRecords {
+  int lastField = -1;                   // F; -1 when the file had no such block
+  std::vector<std::string_view> cells;  // record after record, F + 1 views each
+  std::shared_ptr<const std::string> storage;  // what the views point into, when the part owns it
+
+  std::size_t size() const { return lastField < 0 ? 0 : cells.size() / (static_cast<std::size_t>(lastField) + 1); }
+  bool empty() const { return size() == 0; }
+  // Field f of record i (0-based); empty text beyond the last field.
+  std::string_view at(std::size_t i, int f) const {
+    if (f < 0 || f > lastField) return {};
+    return cells[i * (static_cast<std::size_t>(lastField) + 1) + static_cast<std::size_t>(f)];
+  }
+};
+
+// The reader and territory split as the version writer sees them.
+class RecordSource {
+ public:
+  virtual ~RecordSource() = default;
+  // Records of block `table` (1 to 14) that belong to territory `code`
+  // (six digits). The views stay valid while the source and the part live.
+  virtual PartRecords part(int table, std::string_view code) const = 0;
+  // Every record of block `table` (the map sheets, 17).
+  virtual PartRecords whole(int table) const = 0;
+};
+
+// A source held in memory, filled record by record: small imports and tests.
+class MemorySource : public RecordSource {
+ public:
+  // Declares block `table` with its last field index (records are cut or
+  // padded to it).
+  void declare(int table, int lastField);
+  // Adds a record of block `table` (code page 1250 fields) belonging to the
+  // listed territories; an empty list means every territory.
+  void add(int table, const std::vector<std::string>& fields, const std::vector<std::string>& territories = {});
+
+  PartRecords part(int table, std::string_view code) const override;
+  PartRecords whole(int table) const override;
+
+ private:
+  struct Block {
+    int lastField = -1;
+    std::vector<std::vector<std::string_view>> records;
+    std::vector<std::vector<std::string>> territories;
+  };
+  std::map<int, Block> blocks_;
+  std::deque<std::string> text_;
+};
+
+}  // namespace velan::import

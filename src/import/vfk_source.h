@@ -1,0 +1,34 @@
+#pragma once
+// The records of phases 1 and 2 (the blocks read from the exchange file and
+// their territory split) as the version writer reads them. A territory's
+// part of a block is cut out of the file when the writer asks for it and is
+// dropped with the part, so only one territory's records are held at a time
+// beside the file itself.
+#include <vector>
+
+#include "import/record_source.h"
+#include "import/territory_split.h"
+#include "import/version_writer.h"
+#include "import/vfk_reader.h"
+
+namespace velan::import {
+
+class SplitSource : public RecordSource {
+ public:
+  // Both must outlive the source.
+  SplitSource(const VfkData& data, const TerritorySplit& split) : data_(data), split_(split) {}
+
+  PartRecords part(int table, std::string_view code) const override;
+  PartRecords whole(int table) const override;
+
+ private:
+  PartRecords cut(int table, const std::vector<std::uint32_t>& records) const;
+  const VfkData& data_;
+  const TerritorySplit& split_;
+};
+
+// The import list with one decision for every territory (1 add or
+// overwrite, 2 add as an older version, 0 skip); missing decisions count 1.
+std::vector<TerritoryChoice> territoryChoices(const TerritorySplit& split, const std::vector<int>& decisions = {});
+
+}  // namespace velan::import

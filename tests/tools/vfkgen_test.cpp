@@ -1,0 +1,527 @@
+// The synthetic exchange-file generator: determinism, formats and encodings,
+// the shape of the lines, referential integrity checked by an independent
+// reader, the later version's changes, and agreement with ogrinfo when the
+// machine has it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/text.h"
+#include "vfkgen.h"
+
+namespace fs = std::filesystem;
+using namespace velan::vfkgen;
+
+namespace {
+
+fs::path tempDir() {
+  fs::path d = fs::temp_directory_path() / ("vfkgen_test_" + std::to_string(::getpid()));
+  fs::create_directories(d);
+  return d;
+}
+
+std::string readAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+Options small(const fs::path& out, Format f, int version = 1) {
+  Options o;
+  o.out = out.string();
+  o.territories = 3;
+  o.parcels = 150;
+  o.seed = 42;
+  o.format = f;
+  o.version = version;
+  return o;
+}
+
+// A small reader of exchange files written for these tests only: header
+// lines, block headers, data lines joined over "¤" continuation lines, quoted
+// texts with doubled quotes.
+struct Block {
+  std::vector<std::string> names;
+  std::vector<std::vector<std::string>> rows;
+  int field(const std::string& n) const {
+    for (std::size_t i = 0; i < names.size(); ++i)
+      if (names[i] == n) return static_cast<int>(i);
+    return -1;
+  }
+};
+
+struct VfkFile {
+  std::map<std::string, std::string> header;  // &H key -> rest of the line
+  std::map<std::string, Block> blocks;
+  std::vector<std::string> order;
+  bool endLine = false;
+  std::string problem;  // first malformed line, if any
+};
+
+std::vector<std::string> splitValues(const std::string& s, std::string& problem) {
+  std::vector<std::string> r;
+  std::size_t i = 0;
+  while (true) {
+    std::string v;
+    if (i < s.size() && s[i] == '"') {
+      ++i;
+      for (;;) {
+        if (i >= s.size()) {
+          problem = "unclosed quote: " + s.substr(0, 80);
+          return r;
+        }
+        if (s[i] == '"') {
+          if (i + 1 < s.size() && s[i + 1] == '"') {
+            v += '"';
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        v += s[i++];
+      }
+    } else {
+      while (i < s.size() && s[i] != ';') v += s[i++];
+    }
+    r.push_back(v);
+    if (i >= s.size()) break;
+    if (s[i] != ';') {
+      problem = "garbage after a value: " + s.substr(0, 80);
+      return r;
+    }
+    ++i;
+  }
+  return r;
+}
+
+VfkFile readVfk(const fs::path& p) {
+  std::string raw = readAll(p);
+  VfkFile f;
+  std::string codepage;
+  auto cpPos = raw.find("&HCODEPAGE;\"");
+  if (cpPos != std::string::npos) codepage = raw.substr(cpPos + 12, raw.find('"', cpPos + 12) - cpPos - 12);
+  std::string text = codepage == "UTF-8" ? raw
+                     : codepage == "EE8MSWIN1250" ? velan::platform::cp1250ToUtf8(raw)
+                                                  : velan::platform::latin2ToUtf8(raw);
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t e = text.find("\r\n", start);
+    if (e == std::string::npos) {
+      f.problem = "line without CR LF at the end of the file";
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, e - start));
+    start = e + 2;
+  }
+  const std::string cont = "\xC2\xA4";
+  Block* cur = nullptr;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string line = lines[i];
+    while (line.size() >= 2 && line.compare(line.size() - 2, 2, cont) == 0 && i + 1 < lines.size()) {
+      line = line.substr(0, line.size() - 2) + " " + lines[++i];
+    }
+    if (line.rfind("&H", 0) == 0) {
+      auto sc = line.find(';');
+      f.header[line.substr(2, sc - 2)] = sc == std::string::npos ? "" : line.substr(sc + 1);
+    } else if (line.rfind("&B", 0) == 0) {
+      auto items = splitValues(line, f.problem);
+      std::string name = items[0].substr(2);
+      cur = &f.blocks[name];
+      f.order.push_back(name);
+      for (std::size_t k = 1; k < items.size(); ++k) cur->names.push_back(items[k].substr(0, items[k].find(' ')));
+    } else if (line.rfind("&D", 0) == 0) {
+      auto items = splitValues(line, f.problem);
+      if (!cur) continue;  // the territory list of the header
+      if ("&D" + f.order.back() != items[0]) {
+        f.problem = "data line of another block: " + line.substr(0, 60);
+        continue;
+      }
+      items.erase(items.begin());
+      if (items.size() != cur->names.size() && f.problem.empty())
+        f.problem = "field count " + std::to_string(items.size()) + " in " + line.substr(0, 60);
+      cur->rows.push_back(items);
+    } else if (line == "&K") {
+      f.endLine = true;
+    } else if (f.problem.empty()) {
+      f.problem = "unexpected line: " + line.substr(0, 60);
+    }
+  }
+  return f;
+}
+
+std::set<std::string> ids(const VfkFile& f, const std::string& block, const std::string& field) {
+  std::set<std::string> r;
+  auto it = f.blocks.find(block);
+  if (it == f.blocks.end()) return r;
+  int k = it->second.field(field);
+  for (const auto& row : it->second.rows) r.insert(row[static_cast<std::size_t>(k)]);
+  return r;
+}
+
+struct Fk { const char* block; const char* field; const char* target; const char* key; bool mayDangle; };
+
+const Fk kKeys[] = {
+    {"PAR", "RIZENI_ID_VZNIKU", "RIZENI", "ID", true}, {"PAR", "PKN_ID", "PAR", "ID", false},
+    {"PAR", "KATUZE_KOD", "KATUZE", "KOD", false}, {"PAR", "KATUZE_KOD_PUV", "KATUZE", "KOD", false},
+    {"PAR", "MAPLIS_KOD", "MAPLIS", "ID", false}, {"PAR", "DRUPOZ_KOD", "DRUPOZ", "KOD", false},
+    {"PAR", "ZPVYPA_KOD", "ZPVYPO", "KOD", false}, {"PAR", "ZDPAZE_KOD", "ZDPAZE", "KOD", false},
+    {"PAR", "ZPURVY_KOD", "ZPURVY", "KOD", false}, {"PAR", "TEL_ID", "TEL", "ID", false},
+    {"PAR", "BUD_ID", "BUD", "ID", false},
+    {"BUD", "RIZENI_ID_VZNIKU", "RIZENI", "ID", true}, {"BUD", "TYPBUD_KOD", "TYPBUD", "KOD", false},
+    {"BUD", "CAOBCE_KOD", "CASOBC", "KOD", false}, {"BUD", "ZPVYBU_KOD", "ZPVYBU", "KOD", false},
+    {"BUD", "TEL_ID", "TEL", "ID", false},
+    {"RZO", "RIZENI_ID_VZNIKU", "RIZENI", "ID", true}, {"RZO", "ZPOCHR_KOD", "ZPOCHN", "KOD", false},
+    {"RZO", "PAR_ID", "PAR", "ID", false}, {"RZO", "BUD_ID", "BUD", "ID", false}, {"RZO", "JED_ID", "JED", "ID", false},
+    {"JED", "RIZENI_ID_VZNIKU", "RIZENI", "ID", true}, {"JED", "BUD_ID", "BUD", "ID", false},
+    {"JED", "TYPJED_KOD", "TYPJED", "KOD", false}, {"JED", "ZPVYJE_KOD", "ZPVYJE", "KOD", false},
+    {"JED", "TEL_ID", "TEL", "ID", false},
+    {"BDP", "RIZENI_ID_VZNIKU", "RIZENI", "ID", true}, {"BDP", "PAR_ID", "PAR", "ID", false},
+    {"OPSUB", "RIZENI_ID_VZNIKU", "RIZENI", "ID", true}, {"OPSUB", "ID_JE_1_PARTNER_BSM", "OPSUB", "ID", false},
+    {"OPSUB", "ID_JE_2_PARTNER_BSM", "OPSUB", "ID", false}, {"OPSUB", "CHAROS_KOD", "CHAROS", "KOD", false},
+    {"VLA", "RIZENI_ID_VZNIKU", "RIZENI", "ID", true}, {"VLA", "OPSUB_ID", "OPSUB", "ID", false},
+    {"VLA", "TYPRAV_KOD", "TYPRAV", "KOD", false}, {"VLA", "TEL_ID", "TEL", "ID", false},
+    {"TEL", "RIZENI_ID_VZNIKU", "RIZENI", "ID", true}, {"TEL", "KATUZE_KOD", "KATUZE", "KOD", false},
+    {"JPV", "RIZENI_ID_VZNIKU", "RIZENI", "ID", true}, {"JPV", "PAR_ID_PRO", "PAR", "ID", false},
+    {"JPV", "BUD_ID_PRO", "BUD", "ID", false}, {"JPV", "JED_ID_PRO", "JED", "ID", false},
+    {"JPV", "PAR_ID_K", "PAR", "ID", false}, {"JPV", "BUD_ID_K", "BUD", "ID", false},
+    {"JPV", "JED_ID_K", "JED", "ID", false}, {"JPV", "TYPRAV_KOD", "TYPRAV", "KOD", false},
+    {"JPV", "TEL_ID", "TEL", "ID", false}, {"JPV", "OPSUB_ID_PRO", "OPSUB", "ID", false},
+    {"JPV", "OPSUB_ID_K", "OPSUB", "ID", false},
+    {"LISTIN", "TYPLIST_KOD", "TYPLIS", "KOD", false}, {"LISTIN", "RIZENI_ID", "RIZENI", "ID", true},
+    {"LDU", "LISTIN_ID", "LISTIN", "ID", false}, {"LDU", "DUL_KOD", "DUL", "KOD", false},
+    {"RL", "RIZENI_ID_VZNIKU", "RIZENI", "ID", true}, {"RL", "LISTIN_ID", "LISTIN", "ID", true},
+    {"RL", "PAR_ID", "PAR", "ID", false}, {"RL", "BUD_ID", "BUD", "ID", false}, {"RL", "JED_ID", "JED", "ID", false},
+    {"RL", "OPSUB_ID", "OPSUB", "ID", false}, {"RL", "JPV_ID", "JPV", "ID", false},
+    {"RIZENI", "TYPRIZ_KOD", "TYPRIZ", "KOD", false},
+    {"OBJRIZ", "RIZENI_ID", "RIZENI", "ID", false}, {"OBJRIZ", "PAR_ID", "PAR", "ID", false},
+    {"OBJRIZ", "BUD_ID", "BUD", "ID", false}, {"OBJRIZ", "JED_ID", "JED", "ID", false},
+    {"RIZKU", "KATUZE_KOD", "KATUZE", "KOD", false}, {"RIZKU", "RIZENI_ID", "RIZENI", "ID", false},
+    {"PRERIZ", "RIZENI_ID", "RIZENI", "ID", false}, {"PRERIZ", "TYPPRE_KOD", "TYPPRE", "KOD", false},
+    {"KATUZE", "OBCE_KOD", "OBCE", "KOD", false}, {"CASOBC", "OBCE_KOD", "OBCE", "KOD", false},
+    {"OBCE", "OKRESY_KOD", "OKRESY", "KOD", false}, {"OKRESY", "NKRAJE_KOD", "NKRAJE", "KOD", false},
+};
+
+// Checks every key; returns the number of deliberate dangling keys met.
+int checkKeys(const VfkFile& f) {
+  int dangling = 0;
+  for (const Fk& k : kKeys) {
+    auto it = f.blocks.find(k.block);
+    if (it == f.blocks.end()) continue;  // a block of the other format
+    int col = it->second.field(k.field);
+    if (col < 0) continue;
+    std::set<std::string> targets = ids(f, k.target, k.key);
+    EXPECT_FALSE(targets.empty()) << k.target;
+    for (const auto& row : it->second.rows) {
+      const std::string& v = row[static_cast<std::size_t>(col)];
+      if (v.empty() || targets.count(v)) continue;
+      if (k.mayDangle && isDeliberatelyMissing(parseId(v))) {
+        ++dangling;
+        continue;
+      }
+      ADD_FAILURE() << k.block << "." << k.field << " = " << v << " names no " << k.target;
+      return dangling;
+    }
+  }
+  // IDs are unique within their block
+  for (const char* b : {"PAR", "BUD", "JED", "OPSUB", "VLA", "TEL", "JPV", "LISTIN", "RL", "RIZENI", "OBJRIZ", "RZO"}) {
+    auto it = f.blocks.find(b);
+    if (it == f.blocks.end()) continue;
+    EXPECT_EQ(ids(f, b, "ID").size(), it->second.rows.size()) << b;
+  }
+  return dangling;
+}
+
+std::map<std::string, std::uint64_t> counts(const Result& r) {
+  std::map<std::string, std::uint64_t> m;
+  for (const auto& [n, c] : r.blockCounts) m[n] = c;
+  return m;
+}
+
+class VfkgenTest : public ::testing::Test {
+ protected:
+  void SetUp() override { dir_ = tempDir(); }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+TEST_F(VfkgenTest, SameSeedGivesSameBytesAndAnotherSeedDiffers) {
+  Options a = small(dir_ / "a.vfk", Format::V60, 2);
+  a.truth = (dir_ / "a.tsv").string();
+  Options b = a;
+  b.out = (dir_ / "b.vfk").string();
+  b.truth = (dir_ / "b.tsv").string();
+  Result ra = generate(a), rb = generate(b);
+  EXPECT_EQ(readAll(a.out), readAll(b.out));
+  EXPECT_EQ(readAll(a.truth), readAll(b.truth));
+  EXPECT_EQ(ra.changes, rb.changes);
+  b.seed = 43;
+  generate(b);
+  EXPECT_NE(readAll(a.out), readAll(b.out));
+  // no part files are left behind
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(dir_)) files += e.path().extension() == ".part";
+  EXPECT_EQ(files, 0);
+}
+
+TEST_F(VfkgenTest, FormatsAndEncodingsAreWrittenAsDeclared) {
+  struct Case { Format f; bool given; Encoding e; const char* codepage; };
+  const Case cases[] = {{Format::V32, false, Encoding::Latin2, "WE8ISO8859P2"},
+                        {Format::V32, true, Encoding::Cp1250, "EE8MSWIN1250"},
+                        {Format::V60, false, Encoding::Utf8, "UTF-8"},
+                        {Format::V60, true, Encoding::Latin2, "WE8ISO8859P2"}};
+  for (const Case& c : cases) {
+    Options o = small(dir_ / "f.vfk", c.f);
+    o.encodingGiven = c.given;
+    o.encoding = c.e;
+    Result r = generate(o);
+    std::string raw = readAll(o.out);
+    EXPECT_EQ(velan::platform::isValidUtf8(raw), std::string(c.codepage) == "UTF-8") << c.codepage;
+    // every line ends in CR LF, the file ends with the end line
+    EXPECT_EQ(raw.substr(raw.size() - 4), "&K\r\n");
+    VfkFile f = readVfk(o.out);
+    EXPECT_EQ(f.problem, "") << c.codepage;
+    EXPECT_TRUE(f.endLine);
+    EXPECT_EQ(f.header["CODEPAGE"], std::string("\"") + c.codepage + "\"");
+    EXPECT_EQ(f.header["VERZE"], c.f == Format::V32 ? "\"3.2\"" : "\"6.0\"");
+    EXPECT_FALSE(f.header["VYTVORENO"].empty());
+    EXPECT_FALSE(f.header["PLATNOST"].empty());
+    // the counts printed are the data lines of each block
+    for (const auto& [name, n] : r.blockCounts) EXPECT_EQ(f.blocks[name].rows.size(), n) << name;
+    // 3.2 holds the leading fields of 6.0
+    EXPECT_EQ(f.blocks["OPSUB"].names.size(), c.f == Format::V32 ? 31u : 37u);
+    EXPECT_EQ(f.blocks["PAR"].names.size(), c.f == Format::V32 ? 28u : 31u);
+    EXPECT_EQ(f.blocks.count("PS"), c.f == Format::V32 ? 0u : 1u);
+    // the Czech letters come through in every encoding
+    std::string all;
+    for (const auto& row : f.blocks["OPSUB"].rows)
+      for (const auto& v : row) all += v;
+    for (const auto& row : f.blocks["KATUZE"].rows) all += row[2];
+    for (const char* letter : {"Ř", "Š", "Ž", "Č", "Ť", "Ď", "Ň", "Ů", "ř", "š", "ž", "č", "ť", "ď", "ň", "ů", "á", "é", "í", "ó", "ú", "ý", "ě"})
+      EXPECT_NE(all.find(letter), std::string::npos) << letter << " in " << c.codepage;
+    // code lists carry the real captions, the right types include 91
+    bool found91 = false;
+    for (const auto& row : f.blocks["TYPRAV"].rows) found91 |= row[0] == "91";
+    EXPECT_TRUE(found91);
+    bool orna = false;
+    for (const auto& row : f.blocks["DRUPOZ"].rows) orna |= row[1] == "orná půda";
+    EXPECT_TRUE(orna);
+  }
+}
+
+TEST_F(VfkgenTest, EveryForeignKeyResolvesExceptTheDocumentedMissingRecords) {
+  for (Format fmt : {Format::V32, Format::V60}) {
+    for (int version : {1, 2}) {
+      Options o = small(dir_ / "k.vfk", fmt, version);
+      o.anonymised = fmt == Format::V60 && version == 2;
+      generate(o);
+      VfkFile f = readVfk(o.out);
+      ASSERT_EQ(f.problem, "");
+      EXPECT_GT(checkKeys(f), 0) << "the file names proceedings and documents it lacks";
+    }
+  }
+}
+
+TEST_F(VfkgenTest, SituationsOfRealFilesArePresent) {
+  Options o = small(dir_ / "s.vfk", Format::V60);
+  o.truth = (dir_ / "s.tsv").string();
+  generate(o);
+  VfkFile f = readVfk(o.out);
+  ASSERT_EQ(f.problem, "");
+  const Block& jpv = f.blocks["JPV"];
+  int type = jpv.field("TYPRAV_KOD"), parK = jpv.field("PAR_ID_K"), budK = jpv.field("BUD_ID_K"), jedK = jpv.field("JED_ID_K");
+  int osK = jpv.field("OPSUB_ID_K"), text = jpv.field("POPIS_PRAVNIHO_VZTAHU");
+  std::set<std::string> types;
+  bool personOnlyNote = false, longText = false;
+  for (const auto& r : jpv.rows) {
+    types.insert(r[static_cast<std::size_t>(type)]);
+    if ((r[static_cast<std::size_t>(type)] == "104" || r[static_cast<std::size_t>(type)] == "145") && !r[static_cast<std::size_t>(osK)].empty() &&
+        r[static_cast<std::size_t>(parK)].empty() && r[static_cast<std::size_t>(budK)].empty() && r[static_cast<std::size_t>(jedK)].empty())
+      personOnlyNote = true;
+    longText |= r[static_cast<std::size_t>(text)].size() > 400;
+  }
+  for (const char* t : {"32", "54", "107", "141", "104", "145", "91", "162"}) EXPECT_TRUE(types.count(t)) << t;
+  EXPECT_TRUE(personOnlyNote);
+  EXPECT_TRUE(longText);
+  // the long text stood on several lines
+  EXPECT_NE(readAll(o.out).find("\xC2\xA4\r\n"), std::string::npos);
+  // unit numbers: house number * 10000 + unit
+  const Block& jed = f.blocks["JED"];
+  const Block& bud = f.blocks["BUD"];
+  std::map<std::string, std::string> houseOf;
+  for (const auto& r : bud.rows) houseOf[r[0]] = r[static_cast<std::size_t>(bud.field("CISLO_DOMOVNI"))];
+  ASSERT_FALSE(jed.rows.empty());
+  for (const auto& r : jed.rows) {
+    long long no = std::stoll(r[static_cast<std::size_t>(jed.field("CISLO_JEDNOTKY"))]);
+    EXPECT_EQ(std::to_string(no / 10000), houseOf[r[static_cast<std::size_t>(jed.field("BUD_ID"))]]);
+  }
+  // building kinds: č.p., č.e. and none
+  std::set<std::string> kinds;
+  for (const auto& r : bud.rows) kinds.insert(r[static_cast<std::size_t>(bud.field("TYPBUD_KOD"))]);
+  EXPECT_EQ(kinds, (std::set<std::string>{"1", "2", "3"}));
+  // couples with both partners, companies with IČO, section A rights other than ownership
+  const Block& op = f.blocks["OPSUB"];
+  int bsm = 0, ico = 0;
+  for (const auto& r : op.rows) {
+    if (r[static_cast<std::size_t>(op.field("OPSUB_TYPE"))] == "BSM") {
+      ++bsm;
+      EXPECT_FALSE(r[static_cast<std::size_t>(op.field("ID_JE_1_PARTNER_BSM"))].empty());
+      EXPECT_FALSE(r[static_cast<std::size_t>(op.field("ID_JE_2_PARTNER_BSM"))].empty());
+    }
+    ico += !r[static_cast<std::size_t>(op.field("ICO"))].empty();
+  }
+  EXPECT_GT(bsm, 0);
+  EXPECT_GT(ico, 0);
+  std::set<std::string> vlaTypes = ids(f, "VLA", "TYPRAV_KOD");
+  EXPECT_TRUE(vlaTypes.count("92") && vlaTypes.count("93"));
+  // parcel kinds: KN building and land, PZE of the sources EN, PK and PP, parts
+  std::set<std::string> sources = ids(f, "PAR", "ZDPAZE_KOD");
+  EXPECT_TRUE(sources.count("3") && sources.count("4") && sources.count("6"));
+  EXPECT_TRUE(ids(f, "PAR", "DIL_PARCELY").size() > 1);
+  // the ground truth names LVs that hold only units and LVs without owners
+  std::string truth = readAll(o.truth);
+  EXPECT_NE(truth.find("\tunits-only\n"), std::string::npos);
+  EXPECT_NE(truth.find("\tno-owner\n"), std::string::npos);
+  EXPECT_NE(truth.find("\nDANGLING\tRIZENI\t"), std::string::npos);
+  EXPECT_NE(truth.find("\nDANGLING\tLISTIN\t"), std::string::npos);
+}
+
+TEST_F(VfkgenTest, AnonymisedFilesHaveTextIdsAndNoPersonalData) {
+  Options o = small(dir_ / "an.vfk", Format::V60);
+  o.anonymised = true;
+  generate(o);
+  VfkFile f = readVfk(o.out);
+  ASSERT_EQ(f.problem, "");
+  const Block& op = f.blocks["OPSUB"];
+  for (const auto& r : op.rows) {
+    EXPECT_GT(r[0].size(), 60u);
+    EXPECT_EQ(parseId(r[0]), 0u);
+    for (const char* field : {"JMENO", "PRIJMENI", "RODNE_CISLO", "NAZEV"}) EXPECT_EQ(r[static_cast<std::size_t>(op.field(field))], "") << field;
+  }
+  EXPECT_EQ(checkKeys(f) > 0, true);
+}
+
+TEST_F(VfkgenTest, LaterVersionMakesEveryKindOfChangeOnTheSameTerritories) {
+  Options v1 = small(dir_ / "v1.vfk", Format::V32, 1);
+  Options v2 = small(dir_ / "v2.vfk", Format::V32, 2);
+  v2.truth = (dir_ / "v2.tsv").string();
+  Result r1 = generate(v1);
+  Result r2 = generate(v2);
+  EXPECT_TRUE(r1.changes.empty());
+  std::set<std::string> kinds;
+  for (const auto& c : r2.changes) kinds.insert(c.substr(c.find('\t') + 1, c.find('\t', c.find('\t') + 1) - c.find('\t') - 1));
+  for (const char* k : {"parcel-split", "parcel-merge", "parcel-remeasure", "parcel-reuse", "ownership-sale", "ownership-inheritance",
+                        "share-change", "lv-new", "lv-closed", "easement-added", "easement-removed", "mortgage-added",
+                        "mortgage-removed", "bpej-changed", "building-added", "unit-added"})
+    EXPECT_TRUE(kinds.count(k)) << k;
+  VfkFile f1 = readVfk(v1.out), f2 = readVfk(v2.out);
+  EXPECT_EQ(ids(f1, "KATUZE", "KOD"), ids(f2, "KATUZE", "KOD"));
+  EXPECT_NE(f1.header["PLATNOST"], f2.header["PLATNOST"]);
+  // a split parcel is gone and its successors are there
+  for (const auto& c : r2.changes) {
+    if (c.find("\tparcel-split\t") == std::string::npos) continue;
+    std::string truth = readAll(v2.truth);
+    std::vector<std::string> parts;
+    std::stringstream ss(c);
+    for (std::string p; std::getline(ss, p, '\t');) parts.push_back(p);
+    EXPECT_EQ(truth.find("PAR\t" + parts[0] + "\t" + parts[2] + "\t"), std::string::npos) << c;
+    EXPECT_NE(truth.find("PAR\t" + parts[0] + "\t" + parts[3].substr(0, parts[3].find(',')) + "\t"), std::string::npos) << c;
+    break;
+  }
+  // the counts still equal the lines
+  for (const auto& [name, n] : r2.blockCounts) EXPECT_EQ(f2.blocks[name].rows.size(), n) << name;
+}
+
+TEST_F(VfkgenTest, TruthAgreesWithTheFile) {
+  Options o = small(dir_ / "t.vfk", Format::V32);
+  o.truth = (dir_ / "t.tsv").string();
+  generate(o);
+  VfkFile f = readVfk(o.out);
+  std::map<std::string, std::string> lvOfTel;
+  const Block& tel = f.blocks["TEL"];
+  for (const auto& r : tel.rows) lvOfTel[r[0]] = r[static_cast<std::size_t>(tel.field("CISLO_TEL"))];
+  std::map<std::string, std::string> lvOfParcel;
+  const Block& par = f.blocks["PAR"];
+  for (const auto& r : par.rows) {
+    const std::string& t = r[static_cast<std::size_t>(par.field("TEL_ID"))];
+    lvOfParcel[r[0]] = t.empty() ? "0" : lvOfTel[t];
+  }
+  std::ifstream in(o.truth);
+  int parcels = 0, owners = 0;
+  std::map<std::string, int> bpejOfParcel;
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> c;
+    std::stringstream ss(line);
+    for (std::string p; std::getline(ss, p, '\t');) c.push_back(p);
+    if (c[0] == "PAR") {
+      ++parcels;
+      EXPECT_EQ(lvOfParcel[c[3]], c[4]) << line;
+    }
+    owners += c[0] == "OWN";
+  }
+  EXPECT_EQ(static_cast<std::size_t>(parcels), par.rows.size());
+  EXPECT_EQ(static_cast<std::size_t>(owners), f.blocks["VLA"].rows.size());
+}
+
+TEST_F(VfkgenTest, OgrinfoCountsTheSameRecordsWhenAvailable) {
+  if (std::system("command -v ogrinfo > /dev/null 2>&1") != 0) GTEST_SKIP() << "ogrinfo is not installed";
+  for (Format fmt : {Format::V32, Format::V60}) {
+    fs::path sub = dir_ / (fmt == Format::V32 ? "o32" : "o60");
+    fs::create_directories(sub);
+    Options o = small(sub / "o.vfk", fmt, 2);
+    o.territories = 2;
+    o.parcels = 80;
+    Result r = generate(o);
+    std::string cmd = "cd '" + sub.string() + "' && ogrinfo -ro -so -al o.vfk > out.txt 2> err.txt";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::string out = readAll(sub / "out.txt"), err = readAll(sub / "err.txt");
+    EXPECT_EQ(err.find("ERROR"), std::string::npos) << err;
+    std::map<std::string, std::uint64_t> seen;
+    std::stringstream ss(out);
+    std::string layer;
+    for (std::string line; std::getline(ss, line);) {
+      if (line.rfind("Layer name: ", 0) == 0) layer = line.substr(12);
+      if (line.rfind("Feature Count: ", 0) == 0) seen[layer] = std::stoull(line.substr(15));
+    }
+    EXPECT_EQ(seen, counts(r));
+  }
+}
+
+TEST(VfkgenOptions, CommandLineIsCheckedWithCzechMessages) {
+  Options o;
+  std::string err;
+  EXPECT_TRUE(parseOptions({"--out", "x.vfk", "--territories", "5", "--parcels", "100", "--seed", "9", "--version", "2",
+                            "--encoding", "cp1250", "--format", "6.0", "--anonymised", "--truth", "t.tsv"},
+                           o, err));
+  EXPECT_EQ(o.territories, 5);
+  EXPECT_EQ(o.parcels, 100);
+  EXPECT_EQ(o.seed, 9u);
+  EXPECT_EQ(o.version, 2);
+  EXPECT_EQ(o.encoding, Encoding::Cp1250);
+  EXPECT_TRUE(o.encodingGiven);
+  EXPECT_EQ(o.format, Format::V60);
+  EXPECT_TRUE(o.anonymised);
+  EXPECT_EQ(o.truth, "t.tsv");
+  for (const std::vector<std::string>& bad :
+       {std::vector<std::string>{}, {"--out"}, {"--out", "x", "--territories", "0"}, {"--out", "x", "--parcels", "abc"},
+        {"--out", "x", "--version", "3"}, {"--out", "x", "--encoding", "latin1"}, {"--out", "x", "--format", "5.0"},
+        {"--out", "x", "--bogus", "1"}}) {
+    Options p;
+    err.clear();
+    EXPECT_FALSE(parseOptions(bad, p, err));
+    EXPECT_FALSE(err.empty());
+  }
+}
+
+}  // namespace

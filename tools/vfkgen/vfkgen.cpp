@@ -1,0 +1,851 @@
+// Writing the exchange file: block definitions of both formats, record lines,
+// encodings, continuation lines, part files per block and the ground truth.
+#include "vfkgen.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "codelists.h"
+#include "model.h"
+#include "platform/text.h"
+
+namespace velan::vfkgen {
+
+namespace {
+
+std::string num(long long v) { return std::to_string(v); }
+std::string numU(std::uint64_t v) { return std::to_string(v); }
+const char* typeText(SubjType t) { return t == SubjType::OFO ? "OFO" : t == SubjType::OPO ? "OPO" : "BSM"; }
+
+// Field lists of format 6.0; format 3.2 has the first count32 fields (its
+// person IDs being numbers). only60 blocks are not written in format 3.2.
+struct BlockSpec {
+  const char* name;
+  const char* fields;
+  int count32;
+  bool only60;
+  bool codeList;
+};
+
+const BlockSpec kSpecs[] = {
+    {"PAR", "ID N30;STAV_DAT N2;DATUM_VZNIKU D;DATUM_ZANIKU D;PRIZNAK_KONTEXTU N1;RIZENI_ID_VZNIKU N30;RIZENI_ID_ZANIKU N30;PKN_ID N30;PAR_TYPE T10;KATUZE_KOD N6;KATUZE_KOD_PUV N6;DRUH_CISLOVANI_PAR N1;KMENOVE_CISLO_PAR N5;ZDPAZE_KOD N1;PODDELENI_CISLA_PAR N3;DIL_PARCELY N1;MAPLIS_KOD N30;ZPURVY_KOD N1;DRUPOZ_KOD N2;ZPVYPA_KOD N4;TYP_PARCELY N1;VYMERA_PARCELY N9;CENA_NEMOVITOSTI N14.2;DEFINICNI_BOD_PAR T100;TEL_ID N30;PAR_ID N30;BUD_ID N30;IDENT_BUD T1;SOUCASTI T1;PS_ID N30;IDENT_PS T1", 28, false, false},
+    {"BUD", "ID N30;STAV_DAT N2;DATUM_VZNIKU D;DATUM_ZANIKU D;PRIZNAK_KONTEXTU N1;RIZENI_ID_VZNIKU N30;RIZENI_ID_ZANIKU N30;TYPBUD_KOD N1;CAOBCE_KOD N6;CISLO_DOMOVNI N4;CENA_NEMOVITOSTI N14.2;ZPVYBU_KOD N4;TEL_ID N30;DOCASNA_STAVBA T1;JE_SOUCASTI T1;PS_ID N30", 13, false, false},
+    {"ZPOCHN", nullptr, 8, false, true},
+    {"DRUPOZ", nullptr, 7, false, true},
+    {"ZPVYPO", nullptr, 6, false, true},
+    {"ZDPAZE", nullptr, 5, false, true},
+    {"ZPURVY", nullptr, 4, false, true},
+    {"TYPBUD", nullptr, 6, false, true},
+    {"MAPLIS", "ID N30;OZNACENI_MAPOVEHO_LISTU T100;PLATNOST_OD D;PLATNOST_DO D;MAPA T5", 4, false, false},
+    {"KATUZE", "KOD N6;OBCE_KOD N6;NAZEV T48;PLATNOST_OD D;PLATNOST_DO D;CISLO N3;CISELNA_RADA N1", 7, false, false},
+    {"OBCE", "KOD N6;OKRESY_KOD N4;NAZEV T48;PLATNOST_OD D;PLATNOST_DO D", 5, false, false},
+    {"CABU", "STAV_DAT N2;DATUM_VZNIKU D;DATUM_ZANIKU D;PRIZNAK_KONTEXTU N1;RIZENI_ID_VZNIKU N30;RIZENI_ID_ZANIKU N30;BUD_ID N30;TYPBUD_KOD N1;CISLO_DOMOVNI N4;CENA_NEMOVITOSTI N14.2", 0, true, false},
+    {"CASOBC", "KOD N6;OBCE_KOD N6;NAZEV T48;PLATNOST_OD D;PLATNOST_DO D", 5, false, false},
+    {"OKRESY", "KOD N4;KRAJE_KOD N2;NAZEV T32;PLATNOST_OD D;PLATNOST_DO D;NUTS4 T6;NKRAJE_KOD N3", 5, false, false},
+    {"NKRAJE", nullptr, 0, true, true},
+    {"RZO", "ID N30;STAV_DAT N2;DATUM_VZNIKU D;DATUM_ZANIKU D;PRIZNAK_KONTEXTU N1;RIZENI_ID_VZNIKU N30;RIZENI_ID_ZANIKU N30;ZPOCHR_KOD N4;PAR_ID N30;BUD_ID N30;JED_ID N30;PS_ID N30", 11, false, false},
+    {"ZPVYBU", nullptr, 5, false, true},
+    {"PS", "ID N30;STAV_DAT N2;DATUM_VZNIKU D;DATUM_ZANIKU D;PRIZNAK_KONTEXTU N1;RIZENI_ID_VZNIKU N30;RIZENI_ID_ZANIKU N30;DATUM_PRIJETI D;TEL_ID N30;DATUM_UKONCENI D", 0, true, false},
+    {"RU", "ID N30;STAV_DAT N2;DATUM_VZNIKU D;DATUM_ZANIKU D;PRIZNAK_KONTEXTU N1;RIZENI_ID_VZNIKU N30;RIZENI_ID_ZANIKU N30;PS_ID N30;UCEL_KOD N2", 0, true, false},
+    {"UCEL", nullptr, 0, true, true},
+    {"JED", "ID N30;STAV_DAT N2;DATUM_VZNIKU D;DATUM_ZANIKU D;PRIZNAK_KONTEXTU N1;RIZENI_ID_VZNIKU N30;RIZENI_ID_ZANIKU N30;BUD_ID N30;TYPJED_KOD N2;CISLO_JEDNOTKY N10;CENA_NEMOVITOSTI N14.2;ZPVYJE_KOD N4;TEL_ID N30;PODIL_CITATEL N30;PODIL_JMENOVATEL N30;POPIS T240", 15, false, false},
+    {"TYPJED", nullptr, 5, false, true},
+    {"ZPVYJE", nullptr, 6, false, true},
+    {"BDP", "STAV_DAT N2;DATUM_VZNIKU D;DATUM_ZANIKU D;PRIZNAK_KONTEXTU N1;RIZENI_ID_VZNIKU N30;RIZENI_ID_ZANIKU N30;PAR_ID N30;BPEJ_KOD T5;VYMERA N9", 9, false, false},
+    {"OPSUB", "ID T255;STAV_DAT N2;DATUM_VZNIKU D;DATUM_ZANIKU D;PRIZNAK_KONTEXTU N1;RIZENI_ID_VZNIKU N30;RIZENI_ID_ZANIKU N30;ID_JE_1_PARTNER_BSM T255;ID_JE_2_PARTNER_BSM T255;ID_ZDROJ T255;OPSUB_TYPE T10;CHAROS_KOD N2;ICO N8;DOPLNEK_ICO N3;NAZEV T255;NAZEV_U T255;RODNE_CISLO T10;TITUL_PRED_JMENEM T35;JMENO T100;JMENO_U T100;PRIJMENI T100;PRIJMENI_U T100;TITUL_ZA_JMENEM T10;CISLO_DOMOVNI N4;CISLO_ORIENTACNI T4;NAZEV_ULICE T48;CAST_OBCE T48;OBEC T48;OKRES T32;STAT T100;PSC N5;MESTSKA_CAST T48;CP_CE N1;DATUM_VZNIKU2 D;RIZENI_ID_VZNIKU2 N30;KOD_ADRM N9;ID_NADRIZENE_PO T255", 31, false, false},
+    {"VLA", "ID N30;STAV_DAT N2;DATUM_VZNIKU D;DATUM_ZANIKU D;PRIZNAK_KONTEXTU N1;RIZENI_ID_VZNIKU N30;RIZENI_ID_ZANIKU N30;OPSUB_ID T255;TYPRAV_KOD T4;TEL_ID N30;PODIL_CITATEL N30;PODIL_JMENOVATEL N30;DATUM_VZNIKU2 D;RIZENI_ID_VZNIKU2 N30;PAR_ID N30;BUD_ID N30;JED_ID N30;PS_ID N30", 14, false, false},
+    {"CHAROS", nullptr, 6, false, true},
+    {"TEL", "ID N30;STAV_DAT N2;DATUM_VZNIKU D;DATUM_ZANIKU D;PRIZNAK_KONTEXTU N1;RIZENI_ID_VZNIKU N30;RIZENI_ID_ZANIKU N30;KATUZE_KOD N6;CISLO_TEL N6", 9, false, false},
+    {"JPV", "ID N30;STAV_DAT N2;DATUM_VZNIKU D;DATUM_ZANIKU D;PRIZNAK_KONTEXTU N1;RIZENI_ID_VZNIKU N30;RIZENI_ID_ZANIKU N30;PAR_ID_PRO N30;BUD_ID_PRO N30;JED_ID_PRO N30;PAR_ID_K N30;BUD_ID_K N30;JED_ID_K N30;TYPRAV_KOD T4;POPIS_PRAVNIHO_VZTAHU T4000;TEL_ID N30;OPSUB_ID_PRO T255;OPSUB_ID_K T255;PODIL_POHLEDAVKA T60;HJPV_ID N30;DATUM_VZNIKU2 D;RIZENI_ID_VZNIKU2 N30;OPSUB_ID_2_PRO T255;PS_ID_PRO N30;POPIS2 T250;PORADI_CAS D;PORADI_TEXT T250;DATUM_UKONCENI D;PS_ID_K N30", 22, false, false},
+    {"TYPRAV", nullptr, 12, false, true},
+    {"RJPV", "ID N30;VERZE N30;STAV_DAT N2;DATUM_VZNIKU D;DATUM_ZANIKU D;PRIZNAK_KONTEXTU N1;RIZENI_ID_VZNIKU N30;RIZENI_ID_ZANIKU N30;HJPV_ID_1 N30;HJPV_ID_2 N30;TYPVAZBY_JPV N1;JPV_ID_1 N30;JPV_ID_2 N30", 0, true, false},
+    {"RIZENI", "ID N30;TYPRIZ_KOD T3;PORADOVE_CISLO N8;ROK D;STAV T20;FUNKCE_KOD N4;TYPOPE_KOD N3;FUNKCE_KOD_VYZNAMNA N4;TYPOPE_KOD_VYZNAMNA N4;UZISYS_USERNAME T30;UZIROL_NAZEV T30;OSVOBOZENO T1;HODNOTA_KOLKU N5;DATUM D;DATUM2 D;POPIS T240;DATUM_UZAVRENI D;PRARES_KOD N3", 17, false, false},
+    {"OBJRIZ", "ID N30;RIZENI_ID N30;PAR_ID N30;BUD_ID N30;JED_ID N30;DATUM_PLOMBY D;DATUM_ODSTRANENI_PLOMBY D;DATUM_HIST_OD D;DATUM_HIST_DO D;PS_ID N30", 9, false, false},
+    {"PRERIZ", "RIZENI_ID N30;TYPPRE_KOD N8", 0, true, false},
+    {"UCAST", "ID N30;RIZENI_ID N30;DRUH_UCASTNIKA N1;JMENO T100;JMENO_U T100;PRIJMENI T100;PRIJMENI_U T100;TITUL_PRED_JMENEM T35;TITUL_ZA_JMENEM T10;RC T10;RODNE_PRIJMENI T100;RODINNY_STAV N1;OBCHODNI_JMENO T255;OBCHODNI_JMENO_U T255;DIC T16;ICO N8;DOPLNEK_ICO N3;OVEREN_PODPIS T1;OVEREN_PROTI_RS N1;OVEREN_PROTI_OS N1", 0, true, false},
+    {"ADRUC", "UCAST_ID N30;TYP_ADRESY N1;OKRES T32;OBEC T48;CAST_OBCE T48;CISLO_DOMOVNI N4;NAZEV_ULICE T48;CISLO_ORIENTACNI T4;PSC N5;STAT T100;TELEFON T33;FAX T33;MESTSKA_CAST T48;CP_CE N1;KOD_ADRM N9", 0, true, false},
+    {"LISTIN", "ID N30;TYPLIST_KOD N8;POPIS T2000;OBSAH T1;STRAN N4;DATUM_VYHOTOVENI D;ZHOTOVITEL T60;PORADOVE_CISLO_ZHOTOVITELE T8;ROK_ZHOTOVITELE D;DOPLNENI_ZHOTOVITELE T60;ZKRATKA T10;RIZENI_ID N30;ZMENA_PRAV_VZTAHU T1;DATUM_PRAV_MOCI D;DATUM_VYKONATELNOSTI D;DATUM_HIST_OD D;DATUM_HIST_DO D;CENA_Z_LISTINY N14.2;MENA_KOD T3;PRARES_KOD_OWN N3;PRARES_KOD_EDIT N3", 17, false, false},
+    {"LDU", "LISTIN_ID N30;DUL_KOD T3;CREATE_DATE D", 3, false, false},
+    {"TYPLIS", nullptr, 6, false, true},
+    {"TYPPRE", nullptr, 5, false, true},
+    {"TYPRIZ", nullptr, 4, false, true},
+    {"TYPUCA", nullptr, 0, true, true},
+    {"RL", "ID N30;STAV_DAT N2;DATUM_VZNIKU D;DATUM_ZANIKU D;PRIZNAK_KONTEXTU N1;RIZENI_ID_VZNIKU N30;RIZENI_ID_ZANIKU N30;LISTIN_ID N30;PAR_ID N30;BUD_ID N30;JED_ID N30;OPSUB_ID T255;JPV_ID N30;DATUM_VZNIKU2 D;RIZENI_ID_VZNIKU2 N30;PS_ID N30", 15, false, false},
+    {"RIZKU", "KATUZE_KOD N6;RIZENI_ID N30", 2, false, false},
+    {"UCTYP", "UCAST_ID N30;TYPUCA_KOD T2", 0, true, false},
+    {"DUL", nullptr, 4, false, true},
+};
+
+struct FieldDef {
+  std::string name;
+  std::string type;  // as written in the header, such as N30 or T255 or D
+  char kind() const { return type.empty() ? 'T' : type[0]; }
+};
+
+std::vector<std::string> splitPlain(const std::string& s, char sep) {
+  std::vector<std::string> r;
+  std::string cur;
+  for (char c : s) {
+    if (c == sep) {
+      r.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  r.push_back(cur);
+  return r;
+}
+
+// Items of a data line (after "&D<name>;"), keeping quotes, split at ";"
+// outside quoted texts.
+std::vector<std::string> splitData(const std::string& s) {
+  std::vector<std::string> r;
+  std::string cur;
+  bool q = false;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    char c = s[i];
+    if (c == '"') q = !q;
+    if (c == ';' && !q) {
+      r.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  r.push_back(cur);
+  return r;
+}
+
+std::vector<FieldDef> parseFields(const std::string& text, bool v32) {
+  std::vector<FieldDef> r;
+  for (const auto& item : splitPlain(text, ';')) {
+    auto sp = item.find(' ');
+    FieldDef f{item.substr(0, sp), sp == std::string::npos ? "" : item.substr(sp + 1)};
+    if (v32 && f.type == "T255" && (f.name == "ID" || f.name.find("OPSUB_ID") != std::string::npos ||
+                                    f.name.find("PARTNER_BSM") != std::string::npos || f.name == "ID_ZDROJ"))
+      f.type = "N30";
+    r.push_back(f);
+  }
+  return r;
+}
+
+constexpr const char* kContinuation = "\xC2\xA4";  // "¤"
+
+// A quoted text; long texts are continued on further lines at blanks.
+void appendText(std::string& line, const std::string& v) {
+  line += '"';
+  std::size_t sinceBreak = 0;
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    char c = v[i];
+    if (c == '"') {
+      line += "\"\"";
+      sinceBreak += 2;
+      continue;
+    }
+    if (c == ' ' && sinceBreak >= 150 && v.size() - i > 20) {
+      line += kContinuation;
+      line += "\r\n";
+      sinceBreak = 0;
+      continue;
+    }
+    line += c;
+    ++sinceBreak;
+  }
+  line += '"';
+}
+
+struct BlockOut {
+  std::string name;
+  std::vector<FieldDef> fields;  // as written (3.2: the shorter list)
+  std::vector<FieldDef> all;     // 6.0 list, the order of the record values
+  std::unordered_map<std::string, int> index;
+  std::string partPath;
+  std::FILE* file = nullptr;
+  std::uint64_t count = 0;
+  std::string codeListText;  // for code lists: the data lines to write
+  bool codeList = false;
+};
+
+class Writer {
+ public:
+  explicit Writer(const Options& o) : opt_(o), v32_(o.format == Format::V32) {
+    enc_ = o.encodingGiven ? o.encoding : (v32_ ? Encoding::Latin2 : Encoding::Utf8);
+    std::map<std::string, std::string> lists;
+    for (const auto& cl : codeListBlocks()) lists[std::string(cl.name)] = std::string(cl.text);
+    for (const auto& sp : kSpecs) {
+      if (sp.only60 && v32_) continue;
+      auto b = std::make_unique<BlockOut>();
+      b->name = sp.name;
+      std::string fields;
+      if (sp.codeList) {
+        const std::string& t = lists.at(sp.name);
+        std::size_t nl = t.find('\n');
+        std::string head = t.substr(0, nl);
+        fields = head.substr(head.find(';') + 1);
+        b->codeList = true;
+        b->codeListText = nl == std::string::npos ? "" : t.substr(nl + 1);
+      } else {
+        fields = sp.fields;
+      }
+      b->all = parseFields(fields, v32_);
+      b->fields = b->all;
+      if (v32_) b->fields.resize(static_cast<std::size_t>(std::min<int>(sp.count32, static_cast<int>(b->all.size()))));
+      for (std::size_t i = 0; i < b->all.size(); ++i) b->index[b->all[i].name] = static_cast<int>(i);
+      b->partPath = opt_.out + "." + b->name + ".part";
+      b->file = std::fopen(b->partPath.c_str(), "wb");
+      if (!b->file) throw std::runtime_error("Nelze zapsat pomocný soubor " + b->partPath);
+      std::setvbuf(b->file, nullptr, _IOFBF, 1 << 18);
+      byName_[b->name] = b.get();
+      blocks_.push_back(std::move(b));
+    }
+  }
+
+  ~Writer() {
+    for (auto& b : blocks_) {
+      if (b->file) std::fclose(b->file);
+      std::error_code ec;
+      std::filesystem::remove(b->partPath, ec);
+    }
+  }
+
+  bool has(const std::string& name) const { return byName_.count(name) != 0; }
+
+  // A record: values by field name, in any order; missing fields are empty.
+  class Rec {
+   public:
+    explicit Rec(BlockOut* b) : b_(b), v_(b ? b->all.size() : 0) {}
+    Rec& set(const char* field, std::string value) {
+      auto it = b_->index.find(field);
+      if (it == b_->index.end()) throw std::logic_error(std::string("unknown field ") + field);
+      v_[static_cast<std::size_t>(it->second)] = std::move(value);
+      return *this;
+    }
+    Rec& id(const char* field, std::uint64_t value) { return set(field, value ? numU(value) : std::string()); }
+    BlockOut* block() const { return b_; }
+    const std::vector<std::string>& values() const { return v_; }
+
+   private:
+    BlockOut* b_;
+    std::vector<std::string> v_;
+  };
+
+  Rec rec(const char* name) { return Rec(byName_.at(name)); }
+
+  void emit(const Rec& r) {
+    BlockOut* b = r.block();
+    std::string line = "&D" + b->name;
+    const auto& v = r.values();
+    for (std::size_t i = 0; i < b->fields.size(); ++i) {
+      line += ';';
+      switch (b->fields[i].kind()) {
+        case 'N': line += v[i]; break;
+        case 'D':
+          line += '"';
+          line += v[i];
+          line += '"';
+          break;
+        default: appendText(line, v[i]);
+      }
+    }
+    line += "\r\n";
+    write(b, line);
+    ++b->count;
+  }
+
+  void emitCodeList(BlockOut* b) {
+    std::size_t start = 0;
+    const std::string& t = b->codeListText;
+    while (start < t.size()) {
+      std::size_t nl = t.find('\n', start);
+      std::string data = t.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+      start = nl == std::string::npos ? t.size() : nl + 1;
+      auto items = splitData(data);  // items[0] is "&D<name>"
+      std::string line = items[0];
+      for (std::size_t i = 1; i < items.size() && i <= b->fields.size(); ++i) line += ";" + items[i];
+      line += "\r\n";
+      write(b, line);
+      ++b->count;
+    }
+  }
+
+  std::vector<BlockOut*> blocks() const {
+    std::vector<BlockOut*> r;
+    for (const auto& b : blocks_) r.push_back(b.get());
+    return r;
+  }
+  BlockOut* block(const std::string& n) { return byName_.at(n); }
+
+  std::string encode(const std::string& utf8) const {
+    switch (enc_) {
+      case Encoding::Latin2: return platform::utf8ToLatin2(utf8);
+      case Encoding::Cp1250: return platform::utf8ToCp1250(utf8);
+      default: return utf8;
+    }
+  }
+
+  std::string headerLine(const BlockOut* b) const {
+    std::string h = "&B" + b->name;
+    for (const auto& f : b->fields) h += ";" + f.name + " " + f.type;
+    return h + "\r\n";
+  }
+
+  std::string fieldList(const std::string& name) const {
+    std::string h;
+    for (const auto& f : byName_.at(name)->fields) h += ";" + f.name + " " + f.type;
+    return h;
+  }
+
+  Encoding encoding() const { return enc_; }
+
+ private:
+  void write(BlockOut* b, const std::string& line) {
+    std::string bytes = encode(line);
+    if (std::fwrite(bytes.data(), 1, bytes.size(), b->file) != bytes.size())
+      throw std::runtime_error("Zápis pomocného souboru " + b->partPath + " selhal");
+  }
+
+  const Options& opt_;
+  bool v32_;
+  Encoding enc_ = Encoding::Utf8;
+  std::vector<std::unique_ptr<BlockOut>> blocks_;
+  std::unordered_map<std::string, BlockOut*> byName_;
+};
+
+// Long non-numeric person IDs of anonymised exports: a fixed head, the ID
+// itself in 11 base-64 letters (so different IDs stay different) and filler.
+std::string anonymisedId(std::uint64_t id) {
+  static const char* b64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string r = "VGv/Ox3cjM3aVrEFulv+W";
+  for (int i = 0; i < 11; ++i) r += b64[(id >> (6 * i)) & 63];
+  Rng rng(id ^ 0xA5A5A5A5ULL);
+  while (r.size() < 107) r += b64[rng.below(64)];
+  return r + "=";
+}
+
+class Generator {
+ public:
+  explicit Generator(const Options& o) : opt_(o), w_(o) {}
+
+  Result run();
+
+ private:
+  const Options& opt_;
+  Writer w_;
+  Geography geo_;
+  SharedSubjects shared_;
+  std::FILE* truth_ = nullptr;
+  std::map<std::uint64_t, std::set<int>> sharedTerritories_;
+  Result result_;
+
+  bool anon() const { return opt_.anonymised; }
+  std::string subjectId(std::uint64_t id) const {
+    if (!id) return "";
+    if (anon() && opt_.format == Format::V60) return anonymisedId(id);
+    return numU(id);
+  }
+  void truth(const std::string& line) {
+    if (!truth_) return;
+    std::fputs(line.c_str(), truth_);
+    std::fputc('\n', truth_);
+  }
+
+  Date versionDate() const {
+    Date d;
+    if (opt_.version == 2) {
+      d.y = 2025; d.m = 3; d.d = 3;
+    } else {
+      d.y = 2024; d.m = 4; d.d = 1;
+    }
+    return d;
+  }
+
+  void subjectTruth(const Subject& s, const std::set<int>& territories) {
+    std::string kuList;
+    for (int k : territories) kuList += (kuList.empty() ? "" : ";") + num(k);
+    truth("SUBJ\t" + subjectId(s.id) + "\t" + typeText(s.type) + "\t" + num(s.charos) + "\t" + (anon() ? "" : displayName(s)) + "\t" +
+          (anon() && s.type != SubjType::OPO ? "" : identityText(s)) + "\t" + subjectId(s.partner1) + "\t" + subjectId(s.partner2) + "\t" + kuList);
+  }
+  void writeGlobal();
+  void writeSubject(const Subject& s);
+  void writeTerritory(const Territory& T);
+  std::string assemble();
+};
+
+void Generator::writeSubject(const Subject& s) {
+  auto r = w_.rec("OPSUB");
+  r.set("ID", subjectId(s.id)).set("STAV_DAT", "0").set("DATUM_VZNIKU", s.created.text()).set("PRIZNAK_KONTEXTU", "3");
+  r.id("RIZENI_ID_VZNIKU", s.rizeni);
+  r.set("ID_JE_1_PARTNER_BSM", subjectId(s.partner1)).set("ID_JE_2_PARTNER_BSM", subjectId(s.partner2));
+  r.set("OPSUB_TYPE", typeText(s.type));
+  r.set("CHAROS_KOD", num(s.charos));
+  if (s.ico) r.set("ICO", numU(s.ico));
+  if (s.icoSupplement) r.set("DOPLNEK_ICO", num(s.icoSupplement));
+  if (!anon()) {
+    // some old person records carry the whole name in NAZEV only
+    bool nameOnly = s.type == SubjType::OFO && s.id % 29 == 0;
+    r.set("NAZEV", nameOnly ? s.last + " " + s.first : s.nazev);
+    r.set("RODNE_CISLO", s.rc).set("TITUL_PRED_JMENEM", nameOnly ? "" : s.titlePre);
+    r.set("JMENO", nameOnly ? "" : s.first).set("PRIJMENI", nameOnly ? "" : s.last);
+    r.set("TITUL_ZA_JMENEM", nameOnly ? "" : s.titlePost);
+    r.set("CISLO_DOMOVNI", s.houseNo).set("CISLO_ORIENTACNI", s.orientNo).set("NAZEV_ULICE", s.street);
+    r.set("CAST_OBCE", s.part).set("OBEC", s.town).set("OKRES", s.district).set("STAT", s.state).set("PSC", s.psc);
+    if (!s.houseNo.empty()) r.set("CP_CE", "1");
+  }
+  w_.emit(r);
+}
+
+void Generator::writeGlobal() {
+  // code lists and the right types
+  for (BlockOut* b : w_.blocks())
+    if (b->codeList) w_.emitCodeList(b);
+  const std::string od = "01.01.1993 00:00:00";
+  for (const auto& o : geo_.okresy) {
+    auto r = w_.rec("OKRESY");
+    r.set("KOD", num(o.code)).set("KRAJE_KOD", "33").set("NAZEV", o.name).set("PLATNOST_OD", od).set("NUTS4", o.nuts).set("NKRAJE_KOD", "35");
+    w_.emit(r);
+  }
+  for (const auto& o : geo_.obce) {
+    auto r = w_.rec("OBCE");
+    r.set("KOD", num(o.code)).set("OKRESY_KOD", num(geo_.okresy[static_cast<std::size_t>(o.okres)].code)).set("NAZEV", o.name).set("PLATNOST_OD", od);
+    w_.emit(r);
+  }
+  for (const auto& k : geo_.kus) {
+    auto r = w_.rec("KATUZE");
+    r.set("KOD", num(k.code)).set("OBCE_KOD", num(geo_.obce[static_cast<std::size_t>(k.obec)].code)).set("NAZEV", k.name);
+    r.set("PLATNOST_OD", "19.06.1991 00:00:00").set("CISLO", num(k.ordinal)).set("CISELNA_RADA", "2");
+    w_.emit(r);
+    auto c = w_.rec("CASOBC");
+    c.set("KOD", num(k.casobc)).set("OBCE_KOD", num(geo_.obce[static_cast<std::size_t>(k.obec)].code)).set("NAZEV", k.casobcName).set("PLATNOST_OD", od);
+    w_.emit(c);
+    auto m1 = w_.rec("MAPLIS");
+    m1.id("ID", makeId(17, static_cast<int>(&k - geo_.kus.data()), 1)).set("OZNACENI_MAPOVEHO_LISTU", "DKM").set("PLATNOST_OD", od);
+    w_.emit(m1);
+    auto m2 = w_.rec("MAPLIS");
+    m2.id("ID", makeId(17, static_cast<int>(&k - geo_.kus.data()), 2))
+        .set("OZNACENI_MAPOVEHO_LISTU", geo_.obce[static_cast<std::size_t>(k.obec)].name + " 4-2/" + num(k.ordinal % 40 + 1))
+        .set("PLATNOST_OD", od);
+    w_.emit(m2);
+    truth("KU\t" + num(k.code) + "\t" + k.name + "\t" + num(geo_.obce[static_cast<std::size_t>(k.obec)].code) + "\t" +
+          geo_.obce[static_cast<std::size_t>(k.obec)].name + "\t" + num(geo_.okresy[static_cast<std::size_t>(geo_.obce[static_cast<std::size_t>(k.obec)].okres)].code));
+  }
+  for (const auto& s : shared_.all) writeSubject(s);
+}
+
+
+
+void Generator::writeTerritory(const Territory& T) {
+  const int ku = T.ku->code;
+  const std::string kus = num(ku);
+  auto lvNo = [&](int lv) { return lv >= 0 ? T.lvs[static_cast<std::size_t>(lv)].number : 0; };
+  auto telId = [&](int lv) { return lv >= 0 ? T.lvs[static_cast<std::size_t>(lv)].telId : 0; };
+  auto parId = [&](int i) { return i >= 0 ? T.parcels[static_cast<std::size_t>(i)].id : 0; };
+  auto budId = [&](int i) { return i >= 0 ? T.buildings[static_cast<std::size_t>(i)].id : 0; };
+  auto jedId = [&](int i) { return i >= 0 ? T.units[static_cast<std::size_t>(i)].id : 0; };
+  auto docId = [&](const DocLink& d) { return d.listin >= 0 ? T.documents[static_cast<std::size_t>(d.listin)].id : d.missingListin; };
+
+  for (const auto& msg : T.changes) {
+    result_.changes.push_back(msg);
+    truth("CHANGE\t" + msg);
+  }
+  // title deeds
+  std::vector<bool> lvHasOwner(T.lvs.size(), false);
+  for (const auto& o : T.ownerships)
+    if (!o.deleted) lvHasOwner[static_cast<std::size_t>(o.lv)] = true;
+  for (const auto& lv : T.lvs) {
+    if (lv.deleted) continue;
+    auto r = w_.rec("TEL");
+    r.id("ID", lv.telId).set("STAV_DAT", "0").set("DATUM_VZNIKU", lv.created.text()).set("PRIZNAK_KONTEXTU", "3");
+    r.id("RIZENI_ID_VZNIKU", lv.rizeni).set("KATUZE_KOD", kus).set("CISLO_TEL", num(lv.number));
+    w_.emit(r);
+    truth("LV\t" + kus + "\t" + num(lv.number) + "\t" + numU(lv.telId) + "\t" + lv.flags);
+  }
+  // parcels and their soil-quality parts and protections
+  std::uint64_t rzoSeq = 0;
+  auto rzo = [&](int code, std::uint64_t par, std::uint64_t bud, std::uint64_t jed, std::uint64_t rizeni, const Date& d) {
+    auto r = w_.rec("RZO");
+    r.id("ID", makeId(3, T.index, rzoSeq++)).set("STAV_DAT", "0").set("DATUM_VZNIKU", d.text()).set("PRIZNAK_KONTEXTU", "3");
+    r.id("RIZENI_ID_VZNIKU", rizeni).set("ZPOCHR_KOD", num(code)).id("PAR_ID", par).id("BUD_ID", bud).id("JED_ID", jed);
+    w_.emit(r);
+  };
+  for (const auto& p : T.parcels) {
+    if (p.deleted) continue;
+    auto r = w_.rec("PAR");
+    r.id("ID", p.id).set("STAV_DAT", "0").set("DATUM_VZNIKU", p.created.text()).set("PRIZNAK_KONTEXTU", "3");
+    r.id("RIZENI_ID_VZNIKU", p.rizeni).id("PKN_ID", p.pkn >= 0 ? parId(p.pkn) : 0);
+    r.set("PAR_TYPE", p.pze ? "PZE" : "PKN").set("KATUZE_KOD", kus);
+    if (p.originalKu) r.set("KATUZE_KOD_PUV", num(p.originalKu));
+    r.set("DRUH_CISLOVANI_PAR", num(p.numbering)).set("KMENOVE_CISLO_PAR", num(p.stem));
+    if (p.pze) r.set("ZDPAZE_KOD", num(p.source));
+    if (p.sub) r.set("PODDELENI_CISLA_PAR", num(p.sub));
+    if (p.part) r.set("DIL_PARCELY", num(p.part));
+    r.id("MAPLIS_KOD", T.maplis[static_cast<std::size_t>(p.maplis)]);
+    if (!p.pze) r.set("ZPURVY_KOD", "2");
+    if (p.drupoz) r.set("DRUPOZ_KOD", num(p.drupoz));
+    if (p.zpvypa) r.set("ZPVYPA_KOD", num(p.zpvypa));
+    r.set("VYMERA_PARCELY", num(p.area)).id("TEL_ID", telId(p.lv)).id("BUD_ID", budId(p.building));
+    bool soucast = p.building >= 0 && T.buildings[static_cast<std::size_t>(p.building)].partOfLand;
+    r.set("IDENT_BUD", p.building >= 0 && p.identBud ? "a" : "n").set("SOUCASTI", soucast ? "a" : "n").set("IDENT_PS", "n");
+    w_.emit(r);
+    std::string codes;
+    for (const auto& b : p.bpej) {
+      auto d = w_.rec("BDP");
+      d.set("STAV_DAT", "0").set("DATUM_VZNIKU", p.created.text()).set("PRIZNAK_KONTEXTU", "3").id("RIZENI_ID_VZNIKU", p.rizeni);
+      d.id("PAR_ID", p.id).set("BPEJ_KOD", b.code).set("VYMERA", num(b.area));
+      w_.emit(d);
+      codes += (codes.empty() ? "" : ",") + b.code;
+      truth("BDP\t" + kus + "\t" + p.designation() + "\t" + b.code + "\t" + num(b.area));
+    }
+    for (int code : p.protections) rzo(code, p.id, 0, 0, p.rizeni, p.created);
+    truth("PAR\t" + kus + "\t" + p.designation() + "\t" + numU(p.id) + "\t" + num(lvNo(p.lv)) + "\t" + codes + "\t" + num(p.area) + "\t" +
+          (p.building >= 0 ? numU(budId(p.building)) : "") + "\t" + (p.building >= 0 && p.identBud ? "a" : "n"));
+  }
+  for (const auto& b : T.buildings) {
+    if (b.deleted) continue;
+    auto r = w_.rec("BUD");
+    r.id("ID", b.id).set("STAV_DAT", "0").set("DATUM_VZNIKU", b.created.text()).set("PRIZNAK_KONTEXTU", "3").id("RIZENI_ID_VZNIKU", b.rizeni);
+    r.set("TYPBUD_KOD", num(b.typbud)).set("CAOBCE_KOD", num(T.ku->casobc));
+    if (b.number) r.set("CISLO_DOMOVNI", num(b.number));
+    r.set("ZPVYBU_KOD", num(b.zpvybu)).id("TEL_ID", telId(b.lv)).set("DOCASNA_STAVBA", "n").set("JE_SOUCASTI", b.partOfLand ? "P" : "");
+    w_.emit(r);
+    for (int code : b.protections) rzo(code, 0, b.id, 0, b.rizeni, b.created);
+    std::string on;
+    for (int pi : b.parcels) on += (on.empty() ? "" : ",") + T.parcels[static_cast<std::size_t>(pi)].designation();
+    truth("BUD\t" + kus + "\t" + numU(b.id) + "\t" + b.numberText() + "\t" + num(lvNo(b.lv)) + "\t" + on);
+  }
+  for (const auto& u : T.units) {
+    if (u.deleted) continue;
+    const Building& b = T.buildings[static_cast<std::size_t>(u.building)];
+    long long written = static_cast<long long>(b.number) * 10000 + u.number;
+    auto r = w_.rec("JED");
+    r.id("ID", u.id).set("STAV_DAT", "0").set("DATUM_VZNIKU", u.created.text()).set("PRIZNAK_KONTEXTU", "3").id("RIZENI_ID_VZNIKU", u.rizeni);
+    r.id("BUD_ID", b.id).set("TYPJED_KOD", num(u.typjed)).set("CISLO_JEDNOTKY", num(written)).set("ZPVYJE_KOD", num(u.zpvyje));
+    r.id("TEL_ID", telId(u.lv)).set("PODIL_CITATEL", num(u.shareNum)).set("PODIL_JMENOVATEL", num(u.shareDen));
+    w_.emit(r);
+    if (&u == &T.units.front()) rzo(16, 0, 0, u.id, u.rizeni, u.created);
+    truth("JED\t" + kus + "\t" + numU(u.id) + "\t" + num(written) + "\t" + numU(b.id) + "\t" + num(lvNo(u.lv)) + "\t" + num(u.shareNum) + "/" + num(u.shareDen));
+  }
+  // subjects of this territory and ownership
+  std::map<std::uint64_t, std::set<int>> localTerritories;
+  auto subjectOf = [&](std::uint64_t id) -> const Subject* {
+    const Subject* s = T.findLocal(id);
+    return s ? s : shared_.find(id);
+  };
+  for (const auto& s : T.subjects) writeSubject(s);
+  for (const auto& o : T.ownerships) {
+    if (o.deleted) continue;
+    auto r = w_.rec("VLA");
+    r.id("ID", o.id).set("STAV_DAT", "0").set("DATUM_VZNIKU", o.created.text()).set("PRIZNAK_KONTEXTU", "3").id("RIZENI_ID_VZNIKU", o.rizeni);
+    r.set("OPSUB_ID", subjectId(o.subject)).set("TYPRAV_KOD", o.typrav).id("TEL_ID", telId(o.lv));
+    if (o.den) r.set("PODIL_CITATEL", num(o.num)).set("PODIL_JMENOVATEL", num(o.den));
+    w_.emit(r);
+    const Subject* s = subjectOf(o.subject);
+    std::string type = s ? typeText(s->type) : "";
+    truth("OWN\t" + kus + "\t" + num(lvNo(o.lv)) + "\t" + numU(o.id) + "\t" + subjectId(o.subject) + "\t" + o.typrav + "\t" +
+          (o.den ? num(o.num) + "/" + num(o.den) : "") + "\t" + type + "\t" + (s ? subjectId(s->partner1) : "") + "\t" + (s ? subjectId(s->partner2) : ""));
+    std::vector<std::uint64_t> holders{o.subject};
+    if (s && s->type == SubjType::BSM) {
+      holders.push_back(s->partner1);
+      holders.push_back(s->partner2);
+    }
+    for (std::uint64_t h : holders) {
+      if (T.findLocal(h)) localTerritories[h].insert(ku);
+      else sharedTerritories_[h].insert(ku);
+    }
+  }
+  for (const auto& s : T.subjects) subjectTruth(s, localTerritories[s.id]);
+  // rights
+  static const std::map<std::string, std::string> sections = [] {
+    std::map<std::string, std::string> m;
+    for (const auto& cl : codeListBlocks()) {
+      if (cl.name != "TYPRAV") continue;
+      std::string t(cl.text);
+      std::size_t start = t.find('\n') + 1;
+      while (start > 0 && start < t.size()) {
+        std::size_t nl = t.find('\n', start);
+        auto items = splitData(t.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+        auto unq = [](std::string v) { return v.size() >= 2 ? v.substr(1, v.size() - 2) : v; };
+        if (items.size() > 9) m[unq(items[1])] = unq(items[9]);
+        start = nl == std::string::npos ? t.size() : nl + 1;
+      }
+    }
+    return m;
+  }();
+  auto side = [&](int par, int bud, int jed, std::uint64_t subj) {
+    std::string s;
+    auto add = [&](const std::string& item) { s += (s.empty() ? "" : ",") + item; };
+    if (par >= 0) add("PAR:" + T.parcels[static_cast<std::size_t>(par)].designation() + "@" + num(lvNo(T.parcels[static_cast<std::size_t>(par)].lv)));
+    if (bud >= 0) add("BUD:" + numU(budId(bud)) + "@" + num(lvNo(T.buildings[static_cast<std::size_t>(bud)].lv)));
+    if (jed >= 0) add("JED:" + numU(jedId(jed)) + "@" + num(lvNo(T.units[static_cast<std::size_t>(jed)].lv)));
+    if (subj) add("OS:" + subjectId(subj));
+    return s;
+  };
+  for (const auto& rt : T.rights) {
+    if (rt.deleted) continue;
+    auto r = w_.rec("JPV");
+    r.id("ID", rt.id).set("STAV_DAT", "0").set("DATUM_VZNIKU", rt.created.text()).set("PRIZNAK_KONTEXTU", "3").id("RIZENI_ID_VZNIKU", rt.rizeni);
+    r.id("PAR_ID_PRO", parId(rt.proPar)).id("BUD_ID_PRO", budId(rt.proBud)).id("JED_ID_PRO", jedId(rt.proJed));
+    r.id("PAR_ID_K", parId(rt.kPar)).id("BUD_ID_K", budId(rt.kBud)).id("JED_ID_K", jedId(rt.kJed));
+    r.set("TYPRAV_KOD", rt.typrav).set("POPIS_PRAVNIHO_VZTAHU", rt.text).id("TEL_ID", telId(rt.telLv));
+    r.set("OPSUB_ID_PRO", subjectId(rt.proSubj)).set("OPSUB_ID_K", subjectId(rt.kSubj)).set("PODIL_POHLEDAVKA", rt.claim);
+    r.set("PORADI_CAS", rt.created.text());
+    w_.emit(r);
+    std::string docs;
+    for (const auto& d : rt.docs) docs += (docs.empty() ? "" : ",") + numU(docId(d));
+    auto sec = sections.find(rt.typrav);
+    truth("JPV\t" + kus + "\t" + numU(rt.id) + "\t" + rt.typrav + "\t" + (sec == sections.end() ? "" : sec->second) + "\t" +
+          side(rt.proPar, rt.proBud, rt.proJed, rt.proSubj) + "\t" + side(rt.kPar, rt.kBud, rt.kJed, rt.kSubj) + "\t" +
+          num(lvNo(rt.telLv)) + "\t" + docs);
+  }
+  // proceedings, their territories and objects
+  for (const auto& p : T.proceedings) {
+    auto r = w_.rec("RIZENI");
+    r.id("ID", p.id).set("TYPRIZ_KOD", p.type).set("PORADOVE_CISLO", num(p.number)).set("ROK", "01.01." + num(p.date.y) + " 00:00:00");
+    r.set("STAV", p.state).set("FUNKCE_KOD", "13").set("TYPOPE_KOD", "44").set("FUNKCE_KOD_VYZNAMNA", "1020").set("TYPOPE_KOD_VYZNAMNA", "1064");
+    if (p.type == "V") r.set("HODNOTA_KOLKU", "2000");
+    r.set("DATUM", p.date.text()).set("POPIS", p.note);
+    if (p.state != "Zplombováno") {
+      Date c = p.date;
+      c.d = std::min(28, c.d + 9);
+      r.set("DATUM_UZAVRENI", c.text());
+    }
+    r.set("PRARES_KOD", "306");
+    w_.emit(r);
+    std::vector<int> kuRows{ku};
+    for (int k : p.extraKus) kuRows.push_back(k);
+    std::string kuList;
+    for (int k : kuRows) {
+      auto rk = w_.rec("RIZKU");
+      rk.set("KATUZE_KOD", num(k)).id("RIZENI_ID", p.id);
+      w_.emit(rk);
+      if (kuList.empty() || (";" + kuList + ";").find(";" + num(k) + ";") == std::string::npos) kuList += (kuList.empty() ? "" : ";") + num(k);
+    }
+    if (w_.has("PRERIZ"))
+      for (int tp : p.prerizTypes) {
+        auto pr = w_.rec("PRERIZ");
+        pr.id("RIZENI_ID", p.id).set("TYPPRE_KOD", num(tp));
+        w_.emit(pr);
+      }
+    truth("RIZENI\t" + kus + "\t" + numU(p.id) + "\t" + p.designation() + "\t" + kuList);
+  }
+  for (const auto& o : T.objects) {
+    if ((o.par >= 0 && T.parcels[static_cast<std::size_t>(o.par)].deleted) || (o.bud >= 0 && T.buildings[static_cast<std::size_t>(o.bud)].deleted))
+      continue;
+    auto r = w_.rec("OBJRIZ");
+    r.id("ID", o.id).id("RIZENI_ID", T.proceedings[static_cast<std::size_t>(o.proceeding)].id);
+    r.id("PAR_ID", parId(o.par)).id("BUD_ID", budId(o.bud)).id("JED_ID", jedId(o.jed)).set("DATUM_PLOMBY", o.sealed.text());
+    if (!o.open) {
+      Date c = o.sealed;
+      c.d = std::min(28, c.d + 9);
+      r.set("DATUM_ODSTRANENI_PLOMBY", c.text());
+    }
+    r.set("DATUM_HIST_OD", o.sealed.text());
+    w_.emit(r);
+  }
+  // documents
+  for (const auto& d : T.documents) {
+    auto r = w_.rec("LISTIN");
+    std::uint64_t rizeni = d.proceeding >= 0 ? T.proceedings[static_cast<std::size_t>(d.proceeding)].id : d.missingProceeding;
+    r.id("ID", d.id).set("TYPLIST_KOD", num(d.typlis)).set("POPIS", d.popis).set("OBSAH", "n").set("STRAN", num(1 + static_cast<int>(d.id / 1000 % 7)));
+    r.set("DATUM_VYHOTOVENI", d.made.dayText()).set("ZHOTOVITEL", d.maker).set("PORADOVE_CISLO_ZHOTOVITELE", d.makerNo.substr(0, 8));
+    if (!d.makerNo.empty()) r.set("ROK_ZHOTOVITELE", "01.01." + num(d.made.y) + " 00:00:00");
+    r.set("ZKRATKA", d.prefix).id("RIZENI_ID", rizeni).set("ZMENA_PRAV_VZTAHU", d.changesRights ? "a" : "n");
+    r.set("DATUM_HIST_OD", d.made.text()).set("PRARES_KOD_OWN", "306").set("PRARES_KOD_EDIT", "306");
+    w_.emit(r);
+    std::string duls;
+    for (const auto& code : d.dul) {
+      auto l = w_.rec("LDU");
+      l.id("LISTIN_ID", d.id).set("DUL_KOD", code).set("CREATE_DATE", d.made.text());
+      w_.emit(l);
+      duls += (duls.empty() ? "" : ";") + code;
+    }
+    std::string desig = d.proceeding >= 0 ? T.proceedings[static_cast<std::size_t>(d.proceeding)].designation() : "";
+    truth("LISTIN\t" + kus + "\t" + numU(d.id) + "\t" + num(d.typlis) + "\t" + duls + "\t" + numU(rizeni) + "\t" + desig);
+  }
+  // links of documents
+  auto rl = [&](std::uint64_t id, std::uint64_t listin, std::uint64_t rizeni, const Date& dt, std::uint64_t par, std::uint64_t subj, std::uint64_t jpv) {
+    auto r = w_.rec("RL");
+    r.id("ID", id).set("STAV_DAT", "0").set("DATUM_VZNIKU", dt.text()).set("PRIZNAK_KONTEXTU", "3").id("RIZENI_ID_VZNIKU", rizeni);
+    r.id("LISTIN_ID", listin).id("PAR_ID", par).set("OPSUB_ID", subjectId(subj)).id("JPV_ID", jpv);
+    w_.emit(r);
+  };
+  for (const auto& o : T.ownerships)
+    if (!o.deleted)
+      for (const auto& d : o.docs) rl(d.rlId, docId(d), o.rizeni, o.created, 0, o.subject, 0);
+  for (const auto& rt : T.rights)
+    if (!rt.deleted)
+      for (const auto& d : rt.docs) rl(d.rlId, docId(d), rt.rizeni, rt.created, 0, 0, rt.id);
+  for (const auto& pd : T.parcelDocs) {
+    const Parcel& p = T.parcels[static_cast<std::size_t>(pd.parcel)];
+    if (p.deleted) continue;
+    const Document& d = T.documents[static_cast<std::size_t>(pd.listin)];
+    rl(pd.rlId, d.id, d.proceeding >= 0 ? T.proceedings[static_cast<std::size_t>(d.proceeding)].id : 0, d.made, p.id, 0, 0);
+  }
+  for (std::uint64_t id : T.missingProceedings) truth("DANGLING\tRIZENI\tID\t" + numU(id));
+  for (std::uint64_t id : T.missingDocuments) truth("DANGLING\tLISTIN\tID\t" + numU(id));
+}
+
+std::string Generator::assemble() {
+  for (BlockOut* b : w_.blocks()) {
+    if (std::fclose(b->file) != 0) throw std::runtime_error("Zápis pomocného souboru " + b->partPath + " selhal");
+    b->file = nullptr;
+  }
+  std::FILE* out = std::fopen(opt_.out.c_str(), "wb");
+  if (!out) throw std::runtime_error("Nelze vytvořit soubor " + opt_.out);
+  std::setvbuf(out, nullptr, _IOFBF, 1 << 20);
+  bool ok = true;
+  auto put = [&](const std::string& utf8) {
+    std::string bytes = w_.encode(utf8);
+    ok = ok && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  };
+  Date vd = versionDate();
+  Date created = vd;
+  created.d += 1;
+  created.hh = 7 + static_cast<int>(opt_.seed % 3);
+  created.mi = static_cast<int>(opt_.seed % 60);
+  created.ss = static_cast<int>((opt_.seed / 60) % 60);
+  const bool v32 = opt_.format == Format::V32;
+  put(std::string("&HVERZE;\"") + (v32 ? "3.2" : "6.0") + "\"\r\n");
+  put("&HVYTVORENO;\"" + created.text() + "\"\r\n");
+  put("&HPUVOD;\"ISKN\"\r\n");
+  const char* cp = w_.encoding() == Encoding::Utf8 ? "UTF-8" : w_.encoding() == Encoding::Cp1250 ? "EE8MSWIN1250" : "WE8ISO8859P2";
+  put(std::string("&HCODEPAGE;\"") + cp + "\"\r\n");
+  put("&HSKUPINA;\"NEMO\";\"JEDN\";\"BDPA\";\"VLST\";\"JPVZ\";\"RIZE\"\r\n");
+  put("&HJMENO;\"ISKN\"\r\n");
+  put("&HPLATNOST;\"" + vd.dayText() + "\";\"" + vd.dayText() + "\"\r\n");
+  put("&HZMENY;0\r\n");
+  if (!v32) {
+    put("&HPOLYG;0\r\n");
+    put(std::string("&HOSOBDATA;") + (opt_.anonymised ? "0" : "1") + "\r\n");
+  }
+  put("&HKATUZE" + w_.fieldList("KATUZE") + "\r\n");
+  for (const auto& k : geo_.kus)
+    put("&DKATUZE;" + num(k.code) + ";" + num(geo_.obce[static_cast<std::size_t>(k.obec)].code) + ";\"" + k.name +
+        "\";\"19.06.1991 00:00:00\";\"\";" + num(k.ordinal) + ";2\r\n");
+  put("&HOPSUB" + w_.fieldList("OPSUB") + "\r\n");
+  put("&HPAR" + w_.fieldList("PAR") + "\r\n");
+  std::vector<char> buf(1 << 20);
+  for (BlockOut* b : w_.blocks()) {
+    put(w_.headerLine(b));
+    std::FILE* in = std::fopen(b->partPath.c_str(), "rb");
+    if (!in) throw std::runtime_error("Nelze číst pomocný soubor " + b->partPath);
+    std::size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), in)) > 0) ok = ok && std::fwrite(buf.data(), 1, n, out) == n;
+    std::fclose(in);
+    std::error_code ec;
+    std::filesystem::remove(b->partPath, ec);
+    result_.blockCounts.emplace_back(b->name, b->count);
+  }
+  put("&K\r\n");
+  ok = std::fclose(out) == 0 && ok;
+  if (!ok) throw std::runtime_error("Zápis souboru " + opt_.out + " selhal");
+  std::error_code ec;
+  result_.bytes = std::filesystem::file_size(opt_.out, ec);
+  return opt_.out;
+}
+
+Result Generator::run() {
+  geo_ = makeGeography(opt_.territories);
+  shared_ = makeSharedSubjects(opt_.seed, geo_);
+  if (!opt_.truth.empty()) {
+    truth_ = std::fopen(opt_.truth.c_str(), "wb");
+    if (!truth_) throw std::runtime_error("Nelze vytvořit soubor " + opt_.truth);
+  }
+  struct Closer {
+    std::FILE*& f;
+    ~Closer() { if (f) std::fclose(f); }
+  } closer{truth_};
+  const char* enc = w_.encoding() == Encoding::Utf8 ? "utf-8" : w_.encoding() == Encoding::Cp1250 ? "cp1250" : "iso-8859-2";
+  Date vd = versionDate();
+  char vid[8];
+  std::snprintf(vid, sizeof vid, "%02d%02d%02d", vd.y % 100, vd.m, vd.d);
+  truth("# ground truth of a generated exchange file; the format is described in tools/vfkgen/vfkgen.h");
+  truth(std::string("FILE\t") + (opt_.format == Format::V32 ? "3.2" : "6.0") + "\t" + enc + "\t" + num(opt_.version) + "\t" + vid + "\t" + numU(opt_.seed));
+  writeGlobal();
+  for (int t = 0; t < opt_.territories; ++t) {
+    Territory T = makeTerritory(opt_.seed, t, opt_.parcels, geo_, shared_, opt_.version == 2);
+    writeTerritory(T);
+  }
+  for (const auto& s : shared_.all) subjectTruth(s, sharedTerritories_[s.id]);
+  if (truth_ && std::fflush(truth_) != 0) throw std::runtime_error("Zápis souboru " + opt_.truth + " selhal");
+  assemble();
+  return result_;
+}
+
+}  // namespace
+
+bool parseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
+  auto number = [&](const std::string& v, long long lo, long long hi, long long& out) {
+    if (v.empty() || v.find_first_not_of("0123456789") != std::string::npos) return false;
+    try {
+      out = std::stoll(v);
+    } catch (...) {
+      return false;
+    }
+    return out >= lo && out <= hi;
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--anonymised" || a == "--anonymized") {
+      o.anonymised = true;
+      continue;
+    }
+    if (i + 1 >= args.size()) {
+      error = "Chybí hodnota volby " + a + ".";
+      return false;
+    }
+    const std::string& v = args[++i];
+    long long n = 0;
+    if (a == "--out") o.out = v;
+    else if (a == "--truth") o.truth = v;
+    else if (a == "--territories") {
+      if (!number(v, 1, 4000, n)) { error = "Počet katastrálních území musí být číslo od 1 do 4000."; return false; }
+      o.territories = static_cast<int>(n);
+    } else if (a == "--parcels") {
+      if (!number(v, 20, 20000, n)) { error = "Počet parcel musí být číslo od 20 do 20000."; return false; }
+      o.parcels = static_cast<int>(n);
+    } else if (a == "--seed") {
+      if (v.empty() || v.size() > 19 || v.find_first_not_of("0123456789") != std::string::npos) { error = "Semínko musí být nezáporné celé číslo."; return false; }
+      o.seed = std::stoull(v);
+    } else if (a == "--version") {
+      if (v != "1" && v != "2") { error = "Verze musí být 1 nebo 2."; return false; }
+      o.version = v == "1" ? 1 : 2;
+    } else if (a == "--encoding") {
+      if (v == "iso-8859-2") o.encoding = Encoding::Latin2;
+      else if (v == "cp1250") o.encoding = Encoding::Cp1250;
+      else if (v == "utf-8") o.encoding = Encoding::Utf8;
+      else { error = "Neznámé kódování " + v + " (iso-8859-2, cp1250, utf-8)."; return false; }
+      o.encodingGiven = true;
+    } else if (a == "--format") {
+      if (v == "3.2") o.format = Format::V32;
+      else if (v == "6.0") o.format = Format::V60;
+      else { error = "Neznámý formát " + v + " (3.2, 6.0)."; return false; }
+    } else {
+      error = "Neznámá volba " + a + ".";
+      return false;
+    }
+  }
+  if (o.out.empty()) {
+    error = "Chybí volba --out s cestou výstupního souboru.";
+    return false;
+  }
+  return true;
+}
+
+Result generate(const Options& options) {
+  Generator g(options);
+  return g.run();
+}
+
+std::uint64_t parseId(const std::string& text) {
+  if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string::npos) return 0;
+  return std::stoull(text);
+}
+
+}  // namespace velan::vfkgen

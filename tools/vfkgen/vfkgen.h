@@ -1,0 +1,104 @@
+#pragma once
+// vfkgen: writer of realistic synthetic cadastral exchange files (VFK).
+//
+//   vfkgen --out FILE [--territories N] [--parcels P] [--seed S] [--version 1|2]
+//          [--encoding iso-8859-2|cp1250|utf-8] [--format 3.2|6.0] [--anonymised]
+//          [--truth FILE]
+//
+// One run writes one exchange file of N territories (default 3) with about P
+// parcels each (default 400). The same options give the same bytes. Format 3.2
+// is written in ISO 8859-2 and 6.0 in UTF-8 unless --encoding says otherwise;
+// 6.0 appends its extra fields at the ends of the records and adds the blocks
+// that 3.2 lacks. --version 2 writes the same territories at a later date with
+// a seeded set of changes. The file is produced territory by territory through
+// one temporary part file per block beside the output, so memory stays flat
+// whatever the size of the file.
+//
+// Standard output, one line per item, fields separated by a tab:
+//   change <TAB> <territory code> <TAB> <kind> <TAB> <object> <TAB> <detail>
+//       (version 2 only; kind is one of parcel-split, parcel-merge,
+//       parcel-remeasure, parcel-reuse, ownership-sale, ownership-inheritance,
+//       share-change, lv-new, lv-closed, easement-added, easement-removed,
+//       mortgage-added, mortgage-removed, bpej-changed, building-added,
+//       unit-added; object is a parcel designation such as "st. 12/3" or
+//       "PK 45//2", "LV 123", or a record ID; detail says what became of it)
+//   block <TAB> <block name> <TAB> <record count>    (every block written)
+//   file <TAB> <path> <TAB> <size in bytes>
+//
+// Ground truth (--truth FILE): UTF-8 text, LF line ends, one fact a line,
+// fields separated by a tab, the first field naming the kind of fact. Lines
+// starting with "#" are comments. Parcel designations are written as the
+// store shows them: prefix of the parcel kind ("st.", "", "EN", "PKst.", "PK",
+// "PPst.", "PP", "JKst.", "JK "), stem, "/" subdivision, "/" part ("//" part
+// without subdivision). Subject IDs are written as in the exchange file (long
+// texts in anonymised files). LV numbers are plain decimal numbers; "0" means
+// none.
+//   FILE     format  encoding  version  version-id(yymmdd)  seed
+//   KU       ku-code  name  obec-code  obec-name  okres-code
+//   LV       ku  lv  tel-id  flags            flags: "units-only", "no-owner",
+//                                             "municipality", "state", "" ...
+//   PAR      ku  designation  par-id  lv  bpej-codes(",")  area  bud-id  ident-bud(a|n)
+//   BDP      ku  designation  bpej-code(5 digits)  area
+//   BUD      ku  bud-id  number-text("č.p. 12"|"č.e. 3"|"bez čp/če")  lv  parcel-designations(",")
+//   JED      ku  jed-id  unit-number-as-written  bud-id  lv  share(num/den)
+//   OWN      ku  lv  vla-id  subject-id  right-type  share(num/den, "" when none)  subject-type  partner1-id  partner2-id
+//   JPV      ku  jpv-id  right-type  section(TYPRAV SEKCE)  entitled-side  burdened-side  tel-lv  listin-ids(",")
+//              a side is a "," list of PAR:<designation>@<lv>, BUD:<bud-id>@<lv>,
+//              JED:<jed-id>@<lv>, OS:<subject-id>
+//   LISTIN   ku  listin-id  typlis-code  dul-codes(";")  rizeni-id  rizeni-designation
+//   RIZENI   ku  rizeni-id  designation(type-number/yyyy)  territories-of-RIZKU(";")
+//   SUBJ     subject-id  type(OFO|OPO|BSM)  charos  name  identity(RČ as 123456/7890 or IČO 8 digits[-supplement])
+//              partner1-id  partner2-id  territories-where-it-holds-ownership(";", directly or as SJM partner)
+//   CHANGE   ku  kind  object  detail        (version 2, as on standard output)
+//   DANGLING block  field  id                (a deliberately missing record, see below)
+//
+// Deliberate dangling keys: records name proceedings (RIZENI_ID_VZNIKU and
+// RIZENI_ID of documents) and documents (RL.LISTIN_ID) that the file lacks, as
+// real exports do. Every such ID satisfies isDeliberatelyMissing(); all other
+// foreign keys point at records of the file.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace velan::vfkgen {
+
+enum class Encoding { Latin2, Cp1250, Utf8 };
+enum class Format { V32, V60 };
+
+struct Options {
+  std::string out;
+  int territories = 3;
+  int parcels = 400;
+  std::uint64_t seed = 1;
+  int version = 1;
+  Format format = Format::V32;
+  Encoding encoding = Encoding::Latin2;
+  bool encodingGiven = false;  // false: the format's own encoding
+  bool anonymised = false;
+  std::string truth;           // empty: no ground-truth file
+};
+
+struct Result {
+  std::vector<std::pair<std::string, std::uint64_t>> blockCounts;  // in file order
+  std::vector<std::string> changes;  // "ku\tkind\tobject\tdetail"
+  std::uint64_t bytes = 0;
+};
+
+// Parses the command line (without the program name). On a mistake returns
+// false and puts a Czech message into error.
+bool parseOptions(const std::vector<std::string>& args, Options& options, std::string& error);
+
+// Writes the exchange file (and the truth file). Throws std::runtime_error
+// with a Czech message when a file cannot be written.
+Result generate(const Options& options);
+
+// True for the IDs of proceedings and documents that records name on purpose
+// although the file does not hold them.
+bool isDeliberatelyMissing(std::uint64_t id);
+
+// Numeric form of a proceeding or document ID written in the file (0 when
+// the text is not a plain number).
+std::uint64_t parseId(const std::string& text);
+
+}  // namespace velan::vfkgen

@@ -1,0 +1,37 @@
+#include "import/protocol.h"
+
+#include "platform/files.h"
+#include "platform/text.h"
+
+namespace velan::import {
+
+std::string Protocol::formatRecord(std::initializer_list<Item> items) {
+  std::string s;
+  bool first = true;
+  for (const Item& item : items) {
+    if (!first) s += ',';
+    first = false;
+    if (const auto* text = std::get_if<std::string_view>(&item)) {
+      s += '"';
+      s += *text;
+      s += '"';
+    } else {
+      s += std::to_string(std::get<std::int64_t>(item));
+    }
+  }
+  return s;
+}
+
+void Protocol::record(std::initializer_list<Item> items) { line(formatRecord(items)); }
+
+FileProtocol::FileProtocol(const std::filesystem::path& path)
+    : out_(path, std::ios::binary | std::ios::app) {
+  if (!out_) throw platform::FileError("Nelze otevřít soubor protokolu " + path.string() + ".");
+}
+
+void FileProtocol::line(std::string_view text) {
+  out_ << platform::utf8ToCp1250(text) << "\r\n";
+  out_.flush();
+}
+
+}  // namespace velan::import

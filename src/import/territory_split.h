@@ -1,0 +1,105 @@
+#pragma once
+// Phase 2 of the import: the territory (KÚ) of every record.
+//
+// Only title deeds (TEL), parcels (PAR) and the territory rows of the
+// proceedings (RIZKU) carry a territory code. Every other record takes the
+// territories of the record that its foreign key names, or, for the subjects
+// (OPSUB), of the records that name it; a record for which none is found
+// belongs to every territory of the import. Keys are matched exactly
+// (vfk_keys.h).
+//
+// The territory list of a record is kept as a number of an interned list of
+// codes; territoryList() gives it as the text the protocol and the version
+// writer use (codes joined by ";", in the order found, each once).
+//
+// The version writer iterates the result territory by territory:
+//
+//   TerritorySplit split(data, progress, protocol);
+//   for (std::size_t t = 0; t < split.territories().size(); ++t)
+//     for (int b = 1; b <= 14; ++b)
+//       for (std::uint32_t r : split.records(t, b))
+//         ... data.block(b).field(r, column) ...
+//
+// records() builds the record numbers of one territory and block on demand
+// (a pass over the block's list numbers), so no copy of the blocks per
+// territory is held.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "import/vfk_reader.h"
+
+namespace velan::import {
+
+struct Territory {
+  std::int64_t code = 0;     // 0 when KATUZE field 0 is not a number
+  std::string codeText;      // six digits with leading zeros, such as "789160"
+  std::string name;          // KATUZE field 2
+  std::uint32_t record = 0;  // record of the KATUZE block
+};
+
+class TerritorySplit {
+ public:
+  // Splits the blocks of `data` (which must outlive the split). Writes the
+  // progress and the protocol lines of the phase.
+  TerritorySplit(const VfkData& data, Progress& progress, Protocol& protocol);
+
+  // The import's territories: the KATUZE records in file order.
+  const std::vector<Territory>& territories() const { return territories_; }
+  // Index of a territory by its code text ("789160"; leading zeros optional),
+  // npos when the import has no such territory.
+  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+  std::size_t territoryIndex(std::string_view code) const;
+
+  // Blocks split by territory: 1 to 14. The others (RIZKU, the common
+  // tables) belong to the import as a whole.
+  static bool isSplit(int block) { return block >= 1 && block <= 14; }
+
+  // Records (0-based, in block order) of `block` that belong to territory
+  // `territory`: those whose list names its code, and those without any
+  // territory. For a block that is not split: every record.
+  std::vector<std::uint32_t> records(std::size_t territory, int block) const;
+
+  // Territory list of a record of a split block: codes joined by ";" in the
+  // order found; empty when none was found.
+  std::string territoryList(int block, std::uint32_t record) const;
+
+ private:
+  using ListId = std::uint32_t;  // 0 = the empty list
+  struct Step;
+
+  std::uint32_t codeOf(KeyValue key);
+  ListId single(std::uint32_t code);
+  ListId intern(const std::vector<std::uint32_t>& codes);
+  // Union in order: the target's codes, then the source's codes it lacks.
+  ListId takeOver(ListId target, ListId source);
+
+  std::vector<ListId>& lists(int block) { return lists_[static_cast<std::size_t>(block)]; }
+  void inheritByKey(int block, int column, int fromBlock, const KeyIndex& index);
+  void takeOverFromReferenced(int block, int column, int fromBlock, const KeyIndex& index);
+  void passToReferenced(int block, int column, int toBlock, const KeyIndex& index);
+  void codesFromColumn(int block, int column);
+  void protocolByKey(int block);
+  void protocolByLists(int block);
+
+  const VfkData& data_;
+  Progress& progress_;
+  Protocol& protocol_;
+  std::vector<Territory> territories_;
+  std::vector<std::int64_t> codes_;
+  std::unordered_map<std::int64_t, std::uint32_t> codeIndex_;
+  std::vector<std::vector<std::uint32_t>> pool_;
+  std::unordered_map<std::string, ListId> poolIndex_;
+  std::unordered_map<std::uint64_t, ListId> unions_;
+  std::vector<std::vector<ListId>> lists_;
+};
+
+// Adds an item to a ";"-list: an empty item leaves the list as it is, an
+// empty list becomes the item, an item is appended (after ";") unless the
+// list already holds it (compared ignoring letter case); an item that is
+// itself a ";"-list is added part by part.
+void pridejDoSeznamu(std::string& list, std::string_view item);
+
+}  // namespace velan::import

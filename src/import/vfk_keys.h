@@ -1,0 +1,98 @@
+#pragma once
+// Exact record IDs of an exchange file.
+//
+// A foreign key names the record whose ID is the same value. IDs are
+// compared exactly: a value made only of decimal digits that fits 62 bits is
+// kept as that integer, any other non-empty value (text IDs such as the
+// anonymised person IDs, or numbers too long for 62 bits) is interned as text
+// and gets a number of its own with the top bit set, so a text never equals
+// an integer and two different texts never meet. Nothing goes through
+// floating point. A value that is empty, zero or negative names no record
+// and is the key 0.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace velan::import {
+
+using KeyValue = std::uint64_t;
+inline constexpr KeyValue kNoKey = 0;
+inline constexpr KeyValue kTextKeyBit = KeyValue{1} << 63;
+
+// Interns text IDs. One pool serves every block of one exchange file, so the
+// same ID text gives the same key in every block.
+class KeyPool {
+ public:
+  KeyPool();
+  KeyPool(const KeyPool&) = delete;
+  KeyPool& operator=(const KeyPool&) = delete;
+
+  // The key of a stored field value (interning a new text).
+  KeyValue key(std::string_view value);
+  // The key of a value without interning: kNoKey for a text never seen
+  // (such a value can name no record of the file).
+  KeyValue find(std::string_view value) const;
+  // The value of a key as text: the decimal number, or the interned text;
+  // empty for kNoKey.
+  std::string text(KeyValue key) const;
+
+  std::size_t textCount() const { return texts_.size(); }
+
+ private:
+  // Integer key of a digits-only value, or kNoKey with `isNumber` false when
+  // the value is not a plain number of at most 62 bits.
+  static KeyValue number(std::string_view value, bool& isNumber, bool& nonPositive);
+  std::string_view store(std::string_view text);
+
+  std::vector<std::unique_ptr<char[]>> chunks_;
+  std::size_t chunkUsed_ = 0, chunkSize_ = 0;
+  std::vector<std::string_view> texts_;
+  std::unordered_map<std::string_view, std::uint32_t> index_;
+};
+
+// Sorted keys of one column with the record of each: the key index of a
+// block. Records are numbered from 0. Of equal keys the first record wins.
+class KeyIndex {
+ public:
+  static constexpr std::uint32_t npos = 0xFFFFFFFFu;
+
+  KeyIndex() = default;
+  explicit KeyIndex(std::span<const KeyValue> keys);
+
+  // Record whose key equals `key`; npos for kNoKey or a key not found.
+  std::uint32_t find(KeyValue key) const;
+  bool empty() const { return entries_.empty(); }
+
+ private:
+  struct Entry {
+    KeyValue key;
+    std::uint32_t record;
+  };
+  std::vector<Entry> entries_;
+};
+
+// Looks keys up in an index, reusing the previous answer when a key equals
+// the one before (runs of records of one parent cost one search).
+class KeyLookup {
+ public:
+  explicit KeyLookup(const KeyIndex& index) : index_(index) {}
+  std::uint32_t operator()(KeyValue key) {
+    if (key == kNoKey) return KeyIndex::npos;
+    if (key != lastKey_) {
+      lastKey_ = key;
+      lastRecord_ = index_.find(key);
+    }
+    return lastRecord_;
+  }
+
+ private:
+  const KeyIndex& index_;
+  KeyValue lastKey_ = kNoKey;
+  std::uint32_t lastRecord_ = KeyIndex::npos;
+};
+
+}  // namespace velan::import

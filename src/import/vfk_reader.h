@@ -1,0 +1,235 @@
+#pragma once
+// Phase 1 of the import: reading a VFK exchange file.
+//
+// The reader makes one pass over the file and keeps, for each of the 21 known
+// blocks, its field definitions and its records; every code-list block goes,
+// converted to code page 1250, into the text of "cisel1.dat"; the header gives
+// the version id and the optional territory filter; one protocol line per
+// known block goes to the protocol sink. The reader writes no file: the
+// caller writes "cisel1.dat" (writeCodeListFile) and the later phases' output
+// only after the whole import has been accepted, so a refused file leaves
+// every file as it was.
+//
+// Data layout (chosen for speed and a peak memory well under the file size):
+//  - The file is mapped into memory (or handed over as bytes). A record is
+//    kept as the position and length of its data line, not as strings. Lines
+//    that had to be rebuilt (continuation lines joined, Ctrl-Z bytes dropped)
+//    are copied into a side buffer and the record points there.
+//  - Every record is parsed and checked completely while it is read (field
+//    count, quotes, field length), so that later access cannot fail; a field
+//    is cut out of its line only when it is asked for.
+//  - The columns that the territory split and the key look-ups need are kept
+//    as exact keys (vfk_keys.h), one array per column.
+//  - Text is decoded when a field is asked for: UTF-8 files as they are,
+//    code page 1250 and ISO 8859-2 files through a byte table. Pages of the
+//    mapped file that were read are given back to the system as the reading
+//    goes on and again after it; they come back from the file when a field
+//    is asked for.
+//
+// Stored form of a field (what a table block of the store keeps, and what
+// field() returns): a numeric field as the run of numeric characters (digits,
+// ":", ".", "-") at its start; a date field as its first 10 characters (the
+// day.month.year part); a text field as the text between its quotes, each
+// double quote and each ";" inside it replaced by a blank. A text ends at a
+// double quote that is followed by ";" or by the end of the line; a doubled
+// quote ("") inside a text stays part of it, so a ";" inside a quoted text
+// never splits the field. Empty fields are empty.
+//
+// Formats 3.2 and 6.0: fields are found by their position in the block's own
+// header (column()), and later formats only append fields at the ends of the
+// records, so the positions of the older fields never shift. Fields beyond
+// the header are empty. OPSUB declared with 31 fields is widened to 33 fields
+// (the two added ones empty), as the stored subject tables expect.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "import/vfk_keys.h"
+#include "store/table.h"
+
+namespace velan::import {
+
+class Progress;
+class Protocol;
+
+// Block (table) numbers: the positions in the list of known blocks.
+namespace block {
+inline constexpr int PAR = 1, BUD = 2, RZO = 3, JED = 4, BDP = 5, OPSUB = 6, VLA = 7, TEL = 8, JPV = 9,
+                     LISTIN = 10, LDU = 11, RL = 12, RIZENI = 13, OBJRIZ = 14, RIZKU = 15, TYPRAV = 16,
+                     MAPLIS = 17, KATUZE = 18, CASOBC = 19, OBCE = 20, OKRESY = 21;
+inline constexpr int kCount = 21;
+}  // namespace block
+
+// Names of the known blocks, index = block number (index 0 empty).
+extern const std::array<std::string_view, block::kCount + 1> kBlockNames;
+// Block number of a name (exact match), 0 when the block is not known.
+int blockNumber(std::string_view name);
+
+enum class VfkEncoding { Latin2, Cp1250, Utf8 };
+
+enum class FieldKind : std::uint8_t { Number, Date, Text };
+
+struct FieldDef {
+  std::string name;  // "ID"
+  std::string type;  // "N30"
+  FieldKind kind = FieldKind::Text;
+};
+
+// A file that cannot be imported. title() and what() are the Czech title and
+// text of the message box (lines separated by "\r\n").
+class VfkError : public std::runtime_error {
+ public:
+  VfkError(std::string title, const std::string& message)
+      : std::runtime_error(message), title_(std::move(title)) {}
+  const std::string& title() const { return title_; }
+
+ private:
+  std::string title_;
+};
+
+class VfkData;
+
+// One known block of the file. Records are numbered from 0 in file order.
+class VfkBlock {
+ public:
+  int number() const { return number_; }
+  const std::string& name() const { return name_; }
+  // True when the file has the block's header (a block may be present with
+  // no records). An absent block has no fields and no records.
+  bool present() const { return present_; }
+  const std::vector<FieldDef>& fields() const { return fields_; }
+  // Last field index F of the stored table (-1 when absent).
+  int lastField() const { return lastField_; }
+  // Column of a field name (the first of that name), -1 when there is none.
+  int column(std::string_view fieldName) const;
+  std::size_t size() const { return lineLength_.size(); }
+  // File line number (from 1) of the record's data line.
+  std::uint32_t lineNumber(std::size_t record) const { return lineNumber_[record]; }
+
+  // Stored form of a field as UTF-8; empty for a column beyond the header.
+  std::string field(std::size_t record, int column) const;
+  std::string field(std::size_t record, std::string_view fieldName) const;
+  // Stored form as code page 1250 bytes (characters the code page cannot
+  // hold become "?"), appended to `out`.
+  void appendStored(std::size_t record, int column, std::string& out) const;
+  // Fields 0..lastField() of a record, UTF-8.
+  std::vector<std::string> record(std::size_t record) const;
+  // The records (0-based numbers, in the given order) as a table of the
+  // store: fields 0..lastField(), records 1..n, UTF-8 cells. An absent block
+  // or no records give the empty table.
+  store::Table table(std::span<const std::uint32_t> records) const;
+  store::Table table() const;
+
+  // Exact key of a field. Key columns (keyColumns()) are answered from the
+  // arrays built while reading; other columns are looked up in the pool
+  // (a text never seen gives kNoKey).
+  KeyValue key(std::size_t record, int column) const;
+  // The key array of a key column (one key per record), empty for others.
+  std::span<const KeyValue> keys(int column) const;
+  const std::vector<int>& keyColumns() const { return keyColumns_; }
+
+ private:
+  friend class VfkReader;
+  friend class VfkData;
+  struct RawField;
+  std::string_view line(std::size_t record) const;
+  bool rawField(std::size_t record, int column, RawField& out) const;
+
+  const VfkData* data_ = nullptr;
+  int number_ = 0;
+  std::string name_;
+  bool present_ = false;
+  std::vector<FieldDef> fields_;
+  int lastField_ = -1;
+  std::vector<std::uint64_t> lineOffset_;  // top bit: in the side buffer
+  std::vector<std::uint32_t> lineLength_;
+  std::vector<std::uint32_t> lineNumber_;
+  std::vector<int> keyColumns_;
+  std::vector<std::vector<KeyValue>> keys_;  // parallel to keyColumns_
+};
+
+// Options of the reader.
+struct VfkReadOptions {
+  // A line of the file longer than this is refused as damaged.
+  std::size_t maxLineBytes = std::size_t{64} << 20;
+  // The question of a missing block that the import may do without (LDU,
+  // BDP): title and text of a box with OK and Cancel; true = OK (go on).
+  // Without a callback the answer is Cancel.
+  std::function<bool(std::string_view title, std::string_view text)> askContinue;
+};
+
+// Everything phase 1 read from one file.
+class VfkData {
+ public:
+  VfkData();
+  ~VfkData();
+  VfkData(const VfkData&) = delete;
+  VfkData& operator=(const VfkData&) = delete;
+
+  // Block by number (1..21).
+  const VfkBlock& block(int number) const { return blocks_.at(static_cast<std::size_t>(number)); }
+
+  const std::string& fileName() const { return fileName_; }
+  // Version id yymmdd from "&HVYTVORENO" / "&HPLATNOST" (the later line wins).
+  const std::string& versionId() const { return versionId_; }
+  VfkEncoding encoding() const { return encoding_; }
+  // "&HVERZE" (format version, such as "3.2" or "6.0"), empty when missing.
+  const std::string& formatVersion() const { return formatVersion_; }
+  // Territory filter of the header ("&HKATUZE"): the codes joined by ",".
+  const std::string& territoryFilter() const { return filterText_; }
+  // Lines of the code-list blocks in code page 1250, each ended by CR LF:
+  // the content of "cisel1.dat".
+  const std::string& codeListText() const { return codeList_; }
+  // Writes `folder`/"cisel1.dat" (replacing an older one atomically).
+  void writeCodeListFile(const std::filesystem::path& folder) const;
+  // Size of the input in bytes.
+  std::uint64_t inputSize() const { return bytes_.size(); }
+
+  const KeyPool& keys() const { return *keys_; }
+  KeyPool& keys() { return *keys_; }
+
+  // Gives the pages of a mapped file back to the system; they are read again
+  // from the file when a field is asked for.
+  void releasePages() const;
+
+ private:
+  friend class VfkReader;
+  friend class VfkBlock;
+  friend std::unique_ptr<VfkData> readVfkFile(const std::filesystem::path&, Progress&, Protocol&,
+                                              const VfkReadOptions&);
+  friend std::unique_ptr<VfkData> readVfkBytes(std::string, std::string_view, Progress&, Protocol&,
+                                               const VfkReadOptions&);
+  struct Source;
+  std::string_view text(std::uint64_t offset, std::uint32_t length) const;
+
+  std::unique_ptr<Source> source_;
+  std::string_view bytes_;
+  std::string side_;  // rebuilt lines
+  std::array<VfkBlock, block::kCount + 1> blocks_;
+  std::unique_ptr<KeyPool> keys_;
+  std::string fileName_, versionId_, formatVersion_, filterText_, codeList_;
+  VfkEncoding encoding_ = VfkEncoding::Latin2;
+};
+
+// Reads a file (phase 1). Throws VfkError with a Czech message when the file
+// cannot be imported; nothing is written in any case.
+std::unique_ptr<VfkData> readVfkFile(const std::filesystem::path& path, Progress& progress, Protocol& protocol,
+                                     const VfkReadOptions& options = {});
+// The same over bytes held in memory; `fileName` is used in the texts.
+std::unique_ptr<VfkData> readVfkBytes(std::string bytes, std::string_view fileName, Progress& progress,
+                                      Protocol& protocol, const VfkReadOptions& options = {});
+
+// The texts of the missing-block questions and message.
+std::string missingLduQuestion();
+std::string missingBdpQuestion();
+inline constexpr std::string_view kIncompleteFileTitle = "Neúplný importní soubor .VFK";
+inline constexpr std::string_view kFileErrorTitle = "Chyba importního souboru .VFK";
+
+}  // namespace velan::import

@@ -1,0 +1,338 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "import/progress.h"
+#include "import/protocol.h"
+#include "import/vfk_fixture.h"
+#include "import/vfk_reader.h"
+#include "platform/text.h"
+
+namespace velan::import {
+namespace {
+
+using test::data;
+using test::header;
+using test::twoTerritoryFile;
+namespace fs = std::filesystem;
+
+struct Reading {
+  HeadlessProgress progress;
+  MemoryProtocol protocol;
+  std::unique_ptr<VfkData> data;
+  std::vector<std::string> asked;
+
+  // Reads UTF-8 test text written out in the encoding the header names.
+  void read(const std::string& bytes, bool continueWithout = false, std::size_t maxLine = std::size_t{64} << 20) {
+    VfkReadOptions o;
+    o.maxLineBytes = maxLine;
+    o.askContinue = [&, continueWithout](std::string_view title, std::string_view text) {
+      asked.push_back(std::string(title) + "|" + std::string(text));
+      return continueWithout;
+    };
+    data = readVfkBytes(bytes, "test.vfk", progress, protocol, o);
+  }
+};
+
+std::string cp1250(const std::string& utf8) { return platform::utf8ToCp1250(utf8); }
+
+// The message of a refused file.
+std::string refusal(const std::string& bytes, std::size_t maxLine = std::size_t{64} << 20) {
+  Reading r;
+  try {
+    r.read(bytes, false, maxLine);
+  } catch (const VfkError& e) {
+    EXPECT_EQ(e.title(), "Chyba importního souboru .VFK");
+    return e.what();
+  }
+  ADD_FAILURE() << "file accepted";
+  return {};
+}
+
+// A file of two territories with one extra block inserted before "&K".
+std::string withBlock(const std::string& blockText, const std::string& headerLines = {}) {
+  std::string s = cp1250(twoTerritoryFile({}, headerLines));
+  s.insert(s.size() - 4, blockText);
+  return s;
+}
+
+TEST(VfkReader, ReadsBlocksKeysAndProtocol) {
+  Reading r;
+  r.read(cp1250(twoTerritoryFile()));
+  const VfkData& d = *r.data;
+  EXPECT_EQ(d.versionId(), "090314");
+  EXPECT_EQ(d.formatVersion(), "3.2");
+  EXPECT_EQ(d.encoding(), VfkEncoding::Cp1250);
+  EXPECT_EQ(d.block(block::KATUZE).size(), 2u);
+  EXPECT_EQ(d.block(block::OPSUB).size(), 8u);
+  EXPECT_FALSE(d.block(block::TYPRAV).present());
+  EXPECT_EQ(d.block(block::TYPRAV).size(), 0u);
+  EXPECT_EQ(d.block(block::TYPRAV).lastField(), -1);
+  // OPSUB of 31 fields is stored with 33, the two added ones empty.
+  EXPECT_EQ(d.block(block::OPSUB).lastField(), 32);
+  const auto rec = d.block(block::OPSUB).record(0);
+  ASSERT_EQ(rec.size(), 33u);
+  EXPECT_EQ(rec[14], "Šťastný Žluťoučký");
+  EXPECT_EQ(rec[32], "");
+  EXPECT_EQ(d.block(block::OPSUB).field(0, "NAZEV"), "Šťastný Žluťoučký");
+  std::string stored;
+  d.block(block::OPSUB).appendStored(0, 14, stored);
+  EXPECT_EQ(stored, cp1250("Šťastný Žluťoučký"));
+  // Exact keys: 2^53 and 2^53 + 1 stay two IDs.
+  const auto parKeys = d.block(block::PAR).keys(0);
+  ASSERT_EQ(parKeys.size(), 3u);
+  EXPECT_NE(parKeys[0], parKeys[1]);
+  EXPECT_EQ(parKeys[1], 9007199254740993ull);
+  EXPECT_EQ(d.block(block::VLA).key(0, 7), d.block(block::OPSUB).key(0, 0));
+  // One protocol record per known block, in file order.
+  ASSERT_GE(r.protocol.lines().size(), 2u);
+  EXPECT_EQ(r.protocol.lines()[0], "\"Datovy blok \",\"KATUZE\",2");
+  EXPECT_EQ(r.protocol.lines()[1], "\"Datovy blok \",\"RIZENI\",4");
+  EXPECT_EQ(r.protocol.lines().size(), 19u);  // 19 known blocks in the file
+  // The code list went to cisel1.dat in code page 1250.
+  EXPECT_EQ(d.codeListText(), cp1250("&BDRUPOZ;KOD N2;NAZEV T60\r\n&DDRUPOZ;2;\"orná půda\"\r\n&K\r\n"));
+  // The progress counted every line.
+  EXPECT_EQ(r.progress.label1(), "Fáze 1 - čtení dat ze souboru test.vfk");
+  EXPECT_EQ(r.progress.tableLines(block::RIZKU), 6);  // its 5 lines and the line that ends it
+  EXPECT_TRUE(r.asked.empty());
+}
+
+TEST(VfkReader, FieldForms) {
+  // Doubled quote, ";" inside a text, empty fields, date cut to 10 characters,
+  // numeric run, continuation line, field after each read correctly.
+  const std::string block = header("CASOBC", 6,
+                                   {{0, "KOD N6"}, {1, "NAZEV T48"}, {2, "PLATNOST_OD D"}, {3, "POPIS T100"},
+                                    {4, "CISLO N10"}, {5, "POZN T10"}}) +
+                            "&DCASOBC;1;\"AB\"\"C\";\"01.06.2009 00:00:00\";\"a;b\";12.5x;\"z\"\r\n"
+                            "&DCASOBC;2;\"\";\"\";\"\";;\"\"\r\n"
+                            "&DCASOBC;3;\"první \xA4\r\npokračování\";\"1.2.2009\";\"x\";7;\"konec\"\r\n";
+  Reading r;
+  r.read(withBlock(cp1250(block)));
+  const VfkBlock& b = r.data->block(block::CASOBC);
+  ASSERT_EQ(b.size(), 3u);
+  EXPECT_EQ(b.record(0), (std::vector<std::string>{"1", "AB  C", "01.06.2009", "a b", "12.5", "z"}));
+  EXPECT_EQ(b.record(1), (std::vector<std::string>{"2", "", "", "", "", ""}));
+  EXPECT_EQ(b.record(2), (std::vector<std::string>{"3", "první  pokračování", "1.2.2009", "x", "7", "konec"}));
+  EXPECT_EQ(b.lineNumber(2), b.lineNumber(1) + 1);
+  const store::Table t = b.table();
+  EXPECT_EQ(t.recordCount(), 3);
+  EXPECT_EQ(t.at(1, 3), "první  pokračování");
+}
+
+TEST(VfkReader, CtrlZ) {
+  // Dropped inside a line; at the start of a line it joins that line to the
+  // one before; followed by fewer than three bytes it ends the file.
+  const std::string block = header("CASOBC", 3, {{0, "KOD N6"}, {1, "NAZEV T48"}, {2, "X N3"}}) +
+                            "&DCASOBC;1;\"A\x1A" "B\";5\r\n"
+                            "&DCASOBC;2;\"C\r\n\x1A" "D\";6\r\n";
+  Reading r;
+  std::string file = withBlock(block);
+  file += "\x1A";
+  r.read(file);
+  const VfkBlock& b = r.data->block(block::CASOBC);
+  ASSERT_EQ(b.size(), 2u);
+  EXPECT_EQ(b.record(0), (std::vector<std::string>{"1", "AB", "5"}));
+  EXPECT_EQ(b.record(1), (std::vector<std::string>{"2", "CD", "6"}));
+}
+
+TEST(VfkReader, VersionFromTheLaterDateLine) {
+  auto file = [](const std::string& a, const std::string& b) {
+    std::string s = cp1250(twoTerritoryFile());
+    const std::string created = "&HVYTVORENO;\"14.03.2009 10:12:34\"\r\n";
+    s.replace(s.find(created), created.size(), a + b);
+    return s;
+  };
+  const std::string created = "&HVYTVORENO;\"14.03.2009 10:12:34\"\r\n";
+  const std::string valid = "&HPLATNOST;\"01.04.2009 00:00:00\";\"01.04.2009 00:00:00\"\r\n";
+  Reading r1, r2;
+  r1.read(file(created, valid));
+  EXPECT_EQ(r1.data->versionId(), "090401");
+  r2.read(file(valid, created));
+  EXPECT_EQ(r2.data->versionId(), "090314");
+  // Without any date the file is refused.
+  EXPECT_NE(refusal(file("", "")).find("neuvádí datum vytvoření ani datum platnosti"), std::string::npos);
+  // A date that cannot be read is refused too.
+  EXPECT_NE(refusal(file("&HVYTVORENO;\"31.02.2009\"\r\n", "")).find("nelze přečíst"), std::string::npos);
+}
+
+TEST(VfkReader, TerritoryFilterOfTheHeader) {
+  Reading r;
+  r.read(cp1250(twoTerritoryFile({}, "&HKATUZE;KOD N6;NAZEV T48\r\n&DKATUZE;100002;\"Beta\"\r\n")));
+  EXPECT_EQ(r.data->territoryFilter(), "100002");
+  ASSERT_EQ(r.data->block(block::KATUZE).size(), 1u);
+  EXPECT_EQ(r.data->block(block::KATUZE).field(0, 2), "Beta");
+  // A filter that leaves no territory makes KATUZE missing.
+  EXPECT_NE(refusal(cp1250(twoTerritoryFile({}, "&HKATUZE;KOD N6\r\n&DKATUZE;123456\r\n")))
+                .find("nebyly nalezeny datové bloky: \r\nKATUZE\r\n"),
+            std::string::npos);
+}
+
+TEST(VfkReader, MissingBlocks) {
+  // Optional blocks may be missing without a question.
+  {
+    Reading r;
+    r.read(cp1250(twoTerritoryFile({"JED", "OBJRIZ"})));
+    EXPECT_TRUE(r.asked.empty());
+    EXPECT_EQ(r.data->block(block::JED).size(), 0u);
+  }
+  // LDU and BDP: a question; OK goes on.
+  {
+    Reading r;
+    r.read(cp1250(twoTerritoryFile({"LDU", "BDP"})), true);
+    ASSERT_EQ(r.asked.size(), 2u);
+    EXPECT_EQ(r.asked[0], "Neúplný importní soubor .VFK|" + missingBdpQuestion());
+    EXPECT_EQ(r.asked[1], "Neúplný importní soubor .VFK|" + missingLduQuestion());
+  }
+  // Cancel adds the block to the missing ones; required blocks are listed in
+  // block order.
+  {
+    Reading r;
+    try {
+      r.read(cp1250(twoTerritoryFile({"LISTIN", "BDP", "PAR"})), false);
+      FAIL() << "accepted";
+    } catch (const VfkError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "V souboru .VFK nebyly nalezeny datové bloky: \r\nPAR,BDP,LISTIN\r\nV importu nelze pokracovat");
+      EXPECT_EQ(r.asked.size(), 1u);
+    }
+  }
+}
+
+TEST(VfkReader, EncodingsGiveTheSameLetters) {
+  const std::string letters = "ÁČĎÉĚÍŇÓŘŠŤÚŮÝŽáčďéěíňóřšťúůýž";
+  const std::string block = header("CASOBC", 2, {{0, "KOD N6"}, {1, "NAZEV T48"}}) + "&DCASOBC;1;\"" + letters +
+                            "\"\r\n" + header("TYPPRE", 2, {{0, "KOD N2"}, {1, "NAZEV T60"}}) + "&DTYPPRE;1;\"" +
+                            letters + "\"\r\n";
+  std::string base = twoTerritoryFile();
+  base.insert(base.size() - 4, block);
+  auto with = [&](const std::string& header, auto encode) {
+    std::string s = base;
+    const std::string cp = "&HCODEPAGE;\"EE8MSWIN1250\"\r\n";
+    s.replace(s.find(cp), cp.size(), header);
+    return encode(s);
+  };
+  const std::string codeList = cp1250("&BDRUPOZ;KOD N2;NAZEV T60\r\n&DDRUPOZ;2;\"orná půda\"\r\n") +
+                               cp1250("&BTYPPRE;KOD N2;NAZEV T60\r\n&DTYPPRE;1;\"" + letters + "\"\r\n&K\r\n");
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"ISO 8859-2, no header", with("", platform::utf8ToLatin2)},
+      {"ISO 8859-2", with("&HCODEPAGE;\"WE8ISO8859P2\"\r\n", platform::utf8ToLatin2)},
+      {"EE8ISO8859P2", with("&HCODEPAGE;\"EE8ISO8859P2\"\r\n", platform::utf8ToLatin2)},
+      {"code page 1250", with("&HCODEPAGE;\"EE8MSWIN1250\"\r\n", platform::utf8ToCp1250)},
+      {"UTF-8", with("&HCODEPAGE;\"UTF-8\"\r\n", [](const std::string& s) { return s; })},
+  };
+  for (const auto& [what, bytes] : files) {
+    SCOPED_TRACE(what);
+    Reading r;
+    r.read(bytes);
+    EXPECT_EQ(r.data->block(block::CASOBC).field(0, 1), letters);
+    EXPECT_EQ(r.data->block(block::OPSUB).field(0, 14), "Šťastný Žluťoučký");
+    EXPECT_EQ(r.data->codeListText(), codeList);
+  }
+}
+
+TEST(VfkReader, WrongEncodingHeaders) {
+  std::string base = twoTerritoryFile();
+  const std::string cp = "&HCODEPAGE;\"EE8MSWIN1250\"\r\n";
+  auto with = [&](const std::string& h) {
+    std::string s = base;
+    s.replace(s.find(cp), cp.size(), h);
+    return s;
+  };
+  // UTF-8 text under a code page 1250 header.
+  EXPECT_NE(refusal(base).find("zapsán v kódování UTF-8, ale jeho hlavička uvádí kódování \"EE8MSWIN1250\""),
+            std::string::npos);
+  // Code page 1250 text under a UTF-8 header.
+  EXPECT_NE(refusal(cp1250(with("&HCODEPAGE;\"UTF-8\"\r\n"))).find("není zapsán v kódování UTF-8"),
+            std::string::npos);
+  // An encoding the program does not know.
+  EXPECT_NE(refusal(with("&HCODEPAGE;\"KOI8-R\"\r\n")).find("\"KOI8-R\", které program nezná"), std::string::npos);
+}
+
+TEST(VfkReader, DamagedFilesAreRefusedWithAClearMessage) {
+  const std::string good = cp1250(twoTerritoryFile());
+  // Truncated: no end line (cut after a whole line or inside one).
+  const std::size_t cut = good.find("&DVLA;1001");
+  EXPECT_NE(refusal(good.substr(0, cut)).find("chybí jeho koncový řádek &K"), std::string::npos);
+  EXPECT_NE(refusal(good.substr(0, cut + 20)).find("text v uvozovkách není ukončen"), std::string::npos);
+  // Binary garbage.
+  std::string garbage;
+  for (int i = 0; i < 5000; ++i) garbage += static_cast<char>((i * 7919 + 13) % 256);
+  EXPECT_NE(refusal(garbage).find("není výměnným souborem .VFK"), std::string::npos);
+  EXPECT_NE(refusal("").find("není výměnným souborem .VFK"), std::string::npos);
+  EXPECT_NE(refusal("&HVERZE;\"3.2\"\r\n" + garbage).find("V importu nelze"), std::string::npos);
+  // Fewer fields than the header declares.
+  std::string shortLine = good;
+  const std::string rzo = "&DRZO;40;;;;;2;;\r\n";
+  shortLine.replace(shortLine.find(rzo), rzo.size(), "&DRZO;40;;;;;2\r\n");
+  EXPECT_NE(refusal(shortLine).find("(datový blok RZO) má méně položek (6), než uvádí hlavička bloku (8)"),
+            std::string::npos);
+  // A field longer than a table field can hold.
+  EXPECT_NE(refusal(withBlock(header("CASOBC", 2, {{0, "KOD N6"}, {1, "NAZEV T48"}}) + "&DCASOBC;1;\"" +
+                              std::string(32768, 'x') + "\"\r\n"))
+                .find("položka NAZEV je delší než 32767 znaků"),
+            std::string::npos);
+  // ... while 32 767 characters are fine.
+  Reading ok;
+  ok.read(withBlock(header("CASOBC", 2, {{0, "KOD N6"}, {1, "NAZEV T48"}}) + "&DCASOBC;1;\"" +
+                    std::string(32767, 'x') + "\"\r\n"));
+  EXPECT_EQ(ok.data->block(block::CASOBC).field(0, 1).size(), 32767u);
+  // A line over the limit, and a data line of another block.
+  EXPECT_NE(refusal(withBlock("&BXYZ;A N1\r\n&DXYZ;" + std::string(5000, '1') + "\r\n"), 4096)
+                .find("je delší než 4096 bajtů"),
+            std::string::npos);
+  std::string foreign = good;
+  foreign.replace(foreign.find("&DRZO;40"), 8, "&DRL;40;");
+  EXPECT_NE(refusal(foreign).find("datový řádek bloku RL stojí uvnitř datového bloku RZO"), std::string::npos);
+  // A known block given twice.
+  EXPECT_NE(refusal(withBlock(header("RZO", 8, {{0, "ID N30"}}))).find("uveden dvakrát"), std::string::npos);
+}
+
+TEST(VfkReader, HundredMegabyteLineInAFile) {
+  const fs::path path = fs::temp_directory_path() / "velan_vfk_long_line.vfk";
+  {
+    std::ofstream out(path, std::ios::binary);
+    const std::string good = cp1250(twoTerritoryFile());
+    const std::size_t at = good.find("&DMAPLIS;1");
+    out << good.substr(0, at) << "&DMAPLIS;2;\"";
+    const std::string chunk(1 << 20, 'y');
+    for (int i = 0; i < 100; ++i) out << chunk;
+    out << "\"\r\n" << good.substr(at);
+  }
+  HeadlessProgress progress(nullptr, false);
+  MemoryProtocol protocol;
+  // Read whole, the line stops at its over-long field.
+  try {
+    VfkReadOptions o;
+    o.maxLineBytes = std::size_t{256} << 20;
+    readVfkFile(path, progress, protocol, o);
+    ADD_FAILURE() << "accepted";
+  } catch (const VfkError& e) {
+    EXPECT_NE(std::string(e.what()).find("položka OZNACENI_MAPOVEHO_LISTU je delší než 32767 znaků"), std::string::npos) << e.what();
+  }
+  // Under the usual line limit the line itself is refused.
+  try {
+    readVfkFile(path, progress, protocol);
+    ADD_FAILURE() << "accepted";
+  } catch (const VfkError& e) {
+    EXPECT_NE(std::string(e.what()).find("je delší než 67108864 bajtů"), std::string::npos) << e.what();
+  }
+  fs::remove(path);
+}
+
+TEST(VfkReader, WritesNothingAndCodeListFileOnRequest) {
+  const fs::path dir = fs::temp_directory_path() / "velan_vfk_codelist";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  Reading r;
+  r.read(cp1250(twoTerritoryFile()));
+  EXPECT_TRUE(fs::is_empty(dir));
+  r.data->writeCodeListFile(dir);
+  std::ifstream in(dir / "cisel1.dat", std::ios::binary);
+  std::string content((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(content, r.data->codeListText());
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace velan::import

@@ -389,6 +389,29 @@ TEST_F(VfkgenTest, SituationsOfRealFilesArePresent) {
   std::set<std::string> sources = ids(f, "PAR", "ZDPAZE_KOD");
   EXPECT_TRUE(sources.count("3") && sources.count("4") && sources.count("6"));
   EXPECT_TRUE(ids(f, "PAR", "DIL_PARCELY").size() > 1);
+  // buildings on two parcels of different LVs, and on an LV of their own
+  std::map<std::string, std::string> lvOfParcel;
+  std::vector<std::vector<std::string>> buildings;
+  {
+    std::ifstream in(o.truth);
+    for (std::string line; std::getline(in, line);) {
+      std::vector<std::string> c;
+      std::stringstream ss(line);
+      for (std::string p; std::getline(ss, p, '\t');) c.push_back(p);
+      if (c[0] == "PAR") lvOfParcel[c[1] + " " + c[2]] = c[4];
+      if (c[0] == "BUD") buildings.push_back(c);
+    }
+  }
+  bool twoLvs = false, ownLv = false;
+  for (const auto& b : buildings) {
+    std::vector<std::string> on;
+    std::stringstream ss(b[5]);
+    for (std::string p; std::getline(ss, p, ',');) on.push_back(lvOfParcel[b[1] + " " + p]);
+    twoLvs |= on.size() == 2 && on[0] != on[1];
+    ownLv |= on.size() == 1 && on[0] != b[4];
+  }
+  EXPECT_TRUE(twoLvs);
+  EXPECT_TRUE(ownLv);
   // the ground truth names LVs that hold only units and LVs without owners
   std::string truth = readAll(o.truth);
   EXPECT_NE(truth.find("\tunits-only\n"), std::string::npos);

@@ -14,3 +14,17 @@ struct CodeListBlock {
 const std::vector<CodeListBlock>& codeListBlocks();
 
 }  // namespace velan::vfkgen
+
+#include <map>
+#include <string>
+
+namespace velan::vfkgen {
+
+// Caption and LV section (SEKCE) of each right type of the TYPRAV list.
+struct RightType {
+  std::string name;
+  std::string section;
+};
+const std::map<std::string, RightType>& rightTypes();
+
+}  // namespace velan::vfkgen

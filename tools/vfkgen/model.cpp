@@ -3,6 +3,8 @@
 // changes of a later version.
 #include "model.h"
 
+#include "codelists.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -66,6 +68,11 @@ const std::vector<const char*> kRights36 = {"36", "37", "38", "39", "40", "41", 
 const std::vector<const char*> kRightsPerson = {"48", "49", "50", "51", "52"};
 
 std::string num(long long v) { return std::to_string(v); }
+
+std::string typeName(const std::string& code) {
+  auto it = rightTypes().find(code);
+  return it == rightTypes().end() ? "Právo" : it->second.name;
+}
 
 int daysIn(int y, int m) {
   static const int d[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -882,7 +889,7 @@ class Builder {
       const Parcel& p = T_.parcels[static_cast<std::size_t>(i)];
       if (!p.pze && p.drupoz == 13 && p.zpvypa != 13) bp.push_back(i);
     }
-    bool twoLvDone = false;
+    bool twoLvDone = false, ownLvDone = false;
     for (std::size_t k = 0; k < bp.size(); ++k) {
       int i = bp[k];
       Parcel& p = T_.parcels[static_cast<std::size_t>(i)];
@@ -911,8 +918,13 @@ class Builder {
         }
       }
       int lv = p.lv;
-      bool ownLv = rng_.chance(25);
-      if (ownLv) lv = privateLvs_[rng_.below(privateLvs_.size())];
+      bool ownLv = rng_.chance(25) || !ownLvDone;
+      ownLvDone = true;
+      if (ownLv) {
+        // a building on its own LV, not part of the land it stands on
+        lv = privateLvs_[rng_.below(privateLvs_.size())];
+        if (lv == p.lv) lv = lv == privateLvs_[3] ? privateLvs_[4] : privateLvs_[3];
+      }
       int b = addBuilding(on, typbud, zpvybu, lv);
       T_.buildings[static_cast<std::size_t>(b)].partOfLand = !ownLv || lv == p.lv;
     }
@@ -1020,6 +1032,7 @@ class Builder {
     int c = std::max(1, P_ / 100);
     std::vector<int> land = liveParcels(true, true);
     std::vector<int> anyPar = liveParcels(false, false);
+    std::vector<int> privatePar = liveParcels(false, true);
     if (land.size() < 4) land = anyPar;
     auto rp = [&](const std::vector<int>& v) { return v[rng_.below(v.size())]; };
     auto pinned = [&](int pi) { T_.parcels[static_cast<std::size_t>(pi)].pinned = true; return pi; };
@@ -1044,9 +1057,9 @@ class Builder {
             break;
           }
       }
-      r.text = std::string("Věcné břemeno ") + (i % 3 == 0 ? "chůze a jízdy" : "dle listiny") + " pro " + parcelText(r.proPar);
       if (i == 1) r.docs.push_back({group("V", 127, {"152"}).second, 0, T_.nextId(kRL)});  // a second document
       if (i == 2) r.typrav = "91";
+      r.text = typeName(r.typrav) + " pro " + parcelText(r.proPar);
     }
     // easement for a building
     {
@@ -1065,7 +1078,22 @@ class Builder {
       if (i == 0 && !T_.units.empty()) r.kJed = 0;
       else if (i == 1 && !T_.buildings.empty()) r.kBud = static_cast<int>(rng_.below(T_.buildings.size()));
       else r.kPar = pinned(rp(land));
-      r.text = "Věcné břemeno užívání bytu v 1. NP a doživotního užívání zahrady; bezúplatně";
+      r.text = typeName(r.typrav) + "; bezúplatně, doživotně";
+    }
+    // an easement burdening the share of one co-owner
+    for (const auto& o : T_.ownerships) {
+      if (o.deleted || o.den < 2 || !T_.lvs[static_cast<std::size_t>(o.lv)].flags.empty()) continue;
+      int on = -1;
+      for (int q = 0; q < static_cast<int>(T_.parcels.size()) && on < 0; ++q)
+        if (T_.parcels[static_cast<std::size_t>(q)].lv == o.lv) on = q;
+      if (on < 0) continue;
+      auto [p, doc] = group("V", 124, {"152"});
+      Right& r = addRight("108", p, doc, T_.proceedings[static_cast<std::size_t>(p)].date);
+      r.proSubj = localPerson(false);
+      r.kSubj = o.subject;
+      r.kPar = pinned(on);
+      r.text = typeName("108") + " ve výši " + std::to_string(o.num) + "/" + std::to_string(o.den);
+      break;
     }
     // utility lines of the later type codes, some texts long enough to be continued
     for (int g = 0; g < std::max(1, c); ++g) {
@@ -1095,10 +1123,10 @@ class Builder {
         r.text = "Zástavní právo smluvní";
         continue;
       }
-      int pi = rp(anyPar);
+      int pi = rp(privatePar);
       int lv = T_.parcels[static_cast<std::size_t>(pi)].lv;
       int n = 0;
-      for (int q = 0; q < static_cast<int>(T_.parcels.size()) && n < 6; ++q) {
+      for (int q = 0; q < static_cast<int>(T_.parcels.size()) && n < 3; ++q) {
         if (T_.parcels[static_cast<std::size_t>(q)].lv != lv) continue;
         Right& r = addRight("32", p, doc, T_.proceedings[static_cast<std::size_t>(p)].date);
         r.proSubj = bank;
@@ -1133,7 +1161,7 @@ class Builder {
       auto [p, doc] = group("Z", type[1] == '4' ? 196 : 99, {"250"});
       Right& r = addRight(type, p, doc, T_.proceedings[static_cast<std::size_t>(p)].date);
       r.kSubj = debtor;
-      r.text = type[1] == '4' ? "Rozhodnutí o úpadku" : "Nařízení exekuce";
+      r.text = typeName(type);
       if (i == 0) {
         Right& r2 = addRight("105", p, doc, T_.proceedings[static_cast<std::size_t>(p)].date);
         r2.kSubj = debtor;

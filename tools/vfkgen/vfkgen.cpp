@@ -561,22 +561,6 @@ void Generator::writeTerritory(const Territory& T) {
   }
   for (const auto& s : T.subjects) subjectTruth(s, localTerritories[s.id]);
   // rights
-  static const std::map<std::string, std::string> sections = [] {
-    std::map<std::string, std::string> m;
-    for (const auto& cl : codeListBlocks()) {
-      if (cl.name != "TYPRAV") continue;
-      std::string t(cl.text);
-      std::size_t start = t.find('\n') + 1;
-      while (start > 0 && start < t.size()) {
-        std::size_t nl = t.find('\n', start);
-        auto items = splitData(t.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
-        auto unq = [](std::string v) { return v.size() >= 2 ? v.substr(1, v.size() - 2) : v; };
-        if (items.size() > 9) m[unq(items[1])] = unq(items[9]);
-        start = nl == std::string::npos ? t.size() : nl + 1;
-      }
-    }
-    return m;
-  }();
   auto side = [&](int par, int bud, int jed, std::uint64_t subj) {
     std::string s;
     auto add = [&](const std::string& item) { s += (s.empty() ? "" : ",") + item; };
@@ -598,8 +582,8 @@ void Generator::writeTerritory(const Territory& T) {
     w_.emit(r);
     std::string docs;
     for (const auto& d : rt.docs) docs += (docs.empty() ? "" : ",") + numU(docId(d));
-    auto sec = sections.find(rt.typrav);
-    truth("JPV\t" + kus + "\t" + numU(rt.id) + "\t" + rt.typrav + "\t" + (sec == sections.end() ? "" : sec->second) + "\t" +
+    auto sec = rightTypes().find(rt.typrav);
+    truth("JPV\t" + kus + "\t" + numU(rt.id) + "\t" + rt.typrav + "\t" + (sec == rightTypes().end() ? "" : sec->second.section) + "\t" +
           side(rt.proPar, rt.proBud, rt.proJed, rt.proSubj) + "\t" + side(rt.kPar, rt.kBud, rt.kJed, rt.kSubj) + "\t" +
           num(lvNo(rt.telLv)) + "\t" + docs);
   }
@@ -648,6 +632,55 @@ void Generator::writeTerritory(const Territory& T) {
     r.set("DATUM_HIST_OD", o.sealed.text());
     w_.emit(r);
   }
+  // links of documents; an ownership document names the owner and an object
+  // of the LV, a right's document the right. docLvs gathers the LVs that the
+  // links of each document reach (objects, and both sides of rights).
+  std::vector<int> objectParcel(T.lvs.size(), -1), objectUnit(T.lvs.size(), -1);
+  for (int i = static_cast<int>(T.parcels.size()) - 1; i >= 0; --i)
+    if (!T.parcels[static_cast<std::size_t>(i)].deleted && T.parcels[static_cast<std::size_t>(i)].lv >= 0)
+      objectParcel[static_cast<std::size_t>(T.parcels[static_cast<std::size_t>(i)].lv)] = i;
+  for (int i = static_cast<int>(T.units.size()) - 1; i >= 0; --i)
+    if (!T.units[static_cast<std::size_t>(i)].deleted) objectUnit[static_cast<std::size_t>(T.units[static_cast<std::size_t>(i)].lv)] = i;
+  std::map<std::uint64_t, std::vector<int>> docLvs;
+  auto reach = [&](std::uint64_t doc, int lv) {
+    if (lv < 0) return;
+    auto& v = docLvs[doc];
+    int n = lvNo(lv);
+    if (std::find(v.begin(), v.end(), n) == v.end()) v.push_back(n);
+  };
+  auto rl = [&](std::uint64_t id, std::uint64_t listin, std::uint64_t rizeni, const Date& dt, int par, int jed, std::uint64_t subj, std::uint64_t jpv) {
+    auto r = w_.rec("RL");
+    r.id("ID", id).set("STAV_DAT", "0").set("DATUM_VZNIKU", dt.text()).set("PRIZNAK_KONTEXTU", "3").id("RIZENI_ID_VZNIKU", rizeni);
+    r.id("LISTIN_ID", listin).id("PAR_ID", parId(par)).id("JED_ID", jedId(jed)).set("OPSUB_ID", subjectId(subj)).id("JPV_ID", jpv);
+    w_.emit(r);
+    if (par >= 0) reach(listin, T.parcels[static_cast<std::size_t>(par)].lv);
+    if (jed >= 0) reach(listin, T.units[static_cast<std::size_t>(jed)].lv);
+  };
+  for (const auto& o : T.ownerships) {
+    if (o.deleted) continue;
+    int par = objectParcel[static_cast<std::size_t>(o.lv)];
+    int jed = par < 0 ? objectUnit[static_cast<std::size_t>(o.lv)] : -1;
+    for (const auto& d : o.docs) rl(d.rlId, docId(d), o.rizeni, o.created, par, jed, o.subject, 0);
+  }
+  for (const auto& rt : T.rights) {
+    if (rt.deleted) continue;
+    for (const auto& d : rt.docs) {
+      rl(d.rlId, docId(d), rt.rizeni, rt.created, -1, -1, 0, rt.id);
+      for (int p : {rt.proPar, rt.kPar})
+        if (p >= 0) reach(docId(d), T.parcels[static_cast<std::size_t>(p)].lv);
+      for (int b : {rt.proBud, rt.kBud})
+        if (b >= 0) reach(docId(d), T.buildings[static_cast<std::size_t>(b)].lv);
+      for (int u : {rt.proJed, rt.kJed})
+        if (u >= 0) reach(docId(d), T.units[static_cast<std::size_t>(u)].lv);
+      reach(docId(d), rt.telLv);
+    }
+  }
+  for (const auto& pd : T.parcelDocs) {
+    const Parcel& p = T.parcels[static_cast<std::size_t>(pd.parcel)];
+    if (p.deleted) continue;
+    const Document& d = T.documents[static_cast<std::size_t>(pd.listin)];
+    rl(pd.rlId, d.id, d.proceeding >= 0 ? T.proceedings[static_cast<std::size_t>(d.proceeding)].id : 0, d.made, pd.parcel, -1, 0, 0);
+  }
   // documents
   for (const auto& d : T.documents) {
     auto r = w_.rec("LISTIN");
@@ -666,26 +699,9 @@ void Generator::writeTerritory(const Territory& T) {
       duls += (duls.empty() ? "" : ";") + code;
     }
     std::string desig = d.proceeding >= 0 ? T.proceedings[static_cast<std::size_t>(d.proceeding)].designation() : "";
-    truth("LISTIN\t" + kus + "\t" + numU(d.id) + "\t" + num(d.typlis) + "\t" + duls + "\t" + numU(rizeni) + "\t" + desig);
-  }
-  // links of documents
-  auto rl = [&](std::uint64_t id, std::uint64_t listin, std::uint64_t rizeni, const Date& dt, std::uint64_t par, std::uint64_t subj, std::uint64_t jpv) {
-    auto r = w_.rec("RL");
-    r.id("ID", id).set("STAV_DAT", "0").set("DATUM_VZNIKU", dt.text()).set("PRIZNAK_KONTEXTU", "3").id("RIZENI_ID_VZNIKU", rizeni);
-    r.id("LISTIN_ID", listin).id("PAR_ID", par).set("OPSUB_ID", subjectId(subj)).id("JPV_ID", jpv);
-    w_.emit(r);
-  };
-  for (const auto& o : T.ownerships)
-    if (!o.deleted)
-      for (const auto& d : o.docs) rl(d.rlId, docId(d), o.rizeni, o.created, 0, o.subject, 0);
-  for (const auto& rt : T.rights)
-    if (!rt.deleted)
-      for (const auto& d : rt.docs) rl(d.rlId, docId(d), rt.rizeni, rt.created, 0, 0, rt.id);
-  for (const auto& pd : T.parcelDocs) {
-    const Parcel& p = T.parcels[static_cast<std::size_t>(pd.parcel)];
-    if (p.deleted) continue;
-    const Document& d = T.documents[static_cast<std::size_t>(pd.listin)];
-    rl(pd.rlId, d.id, d.proceeding >= 0 ? T.proceedings[static_cast<std::size_t>(d.proceeding)].id : 0, d.made, p.id, 0, 0);
+    std::string lvs;
+    for (int n : docLvs[d.id]) lvs += (lvs.empty() ? "" : ";") + num(n);
+    truth("LISTIN\t" + kus + "\t" + numU(d.id) + "\t" + num(d.typlis) + "\t" + duls + "\t" + numU(rizeni) + "\t" + desig + "\t" + lvs);
   }
   for (std::uint64_t id : T.missingProceedings) truth("DANGLING\tRIZENI\tID\t" + numU(id));
   for (std::uint64_t id : T.missingDocuments) truth("DANGLING\tLISTIN\tID\t" + numU(id));

@@ -45,7 +45,9 @@
 //   JPV      ku  jpv-id  right-type  section(TYPRAV SEKCE)  entitled-side  burdened-side  tel-lv  listin-ids(",")
 //              a side is a "," list of PAR:<designation>@<lv>, BUD:<bud-id>@<lv>,
 //              JED:<jed-id>@<lv>, OS:<subject-id>
-//   LISTIN   ku  listin-id  typlis-code  dul-codes(";")  rizeni-id  rizeni-designation
+//   LISTIN   ku  listin-id  typlis-code  dul-codes(";")  rizeni-id  rizeni-designation  lvs(";")
+//              lvs: the LVs of the parcels and units that its RL rows name, and of
+//              both sides of the rights that its RL rows name, in order of arrival
 //   RIZENI   ku  rizeni-id  designation(type-number/yyyy)  territories-of-RIZKU(";")
 //   SUBJ     subject-id  type(OFO|OPO|BSM)  charos  name  identity(RČ as 123456/7890 or IČO 8 digits[-supplement])
 //              partner1-id  partner2-id  territories-where-it-holds-ownership(";", directly or as SJM partner)

@@ -1,0 +1,33 @@
+#pragma once
+// The dialogs of the territory choice shown as windows: the territory
+// picker frmnKU over the program's one TerritoryPicker, and the version
+// dialogs frmVerze (mode 1) and frmVyberVerze built anew at every show.
+#include <QPointer>
+#include <QWidget>
+#include <filesystem>
+#include <functional>
+
+#include "main/territory_choice.h"
+#include "main/territory_picker.h"
+#include "main/version_dialogs.h"
+
+namespace velan::ui {
+
+class QtChoiceDialogs : public TerritoryChoiceDialogs {
+ public:
+  // `dataFolder` gives the store's data folder at the time of the show.
+  QtChoiceDialogs(TerritoryPicker& picker, platform::Dialogs& dialogs,
+                  std::function<std::filesystem::path()> dataFolder, QWidget* parent);
+
+  void pickTerritory(store::TerritoryState& st) override;
+  void chooseDatedVersion(store::TerritoryState& st) override;
+  void chooseTwoVersions(store::TerritoryState& st) override;
+
+ private:
+  TerritoryPicker& picker_;
+  platform::Dialogs& dialogs_;
+  std::function<std::filesystem::path()> dataFolder_;
+  QPointer<QWidget> parent_;
+};
+
+}  // namespace velan::ui

@@ -1,0 +1,175 @@
+#include "main/territory_picker.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/beep.h"
+#include "platform/text.h"
+#include "platform/values.h"
+#include "store/text_utils.h"
+
+namespace velan::ui {
+
+void TerritoryPicker::initKU(const store::Table& matTabKU, store::Table& matSeznamKU, std::string_view malaSlova) {
+  items_.clear();
+  selected_ = -1;
+  sorted_ = false;
+  const int n = std::max(0, matTabKU.lastRecord());
+  matSeznamKU = store::Table();
+  if (n > 0) matSeznamKU.dimension(2, n - 1);
+  for (int j = 1; j <= n; ++j) {
+    Item it;
+    it.name = matTabKU.get(3, j);
+    store::UpravNazevKU(it.name, malaSlova);
+    it.code = matTabKU.get(1, j);
+    it.ordinal = matTabKU.get(2, j);
+    it.obec = matTabKU.get(0, j);
+    matSeznamKU.at(0, j - 1) = it.code;
+    matSeznamKU.at(1, j - 1) = it.ordinal;
+    matSeznamKU.at(2, j - 1) = it.name;
+    items_.push_back(std::move(it));
+  }
+}
+
+void TerritoryPicker::select(int index) {
+  if (index >= 0 && index < static_cast<int>(items_.size())) selected_ = index;
+}
+
+void TerritoryPicker::sortBy(Column c) {
+  auto key = [c](const Item& it) -> const std::string& {
+    return c == Column::Name ? it.name : c == Column::Ordinal ? it.ordinal : it.code;
+  };
+  const Item* current = selected_ >= 0 ? &items_[selected_] : nullptr;
+  const Item keep = current ? *current : Item();
+  std::stable_sort(items_.begin(), items_.end(), [&](const Item& a, const Item& b) { return key(a) < key(b); });
+  if (current) {
+    for (std::size_t i = 0; i < items_.size(); ++i)
+      if (items_[i].code == keep.code && items_[i].ordinal == keep.ordinal && items_[i].name == keep.name) {
+        selected_ = static_cast<int>(i);
+        break;
+      }
+  }
+  sortColumn_ = c;
+  sorted_ = true;
+}
+
+void TerritoryPicker::fillBoxesFromSelected() {
+  if (selected_ < 0) return;
+  const Item& it = items_[selected_];
+  nazevKU = it.name;
+  identKU = it.code;
+  PorcisKU = it.ordinal;
+  obec_ = it.obec;
+}
+
+void TerritoryPicker::nameKeyPress(std::string_view leftOfCaret, char32_t ch) {
+  if (ch == U'\r' || ch == U'\n') return;
+  if (ch != U'\b') {
+    std::string search(leftOfCaret);
+    platform::utf8Append(search, ch);
+    const std::string wanted = platform::toUpper(search);
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+      const std::string& name = items_[i].name;
+      if (platform::toUpper(platform::leftChars(name, platform::charCount(search))) == wanted) {
+        selected_ = static_cast<int>(i);
+        scrollRequest = true;
+        return;
+      }
+    }
+  }
+  platform::beep();
+  identKU.clear();
+  PorcisKU.clear();
+}
+
+void TerritoryPicker::nameKeyDown(Key k) {
+  if (k == Key::Enter || k == Key::Tab) {
+    fillBoxesFromSelected();
+  } else if (k == Key::Delete || k == Key::Backspace) {
+    identKU.clear();
+    PorcisKU.clear();
+  }
+}
+
+bool TerritoryPicker::codeKeyPress(char32_t ch) {
+  return store::FiltrKlavesy(static_cast<int>(ch), "0123456789", -1) != 0;
+}
+
+void TerritoryPicker::boxKeyDown(Key k, const std::string& searched, std::string& other1, std::string& other2) {
+  if (k == Key::Enter || k == Key::Tab) {
+    std::string name;
+    FndNazevKU(searched, name);
+    fillBoxesFromSelected();
+  } else if (k == Key::Delete || k == Key::Backspace) {
+    other1.clear();
+    other2.clear();
+  }
+}
+
+void TerritoryPicker::codeKeyDown(Key k) { boxKeyDown(k, identKU, nazevKU, PorcisKU); }
+
+void TerritoryPicker::ordinalKeyDown(Key k) { boxKeyDown(k, PorcisKU, identKU, nazevKU); }
+
+void TerritoryPicker::listKeyDown() { fillBoxesFromSelected(); }
+
+void TerritoryPicker::listDoubleClick(int index) {
+  select(index);
+  fillBoxesFromSelected();
+}
+
+bool TerritoryPicker::FndNazevKU(std::string_view text, std::string& name) {
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    const Item& it = items_[i];
+    if (it.code == text || it.ordinal == text || it.obec == text) {
+      const Item found = it;
+      if (sorted_ && sortColumn_ != Column::Name) sortBy(Column::Name);
+      for (std::size_t k = 0; k < items_.size(); ++k)
+        if (items_[k].code == found.code && items_[k].ordinal == found.ordinal && items_[k].name == found.name)
+          selected_ = static_cast<int>(k);
+      sortColumn_ = Column::Name;
+      scrollRequest = true;
+      name = found.name;
+      return true;
+    }
+  }
+  platform::beep();
+  name.clear();
+  return false;
+}
+
+int TerritoryPicker::findItem(const std::string& code, const std::string& ordinal, const std::string& name) const {
+  const auto wanted = platform::toLong(ordinal);
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    const Item& it = items_[i];
+    if (it.code != code || it.name != name) continue;
+    const auto own = platform::toLong(it.ordinal);
+    if (it.ordinal == ordinal || (wanted && own && *wanted == *own)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+bool TerritoryPicker::ok(store::TerritoryState& st) {
+  focusRequest = Box::None;
+  const int index = nazevKU.empty() || identKU.empty() || PorcisKU.empty() ? -1 : findItem(identKU, PorcisKU, nazevKU);
+  if (index < 0) {
+    platform::beep();
+    focusRequest = Box::Name;
+    return false;
+  }
+  const Item& it = items_[index];
+  st.strVybrNazevKU = nazevKU;
+  st.strVybrKodKU = identKU;
+  const auto ordinal = platform::toLong(PorcisKU);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%03d", ordinal ? static_cast<int>(*ordinal) : 0);
+  st.strVybrPoradiKU = buf;
+  st.strVybrKodObceKU = it.obec;
+  obec_ = it.obec;
+  return true;
+}
+
+void TerritoryPicker::storno(store::TerritoryState& st) {
+  if (st.strVybrPoradiKU.empty() || st.strVybrNazevKU.empty()) st.forgetChosen();
+}
+
+}  // namespace velan::ui

@@ -1,0 +1,97 @@
+#pragma once
+// The territory picker frmnKU, without widgets: the list of territories
+// (name, code, ordinal, municipality code), the three boxes, their keys, the
+// type-ahead on the name, the search by code or ordinal, and "O.K."/"Storno".
+// The window (territory_picker_dialog.h) only shows this state and passes the
+// user's keys and clicks in. The picker lives for the whole run: the list,
+// its order and the boxes keep their contents between uses.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/table.h"
+#include "store/territory.h"
+
+namespace velan::ui {
+
+class TerritoryPicker {
+ public:
+  struct Item {
+    std::string name;     // display name
+    std::string code;     // territory code (sub-item 1)
+    std::string ordinal;  // ordinal in matTabKU (sub-item 2)
+    std::string obec;     // municipality code (sub-item 3, no column)
+  };
+  enum class Column { Name, Code, Ordinal };
+  enum class Key { Enter, Tab, Delete, Backspace, Other };
+  enum class Box { None, Name, Code, Ordinal };
+
+  // initKU: fills the list and matSeznamKU (fields 0 code, 1 ordinal, 2
+  // display name; rows 0..n-1) from matTabKU (rows 1..n: 0 municipality,
+  // 1 code, 2 ordinal, 3 name); names put through UpravNazevKU.
+  void initKU(const store::Table& matTabKU, store::Table& matSeznamKU,
+              std::string_view malaSlova = ",U,Na,Nad,Pod,Při,V,Ve,A");
+
+  // The list in its display order.
+  const std::vector<Item>& items() const { return items_; }
+  int selected() const { return selected_; }  // index into items(), -1 for none
+  // The user selects an item (a click, an arrow key having moved).
+  void select(int index);
+  // A click on a column caption: sorts ascending as text by that column.
+  void sortBy(Column c);
+  Column sortColumn() const { return sortColumn_; }
+
+  // The three boxes.
+  std::string nazevKU;
+  std::string identKU;
+  std::string PorcisKU;
+
+  // Name box. Key press of a typed character (type-ahead): `leftOfCaret` is
+  // the box's text left of the caret before the character goes in; '\r'
+  // (Enter) is let through, '\b' (Backspace) finds nothing. The window
+  // enters the character into the box itself.
+  void nameKeyPress(std::string_view leftOfCaret, char32_t ch);
+  void nameKeyDown(Key k);
+  // Code box: the key filter (digits and Backspace); false when the key is
+  // refused (with a beep) and must not go into the box.
+  bool codeKeyPress(char32_t ch);
+  void codeKeyDown(Key k);
+  // Ordinal box (no key filter).
+  void ordinalKeyDown(Key k);
+  // Any key in the list: copies the item selected when the key goes down.
+  void listKeyDown();
+  // A double-click on an item: it is selected and copied into the boxes.
+  void listDoubleClick(int index);
+
+  // FndNazevKU: the first item whose code, ordinal or municipality code
+  // equals the text; found: selected and `name` gets its name; otherwise a
+  // beep and `name` is emptied.
+  bool FndNazevKU(std::string_view text, std::string& name);
+
+  // "O.K.": when the boxes hold a territory of the list, the chosen territory
+  // is set (ordinal with three digits) and the result is true (the window
+  // hides). Otherwise a beep, the focus goes to the name box, false.
+  bool ok(store::TerritoryState& st);
+  // "Storno": a territory chosen before stays chosen; else none is.
+  void storno(store::TerritoryState& st);
+
+  // Where the window should put the focus after the last call (None: leave it).
+  Box focusRequest = Box::None;
+  // Set when the selection moved and should be scrolled into view.
+  bool scrollRequest = false;
+
+ private:
+  void fillBoxesFromSelected();
+  // Enter/Tab: search the box's text and fill the boxes; Delete/Backspace:
+  // empty the two other boxes.
+  void boxKeyDown(Key k, const std::string& searched, std::string& other1, std::string& other2);
+  int findItem(const std::string& code, const std::string& ordinal, const std::string& name) const;
+
+  std::vector<Item> items_;
+  int selected_ = -1;
+  Column sortColumn_ = Column::Name;
+  bool sorted_ = false;
+  std::string obec_;  // remembered municipality code
+};
+
+}  // namespace velan::ui

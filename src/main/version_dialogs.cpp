@@ -1,0 +1,144 @@
+#include "main/version_dialogs.h"
+
+#include "platform/beep.h"
+#include "platform/files.h"
+#include "store/catalogue.h"
+
+namespace velan::ui {
+
+void VersionPick::loadVersions(store::TerritoryState& st, const std::filesystem::path& dataFolder,
+                               platform::Dialogs& dialogs) {
+  intTypVerze = 1;
+  items_.clear();
+  selected_ = -1;
+  txtVerze.clear();
+  const auto folder = dataFolder / st.strVybrKodKU;
+  if (st.strVybrKodKU.empty() || !platform::folderExists(folder)) {
+    dialogs.message("Katastrální území " + st.strVybrKodKU + " neexistuje.");
+    st.forgetChosen();
+    return;
+  }
+  // Dated versions in folder order; an undated file names no date and is
+  // not offered.
+  for (const auto& name : platform::listFiles(folder)) {
+    const auto id = store::queryFileVersion(name);
+    if (id && !id->empty()) items_.push_back({store::versionText(*id), *id});
+  }
+}
+
+void VersionPick::loadParcels(const std::string& strZadHodn) {
+  intTypVerze = 0;
+  items_.clear();
+  selected_ = -1;
+  txtVerze.clear();
+  strVybrHodn.clear();
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = strZadHodn.find(' ', start);
+    items_.push_back({strZadHodn.substr(start, end == std::string::npos ? std::string::npos : end - start), {}});
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+}
+
+void VersionPick::select(int index) {
+  if (index >= 0 && index < static_cast<int>(items_.size())) selected_ = index;
+}
+
+void VersionPick::listKeyDown() {
+  if (selected_ >= 0) txtVerze = items_[selected_].text;
+}
+
+void VersionPick::listDoubleClick(int index) {
+  select(index);
+  listKeyDown();
+}
+
+bool VersionPick::ok(store::TerritoryState& st) {
+  focusBoxRequest = false;
+  if (intTypVerze == 0) {
+    if (txtVerze.empty()) {
+      platform::beep();
+      focusBoxRequest = true;
+      return false;
+    }
+    strVybrHodn = txtVerze;
+    return true;
+  }
+  // Only a listed version can be loaded: a typed text must name one.
+  for (const auto& it : items_)
+    if (!txtVerze.empty() && (it.text == txtVerze || it.id == store::versionIdFromText(txtVerze))) {
+      st.strVerze1 = it.id;
+      return true;
+    }
+  platform::beep();
+  focusBoxRequest = true;
+  return false;
+}
+
+void VersionPick::storno(store::TerritoryState& st) {
+  if (intTypVerze == 0) {
+    strVybrHodn.clear();
+    return;
+  }
+  st.forgetChosen();
+  st.strVerze1.clear();
+}
+
+void TwoVersionPick::load(store::TerritoryState& st, const std::filesystem::path& dataFolder) {
+  items_.clear();
+  selectedLeft = selectedRight = -1;
+  // The loaded version is offered as version 1 only for the same territory.
+  const bool same = !st.strVerze1.empty() && st.strKodNactenehoKU == st.strVybrKodKU;
+  strVybrVerze1_ = same ? store::versionText(st.strVerze1) : std::string();
+  strVybrVerze2_.clear();
+  std::vector<std::string> ids;
+  if (!st.strVybrKodKU.empty() && store::ZjistiVerze(dataFolder / st.strVybrKodKU, ids))
+    for (auto it = ids.rbegin(); it != ids.rend(); ++it) items_.push_back({store::versionText(*it), *it});
+  // A preset that names no version of the list is no choice.
+  bool listed = false;
+  for (const auto& it : items_) listed = listed || it.text == strVybrVerze1_;
+  if (!listed) strVybrVerze1_.clear();
+}
+
+void TwoVersionPick::leftEnter() {
+  if (selectedLeft >= 0 && selectedLeft < static_cast<int>(items_.size()))
+    strVybrVerze1_ = items_[selectedLeft].text;
+}
+
+void TwoVersionPick::rightEnter() {
+  if (selectedRight >= 0 && selectedRight < static_cast<int>(items_.size()))
+    strVybrVerze2_ = items_[selectedRight].text;
+}
+
+void TwoVersionPick::leftDoubleClick(int index) {
+  selectedLeft = index;
+  leftEnter();
+}
+
+void TwoVersionPick::rightDoubleClick(int index) {
+  selectedRight = index;
+  rightEnter();
+}
+
+bool TwoVersionPick::ok(store::TerritoryState& st, platform::Dialogs& dialogs) {
+  if (!strVybrVerze1_.empty() && !strVybrVerze2_.empty() && strVybrVerze1_ != strVybrVerze2_) {
+    st.strVybrVerze1 = strVybrVerze1_;
+    st.strVybrVerze2 = strVybrVerze2_;
+    return true;
+  }
+  if (!strVybrVerze1_.empty() && strVybrVerze1_ == strVybrVerze2_)
+    dialogs.message("Nemohou být vybrány stejné verze.");
+  else
+    dialogs.message("Musí být zadány obě verze.");
+  return false;
+}
+
+void TwoVersionPick::storno(store::TerritoryState& st) {
+  strVybrVerze1_.clear();
+  strVybrVerze2_.clear();
+  st.strVybrVerze1.clear();
+  st.strVybrVerze2.clear();
+}
+
+}  // namespace velan::ui

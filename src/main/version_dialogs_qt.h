@@ -1,0 +1,75 @@
+#pragma once
+// The windows of the version dialogs frmVerze and frmVyberVerze over their
+// widget-free state (version_dialogs.h). A double-click in a list acts as
+// the Enter key would: it picks the double-clicked item.
+#include <QDialog>
+
+#include "main/version_dialogs.h"
+
+class QLabel;
+class QLineEdit;
+class QTreeWidget;
+class QPushButton;
+
+namespace velan::ui {
+
+// frmVerze: no close box; left by "OK" or "Storno".
+class FrmVerze : public QDialog {
+  Q_OBJECT
+ public:
+  FrmVerze(VersionPick& pick, store::TerritoryState& state, QWidget* parent = nullptr);
+
+  QLineEdit* txtVerze() const { return txtVerze_; }
+  QTreeWidget* lstVerze() const { return lstVerze_; }
+  QPushButton* bttnOK() const { return bttnOK_; }
+  QPushButton* bttnStorno() const { return bttnStorno_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  VersionPick& pick_;
+  store::TerritoryState& state_;
+  QLineEdit* txtVerze_;
+  QTreeWidget* lstVerze_;
+  QPushButton* bttnOK_;
+  QPushButton* bttnStorno_;
+};
+
+// frmVyberVerze: its close box cancels.
+class FrmVyberVerze : public QDialog {
+  Q_OBJECT
+ public:
+  FrmVyberVerze(TwoVersionPick& pick, store::TerritoryState& state, platform::Dialogs& dialogs,
+                QWidget* parent = nullptr);
+
+  QTreeWidget* lstVerze() const { return lstVerze_; }
+  QTreeWidget* lstVybrVerze() const { return lstVybrVerze_; }
+  QLabel* label2() const { return label2_; }
+  QLabel* label3() const { return label3_; }
+  QPushButton* cmdOK() const { return cmdOK_; }
+  QPushButton* cmdStorno() const { return cmdStorno_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  void showLabels();
+
+  TwoVersionPick& pick_;
+  store::TerritoryState& state_;
+  platform::Dialogs& dialogs_;
+  QTreeWidget* lstVerze_;
+  QTreeWidget* lstVybrVerze_;
+  QLabel* label2_;
+  QLabel* label3_;
+  QPushButton* cmdOK_;
+  QPushButton* cmdStorno_;
+  bool done_ = false;
+};
+
+}  // namespace velan::ui

@@ -1,0 +1,82 @@
+#pragma once
+// The policy for result windows, without widgets:
+// - twenty window slots for the windows that a drill-down opens as new
+//   instances; a window keeps its slot number in intFrmIndex and frees the
+//   slot whenever it closes ("Storno" or its close box);
+// - the single windows (one of a kind, opened from the menu) by name, so
+//   that a territory choice can close them all;
+// - the key memory of the single windows and the reload test ZmenaKlice;
+// - the shared error report ChybaHlaseni.
+// (Painting a link cell is OznacOdkaz of report/grid_utils.h.)
+//
+// A window is registered with a function that closes it. Closing must not
+// call back into the registry for a slot that is already free; release()
+// is idempotent, so a window may simply release its slot in its close
+// handler.
+#include <array>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/dialogs.h"
+
+namespace velan::ui {
+
+class WindowSlots {
+ public:
+  static constexpr int kSlots = 20;
+  using Closer = std::function<void()>;
+
+  // DejSlotFormulare: the lowest free slot, now used; 0 and the message
+  // "Je otevřeno příliš mnoho formulářů." CR LF "Je potřeba některé
+  // formuláře zrušit." when all are used.
+  int DejSlotFormulare(platform::Dialogs& dialogs);
+  // The window now held in a used slot.
+  void setWindow(int slot, Closer close);
+  // Frees a slot (a window's "Storno" or close box); 0 and free slots are
+  // ignored.
+  void release(int slot);
+  bool used(int slot) const;
+  int usedCount() const;
+
+  // Single windows: registered by their lower-case name while open.
+  void setSingle(const std::string& name, Closer close);
+  void releaseSingle(const std::string& name);
+  bool singleOpen(const std::string& name) const;
+
+  // ZrusFormulare: closes the single windows bpejForm, bpejFormAll,
+  // frmSoupPar, frmUhrnLV, nknForm, pForm, psum, vlaForm, vlaFormAll (in this
+  // order) and every window held in a slot, and frees the slots. The other
+  // single windows stay open; the key memory is kept.
+  void ZrusFormulare();
+
+  // Key memory of the ten single windows
+  // "bpejform;bpejformall;bpejsum;frmsouppar;frmuhrnlv;nknform;pform;psum;vlaform;vlaformall".
+  static int IndexFormulare(std::string_view name);  // 1..10, 0 for another name (case-sensitive)
+  void UlozKlicFormulare(std::string_view name, const std::string& key);
+  std::string KlicFormulare(std::string_view name) const;
+  // True when the key differs from the stored one; stores it in any case.
+  bool ZmenaKlice(std::string_view name, const std::string& key);
+
+ private:
+  std::array<bool, kSlots + 1> intSlotyOken_{};
+  std::array<Closer, kSlots + 1> objOknaSlotu_{};
+  std::map<std::string, Closer> singles_;
+  std::array<std::string, 11> strKliceOken_{};
+};
+
+// Window names that ZrusFormulare closes, in its order.
+inline constexpr std::array<const char*, 9> kClosedOnTerritoryChoice = {
+    "bpejform", "bpejformall", "frmsouppar", "frmuhrnlv", "nknform", "pform", "psum", "vlaform", "vlaformall"};
+
+// The message of a window that is already shown.
+inline constexpr std::string_view kFormularZobrazen = "Formulář je už zobrazen.";
+
+// ChybaHlaseni: reports an error that occurred while a window was opened:
+// `text` when the error's number is the expected one, else "Chyba: " +
+// number + CR LF + description.
+void ChybaHlaseni(platform::Dialogs& dialogs, int expected, const std::string& text, int errorNumber,
+                  const std::string& description);
+
+}  // namespace velan::ui

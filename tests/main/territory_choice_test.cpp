@@ -1,0 +1,531 @@
+// The territory and version choice, driven as a user drives it: through the
+// picker's and the version dialogs' widget-free state and the dialog fake.
+#include "main/territory_choice.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+
+#include "main/territory_picker.h"
+#include "main/version_dialogs.h"
+#include "main/window_slots.h"
+#include "platform/beep.h"
+#include "platform/dialogs_fake.h"
+#include "platform/text.h"
+#include "store/query_file.h"
+#include "store/store_layout.h"
+
+namespace velan::ui {
+namespace {
+
+namespace fs = std::filesystem;
+using store::Table;
+using store::TerritoryState;
+
+// Counts beeps while it lives.
+struct BeepCounter {
+  int count = 0;
+  platform::BeepHandler previous;
+  BeepCounter() { previous = platform::setBeepHandler([this] { ++count; }); }
+  ~BeepCounter() { platform::setBeepHandler(previous); }
+};
+
+// The dialogs of the choice, each answered by a script of user actions on
+// the dialog's own state.
+struct ScriptedChoice : TerritoryChoiceDialogs {
+  TerritoryPicker& picker;
+  fs::path data;
+  platform::Dialogs& dialogs;
+  std::function<void(TerritoryPicker&, TerritoryState&)> onPick;
+  std::function<void(VersionPick&, TerritoryState&)> onDated;
+  std::function<void(TwoVersionPick&, TerritoryState&)> onTwo;
+  std::vector<std::string> datedItems;  // what the dated dialog listed
+
+  ScriptedChoice(TerritoryPicker& p, fs::path d, platform::Dialogs& dl) : picker(p), data(std::move(d)), dialogs(dl) {}
+  void pickTerritory(TerritoryState& st) override { onPick(picker, st); }
+  void chooseDatedVersion(TerritoryState& st) override {
+    VersionPick pick;
+    pick.loadVersions(st, data, dialogs);
+    datedItems.clear();
+    for (const auto& it : pick.items()) datedItems.push_back(it.text);
+    onDated(pick, st);
+  }
+  void chooseTwoVersions(TerritoryState& st) override {
+    TwoVersionPick pick;
+    pick.load(st, data);
+    onTwo(pick, st);
+  }
+};
+
+int indexOf(const std::vector<PickItem>& items, const std::string& text) {
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (items[i].text == text) return static_cast<int>(i);
+  return -1;
+}
+
+// Types a text into the name box, character by character.
+void typeName(TerritoryPicker& p, const std::string& text) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    const char32_t c = platform::utf8Next(text, pos);
+    p.nameKeyPress(p.nazevKU, c);
+    platform::utf8Append(p.nazevKU, c);
+  }
+}
+
+class ChoiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device rd;
+    root_ = fs::temp_directory_path() / ("velan-choice-" + std::to_string(rd()));
+    data_ = root_ / "data";
+    fs::create_directories(data_);
+    // Territories in the order of the territory table.
+    const char* rows[3][4] = {{"500001", "789160", "1", "LHOTA U PŘÍBRAMĚ"},
+                              {"500002", "600001", "2", "ADAMOV"},
+                              {"500001", "600002", "3", "ZBRASLAV"}};
+    matTabKU_.dimension(3, 3);
+    for (int r = 0; r < 3; ++r)
+      for (int f = 0; f < 4; ++f) matTabKU_.at(f, r + 1) = rows[r][f];
+    obce_.dimension(4, 2);
+    obce_.at(4, 1) = "500001";
+    obce_.at(1, 1) = "3701";
+    obce_.at(4, 2) = "500002";
+    obce_.at(1, 2) = "3702";
+    okresy_.dimension(4, 2);
+    okresy_.at(4, 1) = "3701";
+    okresy_.at(3, 1) = "Příbram";
+    okresy_.at(4, 2) = "3702";
+    okresy_.at(3, 2) = "Blansko";
+    picker_.initKU(matTabKU_, matSeznamKU_);
+    version(789160, "081201", "A0");
+    version(789160, "090301", "A1");
+    version(789160, "090715", "A2");
+    version(600001, "090301", "B1");
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  void version(std::int64_t code, const std::string& id, const std::string& idBase) {
+    store::QueryFileWriter w;
+    Table par;
+    par.dimension(27, 2);
+    par.at(0, 1) = idBase + "-1";
+    par.at(0, 2) = idBase + "-2";
+    w.addSection(store::table_no::PAR, par);
+    Table rizeni;
+    rizeni.dimension(3, 1);
+    rizeni.at(0, 1) = idBase + "-R";
+    w.addSection(store::table_no::RIZENI, rizeni);
+    fs::create_directories(store::territoryFolder(data_, code));
+    w.write(store::queryFilePath(data_, code, id), store::sectionIndexPath(data_, code, id));
+  }
+
+  store::TerritoryContext ctx(ScriptedChoice& choice) {
+    return store::TerritoryContext{st_,    s1_, s2_, matTabKU_, obce_, okresy_, {root_, root_}, dialogs_, choice,
+                                   nullptr, nullptr};
+  }
+
+  // Runs a command of the menu with the scripts.
+  bool run(VersionMode mode, ScriptedChoice& choice) {
+    horizonty_ = setVersionMode(st_, mode);
+    return VyberKUVerze(ctx(choice), slots_, choice);
+  }
+
+  fs::path root_, data_;
+  TerritoryState st_;
+  store::TableSet s1_, s2_;
+  Table matTabKU_, obce_, okresy_, matSeznamKU_;
+  TerritoryPicker picker_;
+  WindowSlots slots_;
+  platform::FakeDialogs dialogs_;
+  bool horizonty_ = false;
+};
+
+// The three ways of picking a territory, each ending with "O.K.".
+const std::vector<std::pair<std::string, std::function<void(TerritoryPicker&)>>> kPickWays = {
+    {"by name",
+     [](TerritoryPicker& p) {
+       p.nazevKU.clear();
+       typeName(p, "lh");
+       p.nameKeyDown(TerritoryPicker::Key::Enter);
+     }},
+    {"by code",
+     [](TerritoryPicker& p) {
+       p.identKU = "789160";
+       p.codeKeyDown(TerritoryPicker::Key::Enter);
+     }},
+    {"by ordinal",
+     [](TerritoryPicker& p) {
+       p.PorcisKU = "1";
+       p.ordinalKeyDown(TerritoryPicker::Key::Tab);
+     }},
+};
+
+TEST_F(ChoiceTest, PickInEachModeShowsTheStatusText) {
+  for (const auto& [way, act] : kPickWays) {
+    SCOPED_TRACE(way);
+    ScriptedChoice choice(picker_, data_, dialogs_);
+    choice.onPick = [&, act = act](TerritoryPicker& p, TerritoryState& st) {
+      act(p);
+      ASSERT_TRUE(p.ok(st));
+    };
+    choice.onDated = [](VersionPick& v, TerritoryState& st) {
+      v.listDoubleClick(indexOf(v.items(), "01.03.09"));
+      ASSERT_TRUE(v.ok(st));
+    };
+    choice.onTwo = [this](TwoVersionPick& v, TerritoryState& st) {
+      v.leftDoubleClick(indexOf(v.items(), "01.03.09"));
+      v.rightDoubleClick(indexOf(v.items(), "15.07.09"));
+      ASSERT_TRUE(v.ok(st, dialogs_));
+    };
+
+    ASSERT_TRUE(run(VersionMode::Newest, choice));
+    EXPECT_EQ(st_.panel3, "KÚ: Lhota u Příbramě 15.07.09");
+    EXPECT_EQ(st_.strVybrPoradiKU, "001");
+    EXPECT_EQ(st_.strVybrKodKU, "789160");
+    EXPECT_EQ(st_.strVybrKodObceKU, "500001");
+    EXPECT_EQ(s1_.matTabPAR.at(0, 1), "A2-1");
+    EXPECT_FALSE(horizonty_);
+
+    ASSERT_TRUE(run(VersionMode::Dated, choice));
+    EXPECT_EQ(choice.datedItems, (std::vector<std::string>{"01.12.08", "01.03.09", "15.07.09"}));
+    EXPECT_EQ(st_.panel3, "KÚ: Lhota u Příbramě 01.03.09");
+    EXPECT_EQ(s1_.matTabPAR.at(0, 1), "A1-1");
+
+    ASSERT_TRUE(run(VersionMode::Two, choice));
+    EXPECT_TRUE(horizonty_);
+    EXPECT_EQ(st_.panel3, "KÚ: Lhota u Příbramě 01.03.09  15.07.09");
+    EXPECT_EQ(st_.strVerze1, "090301");
+    EXPECT_EQ(st_.strVerze2, "090715");
+    EXPECT_EQ(s1_.matTabPAR.at(0, 1), "A1-1");
+    EXPECT_EQ(s2_.matTabPAR.at(0, 1), "A2-1");
+    EXPECT_EQ(obce_.at(3, 0), "Příbram");
+    EXPECT_TRUE(dialogs_.messages().empty());
+  }
+}
+
+TEST_F(ChoiceTest, CancellingLeavesNoTerritory) {
+  ScriptedChoice choice(picker_, data_, dialogs_);
+  choice.onPick = [](TerritoryPicker& p, TerritoryState& st) { p.storno(st); };
+  EXPECT_FALSE(run(VersionMode::Newest, choice));
+  EXPECT_EQ(st_.panel3, "Katastrální území: nevybráno");
+  EXPECT_FALSE(st_.territoryChosen());
+
+  // Cancelled version dialogs after a picked territory.
+  choice.onPick = [](TerritoryPicker& p, TerritoryState& st) {
+    p.identKU = "789160";
+    p.codeKeyDown(TerritoryPicker::Key::Enter);
+    ASSERT_TRUE(p.ok(st));
+  };
+  choice.onDated = [](VersionPick& v, TerritoryState& st) { v.storno(st); };
+  EXPECT_FALSE(run(VersionMode::Dated, choice));
+  EXPECT_EQ(st_.panel3, "Katastrální území: nevybráno");
+  EXPECT_FALSE(st_.territoryChosen());
+  choice.onTwo = [](TwoVersionPick& v, TerritoryState& st) { v.storno(st); };
+  EXPECT_FALSE(run(VersionMode::Two, choice));
+  EXPECT_TRUE(horizonty_);  // the mode stays, the menu stays enabled
+  EXPECT_EQ(st_.panel3, "Katastrální území: nevybráno");
+  EXPECT_FALSE(st_.territoryChosen());
+}
+
+TEST_F(ChoiceTest, StornoAfterAnEarlierChoiceRepeatsIt) {
+  ScriptedChoice choice(picker_, data_, dialogs_);
+  choice.onPick = [](TerritoryPicker& p, TerritoryState& st) {
+    p.PorcisKU = "2";
+    p.ordinalKeyDown(TerritoryPicker::Key::Enter);
+    ASSERT_TRUE(p.ok(st));
+  };
+  ASSERT_TRUE(run(VersionMode::Newest, choice));
+  EXPECT_EQ(st_.panel3, "KÚ: Adamov 01.03.09");
+  choice.onPick = [](TerritoryPicker& p, TerritoryState& st) { p.storno(st); };
+  ASSERT_TRUE(run(VersionMode::Newest, choice));
+  EXPECT_EQ(st_.panel3, "KÚ: Adamov 01.03.09");
+  EXPECT_EQ(s1_.matTabPAR.at(0, 1), "B1-1");
+}
+
+TEST_F(ChoiceTest, TerritoryWithoutFolderOrVersions) {
+  ScriptedChoice choice(picker_, data_, dialogs_);
+  choice.onPick = [](TerritoryPicker& p, TerritoryState& st) {
+    p.identKU = "600002";
+    p.codeKeyDown(TerritoryPicker::Key::Enter);
+    ASSERT_TRUE(p.ok(st));
+  };
+  EXPECT_FALSE(run(VersionMode::Newest, choice));
+  ASSERT_EQ(dialogs_.messages().size(), 1u);
+  EXPECT_EQ(dialogs_.messages()[0].text, "Katastrální území 600002 neexistuje.");
+  EXPECT_EQ(st_.panel3, "Katastrální území: nevybráno");
+  // The dated dialog reports the same and can only be left by "Storno".
+  choice.onDated = [](VersionPick& v, TerritoryState& st) {
+    EXPECT_TRUE(v.items().empty());
+    EXPECT_FALSE(v.ok(st));
+    v.storno(st);
+  };
+  EXPECT_FALSE(run(VersionMode::Dated, choice));
+  EXPECT_EQ(dialogs_.messages().size(), 2u);
+  EXPECT_EQ(st_.panel3, "Katastrální území: nevybráno");
+}
+
+TEST_F(ChoiceTest, ChoiceClosesResultWindowsAlsoWhenCancelled) {
+  int closed = 0;
+  slots_.setSingle("nknform", [&] { ++closed; });
+  slots_.setSingle("bpejsum", [&] { ++closed; });
+  const int slot = slots_.DejSlotFormulare(dialogs_);
+  slots_.setWindow(slot, [&] { ++closed; });
+  ScriptedChoice choice(picker_, data_, dialogs_);
+  choice.onPick = [](TerritoryPicker& p, TerritoryState& st) { p.storno(st); };
+  run(VersionMode::Newest, choice);
+  EXPECT_EQ(closed, 2);
+  EXPECT_FALSE(slots_.used(slot));
+  EXPECT_TRUE(slots_.singleOpen("bpejsum"));
+}
+
+TEST_F(ChoiceTest, TerritoryBReplacesEveryRowOfTerritoryA) {
+  ScriptedChoice choice(picker_, data_, dialogs_);
+  std::string code = "789160";
+  choice.onPick = [&](TerritoryPicker& p, TerritoryState& st) {
+    p.identKU = code;
+    p.codeKeyDown(TerritoryPicker::Key::Enter);
+    ASSERT_TRUE(p.ok(st));
+  };
+  choice.onTwo = [this](TwoVersionPick& v, TerritoryState& st) {
+    v.leftDoubleClick(0);
+    v.rightDoubleClick(static_cast<int>(v.items().size()) - 1);
+    if (!v.ok(st, dialogs_)) v.storno(st);
+  };
+  ASSERT_TRUE(run(VersionMode::Two, choice));
+  EXPECT_EQ(s1_.matTabRIZENI.at(0, 1), "A2-R");
+  // B has one version only: the two-version choice is refused, then the
+  // newest version is loaded in one-version mode.
+  code = "600001";
+  EXPECT_FALSE(run(VersionMode::Two, choice));
+  ASSERT_TRUE(run(VersionMode::Newest, choice));
+  for (const store::TableSet* s : {&s1_}) {
+    for (int c = 1; c <= 14; ++c) {
+      const Table& t = s->table(c);
+      for (int r = 0; r <= t.lastRecord(); ++r)
+        for (int f = 0; f <= t.lastField(); ++f) EXPECT_NE(t.at(f, r).rfind("A", 0), 0u) << c;
+    }
+    for (const auto& k : s->RIZENI.keys) EXPECT_NE(k.rfind("A", 0), 0u);
+  }
+  EXPECT_EQ(s1_.matTabRIZENI.at(0, 1), "B1-R");
+}
+
+TEST(Picker, ListAndTypeAhead) {
+  BeepCounter beeps;
+  Table ku, seznam;
+  ku.dimension(3, 3);
+  const char* rows[3][4] = {{"1", "789160", "1", "LHOTA U PŘÍBRAMĚ"}, {"2", "600001", "2", "ÚSTÍ NAD LABEM"},
+                            {"3", "600002", "12", "ADAMOV"}};
+  for (int r = 0; r < 3; ++r)
+    for (int f = 0; f < 4; ++f) ku.at(f, r + 1) = rows[r][f];
+  TerritoryPicker p;
+  p.initKU(ku, seznam);
+  EXPECT_EQ(seznam.lastRecord(), 2);
+  EXPECT_EQ(seznam.at(2, 1), "Ústí nad Labem");
+  EXPECT_EQ(seznam.at(0, 2), "600002");
+  // Type-ahead on the name, case-insensitive, Czech letters included.
+  typeName(p, "ús");
+  EXPECT_EQ(p.items()[p.selected()].code, "600001");
+  EXPECT_EQ(beeps.count, 0);
+  // A letter no name begins with: beep, code and ordinal emptied.
+  p.identKU = "x";
+  p.PorcisKU = "y";
+  typeName(p, "q");
+  EXPECT_EQ(beeps.count, 1);
+  EXPECT_EQ(p.identKU, "");
+  EXPECT_EQ(p.PorcisKU, "");
+  // Backspace finds nothing either.
+  p.nameKeyPress(p.nazevKU, U'\b');
+  EXPECT_EQ(beeps.count, 2);
+  // The code box accepts digits and Backspace only; Enter beeps as well.
+  EXPECT_TRUE(p.codeKeyPress(U'7'));
+  EXPECT_TRUE(p.codeKeyPress(U'\b'));
+  EXPECT_FALSE(p.codeKeyPress(U'a'));
+  EXPECT_FALSE(p.codeKeyPress(U'\r'));
+  EXPECT_EQ(beeps.count, 4);
+  // Enter with an unknown code: a beep, the boxes come from the selection.
+  p.identKU = "999999";
+  p.codeKeyDown(TerritoryPicker::Key::Enter);
+  EXPECT_EQ(beeps.count, 5);
+  EXPECT_EQ(p.identKU, "600001");
+  EXPECT_EQ(p.nazevKU, "Ústí nad Labem");
+  // Sorting by a column keeps the selected item.
+  p.sortBy(TerritoryPicker::Column::Name);
+  EXPECT_EQ(p.items()[0].name, "Adamov");
+  EXPECT_EQ(p.items()[p.selected()].code, "600001");
+  p.sortBy(TerritoryPicker::Column::Ordinal);
+  EXPECT_EQ(p.items()[0].ordinal, "1");
+  EXPECT_EQ(p.items()[1].ordinal, "12");
+  // A key in the list copies the item selected before the move.
+  p.select(0);
+  p.listKeyDown();
+  EXPECT_EQ(p.identKU, "789160");
+}
+
+TEST(Picker, OkAndStorno) {
+  BeepCounter beeps;
+  Table ku, seznam;
+  ku.dimension(3, 1);
+  ku.at(0, 1) = "500";
+  ku.at(1, 1) = "600002";
+  ku.at(2, 1) = "12";
+  ku.at(3, 1) = "ADAMOV";
+  TerritoryPicker p;
+  p.initKU(ku, seznam);
+  TerritoryState st;
+  // "Storno" right after start: nothing chosen.
+  p.storno(st);
+  EXPECT_FALSE(st.territoryChosen());
+  // One box empty: a beep, the focus to the name box, the window stays.
+  p.nazevKU = "Adamov";
+  EXPECT_FALSE(p.ok(st));
+  EXPECT_EQ(beeps.count, 1);
+  EXPECT_EQ(p.focusRequest, TerritoryPicker::Box::Name);
+  // Boxes that name no territory of the list are refused.
+  p.identKU = "600002";
+  p.PorcisKU = "13";
+  EXPECT_FALSE(p.ok(st));
+  EXPECT_FALSE(st.territoryChosen());
+  p.PorcisKU = "12";
+  ASSERT_TRUE(p.ok(st));
+  EXPECT_EQ(st.strVybrPoradiKU, "012");
+  EXPECT_EQ(st.strVybrNazevKU, "Adamov");
+  EXPECT_EQ(st.strVybrKodObceKU, "500");
+  // "Storno" after a choice keeps it.
+  p.storno(st);
+  EXPECT_EQ(st.strVybrPoradiKU, "012");
+}
+
+class VersionDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device rd;
+    data_ = fs::temp_directory_path() / ("velan-verze-" + std::to_string(rd()));
+    for (const char* id : {"081201", "090301", "090715"}) touch(data_ / "789160" / ("t" + std::string(id) + "789160.out"));
+    touch(data_ / "789160" / "t789160.out");  // undated: not offered
+    st_.strVybrKodKU = "789160";
+    st_.strVybrNazevKU = "Lhota";
+    st_.strVybrPoradiKU = "001";
+  }
+  void TearDown() override { fs::remove_all(data_); }
+  static void touch(const fs::path& p) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p) << "x";
+  }
+  fs::path data_;
+  TerritoryState st_;
+  platform::FakeDialogs dialogs_;
+};
+
+TEST_F(VersionDialogTest, OneDatedVersion) {
+  BeepCounter beeps;
+  VersionPick v;
+  v.loadVersions(st_, data_, dialogs_);
+  EXPECT_EQ(v.caption(), "Výběr verze");
+  ASSERT_EQ(v.items().size(), 3u);
+  EXPECT_EQ(v.items()[0].text, "01.12.08");
+  EXPECT_FALSE(v.ok(st_));  // empty box
+  EXPECT_EQ(beeps.count, 1);
+  EXPECT_TRUE(v.focusBoxRequest);
+  v.txtVerze = "02.03.09";  // typed, names no version
+  EXPECT_FALSE(v.ok(st_));
+  v.txtVerze = "01.03.09";
+  ASSERT_TRUE(v.ok(st_));
+  EXPECT_EQ(st_.strVerze1, "090301");
+  v.storno(st_);
+  EXPECT_EQ(st_.strVerze1, "");
+  EXPECT_FALSE(st_.territoryChosen());
+}
+
+TEST_F(VersionDialogTest, ParcelPick) {
+  VersionPick v;
+  v.loadParcels("12 13/1 st.5");
+  EXPECT_EQ(v.caption(), "Výběr parcely");
+  EXPECT_EQ(v.columnCaption(), "Číslo parcely");
+  ASSERT_EQ(v.items().size(), 3u);
+  v.listDoubleClick(1);
+  ASSERT_TRUE(v.ok(st_));
+  EXPECT_EQ(v.strVybrHodn, "13/1");
+  v.storno(st_);
+  EXPECT_EQ(v.strVybrHodn, "");
+  EXPECT_TRUE(st_.territoryChosen());
+}
+
+TEST_F(VersionDialogTest, TwoVersions) {
+  st_.strVerze1 = "090715";
+  st_.strKodNactenehoKU = "789160";
+  TwoVersionPick v;
+  v.load(st_, data_);
+  EXPECT_EQ(v.label2(), "15.07.09");  // the loaded version of the same territory
+  ASSERT_EQ(v.items().size(), 3u);
+  EXPECT_EQ(v.items()[0].text, "15.07.09");
+  EXPECT_EQ(v.items()[2].text, "01.12.08");
+  v.rightDoubleClick(0);
+  EXPECT_FALSE(v.ok(st_, dialogs_));
+  EXPECT_EQ(dialogs_.messages().back().text, "Nemohou být vybrány stejné verze.");
+  v.rightDoubleClick(1);
+  ASSERT_TRUE(v.ok(st_, dialogs_));
+  EXPECT_EQ(st_.strVybrVerze1, "15.07.09");
+  EXPECT_EQ(st_.strVybrVerze2, "01.03.09");
+  // Another territory: no preset.
+  st_.strKodNactenehoKU = "600001";
+  TwoVersionPick w;
+  w.load(st_, data_);
+  EXPECT_EQ(w.label2(), "");
+  w.leftDoubleClick(2);
+  EXPECT_FALSE(w.ok(st_, dialogs_));
+  EXPECT_EQ(dialogs_.messages().back().text, "Musí být zadány obě verze.");
+  w.storno(st_);
+  EXPECT_EQ(st_.strVybrVerze1, "");
+  EXPECT_EQ(st_.strVybrVerze2, "");
+}
+
+TEST(Slots, TwentyWindowsThenTheMessage) {
+  platform::FakeDialogs d;
+  WindowSlots s;
+  for (int i = 1; i <= 20; ++i) EXPECT_EQ(s.DejSlotFormulare(d), i);
+  EXPECT_EQ(s.DejSlotFormulare(d), 0);
+  ASSERT_EQ(d.messages().size(), 1u);
+  EXPECT_EQ(d.messages()[0].text, "Je otevřeno příliš mnoho formulářů.\r\nJe potřeba některé formuláře zrušit.");
+  s.release(7);
+  EXPECT_EQ(s.DejSlotFormulare(d), 7);
+  EXPECT_EQ(s.DejSlotFormulare(d), 0);
+  EXPECT_EQ(d.messages().size(), 2u);
+  // A closing window releases its own slot; closing them all frees every slot.
+  int closed = 0;
+  for (int i = 1; i <= 20; ++i)
+    s.setWindow(i, [&s, &closed, i] {
+      ++closed;
+      s.release(i);
+    });
+  s.ZrusFormulare();
+  EXPECT_EQ(closed, 20);
+  EXPECT_EQ(s.usedCount(), 0);
+}
+
+TEST(Slots, KeyMemory) {
+  WindowSlots s;
+  EXPECT_EQ(WindowSlots::IndexFormulare("psum"), 8);
+  EXPECT_EQ(WindowSlots::IndexFormulare("PSUM"), 0);
+  EXPECT_EQ(WindowSlots::IndexFormulare("vlaformall"), 10);
+  s.UlozKlicFormulare("other", "x");
+  EXPECT_EQ(s.KlicFormulare("other"), "");
+  EXPECT_TRUE(s.ZmenaKlice("frmuhrnlv", "12"));
+  EXPECT_FALSE(s.ZmenaKlice("frmuhrnlv", "12"));
+  EXPECT_TRUE(s.ZmenaKlice("frmuhrnlv", "012"));
+  EXPECT_FALSE(s.ZmenaKlice("psum", ""));
+  EXPECT_FALSE(s.ZmenaKlice("unknown", ""));
+  EXPECT_TRUE(s.ZmenaKlice("unknown", "1"));
+}
+
+TEST(Slots, ErrorReport) {
+  platform::FakeDialogs d;
+  ChybaHlaseni(d, 400, std::string(kFormularZobrazen), 400, "x");
+  ChybaHlaseni(d, 400, std::string(kFormularZobrazen), 91, "Object variable not set");
+  ASSERT_EQ(d.messages().size(), 2u);
+  EXPECT_EQ(d.messages()[0].text, "Formulář je už zobrazen.");
+  EXPECT_EQ(d.messages()[1].text, "Chyba: 91\r\nObject variable not set");
+}
+
+}  // namespace
+}  // namespace velan::ui

@@ -1,0 +1,194 @@
+#include "store/query_file.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/files.h"
+#include "store/store_layout.h"
+
+namespace velan::store {
+
+namespace {
+void putInt32(std::string& out, std::int32_t v) {
+  const auto u = static_cast<std::uint32_t>(v);
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((u >> (8 * i)) & 0xFF));
+}
+
+std::int32_t getInt32(std::string_view bytes, std::size_t pos) {
+  std::uint32_t u = 0;
+  for (int i = 3; i >= 0; --i) u = (u << 8) | static_cast<unsigned char>(bytes[pos + i]);
+  return static_cast<std::int32_t>(u);
+}
+
+std::string readWhole(const std::filesystem::path& file) {
+  if (!platform::fileExists(file)) throw TableError("Soubor " + file.string() + " neexistuje.");
+  try {
+    return platform::readFile(file);
+  } catch (const platform::FileError& e) {
+    throw TableError(e.what());
+  }
+}
+
+[[noreturn]] void indexMismatch(const std::filesystem::path& queryFile) {
+  throw TableError("Index sekcí neodpovídá souboru " + queryFile.string() + ".");
+}
+
+std::filesystem::path withExtension(const std::filesystem::path& base, std::string_view ext) {
+  std::filesystem::path p = base;
+  p += std::string(ext);
+  return p;
+}
+}  // namespace
+
+// --- SectionIndex ---
+
+std::int32_t SectionIndex::position(int code) const {
+  if (code < 1 || code > kEntries) return 0;
+  return entries_[static_cast<std::size_t>(code - 1)];
+}
+
+void SectionIndex::setPosition(int code, std::int32_t position) {
+  if (code < 1 || code > kEntries) throw TableError("Neplatný kód sekce " + std::to_string(code) + ".");
+  entries_[static_cast<std::size_t>(code - 1)] = position;
+}
+
+std::string SectionIndex::toBytes() const {
+  std::string out;
+  out.reserve(kBytes);
+  for (std::int32_t e : entries_) putInt32(out, e);
+  return out;
+}
+
+SectionIndex SectionIndex::fromBytes(std::string_view bytes) {
+  if (bytes.size() < kBytes) throw TableError("Poškozený index sekcí: soubor je kratší než 124 bajtů.");
+  SectionIndex index;
+  for (int i = 0; i < kEntries; ++i) index.entries_[static_cast<std::size_t>(i)] = getInt32(bytes, 4 * i);
+  return index;
+}
+
+SectionIndex readSectionIndex(const std::filesystem::path& file) {
+  const std::string bytes = readWhole(file);
+  if (bytes.size() < SectionIndex::kBytes)
+    throw TableError("Poškozený index sekcí " + file.string() + ": soubor je kratší než 124 bajtů.");
+  return SectionIndex::fromBytes(bytes);
+}
+
+void writeSectionIndex(const std::filesystem::path& file, const SectionIndex& index) {
+  try {
+    platform::writeFileAtomic(file, index.toBytes());
+  } catch (const platform::FileError& e) {
+    throw TableError(e.what());
+  }
+}
+
+// --- QueryFileWriter ---
+
+void QueryFileWriter::addSection(int code, const Table& table) {
+  if (code < 1 || code > kLastSectionCode) throw TableError("Neplatný kód sekce " + std::to_string(code) + ".");
+  if (index_.position(code) != 0)
+    throw TableError("Sekce " + std::to_string(code) + " je v souboru dotazu dvakrát.");
+  const std::int64_t position = writeSection(bytes_, code, table);
+  if (bytes_.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+    throw TableError("Soubor dotazu je příliš velký (přes 2 GiB).");
+  index_.setPosition(code, static_cast<std::int32_t>(position));
+}
+
+void QueryFileWriter::write(const std::filesystem::path& queryFile,
+                            const std::filesystem::path& sectionIndexFile) const {
+  try {
+    platform::writeFileAtomic(queryFile, bytes_);
+  } catch (const platform::FileError& e) {
+    throw TableError(e.what());
+  }
+  writeSectionIndex(sectionIndexFile, index_);
+}
+
+// --- QueryFileReader ---
+
+QueryFileReader::QueryFileReader(std::string bytes)
+    : data_(std::make_unique<const std::string>(std::move(bytes))), cursor_(*data_) {}
+
+QueryFileReader QueryFileReader::open(const std::filesystem::path& file) { return QueryFileReader(readWhole(file)); }
+
+int QueryFileReader::nextSection() {
+  if (pendingBlock_ != std::string::npos && cursor_.position() == pendingBlock_) skipBlock(cursor_);
+  pendingBlock_ = std::string::npos;
+  if (codeWords_ >= kMaxSections || cursor_.atEnd()) return 0;
+  const std::int32_t code = cursor_.readInt32();
+  ++codeWords_;
+  if (code == 0) return 0;
+  pendingBlock_ = cursor_.position();
+  return code;
+}
+
+int QueryFileReader::sectionAt(std::int64_t position) {
+  if (position < 1 || static_cast<std::uint64_t>(position) > data_->size())
+    throw TableError("Pozice sekce " + std::to_string(position) + " leží mimo soubor dotazu.");
+  cursor_.seek(static_cast<std::size_t>(position - 1));
+  const std::int32_t code = cursor_.readInt32();
+  pendingBlock_ = cursor_.position();
+  return code;
+}
+
+// --- whole-file readers ---
+
+std::map<int, Table> readQuerySections(const std::filesystem::path& queryFile) {
+  QueryFileReader reader = QueryFileReader::open(queryFile);
+  std::map<int, Table> sections;
+  while (const int code = reader.nextSection()) {
+    if (code < 1 || code > kLastSectionCode) continue;
+    Table& table = sections[code];
+    table = Table::emptyTable();
+    readBlock(reader.block(), table);
+  }
+  return sections;
+}
+
+namespace {
+// Reads the sections `codes` through the index in file order; `target` maps a
+// code to the table that receives it.
+template <class Target>
+void readThroughIndex(const std::filesystem::path& queryFile, const std::filesystem::path& indexFile,
+                      std::span<const int> codes, Target target) {
+  const SectionIndex index = readSectionIndex(indexFile);
+  std::vector<std::pair<std::int32_t, int>> wanted;  // (position, code)
+  for (int code : codes)
+    if (const std::int32_t pos = index.position(code); pos != 0) wanted.emplace_back(pos, code);
+  // Opened also when every section is absent, so a missing file is reported.
+  QueryFileReader reader = QueryFileReader::open(queryFile);
+  std::sort(wanted.begin(), wanted.end());
+  for (const auto& [pos, code] : wanted) {
+    if (reader.sectionAt(pos) != code) indexMismatch(queryFile);
+    readBlock(reader.block(), target(code));
+  }
+}
+}  // namespace
+
+std::map<int, Table> readSectionsByIndex(const std::filesystem::path& queryFile,
+                                         const std::filesystem::path& sectionIndexFile,
+                                         std::span<const int> codes) {
+  std::map<int, Table> sections;
+  for (int code : codes) sections[code] = Table::emptyTable();
+  readThroughIndex(queryFile, sectionIndexFile, codes, [&](int code) -> Table& { return sections[code]; });
+  return sections;
+}
+
+void NactiVerziStat(const std::filesystem::path& indexBase, const std::filesystem::path& queryBase,
+                    Table& matTabPAR, Table& matTabBUD, Table& matTabTEL, Table& matTabVLA) {
+  matTabPAR = Table::emptyTable();
+  matTabBUD = Table::emptyTable();
+  matTabTEL = Table::emptyTable();
+  matTabVLA = Table::emptyTable();
+  static constexpr std::array<int, 4> kCodes = {table_no::PAR, table_no::BUD, table_no::TEL, table_no::VLA};
+  readThroughIndex(withExtension(queryBase, ".out"), withExtension(indexBase, ".sek"), kCodes,
+                   [&](int code) -> Table& {
+                     switch (code) {
+                       case table_no::PAR: return matTabPAR;
+                       case table_no::BUD: return matTabBUD;
+                       case table_no::TEL: return matTabTEL;
+                       default: return matTabVLA;
+                     }
+                   });
+}
+
+}  // namespace velan::store

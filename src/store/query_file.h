@@ -1,0 +1,131 @@
+#pragma once
+// The query file holds one version of one territory: a sequence of sections,
+// each an int32 section code (the table number 1..14) followed by one table
+// block, with no header and no end marker. Its section index (the ".sek" file
+// of the same name) is 31 int32 entries: entry c is the 1-based position of
+// section c's code word in the query file, 0 when the section is absent.
+//
+// The writer below produces both; the reader walks a query file section by
+// section from its start (the version loader) or jumps to a section through
+// the index (the light loader of the statistics).
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "store/table.h"
+
+namespace velan::store {
+
+class SectionIndex {
+ public:
+  static constexpr int kEntries = 31;
+  static constexpr std::size_t kBytes = kEntries * 4;
+
+  // Position of section `code` (1-based byte position of its code word);
+  // 0 when absent or when the code is outside 1..31.
+  std::int32_t position(int code) const;
+  // Throws TableError for a code outside 1..31.
+  void setPosition(int code, std::int32_t position);
+
+  // The 124 bytes of the index file.
+  std::string toBytes() const;
+  // Reads the first 124 bytes; a shorter text is a damaged index (TableError).
+  static SectionIndex fromBytes(std::string_view bytes);
+
+  bool operator==(const SectionIndex&) const = default;
+
+ private:
+  std::array<std::int32_t, kEntries> entries_{};
+};
+
+// Reads an index file; a missing, unreadable or short file throws TableError.
+SectionIndex readSectionIndex(const std::filesystem::path& file);
+// Writes an index file (replacing it atomically).
+void writeSectionIndex(const std::filesystem::path& file, const SectionIndex& index);
+
+// Builds a query file in memory, section after section, and notes each
+// section's position in its index.
+class QueryFileWriter {
+ public:
+  // Appends section `code` (1..14) holding `table` (an erased or empty table
+  // is written as the empty block). A code outside 1..14, a code written
+  // twice, or a file past 2 GiB throws TableError.
+  void addSection(int code, const Table& table);
+
+  const std::string& bytes() const { return bytes_; }
+  const SectionIndex& index() const { return index_; }
+
+  // Writes the query file, then its section index, each replaced atomically.
+  void write(const std::filesystem::path& queryFile, const std::filesystem::path& sectionIndexFile) const;
+
+ private:
+  std::string bytes_;
+  SectionIndex index_;
+};
+
+// Walks the sections of a query file held in memory.
+//
+//   QueryFileReader q = QueryFileReader::open(path);
+//   while (int code = q.nextSection())
+//     if (code == table_no::PAR) readBlockColumns(q.block(), par, "0,3,4");
+//     // any section whose block is not read is skipped by nextSection()
+class QueryFileReader {
+ public:
+  // At most this many code words are read from a file.
+  static constexpr int kMaxSections = 15;
+
+  explicit QueryFileReader(std::string bytes);
+  // Throws TableError (Czech) when the file is missing or unreadable.
+  static QueryFileReader open(const std::filesystem::path& file);
+
+  // Moves to the next section and returns its code word (which may lie
+  // outside 1..14; the caller passes such sections over). Returns 0 when the
+  // sections end: at the end of the file, at a code word 0, or after
+  // kMaxSections code words. The block of the previous section is skipped
+  // first when the caller did not read it. A damaged file throws TableError.
+  int nextSection();
+
+  // Goes to the section whose code word stands at the 1-based `position` and
+  // returns that code; the cursor is then at its block. A position outside
+  // the file throws TableError.
+  int sectionAt(std::int64_t position);
+
+  // The cursor at the current section's block, for readBlock,
+  // readBlockColumns, readBlockProceedingMarks or skipBlock.
+  BlockReader& block() { return cursor_; }
+
+  std::size_t size() const { return data_->size(); }
+
+ private:
+  std::unique_ptr<const std::string> data_;
+  BlockReader cursor_;
+  std::size_t pendingBlock_ = std::string::npos;  // start of an unread block
+  int codeWords_ = 0;
+};
+
+// Every section 1..14 of a query file with all fields, by code. A section
+// whose block is empty is the empty table; a code met twice keeps its last
+// block; codes outside 1..14 are passed over.
+std::map<int, Table> readQuerySections(const std::filesystem::path& queryFile);
+
+// The listed sections, all fields, read through the section index; a section
+// the index marks absent is the empty table. A position that does not hold
+// the section's own code word throws TableError.
+std::map<int, Table> readSectionsByIndex(const std::filesystem::path& queryFile,
+                                         const std::filesystem::path& sectionIndexFile,
+                                         std::span<const int> codes);
+
+// The light loader of the parcel statistics of the whole database: reads the
+// sections PAR (1), BUD (2), TEL (8) and VLA (7) of a query file, all fields,
+// through its section index, in file order. `indexBase` and `queryBase` are
+// the paths without ".sek" and ".out". Each table is first made the empty
+// table, so an absent section stays empty. A missing or damaged file, or an
+// index that does not match the query file, throws TableError.
+void NactiVerziStat(const std::filesystem::path& indexBase, const std::filesystem::path& queryBase,
+                    Table& matTabPAR, Table& matTabBUD, Table& matTabTEL, Table& matTabVLA);
+
+}  // namespace velan::store

@@ -1,0 +1,111 @@
+#pragma once
+// The layout of the store: the table numbers that name its folders and the
+// sections of a query file, the names of every file and folder under the
+// data root and under the program folder, and the local cache that is used
+// when the data root lies elsewhere (server mode).
+//
+//   <root>/data/KKKKKK/tyymmddKKKKKK.out   query file of one version
+//   <root>/data/KKKKKK/syymmddKKKKKK.sek   its section index
+//   <root>/data/5/tt.d05, 6/tt.d06         all-territory BPEJ parts and subjects
+//   <root>/data/16/tt16.dat .. 21/tt21.dat common tables
+//   <root>/data/cisel.dat, cisel1.dat      code lists
+//   <root>/data/VerzeKU.txt, SeznamKU.txt  version lists
+//
+// KKKKKK is the territory code with six digits, yymmdd the version id (empty
+// for an undated version). Names are matched without regard to letter case.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace velan::store {
+
+namespace fs = std::filesystem;
+
+// Table numbers: positions in kTableNames, counted from 1. Numbers 1 to 14
+// are the sections of a query file, 16 to 21 the common tables.
+inline constexpr std::string_view kTableNames =
+    "PAR,BUD,RZO,JED,BDP,OPSUB,VLA,TEL,JPV,LISTIN,LDU,RL,RIZENI,OBJRIZ,RIZKU,TYPRAV,MAPLIS,KATUZE,CASOBC,OBCE,"
+    "OKRESY";
+namespace table_no {
+inline constexpr int PAR = 1, BUD = 2, RZO = 3, JED = 4, BDP = 5, OPSUB = 6, VLA = 7, TEL = 8, JPV = 9,
+                     LISTIN = 10, LDU = 11, RL = 12, RIZENI = 13, OBJRIZ = 14, RIZKU = 15, TYPRAV = 16,
+                     MAPLIS = 17, KATUZE = 18, CASOBC = 19, OBCE = 20, OKRESY = 21;
+}
+inline constexpr int kTableCount = 21;
+// Section codes of a query file: 1 to kLastSectionCode.
+inline constexpr int kLastSectionCode = 14;
+
+// Name of a table number ("PAR" for 1); empty outside 1..21.
+std::string_view tableName(int number);
+// Number of a table name, ignoring letter case; 0 when it is not in the list.
+int tableNumber(std::string_view name);
+
+// The order in which a query file's sections are written.
+inline constexpr std::array<int, 13> kQuerySectionOrder = {13, 8, 2, 4, 3, 7, 1, 5, 14, 12, 6, 10, 9};
+// True for the sections written also when the territory has no rows of them
+// (1, 2, 3, 7, 9, 10); the others are left out when empty.
+bool sectionWrittenWhenEmpty(int code);
+
+// File and folder names.
+inline constexpr std::string_view kPathsFileName = "cesty.dat";
+inline constexpr std::string_view kDataFolderName = "data";
+inline constexpr std::string_view kCacheFolderName = "tmp";
+inline constexpr std::string_view kImportWorkFolderName = "pom";
+inline constexpr std::string_view kCodeListFileName = "cisel.dat";
+inline constexpr std::string_view kImportedCodeListFileName = "cisel1.dat";
+inline constexpr std::string_view kVersionListFileName = "VerzeKU.txt";
+inline constexpr std::string_view kVersionMarksFileName = "SeznamKU.txt";
+inline constexpr std::string_view kParcelStatisticsFileName = "StatistikaParcel.xlsx";
+inline constexpr std::string_view kProtocolFileName = "prot.lst";
+
+// The territory code written with six digits (leading zeros).
+std::string territoryCodeText(std::int64_t code);
+
+// "t" + version + code + ".out" and "s" + version + code + ".sek".
+std::string queryFileName(std::string_view version, std::int64_t territoryCode);
+std::string sectionIndexFileName(std::string_view version, std::int64_t territoryCode);
+// All-territory table of folder 5 or 6: "tt" + version + ".d05" / ".d06".
+std::string allTerritoryTableName(int folder, std::string_view version);
+// Common table file: "tt" + two-digit number + ".dat".
+std::string commonTableName(int number);
+
+// Paths in the store. Every existing component is found without regard to
+// letter case; missing ones are named as written here.
+fs::path dataFolderOf(const fs::path& root);  // root/data
+fs::path territoryFolder(const fs::path& dataFolder, std::int64_t territoryCode);
+fs::path queryFilePath(const fs::path& dataFolder, std::int64_t territoryCode, std::string_view version);
+fs::path sectionIndexPath(const fs::path& dataFolder, std::int64_t territoryCode, std::string_view version);
+fs::path allTerritoryTablePath(const fs::path& dataFolder, int folder, std::string_view version);
+fs::path commonTablePath(const fs::path& dataFolder, int number);
+// Files directly in the data folder (code lists, version lists ...).
+fs::path dataFilePath(const fs::path& dataFolder, std::string_view name);
+// A database exists when the common tables 16 and 18 are present.
+bool databaseExists(const fs::path& dataFolder);
+
+// Folders under the program folder.
+fs::path programDataFolder(const fs::path& programFolder);  // program/data
+fs::path cacheFolder(const fs::path& programFolder);        // program/data/tmp
+fs::path importWorkFolder(const fs::path& programFolder);   // program/pom
+
+// Server mode: the data root is not the program folder (compared as text,
+// ignoring letter case and a trailing separator).
+bool isServerMode(const fs::path& programFolder, const fs::path& root);
+
+// Brings the cache copy of `source` (same file name, in `cacheDir`) up to
+// date: copies it when the cache has no such file or when the copy differs
+// from the source in size or in modification time. The copy takes the
+// source's modification time. Creates the cache folder when missing. Returns
+// the path of the copy. Throws platform::FileError (Czech) when the source is
+// missing or the copy fails.
+fs::path refreshCacheCopy(const fs::path& source, const fs::path& cacheDir);
+
+// The query file the version loader reads. Outside server mode this is the
+// store's file. In server mode it is the cache copy, refreshed as above; the
+// section index is brought along when the store has one. Throws
+// platform::FileError (Czech) when the store has no such query file.
+fs::path queryFileToRead(const fs::path& programFolder, const fs::path& root, std::int64_t territoryCode,
+                         std::string_view version);
+
+}  // namespace velan::store

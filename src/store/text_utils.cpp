@@ -1,0 +1,108 @@
+#include "store/text_utils.h"
+
+#include <array>
+#include <vector>
+
+#include "platform/beep.h"
+#include "platform/text.h"
+#include "store/text_detail.h"
+
+namespace velan::store {
+
+namespace {
+
+bool startsWord(char32_t c) {
+  return c == U' ' || c == U'\t' || c == U'\n' || c == U'\v' || c == U'\f' || c == U'\r' || c == 0;
+}
+
+std::u32string toCodePoints(std::string_view s) {
+  std::u32string out;
+  for (std::size_t pos = 0; pos < s.size();) out.push_back(platform::utf8Next(s, pos));
+  return out;
+}
+
+std::string toUtf8(const std::u32string& s) {
+  std::string out;
+  for (char32_t c : s) platform::utf8Append(out, c);
+  return out;
+}
+
+std::vector<std::string> split(std::string_view text, char separator) {
+  const auto parts = detail::split(text, separator);
+  return {parts.begin(), parts.end()};
+}
+
+std::string join(const std::vector<std::string>& words) {
+  std::string out;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i) out += ' ';
+    out += words[i];
+  }
+  return out;
+}
+
+// Upper-cases the character after the first `mark` of the word, unless the
+// mark is its last character.
+void upperAfterFirst(std::u32string& word, char32_t mark) {
+  const std::size_t at = word.find(mark);
+  if (at != std::u32string::npos && at + 1 < word.size()) word[at + 1] = platform::upperChar(word[at + 1]);
+}
+
+bool isOwnerSmallWord(std::string_view word) {
+  static const std::vector<std::string> words = split(kOwnerSmallWords, ',');
+  for (const std::string& w : words)
+    if (platform::equalsNoCase(w, word)) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string properCase(std::string_view text) {
+  std::u32string cps = toCodePoints(text);
+  bool wordStart = true;
+  for (char32_t& c : cps) {
+    const char32_t original = c;
+    c = wordStart ? platform::upperChar(c) : platform::lowerChar(c);
+    wordStart = startsWord(original);
+  }
+  return toUtf8(cps);
+}
+
+std::string UpravJmeno(std::string_view text) {
+  std::vector<std::string> words = split(text, ' ');
+  if (words.size() < 2) return std::string(text);
+  for (std::string& word : words) {
+    if (word != platform::toUpper(word)) continue;
+    std::u32string w = toCodePoints(word == "SJM" ? word : properCase(word));
+    upperAfterFirst(w, U'\u00A6');  // "¦"
+    upperAfterFirst(w, U'-');
+    word = toUtf8(w);
+    if (isOwnerSmallWord(word)) word = platform::toLower(word);
+  }
+  return join(words);
+}
+
+void UpravNazevKU(std::string& name, std::string_view malaSlova) {
+  name = properCase(name);
+  std::vector<std::string> words = split(name, ' ');
+  if (words.size() < 3) return;
+  const std::vector<std::string> small = split(malaSlova, ',');
+  for (std::size_t i = 1; i + 1 < words.size(); ++i)
+    for (std::size_t k = 1; k < small.size() && k <= 8; ++k)
+      if (words[i] == small[k]) {
+        words[i] = platform::toLower(words[i]);
+        break;
+      }
+  name = join(words);
+}
+
+int FiltrKlavesy(int key, std::string_view allowed, int flag) {
+  std::u32string set = toCodePoints(platform::toUpper(allowed));
+  if (flag == -1) set.push_back(U'\b');
+  const char32_t c = platform::upperChar(static_cast<char32_t>(key));
+  if (key > 0 && set.find(c) != std::u32string::npos) return key;
+  platform::beep();
+  return 0;
+}
+
+}  // namespace velan::store

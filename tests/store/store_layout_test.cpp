@@ -1,0 +1,174 @@
+#include "store/store_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+
+#include "platform/files.h"
+#include "support/store_testing.h"
+
+namespace velan::store {
+namespace {
+
+using testing::TempFolder;
+
+void writeBytes(const fs::path& p, const std::string& bytes) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+TEST(StoreLayout, TableNumbersFollowTheListOfTables) {
+  EXPECT_EQ(tableName(1), "PAR");
+  EXPECT_EQ(tableName(table_no::TEL), "TEL");
+  EXPECT_EQ(tableName(14), "OBJRIZ");
+  EXPECT_EQ(tableName(21), "OKRESY");
+  EXPECT_EQ(tableName(0), "");
+  EXPECT_EQ(tableName(22), "");
+  EXPECT_EQ(tableNumber("KATUZE"), 18);
+  EXPECT_EQ(tableNumber("rizku"), 15);
+  EXPECT_EQ(tableNumber("XYZ"), 0);
+  for (int n = 1; n <= kTableCount; ++n) EXPECT_EQ(tableNumber(tableName(n)), n);
+}
+
+TEST(StoreLayout, SectionsWrittenEvenWhenEmpty) {
+  std::string written;
+  for (int code : kQuerySectionOrder)
+    if (sectionWrittenWhenEmpty(code)) written += std::to_string(code) + ",";
+  EXPECT_EQ(written, "2,3,7,1,10,9,");
+  EXPECT_EQ(kQuerySectionOrder.front(), table_no::RIZENI);
+}
+
+TEST(StoreLayout, FileNames) {
+  struct Case {
+    std::string got, want;
+  } cases[] = {
+      {queryFileName("230115", 789160), "t230115789160.out"},
+      {sectionIndexFileName("230115", 789160), "s230115789160.sek"},
+      {queryFileName("", 789160), "t789160.out"},
+      {sectionIndexFileName("", 789160), "s789160.sek"},
+      {queryFileName("991231", 1234), "t991231001234.out"},  // six-digit code
+      {territoryCodeText(5), "000005"},
+      {allTerritoryTableName(5, ""), "tt.d05"},
+      {allTerritoryTableName(6, "230115"), "tt230115.d06"},
+      {commonTableName(16), "tt16.dat"},
+      {commonTableName(21), "tt21.dat"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
+TEST(StoreLayout, PathsInTheDataFolder) {
+  const fs::path data = "/nonexistent-root/data";
+  EXPECT_EQ(dataFolderOf("/nonexistent-root"), data);
+  EXPECT_EQ(queryFilePath(data, 1234, "230115"), data / "001234" / "t230115001234.out");
+  EXPECT_EQ(sectionIndexPath(data, 1234, ""), data / "001234" / "s001234.sek");
+  EXPECT_EQ(allTerritoryTablePath(data, 6, ""), data / "6" / "tt.d06");
+  EXPECT_EQ(commonTablePath(data, 18), data / "18" / "tt18.dat");
+  EXPECT_EQ(dataFilePath(data, kVersionListFileName), data / "VerzeKU.txt");
+  EXPECT_EQ(cacheFolder("/prog"), fs::path("/prog/data/tmp"));
+  EXPECT_EQ(importWorkFolder("/prog"), fs::path("/prog/pom"));
+}
+
+TEST(StoreLayout, ExistingNamesAreFoundWithoutRegardToCase) {
+  TempFolder tmp;
+  const fs::path data = tmp.path() / "Data";
+  writeBytes(data / "001234" / "T230115001234.OUT", "x");
+  writeBytes(data / "verzeKU.txt", "y");
+  EXPECT_EQ(dataFolderOf(tmp.path()), data);
+  EXPECT_EQ(queryFilePath(data, 1234, "230115"), data / "001234" / "T230115001234.OUT");
+  EXPECT_EQ(dataFilePath(data, "VerzeKU.txt"), data / "verzeKU.txt");
+}
+
+TEST(StoreLayout, DatabaseExistsWithCommonTables16And18) {
+  TempFolder tmp;
+  const fs::path data = tmp.path() / "data";
+  EXPECT_FALSE(databaseExists(data));
+  testing::writeCommonTable(data, 16, testing::makeTable({{"1", "a"}}));
+  EXPECT_FALSE(databaseExists(data));
+  testing::writeCommonTable(data, 18, testing::makeTable({{"789160", "x", "Lhota"}}));
+  EXPECT_TRUE(databaseExists(data));
+}
+
+TEST(StoreLayout, ServerModeWhenRootIsNotTheProgramFolder) {
+  struct Case {
+    const char* program;
+    const char* root;
+    bool server;
+  } cases[] = {
+      {"/opt/velan", "/opt/velan", false},
+      {"/opt/velan", "/opt/velan/", false},
+      {"/opt/Velan", "/OPT/velan", false},
+      {"/opt/velan", "/opt/velan/./", false},
+      {"/opt/velan", "/mnt/server/velan", true},
+      {"/opt/velan", "/opt/velan2", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(isServerMode(c.program, c.root), c.server) << c.program << " " << c.root;
+}
+
+class CacheTest : public ::testing::Test {
+ protected:
+  TempFolder tmp;
+  fs::path program = tmp.path() / "prog";
+  fs::path root = tmp.path() / "server";
+  fs::path data = root / "data";
+  fs::path store = data / "789160" / "t230115789160.out";
+  fs::path storeIndex = data / "789160" / "s230115789160.sek";
+  fs::path cached = program / "data" / "tmp" / "t230115789160.out";
+
+  void SetUp() override {
+    fs::create_directories(program);
+    writeBytes(store, "version-1");
+    writeBytes(storeIndex, std::string(124, '\0'));
+  }
+  std::string cachedBytes() { return platform::readFile(cached); }
+  fs::path load() { return queryFileToRead(program, root, 789160, "230115"); }
+};
+
+TEST_F(CacheTest, FirstLoadCopiesQueryFileAndIndexIntoTheCache) {
+  EXPECT_EQ(load(), cached);
+  EXPECT_EQ(cachedBytes(), "version-1");
+  EXPECT_TRUE(platform::fileExists(program / "data" / "tmp" / "s230115789160.sek"));
+  EXPECT_EQ(fs::last_write_time(cached), fs::last_write_time(store));
+}
+
+TEST_F(CacheTest, UnchangedStoreFileIsNotCopiedAgain) {
+  load();
+  // Marks the cache copy while keeping its size and time: a copy would undo it.
+  const auto time = fs::last_write_time(cached);
+  writeBytes(cached, "VERSION-1");
+  fs::last_write_time(cached, time);
+  load();
+  EXPECT_EQ(cachedBytes(), "VERSION-1");
+}
+
+TEST_F(CacheTest, StoreFileThatGrewIsCopiedAgain) {
+  load();
+  writeBytes(store, "version-1 and more");
+  load();
+  EXPECT_EQ(cachedBytes(), "version-1 and more");
+}
+
+TEST_F(CacheTest, StoreFileOfSameSizeButOtherTimeIsCopiedAgain) {
+  load();
+  writeBytes(store, "version-2");
+  fs::last_write_time(store, fs::last_write_time(cached) + std::chrono::seconds(5));
+  load();
+  EXPECT_EQ(cachedBytes(), "version-2");
+}
+
+TEST_F(CacheTest, OutsideServerModeTheStoreIsReadDirectly) {
+  EXPECT_EQ(queryFileToRead(root, root, 789160, "230115"), store);
+  EXPECT_FALSE(fs::exists(root / "data" / "tmp"));
+}
+
+TEST_F(CacheTest, MissingQueryFileIsReportedInCzech) {
+  try {
+    queryFileToRead(program, root, 789160, "240101");
+    FAIL() << "no error";
+  } catch (const platform::FileError& e) {
+    EXPECT_NE(std::string(e.what()).find("neexistuje"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace velan::store

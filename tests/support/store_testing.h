@@ -1,0 +1,65 @@
+#pragma once
+// Builders of small store files for tests: tables from rows of cells, query
+// files with their section index, common and all-territory tables, and a
+// temporary folder that cleans up after itself.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/table.h"
+
+namespace velan::store::testing {
+
+namespace fs = std::filesystem;
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// A table whose record r (from 1) holds rows[r - 1]; rows shorter than the
+// widest are padded with empty cells. No rows gives the empty table.
+Table makeTable(const Rows& rows);
+// The same with an explicit last field index (cells beyond it are dropped).
+Table makeTable(int lastField, const Rows& rows);
+// The records 1..R of a table as rows (for readable test failures).
+Rows rowsOf(const Table& table);
+
+// One section of a query file.
+struct Section {
+  int code;
+  Table table;
+};
+
+struct VersionFiles {
+  fs::path queryFile;
+  fs::path sectionIndex;
+};
+
+// Writes the sections, in the given order, as a query file with its section
+// index at the given paths (folders are created).
+void writeQueryFile(const fs::path& queryFile, const fs::path& sectionIndex, const std::vector<Section>& sections);
+// Writes a version of a territory into a store's data folder:
+// dataFolder/KKKKKK/t<version>KKKKKK.out and s<version>KKKKKK.sek.
+VersionFiles writeVersion(const fs::path& dataFolder, std::int64_t territoryCode, std::string_view version,
+                          const std::vector<Section>& sections);
+// dataFolder/NN/ttNN.dat (16..21); returns its path.
+fs::path writeCommonTable(const fs::path& dataFolder, int number, const Table& table);
+// dataFolder/5/tt<version>.d05 or dataFolder/6/tt<version>.d06; returns its path.
+fs::path writeAllTerritoryTable(const fs::path& dataFolder, int folder, std::string_view version,
+                                const Table& table);
+
+// A fresh folder under the system's temporary folder, removed with its
+// content when the object goes.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+}  // namespace velan::store::testing

@@ -1,0 +1,269 @@
+#include "platform/qt/grid_view.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QPalette>
+#include <QScrollBar>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/qt/qt_text_measurer.h"
+
+namespace velan::platform {
+
+// ------------------------------------------------------------- the adapter ---
+
+GridTableModel::GridTableModel(GridModel* grid, QObject* parent) : QAbstractTableModel(parent), grid_(grid) {
+  if (grid_) {
+    grid_->addObserver(this);
+    base_ = grid_->fixedRows() >= 1 ? 1 : 0;
+    rows_ = std::max(grid_->rows() - base_, 0);
+    cols_ = grid_->cols();
+  }
+}
+
+GridTableModel::~GridTableModel() {
+  if (grid_) grid_->removeObserver(this);
+}
+
+int GridTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+
+int GridTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : cols_; }
+
+QVariant GridTableModel::data(const QModelIndex& index, int role) const {
+  if (!grid_ || !index.isValid()) return {};
+  const int r = index.row() + base_;
+  const int c = index.column();
+  if (!grid_->contains(r, c)) return {};  // between a change and its flush
+  switch (role) {
+    case Qt::DisplayRole: return QString::fromStdString(grid_->text(r, c));
+    case Qt::BackgroundRole:
+      switch (grid_->colour(r, c)) {
+        case CellColour::Link: return QColor(QRgb(kLinkRgb));
+        case CellColour::Menu: return QApplication::palette().color(QPalette::Base);
+        case CellColour::Window: return QApplication::palette().color(QPalette::Window);
+        case CellColour::Default: break;
+      }
+      if (c < grid_->fixedCols() || r < grid_->fixedRows()) return QApplication::palette().color(QPalette::Button);
+      return {};
+    case Qt::TextAlignmentRole: {
+      const HAlign a = grid_->colAlignment(c);
+      const Qt::Alignment h = a == HAlign::Right ? Qt::AlignRight : a == HAlign::Centre ? Qt::AlignHCenter : Qt::AlignLeft;
+      return QVariant::fromValue(h | Qt::AlignVCenter);
+    }
+    default: return {};
+  }
+}
+
+QVariant GridTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
+  if (orientation == Qt::Horizontal && grid_ && base_ == 1 && section < grid_->cols())
+    return QString::fromStdString(grid_->text(0, section));
+  if (orientation == Qt::Vertical) return section + base_;
+  return {};
+}
+
+void GridTableModel::schedule() {
+  if (scheduled_) return;
+  scheduled_ = true;
+  QTimer::singleShot(0, this, [this] { flush(); });
+}
+
+void GridTableModel::gridStructureChanged() {
+  structureDirty_ = true;
+  schedule();
+}
+
+void GridTableModel::gridCellsChanged(int first, int last) {
+  dirtyFirst_ = dirtyFirst_ < 0 ? first : std::min(dirtyFirst_, first);
+  dirtyLast_ = std::max(dirtyLast_, last);
+  schedule();
+}
+
+void GridTableModel::gridCurrentChanged() { emit currentChanged(); }
+
+void GridTableModel::gridTopRowChanged() { emit topRowChanged(); }
+
+void GridTableModel::gridDestroyed() {
+  beginResetModel();
+  grid_ = nullptr;
+  rows_ = cols_ = 0;
+  endResetModel();
+}
+
+void GridTableModel::flush() {
+  scheduled_ = false;
+  if (!grid_) return;
+  const int base = grid_->fixedRows() >= 1 ? 1 : 0;
+  const int rows = std::max(grid_->rows() - base, 0);
+  if (structureDirty_ || rows != rows_ || grid_->cols() != cols_ || base != base_) {
+    beginResetModel();
+    base_ = base;
+    rows_ = rows;
+    cols_ = grid_->cols();
+    endResetModel();
+    structureDirty_ = false;
+    dirtyFirst_ = dirtyLast_ = -1;
+    emit headerDataChanged(Qt::Horizontal, 0, std::max(cols_ - 1, 0));
+    emit structureFlushed();
+    return;
+  }
+  if (dirtyFirst_ >= 0 && cols_ > 0) {
+    if (dirtyFirst_ < base_) emit headerDataChanged(Qt::Horizontal, 0, cols_ - 1);
+    const int first = std::clamp(dirtyFirst_ - base_, 0, std::max(rows_ - 1, 0));
+    const int last = std::clamp(dirtyLast_ - base_, 0, std::max(rows_ - 1, 0));
+    if (rows_ > 0) emit dataChanged(index(first, 0), index(last, cols_ - 1));
+    // Equal neighbours of merged rows may have changed.
+    if (grid_->mergeCells() != MergeMode::Never) emit structureFlushed();
+  }
+  dirtyFirst_ = dirtyLast_ = -1;
+}
+
+// ---------------------------------------------------------------- the view ---
+
+GridView::GridView(GridModel* model, QWidget* parent) : QTableView(parent), adapter_(new GridTableModel(model, this)) {
+  setModel(adapter_);
+  setSelectionMode(QAbstractItemView::ContiguousSelection);
+  setSelectionBehavior(QAbstractItemView::SelectItems);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  setWordWrap(false);
+  verticalHeader()->hide();
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  horizontalHeader()->setHighlightSections(false);
+  horizontalHeader()->setSectionsClickable(false);
+  horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+  setGridFont(FontSpec{});
+
+  connect(horizontalHeader(), &QHeaderView::customContextMenuRequested, this, [this](const QPoint& pos) {
+    const int col = horizontalHeader()->logicalIndexAt(pos);
+    if (col >= 0) emit headerRightClicked(col);
+  });
+  connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& idx) {
+    if (!idx.isValid() || !grid()) return;
+    const int r = idx.row() + adapter_->base();
+    const int c = idx.column();
+    emit cellDoubleClicked(r, c);
+    if (grid() && grid()->isLink(r, c)) emit linkDoubleClicked(r, c);
+  });
+  connect(adapter_, &GridTableModel::structureFlushed, this, &GridView::applyStructure);
+  connect(adapter_, &GridTableModel::currentChanged, this, &GridView::applyCurrent);
+  connect(adapter_, &GridTableModel::topRowChanged, this, &GridView::applyTopRow);
+  connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { takeCurrentFromView(); });
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { takeCurrentFromView(); });
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
+    if (syncing_ || !grid()) return;
+    syncing_ = true;
+    grid()->setTopRow(v + adapter_->base());
+    syncing_ = false;
+  });
+  applyStructure();
+}
+
+int GridView::toPixels(double twips) const {
+  const int dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
+  return static_cast<int>(std::lround(twips * dpi / kTwipsPerInch));
+}
+
+void GridView::setGridFont(const FontSpec& font) {
+  setFont(toQFont(font));
+  horizontalHeader()->setFont(toQFont(font));
+  applyStructure();
+}
+
+void GridView::sync() {
+  adapter_->flush();
+  applyCurrent();
+}
+
+std::pair<int, int> GridView::cellAt(const QPoint& viewportPos) const {
+  const QModelIndex idx = indexAt(viewportPos);
+  if (!idx.isValid()) return {-1, -1};
+  return {idx.row() + adapter_->base(), idx.column()};
+}
+
+void GridView::applyStructure() {
+  GridModel* g = grid();
+  if (!g) return;
+  for (int c = 0; c < g->cols(); ++c) {
+    const double w = g->colWidth(c);
+    setColumnHidden(c, w <= 0);
+    if (w > 0) setColumnWidth(c, std::max(toPixels(w), 1));
+  }
+  const int rowPx = std::max(toPixels(g->rowHeight()), QFontMetrics(font()).height() + 2);
+  verticalHeader()->setMinimumSectionSize(1);
+  verticalHeader()->setDefaultSectionSize(rowPx);
+  clearSpans();
+  if (g->mergeCells() != MergeMode::Never) {
+    const int base = adapter_->base();
+    for (int r = base; r < g->rows(); ++r) {
+      if (!g->mergeRow(r)) continue;
+      for (const auto& [first, last] : g->mergedRuns(r)) setSpan(r - base, first, 1, last - first + 1);
+    }
+  }
+  applyCurrent();
+  applyTopRow();
+  reportVisibleRows();
+}
+
+void GridView::applyCurrent() {
+  GridModel* g = grid();
+  if (!g || syncing_) return;
+  syncing_ = true;
+  const int base = adapter_->base();
+  QItemSelectionModel* sm = selectionModel();
+  if (g->row() < base || adapter_->rowCount() == 0 || adapter_->columnCount() == 0) {
+    sm->clear();
+  } else {
+    const int last = adapter_->rowCount() - 1;
+    const auto vr = [&](int r) { return std::clamp(r - base, 0, last); };
+    const QModelIndex cur = adapter_->index(vr(g->row()), g->col());
+    const QModelIndex other = adapter_->index(vr(std::max(g->rowSel(), base)), g->colSel());
+    sm->setCurrentIndex(cur, QItemSelectionModel::NoUpdate);
+    sm->select(QItemSelection(cur, other), QItemSelectionModel::ClearAndSelect);
+  }
+  syncing_ = false;
+}
+
+void GridView::applyTopRow() {
+  GridModel* g = grid();
+  if (!g || syncing_) return;
+  syncing_ = true;
+  verticalScrollBar()->setValue(std::max(g->topRow() - adapter_->base(), 0));
+  syncing_ = false;
+}
+
+void GridView::takeCurrentFromView() {
+  GridModel* g = grid();
+  if (!g || syncing_) return;
+  const QModelIndex cur = selectionModel()->currentIndex();
+  if (!cur.isValid()) return;
+  syncing_ = true;
+  const int base = adapter_->base();
+  int r2 = cur.row(), c2 = cur.column();
+  const QItemSelection sel = selectionModel()->selection();
+  if (!sel.isEmpty()) {
+    const QItemSelectionRange& range = sel.first();
+    r2 = range.top() == cur.row() ? range.bottom() : range.top();
+    c2 = range.left() == cur.column() ? range.right() : range.left();
+  }
+  g->setSelection(cur.row() + base, cur.column(), r2 + base, c2);
+  syncing_ = false;
+}
+
+void GridView::reportVisibleRows() {
+  GridModel* g = grid();
+  if (!g) return;
+  const int rowPx = std::max(verticalHeader()->defaultSectionSize(), 1);
+  g->setVisibleRows(viewport()->height() / rowPx);
+}
+
+void GridView::resizeEvent(QResizeEvent* e) {
+  QTableView::resizeEvent(e);
+  reportVisibleRows();
+}
+
+}  // namespace velan::platform

@@ -1,0 +1,95 @@
+#pragma once
+// The grid of a result window on screen: a QTableView over a GridModel. The
+// model's caption row is the horizontal header; link cells are light yellow;
+// equal neighbouring cells of merged rows show as one cell; a double-click on
+// a link cell and a right click on a caption are reported as signals in the
+// model's row and column numbers. Changes of the model are gathered and
+// shown once the event loop runs (or at sync()), so filling tens of
+// thousands of rows costs no repaint per cell.
+#include <QAbstractTableModel>
+#include <QTableView>
+
+#include "platform/grid_model.h"
+#include "platform/text_measurer.h"
+
+namespace velan::platform {
+
+// RGB(255, 255, 192): the background of link cells.
+inline constexpr unsigned kLinkRgb = 0xFFFFC0;
+
+// Presents a GridModel to Qt's item views. View row i is grid row i + 1 when
+// the grid has a caption row (grid row 0 becomes the header), else row i.
+class GridTableModel : public QAbstractTableModel, public GridObserver {
+  Q_OBJECT
+ public:
+  explicit GridTableModel(GridModel* grid, QObject* parent = nullptr);
+  ~GridTableModel() override;
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+  GridModel* grid() const { return grid_; }
+  // Grid rows above the first view row (1 with a caption row, else 0).
+  int base() const { return base_; }
+  // Shows what changed since the last flush, now.
+  void flush();
+
+  void gridStructureChanged() override;
+  void gridCellsChanged(int first, int last) override;
+  void gridCurrentChanged() override;
+  void gridTopRowChanged() override;
+  void gridDestroyed() override;
+
+ signals:
+  void structureFlushed();
+  void currentChanged();
+  void topRowChanged();
+
+ private:
+  void schedule();
+  GridModel* grid_;
+  int rows_ = 0, cols_ = 0, base_ = 1;
+  bool structureDirty_ = false;
+  int dirtyFirst_ = -1, dirtyLast_ = -1;
+  bool scheduled_ = false;
+};
+
+class GridView : public QTableView {
+  Q_OBJECT
+ public:
+  explicit GridView(GridModel* grid, QWidget* parent = nullptr);
+
+  GridModel* grid() const { return adapter_->grid(); }
+  GridTableModel* adapter() const { return adapter_; }
+  // The window's font; column widths stay as the model gives them in twips.
+  void setGridFont(const FontSpec& font);
+  // Applies pending model changes at once (widths, spans, cells, current cell).
+  void sync();
+  // Grid coordinates of a point in the viewport; (-1, -1) outside the cells.
+  std::pair<int, int> cellAt(const QPoint& viewportPos) const;
+
+ signals:
+  // A double-click on any cell, and on a cell whose colour is the link colour.
+  void cellDoubleClicked(int row, int col);
+  void linkDoubleClicked(int row, int col);
+  // A press of the right button on the caption of the column.
+  void headerRightClicked(int col);
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  void applyStructure();
+  void applyCurrent();
+  void applyTopRow();
+  void takeCurrentFromView();
+  void reportVisibleRows();
+  int toPixels(double twips) const;
+
+  GridTableModel* adapter_;
+  bool syncing_ = false;
+};
+
+}  // namespace velan::platform

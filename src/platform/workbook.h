@@ -1,0 +1,65 @@
+#pragma once
+// Workbooks: a writer of Office Open XML workbooks (.xlsx) whose cells are
+// typed text, so no spreadsheet program turns "12/3" into a date or "+a"
+// into a formula; and a reader of the first column of the first sheet of an
+// .xls or .xlsx workbook, or of the lines of a text file, the kind of file
+// recognised by its content.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velan::platform {
+
+// Collects the cells of one sheet and saves them as a workbook. The file is
+// written beside the target and renamed over it only when it is complete, so
+// a failed save leaves no file (and an existing one unchanged).
+class WorkbookWriter {
+ public:
+  WorkbookWriter();
+  ~WorkbookWriter();
+  WorkbookWriter(const WorkbookWriter&) = delete;
+  WorkbookWriter& operator=(const WorkbookWriter&) = delete;
+
+  // Cells by 0-based row and column (row 0 is the sheet's row 1).
+  void setText(int row, int col, std::string_view utf8);
+  void setNumber(int row, int col, double value);
+  // Saves the first and only sheet; false with error() set on failure.
+  bool save(const std::filesystem::path& file);
+  const std::string& error() const { return error_; }
+
+ private:
+  struct Cell {
+    int row, col;
+    bool number;
+    double value;
+    std::string text;
+  };
+  std::vector<Cell> cells_;
+  std::string error_;
+};
+
+enum class WorkbookKind { Xls, Xlsx, Text };
+
+// The kind of a file by its first bytes: the compound-document signature of
+// .xls, the zip signature of .xlsx, anything else text.
+WorkbookKind detectWorkbookKind(std::string_view firstBytes);
+
+struct ColumnRead {
+  bool ok = false;
+  WorkbookKind kind = WorkbookKind::Text;
+  // Workbooks: the cells of column A from row 1 to the sheet's last row, as
+  // text (numbers as their digits, empty cells empty). Text files: the lines,
+  // converted from code page 1250 unless the file is UTF-8.
+  std::vector<std::string> values;
+  std::string error;  // Czech, names the file
+};
+
+ColumnRead readFirstColumn(const std::filesystem::path& file);
+
+// A number as a cell's text: whole numbers without decimals, others with up
+// to 15 significant digits.
+std::string numberText(double v);
+
+}  // namespace velan::platform

@@ -1,0 +1,41 @@
+#pragma once
+// Export of a result grid to a workbook (.xlsx). Every cell is written as a
+// typed text cell with the grid's exact text, so nothing is read as a date
+// or a formula. The sheet holds the grid's visible columns in their order
+// (hidden ones, such as the sort key, are left out).
+#include <functional>
+#include <string>
+
+#include "platform/grid_model.h"
+
+namespace velan::report {
+
+// The filter of the save dialog and the extension a chosen name gets.
+inline constexpr const char* kWorkbookFilter = "Soubory *.xlsx|*.xlsx";
+inline constexpr const char* kWorkbookExtension = "xlsx";
+
+// Writes every row of the grid, caption row first, its visible columns, and
+// after them the grid row number as a number (0 in the caption row). An empty
+// file name writes nothing and returns false with an empty error. On failure
+// returns false with a Czech message in `error`; no file is left behind.
+bool GridDoExcelu(const std::string& fileName, const platform::GridModel& grid, std::string* error = nullptr);
+
+// The export of the grid of listed parcels, whose spanning rows repeat one
+// text in every cell: per row, with f the text of column 0, the first sheet
+// column gets f only when the text of the next visible column differs from
+// f; that column is always written; every further visible column only when
+// its text differs from f. No row numbers.
+bool GridDoExceluParc(const std::string& fileName, const platform::GridModel& grid, std::string* error = nullptr);
+
+enum class ExportStyle { Rows, ListedParcels };
+
+// The "Export XLS" button: asks for the file name (filter kWorkbookFilter),
+// adds ".xlsx" when the name lacks it, exports, and says so when the export
+// fails. A cancelled dialog (empty name) does nothing. Returns whether a
+// workbook was written.
+using AskSaveFile = std::function<std::string(const std::string& filter, const std::string& extension)>;
+using ShowMessage = std::function<void(const std::string& text)>;
+bool exportGrid(const platform::GridModel& grid, ExportStyle style, const AskSaveFile& ask,
+                const ShowMessage& show);
+
+}  // namespace velan::report

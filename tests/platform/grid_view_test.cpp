@@ -1,0 +1,128 @@
+#include "platform/qt/grid_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QScrollBar>
+
+#include "platform/grid_qt_app.h"
+
+using namespace velan::platform;
+
+namespace {
+
+class GridViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override { velan::testing::gridTestApp(); }
+};
+
+}  // namespace
+
+TEST_F(GridViewTest, ShowsCaptionsLinksMergesAndHiddenColumns) {
+  GridModel g(4, 4);
+  g.setText(0, 0, "Parcela");
+  g.setText(0, 1, "Výměra");
+  g.setText(1, 0, "12/3");
+  g.setColour(1, 0, CellColour::Link);
+  g.setColour(1, 1, CellColour::Menu);
+  g.setColAlignment(1, HAlign::Right);
+  g.setMergeCells(MergeMode::RestrictRows);
+  g.setMergeRow(2, true);
+  for (int c = 0; c < 3; ++c) g.setText(2, c, "Pozemky");
+  g.setColWidth(3, 0);
+  g.setColWidth(0, 1440);
+  GridView view(&g);
+  view.resize(600, 300);
+  view.sync();
+
+  const auto* m = view.adapter();
+  EXPECT_EQ(m->rowCount(), 3);
+  EXPECT_EQ(m->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QString::fromUtf8("Výměra"));
+  EXPECT_EQ(m->data(m->index(0, 0), Qt::DisplayRole).toString(), "12/3");
+  EXPECT_EQ(m->data(m->index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 192));
+  EXPECT_NE(m->data(m->index(0, 1), Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 192));
+  EXPECT_TRUE(m->data(m->index(0, 1), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight);
+  EXPECT_EQ(view.columnSpan(1, 0), 3) << "grid row 2 merges its three equal cells";
+  EXPECT_EQ(view.columnSpan(0, 0), 1);
+  EXPECT_TRUE(view.isColumnHidden(3));
+  EXPECT_EQ(view.columnWidth(0), view.logicalDpiX()) << "1440 twips are one inch";
+
+  // Changes of the model show after the event loop or sync().
+  g.setText(1, 1, "500");
+  g.setText(2, 1, "jiné");
+  view.sync();
+  EXPECT_EQ(m->data(m->index(0, 1), Qt::DisplayRole).toString(), "500");
+  EXPECT_EQ(view.columnSpan(1, 0), 1) << "the merge follows the texts";
+}
+
+TEST_F(GridViewTest, ReportsDoubleClicksOnLinksAndRightClicksOnCaptions) {
+  GridModel g(3, 2);
+  g.setText(1, 0, "LV 12");
+  g.setColour(1, 0, CellColour::Link);
+  GridView view(&g);
+  view.resize(400, 200);
+  view.show();
+  view.sync();
+  std::vector<std::pair<int, int>> links;
+  int cells = 0;
+  std::vector<int> header;
+  QObject::connect(&view, &GridView::linkDoubleClicked, [&](int r, int c) { links.emplace_back(r, c); });
+  QObject::connect(&view, &GridView::cellDoubleClicked, [&](int, int) { ++cells; });
+  QObject::connect(&view, &GridView::headerRightClicked, [&](int c) { header.push_back(c); });
+  emit view.doubleClicked(view.adapter()->index(0, 0));
+  emit view.doubleClicked(view.adapter()->index(1, 0));
+  EXPECT_EQ(links, (std::vector<std::pair<int, int>>{{1, 0}}));
+  EXPECT_EQ(cells, 2);
+  QHeaderView* h = view.horizontalHeader();
+  emit h->customContextMenuRequested(QPoint(h->sectionViewportPosition(1) + 3, 3));
+  EXPECT_EQ(header, std::vector<int>{1});
+}
+
+TEST_F(GridViewTest, CurrentCellAndTopRowFollowBothWays) {
+  GridModel g(200, 3);
+  for (int r = 1; r < 200; ++r) g.setText(r, 0, std::to_string(r));
+  GridView view(&g);
+  view.resize(400, 200);
+  view.show();
+  view.sync();
+  g.selectRow(5);
+  EXPECT_EQ(view.currentIndex().row(), 4);
+  EXPECT_EQ(view.selectionModel()->selectedIndexes().size(), 3);
+  view.setCurrentIndex(view.adapter()->index(9, 1));
+  EXPECT_EQ(g.row(), 10);
+  EXPECT_EQ(g.col(), 1);
+  g.setTopRow(100);
+  EXPECT_EQ(view.verticalScrollBar()->value(), 99);
+  view.verticalScrollBar()->setValue(20);
+  EXPECT_EQ(g.topRow(), 21);
+  EXPECT_GT(g.visibleRows(), 0);
+  EXPECT_FALSE(g.isRowVisible(150));
+}
+
+TEST_F(GridViewTest, CopesWithAHundredThousandRows) {
+  GridModel g(2, 4);
+  GridView view(&g);
+  view.resize(500, 300);
+  view.show();
+  g.setRedraw(false);
+  g.setRows(100001);
+  for (int r = 1; r <= 100000; ++r) {
+    g.setText(r, 0, std::to_string(100000 - r));
+    g.setText(r, 3, std::to_string(r % 97));
+  }
+  g.setRedraw(true);
+  g.sortRows(1, g.rows() - 1, 0, SortKind::NumericAscending);
+  view.sync();
+  EXPECT_EQ(view.adapter()->rowCount(), 100000);
+  EXPECT_EQ(view.adapter()->data(view.adapter()->index(0, 0), Qt::DisplayRole).toString(), "0");
+  view.scrollToBottom();
+  EXPECT_EQ(view.adapter()->data(view.adapter()->index(99999, 0), Qt::DisplayRole).toString(), "99999");
+}
+
+TEST_F(GridViewTest, AGridGoneBeforeItsViewLeavesTheViewEmpty) {
+  auto g = std::make_unique<GridModel>(3, 3);
+  GridView view(g.get());
+  g.reset();
+  EXPECT_EQ(view.adapter()->rowCount(), 0);
+  view.sync();
+}

@@ -1,0 +1,153 @@
+#include "platform/qt/painter_surface.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/grid_qt_app.h"
+
+using namespace velan::platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kA4W = 11906, kA4H = 16838;
+
+class PainterSurfaceTest : public ::testing::Test {
+ protected:
+  void SetUp() override { velan::testing::gridTestApp(); }
+};
+
+// A page head as the LV printout draws it: a title, a date on the right, a
+// rule across, a footer.
+RecordedPage drawSamplePage() {
+  RecordedSurface s(std::make_shared<QtTextMeasurer>(), kA4W, kA4H);
+  s.setFontName("MS Sans Serif");
+  s.setFontSize(12);
+  const std::string title = " VÝPIS Z KATASTRU NEMOVITOSTí";
+  s.drawText(0.45 * (kA4W - 400 - s.textWidth(title)), 700, title);
+  s.setFontSize(8);
+  const std::string date = "k datu : 5.3.2009";
+  s.drawText(kA4W - 400 - 200 - s.textWidth(date), 700, date);
+  s.drawLine(400, 1800, kA4W - 600, 1800);
+  s.drawText(400, 1200, "Okres:  3703    Jihlava");
+  s.drawLine(400, 15000, kA4W - 600, 15000);
+  s.drawText(400, 15150, "Program VELAN");
+  return s.pages().front();
+}
+
+// Rows (y) that hold a dark horizontal run longer than half the width.
+std::vector<int> ruleRows(const QImage& img) {
+  std::vector<int> rows;
+  for (int y = 0; y < img.height(); ++y) {
+    int dark = 0;
+    for (int x = 0; x < img.width(); ++x) dark += qGray(img.pixel(x, y)) < 128;
+    if (dark > img.width() / 2) rows.push_back(y);
+  }
+  return rows;
+}
+
+// Bounding box of dark pixels inside a window of the image.
+QRect inkBox(const QImage& img, const QRect& window) {
+  int x0 = INT_MAX, y0 = INT_MAX, x1 = -1, y1 = -1;
+  const QRect w = window.intersected(img.rect());
+  for (int y = w.top(); y <= w.bottom(); ++y)
+    for (int x = w.left(); x <= w.right(); ++x)
+      if (qGray(img.pixel(x, y)) < 128) {
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+      }
+  return x1 < 0 ? QRect() : QRect(QPoint(x0, y0), QPoint(x1, y1));
+}
+
+QRect boxAround(double xTw, double yTw, double dpi) {
+  return QRect(static_cast<int>(twipsToDots(xTw, dpi)) - 4, static_cast<int>(twipsToDots(yTw, dpi)) - 4,
+               static_cast<int>(twipsToDots(4000, dpi)), static_cast<int>(twipsToDots(300, dpi)));
+}
+
+}  // namespace
+
+TEST_F(PainterSurfaceTest, QtMeasurerGivesArialLikeTwips) {
+  QtTextMeasurer m(FontSpec{"Arial CE", 8.0});
+  const double nine = m.textWidth("9");
+  EXPECT_NEAR(nine, 89.0, 6.0) << "a digit of Arial 8 pt is about 0.556 em";
+  EXPECT_NEAR(m.digitsWidth(10), 10 * nine, 1.0);
+  EXPECT_NEAR(m.textHeight(), 184.0, 20.0);
+  m.setFontSize(12);
+  EXPECT_NEAR(m.textWidth("9"), nine * 1.5, 3.0);
+}
+
+TEST_F(PainterSurfaceTest, PageImageShowsTextsAndRulesWhereTheRecordSaysAndPdfTheSame) {
+  const RecordedPage page = drawSamplePage();
+  const double dpi = 96;
+  const QImage img = renderPageImage(page, dpi);
+  ASSERT_EQ(img.width(), static_cast<int>(twipsToDots(kA4W, dpi) + 0.5));
+  const std::vector<int> rules = ruleRows(img);
+  ASSERT_FALSE(rules.empty());
+  EXPECT_NEAR(rules.front(), twipsToDots(1800, dpi), 1.0);
+  EXPECT_NEAR(rules.back(), twipsToDots(15000, dpi), 1.0);
+  const TextOp* footer = page.findText("Program VELAN");
+  ASSERT_NE(footer, nullptr);
+  const QRect ink = inkBox(img, boxAround(footer->x, footer->y, dpi));
+  ASSERT_FALSE(ink.isNull());
+  EXPECT_NEAR(ink.left(), twipsToDots(400, dpi), 2.0);
+  EXPECT_NEAR(ink.top(), twipsToDots(15150, dpi), 6.0) << "text hangs from its top-left corner";
+
+  // The same page through the printer form into a PDF file.
+  const fs::path dir = fs::temp_directory_path() / ("velan-pdf-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path pdf = dir / "page.pdf";
+  std::string error;
+  auto printer = PrinterSurface::open(PrinterOptions{"", pdf.string(), true}, &error);
+  ASSERT_TRUE(printer) << error;
+  EXPECT_TRUE(printer->isPdf());
+  EXPECT_NEAR(printer->paperWidth(), kA4W, 2.0);
+  EXPECT_NEAR(printer->areaWidth(), kA4W, 2.0);
+  replay(page, *printer);
+  ASSERT_TRUE(printer->newPage());
+  replay(page, *printer);
+  ASSERT_TRUE(printer->endDocument());
+  std::ifstream in(pdf, std::ios::binary);
+  std::string head(5, '\0');
+  in.read(head.data(), 5);
+  EXPECT_EQ(head, "%PDF-");
+
+  // Rendered back to pixels (a checking tool; skipped where it is missing).
+  const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+  if (pdftoppm.isEmpty()) GTEST_SKIP() << "pdftoppm not installed";
+  const QString png = QString::fromStdString((dir / "page").string());
+  ASSERT_EQ(QProcess::execute(pdftoppm, {"-r", "96", "-f", "1", "-l", "1", "-png", "-singlefile",
+                                         QString::fromStdString(pdf.string()), png}),
+            0);
+  const QImage fromPdf(png + ".png");
+  ASSERT_FALSE(fromPdf.isNull());
+  const std::vector<int> pdfRules = ruleRows(fromPdf);
+  ASSERT_FALSE(pdfRules.empty());
+  EXPECT_NEAR(pdfRules.front(), rules.front(), 1.0);
+  EXPECT_NEAR(pdfRules.back(), rules.back(), 1.0);
+  for (const auto* t : page.texts()) {
+    const QRect a = inkBox(img, boxAround(t->x, t->y, dpi));
+    const QRect b = inkBox(fromPdf, boxAround(t->x, t->y, dpi));
+    ASSERT_FALSE(b.isNull()) << t->text;
+    EXPECT_NEAR(a.left(), b.left(), 2.0) << t->text;
+    EXPECT_NEAR(a.top(), b.top(), 2.0) << t->text;
+    EXPECT_NEAR(a.width(), b.width(), 0.05 * a.width() + 3) << t->text;
+  }
+  fs::remove_all(dir);
+}
+
+TEST_F(PainterSurfaceTest, PdfThatCannotBeCreatedIsReported) {
+  std::string error;
+  auto p = PrinterSurface::open(PrinterOptions{"", "/nonexistent-folder/x.pdf", true}, &error);
+  EXPECT_FALSE(p);
+  EXPECT_NE(error.find("x.pdf"), std::string::npos);
+  auto none = PrinterSurface::open(PrinterOptions{"", "", true}, &error);
+  EXPECT_FALSE(none);
+  EXPECT_FALSE(error.empty());
+}

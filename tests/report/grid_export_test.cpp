@@ -1,0 +1,139 @@
+#include "report/grid_export.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/workbook.h"
+#include "platform/zip_archive.h"
+
+using namespace velan::platform;
+using namespace velan::report;
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path tempDir() {
+  const fs::path d = fs::temp_directory_path() / ("velan-export-" + std::to_string(::getpid()));
+  fs::create_directories(d);
+  return d;
+}
+
+std::string readAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The list window's grid: captions, two data rows, a hidden sort key last.
+void fillList(GridModel& g) {
+  g.setCols(4);
+  g.setRows(3);
+  const char* cells[3][4] = {{"Parcela", "Výměra", "Tel", "Dummy"},
+                             {"+12/3", "1/2", "", "0001"},
+                             {"st.5", "=SUM(A1)", "x", "0002"}};
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 4; ++c) g.setText(r, c, cells[r][c]);
+  g.setColWidth(2, 0);  // a hidden column in the middle
+  g.setColWidth(3, 0);  // the sort key
+}
+
+}  // namespace
+
+TEST(GridExport, WritesVisibleColumnsAsExactTextAndRowNumbers) {
+  GridModel g;
+  fillList(g);
+  const fs::path file = tempDir() / "list.xlsx";
+  std::string error;
+  ASSERT_TRUE(GridDoExcelu(file.string(), g, &error)) << error;
+  const ColumnRead back = readFirstColumn(file);
+  ASSERT_TRUE(back.ok) << back.error;
+  EXPECT_EQ(back.values, (std::vector<std::string>{"Parcela", "+12/3", "st.5"})) << "no '&', no trailing blank";
+  const ZipArchive zip(readAll(file));
+  const auto sheet = zip.read("xl/worksheets/sheet1.xml");
+  ASSERT_TRUE(sheet);
+  EXPECT_NE(sheet->find("<c r=\"B3\" s=\"1\" t=\"inlineStr\"><is><t>=SUM(A1)</t>"), std::string::npos);
+  EXPECT_EQ(sheet->find("<f>"), std::string::npos) << "no formula";
+  EXPECT_EQ(sheet->find("Tel"), std::string::npos) << "hidden columns stay out";
+  EXPECT_EQ(sheet->find("0001"), std::string::npos);
+  EXPECT_NE(sheet->find("<c r=\"C1\"><v>0</v></c>"), std::string::npos) << "row number of the caption row";
+  EXPECT_NE(sheet->find("<c r=\"C3\"><v>2</v></c>"), std::string::npos);
+}
+
+TEST(GridExport, ListedParcelsWriteSpanningRowsOnce) {
+  GridModel g(3, 5);
+  for (int c = 0; c < 4; ++c) g.setText(0, c, "LV 12 vlastník");  // a spanning row
+  g.setText(1, 0, "12");
+  g.setText(1, 1, "13");
+  g.setText(1, 2, "12");  // repeats column 0: left empty
+  g.setText(1, 3, "orná");
+  g.setText(2, 0, "7");
+  g.setText(2, 1, "7");
+  g.setText(2, 2, "x");
+  g.setColWidth(4, 0);
+  const fs::path file = tempDir() / "parc.xlsx";
+  ASSERT_TRUE(GridDoExceluParc(file.string(), g));
+  const ZipArchive zip(readAll(file));
+  const auto sheet = zip.read("xl/worksheets/sheet1.xml");
+  ASSERT_TRUE(sheet);
+  const auto cells = [&](int row) {
+    std::vector<std::string> refs;
+    for (const char* col : {"A", "B", "C", "D", "E"}) {
+      const std::string ref = std::string("r=\"") + col + std::to_string(row) + "\"";
+      if (sheet->find(ref) != std::string::npos) refs.push_back(col);
+    }
+    return refs;
+  };
+  EXPECT_EQ(cells(1), (std::vector<std::string>{"B"})) << "a spanning row is one text in column B";
+  EXPECT_EQ(cells(2), (std::vector<std::string>{"A", "B", "D"}));
+  EXPECT_EQ(cells(3), (std::vector<std::string>{"B", "C"})) << "column 1 equal to column 0: no A";
+  EXPECT_EQ(readFirstColumn(file).values, (std::vector<std::string>{"", "12", ""}));
+}
+
+TEST(GridExport, ButtonFlowNamesAddsExtensionAndReportsFailure) {
+  GridModel g;
+  fillList(g);
+  std::string filter, shown;
+  int asked = 0;
+  const fs::path base = tempDir() / "chosen";
+  auto ask = [&](const std::string& f, const std::string&) {
+    filter = f;
+    ++asked;
+    return base.string();
+  };
+  auto show = [&](const std::string& m) { shown = m; };
+  EXPECT_TRUE(exportGrid(g, ExportStyle::Rows, ask, show));
+  EXPECT_EQ(filter, "Soubory *.xlsx|*.xlsx");
+  EXPECT_TRUE(fs::exists(base.string() + ".xlsx"));
+  EXPECT_TRUE(shown.empty());
+
+  EXPECT_FALSE(exportGrid(g, ExportStyle::Rows, [](auto&, auto&) { return std::string(); }, show));
+  EXPECT_TRUE(shown.empty()) << "a cancelled dialog is silent";
+  EXPECT_FALSE(GridDoExcelu("", g));
+
+  const std::string bad = (tempDir() / "no-such-folder" / "x.xlsx").string();
+  EXPECT_FALSE(exportGrid(g, ExportStyle::ListedParcels, [&](auto&, auto&) { return bad; }, show));
+  EXPECT_NE(shown.find("Export do sešitu se nezdařil."), std::string::npos);
+  EXPECT_FALSE(fs::exists(bad));
+}
+
+TEST(GridExport, OpensInLibreOfficeWithCellsIntact) {
+  const QString soffice = QStandardPaths::findExecutable("soffice");
+  if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice not installed (only a checker)";
+  GridModel g(3, 2);
+  const char* texts[3][2] = {{"Parcela", "Vlastník"}, {"12/3", "+Novák"}, {"1.5", "Čejč Ňůž"}};
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 2; ++c) g.setText(r, c, texts[r][c]);
+  const fs::path dir = tempDir() / "lo";
+  fs::create_directories(dir);
+  const fs::path file = dir / "check.xlsx";
+  ASSERT_TRUE(GridDoExcelu(file.string(), g));
+  const QString profile = QString::fromStdString("file://" + (dir / "profile").string());
+  const int rc = QProcess::execute(soffice, {"-env:UserInstallation=" + profile, "--headless", "--convert-to",
+                                             "csv:Text - txt - csv (StarCalc):44,34,76", "--outdir",
+                                             QString::fromStdString(dir.string()), QString::fromStdString(file.string())});
+  ASSERT_EQ(rc, 0);
+  EXPECT_EQ(readAll(dir / "check.csv"), "Parcela,Vlastník,0\n12/3,+Novák,1\n1.5,Čejč Ňůž,2\n");
+}

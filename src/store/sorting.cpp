@@ -39,44 +39,50 @@ void insertionSort(K* keys, std::int32_t* perm, std::ptrdiff_t n, Less less) {
   }
 }
 
-// Quicksort with a random pivot and a three-way partition: keys below the
-// pivot, equal to it, above it. The equal band is final, so runs of equal keys
-// take one pass; the smaller side is sorted by recursion and the larger one by
-// the loop, which bounds the depth by log2(n). `cmp` returns a negative, zero
-// or positive value, so each key is compared with the pivot once.
+// Quicksort with a random pivot and a three-way partition (Bentley and
+// McIlroy): keys equal to the pivot are gathered at both ends while the
+// range is scanned and then swapped into the middle, where they are final.
+// A run of equal keys thus takes one pass instead of going quadratic. The
+// smaller side is sorted by recursion and the larger one by the loop, which
+// bounds the depth by log2(n). `cmp` returns a negative, zero or positive
+// value, so each scan step costs one comparison.
 template <class K, class Cmp>
 void quickSort(K* keys, std::int32_t* perm, std::ptrdiff_t n, Cmp cmp) {
+  const auto exchange = [&](std::ptrdiff_t x, std::ptrdiff_t y) {
+    std::swap(keys[x], keys[y]);
+    std::swap(perm[x], perm[y]);
+  };
   while (n > kInsertionLimit) {
     const auto pick = static_cast<std::ptrdiff_t>(nextRandom() * static_cast<double>(n));
-    const K pivot = keys[pick < n ? pick : n - 1];
-    std::ptrdiff_t lt = 0, i = 0, gt = n - 1;
-    while (i <= gt) {
-      const int c = cmp(keys[i], pivot);
-      if (c < 0) {
-        if (lt != i) {
-          std::swap(keys[lt], keys[i]);
-          std::swap(perm[lt], perm[i]);
-        }
-        ++lt;
-        ++i;
-      } else if (c > 0) {
-        std::swap(keys[i], keys[gt]);
-        std::swap(perm[i], perm[gt]);
-        --gt;
-      } else {
-        ++i;
-      }
+    exchange(0, pick < n ? pick : n - 1);
+    const K& pivot = keys[0];  // stays at position 0 until the final sweep
+    std::ptrdiff_t i = 0, j = n, p = 0, q = n;
+    for (;;) {
+      int below, above;
+      while ((below = cmp(keys[++i], pivot)) < 0)
+        if (i == n - 1) break;
+      while ((above = cmp(pivot, keys[--j])) < 0)
+        if (j == 0) break;
+      if (i == j && below == 0) exchange(++p, i);
+      if (i >= j) break;
+      exchange(i, j);
+      if (above == 0) exchange(++p, i);  // keys[i] came from j
+      if (below == 0) exchange(--q, j);  // keys[j] came from i
     }
-    const std::ptrdiff_t below = lt;
-    const std::ptrdiff_t above = n - gt - 1;
-    if (below < above) {
-      quickSort(keys, perm, below, cmp);
-      keys += gt + 1;
-      perm += gt + 1;
-      n = above;
+    i = j + 1;
+    for (std::ptrdiff_t k = 0; k <= p; ++k) exchange(k, j--);
+    for (std::ptrdiff_t k = n - 1; k >= q; --k) exchange(k, i++);
+    // Now 0..j are below the pivot, j+1..i-1 equal to it, i..n-1 above it.
+    const std::ptrdiff_t lower = j + 1;
+    const std::ptrdiff_t upper = n - i;
+    if (lower < upper) {
+      quickSort(keys, perm, lower, cmp);
+      keys += i;
+      perm += i;
+      n = upper;
     } else {
-      quickSort(keys + gt + 1, perm + gt + 1, above, cmp);
-      n = below;
+      quickSort(keys + i, perm + i, upper, cmp);
+      n = lower;
     }
   }
   insertionSort(keys, perm, n, [&](const K& a, const K& b) { return cmp(a, b) < 0; });

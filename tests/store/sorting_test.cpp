@@ -98,6 +98,28 @@ TEST(Sorting, RandomKeysOfEveryKindSortAscending) {
   }
 }
 
+TEST(Sorting, OrderedAndPatternedInputs) {
+  const int n = 3000;
+  const std::vector<std::vector<std::int32_t>> inputs = [&] {
+    std::vector<std::vector<std::int32_t>> v(6);
+    for (int i = 0; i < n; ++i) {
+      v[0].push_back(i);                         // ascending
+      v[1].push_back(n - i);                     // descending
+      v[2].push_back(i == n / 2 ? -1 : 7);       // one odd key in a run
+      v[3].push_back(i % 2);                     // two alternating keys
+      v[4].push_back(i % 50);                    // sawtooth
+      v[5].push_back(i < n / 2 ? i : n - i);     // organ pipe
+    }
+    return v;
+  }();
+  for (const auto& keys : inputs) {
+    LngKeyIndex ix;
+    ix.keys = keys;
+    SortLngIdx(ix);
+    expectValidIndex(ix, keys, 1, [](std::int32_t a, std::int32_t b) { return a < b; });
+  }
+}
+
 TEST(Sorting, QSortSortsOnlyTheGivenRange) {
   StrKeyIndex ix;
   ix.keys = {"z", "d", "c", "b", "a"};

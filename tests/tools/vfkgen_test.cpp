@@ -521,6 +521,18 @@ TEST_F(VfkgenTest, OgrinfoCountsTheSameRecordsWhenAvailable) {
   }
 }
 
+TEST_F(VfkgenTest, MissingFolderIsReportedAndLeavesNothingBehind) {
+  Options o = small(dir_ / "missing" / "x.vfk", Format::V32);
+  o.truth = (dir_ / "t.tsv").string();
+  try {
+    generate(o);
+    ADD_FAILURE() << "no error for a missing folder";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("Nelze"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "missing"));
+}
+
 TEST(VfkgenOptions, CommandLineIsCheckedWithCzechMessages) {
   Options o;
   std::string err;

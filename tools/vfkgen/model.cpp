@@ -377,9 +377,10 @@ SharedSubjects makeSharedSubjects(std::uint64_t seed, const Geography& geo) {
     Subject p = makePerson(rng, i % 2 == 0, poolPersonId(i), home, geo, i < 40 ? (i / 2) % static_cast<int>(kSurnames.size()) : -1);
     sh.persons.push_back(add(p));
   }
+  const std::size_t firstPerson = sh.all.size() - 80;
   for (int k = 0; k < 20; ++k) {
-    const Subject& a = sh.all[sh.all.size() - 80 + static_cast<std::size_t>(2 * k)];
-    const Subject& b = sh.all[sh.all.size() - 80 + static_cast<std::size_t>(2 * k + 1)];
+    const Subject& a = sh.all[firstPerson + static_cast<std::size_t>(2 * k)];
+    const Subject& b = sh.all[firstPerson + static_cast<std::size_t>(2 * k + 1)];
     Subject c = makeCouple(poolPersonId(80 + k), a, b);
     sh.couples.push_back(c.id);
     sh.all.push_back(std::move(c));

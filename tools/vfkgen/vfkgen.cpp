@@ -760,7 +760,12 @@ std::string Generator::assemble() {
   }
   put("&K\r\n");
   ok = std::fclose(out) == 0 && ok;
-  if (!ok) throw std::runtime_error("Zápis souboru " + opt_.out + " selhal");
+  if (!ok) {
+    // a half-written exchange file must not pass for a whole one
+    std::error_code ec;
+    std::filesystem::remove(opt_.out, ec);
+    throw std::runtime_error("Zápis souboru " + opt_.out + " selhal");
+  }
   std::error_code ec;
   result_.bytes = std::filesystem::file_size(opt_.out, ec);
   return opt_.out;

@@ -35,8 +35,10 @@
 // none.
 //   FILE     format  encoding  version  version-id(yymmdd)  seed
 //   KU       ku-code  name  obec-code  obec-name  okres-code
-//   LV       ku  lv  tel-id  flags            flags: "units-only", "no-owner",
-//                                             "municipality", "state", "" ...
+//   LV       ku  lv  tel-id  flags            flags: "" (private owners), "municipality",
+//              "state" (the state with a state body managing it), "region",
+//              "units-house" (a house divided into units), "units-only" (an LV
+//              holding only units), "no-owner" (an LV without ownership rows)
 //   PAR      ku  designation  par-id  lv  bpej-codes(",")  area  bud-id  ident-bud(a|n)
 //   BDP      ku  designation  bpej-code(5 digits)  area
 //   BUD      ku  bud-id  number-text("č.p. 12"|"č.e. 3"|"bez čp/če")  lv  parcel-designations(",")

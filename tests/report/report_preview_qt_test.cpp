@@ -1,0 +1,216 @@
+// The report preview frmNahled and the print options dialog over Qt, with
+// messages answered by the scripted dialogs and printing into a PDF file.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "platform/dialogs_fake.h"
+#include "platform/files.h"
+#include "platform/grid_qt_app.h"
+#include "report/qt/frm_nahled.h"
+#include "report/qt/frm_vlast_tisk.h"
+#include "report/qt/report_host_qt.h"
+#include "report_fixture.h"
+
+namespace velan::report::testing {
+namespace {
+
+using platform::FakeDialogs;
+
+// Counts the pages of a PDF file by its page objects.
+int pdfPageCount(const std::filesystem::path& file) {
+  const std::string pdf = platform::readFile(file);
+  int count = 0;
+  for (std::size_t p = pdf.find("/Type /Page"); p != std::string::npos; p = pdf.find("/Type /Page", p + 1))
+    if (pdf.compare(p, 12, "/Type /Pages") != 0) ++count;
+  return count;
+}
+
+struct Preview : ::testing::Test {
+  // The application exists before the printer is made.
+  struct App {
+    App() { velan::testing::gridTestApp(); }
+  } app;
+  void SetUp() override {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf.string()));
+  }
+  std::filesystem::path dir = scratchDir();
+  std::filesystem::path pdf = dir / "tisk.pdf";
+  FakeDialogs dialogs;
+  QPrinter printer{QPrinter::HighResolution};
+  QtReportHost host{dialogs, printer};
+  ReportWriter w{host, dir};
+
+  // A report of three pages: a page header, a paragraph and a long table.
+  void threePages() {
+    w.setPlatformCode("1");
+    w.InitReport(1);
+    w.BeginPageHeader();
+    w.AddTitle("Soupis parcel");
+    w.AddTitle("Katastrální území: Kocourkov");
+    w.AddParagraph();
+    w.EndPageHeader();
+    w.AddParagraph("Parcely podle čísla.");
+    w.ResetTableFormat();
+    w.SetColCount(2);
+    w.SetRowCount(141);
+    w.SetBoldRows(0);
+    w.SetWidthString("2000|4000");
+    TextArray rows{{"Parcela", "Druh pozemku"}};
+    for (int i = 1; i <= 140; ++i) rows.push_back({std::to_string(i), i % 2 ? "orná půda" : "zahrada"});
+    w.AddArrayRows(rows);
+    w.CloseLineFile();
+  }
+  std::vector<std::string> messages() const {
+    std::vector<std::string> out;
+    for (const auto& m : dialogs.messages()) out.push_back(m.text);
+    return out;
+  }
+};
+
+TEST_F(Preview, PageMovesAndTheirMessages) {
+  threePages();
+  FrmNahled preview(w, host);
+  ASSERT_TRUE(preview.preparePreview());
+  EXPECT_TRUE(preview.windowTitle().startsWith(QStringLiteral("Výpis údajů z katastru nemovitostí k datu ")));
+  EXPECT_EQ(preview.pageNumberText(), "1");
+  EXPECT_EQ(preview.pageCountText(), "3");
+  EXPECT_NE(preview.shownPage().findText("Soupis parcel"), nullptr);
+  EXPECT_NE(preview.shownPage().findText("1"), nullptr);
+  EXPECT_FALSE(preview.pageImage().isNull());
+
+  preview.button("bttnPrevPage")->click();
+  EXPECT_EQ(messages(), (std::vector<std::string>{"Toto je první stránka."}));
+  EXPECT_EQ(preview.currentPage(), 1);
+  preview.button("bttnNextPage")->click();
+  preview.button("bttnNextPage")->click();
+  EXPECT_EQ(preview.currentPage(), 3);
+  EXPECT_EQ(preview.pageNumberText(), "3");
+  // The page header and the table header stand on the last page too.
+  EXPECT_NE(preview.shownPage().findText("Soupis parcel"), nullptr);
+  EXPECT_NE(preview.shownPage().findText("Parcela"), nullptr);
+  EXPECT_NE(preview.shownPage().findText("140"), nullptr);
+  preview.button("bttnNextPage")->click();
+  EXPECT_EQ(messages().back(), "Toto je poslední stránka.");
+  EXPECT_EQ(preview.currentPage(), 3);
+  preview.button("bttnFirstPage")->click();
+  EXPECT_EQ(preview.currentPage(), 1);
+  preview.button("bttnLastPage")->click();
+  EXPECT_EQ(preview.currentPage(), 3);
+  EXPECT_EQ(dialogs.messages().size(), 2u);
+
+  // Step 5 from the print options: "Předchozí" on page 3 is refused.
+  auto options = preview.createPrintDialog();
+  options->stepBox()->setEditText("5");
+  options->okButton()->click();
+  EXPECT_EQ(options->result(), QDialog::Accepted);
+  EXPECT_EQ(w.intPageStep, 5);
+  preview.button("bttnPrevPage")->click();
+  EXPECT_EQ(messages().back(), "Toto je první stránka.");
+  EXPECT_EQ(preview.currentPage(), 3);
+
+  // Closing deletes the page file.
+  EXPECT_TRUE(std::filesystem::exists(w.pageFile()));
+  preview.button("bttnKonec")->click();
+  EXPECT_FALSE(std::filesystem::exists(w.pageFile()));
+}
+
+TEST_F(Preview, PrintsTheListedPagesIntoThePdf) {
+  threePages();
+  FrmNahled preview(w, host);
+  ASSERT_TRUE(preview.preparePreview());
+  auto options = preview.createPrintDialog();
+  EXPECT_EQ(options->windowTitle(), "Tisk - nastavení");
+  EXPECT_TRUE(options->option(1)->isChecked());
+  EXPECT_FALSE(options->pageListBox()->isEnabled());
+  EXPECT_EQ(options->stepBox()->count(), 5);
+  EXPECT_EQ(options->stepBox()->currentText(), "1");
+  options->option(3)->click();
+  EXPECT_TRUE(options->pageListBox()->isEnabled());
+  options->pageListBox()->setText("1,3");
+  options->tiskButton()->click();
+  EXPECT_EQ(options->result(), QDialog::Accepted);
+  EXPECT_TRUE(dialogs.messages().empty());
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  EXPECT_EQ(pdfPageCount(pdf), 2);
+  // The preview still shows its page.
+  EXPECT_EQ(preview.currentPage(), 1);
+
+  // Opened again, the dialog shows the stored list.
+  auto again = preview.createPrintDialog();
+  EXPECT_TRUE(again->option(3)->isChecked());
+  EXPECT_EQ(again->pageListBox()->text(), "1,3");
+}
+
+TEST_F(Preview, RefusedEntriesKeepTheDialogOpenAndStoreNothing) {
+  threePages();
+  FrmNahled preview(w, host);
+  ASSERT_TRUE(preview.preparePreview());
+  auto options = preview.createPrintDialog();
+  options->option(3)->click();
+  options->okButton()->click();
+  EXPECT_EQ(messages(), (std::vector<std::string>{"Musí být zadány stránky."}));
+  EXPECT_NE(options->result(), QDialog::Accepted);
+  options->pageListBox()->setText("1-2-3");
+  options->tiskButton()->click();
+  EXPECT_EQ(messages().back(), "Chyba v zadání.");
+  options->pageListBox()->setText("2");
+  options->stepBox()->setEditText("abc");
+  options->okButton()->click();
+  EXPECT_EQ(messages().back(), "Chybný počet stránek.");
+  options->stornoButton()->click();
+  EXPECT_EQ(options->result(), QDialog::Rejected);
+  EXPECT_EQ(w.intPrintRange, 1);
+  EXPECT_EQ(w.strPageList, "");
+  EXPECT_FALSE(std::filesystem::exists(pdf));
+}
+
+TEST_F(Preview, PrintedReportWithoutPreviewPrintsEveryPage) {
+  threePages();
+  w.InitReport(2);
+  w.AddTitle("Tisk bez náhledu");
+  for (int i = 0; i < 70; ++i) w.AddParagraph("řádek " + std::to_string(i));
+  w.CloseLineFile();
+  w.EndReport();
+  EXPECT_TRUE(dialogs.messages().empty());
+  EXPECT_EQ(pdfPageCount(pdf), 2);
+}
+
+TEST_F(Preview, LandscapePageFromThePrinter) {
+  int orientation = 2;
+  w.InitReport(1, orientation);
+  EXPECT_GT(w.printerWidth(), w.printerHeight());
+  EXPECT_NEAR(w.printerWidth(), 16840, 20);
+  EXPECT_LT(w.linesPerPage(), 60);
+  w.InitReport(1);
+  EXPECT_NEAR(w.printerHeight(), 16840, 20);
+}
+
+TEST_F(Preview, PrinterFailureIsReported) {
+  if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is installed";
+  QPrinter none{QPrinter::HighResolution};
+  none.setOutputFormat(QPrinter::NativeFormat);
+  QtReportHost bare{dialogs, none};
+  ReportWriter writer{bare, dir};
+  writer.InitReport(2);
+  writer.AddTitle("x");
+  writer.CloseLineFile();
+  writer.EndReport();
+  EXPECT_EQ(messages(), (std::vector<std::string>{"Není nastavena žádná tiskárna."}));
+}
+
+TEST(PrinterSetup, TheCommandOpensThePrinterSetUp) {
+  FakeDialogs dialogs;
+  dialogs.answerPrinterSetup(true);
+  EXPECT_TRUE(nastaveniAktivniTiskarny(dialogs));
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_EQ(dialogs.shown()[0].kind, FakeDialogs::Kind::PrinterSetup);
+  EXPECT_FALSE(nastaveniAktivniTiskarny(dialogs));
+}
+
+}  // namespace
+}  // namespace velan::report::testing

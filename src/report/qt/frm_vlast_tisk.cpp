@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <algorithm>
 
 #include "platform/qt/dialogs_qt.h"
 #include "report/qt/twips_layout.h"
@@ -43,6 +44,12 @@ FrmVlastTisk::FrmVlastTisk(ReportWriter& writer, platform::Dialogs& dialogs, std
       QStringLiteral("Zadejte čísla nebo rozsah stránek oddělené čárkou. Například 1,3,5-12."), frame1);
   hint->setWordWrap(true);
   t.place(hint, 240, 1560, 3132, 372);
+  // The hint takes as many lines as its text needs; the frame, the buttons
+  // and the dialog grow with it.
+  const int grow = std::max(0, hint->heightForWidth(hint->width()) - hint->height());
+  hint->resize(hint->width(), hint->height() + grow);
+  frame1->resize(frame1->width(), frame1->height() + grow);
+  setFixedSize(width(), height() + grow);
 
   auto* frame2 = new QGroupBox(QStringLiteral("Posun stránek"), this);
   t.place(frame2, 4320, 360, 3015, 1335);
@@ -60,6 +67,7 @@ FrmVlastTisk::FrmVlastTisk(ReportWriter& writer, platform::Dialogs& dialogs, std
   t.place(bttnTisk_, 360, 2760, 1332, 375);
   t.place(bttnOK_, 2640, 2760, 1332, 375);
   t.place(bttnStorno_, 5160, 2760, 1332, 375);
+  for (QPushButton* b : {bttnTisk_, bttnOK_, bttnStorno_}) b->move(b->x(), b->y() + grow);
   bttnOK_->setDefault(true);
   connect(bttnOK_, &QPushButton::clicked, this, [this] {
     if (applyPrintSettings()) accept();

@@ -1427,7 +1427,7 @@ void Builder::changes(std::uint64_t seed) {
         int doc = changeProceeding("V", 124, {"131"}, d);
         std::uint64_t buyer = rng_.chance(500) ? localCouple() : localPerson(true);
         own(lv, buyer, 1, 1, "30", procOfDoc(doc), doc);
-        note("ownership-sale", lvText(lv), num(static_cast<long long>(before)) + "->" + num(static_cast<long long>(buyer)));
+        note("ownership-sale", lvText(lv), subjectToken(before) + "->" + subjectToken(buyer));
       }
     }
     // inheritance
@@ -1442,7 +1442,7 @@ void Builder::changes(std::uint64_t seed) {
         std::uint64_t h1 = localPerson(true), h2 = localPerson(false);
         own(lv, h1, 1, 2, "30", procOfDoc(doc), doc);
         own(lv, h2, 1, 2, "30", procOfDoc(doc), doc);
-        note("ownership-inheritance", lvText(lv), num(static_cast<long long>(before)) + "->" + num(static_cast<long long>(h1)) + "," + num(static_cast<long long>(h2)));
+        note("ownership-inheritance", lvText(lv), subjectToken(before) + "->" + subjectToken(h1) + "," + subjectToken(h2));
       }
     }
     // shares changed

@@ -248,6 +248,10 @@ struct Territory {
 
 // Builds territory t of the file (version 1), then applies the changes of
 // version 2 when asked.
+// Subject IDs inside change texts are written as tokens that the writer turns
+// into the IDs of the file (long texts in anonymised files).
+inline std::string subjectToken(std::uint64_t id) { return "{S" + std::to_string(id) + "}"; }
+
 Territory makeTerritory(std::uint64_t seed, int t, int parcels, const Geography& geo,
                         const SharedSubjects& shared, bool version2);
 

@@ -450,7 +450,18 @@ void Generator::writeTerritory(const Territory& T) {
   auto jedId = [&](int i) { return i >= 0 ? T.units[static_cast<std::size_t>(i)].id : 0; };
   auto docId = [&](const DocLink& d) { return d.listin >= 0 ? T.documents[static_cast<std::size_t>(d.listin)].id : d.missingListin; };
 
-  for (const auto& msg : T.changes) {
+  for (const auto& token : T.changes) {
+    std::string msg;
+    for (std::size_t i = 0; i < token.size();) {
+      std::size_t open = token.find("{S", i);
+      if (open == std::string::npos) {
+        msg += token.substr(i);
+        break;
+      }
+      std::size_t close = token.find('}', open);
+      msg += token.substr(i, open - i) + subjectId(std::stoull(token.substr(open + 2, close - open - 2)));
+      i = close + 1;
+    }
     result_.changes.push_back(msg);
     truth("CHANGE\t" + msg);
   }

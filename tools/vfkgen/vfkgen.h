@@ -16,12 +16,24 @@
 //
 // Standard output, one line per item, fields separated by a tab:
 //   change <TAB> <territory code> <TAB> <kind> <TAB> <object> <TAB> <detail>
-//       (version 2 only; kind is one of parcel-split, parcel-merge,
-//       parcel-remeasure, parcel-reuse, ownership-sale, ownership-inheritance,
-//       share-change, lv-new, lv-closed, easement-added, easement-removed,
-//       mortgage-added, mortgage-removed, bpej-changed, building-added,
-//       unit-added; object is a parcel designation such as "st. 12/3" or
-//       "PK 45//2", "LV 123", or a record ID; detail says what became of it)
+//       version 2 only, one line per change; kinds, objects and details:
+//       parcel-split          designation      new designations ","
+//       parcel-merge          kept designation removed designation (its area added)
+//       parcel-remeasure      designation      old area->new area
+//       parcel-reuse          designation      old PAR id->new PAR id (new record, other LV)
+//       ownership-sale        LV n             old owner id->new owner id
+//       ownership-inheritance LV n             old owner id->heir id,heir id (1/2 each)
+//       share-change          LV n             old shares ","->new shares ","
+//       lv-new                LV n             designations "," from LV m
+//       lv-closed             LV n             -> LV m (parcels moved there, owners gone)
+//       easement-added        JPV id           39 burdened designation -> entitled designation
+//       easement-removed      JPV id           right type
+//       mortgage-added        JPV id           burdened designation
+//       mortgage-removed      JPV id           burdened designation
+//       bpej-changed          designation      old codes ","->new codes ","
+//       building-added        BUD id           č.p. N on designation
+//       unit-added            JED id           house number/unit number
+//       (subject IDs as written in the file; designations as in the ground truth)
 //   block <TAB> <block name> <TAB> <record count>    (every block written)
 //   file <TAB> <path> <TAB> <size in bytes>
 //

@@ -5,7 +5,7 @@
 // page 1250 bytes that a table block stores (numbers as their characters,
 // dates as their ten characters, texts mapped), which the query file keeps.
 #include <cstddef>
-#include <deque>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,18 +20,37 @@ enum TableNo : int {
   kLISTIN = 10, kLDU = 11, kRL = 12, kRIZENI = 13, kOBJRIZ = 14, kRIZKU = 15, kMAPLIS = 17
 };
 
+// The fields of some records, one after another: their bytes in one text
+// and the end of every field in it.
+struct PartBuffer {
+  std::string text;
+  std::vector<std::uint32_t> ends;
+  void clear() {
+    text.clear();
+    ends.clear();
+  }
+  // Appends one field.
+  void add(std::string_view bytes) {
+    text.append(bytes);
+    ends.push_back(static_cast<std::uint32_t>(text.size()));
+  }
+};
+
 // One territory's records of one block, in block order.
 struct PartRecords {
-  int lastField = -1;                   // F; -1 when the file had no such block
-  std::vector<std::string_view> cells;  // record after record, F + 1 views each
-  std::shared_ptr<const std::string> storage;  // what the views point into, when the part owns it
+  int lastField = -1;                         // F; -1 when the file had no such block
+  std::shared_ptr<const PartBuffer> buffer;   // (F + 1) fields a record
 
-  std::size_t size() const { return lastField < 0 ? 0 : cells.size() / (static_cast<std::size_t>(lastField) + 1); }
+  std::size_t size() const {
+    return lastField < 0 || !buffer ? 0 : buffer->ends.size() / (static_cast<std::size_t>(lastField) + 1);
+  }
   bool empty() const { return size() == 0; }
   // Field f of record i (0-based); empty text beyond the last field.
   std::string_view at(std::size_t i, int f) const {
     if (f < 0 || f > lastField) return {};
-    return cells[i * (static_cast<std::size_t>(lastField) + 1) + static_cast<std::size_t>(f)];
+    const std::size_t k = i * (static_cast<std::size_t>(lastField) + 1) + static_cast<std::size_t>(f);
+    const std::uint32_t begin = k == 0 ? 0 : buffer->ends[k - 1];
+    return std::string_view(buffer->text).substr(begin, buffer->ends[k] - begin);
   }
 };
 
@@ -40,7 +59,7 @@ class RecordSource {
  public:
   virtual ~RecordSource() = default;
   // Records of block `table` (1 to 14) that belong to territory `code`
-  // (six digits). The views stay valid while the source and the part live.
+  // (six digits).
   virtual PartRecords part(int table, std::string_view code) const = 0;
   // Every record of block `table` (the map sheets, 17).
   virtual PartRecords whole(int table) const = 0;
@@ -62,11 +81,11 @@ class MemorySource : public RecordSource {
  private:
   struct Block {
     int lastField = -1;
-    std::vector<std::vector<std::string_view>> records;
+    std::vector<std::vector<std::string>> records;
     std::vector<std::vector<std::string>> territories;
   };
+  PartRecords collect(int table, std::string_view code, bool all) const;
   std::map<int, Block> blocks_;
-  std::deque<std::string> text_;
 };
 
 }  // namespace velan::import

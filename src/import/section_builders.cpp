@@ -210,8 +210,11 @@ const char* const kTableNames[] = {"",       "PAR", "BUD", "RZO",    "JED", "BDP
 
 class TerritoryBuilder {
  public:
-  TerritoryBuilder(const RecordSource& src, std::string_view code, bool allRows)
-      : src_(src), code_(code), allRows_(allRows) {}
+  TerritoryBuilder(const RecordSource& src, std::string_view code, bool allRows, std::string buffer)
+      : src_(src), code_(code), allRows_(allRows) {
+    v_.query = std::move(buffer);
+    v_.query.clear();
+  }
 
   TerritoryVersion run() {
     UlozSekciRizeni();    // 13
@@ -834,8 +837,9 @@ std::string proceedingDesignation(std::string_view type, std::string_view number
   return s;
 }
 
-TerritoryVersion buildTerritoryVersion(const RecordSource& source, std::string_view code, bool allTerritoryRows) {
-  return TerritoryBuilder(source, code, allTerritoryRows).run();
+TerritoryVersion buildTerritoryVersion(const RecordSource& source, std::string_view code, bool allTerritoryRows,
+                                       std::string buffer) {
+  return TerritoryBuilder(source, code, allTerritoryRows, std::move(buffer)).run();
 }
 
 std::string sectionIndexBytes(const TerritoryVersion& v) {

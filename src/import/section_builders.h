@@ -55,8 +55,10 @@ struct TerritoryVersion {
 
 // Builds the query file of territory `code` (six digits). With
 // `allTerritoryRows` the BDP and OPSUB rows for the all-territory tables are
-// collected as well.
-TerritoryVersion buildTerritoryVersion(const RecordSource& source, std::string_view code, bool allTerritoryRows);
+// collected as well. `buffer` lends its memory to the query file (a caller
+// that writes many territories hands the previous query back).
+TerritoryVersion buildTerritoryVersion(const RecordSource& source, std::string_view code, bool allTerritoryRows,
+                                       std::string buffer = {});
 
 // The section index: 31 little-endian 32-bit positions, 124 bytes.
 std::string sectionIndexBytes(const TerritoryVersion& v);

@@ -94,9 +94,9 @@ std::string sixDigitCode(std::string_view code) {
 }
 
 TerritoryVersion UlozKU(const RecordSource& source, const fs::path& workFolder, const std::string& version,
-                        const std::string& code, int decision) {
+                        const std::string& code, int decision, std::string* buffer) {
   const std::string six = sixDigitCode(code);
-  TerritoryVersion v = buildTerritoryVersion(source, six, decision == 1);
+  TerritoryVersion v = buildTerritoryVersion(source, six, decision == 1, buffer ? std::move(*buffer) : std::string());
   const std::int64_t number = codeNumber(six);
   const fs::path query = store::queryFilePath(workFolder, number, version);
   const fs::path index = store::sectionIndexPath(workFolder, number, version);
@@ -104,8 +104,8 @@ TerritoryVersion UlozKU(const RecordSource& source, const fs::path& workFolder, 
   fs::create_directories(query.parent_path(), ec);
   platform::writeFileAtomic(query, v.query);
   platform::writeFileAtomic(index, sectionIndexBytes(v));
+  if (buffer) *buffer = std::move(v.query);
   v.query.clear();
-  v.query.shrink_to_fit();
   return v;
 }
 
@@ -119,6 +119,7 @@ void UlozData(const RecordSource& source, const VersionWriterInput& input, Proto
   AllTerritoryFile bdp(store::allTerritoryTablePath(input.workFolder, 5, ""), kAllBdpLastField);
   AllTerritoryFile opsub(store::allTerritoryTablePath(input.workFolder, 6, ""), kAllOpsubLastField);
   const auto last = static_cast<std::int64_t>(input.territories.size());
+  std::string buffer;
   for (std::int64_t row = 1; row <= last; ++row) {
     const TerritoryChoice& t = input.territories[static_cast<std::size_t>(row - 1)];
     if (t.decision <= 0) continue;
@@ -128,7 +129,7 @@ void UlozData(const RecordSource& source, const VersionWriterInput& input, Proto
       progress->setLabel2("Katastrální území " + t.name);
       progress->setUpd3(1);
     }
-    const TerritoryVersion v = UlozKU(source, input.workFolder, input.version, six, t.decision);
+    const TerritoryVersion v = UlozKU(source, input.workFolder, input.version, six, t.decision, &buffer);
     if (t.decision == 1) {
       bdp.append(v.bdpRows, v.bdpCount);
       opsub.append(v.opsubRows, v.opsubCount);

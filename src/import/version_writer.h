@@ -45,9 +45,11 @@ void UlozData(const RecordSource& source, const VersionWriterInput& input, Proto
 // One territory (UlozKU): writes its query file and section index into the
 // territory's folder under the work folder and returns what was built (the
 // BDP and OPSUB rows for the all-territory tables are collected for decision
-// 1 only).
+// 1 only). With `buffer` the query file is built in its memory and the
+// memory is handed back there afterwards.
 TerritoryVersion UlozKU(const RecordSource& source, const std::filesystem::path& workFolder,
-                        const std::string& version, const std::string& code, int decision);
+                        const std::string& version, const std::string& code, int decision,
+                        std::string* buffer = nullptr);
 
 // The six-digit form of a territory code.
 std::string sixDigitCode(std::string_view code);

@@ -2,7 +2,21 @@
 
 #include <numeric>
 
+#include "platform/text.h"
+
 namespace velan::import {
+
+namespace {
+// Code page 1250 bytes of a stored field held as UTF-8.
+void appendCp1250(const std::string& utf8, std::string& out) {
+  for (unsigned char c : utf8)
+    if (c >= 0x80) {
+      out += platform::utf8ToCp1250(utf8);
+      return;
+    }
+  out += utf8;
+}
+}  // namespace
 
 PartRecords SplitSource::cut(int table, const std::vector<std::uint32_t>& records) const {
   PartRecords p;
@@ -10,21 +24,37 @@ PartRecords SplitSource::cut(int table, const std::vector<std::uint32_t>& record
   if (!b.present() || b.lastField() < 0) return p;
   p.lastField = b.lastField();
   const std::size_t width = static_cast<std::size_t>(p.lastField) + 1;
-  auto text = std::make_shared<std::string>();
-  std::vector<std::uint32_t> ends;
-  ends.reserve(records.size() * width);
-  for (std::uint32_t r : records)
-    for (int f = 0; f < static_cast<int>(width); ++f) {
-      b.appendStored(r, f, *text);
-      ends.push_back(static_cast<std::uint32_t>(text->size()));
+  std::unique_ptr<PartBuffer> buffer;
+  {
+    std::lock_guard<std::mutex> guard(pool_->lock);
+    if (!pool_->free.empty()) {
+      buffer = std::move(pool_->free.back());
+      pool_->free.pop_back();
     }
-  p.cells.resize(ends.size());
-  std::uint32_t start = 0;
-  for (std::size_t k = 0; k < ends.size(); ++k) {
-    p.cells[k] = std::string_view(text->data() + start, ends[k] - start);
-    start = ends[k];
   }
-  p.storage = std::move(text);
+  if (!buffer) buffer = std::make_unique<PartBuffer>();
+  buffer->clear();
+  buffer->ends.reserve(records.size() * width);
+  // Each record is cut into its fields in one pass over its line.
+  for (std::uint32_t r : records) {
+    const std::vector<std::string> fields = b.record(r);
+    for (std::size_t f = 0; f < width; ++f) {
+      if (f < fields.size()) appendCp1250(fields[f], buffer->text);
+      buffer->ends.push_back(static_cast<std::uint32_t>(buffer->text.size()));
+    }
+  }
+  std::weak_ptr<Pool> pool = pool_;
+  p.buffer = std::shared_ptr<const PartBuffer>(buffer.release(), [pool](const PartBuffer* used) {
+    auto* mine = const_cast<PartBuffer*>(used);
+    if (auto keep = pool.lock()) {
+      std::lock_guard<std::mutex> guard(keep->lock);
+      if (keep->free.size() < 32) {
+        keep->free.emplace_back(mine);
+        return;
+      }
+    }
+    delete mine;
+  });
   return p;
 }
 

@@ -4,6 +4,8 @@
 // part of a block is cut out of the file when the writer asks for it and is
 // dropped with the part, so only one territory's records are held at a time
 // beside the file itself.
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "import/record_source.h"
@@ -23,8 +25,15 @@ class SplitSource : public RecordSource {
 
  private:
   PartRecords cut(int table, const std::vector<std::uint32_t>& records) const;
+  // Buffers of parts that were dropped, kept for the next parts: the memory
+  // of one territory serves the next without being handed back and forth.
+  struct Pool {
+    std::mutex lock;
+    std::vector<std::unique_ptr<PartBuffer>> free;
+  };
   const VfkData& data_;
   const TerritorySplit& split_;
+  std::shared_ptr<Pool> pool_ = std::make_shared<Pool>();
 };
 
 // The import list with one decision for every territory (1 add or

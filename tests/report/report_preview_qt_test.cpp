@@ -1,6 +1,9 @@
 // The report preview frmNahled and the print options dialog over Qt, with
 // messages answered by the scripted dialogs and printing into a PDF file.
+#include <QApplication>
 #include <QComboBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -116,6 +119,28 @@ TEST_F(Preview, PageMovesAndTheirMessages) {
   // Closing deletes the page file.
   EXPECT_TRUE(std::filesystem::exists(w.pageFile()));
   preview.button("bttnKonec")->click();
+  EXPECT_FALSE(std::filesystem::exists(w.pageFile()));
+}
+
+TEST_F(Preview, NextPageKeepsTheScrollPositionAndTheCloseBoxDeletesThePageFile) {
+  threePages();
+  FrmNahled preview(w, host);
+  ASSERT_TRUE(preview.preparePreview());
+  preview.resize(900, 500);
+  preview.show();
+  QApplication::processEvents();
+  QScrollBar* bar = preview.viewport()->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);  // the page is taller than the viewport
+  bar->setValue(bar->maximum());
+  preview.button("bttnNextPage")->click();
+  QApplication::processEvents();
+  EXPECT_EQ(preview.currentPage(), 2);
+  EXPECT_EQ(bar->value(), bar->maximum());
+  // The page number stands at the bottom of every page.
+  const auto* number = preview.shownPage().findText("2");
+  ASSERT_NE(number, nullptr);
+  EXPECT_NEAR(number->y, w.printerHeight() - 2 * host.previewMeasurer().textHeight(), 1);
+  EXPECT_TRUE(preview.close());
   EXPECT_FALSE(std::filesystem::exists(w.pageFile()));
 }
 

@@ -1,1 +1,27 @@
-int main() { return 0; }
+// VELAN-KN: the program starts with its main window; the start-up checks
+// the program folder, "cesty.dat" and the data folder over it.
+#include <QApplication>
+#include <QTimer>
+#include <filesystem>
+
+#include "main/app_dialogs.h"
+#include "main/frm_katastr.h"
+#include "main/session.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("VELAN-KN"));
+  QApplication::setApplicationVersion(QStringLiteral("1.3.4"));
+
+  velan::ui::Session session;
+  velan::ui::AppDialogs dialogs;
+  velan::ui::FrmKatastr window(session, dialogs);
+  dialogs.setParent(&window);
+
+  const std::filesystem::path programFolder = QCoreApplication::applicationDirPath().toStdString();
+  // The window is shown first, so that every start-up message stands over it.
+  window.show();
+  QCoreApplication::processEvents();
+  if (window.start(programFolder, velan::ui::startupHooks(window)) == velan::ui::StartupOutcome::Fatal) return 1;
+  return app.exec();
+}

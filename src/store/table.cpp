@@ -1,6 +1,9 @@
 #include "store/table.h"
 
+#include <cstdlib>
 #include <cstring>
+
+#include <sys/sysinfo.h>
 
 #include "platform/files.h"
 #include "platform/text.h"
@@ -47,13 +50,16 @@ void skipBody(BlockReader& in, int lastField, int records) {
 bool readHeader(BlockReader& in, int& lastField, int& records) {
   lastField = in.readInt32();
   records = in.readInt32();
-  if (lastField < 0 || records < 0) damaged();
+  // No table of the store comes near this many fields; a larger count is a
+  // damaged header, not a reason to allocate.
+  constexpr int kMaxLastField = 65535;
+  if (lastField < 0 || records < 0 || lastField > kMaxLastField) damaged();
   if (lastField < 1 || records < 1) {
     skipBody(in, lastField, records);
     return false;
   }
   // Every field takes at least its two length bytes.
-  const std::uint64_t minimum = static_cast<std::uint64_t>(records) * (lastField + 1) * 2;
+  const std::uint64_t minimum = static_cast<std::uint64_t>(records) * (static_cast<std::uint64_t>(lastField) + 1) * 2;
   if (minimum > in.size() - in.position()) damaged();
   return true;
 }
@@ -153,11 +159,8 @@ bool readBlockColumns(BlockReader& in, Table& table, std::string_view columns) {
 }
 
 void readBlockProceedingMarks(BlockReader& in, Table& table, std::string_view columns) {
-  const int lastField = in.readInt32();
-  const int records = in.readInt32();
-  if (lastField < 0 || records < 0) damaged();
-  if (lastField < 1 || records < 1) {
-    skipBody(in, lastField, records);
+  int lastField, records;
+  if (!readHeader(in, lastField, records)) {
     table.dimension(lastField, 0);
     return;
   }
@@ -244,6 +247,14 @@ std::int64_t writeSection(std::string& out, std::int32_t code, const Table& tabl
   putInt32(out, code);
   writeBlock(out, table);
   return position;
+}
+
+std::string StavPameti() {
+  struct sysinfo info {};
+  if (::sysinfo(&info) != 0) return "pam: 0 swap: 0";
+  const auto unit = static_cast<std::uint64_t>(info.mem_unit);
+  return "pam: " + std::to_string(static_cast<std::uint64_t>(info.freeram) * unit) +
+         " swap: " + std::to_string(static_cast<std::uint64_t>(info.freeswap) * unit);
 }
 
 }  // namespace velan::store

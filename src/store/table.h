@@ -112,4 +112,9 @@ void writeTableFile(const std::filesystem::path& path, const Table& table);
 // writes the code as int32 and the block. Returns the position.
 std::int64_t writeSection(std::string& out, std::int32_t code, const Table& table);
 
+// Memory status text "pam: " + free physical memory + " swap: " + free swap,
+// both in bytes (`StavPameti`). Only a text: tables are read whole, so the
+// figure sizes no buffer.
+std::string StavPameti();
+
 }  // namespace velan::store

@@ -1,0 +1,25 @@
+// The commands of the main window's menu. Each part of the program wires the
+// items it provides here; an item without a handler stays disabled.
+#include "main/about.h"
+#include "main/frm_katastr.h"
+
+namespace velan::ui {
+
+void wireCommands(FrmKatastr& w) {
+  // "Konec": ends the program at once; nothing is asked or saved.
+  w.setCommand("mnuKonec", [&w] {
+    if (w.endProgram) w.endProgram(0);
+  });
+  // "Nastavení aktivní tiskárny": the printer set-up; the choice applies to
+  // later printing.
+  w.setCommand("mnuPrinter", [&w] { w.dialogs().printerSetup(); });
+  // "O aplikaci": the about box, modal.
+  w.setCommand("mnuAbout", [&w] {
+    About about(w.session(), &w);
+    about.exec();
+  });
+}
+
+StartupHooks startupHooks(FrmKatastr&) { return {}; }
+
+}  // namespace velan::ui

@@ -1,0 +1,192 @@
+#include "main/frm_katastr.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include "main/window_util.h"
+#include "platform/qt/dialogs_qt.h"
+
+namespace velan::ui {
+
+const std::vector<MenuDef>& menuTree() {
+  static const std::vector<MenuDef> tree = {
+      {{"mnuSelKUmain", "Výběr katastrálního území"},
+       {{"mnuJednaVerze", "výběr poslední verze KÚ"},
+        {"mnuCasovaVerze", "výběr časové verze KÚ"},
+        {"mnuDveCasoveVerze", "výběr dvou časových verzí KÚ"}},
+       false},
+      {{"mnuLV", "Listy vlastnictví"}, {{"mnuNknLv", "Výpis LV"}, {"mnuUhrnLV", "Úhrnné údaje LV"}}, false},
+      {{"mnuHleVla", "Hledání vlastníků"},
+       {{"mnuVlaAll", "podle příjmení/názvu ze všech KÚ"},
+        {"mnuVla", "podle příjmení"},
+        {"mnuRCICO", "podle rodného čísla/IČO"},
+        {"mnuSeznam", "Seznam (LV)"},
+        {"mnuRejstrik", "Rejstřík (příjmení/název)"}},
+       false},
+      {{"mnuParcHle", "Parcely"},
+       {{"mnuParcely", "hledání podle parcelního čísla"},
+        {"ParXls", "Informace o vybraných parcelách (zadaných v souboru typu XLS nebo TXT)"},
+        {"mnuSrovSest", "Srovnávací sestavení s parcelou KN"},
+        {"mnuSoupPar", "Soupis parcel v KÚ"},
+        {"mnupsum", "Statistika parcel v KÚ"},
+        {"StatPar", "Statistika parcel v databázi"}},
+       false},
+      {{"mnuBudHle", "Budovy,Jednotky"},
+       {{"mnuSoupBud", "Soupis budov"},
+        {"mnuRejsBud", "Rejstřík budov"},
+        {"mnuSoupJed", "Soupis jednotek"},
+        {"mnuRejstJed", "Rejstřík jednotek"}},
+       false},
+      {{"mnuBPEJ", "BPEJ"},
+       {{"mnuKodAllBPEJ", "Parcely se zadaným kódem BPEJ ze všech KÚ"},
+        {"mnuKodBpej", "Parcely se zadaným kódem BPEJ"},
+        {"mnuKnBPEJ", "Soupis parcel KN s kódy BPEJ"},
+        {"mnuZeBPEJ", "Soupis parcel ZE s kódy BPEJ"},
+        {"mnuBPEJsum", "Statistika BPEJ"}},
+       false},
+      {{"MnuDB", "Databáze KN"},
+       {{"mnuNknImport", "Založení nové databáze KN"},
+        {"mnuAddKU", "Přidání (oprava) katastrálních území"},
+        {"oddelovac", "-"},
+        {"mnuSezKURus", "Vytvoření seznamu KU"},
+        {"mnuRusPodleSeznamu", "Rušení starých verzí  podle seznamu"},
+        {"mnuRuseniAzNaPocet", "Rušení starých verzí (ponechání zvoleného počtu nejnovějších verzí)"},
+        {"mnuRusZadVerze", "Rušení verzí podle data"}},
+       true},
+      {{"mnuPomoc", "Pomocné funkce"}, {{"mnuPrinter", "Nastavení aktivní tiskárny"}, {"mnuAbout", "O aplikaci"}}, true},
+      {{"mnuCasHor", "Časové horizonty"},
+       {{"mnuCasHorParc", "Parcely"},
+        {"mnuCasHorVla", "Vlastníci"},
+        {"mnuCasHorBpej", "BPEJ"},
+        {"mnuCasHorLV", "Výpis LV"},
+        {"mnuCasHorZm", "Seznam LV"},
+        {"mnuCasHorVbr", "Věcná břemena"}},
+       false},
+  };
+  return tree;
+}
+
+bool itemWithoutDatabase(std::string_view name) {
+  return name == "mnuNknImport" || name == "mnuPrinter" || name == "mnuAbout" || name == "mnuKonec";
+}
+
+FrmKatastr::FrmKatastr(Session& session, platform::Dialogs& dialogs, QWidget* parent)
+    : QMainWindow(parent), session_(session), dialogs_(dialogs) {
+  endProgram = [](int code) { QCoreApplication::exit(code); };
+  setWindowTitle(QStringLiteral("Informační systém YRK - Katastr nemovitostí"));
+  setFixedSize(twipsSize(this, 13380, 5652));
+
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->addStretch(1);
+  lblFaze_ = new QLabel(central);
+  lblFaze_->hide();
+  pBar_ = new QProgressBar(central);
+  pBar_->setRange(0, 100);
+  pBar_->hide();
+  layout->addWidget(lblFaze_);
+  layout->addWidget(pBar_);
+  setCentralWidget(central);
+
+  panel1_ = new QLabel(this);
+  panel2_ = new QLabel(QStringLiteral(" "), this);
+  panel3_ = new QLabel(this);
+  statusBar()->addWidget(panel1_);
+  statusBar()->addWidget(panel2_);
+  statusBar()->addWidget(panel3_, 1);
+  statusBar()->setSizeGripEnabled(false);
+
+  buildMenus();
+  wireCommands(*this);
+}
+
+void FrmKatastr::buildMenus() {
+  for (const MenuDef& def : menuTree()) {
+    QMenu* m = menuBar()->addMenu(QString::fromUtf8(def.menu.caption));
+    m->setObjectName(QString::fromUtf8(def.menu.name));
+    menus_.emplace(def.menu.name, m);
+    for (const MenuEntry& e : def.items) {
+      QAction* a = std::string_view(e.caption) == "-" ? m->addSeparator() : m->addAction(QString::fromUtf8(e.caption));
+      a->setObjectName(QString::fromUtf8(e.name));
+      a->setEnabled(false);
+      items_.emplace(e.name, a);
+      connect(a, &QAction::triggered, this, [this, name = std::string(e.name)] {
+        if (auto it = handlers_.find(name); it != handlers_.end() && it->second) it->second();
+      });
+    }
+  }
+  QAction* konec = menuBar()->addAction(QStringLiteral("Konec"));
+  konec->setObjectName(QStringLiteral("mnuKonec"));
+  konec->setEnabled(false);
+  items_.emplace("mnuKonec", konec);
+  connect(konec, &QAction::triggered, this, [this] {
+    if (auto it = handlers_.find("mnuKonec"); it != handlers_.end() && it->second) it->second();
+  });
+  // "Časové horizonty" starts disabled; the two-version choice enables it.
+  setTimeMenuEnabled(false);
+}
+
+QMenu* FrmKatastr::menu(std::string_view name) const {
+  const auto it = menus_.find(name);
+  return it == menus_.end() ? nullptr : it->second;
+}
+
+QAction* FrmKatastr::item(std::string_view name) const {
+  const auto it = items_.find(name);
+  return it == items_.end() ? nullptr : it->second;
+}
+
+void FrmKatastr::setCommand(std::string_view name, std::function<void()> handler) {
+  QAction* a = item(name);
+  if (!a) return;
+  handlers_[std::string(name)] = std::move(handler);
+  a->setEnabled(true);
+}
+
+bool FrmKatastr::hasCommand(std::string_view name) const { return handlers_.find(name) != handlers_.end(); }
+
+void FrmKatastr::applyDatabaseState(bool database) {
+  for (const MenuDef& def : menuTree()) {
+    QMenu* m = menu(def.menu.name);
+    m->menuAction()->setVisible(database || def.withoutDatabase);
+    for (const MenuEntry& e : def.items) item(e.name)->setVisible(database || itemWithoutDatabase(e.name));
+  }
+  item("mnuKonec")->setVisible(true);
+}
+
+void FrmKatastr::setTimeMenuEnabled(bool enabled) { menu("mnuCasHor")->menuAction()->setEnabled(enabled); }
+
+void FrmKatastr::setStatusTerritory(const std::string& text) { panel3_->setText(platform::toQString(text)); }
+
+std::string FrmKatastr::statusTerritory() const { return platform::fromQString(panel3_->text()); }
+
+void FrmKatastr::setStatusPanel2(const std::string& text) { panel2_->setText(platform::toQString(text)); }
+
+StartupOutcome FrmKatastr::start(const std::filesystem::path& programFolder, const StartupHooks& hooks) {
+  setTimeMenuEnabled(false);
+  centreOnScreen(this);
+  const StartupOutcome outcome = runStartup(session_, programFolder, dialogs_, hooks);
+  if (outcome == StartupOutcome::Fatal) return outcome;
+  setStatusTerritory(std::string(kNoTerritory));
+  setStatusPanel2(" ");
+  applyDatabaseState(outcome == StartupOutcome::Database);
+  return outcome;
+}
+
+void FrmKatastr::closeEvent(QCloseEvent* e) {
+  e->accept();
+  if (!ending_) {
+    ending_ = true;
+    if (endProgram) endProgram(0);
+  }
+}
+
+}  // namespace velan::ui

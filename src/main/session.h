@@ -1,0 +1,76 @@
+#pragma once
+// The program-wide state: the settings that start-up sets, the paths, the
+// code lists and start-up tables, the chosen territory and the query inputs.
+// One Session object lives for the whole run; windows and routines receive
+// it. Members keep the names the rest of the program knows them by.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "store/codelists.h"
+#include "store/table.h"
+
+namespace velan::ui {
+
+struct Session {
+  // --- settings (start values; start-up sets them again) ---
+  bool blnPoslVerze = true;    // a territory choice loads its newest version
+  bool blnDveVerze = false;    // two-version mode
+  bool blnVseBezData = true;   // all-territory tables are the undated "tt.d05"/"tt.d06"; never changed
+  int intModalniOkna = 0;      // result windows are modeless; never changed
+  int intViceOken = 1;         // drill-down opens new windows in slots; never changed
+  // Link colour as the classic BGR value &HC0FFFF; linkRgb() gives RGB(255,255,192).
+  std::uint32_t lngBarvaOdkazu = 0xC0FFFF;
+  std::string strPlatformaOS;  // platform code for the report writer's row layout ("2")
+  std::string strTituly;       // academic titles, comma-separated
+  std::vector<std::string> strPredponyParcel;  // 0..9 parcel-number prefix by parcel kind
+  std::vector<std::string> strMalaSlova;       // 0..8 small words of territory names (0 empty)
+
+  // --- paths (UTF-8, "/" as separator) ---
+  std::string strCestaKoren;   // data root: first line of "cesty.dat", one trailing separator removed
+  std::string strCestaData;    // strCestaKoren + "/data/"
+  std::filesystem::path vCestaProgramu;  // the program folder
+
+  // --- code lists and start-up tables ---
+  store::CodeListCollection colCiselniky;   // "cisel.dat" (the list DOPLKOD)
+  store::CodeListCollection colCiselniky1;  // "cisel1.dat" (the imported code lists)
+  store::Table matTypyPrav;                 // right types by code (field, code)
+  store::Table matTabKU;      // territories: 0 municipality code, 1 code, 2 row number, 3 name
+  store::Table matOkresy;     // districts: 1 region, 2 municipality count, 3 name, 4 code
+  store::Table matOkresObec;  // municipalities (rows 1..n) and the current district (row 0)
+  bool blnDatabaze = false;   // a database exists (start-up found and read its tables)
+  std::string strPoslVerze;   // newest version id in "verzeKU.txt"
+
+  // --- the loaded and the chosen territory ---
+  std::int32_t lngKodKU = 0;  // code of the loaded territory; 0 = none
+  std::string strNazevKU;     // its name; empty = none
+  std::string strVybrNazevKU;    // chosen in the territory picker
+  std::string strVybrKodKU;      // six digits
+  std::string strVybrPoradiKU;   // ordinal (three digits); empty = no territory chosen
+  std::string strVybrKodObceKU;  // municipality code of the chosen territory
+
+  // --- query inputs that the menu commands set ---
+  std::int32_t lngCisloLV = 0;  // LV number
+  std::string strCisloParcely;  // parcel designation
+  std::int32_t lngKodBPEJ = 0;  // BPEJ selection or code
+
+  // Link colour as RGB (0xRRGGBB).
+  std::uint32_t linkRgb() const {
+    return ((lngBarvaOdkazu & 0xFF) << 16) | (lngBarvaOdkazu & 0xFF00) | ((lngBarvaOdkazu >> 16) & 0xFF);
+  }
+  // True when a territory is chosen.
+  bool territoryChosen() const { return !strVybrPoradiKU.empty(); }
+  // Server mode: the data root is not the program folder.
+  bool serverMode() const;
+};
+
+// Start values of the lists.
+inline constexpr std::string_view kTituly =
+    "Bc.,Mgr.,Ing.,MUDr.,MVDr.,PhDr.,RNDr.,Prof.,Dr.,JUDr.,Ing. Arch.,Prof.,Dr. h.c";
+inline constexpr std::string_view kPredponyParcel = ",st.,,EN,PKst.,PK,PPst.,PP,JKst.,JK ";
+inline constexpr std::string_view kMalaSlova = ",U,Na,Nad,Pod,Při,V,Ve,A";
+// Status-bar text while no territory is chosen.
+inline constexpr std::string_view kNoTerritory = "Katastrální území: nevybráno";
+
+}  // namespace velan::ui

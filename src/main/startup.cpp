@@ -1,0 +1,255 @@
+#include "main/startup.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <string_view>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/files.h"
+#include "platform/text.h"
+#include "store/codelists.h"
+#include "store/table.h"
+
+namespace velan::ui {
+
+namespace fs = std::filesystem;
+using platform::Dialogs;
+
+namespace {
+
+std::vector<std::string> splitCommas(std::string_view s) {
+  std::vector<std::string> items;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = s.find(',', start);
+    items.emplace_back(s.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    if (end == std::string_view::npos) return items;
+    start = end + 1;
+  }
+}
+
+// A folder as the messages show it: no trailing separator.
+std::string shownFolder(const fs::path& p) {
+  std::string s = p.string();
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  return s;
+}
+
+// Text of a file name or a line of "cesty.dat" as UTF-8 (the file may be
+// written in code page 1250).
+std::string asUtf8(std::string_view bytes) {
+  return platform::isValidUtf8(bytes) ? std::string(bytes) : platform::cp1250ToUtf8(bytes);
+}
+
+std::string toText(long v) { return std::to_string(v); }
+
+}  // namespace
+
+void setStartValues(Session& s) {
+  s.blnPoslVerze = true;
+  s.blnDveVerze = false;
+  s.blnVseBezData = true;
+  s.intModalniOkna = 0;
+  s.intViceOken = 1;
+  s.lngBarvaOdkazu = 0xC0FFFF;
+  // The plain row layout of the report writer.
+  s.strPlatformaOS = "2";
+  s.strTituly = std::string(kTituly);
+  s.strPredponyParcel = splitCommas(kPredponyParcel);
+  s.strMalaSlova = splitCommas(kMalaSlova);
+  s.lngKodKU = 0;
+  s.strNazevKU.clear();
+}
+
+bool TestZapisu(const fs::path& folder) {
+  if (folder.empty() || !platform::folderExists(folder)) return false;
+  // mkstemp creates the file only when the name is new (O_EXCL), so no
+  // existing file can be emptied or removed.
+  std::string pattern = (folder / ".velan-zapis-XXXXXX").string();
+  const int fd = ::mkstemp(pattern.data());
+  if (fd < 0) return false;
+  ::close(fd);
+  ::unlink(pattern.c_str());
+  return true;
+}
+
+std::string messageNotWritable(const std::string& folder) {
+  return "Do adresáře " + folder + " nelze zapisovat" + "\r\n" + "nastavte právo zápisu pro tohoto uživatele";
+}
+
+std::string messageNoCesty(const std::string& programFolder) {
+  return "V pracovním adresáři programu " + programFolder + "/" + " neexistuje soubor cesty.dat" + "\r\n" +
+         "Vytvořte tento soubor nebo zopakujte instalaci programu na tomto počítači";
+}
+
+std::string messageNoDataFolder(const std::string& strCestaKoren) {
+  return std::string("Není založen adresář DATA") + "\r\n" + "Zkopírujte tento adresář z instalačního CD do adresáře" +
+         "\r\n" + strCestaKoren + "/";
+}
+
+std::string messageNoCodeLists(const std::string& strCestaData) {
+  return std::string("V adresáři DATA nejsou potřebné soubory") + "\r\n" +
+         "Zkopírujte obsah adresáře DATA z instalačního CD do adresáře" + "\r\n" + strCestaData;
+}
+
+std::string dataRootFromLine(std::string_view firstLine, const fs::path& programFolder) {
+  std::string root = asUtf8(firstLine);
+  std::replace(root.begin(), root.end(), '\\', '/');
+  if (!root.empty() && root.back() == '/') root.pop_back();
+  if (!root.empty() && root.front() != '/') root = (programFolder / root).string();
+  return root;
+}
+
+bool loadTerritoryTables(Session& s, const fs::path& dataFolder) {
+  auto tableFile = [&](const char* folder, const char* name) {
+    return platform::resolveNoCase(platform::resolveNoCase(dataFolder, folder), name);
+  };
+  store::Table katuze, okresy, obce;
+  try {
+    store::readTableFile(tableFile("18", "tt18.dat"), katuze);
+    store::readTableFile(tableFile("21", "tt21.dat"), okresy);
+    store::readTableFile(tableFile("20", "tt20.dat"), obce);
+  } catch (const store::TableError&) {
+    return false;
+  }
+
+  // Territories: 0 municipality code, 1 territory code, 2 row number, 3 name.
+  const int nKU = katuze.recordCount();
+  s.matTabKU.dimension(std::max(katuze.lastField(), 3), nKU);
+  for (int r = 1; r <= nKU; ++r) {
+    s.matTabKU.at(0, r) = katuze.get(1, r);
+    s.matTabKU.at(1, r) = katuze.get(0, r);
+    s.matTabKU.at(2, r) = toText(r);
+    s.matTabKU.at(3, r) = katuze.get(2, r);
+  }
+
+  // Districts: 1 region code, 2 municipality count, 3 name, 4 district code.
+  const int nOkresy = okresy.recordCount();
+  s.matOkresy.dimension(std::max(okresy.lastField(), 4), nOkresy);
+  std::vector<long> counts(static_cast<std::size_t>(nOkresy) + 1, 0);
+  for (int r = 1; r <= nOkresy; ++r) {
+    s.matOkresy.at(1, r) = okresy.get(1, r);
+    s.matOkresy.at(3, r) = okresy.get(2, r);
+    s.matOkresy.at(4, r) = okresy.get(0, r);
+  }
+
+  // Municipalities (rows 1..n): 1 district code, 2 row number, 3 name, 4 code;
+  // each counted with the first district of its code.
+  const int nObce = obce.recordCount();
+  s.matOkresObec.dimension(std::max(obce.lastField(), 4), nObce);
+  for (int r = 1; r <= nObce; ++r) {
+    s.matOkresObec.at(1, r) = obce.get(1, r);
+    s.matOkresObec.at(2, r) = toText(r);
+    s.matOkresObec.at(3, r) = obce.get(2, r);
+    s.matOkresObec.at(4, r) = obce.get(0, r);
+    for (int d = 1; d <= nOkresy; ++d)
+      if (s.matOkresy.at(4, d) == s.matOkresObec.at(1, r)) {
+        ++counts[d];
+        break;
+      }
+  }
+  for (int d = 1; d <= nOkresy; ++d) s.matOkresy.at(2, d) = toText(counts[d]);
+
+  // Row 0: the district with the most municipalities (the first on a tie).
+  int best = 0;
+  long most = 0;
+  for (int d = 1; d <= nOkresy; ++d)
+    if (counts[d] > most) {
+      most = counts[d];
+      best = d;
+    }
+  const bool any = best > 0;
+  s.matOkresObec.at(1, 0) = any ? s.matOkresy.at(1, best) : std::string();
+  s.matOkresObec.at(2, 0) = "1";
+  s.matOkresObec.at(3, 0) = any ? s.matOkresy.at(3, best) : std::string();
+  s.matOkresObec.at(4, 0) = any ? s.matOkresy.at(4, best) : std::string();
+  return true;
+}
+
+StartupOutcome runStartup(Session& s, const fs::path& programFolder, Dialogs& dialogs, const StartupHooks& hooks) {
+  store::StavPameti();
+  setStartValues(s);
+
+  // The program folder must be writable.
+  if (!TestZapisu(programFolder)) {
+    dialogs.message(messageNotWritable(shownFolder(programFolder)));
+    return StartupOutcome::Fatal;
+  }
+
+  // "cesty.dat" names the data root on its first line.
+  const auto cesty = platform::findNoCase(programFolder, "cesty.dat");
+  if (!cesty || !platform::fileExists(*cesty)) {
+    dialogs.message(messageNoCesty(shownFolder(programFolder)));
+    return StartupOutcome::Fatal;
+  }
+  std::string firstLine;
+  try {
+    const std::string text = platform::readFile(*cesty);
+    firstLine = text.substr(0, text.find_first_of("\r\n"));
+  } catch (const platform::FileError& e) {
+    dialogs.message(e.what(), kStartupErrorTitle);
+    return StartupOutcome::Fatal;
+  }
+  s.strCestaKoren = dataRootFromLine(firstLine, programFolder);
+
+  if (!TestZapisu(s.strCestaKoren)) {
+    dialogs.message(messageNotWritable(s.strCestaKoren));
+    return StartupOutcome::Fatal;
+  }
+
+  // The data folder, matched without regard to letter case.
+  const fs::path dataFolder = platform::resolveNoCase(s.strCestaKoren + "/", "data");
+  s.strCestaData = s.strCestaKoren + "/" + dataFolder.filename().string() + "/";
+  s.vCestaProgramu = programFolder;
+  if (!platform::folderExists(dataFolder)) {
+    dialogs.message(messageNoDataFolder(s.strCestaKoren), kStartupErrorTitle);
+    return StartupOutcome::Fatal;
+  }
+
+  const auto cisel = platform::findNoCase(dataFolder, "cisel.dat");
+  const auto cisel1 = platform::findNoCase(dataFolder, "cisel1.dat");
+  if (!cisel || !platform::fileExists(*cisel) || !cisel1 || !platform::fileExists(*cisel1)) {
+    dialogs.message(messageNoCodeLists(s.strCestaData), kStartupErrorTitle);
+    return StartupOutcome::Fatal;
+  }
+  try {
+    s.colCiselniky.clear();
+    store::NactiCiselniky(*cisel, s.colCiselniky);
+    s.colCiselniky1.clear();
+    store::NactiCiselniky(*cisel1, s.colCiselniky1);
+  } catch (const store::CodeListError& e) {
+    dialogs.message(e.what(), kStartupErrorTitle);
+    return StartupOutcome::Fatal;
+  }
+
+  s.lngKodKU = 0;
+  s.strNazevKU.clear();
+
+  auto newestVersion = [&] {
+    if (hooks.najdiPoslVerzi) s.strPoslVerze = hooks.najdiPoslVerzi(platform::resolveNoCase(dataFolder, "verzeKU.txt"));
+  };
+
+  // A database exists when both the territory table and the right-type table
+  // are there.
+  const bool tablesThere =
+      platform::fileExists(platform::resolveNoCase(platform::resolveNoCase(dataFolder, "18"), "tt18.dat")) &&
+      platform::fileExists(platform::resolveNoCase(platform::resolveNoCase(dataFolder, "16"), "tt16.dat"));
+  if (tablesThere && loadTerritoryTables(s, dataFolder)) {
+    if (hooks.initKU) hooks.initKU(s);
+    if (store::NactiTypyPrav(dataFolder, s.matTypyPrav) == 0) {
+      s.blnDatabaze = true;
+      newestVersion();
+      return StartupOutcome::Database;
+    }
+  }
+
+  // No database.
+  s.blnDatabaze = false;
+  s.matOkresObec.dimension(3, 3);
+  newestVersion();
+  return StartupOutcome::NoDatabase;
+}
+
+}  // namespace velan::ui

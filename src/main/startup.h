@@ -1,0 +1,64 @@
+#pragma once
+// Start-up of the program without any widget: settings, the checks of the
+// program folder, "cesty.dat", the data root and the data folder with their
+// messages, the code lists and, when a database exists, the territory,
+// district and municipality tables and the right types. The main window
+// shows itself, calls runStartup and then sets its menus and status bar from
+// the outcome.
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "main/session.h"
+#include "platform/dialogs.h"
+
+namespace velan::ui {
+
+enum class StartupOutcome {
+  Database,    // a database exists: the full menu
+  NoDatabase,  // only "Databáze KN" -> "Založení nové databáze KN", "Pomocné funkce" and "Konec"
+  Fatal,       // a start-up message was shown; the program ends, nothing was written
+};
+
+// Places where later parts of the program join the start-up.
+struct StartupHooks {
+  // Fills the territory picker's list from session.matTabKU (with a database).
+  std::function<void(Session&)> initKU;
+  // The newest version id listed in a "VerzeKU.txt" (its path): empty when
+  // the file is missing, "000000" when it lists nothing.
+  std::function<std::string(const std::filesystem::path&)> najdiPoslVerzi;
+};
+
+// Sets the program-wide settings and lists to their start values: the flags,
+// the link colour, the platform code, the academic titles, the parcel-number
+// prefixes, the small words of territory names, no territory loaded.
+void setStartValues(Session& s);
+
+// True when a file can be created in the folder (`TestZapisu`). The test file
+// has a fresh, unique name, is created only when no file of that name exists,
+// and is removed again; no other file is touched.
+bool TestZapisu(const std::filesystem::path& folder);
+
+// Message texts of the start-up (M1 to M4); line breaks are "\r\n".
+std::string messageNotWritable(const std::string& folder);           // M1, the program's title
+std::string messageNoCesty(const std::string& programFolder);        // M2, the program's title
+std::string messageNoDataFolder(const std::string& strCestaKoren);   // M3, title kStartupErrorTitle
+std::string messageNoCodeLists(const std::string& strCestaData);     // M4, title kStartupErrorTitle
+inline constexpr std::string_view kStartupErrorTitle = "Chyba VELAN";
+
+// The data root of the first line of "cesty.dat": text up to the line break,
+// nothing trimmed, "\" taken as "/", one trailing separator removed; a
+// relative root is taken below the program folder.
+std::string dataRootFromLine(std::string_view firstLine, const std::filesystem::path& programFolder);
+
+// The start-up checks and loads, in order. Shows M1 to M4 (and a message
+// when a code-list file cannot be read) through `dialogs`; a fatal outcome
+// leaves nothing written.
+StartupOutcome runStartup(Session& s, const std::filesystem::path& programFolder, platform::Dialogs& dialogs,
+                          const StartupHooks& hooks = {});
+
+// Reads the start-up tables of an existing database (steps with tables 18,
+// 21 and 20) into the session; false when one of them is damaged.
+bool loadTerritoryTables(Session& s, const std::filesystem::path& dataFolder);
+
+}  // namespace velan::ui

@@ -1,0 +1,78 @@
+#include "platform/dialogs.h"
+
+#include "platform/text.h"
+
+namespace velan::platform {
+
+namespace {
+std::vector<std::string> splitAt(std::string_view s, char sep) {
+  std::vector<std::string> items;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = s.find(sep, start);
+    items.emplace_back(s.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return items;
+}
+
+// Wildcards "*" (any run) and "?" (one character) over code points.
+bool wildcard(std::u32string_view pattern, std::u32string_view name) {
+  std::size_t p = 0, n = 0, star = std::u32string_view::npos, mark = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == U'?' || pattern[p] == name[n])) {
+      ++p;
+      ++n;
+    } else if (p < pattern.size() && pattern[p] == U'*') {
+      star = p++;
+      mark = n;
+    } else if (star != std::u32string_view::npos) {
+      p = star + 1;
+      n = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == U'*') ++p;
+  return p == pattern.size();
+}
+
+std::u32string folded(std::string_view utf8) {
+  std::u32string out;
+  std::size_t pos = 0;
+  while (pos < utf8.size()) out += lowerChar(utf8Next(utf8, pos));
+  return out;
+}
+}  // namespace
+
+MessageAnswer closedAnswer(MessageButtons buttons) {
+  switch (buttons) {
+    case MessageButtons::OkCancel:
+      return MessageAnswer::Cancel;
+    case MessageButtons::YesNo:
+      return MessageAnswer::No;
+    case MessageButtons::Ok:
+      break;
+  }
+  return MessageAnswer::Ok;
+}
+
+std::vector<FileFilter> parseFileFilter(std::string_view filter) {
+  std::vector<FileFilter> out;
+  if (filter.empty()) return out;
+  const auto items = splitAt(filter, '|');
+  for (std::size_t i = 0; i + 1 < items.size(); i += 2) out.push_back({items[i], items[i + 1]});
+  return out;
+}
+
+bool matchesFilter(std::string_view fileName, std::string_view patterns) {
+  const std::u32string name = folded(fileName);
+  for (const auto& pattern : splitAt(patterns, ';')) {
+    const std::string p = trim(pattern);
+    if (!p.empty() && wildcard(folded(p), name)) return true;
+  }
+  return false;
+}
+
+}  // namespace velan::platform

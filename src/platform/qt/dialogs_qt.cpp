@@ -1,0 +1,136 @@
+#include "platform/qt/dialogs_qt.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QStringList>
+
+
+namespace velan::platform {
+
+QString toQString(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+
+std::string fromQString(const QString& s) { return s.toUtf8().toStdString(); }
+
+namespace {
+// "\r\n" in the program's texts is one line break on the screen.
+QString screenText(std::string_view utf8) {
+  QString s = toQString(utf8);
+  s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return s;
+}
+
+QString titleOrProgram(std::string_view title) { return toQString(title.empty() ? kProgramTitle : title); }
+}  // namespace
+
+QString qtFileFilter(std::string_view filter) {
+  QStringList parts;
+  for (const auto& f : parseFileFilter(filter)) {
+    QStringList patterns;
+    for (const QString& p : toQString(f.patterns).split(u';', Qt::SkipEmptyParts)) {
+      const QString t = p.trimmed();
+      if (!patterns.contains(t)) patterns << t;
+      const QString upper = t.toUpper();
+      if (!patterns.contains(upper)) patterns << upper;
+    }
+    parts << toQString(f.description) + QStringLiteral(" (") + patterns.join(u' ') + u')';
+  }
+  return parts.join(QStringLiteral(";;"));
+}
+
+QtDialogs::QtDialogs(QWidget* parent) : parent_(parent) {}
+QtDialogs::~QtDialogs() = default;
+
+QPrinter& QtDialogs::printer() {
+  if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  return *printer_;
+}
+
+MessageAnswer QtDialogs::message(std::string_view text, std::string_view title, MessageButtons buttons) {
+  QMessageBox box(parent_);
+  box.setWindowTitle(titleOrProgram(title));
+  box.setText(screenText(text));
+  switch (buttons) {
+    case MessageButtons::Ok:
+      box.setStandardButtons(QMessageBox::Ok);
+      box.setEscapeButton(QMessageBox::Ok);
+      break;
+    case MessageButtons::OkCancel:
+      box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+      box.setEscapeButton(QMessageBox::Cancel);
+      break;
+    case MessageButtons::YesNo:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      box.setEscapeButton(QMessageBox::No);
+      break;
+  }
+  if (auto* b = box.button(QMessageBox::Cancel)) b->setText(QStringLiteral("Storno"));
+  if (auto* b = box.button(QMessageBox::Yes)) b->setText(QStringLiteral("Ano"));
+  if (auto* b = box.button(QMessageBox::No)) b->setText(QStringLiteral("Ne"));
+  switch (box.exec()) {
+    case QMessageBox::Ok:
+      return MessageAnswer::Ok;
+    case QMessageBox::Yes:
+      return MessageAnswer::Yes;
+    case QMessageBox::No:
+      return MessageAnswer::No;
+    case QMessageBox::Cancel:
+      return MessageAnswer::Cancel;
+    default:
+      break;
+  }
+  return closedAnswer(buttons);
+}
+
+std::string QtDialogs::input(std::string_view prompt, std::string_view title, std::string_view defaultText) {
+  QInputDialog dlg(parent_);
+  dlg.setWindowTitle(titleOrProgram(title));
+  dlg.setLabelText(screenText(prompt));
+  dlg.setTextValue(toQString(defaultText));
+  dlg.setOkButtonText(QStringLiteral("OK"));
+  dlg.setCancelButtonText(QStringLiteral("Storno"));
+  if (dlg.exec() != QDialog::Accepted) return {};
+  return fromQString(dlg.textValue());
+}
+
+int QtDialogs::question(std::string_view caption, std::string_view text) {
+  QMessageBox box(parent_);
+  box.setWindowTitle(toQString(caption));
+  box.setText(screenText(text));
+  QPushButton* buttons[4] = {
+      box.addButton(QStringLiteral("Ano"), QMessageBox::YesRole),
+      box.addButton(QStringLiteral("Ne"), QMessageBox::NoRole),
+      box.addButton(QStringLiteral("Všechny KU"), QMessageBox::YesRole),
+      box.addButton(QStringLiteral("Žádné KU"), QMessageBox::NoRole),
+  };
+  box.setEscapeButton(buttons[1]);
+  box.exec();
+  for (int i = 0; i < 4; ++i)
+    if (box.clickedButton() == buttons[i]) return i + 1;
+  return kAnswerNo;
+}
+
+std::optional<std::string> QtDialogs::openFile(std::string_view title, std::string_view filter,
+                                               std::string_view folder) {
+  const QString path = QFileDialog::getOpenFileName(parent_, toQString(title), toQString(folder), qtFileFilter(filter));
+  if (path.isEmpty()) return std::nullopt;
+  return fromQString(path);
+}
+
+std::optional<std::string> QtDialogs::saveFile(std::string_view title, std::string_view filter,
+                                               std::string_view defaultName) {
+  const QString path =
+      QFileDialog::getSaveFileName(parent_, toQString(title), toQString(defaultName), qtFileFilter(filter));
+  if (path.isEmpty()) return std::nullopt;
+  return fromQString(path);
+}
+
+bool QtDialogs::printerSetup() {
+  QPrintDialog dlg(&printer(), parent_);
+  return dlg.exec() == QDialog::Accepted;
+}
+
+}  // namespace velan::platform

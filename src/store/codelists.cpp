@@ -1,0 +1,174 @@
+#include "store/codelists.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/files.h"
+#include "platform/values.h"
+
+namespace velan::store {
+
+const std::string& CodeList::caption(std::string_view code) const {
+  if (const auto* c = find(code)) return *c;
+  throw CodeListError("Kód \"" + std::string(code) + "\" v číselníku neexistuje.");
+}
+
+const CodeList& CodeListCollection::list(std::string_view name) const {
+  if (const auto* l = find(name)) return *l;
+  throw CodeListError("Číselník " + std::string(name) + " neexistuje.");
+}
+
+namespace {
+
+// The file's bytes with its Ctrl-Z characters dealt with: one followed by at
+// least three more bytes is dropped together with a line break right before
+// it (the line before and the text after it form one line); one nearer to
+// the end ends the file.
+std::string withoutCtrlZ(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c != '\x1A') {
+      out += c;
+      continue;
+    }
+    if (bytes.size() - i - 1 < 3) break;
+    if (!out.empty() && out.back() == '\n') {
+      out.pop_back();
+      if (!out.empty() && out.back() == '\r') out.pop_back();
+    }
+  }
+  return out;
+}
+
+// A data line: code page 1250, except four bytes that stand for the
+// ISO 8859-2 letters Ž, Š, ž, š.
+std::string decodeDataLine(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 8);
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char* letter = nullptr;
+    switch (static_cast<unsigned char>(bytes[i])) {
+      case 0xAE: letter = "Ž"; break;
+      case 0xA9: letter = "Š"; break;
+      case 0xBE: letter = "ž"; break;
+      case 0xB9: letter = "š"; break;
+      default: continue;
+    }
+    out += platform::cp1250ToUtf8(bytes.substr(start, i - start));
+    out += letter;
+    start = i + 1;
+  }
+  out += platform::cp1250ToUtf8(bytes.substr(start));
+  return out;
+}
+
+std::vector<std::string_view> splitAt(std::string_view s, char sep) {
+  std::vector<std::string_view> items;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = s.find(sep, start);
+    if (end == std::string_view::npos) {
+      items.push_back(s.substr(start));
+      return items;
+    }
+    items.push_back(s.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
+bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+// Adds the code/caption of one data line.
+void addDataLine(std::string_view raw, CodeList& list) {
+  std::string line = decodeDataLine(raw);
+  line.erase(std::remove(line.begin(), line.end(), '"'), line.end());
+  const auto items = splitAt(line, ';');
+  if (items.size() < 3) return;  // no caption
+  list.add(std::string(items[1]), std::string(items[2]));
+}
+
+}  // namespace
+
+void NactiCiselnikyText(std::string_view bytes, CodeListCollection& collection) {
+  const std::string text = withoutCtrlZ(bytes);
+  const std::vector<std::string> lines = platform::splitLines(text);
+  std::size_t next = 0;  // index of the next line to read
+  while (next < lines.size()) {
+    std::string_view line = lines[next++];
+    while (startsWith(line, "&B")) {
+      const std::string header = platform::cp1250ToUtf8(line);
+      const auto items = splitAt(header, ';');
+      if (items.size() < 3 || !startsWith(items[1], "KOD") || !startsWith(items[2], "NAZEV")) break;
+      const std::string name(items[0].substr(2));
+      CodeList list;
+      bool atEnd = false;
+      while (true) {
+        if (next >= lines.size()) {
+          atEnd = true;
+          break;
+        }
+        line = lines[next++];
+        if (!startsWith(line, "&D")) break;
+        addDataLine(line, list);
+      }
+      collection.add(name, std::move(list));
+      if (atEnd) return;
+    }
+  }
+}
+
+void NactiCiselniky(const std::filesystem::path& file, CodeListCollection& collection) {
+  std::string bytes;
+  try {
+    bytes = platform::readFile(file);
+  } catch (const platform::FileError& e) {
+    throw CodeListError(e.what());
+  }
+  NactiCiselnikyText(bytes, collection);
+}
+
+std::vector<std::string> CiselnikDoPole(const CodeListCollection& colCiselniky1, std::string_view name) {
+  const CodeList& list = colCiselniky1.list(name);
+  std::vector<std::string> out(1);  // element 0 unused
+  std::size_t found = 0;
+  int i = 1;
+  for (; i <= 1000; ++i) {
+    const std::string* caption = list.find(std::to_string(i));
+    out.push_back(caption ? *caption : std::string());
+    if (!out.back().empty()) ++found;
+    if (found == list.size()) break;
+  }
+  if (i > 1000) out.emplace_back();  // ran through all: element 1001 empty
+  return out;
+}
+
+int NactiTypyPrav(const std::filesystem::path& dataFolder, Table& matTypyPrav) {
+  const auto folder = platform::resolveNoCase(dataFolder, "16");
+  const auto file = platform::resolveNoCase(folder, "tt16.dat");
+  Table table;
+  try {
+    if (!readTableFile(file, table)) return -1;
+  } catch (const TableError&) {
+    return -1;
+  }
+  if (table.lastField() < 8) return -1;
+  std::vector<int> codes(static_cast<std::size_t>(table.lastRecord()) + 1, 0);
+  int highest = 0;
+  for (int r = 1; r <= table.lastRecord(); ++r) {
+    const auto v = platform::toDouble(table.at(0, r));
+    if (!v || *v != std::floor(*v) || *v < 1 || *v > kMaxRightTypeCode) return -1;
+    codes[r] = static_cast<int>(*v);
+    highest = std::max(highest, codes[r]);
+  }
+  if (highest < 91) return -1;
+  matTypyPrav.dimension(table.lastField(), highest);
+  for (int r = 1; r <= table.lastRecord(); ++r)
+    for (int f = 0; f <= table.lastField(); ++f) matTypyPrav.at(f, codes[r]) = table.at(f, r);
+  matTypyPrav.at(8, 91) = "C";
+  return 0;
+}
+
+}  // namespace velan::store

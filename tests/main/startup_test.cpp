@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <unistd.h>
+
+#include "fixture.h"
+#include "main/session.h"
+#include "main/startup.h"
+#include "platform/dialogs_fake.h"
+
+using namespace velan::ui;
+using velan::platform::FakeDialogs;
+using velan::testing::StoreFixture;
+namespace fs = std::filesystem;
+
+namespace {
+const std::string kTitle = "Informační systém VELAN-KN";
+}
+
+TEST(Startup, NoDatabaseState) {
+  StoreFixture f;
+  const auto before = f.snapshot();
+  Session s;
+  FakeDialogs d;
+  EXPECT_EQ(runStartup(s, f.program, d), StartupOutcome::NoDatabase);
+  EXPECT_TRUE(d.shown().empty());
+  EXPECT_EQ(s.strCestaKoren, f.root.string());
+  EXPECT_EQ(s.strCestaData, f.root.string() + "/data/");
+  EXPECT_EQ(s.vCestaProgramu, f.program);
+  EXPECT_TRUE(s.colCiselniky.contains("DOPLKOD"));
+  EXPECT_TRUE(s.colCiselniky1.empty());
+  EXPECT_FALSE(s.blnDatabaze);
+  EXPECT_EQ(s.matOkresObec.lastField(), 3);
+  EXPECT_EQ(s.matOkresObec.lastRecord(), 3);
+  EXPECT_EQ(s.lngKodKU, 0);
+  EXPECT_TRUE(s.serverMode());
+  // Start values.
+  EXPECT_TRUE(s.blnPoslVerze);
+  EXPECT_FALSE(s.blnDveVerze);
+  EXPECT_EQ(s.linkRgb(), 0xFFFFC0u);
+  ASSERT_EQ(s.strPredponyParcel.size(), 10u);
+  EXPECT_EQ(s.strPredponyParcel[1], "st.");
+  EXPECT_EQ(s.strPredponyParcel[9], "JK ");
+  ASSERT_EQ(s.strMalaSlova.size(), 9u);
+  EXPECT_EQ(s.strMalaSlova[0], "");
+  EXPECT_EQ(s.strMalaSlova[5], "Při");
+  // The writability checks leave nothing behind.
+  EXPECT_EQ(f.snapshot(), before);
+}
+
+TEST(Startup, M1ProgramFolderNotWritable) {
+  StoreFixture f;
+  const fs::path missing = f.base / "gone";
+  Session s;
+  FakeDialogs d;
+  EXPECT_EQ(runStartup(s, missing, d), StartupOutcome::Fatal);
+  ASSERT_EQ(d.shown().size(), 1u);
+  EXPECT_EQ(d.shown()[0].text, "Do adresáře " + missing.string() +
+                                   " nelze zapisovat\r\nnastavte právo zápisu pro tohoto uživatele");
+  EXPECT_EQ(d.shown()[0].title, kTitle);
+}
+
+TEST(Startup, M1ReadOnlyProgramFolder) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  StoreFixture f;
+  Session s;
+  // A read-only program folder stops before "cesty.dat" is looked at.
+  fs::remove(f.program / "cesty.dat");
+  fs::permissions(f.program, fs::perms::owner_read | fs::perms::owner_exec);
+  const auto before = f.snapshot();
+  FakeDialogs d2;
+  EXPECT_EQ(runStartup(s, f.program, d2), StartupOutcome::Fatal);
+  ASSERT_EQ(d2.shown().size(), 1u);
+  EXPECT_EQ(d2.shown()[0].text, messageNotWritable(f.program.string()));
+  EXPECT_EQ(f.snapshot(), before);
+}
+
+TEST(Startup, M1DataRootNotWritable) {
+  StoreFixture f;
+  // Blanks around the first line stay part of the root.
+  f.writeCesty(f.root.string() + " \r\n");
+  const auto before = f.snapshot();
+  Session s;
+  FakeDialogs d;
+  EXPECT_EQ(runStartup(s, f.program, d), StartupOutcome::Fatal);
+  ASSERT_EQ(d.shown().size(), 1u);
+  EXPECT_EQ(d.shown()[0].text,
+            "Do adresáře " + f.root.string() + " " + " nelze zapisovat\r\nnastavte právo zápisu pro tohoto uživatele");
+  EXPECT_EQ(d.shown()[0].title, kTitle);
+  EXPECT_EQ(f.snapshot(), before);
+}
+
+TEST(Startup, M2NoCestyDat) {
+  StoreFixture f;
+  fs::remove(f.program / "cesty.dat");
+  const auto before = f.snapshot();
+  Session s;
+  FakeDialogs d;
+  EXPECT_EQ(runStartup(s, f.program, d), StartupOutcome::Fatal);
+  ASSERT_EQ(d.shown().size(), 1u);
+  EXPECT_EQ(d.shown()[0].text, "V pracovním adresáři programu " + f.program.string() +
+                                   "/ neexistuje soubor cesty.dat\r\n"
+                                   "Vytvořte tento soubor nebo zopakujte instalaci programu na tomto počítači");
+  EXPECT_EQ(d.shown()[0].title, kTitle);
+  EXPECT_EQ(f.snapshot(), before);
+}
+
+TEST(Startup, M3NoDataFolder) {
+  StoreFixture f;
+  fs::remove_all(f.data);
+  const auto before = f.snapshot();
+  Session s;
+  FakeDialogs d;
+  EXPECT_EQ(runStartup(s, f.program, d), StartupOutcome::Fatal);
+  ASSERT_EQ(d.shown().size(), 1u);
+  EXPECT_EQ(d.shown()[0].text, "Není založen adresář DATA\r\nZkopírujte tento adresář z instalačního CD do adresáře\r\n" +
+                                   f.root.string() + "/");
+  EXPECT_EQ(d.shown()[0].title, "Chyba VELAN");
+  EXPECT_EQ(f.snapshot(), before);
+}
+
+TEST(Startup, M4MissingCodeListFile) {
+  for (const char* missing : {"cisel1.dat", "cisel.dat"}) {
+    StoreFixture f;
+    fs::remove(f.data / missing);
+    const auto before = f.snapshot();
+    Session s;
+    FakeDialogs d;
+    EXPECT_EQ(runStartup(s, f.program, d), StartupOutcome::Fatal);
+    ASSERT_EQ(d.shown().size(), 1u);
+    EXPECT_EQ(d.shown()[0].text,
+              "V adresáři DATA nejsou potřebné soubory\r\nZkopírujte obsah adresáře DATA z instalačního CD do adresáře\r\n" +
+                  f.root.string() + "/data/");
+    EXPECT_EQ(d.shown()[0].title, "Chyba VELAN");
+    EXPECT_EQ(f.snapshot(), before);
+  }
+}
+
+TEST(Startup, CestyDatBackslashesAndCase) {
+  StoreFixture f;
+  fs::rename(f.data, f.root / "DATA");
+  fs::remove(f.program / "cesty.dat");
+  std::string windowsStyle = f.root.string();
+  std::replace(windowsStyle.begin(), windowsStyle.end(), '/', '\\');
+  velan::testing::putFile(f.program / "CESTY.DAT", windowsStyle + "\\\r\nsecond line\r\n");
+  Session s;
+  FakeDialogs d;
+  EXPECT_EQ(runStartup(s, f.program, d), StartupOutcome::NoDatabase);
+  EXPECT_EQ(s.strCestaKoren, f.root.string());
+  EXPECT_EQ(s.strCestaData, f.root.string() + "/DATA/");
+  // Two trailing separators lose only the last one.
+  EXPECT_EQ(dataRootFromLine("/a/b\\\\", "/p"), "/a/b/");
+  EXPECT_EQ(dataRootFromLine("/a/b/", "/p"), "/a/b");
+  EXPECT_EQ(dataRootFromLine("rel", "/p"), "/p/rel");
+}
+
+TEST(Startup, TestZapisuTouchesNoOtherFile) {
+  StoreFixture f;
+  velan::testing::putFile(f.program / "tmp99999.tmp", "user data");
+  const auto before = f.snapshot();
+  EXPECT_TRUE(TestZapisu(f.program));
+  EXPECT_TRUE(TestZapisu(f.program.string() + "/"));
+  EXPECT_FALSE(TestZapisu(f.base / "missing"));
+  EXPECT_FALSE(TestZapisu(""));
+  EXPECT_EQ(f.snapshot(), before);
+}
+
+TEST(Startup, DatabaseLoadsTheStartTables) {
+  StoreFixture f;
+  f.writeDatabase();
+  velan::testing::putFile(f.data / "VerzeKU.txt", "789160 090715\r\n");
+  Session s;
+  FakeDialogs d;
+  bool initCalled = false;
+  fs::path asked;
+  StartupHooks hooks;
+  hooks.initKU = [&](Session& ses) { initCalled = ses.matTabKU.recordCount() == 2; };
+  hooks.najdiPoslVerzi = [&](const fs::path& p) {
+    asked = p;
+    return std::string("090715");
+  };
+  EXPECT_EQ(runStartup(s, f.program, d, hooks), StartupOutcome::Database);
+  EXPECT_TRUE(d.shown().empty());
+  EXPECT_TRUE(s.blnDatabaze);
+  EXPECT_TRUE(initCalled);
+  EXPECT_EQ(asked, f.data / "VerzeKU.txt");
+  EXPECT_EQ(s.strPoslVerze, "090715");
+  // Territories: municipality, code, row number, name.
+  EXPECT_EQ(s.matTabKU.at(0, 1), "550680");
+  EXPECT_EQ(s.matTabKU.at(1, 1), "789160");
+  EXPECT_EQ(s.matTabKU.at(2, 2), "2");
+  EXPECT_EQ(s.matTabKU.at(3, 2), "Lhota U Příbramě");
+  // Districts with their municipality counts; the unknown district is not counted.
+  EXPECT_EQ(s.matOkresy.at(2, 1), "1");
+  EXPECT_EQ(s.matOkresy.at(2, 2), "2");
+  EXPECT_EQ(s.matOkresy.at(4, 2), "3713");
+  // Row 0: the district with the most municipalities.
+  EXPECT_EQ(s.matOkresObec.at(1, 0), "14");
+  EXPECT_EQ(s.matOkresObec.at(2, 0), "1");
+  EXPECT_EQ(s.matOkresObec.at(3, 0), "Jihlava");
+  EXPECT_EQ(s.matOkresObec.at(4, 0), "3713");
+  EXPECT_EQ(s.matOkresObec.at(3, 3), "Dolní Obec");
+  EXPECT_EQ(s.matOkresObec.at(2, 3), "3");
+  EXPECT_EQ(s.matTypyPrav.at(8, 91), "C");
+}
+
+TEST(Startup, TieOfDistrictsTakesTheFirst) {
+  StoreFixture f;
+  f.writeDatabase();
+  StoreFixture::writeTable(f.data / "20" / "tt20.dat", {{"1", "3713", "A"}, {"2", "3707", "B"}}, 4);
+  Session s;
+  FakeDialogs d;
+  EXPECT_EQ(runStartup(s, f.program, d), StartupOutcome::Database);
+  EXPECT_EQ(s.matOkresObec.at(3, 0), "Havlíčkův Brod");
+}
+
+TEST(Startup, WithoutRightTypesOrWithDamagedTablesThereIsNoDatabase) {
+  {
+    StoreFixture f;
+    f.writeDatabase();
+    fs::remove(f.data / "16" / "tt16.dat");
+    Session s;
+    FakeDialogs d;
+    bool asked = false;
+    StartupHooks hooks;
+    hooks.najdiPoslVerzi = [&](const fs::path&) {
+      asked = true;
+      return std::string();
+    };
+    EXPECT_EQ(runStartup(s, f.program, d, hooks), StartupOutcome::NoDatabase);
+    EXPECT_TRUE(asked);  // the newest version is looked up all the same
+    EXPECT_TRUE(d.shown().empty());
+  }
+  {
+    StoreFixture f;
+    f.writeDatabase();
+    StoreFixture::writeTable(f.data / "16" / "tt16.dat", {{"1", "", "", "", "", "", "", "", "B"}}, 11);
+    Session s;
+    FakeDialogs d;
+    EXPECT_EQ(runStartup(s, f.program, d), StartupOutcome::NoDatabase);
+    EXPECT_EQ(s.matOkresObec.lastRecord(), 3);
+    EXPECT_EQ(s.matOkresObec.get(3, 0), "");
+  }
+  {
+    StoreFixture f;
+    f.writeDatabase();
+    velan::testing::putFile(f.data / "20" / "tt20.dat", std::string("\x04\0\0\0\x09\0\0\0\x01", 9));
+    Session s;
+    FakeDialogs d;
+    EXPECT_EQ(runStartup(s, f.program, d), StartupOutcome::NoDatabase);
+    EXPECT_TRUE(d.shown().empty());
+  }
+}

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include "fixture.h"
+#include "main/about.h"
+#include "main/frm_dotaz.h"
+#include "main/frm_katastr.h"
+#include "platform/dialogs_fake.h"
+
+using namespace velan::ui;
+using velan::platform::FakeDialogs;
+using velan::testing::StoreFixture;
+
+namespace {
+
+struct Window {
+  Session session;
+  FakeDialogs dialogs;
+  FrmKatastr w{session, dialogs};
+  std::vector<int> ended;
+  Window() { w.endProgram = [this](int code) { ended.push_back(code); }; }
+};
+
+// The menu-bar entries that can be seen, by control name.
+std::vector<std::string> visibleMenus(const FrmKatastr& w) {
+  std::vector<std::string> names;
+  for (QAction* a : w.menuBar()->actions())
+    if (a->isVisible()) names.push_back(a->menu() ? a->menu()->objectName().toStdString() : a->objectName().toStdString());
+  return names;
+}
+
+// Items that can be chosen: visible and enabled, in a visible, enabled menu.
+std::vector<std::string> usableItems(const FrmKatastr& w) {
+  std::vector<std::string> names;
+  for (const MenuDef& def : menuTree()) {
+    QMenu* m = w.menu(def.menu.name);
+    if (!m->menuAction()->isVisible() || !m->menuAction()->isEnabled()) continue;
+    for (const MenuEntry& e : def.items) {
+      QAction* a = w.item(e.name);
+      if (a->isVisible() && a->isEnabled() && !a->isSeparator()) names.push_back(e.name);
+    }
+  }
+  QAction* konec = w.item("mnuKonec");
+  if (konec->isVisible() && konec->isEnabled()) names.push_back("mnuKonec");
+  return names;
+}
+
+}  // namespace
+
+TEST(FrmKatastr, MenuTreeAndCaptions) {
+  velan::testing::ensureApp();
+  Window t;
+  EXPECT_EQ(t.w.windowTitle(), QStringLiteral("Informační systém YRK - Katastr nemovitostí"));
+  EXPECT_EQ(visibleMenus(t.w), (std::vector<std::string>{"mnuSelKUmain", "mnuLV", "mnuHleVla", "mnuParcHle", "mnuBudHle",
+                                                         "mnuBPEJ", "MnuDB", "mnuPomoc", "mnuCasHor", "mnuKonec"}));
+  EXPECT_EQ(t.w.menu("mnuBudHle")->title(), QStringLiteral("Budovy,Jednotky"));
+  EXPECT_EQ(t.w.item("mnuRusPodleSeznamu")->text(), QStringLiteral("Rušení starých verzí  podle seznamu"));
+  EXPECT_EQ(t.w.item("ParXls")->text(),
+            QStringLiteral("Informace o vybraných parcelách (zadaných v souboru typu XLS nebo TXT)"));
+  EXPECT_TRUE(t.w.item("oddelovac")->isSeparator());
+  EXPECT_EQ(t.w.item("mnuKonec")->text(), QStringLiteral("Konec"));
+  EXPECT_EQ(t.w.item("nothing"), nullptr);
+  EXPECT_EQ(t.w.menu("mnuNknLv"), nullptr);
+  std::size_t items = 0;
+  for (const auto& def : menuTree()) items += def.items.size();
+  EXPECT_EQ(items, 40u);  // the separator included
+  // Commands whose windows do not exist yet are disabled, never placeholders.
+  EXPECT_FALSE(t.w.item("mnuNknLv")->isEnabled());
+  EXPECT_FALSE(t.w.item("mnuNknImport")->isEnabled());
+  EXPECT_TRUE(t.w.item("mnuAbout")->isEnabled());
+  EXPECT_FALSE(t.w.menu("mnuCasHor")->menuAction()->isEnabled());
+}
+
+TEST(FrmKatastr, StartsInTheNoDatabaseState) {
+  velan::testing::ensureApp();
+  StoreFixture f;
+  Window t;
+  t.w.show();
+  EXPECT_EQ(t.w.start(f.program), StartupOutcome::NoDatabase);
+  EXPECT_TRUE(t.dialogs.shown().empty());
+  EXPECT_EQ(t.w.statusTerritory(), "Katastrální území: nevybráno");
+  EXPECT_EQ(visibleMenus(t.w), (std::vector<std::string>{"MnuDB", "mnuPomoc", "mnuKonec"}));
+  EXPECT_TRUE(t.w.item("mnuNknImport")->isVisible());
+  for (const char* hidden : {"mnuAddKU", "oddelovac", "mnuSezKURus", "mnuRusZadVerze"})
+    EXPECT_FALSE(t.w.item(hidden)->isVisible()) << hidden;
+  EXPECT_EQ(usableItems(t.w), (std::vector<std::string>{"mnuPrinter", "mnuAbout", "mnuKonec"}));
+  // Once the import wires its command, it is usable too.
+  bool ran = false;
+  t.w.setCommand("mnuNknImport", [&] { ran = true; });
+  EXPECT_EQ(usableItems(t.w), (std::vector<std::string>{"mnuNknImport", "mnuPrinter", "mnuAbout", "mnuKonec"}));
+  t.w.item("mnuNknImport")->trigger();
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(t.w.hasCommand("mnuNknImport"));
+  t.w.close();
+}
+
+TEST(FrmKatastr, WithADatabaseEveryMenuShowsAndTimeMenuIsDisabled) {
+  velan::testing::ensureApp();
+  StoreFixture f;
+  f.writeDatabase();
+  Window t;
+  EXPECT_EQ(t.w.start(f.program), StartupOutcome::Database);
+  EXPECT_EQ(visibleMenus(t.w).size(), 10u);
+  EXPECT_TRUE(t.w.item("mnuRusZadVerze")->isVisible());
+  EXPECT_FALSE(t.w.menu("mnuCasHor")->menuAction()->isEnabled());
+  t.w.setTimeMenuEnabled(true);
+  EXPECT_TRUE(t.w.menu("mnuCasHor")->menuAction()->isEnabled());
+  EXPECT_EQ(t.w.statusTerritory(), "Katastrální území: nevybráno");
+}
+
+TEST(FrmKatastr, FatalStartShowsItsMessage) {
+  velan::testing::ensureApp();
+  StoreFixture f;
+  std::filesystem::remove(f.program / "cesty.dat");
+  Window t;
+  EXPECT_EQ(t.w.start(f.program), StartupOutcome::Fatal);
+  ASSERT_EQ(t.dialogs.shown().size(), 1u);
+  EXPECT_EQ(t.dialogs.shown()[0].title, "Informační systém VELAN-KN");
+}
+
+TEST(FrmKatastr, KonecAndTheCloseBoxEndTheProgram) {
+  velan::testing::ensureApp();
+  Window t;
+  t.w.item("mnuKonec")->trigger();
+  EXPECT_EQ(t.ended, std::vector<int>{0});
+  Window u;
+  u.w.show();
+  u.w.close();
+  EXPECT_EQ(u.ended, std::vector<int>{0});
+  EXPECT_TRUE(u.dialogs.shown().empty());  // nothing is asked
+}
+
+TEST(FrmKatastr, PrinterSetupGoesThroughTheDialogs) {
+  velan::testing::ensureApp();
+  Window t;
+  t.w.item("mnuPrinter")->trigger();
+  ASSERT_EQ(t.dialogs.shown().size(), 1u);
+  EXPECT_EQ(t.dialogs.shown()[0].kind, FakeDialogs::Kind::PrinterSetup);
+}
+
+TEST(FrmDotaz, ButtonsAnswerAndTheCloseBoxSaysNe) {
+  velan::testing::ensureApp();
+  FrmDotaz dlg;
+  EXPECT_EQ(dlg.cmdAno->text(), QStringLiteral("Ano"));
+  EXPECT_EQ(dlg.cmdZadne->text(), QStringLiteral("Žádné KU"));
+  QTimer::singleShot(0, &dlg, [&] { dlg.cmdVsechny->click(); });
+  EXPECT_EQ(dlg.ask(QStringLiteral("Import"), QStringLiteral("KÚ 789160 je v databázi. Přepsat?")), 3);
+  EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Import"));
+  EXPECT_EQ(dlg.lblHlaska->text(), QStringLiteral("KÚ 789160 je v databázi. Přepsat?"));
+  // The next show starts with no answer: the close box gives "Ne", not the
+  // answer before.
+  QTimer::singleShot(0, &dlg, [&] { dlg.close(); });
+  EXPECT_EQ(dlg.ask(QStringLiteral("Import"), QStringLiteral("Další?")), 2);
+  EXPECT_EQ(dlg.intOdpoved, 2);
+  for (int i = 1; i <= 4; ++i) {
+    QPushButton* b[] = {dlg.cmdAno, dlg.cmdNe, dlg.cmdVsechny, dlg.cmdZadne};
+    QTimer::singleShot(0, &dlg, [&, i] { b[i - 1]->click(); });
+    EXPECT_EQ(dlg.ask(QStringLiteral("c"), QStringLiteral("q")), i);
+  }
+}
+
+TEST(About, TextsAndDistrict) {
+  velan::testing::ensureApp();
+  EXPECT_EQ(aboutCaption(), "O aplikaci  Informační systém VELAN-KN");
+  EXPECT_EQ(aboutVersionText({1, 3, 4}), "Verze 1.3.4 ze dne 19.7.2009 \r\n pro výměnný formát 3.2");
+  const ProgramVersion v = programVersion();
+  EXPECT_EQ(v.major, 1);
+  EXPECT_EQ(v.minor, 3);
+  EXPECT_EQ(v.revision, 4);
+
+  Session none;
+  EXPECT_EQ(aboutDistrict(none), "");
+  About empty(none);
+  EXPECT_TRUE(empty.lblDistrict->text().isEmpty());
+  EXPECT_EQ(empty.windowTitle(), QStringLiteral("O aplikaci  Informační systém VELAN-KN"));
+  EXPECT_EQ(empty.lblVersion->text(), QStringLiteral("Verze 1.3.4 ze dne 19.7.2009 \n pro výměnný formát 3.2"));
+
+  Session s;
+  s.matOkresObec.dimension(4, 0);
+  s.matOkresObec.at(3, 0) = "Jihlava";
+  About about(s);
+  EXPECT_EQ(about.lblDistrict->text(), QStringLiteral("Jihlava"));
+}

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "platform/files.h"
+
+using namespace velan::platform;
+
+namespace {
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    path = fs::temp_directory_path() / ("velan-files-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(path);
+    fs::create_directories(path);
+  }
+  ~TempDir() { fs::remove_all(path); }
+};
+void put(const fs::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
+}  // namespace
+
+TEST(Files, NamesMatchWithoutRegardToCase) {
+  TempDir t;
+  put(t.path / "VerzeKU.txt", "x");
+  fs::create_directory(t.path / "DATA");
+  EXPECT_EQ(findNoCase(t.path, "verzeku.TXT"), t.path / "VerzeKU.txt");
+  EXPECT_EQ(resolveNoCase(t.path, "data"), t.path / "DATA");
+  EXPECT_EQ(resolveNoCase(t.path, "nove.txt"), t.path / "nove.txt");
+  EXPECT_FALSE(findNoCase(t.path / "missing", "x").has_value());
+}
+
+TEST(Files, ListingsAreSorted) {
+  TempDir t;
+  for (const char* n : {"c.out", "a.out", "b.out"}) put(t.path / n, "");
+  fs::create_directory(t.path / "789160");
+  fs::create_directory(t.path / "16");
+  EXPECT_EQ(listFiles(t.path), (std::vector<std::string>{"a.out", "b.out", "c.out"}));
+  EXPECT_EQ(listFolders(t.path), (std::vector<std::string>{"16", "789160"}));
+  EXPECT_TRUE(listFiles(t.path / "none").empty());
+}
+
+TEST(Files, AtomicWriteReplacesAndLeavesNoTemporary) {
+  TempDir t;
+  const auto p = t.path / "tt16.dat";
+  put(p, "old content that is longer");
+  writeFileAtomic(p, "new");
+  EXPECT_EQ(readFile(p), "new");
+  EXPECT_EQ(listFiles(t.path), std::vector<std::string>{"tt16.dat"});
+  EXPECT_THROW(writeFileAtomic(t.path / "missing" / "x", "a"), FileError);
+  EXPECT_THROW(readFile(t.path / "missing.dat"), FileError);
+}
+
+TEST(Files, CopyOverwritesAndMoveMoves) {
+  TempDir t;
+  put(t.path / "a", "AAA");
+  put(t.path / "b", "much longer old text");
+  copyFileOver(t.path / "a", t.path / "b");
+  EXPECT_EQ(readFile(t.path / "b"), "AAA");
+  moveFile(t.path / "a", t.path / "c");
+  EXPECT_FALSE(fileExists(t.path / "a"));
+  EXPECT_EQ(readFile(t.path / "c"), "AAA");
+}
+
+TEST(Files, SplitLinesHandlesCrLfAndLf) {
+  EXPECT_EQ(splitLines("a\r\nb\nc"), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(splitLines("a\r\n\r\n"), (std::vector<std::string>{"a", ""}));
+  EXPECT_TRUE(splitLines("").empty());
+}

@@ -51,9 +51,12 @@ PrinterPage QtReportHost::printerPage(int orientation) {
     layout = QPageLayout(QPageSize(QPageSize::A4), qOrientation, QMarginsF(0, 0, 0, 0));
     fullPage = true;
   } else {
-    layout = printer_.pageLayout();
+    // The page as the printer form will open it for this printer.
+    QPrinter probe(QPrinter::HighResolution);
+    probe.setPrinterName(info.printerName());
+    layout = probe.pageLayout();
     layout.setOrientation(qOrientation);
-    fullPage = printer_.fullPage();
+    fullPage = probe.fullPage();
   }
   const QRectF full = layout.fullRectPoints();
   const QRectF paint = fullPage ? full : layout.paintRectPoints();

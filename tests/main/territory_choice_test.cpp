@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <random>
 
 #include "main/territory_picker.h"
 #include "main/version_dialogs.h"
@@ -15,6 +14,7 @@
 #include "platform/text.h"
 #include "store/query_file.h"
 #include "store/store_layout.h"
+#include "support/store_testing.h"
 
 namespace velan::ui {
 namespace {
@@ -76,10 +76,6 @@ void typeName(TerritoryPicker& p, const std::string& text) {
 class ChoiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::random_device rd;
-    root_ = fs::temp_directory_path() / ("velan-choice-" + std::to_string(rd()));
-    data_ = root_ / "data";
-    fs::create_directories(data_);
     // Territories in the order of the territory table.
     const char* rows[3][4] = {{"500001", "789160", "1", "LHOTA U PŘÍBRAMĚ"},
                               {"500002", "600001", "2", "ADAMOV"},
@@ -103,21 +99,11 @@ class ChoiceTest : public ::testing::Test {
     version(789160, "090715", "A2");
     version(600001, "090301", "B1");
   }
-  void TearDown() override { fs::remove_all(root_); }
-
   void version(std::int64_t code, const std::string& id, const std::string& idBase) {
-    store::QueryFileWriter w;
-    Table par;
-    par.dimension(27, 2);
-    par.at(0, 1) = idBase + "-1";
-    par.at(0, 2) = idBase + "-2";
-    w.addSection(store::table_no::PAR, par);
-    Table rizeni;
-    rizeni.dimension(3, 1);
-    rizeni.at(0, 1) = idBase + "-R";
-    w.addSection(store::table_no::RIZENI, rizeni);
-    fs::create_directories(store::territoryFolder(data_, code));
-    w.write(store::queryFilePath(data_, code, id), store::sectionIndexPath(data_, code, id));
+    using store::testing::makeTable;
+    store::testing::writeVersion(data_, code, id,
+                                 {{store::table_no::PAR, makeTable(27, {{idBase + "-1"}, {idBase + "-2"}})},
+                                  {store::table_no::RIZENI, makeTable(3, {{idBase + "-R"}})}});
   }
 
   store::TerritoryContext ctx(ScriptedChoice& choice) {
@@ -131,7 +117,9 @@ class ChoiceTest : public ::testing::Test {
     return VyberKUVerze(ctx(choice), slots_, choice);
   }
 
-  fs::path root_, data_;
+  store::testing::TempFolder temp_;
+  fs::path root_ = temp_.path();
+  fs::path data_ = root_ / "data";
   TerritoryState st_;
   store::TableSet s1_, s2_;
   Table matTabKU_, obce_, okresy_, matSeznamKU_;
@@ -399,20 +387,18 @@ TEST(Picker, OkAndStorno) {
 class VersionDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::random_device rd;
-    data_ = fs::temp_directory_path() / ("velan-verze-" + std::to_string(rd()));
     for (const char* id : {"081201", "090301", "090715"}) touch(data_ / "789160" / ("t" + std::string(id) + "789160.out"));
     touch(data_ / "789160" / "t789160.out");  // undated: not offered
     st_.strVybrKodKU = "789160";
     st_.strVybrNazevKU = "Lhota";
     st_.strVybrPoradiKU = "001";
   }
-  void TearDown() override { fs::remove_all(data_); }
   static void touch(const fs::path& p) {
     fs::create_directories(p.parent_path());
     std::ofstream(p) << "x";
   }
-  fs::path data_;
+  store::testing::TempFolder temp_;
+  fs::path data_ = temp_.path();
   TerritoryState st_;
   platform::FakeDialogs dialogs_;
 };

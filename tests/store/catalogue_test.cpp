@@ -4,23 +4,17 @@
 
 #include <array>
 #include <fstream>
-#include <random>
 
 #include "platform/files.h"
 #include "platform/text.h"
 #include "store/table.h"
+#include "support/store_testing.h"
 
 namespace velan::store {
 namespace {
 
 class CatalogueTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::random_device rd;
-    data_ = fs::temp_directory_path() / ("velan-catalogue-" + std::to_string(rd()));
-    fs::create_directories(data_);
-  }
-  void TearDown() override { fs::remove_all(data_); }
 
   void touch(const fs::path& p) {
     fs::create_directories(p.parent_path());
@@ -32,21 +26,16 @@ class CatalogueTest : public ::testing::Test {
   }
   // Territory table: rows of (code, municipality, name).
   void territories(const std::vector<std::array<std::string, 3>>& rows) {
-    Table t;
-    t.dimension(3, static_cast<int>(rows.size()));
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      t.at(0, static_cast<int>(i) + 1) = rows[i][0];
-      t.at(1, static_cast<int>(i) + 1) = rows[i][1];
-      t.at(2, static_cast<int>(i) + 1) = rows[i][2];
-    }
-    fs::create_directories(data_ / "18");
-    writeTableFile(data_ / "18" / "tt18.dat", t);
+    testing::Rows r;
+    for (const auto& row : rows) r.push_back({row[0], row[1], row[2], ""});
+    testing::writeCommonTable(data_, 18, testing::makeTable(r));
   }
   std::string read(const std::string& name) {
     return platform::cp1250ToUtf8(platform::readFile(data_ / name));
   }
 
-  fs::path data_;
+  testing::TempFolder temp_;
+  fs::path data_ = temp_.path();
 };
 
 TEST(VersionText, FormsOfAnId) {

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 
 #include "store/query_file.h"
 #include "store/store_layout.h"
 #include "store/table_set.h"
+#include "support/store_testing.h"
 
 namespace velan::store {
 namespace {
@@ -22,20 +22,10 @@ Table rows(int lastField, const std::vector<std::vector<std::pair<int, std::stri
 
 class LoaderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::random_device rd;
-    root_ = fs::temp_directory_path() / ("velan-loader-" + std::to_string(rd()));
-    fs::create_directories(root_ / "data");
-    site_ = {root_, root_};
-  }
-  void TearDown() override { fs::remove_all(root_); }
-
   void write(std::int64_t code, const std::string& version, const std::map<int, Table>& sections) {
-    QueryFileWriter w;
-    for (const auto& [c, t] : sections) w.addSection(c, t);
-    const fs::path data = root_ / "data";
-    fs::create_directories(territoryFolder(data, code));
-    w.write(queryFilePath(data, code, version), sectionIndexPath(data, code, version));
+    std::vector<testing::Section> list;
+    for (const auto& [c, t] : sections) list.push_back({c, t});
+    testing::writeVersion(root_ / "data", code, version, list);
   }
 
   // A small territory: parcels, buildings, units, RZO, BDP, TEL, VLA, OPSUB,
@@ -63,8 +53,9 @@ class LoaderTest : public ::testing::Test {
     return s;
   }
 
-  fs::path root_;
-  StoreSite site_;
+  testing::TempFolder temp_;
+  fs::path root_ = temp_.path();
+  StoreSite site_{root_, root_};
 };
 
 TEST_F(LoaderTest, LoadsTablesIndexesAndFixUps) {

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 
 #include "platform/dialogs_fake.h"
 #include "store/query_file.h"
 #include "store/store_layout.h"
+#include "support/store_testing.h"
 
 namespace velan::store {
 namespace {
@@ -32,9 +32,6 @@ struct ScriptedVersions : VersionDialogs {
 class TerritoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::random_device rd;
-    root_ = fs::temp_directory_path() / ("velan-territory-" + std::to_string(rd()));
-    fs::create_directories(root_ / "data");
     matTabKU_.dimension(3, 2);
     // 1: Lhota (municipality 500001), 2: a long name
     const char* rows[2][4] = {{"500001", "789160", "1", "Lhota"}, {"500002", "600001", "2", "Dlouhé Jméno KÚ"}};
@@ -54,17 +51,8 @@ class TerritoryTest : public ::testing::Test {
     version(789160, "090301", "A1");
     version(789160, "090715", "A2");
   }
-  void TearDown() override { fs::remove_all(root_); }
-
   void version(std::int64_t code, const std::string& id, const std::string& parId) {
-    Table par;
-    par.dimension(27, 1);
-    par.at(0, 1) = parId;
-    QueryFileWriter w;
-    w.addSection(table_no::PAR, par);
-    const fs::path data = root_ / "data";
-    fs::create_directories(territoryFolder(data, code));
-    w.write(queryFilePath(data, code, id), sectionIndexPath(data, code, id));
+    testing::writeVersion(root_ / "data", code, id, {{table_no::PAR, testing::makeTable(27, {{parId}})}});
   }
 
   TerritoryContext ctx() {
@@ -77,7 +65,8 @@ class TerritoryTest : public ::testing::Test {
     st_.strVybrPoradiKU = ordinal;
   }
 
-  fs::path root_;
+  testing::TempFolder temp_;
+  fs::path root_ = temp_.path();
   TerritoryState st_;
   TableSet s1_, s2_;
   Table matTabKU_, obce_, okresy_;

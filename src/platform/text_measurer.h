@@ -4,6 +4,7 @@
 // and tests can run it with a fixed-width fake.
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace velan::platform {
 

@@ -76,6 +76,18 @@ TEST_F(GridViewTest, ReportsDoubleClicksOnLinksAndRightClicksOnCaptions) {
   QHeaderView* h = view.horizontalHeader();
   emit h->customContextMenuRequested(QPoint(h->sectionViewportPosition(1) + 3, 3));
   EXPECT_EQ(header, std::vector<int>{1});
+
+  // The column search hangs on the same click.
+  g.setText(2, 1, "Pávov");
+  std::vector<std::string> messages;
+  ColumnSearch search(SearchStyle::List, [](auto&, auto&, auto&) { return std::string("PÁV"); },
+                      [&](const std::string& m) { messages.push_back(m); });
+  connectColumnSearch(&view, &search);
+  emit h->customContextMenuRequested(QPoint(h->sectionViewportPosition(1) + 3, 3));
+  EXPECT_EQ(g.row(), 2);
+  EXPECT_EQ(view.currentIndex().row(), 1);
+  emit h->customContextMenuRequested(QPoint(h->sectionViewportPosition(1) + 3, 3));
+  EXPECT_EQ(messages, std::vector<std::string>{"Řetězec PÁV nenalezen."});
 }
 
 TEST_F(GridViewTest, CurrentCellAndTopRowFollowBothWays) {

@@ -266,4 +266,10 @@ void GridView::resizeEvent(QResizeEvent* e) {
   reportVisibleRows();
 }
 
+void connectColumnSearch(GridView* view, ColumnSearch* search) {
+  QObject::connect(view, &GridView::headerRightClicked, view, [view, search](int col) {
+    if (view->grid() && search) search->run(*view->grid(), col);
+  });
+}
+
 }  // namespace velan::platform

@@ -9,6 +9,7 @@
 #include <QAbstractTableModel>
 #include <QTableView>
 
+#include "platform/column_search.h"
 #include "platform/grid_model.h"
 #include "platform/text_measurer.h"
 
@@ -91,5 +92,10 @@ class GridView : public QTableView {
   GridTableModel* adapter_;
   bool syncing_ = false;
 };
+
+// Runs the column search on every right click on a caption of the view, in
+// the clicked column. The search object must outlive the connection (keep
+// it beside the view in the window).
+void connectColumnSearch(GridView* view, ColumnSearch* search);
 
 }  // namespace velan::platform

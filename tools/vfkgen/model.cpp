@@ -280,9 +280,12 @@ const Subject* SharedSubjects::find(std::uint64_t id) const {
 }
 
 const Subject* Territory::findLocal(std::uint64_t id) const {
-  for (const auto& s : subjects)
-    if (s.id == id) return &s;
-  return nullptr;
+  if (subjectIndex_.size() != subjects.size()) {
+    subjectIndex_.clear();
+    for (std::size_t i = 0; i < subjects.size(); ++i) subjectIndex_[subjects[i].id] = i;
+  }
+  auto it = subjectIndex_.find(id);
+  return it == subjectIndex_.end() ? nullptr : &subjects[it->second];
 }
 
 std::uint64_t Territory::nextId(int block) { return makeId(block, index, seq[block]++); }
@@ -1034,6 +1037,7 @@ class Builder {
     std::vector<int> land = liveParcels(true, true);
     std::vector<int> anyPar = liveParcels(false, false);
     std::vector<int> privatePar = liveParcels(false, true);
+    if (privatePar.empty()) privatePar = anyPar;
     if (land.size() < 4) land = anyPar;
     auto rp = [&](const std::vector<int>& v) { return v[rng_.below(v.size())]; };
     auto pinned = [&](int pi) { T_.parcels[static_cast<std::size_t>(pi)].pinned = true; return pi; };

@@ -5,6 +5,7 @@
 // one after another and dropped after writing).
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace velan::vfkgen {
@@ -244,6 +245,9 @@ struct Territory {
   std::uint64_t seq[23] = {};
   std::uint64_t nextId(int block);
   const Subject* findLocal(std::uint64_t id) const;
+
+ private:
+  mutable std::unordered_map<std::uint64_t, std::size_t> subjectIndex_;
 };
 
 // Builds territory t of the file (version 1), then applies the changes of

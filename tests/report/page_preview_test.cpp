@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 
 #include "platform/grid_qt_app.h"
 #include "platform/qt/painter_surface.h"
@@ -113,4 +114,14 @@ TEST_F(PreviewTest, WindowShowsRecordedPagesAtPaperSize) {
   w.hide();
   w.show();
   EXPECT_EQ(w.currentPage(), 0) << "shown again it opens on page 1";
+  w.hide();
+
+  // Modal showing: closed with "Konec", the canvases are gone afterwards.
+  QTimer::singleShot(0, [] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* p = qobject_cast<FrmPreview*>(top); p && p->isModal() && p->isVisible()) p->findChild<QPushButton*>("Konec")->click();
+  });
+  FrmPreview::showModal(pages, nullptr);
+  EXPECT_EQ(pages.canvasCount(), 1);
+  EXPECT_EQ(pages.maxPage, 0);
 }

@@ -40,6 +40,7 @@ FrmPreview::FrmPreview(const PreviewPages& pages, QWidget* parent) : QDialog(par
   top->addStretch(1);
   // "Konec" ends where the page area ends.
   cmdClose_ = new QPushButton(QStringLiteral("Konec"), this);
+  cmdClose_->setObjectName(QStringLiteral("Konec"));
   cmdClose_->setFixedSize(px(this, 1212), px(this, 372));
   connect(cmdClose_, &QPushButton::clicked, this, &QDialog::accept);
   top->addWidget(cmdClose_);
@@ -62,6 +63,14 @@ FrmPreview::FrmPreview(const PreviewPages& pages, QWidget* parent) : QDialog(par
   outer->addWidget(strip);
   setWindowState(windowState() | Qt::WindowMaximized);
   activate();
+}
+
+void FrmPreview::showModal(PreviewPages& pages, QWidget* parent) {
+  {
+    FrmPreview w(pages, parent);
+    w.exec();
+  }
+  pages.reset();
 }
 
 void FrmPreview::activate() {

@@ -19,6 +19,11 @@ class FrmPreview : public QDialog {
  public:
   FrmPreview(const PreviewPages& pages, QWidget* parent = nullptr);
 
+  // Shows the pages modally, maximised, from page 1; when the user closes
+  // the window every canvas is discarded (one empty canvas 0 and maxPage 0
+  // remain for the next preview).
+  static void showModal(PreviewPages& pages, QWidget* parent);
+
   // Page 1 again, as every time the window is shown.
   void activate();
   // A click of pg(index): 0 První, 1 Další, 2 Předchozí, 3 Poslední.

@@ -31,7 +31,7 @@ std::string lineBreaksToBlanks(std::string_view text) {
     if (c == '\r') {
       out += ' ';
       if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else if (c == '\n') {
+    } else if (c == '\n' || c == '\t') {
       out += ' ';
     } else {
       out += c;

@@ -99,12 +99,12 @@ std::filesystem::path reportScratchFolder(const std::filesystem::path& programFo
                                           const std::string& dataRoot,
                                           const std::filesystem::path& dataFolder);
 
-// A caller's text made fit for one RTF line: line breaks become blanks and
+// A caller's text made fit for one RTF line: line breaks and tabs become blanks and
 // "\", "{" and "}" are escaped, so the text is shown as written.
 std::string rtfEscape(std::string_view text);
 // A length for an RTF control word: whole twips, rounded to the nearest.
 std::string rtfTwips(double v);
-// Line breaks (CR LF, CR, LF) become single blanks.
+// Line breaks (CR LF, CR, LF) and tabs become single blanks.
 std::string lineBreaksToBlanks(std::string_view text);
 
 class ReportWriter {

@@ -63,7 +63,7 @@ TEST_F(Writer, TitlesAndParagraphsWriteTheirLines) {
   w.AddParagraph("Stále tučně");
   w.SetBold(0);
   w.AddTitle("Titul {a} \\b");
-  w.AddParagraph("řádek\r\ndruhý\\{x}");
+  w.AddParagraph("řádek\r\ndruhý\t\\{x}");
   w.EndPageHeader();
   w.CloseLineFile();
   EXPECT_EQ(w.lineCount(), 9);
@@ -78,7 +78,7 @@ TEST_F(Writer, TitlesAndParagraphsWriteTheirLines) {
       "\\pard\\li566\\ql\\b Stále tučně\\b0\\par",
       // Braces and backslashes are shown as written; a line break is a blank.
       "\\pard\\qc\\b Titul \\{a\\} \\\\b\\b0\\par\\ql",
-      "\\pard\\li566\\ql řádek druhý\\\\\\{x\\}\\par",
+      "\\pard\\li566\\ql řádek druhý \\\\\\{x\\}\\par",
   };
   EXPECT_EQ(lineFileLines(w), expected);
   EXPECT_TRUE(host.messages.empty());

@@ -18,14 +18,15 @@ int WindowSlots::DejSlotFormulare(platform::Dialogs& dialogs) {
   return 0;
 }
 
-void WindowSlots::setWindow(int slot, Closer close) {
-  if (slot >= 1 && slot <= kSlots && intSlotyOken_[slot]) objOknaSlotu_[slot] = std::move(close);
+void WindowSlots::setWindow(int slot, Closer close, const void* owner) {
+  if (slot >= 1 && slot <= kSlots && intSlotyOken_[slot]) objOknaSlotu_[slot] = {std::move(close), owner};
 }
 
-void WindowSlots::release(int slot) {
+void WindowSlots::release(int slot, const void* owner) {
   if (slot < 1 || slot > kSlots) return;
+  if (owner && objOknaSlotu_[slot].owner != owner) return;
   intSlotyOken_[slot] = false;
-  objOknaSlotu_[slot] = nullptr;
+  objOknaSlotu_[slot] = {};
 }
 
 bool WindowSlots::used(int slot) const { return slot >= 1 && slot <= kSlots && intSlotyOken_[slot]; }
@@ -36,9 +37,14 @@ int WindowSlots::usedCount() const {
   return n;
 }
 
-void WindowSlots::setSingle(const std::string& name, Closer close) { singles_[name] = std::move(close); }
+void WindowSlots::setSingle(const std::string& name, Closer close, const void* owner) {
+  singles_[name] = {std::move(close), owner};
+}
 
-void WindowSlots::releaseSingle(const std::string& name) { singles_.erase(name); }
+void WindowSlots::releaseSingle(const std::string& name, const void* owner) {
+  const auto it = singles_.find(name);
+  if (it != singles_.end() && (!owner || it->second.owner == owner)) singles_.erase(it);
+}
 
 bool WindowSlots::singleOpen(const std::string& name) const { return singles_.count(name) != 0; }
 
@@ -46,13 +52,13 @@ void WindowSlots::ZrusFormulare() {
   for (const char* name : kClosedOnTerritoryChoice) {
     const auto it = singles_.find(name);
     if (it == singles_.end()) continue;
-    Closer close = std::move(it->second);
+    Closer close = std::move(it->second.close);
     singles_.erase(it);
     if (close) close();
   }
   for (int i = 1; i <= kSlots; ++i) {
     if (!intSlotyOken_[i]) continue;
-    Closer close = std::move(objOknaSlotu_[i]);
+    Closer close = std::move(objOknaSlotu_[i].close);
     release(i);  // first, so a window that releases its slot on closing finds it free
     if (close) close();
   }

@@ -32,17 +32,19 @@ class WindowSlots {
   // "Je otevřeno příliš mnoho formulářů." CR LF "Je potřeba některé
   // formuláře zrušit." when all are used.
   int DejSlotFormulare(platform::Dialogs& dialogs);
-  // The window now held in a used slot.
-  void setWindow(int slot, Closer close);
+  // The window now held in a used slot. `owner` identifies the window (any
+  // pointer), so that a late release of a window that is gone already does
+  // not free the slot of its successor.
+  void setWindow(int slot, Closer close, const void* owner = nullptr);
   // Frees a slot (a window's "Storno" or close box); 0 and free slots are
-  // ignored.
-  void release(int slot);
+  // ignored, and so is a slot held by another owner than the one given.
+  void release(int slot, const void* owner = nullptr);
   bool used(int slot) const;
   int usedCount() const;
 
   // Single windows: registered by their lower-case name while open.
-  void setSingle(const std::string& name, Closer close);
-  void releaseSingle(const std::string& name);
+  void setSingle(const std::string& name, Closer close, const void* owner = nullptr);
+  void releaseSingle(const std::string& name, const void* owner = nullptr);
   bool singleOpen(const std::string& name) const;
 
   // ZrusFormulare: closes the single windows bpejForm, bpejFormAll,
@@ -61,8 +63,12 @@ class WindowSlots {
 
  private:
   std::array<bool, kSlots + 1> intSlotyOken_{};
-  std::array<Closer, kSlots + 1> objOknaSlotu_{};
-  std::map<std::string, Closer> singles_;
+  struct Held {
+    Closer close;
+    const void* owner = nullptr;
+  };
+  std::array<Held, kSlots + 1> objOknaSlotu_{};
+  std::map<std::string, Held> singles_;
   std::array<std::string, 11> strKliceOken_{};
 };
 

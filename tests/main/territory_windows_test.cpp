@@ -1,0 +1,119 @@
+// The windows of the territory choice, headless: keys and double-clicks
+// reach the dialogs' state, and result windows free their slots on closing.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QKeyEvent>
+#include <QTreeWidget>
+
+#include "main/territory_picker_dialog.h"
+#include "main/version_dialogs_qt.h"
+#include "main/window_slots_qt.h"
+#include "platform/beep.h"
+#include "platform/dialogs_fake.h"
+#include "main/fixture.h"
+
+namespace velan::ui {
+namespace {
+
+// Sends a key press and release to a widget, as typing does.
+void key(QWidget* w, int k, const QString& text = {}) {
+  QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
+  QApplication::sendEvent(w, &press);
+  QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, text);
+  QApplication::sendEvent(w, &release);
+}
+
+store::Table territoryTable() {
+  store::Table ku;
+  ku.dimension(3, 2);
+  const char* rows[2][4] = {{"500001", "789160", "1", "LHOTA"}, {"500002", "600001", "2", "ADAMOV"}};
+  for (int r = 0; r < 2; ++r)
+    for (int f = 0; f < 4; ++f) ku.at(f, r + 1) = rows[r][f];
+  return ku;
+}
+
+TEST(TerritoryWindows, PickerTakesTypedNameAndDoubleClick) {
+  testing::ensureApp();
+  int beeps = 0;
+  const auto previous = platform::setBeepHandler([&] { ++beeps; });
+  store::Table seznam;
+  TerritoryPicker picker;
+  picker.initKU(territoryTable(), seznam);
+  store::TerritoryState st;
+  {
+    FrmnKU w(picker, st);
+    w.show();
+    w.nazevKU()->setFocus();
+    key(w.nazevKU(), Qt::Key_A, QStringLiteral("a"));
+    key(w.nazevKU(), Qt::Key_D, QStringLiteral("d"));
+    EXPECT_EQ(w.nazevKU()->text(), QStringLiteral("ad"));
+    key(w.nazevKU(), Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(w.identKU()->text(), QStringLiteral("600001"));
+    EXPECT_EQ(w.PorcisKU()->text(), QStringLiteral("2"));
+    EXPECT_EQ(beeps, 0);
+    // Letters are refused in the code box.
+    key(w.identKU(), Qt::Key_X, QStringLiteral("x"));
+    EXPECT_EQ(w.identKU()->text(), QStringLiteral("600001"));
+    EXPECT_EQ(beeps, 1);
+    // A double-click copies the item into the boxes.
+    QTreeWidgetItem* first = w.lstKU()->topLevelItem(0);
+    w.lstKU()->setCurrentItem(first);
+    emit w.lstKU()->itemDoubleClicked(first, 0);
+    EXPECT_EQ(w.nazevKU()->text(), QStringLiteral("Lhota"));
+    EXPECT_EQ(w.identKU()->text(), QStringLiteral("789160"));
+    w.btnStore()->click();
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+  }
+  EXPECT_EQ(st.strVybrPoradiKU, "001");
+  EXPECT_EQ(st.strVybrNazevKU, "Lhota");
+  platform::setBeepHandler(previous);
+}
+
+TEST(TerritoryWindows, TwoVersionWindowCloseBoxCancels) {
+  testing::ensureApp();
+  platform::FakeDialogs dialogs;
+  store::TerritoryState st;
+  st.strVybrVerze1 = "01.03.09";
+  TwoVersionPick pick;
+  FrmVyberVerze w(pick, st, dialogs);
+  w.show();
+  w.close();
+  EXPECT_EQ(w.result(), QDialog::Rejected);
+  EXPECT_EQ(st.strVybrVerze1, "");
+}
+
+TEST(TerritoryWindows, WindowsFreeTheirSlotsWhenTheyClose) {
+  testing::ensureApp();
+  platform::FakeDialogs dialogs;
+  WindowSlots registry;
+  auto* a = new QWidget();
+  const int slotA = registry.DejSlotFormulare(dialogs);
+  holdInSlot(registry, slotA, a);
+  a->show();
+  a->close();  // the close box
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(registry.used(slotA));
+  // A territory choice closes the rest; a late release of a closed window
+  // does not free the slot its successor took.
+  auto* b = new QWidget();
+  const int slotB = registry.DejSlotFormulare(dialogs);
+  holdInSlot(registry, slotB, b);
+  auto* single = new QWidget();
+  holdSingle(registry, "pform", single);
+  registry.ZrusFormulare();
+  EXPECT_FALSE(registry.singleOpen("pform"));
+  auto* c = new QWidget();
+  const int slotC = registry.DejSlotFormulare(dialogs);
+  EXPECT_EQ(slotC, slotB);
+  holdInSlot(registry, slotC, c);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // b goes now
+  EXPECT_TRUE(registry.used(slotC));
+  delete c;
+  EXPECT_FALSE(registry.used(slotC));
+}
+
+}  // namespace
+}  // namespace velan::ui

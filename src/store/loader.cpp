@@ -16,7 +16,7 @@ std::string loaderColumns(int code, int setNumber, bool twoVersionMode) {
     case table_no::TEL: return setNumber == 2 || twoVersionMode ? "0,5,7,8" : "5,7,8";
     case table_no::LISTIN: return "0,1,2,5,6,7,8,9,10,11,12,13,14";
     case table_no::RL: return "0,1,3,5,7,8,9,10,11,12";
-    case table_no::RIZENI: return "0,1,2,3";
+    case table_no::RIZENI: return "0,1,2,3,17";  // 17: workplace of the proceedings
     case table_no::OBJRIZ: return "2,3,4,5,6";
     default: return {};  // BDP, JPV, LDU: all fields
   }

@@ -1,0 +1,123 @@
+// lv-bench --program-dir DIR --territory CODE [--list]
+//
+// Reads the data root from the first line of DIR/cesty.dat, loads the newest
+// version of the territory into a table set, builds the LV indexes, then
+// collects every section of every LV (owners, parcels, RL rows, rights and
+// documents, units, BPEJ parts) and prints the time per LV. With --list one
+// line per LV follows:
+//   LV <number> A=<rows> B=<parcels> BUD=<buildings> JED=<units> B1=<rows> C=<rows> D=<rows> E=<rows> F=<rows>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "store/catalogue.h"
+#include "store/codelists.h"
+#include "store/loader.h"
+#include "store/lv_indexes.h"
+#include "store/lv_sections.h"
+#include "store/store_layout.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+
+// The data root of the first line of cesty.dat: "\" read as "/", one
+// trailing separator dropped, a relative root taken below the program folder.
+fs::path dataRoot(const fs::path& programDir) {
+  std::ifstream in(programDir / "cesty.dat", std::ios::binary);
+  if (!in) throw std::runtime_error("Nelze číst soubor " + (programDir / "cesty.dat").string());
+  std::string line;
+  std::getline(in, line);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  std::replace(line.begin(), line.end(), '\\', '/');
+  if (!line.empty() && line.back() == '/') line.pop_back();
+  fs::path root(line);
+  return root.is_relative() ? programDir / root : root;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  fs::path programDir;
+  long long code = 0;
+  bool list = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--program-dir" && i + 1 < argc) programDir = argv[++i];
+    else if (a == "--territory" && i + 1 < argc) code = std::atoll(argv[++i]);
+    else if (a == "--list") list = true;
+    else {
+      std::cerr << "lv-bench --program-dir DIR --territory CODE [--list]\n";
+      return 2;
+    }
+  }
+  if (programDir.empty() || code <= 0) {
+    std::cerr << "lv-bench --program-dir DIR --territory CODE [--list]\n";
+    return 2;
+  }
+  using namespace velan::store;
+  try {
+    const fs::path root = dataRoot(programDir);
+    const fs::path data = dataFolderOf(root);
+    const NewestVersion newest = findNewestVersion(territoryFolder(data, code));
+    if (newest.status != NewestVersion::Found) {
+      std::cerr << "Katastrální území " << code << " nemá v úložišti žádnou verzi.\n";
+      return 1;
+    }
+    TableSet set;
+    const auto t0 = Clock::now();
+    NactiVerziKU(set, 1, code, newest.id, false, {programDir, root});
+    const auto t1 = Clock::now();
+    Table typy;
+    if (NactiTypyPrav(data, typy) != 0) std::cerr << "Tabulku typů práv nelze načíst; práva nebudou vybrána.\n";
+    CodeListCollection lists;
+    try {
+      NactiCiselniky(data / "cisel1.dat", lists);
+    } catch (const CodeListError& e) {
+      std::cerr << e.what() << "\n";
+    }
+    const auto t2 = Clock::now();
+    const LvIndexes ix = buildLvIndexes(set);
+    const auto t3 = Clock::now();
+
+    double total = 0, worst = 0;
+    std::string worstLv;
+    std::vector<std::string> lines;
+    for (const std::string& lv : ix.lvNumbers) {
+      const auto a = Clock::now();
+      const LvSections s = VyberSekceLV(lv, set, ix, typy, lists);
+      const double t = ms(a, Clock::now());
+      total += t;
+      if (t > worst) {
+        worst = t;
+        worstLv = lv;
+      }
+      if (list)
+        lines.push_back("LV " + lv + " A=" + std::to_string(s.rowsA()) + " B=" + std::to_string(s.rowsB()) +
+                        " BUD=" + std::to_string(ix.of(ix.buildings, lv).size()) + " JED=" +
+                        std::to_string(s.rowsUnits()) + " B1=" + std::to_string(s.rowsOfSection("B1", typy)) +
+                        " C=" + std::to_string(s.rowsOfSection("C", typy)) + " D=" +
+                        std::to_string(s.rowsOfSection("D", typy)) + " E=" + std::to_string(s.rowsE()) +
+                        " F=" + std::to_string(s.rowsF()));
+    }
+    const std::size_t n = ix.lvNumbers.size();
+    std::printf("territory %06lld version %s: %d parcels, %zu LVs\n", code, newest.id.c_str(),
+                std::max(0, set.matTabPAR.lastRecord()), n);
+    std::printf("load %.1f ms, right types and code lists %.1f ms, LV indexes %.1f ms\n", ms(t0, t1), ms(t1, t2),
+                ms(t2, t3));
+    std::printf("per LV: mean %.3f ms, max %.3f ms (LV %s), all LVs %.1f ms\n", n ? total / static_cast<double>(n) : 0.0,
+                worst, worstLv.c_str(), total);
+    for (const auto& l : lines) std::printf("%s\n", l.c_str());
+  } catch (const std::exception& e) {
+    std::cerr << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,365 @@
+#include "store/owners.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "platform/text.h"
+#include "platform/values.h"
+#include "store/text_utils.h"
+
+namespace velan::store {
+
+namespace {
+
+std::vector<std::string> splitBlanks(std::string_view text) {
+  std::vector<std::string> words;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = text.find(' ', start);
+    words.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return words;
+}
+
+std::string joinBlanks(const std::vector<std::string>& words) {
+  std::string out;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i) out += ' ';
+    out += words[i];
+  }
+  return out;
+}
+
+// Whole number of a numeric cell, nullopt otherwise.
+std::optional<long long> number(std::string_view cell) {
+  const auto d = platform::toDouble(cell);
+  if (!d || *d < -9.0e15 || *d > 9.0e15) return std::nullopt;
+  return static_cast<long long>(platform::roundHalfEven(*d));
+}
+
+std::string zeroPadded(long long v, int digits) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%0*lld", digits, v);
+  return buf;
+}
+
+bool isPair(const Table& opsub, int row) {
+  const auto v = number(opsub.get(11, row));
+  return v && *v == 1 && opsub.get(10, row) != "OPO";
+}
+
+std::string birthNumberText(const std::string& rc) {
+  if (platform::charCount(rc) > 6) return platform::leftChars(rc, 6) + "/" + platform::midChars(rc, 7);
+  return rc;
+}
+
+// Identity of a person that is not a pair.
+std::string identityOf(const Table& opsub, int row) {
+  if (opsub.get(10, row) == "OPO") {
+    const std::string& ico = opsub.get(12, row);
+    std::string text = ico;
+    if (const auto v = number(ico)) text = zeroPadded(*v, 8);
+    const std::string& sup = opsub.get(13, row);
+    if (!sup.empty()) {
+      const auto s = number(sup);
+      text += "-" + (s ? zeroPadded(*s, 3) : sup);
+    }
+    return text;
+  }
+  return birthNumberText(opsub.get(16, row));
+}
+
+struct Partners {
+  int first = 0, second = 0;  // 0: absent
+};
+
+int personRowById(const TableSet& set, const std::string& id) {
+  if (id.empty()) return 0;
+  const int k = BinSearchStr(set.OPSUB, id);
+  if (k < 0) return 0;
+  const int row = set.OPSUB.record(k);
+  return row >= 1 && row <= set.matTabOPSUB.lastRecord() ? row : 0;
+}
+
+Partners partnersOf(const TableSet& set, int row) {
+  if (!isPair(set.matTabOPSUB, row)) return {};
+  return {personRowById(set, set.matTabOPSUB.get(7, row)), personRowById(set, set.matTabOPSUB.get(8, row))};
+}
+
+std::string nameFields(const Table& opsub, int row) {
+  return opsub.get(17, row) + " " + opsub.get(18, row) + " " + opsub.get(20, row) + " " + opsub.get(22, row) + ", ";
+}
+
+// Name text: titles, first name, surname, titles and ", "; from the name
+// field when those are empty (Novák Jan of a natural person as Jan Novák).
+std::string nameText(const Table& opsub, int row) {
+  std::string text = nameFields(opsub, row);
+  if (text != "   , ") return text;
+  const std::string& name = opsub.get(14, row);
+  if (opsub.get(10, row) == "OPO") return name + ", ";
+  std::vector<std::string> words = splitBlanks(platform::trim(name));
+  if (words.size() < 2) return name + ", ";
+  std::size_t i = 0;
+  if (JeTitul(words[0])) {
+    ++i;
+    if (JeTitul(words[1])) ++i;
+  }
+  if (opsub.get(10, row) == "OFO" && i + 1 < words.size()) {
+    std::swap(words[i], words[i + 1]);
+    return joinBlanks(words) + ", ";
+  }
+  return name + ", ";
+}
+
+// Columns 0..5 of an owner row: identities, pair mark, name text with one
+// address (no "SJM "), type, person row.
+void fillOwner(const TableSet& set, int row, Table& out, int k) {
+  const Table& opsub = set.matTabOPSUB;
+  out.at(1, k) = opsub.get(11, row);
+  out.at(4, k) = opsub.get(10, row);
+  out.at(5, k) = std::to_string(row);
+  const bool pair = isPair(opsub, row);
+  const Partners p = partnersOf(set, row);
+  if (pair) {
+    out.at(0, k) = p.first ? birthNumberText(opsub.get(16, p.first)) : "";
+    out.at(3, k) = p.second ? birthNumberText(opsub.get(16, p.second)) : "";
+  } else {
+    out.at(0, k) = identityOf(opsub, row);
+  }
+  std::string address = AdresaOS(opsub, row);
+  if (pair && address.empty()) address = p.first ? AdresaOS(opsub, p.first) : "";
+  if (pair && address.empty()) address = p.second ? AdresaOS(opsub, p.second) : "";
+  out.at(2, k) = UpravJmeno(nameText(opsub, row) + address);
+}
+
+int personCount(const TableSet& set) { return std::max(0, set.matTabOPSUB.lastRecord()); }
+
+}  // namespace
+
+bool JeTitul(std::string_view word) {
+  static const std::vector<std::string> titles = [] {
+    std::vector<std::string> t;
+    forEachItem(kTituly, ',', [&](std::string_view item) {
+      forEachItem(item, ' ', [&](std::string_view w) { t.push_back(platform::toLower(w)); });
+    });
+    return t;
+  }();
+  if (word.empty()) return false;
+  const std::string w = platform::toLower(word);
+  return std::find(titles.begin(), titles.end(), w) != titles.end();
+}
+
+int VyberVlastnictvi(const std::string& lv, const TableSet& set, const LvIndexes& ix, Table& matUV) {
+  const Table& vla = set.matTabVLA;
+  std::vector<int> rows;
+  if (lv.empty()) {
+    for (int r = 1; r <= vla.lastRecord(); ++r) rows.push_back(r);
+  } else {
+    rows = ix.of(ix.ownership, lv);
+  }
+  if (rows.empty()) {
+    matUV = Table();
+    matUV.dimension(11, 0);
+    return 1;
+  }
+  matUV = rowsFromRecords(vla, rows, 11, {{0, 9}, {2, 7}, {3, 5}, {9, 8}});
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    matUV.at(7, static_cast<int>(i)) = vla.get(10, rows[i]) + "/" + vla.get(11, rows[i]);
+  return 0;
+}
+
+int DoplnVlastniky(const TableSet& set, Table& matUV, Table& matObOrg) {
+  const Table& opsub = set.matTabOPSUB;
+  const int nOs = personCount(set);
+  Table owners;
+  owners.dimension(6, std::max(0, matUV.lastRecord()));
+  int k = 0;
+  if (matUV.lastField() >= 11) {
+    for (int j = 0; j <= matUV.lastRecord(); ++j) {
+      const int n = linkRow(matUV.at(2, j), nOs);
+      if (!n) continue;
+      fillOwner(set, n, owners, k);
+      matUV.at(4, j) = opsub.get(10, n);
+      const bool pair = isPair(opsub, n);
+      if (pair) {
+        // The partners' own addresses decide whether the pair is shown with
+        // one address or each partner with their own.
+        const Partners p = partnersOf(set, n);
+        const std::string a1 = p.first ? UpravJmeno(AdresaOS(opsub, p.first)) : "";
+        const std::string a2 = p.second ? UpravJmeno(AdresaOS(opsub, p.second)) : "";
+        std::string a = AdresaOS(opsub, n);
+        if (a.empty()) a = a1;
+        if (a.empty()) a = a2;
+        if (platform::equalsNoCase(a1, a2)) {
+          owners.at(2, k) = "SJM " + nameText(opsub, n) + a;
+        } else {
+          owners.at(2, k) = "SJM " + nameText(opsub, n);
+          if (p.first) matUV.at(10, j) = nameFields(opsub, p.first) + a1;
+          if (p.second) matUV.at(11, j) = nameFields(opsub, p.second) + a2;
+        }
+        owners.at(2, k) = UpravJmeno(owners.at(2, k));
+      }
+      matUV.at(3, j) = owners.at(2, k);
+      matUV.at(5, j) = owners.at(0, k);
+      matUV.at(8, j) = pair ? owners.at(3, k) : "";
+      ++k;
+    }
+  }
+  if (k == 0) {
+    matObOrg = Table::emptyTable();
+    return 1;
+  }
+  owners.resizeRecords(k - 1);
+  matObOrg = std::move(owners);
+  return 0;
+}
+
+void UdajeVlastnika(int personRow, Table& out, const TableSet& set) {
+  if (personRow < 0) return;
+  if (!out.isDimensioned() || out.lastField() < 6) {
+    Table wider;
+    wider.dimension(6, std::max(0, out.lastRecord()));
+    for (int r = 0; r <= out.lastRecord(); ++r)
+      for (int f = 0; f <= out.lastField(); ++f) wider.at(f, r) = out.at(f, r);
+    out = std::move(wider);
+  }
+  if (personRow < 1 || personRow > personCount(set)) {
+    for (int f = 0; f <= 5; ++f) out.at(f, 0).clear();
+    return;
+  }
+  const Table& opsub = set.matTabOPSUB;
+  fillOwner(set, personRow, out, 0);
+  if (isPair(opsub, personRow)) {
+    const Partners p = partnersOf(set, personRow);
+    const std::string a1 = p.first ? AdresaOS(opsub, p.first) : "";
+    const std::string a2 = p.second ? AdresaOS(opsub, p.second) : "";
+    std::string a = AdresaOS(opsub, personRow);
+    if (a.empty()) a = a1;
+    if (a.empty()) a = a2;
+    out.at(2, 0) = UpravJmeno("SJM " + nameText(opsub, personRow) + a);
+  }
+}
+
+void HledejVlastnika(std::string& text, int mode, const TableSet& set, const LvIndexes& ix, Table& owners,
+                     Table& ownerships) {
+  const Table& opsub = set.matTabOPSUB;
+  const int nOs = personCount(set);
+  if (mode == 2) text.erase(std::remove(text.begin(), text.end(), '/'), text.end());
+  std::vector<char> hit(static_cast<std::size_t>(nOs) + 1, 0);
+  const std::string upper = platform::toUpper(text);
+  std::string icoKey;
+  if (mode == 2) {
+    const auto v = number(text.substr(0, text.find('-')));
+    if (v && *v >= 0) icoKey = zeroPadded(*v, 8);
+  }
+  for (int r = 1; r <= nOs; ++r) {
+    if (opsub.get(0, r).empty()) continue;
+    bool match = false;
+    if (mode == 1) {
+      match = platform::toUpper(opsub.get(20, r)).starts_with(upper) ||
+              platform::toUpper(opsub.get(14, r)).starts_with(upper);
+    } else if (mode == 2) {
+      if (!text.empty()) {
+        match = opsub.get(16, r) == text;
+        if (!match && !icoKey.empty()) {
+          const auto ico = number(opsub.get(12, r));
+          match = ico && zeroPadded(*ico, 8) == icoKey;
+        }
+      }
+    } else if (mode == 4) {
+      match = true;
+    }
+    if (!match) continue;
+    hit[static_cast<std::size_t>(r)] = 1;
+  }
+  // Joint holdings of the persons found.
+  if (mode == 1 || mode == 2) {
+    for (int r = 1; r <= nOs; ++r) {
+      if (hit[static_cast<std::size_t>(r)] != 1) continue;
+      if (static_cast<std::size_t>(r) < ix.couplesOfPerson.size())
+        for (int c : ix.couplesOfPerson[static_cast<std::size_t>(r)])
+          if (!hit[static_cast<std::size_t>(c)]) hit[static_cast<std::size_t>(c)] = 2;
+    }
+  }
+  std::vector<int> found;
+  for (int r = 1; r <= nOs; ++r)
+    if (hit[static_cast<std::size_t>(r)]) found.push_back(r);
+  if (found.empty()) {
+    owners = Table::emptyTable();
+    return;
+  }
+  Table o;
+  o.dimension(6, static_cast<int>(found.size()) - 1);
+  std::vector<int> ownerOfPerson(static_cast<std::size_t>(nOs) + 1, -1);
+  for (std::size_t k = 0; k < found.size(); ++k) {
+    fillOwner(set, found[k], o, static_cast<int>(k));
+    ownerOfPerson[static_cast<std::size_t>(found[k])] = static_cast<int>(k);
+  }
+  const Table& vla = set.matTabVLA;
+  std::vector<int> vlaRows;
+  for (int r : found)
+    if (static_cast<std::size_t>(r) < ix.ownershipOfPerson.size())
+      for (int v : ix.ownershipOfPerson[static_cast<std::size_t>(r)]) vlaRows.push_back(v);
+  std::sort(vlaRows.begin(), vlaRows.end());
+  Table u;
+  u.dimension(9, std::max(0, static_cast<int>(vlaRows.size()) - 1));
+  int n = 0;
+  for (int i : vlaRows) {
+    const int v = ownerOfPerson[static_cast<std::size_t>(linkRow(vla.get(7, i), nOs))];
+    if (v < 0) continue;
+    u.at(0, n) = vla.get(9, i);
+    u.at(2, n) = std::to_string(v);
+    u.at(6, n) = vla.get(5, i);
+    u.at(7, n) = vla.get(10, i) + "/" + vla.get(11, i);
+    u.at(9, n) = vla.get(8, i);
+    std::string& list = o.at(6, v);
+    list += (list.empty() ? "" : ";") + std::to_string(n);
+    ++n;
+  }
+  if (n > 0) u.resizeRecords(n - 1);
+  owners = std::move(o);
+  ownerships = std::move(u);
+}
+
+std::string AdresaOS(const Table& opsub, int row) {
+  if (row < 1 || row > opsub.lastRecord()) return {};
+  std::string text;
+  const std::string& street = opsub.get(25, row);
+  if (!street.empty()) text = street + " " + opsub.get(24, row) + ", ";
+  const std::string& house = opsub.get(23, row);
+  if (!house.empty()) text += " č.p. " + house + ", ";
+  const std::string& part = opsub.get(26, row);
+  const std::string& town = opsub.get(27, row);
+  std::string place;
+  const std::string partL = platform::toLower(part), townL = platform::toLower(town);
+  if (part.empty()) place = town;
+  else if (partL.find(townL) != std::string::npos) place = part;
+  else if (townL.find(partL) != std::string::npos) place = town;
+  else place = town + " - " + part;
+  text += " " + opsub.get(30, row) + " " + place;
+  const std::string& state = opsub.get(29, row);
+  if (!state.empty()) text += ", " + state;
+  if (text.find_first_not_of(' ') == std::string::npos) return {};
+  return text;
+}
+
+std::string PrijmeniKlic(std::string_view name) {
+  const std::string clean = UpravMezery(name);
+  if (clean.empty()) return {};
+  const std::vector<std::string> words = splitBlanks(clean);
+  if (words[0] == "SJM") return words.size() > 1 ? words[1] : std::string();
+  std::size_t i = 0;
+  while (i < words.size() && JeTitul(words[i])) ++i;
+  return i + 1 < words.size() ? words[i + 1] : std::string();
+}
+
+std::string UpravMezery(std::string_view text) {
+  std::vector<std::string> words;
+  forEachItem(text, ' ', [&](std::string_view w) { words.emplace_back(w); });
+  return joinBlanks(words);
+}
+
+}  // namespace velan::store

@@ -1,0 +1,235 @@
+#include "store/parcel_lookup.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <unordered_map>
+
+#include "platform/text.h"
+#include "store/parcel_keys.h"
+#include "store/sorting.h"
+
+namespace velan::store {
+
+namespace {
+
+// Kind of a two-letter prefix read as a whole pair: EN 3, PK 5, PP 7, JK 9.
+int pairKind(std::string_view text) {
+  if (text.size() < 2) return 0;
+  const std::string pair = platform::toUpper(text.substr(0, 2));
+  if (pair == "EN") return 3;
+  if (pair == "PK") return 5;
+  if (pair == "PP") return 7;
+  if (pair == "JK") return 9;
+  return 0;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Value of a number part: empty is 0; nullopt when not plain digits.
+std::optional<long long> partValue(std::string_view part) {
+  if (part.empty()) return 0;
+  if (part.size() > 12) return std::nullopt;
+  long long v = 0;
+  for (char c : part) {
+    if (!isDigit(c)) return std::nullopt;
+    v = v * 10 + (c - '0');
+  }
+  return v;
+}
+
+struct Parts {
+  std::string stem, sub, part;
+  bool valid = false;  // at most two "/" and only numbers
+};
+
+Parts splitParts(std::string_view rest) {
+  Parts p;
+  std::vector<std::string> items;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t slash = rest.find('/', start);
+    items.push_back(platform::trim(rest.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start)));
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  if (items.size() > 3) return p;
+  p.stem = items[0];
+  if (items.size() > 1) p.sub = items[1];
+  if (items.size() > 2) p.part = items[2];
+  p.valid = partValue(p.stem) && partValue(p.sub) && partValue(p.part);
+  return p;
+}
+
+std::string keyOf(int kind, const Parts& p) {
+  try {
+    return ParKlic(std::to_string(kind), p.stem, p.sub, p.part);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+std::string removeAll(std::string text, std::string_view what) {
+  for (std::size_t pos; (pos = text.find(what)) != std::string::npos;) text.erase(pos, what.size());
+  return text;
+}
+
+std::string withoutLeadingZeros(std::string_view code) {
+  std::size_t z = 0;
+  while (z + 1 < code.size() && code[z] == '0') ++z;
+  return std::string(code.substr(z));
+}
+
+}  // namespace
+
+int HledejParcelu(std::string_view designation, const TableSet& set, std::string& lv) {
+  lv.clear();
+  const std::string original(designation);
+  const bool building = original.find("st.") != std::string::npos;
+  std::string rest = building ? removeAll(original, "st.") : original;
+  int kind = 0;
+  bool fromLetters = false;
+  if (!original.empty() && isDigit(original[0])) {
+    kind = 2;
+  } else if (const int k = pairKind(rest)) {
+    kind = building ? k - 1 : k;
+    fromLetters = true;
+    rest.erase(0, 2);
+  } else {
+    kind = building ? 1 : 0;
+  }
+  const Parts parts = splitParts(rest);
+  if (!parts.valid || parts.stem.empty()) return 0;
+  std::vector<std::string> keys{keyOf(kind, parts)};
+  if (fromLetters && !building && kind >= 4) keys.push_back(keyOf(kind - 1, parts));
+  const Table& par = set.matTabPAR;
+  for (int r = 1; r <= par.lastRecord(); ++r) {
+    if (partValue(par.get(12, r)) != partValue(parts.stem)) continue;  // cheap test first
+    const std::string own = keyOf(std::stoi("0" + DruhCislaPar(par, r)), {par.get(12, r), par.get(14, r), par.get(15, r), true});
+    if (std::find(keys.begin(), keys.end(), own) != keys.end()) {
+      lv = par.get(24, r);
+      return r;
+    }
+  }
+  return 0;
+}
+
+std::vector<int> HledejParcely(const std::vector<std::string>& designations, const TableSet& set) {
+  const Table& par = set.matTabPAR;
+  const int n = std::max(0, par.lastRecord());
+  // Kind, stem value and key of every parcel, and the parcels by stem.
+  std::vector<int> kinds(static_cast<std::size_t>(n) + 1, 0);
+  std::unordered_map<long long, std::vector<int>> byStem;
+  for (int r = 1; r <= n; ++r) {
+    kinds[static_cast<std::size_t>(r)] = std::atoi(DruhCislaPar(par, r).c_str());
+    if (const auto v = partValue(par.get(12, r))) byStem[*v].push_back(r);
+  }
+  std::vector<int> all(static_cast<std::size_t>(n));
+  for (int r = 1; r <= n; ++r) all[static_cast<std::size_t>(r - 1)] = r;
+
+  std::vector<int> result;
+  for (const std::string& raw : designations) {
+    std::string item = platform::trim(raw);
+    if (item.empty()) continue;
+    if (item.size() == 1 && !isDigit(item[0]) && item[0] != '*') continue;
+    const bool anyKind = item.size() >= 2 && item[0] == '*' && item[1] != '/';
+    std::size_t limit = static_cast<std::size_t>(set.intCislovaniPAR == 2 ? 2 : 1);
+    if (item.find('*') != std::string::npos) {
+      item = removeAll(item, "*");
+      limit = std::numeric_limits<std::size_t>::max();
+    }
+    int kind = 0;
+    bool fromLetters = false;
+    std::string rest;
+    if (const std::size_t p = item.find("st."); p != std::string::npos) {
+      rest = item.substr(p + 3);
+      kind = 1;
+    } else if (item.empty() || item[0] == '/' || isDigit(item[0])) {
+      kind = 2;
+      rest = item;
+    } else {
+      const int k = pairKind(item);
+      kind = k ? k : 3;
+      fromLetters = k != 0;
+      rest = item.substr(std::min<std::size_t>(2, item.size()));
+    }
+    const Parts parts = splitParts(rest);
+    if (!parts.valid) continue;  // a part that is not a number, or more than two "/"
+    std::vector<std::string> keys{keyOf(kind, parts)};
+    if (fromLetters && kind >= 4) keys.push_back(keyOf(kind - 1, parts));
+    const int group = SkupinaDruhu(kind);
+    const std::vector<int>* rows = &all;
+    static const std::vector<int> none;
+    if (!parts.stem.empty()) {
+      const auto it = byStem.find(*partValue(parts.stem));
+      rows = it == byStem.end() ? &none : &it->second;
+    }
+    std::size_t taken = 0;
+    for (int r : *rows) {
+      if (taken >= limit) break;
+      const int k = kinds[static_cast<std::size_t>(r)];
+      bool take = (k == kind || k == group || anyKind) && (parts.stem.empty() || parts.stem == par.get(12, r)) &&
+                  (parts.sub.empty() || parts.sub == par.get(14, r)) &&
+                  (parts.part.empty() || parts.part == par.get(15, r));
+      if (!take) {
+        const std::string own = keyOf(k, {par.get(12, r), par.get(14, r), par.get(15, r), true});
+        take = std::find(keys.begin(), keys.end(), own) != keys.end();
+      }
+      if (take) {
+        result.push_back(r);
+        ++taken;
+      }
+    }
+  }
+  if (result.empty()) result.push_back(0);
+  return result;
+}
+
+bool stejnyKodBPEJ(std::string_view a, std::string_view b) {
+  const auto va = partValue(platform::trim(a)), vb = partValue(platform::trim(b));
+  return !platform::trim(a).empty() && !platform::trim(b).empty() && va && vb && *va == *vb;
+}
+
+Table VyberBDP(int mode, const TableSet& set) {
+  const Table& bdp = set.matTabBDP;
+  std::vector<int> rows;
+  if (mode >= 0) {
+    const std::string code = std::to_string(mode);
+    for (int r = 1; r <= bdp.lastRecord(); ++r) {
+      const std::string& attrs = bdp.get(5, r);
+      const std::string_view first = std::string_view(attrs).substr(0, attrs.find(';'));
+      const bool take = mode == 0 || (mode == 1 && first == "PKN") || (mode == 2 && first == "PZE") ||
+                        (mode >= 3 && stejnyKodBPEJ(bdp.get(7, r), code));
+      if (take) rows.push_back(r);
+    }
+  }
+  return rowsFromRecords(bdp, rows, 6, {{0, 5}, {1, 2}, {2, 3}, {3, 4}, {4, 8}, {5, 7}, {6, 6}});
+}
+
+std::string BpejKody(const TableSet& set, const LvIndexes& ix, int parRow) {
+  std::string codes;
+  if (parRow < 1 || static_cast<std::size_t>(parRow) >= ix.bdpOfParcel.size()) return codes;
+  for (int r : ix.bdpOfParcel[static_cast<std::size_t>(parRow)]) {
+    if (!codes.empty()) codes += ',';
+    codes += withoutLeadingZeros(set.matTabBDP.get(7, r));
+  }
+  return codes;
+}
+
+void BpejParcely(TableSet& set, const LvIndexes& ix, int parRow) {
+  if (parRow < 1 || parRow > set.matTabPAR.lastRecord() || set.matTabPAR.lastField() < 23) return;
+  set.matTabPAR.at(23, parRow) = BpejKody(set, ix, parRow);
+}
+
+bool ExistujeLVvSade(long long lv, const TableSet& set) {
+  if (lv <= 0) return false;
+  return BinSearchDbl(set.dblCislaLV, static_cast<double>(lv)) > 0;
+}
+
+bool ExistujeLV(long long lv, const TableSet& sada1, platform::Dialogs& dialogs) {
+  if (ExistujeLVvSade(lv, sada1)) return true;
+  dialogs.message(kNeexistujeLV, kChybaVyberu, platform::MessageButtons::Ok);
+  return false;
+}
+
+}  // namespace velan::store

@@ -1,4 +1,4 @@
-// lv-bench --program-dir DIR --territory CODE [--list]
+// lv-bench --program-dir DIR --territory CODE [--list] [--lv NUMBER]
 //
 // Reads the data root from the first line of DIR/cesty.dat, loads the newest
 // version of the territory into a table set, builds the LV indexes, then
@@ -6,12 +6,14 @@
 // documents, units, BPEJ parts) and prints the time per LV. With --list one
 // line per LV follows:
 //   LV <number> A=<rows> B=<parcels> BUD=<buildings> JED=<units> B1=<rows> C=<rows> D=<rows> E=<rows> F=<rows>
+// With --lv the routines of that one LV are timed one by one (best of 20).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <malloc.h>
 #include <string>
 
 #include "store/catalogue.h"
@@ -19,6 +21,7 @@
 #include "store/loader.h"
 #include "store/lv_indexes.h"
 #include "store/lv_sections.h"
+#include "store/owners.h"
 #include "store/store_layout.h"
 
 namespace fs = std::filesystem;
@@ -48,11 +51,13 @@ int main(int argc, char** argv) {
   fs::path programDir;
   long long code = 0;
   bool list = false;
+  std::string oneLv;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--program-dir" && i + 1 < argc) programDir = argv[++i];
     else if (a == "--territory" && i + 1 < argc) code = std::atoll(argv[++i]);
     else if (a == "--list") list = true;
+    else if (a == "--lv" && i + 1 < argc) oneLv = argv[++i];
     else {
       std::cerr << "lv-bench --program-dir DIR --territory CODE [--list]\n";
       return 2;
@@ -63,6 +68,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   using namespace velan::store;
+  // Freed memory stays with the process for the next result tables, as in
+  // the program: the first touch of fresh pages is costly on virtual
+  // machines, and the result tables of a large LV take a few megabytes.
+  mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
   try {
     const fs::path root = dataRoot(programDir);
     const fs::path data = dataFolderOf(root);
@@ -90,7 +100,9 @@ int main(int argc, char** argv) {
     double total = 0, worst = 0;
     std::string worstLv;
     std::vector<std::string> lines;
-    for (const std::string& lv : ix.lvNumbers) {
+    // With --lv only that LV is timed, cold first.
+    const std::vector<std::string> none;
+    for (const std::string& lv : oneLv.empty() ? ix.lvNumbers : none) {
       const auto a = Clock::now();
       const LvSections s = VyberSekceLV(lv, set, ix, typy, lists);
       const double t = ms(a, Clock::now());
@@ -107,7 +119,7 @@ int main(int argc, char** argv) {
                         std::to_string(s.rowsOfSection("D", typy)) + " E=" + std::to_string(s.rowsE()) +
                         " F=" + std::to_string(s.rowsF()));
     }
-    const std::size_t n = ix.lvNumbers.size();
+    const std::size_t n = oneLv.empty() ? ix.lvNumbers.size() : 0;
     std::printf("territory %06lld version %s: %d parcels, %zu LVs\n", code, newest.id.c_str(),
                 std::max(0, set.matTabPAR.lastRecord()), n);
     std::printf("load %.1f ms, right types and code lists %.1f ms, LV indexes %.1f ms\n", ms(t0, t1), ms(t1, t2),
@@ -115,6 +127,39 @@ int main(int argc, char** argv) {
     std::printf("per LV: mean %.3f ms, max %.3f ms (LV %s), all LVs %.1f ms\n", n ? total / static_cast<double>(n) : 0.0,
                 worst, worstLv.c_str(), total);
     for (const auto& l : lines) std::printf("%s\n", l.c_str());
+    if (!oneLv.empty()) {
+      // Best of 20 runs of each routine for one LV; the first run apart.
+      std::string firsts;
+      auto best = [&firsts](auto&& f) {
+        double m = 1e30;
+        for (int k = 0; k < 20; ++k) {
+          const auto a = Clock::now();
+          f();
+          const double t = ms(a, Clock::now());
+          if (k == 0) firsts += " " + std::to_string(t);
+          m = std::min(m, t);
+        }
+        return m;
+      };
+      Table uv, ob, par, d, e, bo;
+      const double tA = best([&] {
+        VyberVlastnictvi(oneLv, set, ix, uv);
+        DoplnVlastniky(set, uv, ob);
+      });
+      const double tB = best([&] { ParcelyLV(oneLv, set, ix, par); });
+      Table rl;
+      const double tR = best([&] { rl = VyberRL(oneLv, set, ix); });
+      const double tD = best([&] {
+        Table r = rl;
+        PravaLV(oneLv, set, ix, typy, lists, ob, r, d, e);
+      });
+      const double tJ = best([&] { (void)JednotkyLV(oneLv, set, ix); });
+      const double tF = best([&] { VyberDilyBPEJ(oneLv, set, ix, bo); });
+      std::printf("LV %s: owners %.3f ms, parcels %.3f ms, RL %.3f ms, rights and documents %.3f ms, units %.3f ms, "
+                  "BPEJ %.3f ms\n",
+                  oneLv.c_str(), tA, tB, tR, tD, tJ, tF);
+      std::printf("first runs (ms):%s\n", firsts.c_str());
+    }
   } catch (const std::exception& e) {
     std::cerr << e.what() << "\n";
     return 1;

@@ -173,7 +173,13 @@ void FrmKatastr::setStatusPanel2(const std::string& text) { panel2_->setText(pla
 StartupOutcome FrmKatastr::start(const std::filesystem::path& programFolder, const StartupHooks& hooks) {
   setTimeMenuEnabled(false);
   centreOnScreen(this);
-  const StartupOutcome outcome = runStartup(session_, programFolder, dialogs_, hooks);
+  StartupHooks withCursor = hooks;
+  withCursor.hourglass = [busy = false](bool on) mutable {
+    if (on && !busy) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!on && busy) QGuiApplication::restoreOverrideCursor();
+    busy = on;
+  };
+  const StartupOutcome outcome = runStartup(session_, programFolder, dialogs_, withCursor);
   if (outcome == StartupOutcome::Fatal) return outcome;
   setStatusTerritory(std::string(kNoTerritory));
   setStatusPanel2(" ");

@@ -224,11 +224,13 @@ StartupOutcome runStartup(Session& s, const fs::path& programFolder, Dialogs& di
     return StartupOutcome::Fatal;
   }
 
+  if (hooks.hourglass) hooks.hourglass(true);
   s.lngKodKU = 0;
   s.strNazevKU.clear();
 
   auto newestVersion = [&] {
     if (hooks.najdiPoslVerzi) s.strPoslVerze = hooks.najdiPoslVerzi(platform::resolveNoCase(dataFolder, "verzeKU.txt"));
+    if (hooks.hourglass) hooks.hourglass(false);
   };
 
   // A database exists when both the territory table and the right-type table

@@ -27,6 +27,9 @@ struct StartupHooks {
   // The newest version id listed in a "VerzeKU.txt" (its path): empty when
   // the file is missing, "000000" when it lists nothing.
   std::function<std::string(const std::filesystem::path&)> najdiPoslVerzi;
+  // The hourglass pointer: on (true) once the code lists are loaded, off
+  // (false) at the end of the start-up.
+  std::function<void(bool)> hourglass;
 };
 
 // Sets the program-wide settings and lists to their start values: the flags,

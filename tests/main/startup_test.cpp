@@ -180,7 +180,10 @@ TEST(Startup, DatabaseLoadsTheStartTables) {
     asked = p;
     return std::string("090715");
   };
+  std::vector<bool> cursor;
+  hooks.hourglass = [&](bool on) { cursor.push_back(on); };
   EXPECT_EQ(runStartup(s, f.program, d, hooks), StartupOutcome::Database);
+  EXPECT_EQ(cursor, (std::vector<bool>{true, false}));
   EXPECT_TRUE(d.shown().empty());
   EXPECT_TRUE(s.blnDatabaze);
   EXPECT_TRUE(initCalled);

@@ -1,9 +1,19 @@
 #include "import/vfk_keys.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace velan::import {
+
+void* allocateChunk(std::size_t bytes) {
+  void* p = std::malloc(bytes);
+  if (!p) throw std::bad_alloc();
+  return p;
+}
+
+void freeChunk(void* p) { std::free(p); }
 
 KeyPool::KeyPool() = default;
 
@@ -41,7 +51,7 @@ KeyValue KeyPool::number(std::string_view value, bool& isNumber, bool& nonPositi
 std::string_view KeyPool::store(std::string_view text) {
   if (chunkSize_ - chunkUsed_ < text.size()) {
     chunkSize_ = std::max<std::size_t>(1 << 20, text.size());
-    chunks_.push_back(std::make_unique<char[]>(chunkSize_));
+    chunks_.emplace_back(new char[chunkSize_]);  // left uninitialised
     chunkUsed_ = 0;
   }
   char* p = chunks_.back().get() + chunkUsed_;
@@ -98,13 +108,12 @@ std::string KeyPool::text(KeyValue key) const {
   return std::to_string(key);
 }
 
-KeyIndex::KeyIndex(std::span<const KeyValue> keys) {
-  entries_.reserve(keys.size());
-  for (std::size_t i = 0; i < keys.size(); ++i)
-    if (keys[i] != kNoKey) entries_.push_back({keys[i], static_cast<std::uint32_t>(i)});
-  // Records arrive in order, so a stable sort keeps the first of equal keys first.
-  std::stable_sort(entries_.begin(), entries_.end(),
-                   [](const Entry& a, const Entry& b) { return a.key < b.key; });
+void KeyIndex::sortEntries() {
+  // Records arrive in order; sorting by (key, record) keeps the first of
+  // equal keys first without a stable sort.
+  std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+    return a.key != b.key ? a.key < b.key : a.record < b.record;
+  });
 }
 
 std::uint32_t KeyIndex::find(KeyValue key) const {

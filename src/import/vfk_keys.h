@@ -9,6 +9,7 @@
 // an integer and two different texts never meet. Nothing goes through
 // floating point. A value that is empty, zero or negative names no record
 // and is the key 0.
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -54,6 +55,62 @@ class KeyPool {
   std::unordered_map<std::string_view, std::uint32_t> index_;
 };
 
+// Memory of a chunk, left uninitialised.
+void* allocateChunk(std::size_t bytes);
+void freeChunk(void* p);
+
+// A growing array kept in chunks that double in size: growing never copies
+// what is stored, and the unused end of the last chunk is never touched.
+template <typename T>
+class ChunkedArray {
+ public:
+  static constexpr std::size_t kFirstShift = 12, kFirst = std::size_t{1} << kFirstShift;  // elements of chunk 0
+
+  ChunkedArray() = default;
+  ChunkedArray(ChunkedArray&&) noexcept = default;
+  ChunkedArray& operator=(ChunkedArray&&) noexcept = default;
+
+  void push_back(T v) {
+    if (size_ == capacity_) grow();
+    at(size_) = v;
+    ++size_;
+  }
+  T operator[](std::size_t i) const { return const_cast<ChunkedArray*>(this)->at(i); }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+
+ private:
+  struct Free {
+    void operator()(T* p) const { freeChunk(p); }
+  };
+  // Chunk k holds kFirst * 2^k elements, from kFirst * (2^k - 1) on.
+  T& at(std::size_t i) {
+    const std::size_t j = (i >> kFirstShift) + 1;
+    const auto k = static_cast<std::size_t>(std::bit_width(j) - 1);
+    return chunks_[k].get()[i - ((std::size_t{1} << k) - 1) * kFirst];
+  }
+  void grow() {
+    const std::size_t n = kFirst << chunks_.size();
+    chunks_.emplace_back(static_cast<T*>(allocateChunk(n * sizeof(T))));
+    capacity_ += n;
+  }
+  std::vector<std::unique_ptr<T, Free>> chunks_;
+  std::size_t size_ = 0, capacity_ = 0;
+};
+
+// The keys of one column of a block, one per record (a view).
+class KeyColumn {
+ public:
+  KeyColumn() = default;
+  explicit KeyColumn(const ChunkedArray<KeyValue>* keys) : keys_(keys) {}
+  std::size_t size() const { return keys_ ? keys_->size() : 0; }
+  bool empty() const { return size() == 0; }
+  KeyValue operator[](std::size_t i) const { return (*keys_)[i]; }
+
+ private:
+  const ChunkedArray<KeyValue>* keys_ = nullptr;
+};
+
 // Sorted keys of one column with the record of each: the key index of a
 // block. Records are numbered from 0. Of equal keys the first record wins.
 class KeyIndex {
@@ -61,7 +118,8 @@ class KeyIndex {
   static constexpr std::uint32_t npos = 0xFFFFFFFFu;
 
   KeyIndex() = default;
-  explicit KeyIndex(std::span<const KeyValue> keys);
+  explicit KeyIndex(std::span<const KeyValue> keys) { build(keys); }
+  explicit KeyIndex(const KeyColumn& keys) { build(keys); }
 
   // Record whose key equals `key`; npos for kNoKey or a key not found.
   std::uint32_t find(KeyValue key) const;
@@ -72,6 +130,14 @@ class KeyIndex {
     KeyValue key;
     std::uint32_t record;
   };
+  template <typename Keys>
+  void build(const Keys& keys) {
+    entries_.reserve(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i)
+      if (keys[i] != kNoKey) entries_.push_back({keys[i], static_cast<std::uint32_t>(i)});
+    sortEntries();
+  }
+  void sortEntries();
   std::vector<Entry> entries_;
 };
 

@@ -193,8 +193,10 @@ class FieldSplitter {
     if (p_ < end_ && *p_ == '"') {
       const char* q = p_ + 1;
       for (;;) {
-        const auto* c = static_cast<const char*>(std::memchr(q, '"', static_cast<std::size_t>(end_ - q)));
-        if (!c) return Unclosed;
+        // Most texts are short: a plain loop beats a library search.
+        const char* c = q;
+        while (c < end_ && *c != '"') ++c;
+        if (c == end_) return Unclosed;
         if (c + 1 == end_) {
           f = {{p_ + 1, static_cast<std::size_t>(c - p_ - 1)}, true};
           p_ = end_;
@@ -220,8 +222,10 @@ class FieldSplitter {
         q = c + 1;  // a lone quote inside the text
       }
     }
-    const auto* c = static_cast<const char*>(std::memchr(p_, ';', static_cast<std::size_t>(end_ - p_)));
-    if (!c) {
+    // Unquoted fields are short: a plain loop beats a library search.
+    const char* c = p_;
+    while (c < end_ && *c != ';') ++c;
+    if (c == end_) {
       f = {{p_, static_cast<std::size_t>(end_ - p_)}, false};
       p_ = end_;
       more_ = false;
@@ -497,9 +501,9 @@ store::Table VfkBlock::table() const {
   return table(all);
 }
 
-std::span<const KeyValue> VfkBlock::keys(int column) const {
+KeyColumn VfkBlock::keys(int column) const {
   for (std::size_t i = 0; i < keyColumns_.size(); ++i)
-    if (keyColumns_[i] == column) return keys_[i];
+    if (keyColumns_[i] == column) return KeyColumn(&keys_[i]);
   return {};
 }
 

@@ -132,7 +132,7 @@ class VfkBlock {
   // (a text never seen gives kNoKey).
   KeyValue key(std::size_t record, int column) const;
   // The key array of a key column (one key per record), empty for others.
-  std::span<const KeyValue> keys(int column) const;
+  KeyColumn keys(int column) const;
   const std::vector<int>& keyColumns() const { return keyColumns_; }
 
  private:
@@ -148,11 +148,11 @@ class VfkBlock {
   bool present_ = false;
   std::vector<FieldDef> fields_;
   int lastField_ = -1;
-  std::vector<std::uint64_t> lineOffset_;  // top bit: in the side buffer
-  std::vector<std::uint32_t> lineLength_;
-  std::vector<std::uint32_t> lineNumber_;
+  ChunkedArray<std::uint64_t> lineOffset_;  // top bit: in the side buffer
+  ChunkedArray<std::uint32_t> lineLength_;
+  ChunkedArray<std::uint32_t> lineNumber_;
   std::vector<int> keyColumns_;
-  std::vector<std::vector<KeyValue>> keys_;  // parallel to keyColumns_
+  std::vector<ChunkedArray<KeyValue>> keys_;  // parallel to keyColumns_
 };
 
 // Options of the reader.

@@ -133,7 +133,7 @@ bool JeNemovitostLV(const std::string& lv, int i, const TableSet& set) {
 
 void PravaLV(const std::string& lv, const TableSet& set, const LvIndexes& ix, const Table& matTypyPrav,
              const CodeListCollection& colCiselniky1, const Table& matObOrg, Table& matRadkyRL, Table& matD,
-             Table& matE) {
+             Table& matE, ProceedingsSource proceedings) {
   const Table& jpv = set.matTabJPV;
   const Table& opsub = set.matTabOPSUB;
   const int nOs = std::max(0, opsub.lastRecord());
@@ -188,7 +188,8 @@ void PravaLV(const std::string& lv, const TableSet& set, const LvIndexes& ix, co
 
   // Documents of section E: RL rows with a document and no right.
   const Table& listin = set.matTabLISTIN;
-  const Table& riz = set.matTabRIZENI;
+  const Table& riz = proceedings.set ? proceedings.set->matTabRIZENI : set.matTabRIZENI;
+  const auto& proceedingById = proceedings.set && proceedings.ix ? proceedings.ix->proceedingById : ix.proceedingById;
   const int nListin = std::max(0, listin.lastRecord());
   std::vector<std::array<std::string, 11>> e;
   std::unordered_map<std::string, std::size_t> docRow;
@@ -198,8 +199,8 @@ void PravaLV(const std::string& lv, const TableSet& set, const LvIndexes& ix, co
     const int d = linkRow(matRadkyRL.at(7, r), nListin);
     if (!d) continue;
     // Proceedings designation with the workplace of the proceedings.
-    const auto pit = ix.proceedingById.find(listin.get(11, d));
-    if (!listin.get(11, d).empty() && pit != ix.proceedingById.end()) {
+    const auto pit = proceedingById.find(listin.get(11, d));
+    if (!listin.get(11, d).empty() && pit != proceedingById.end()) {
       const int p = pit->second;
       const int year = yearOf(riz.get(3, p));
       if (year > 0) {
@@ -288,14 +289,15 @@ int LvSections::rowsOfSection(const std::string& section, const Table& matTypyPr
 }
 
 LvSections VyberSekceLV(const std::string& lv, const TableSet& set, const LvIndexes& ix, const Table& matTypyPrav,
-                        const CodeListCollection& colCiselniky1) {
+                        const CodeListCollection& colCiselniky1, ProceedingsSource proceedings) {
   LvSections s;
   s.flagA = VyberVlastnictvi(lv, set, ix, s.matRadkyA);
   if (s.flagA == 0) DoplnVlastniky(set, s.matRadkyA, s.matVlastnici);
   else s.matVlastnici = Table::emptyTable();
   s.flagB = ParcelyLV(lv, set, ix, s.matParcelyLV);
   s.matRadkyRL = VyberRL(lv, set, ix);
-  PravaLV(lv, set, ix, matTypyPrav, colCiselniky1, s.matVlastnici, s.matRadkyRL, s.matRadkyBCD, s.matRadkyE);
+  PravaLV(lv, set, ix, matTypyPrav, colCiselniky1, s.matVlastnici, s.matRadkyRL, s.matRadkyBCD, s.matRadkyE,
+          proceedings);
   s.matJednotkyLV = JednotkyLV(lv, set, ix);
   s.flagF = VyberDilyBPEJ(lv, set, ix, s.matDilyBPEJ);
   return s;

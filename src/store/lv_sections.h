@@ -65,10 +65,16 @@ bool JeNemovitostLV(const std::string& lv, int jpvRow, const TableSet& set);
 // owner rows of the same LV and set (DoplnVlastniky); `matRadkyRL` are its RL
 // rows (VyberRL), whose column 5 gets the proceedings designation of the
 // documents. The table set is not changed. A missing code list or caption
-// leaves only the cell concerned empty.
+// leaves only the cell concerned empty. Proceedings are looked up in
+// `proceedings` (with its indexes) when given, else in `set`: table set 2
+// holds no proceedings, so the LV comparison passes set 1 for its set-2 call.
+struct ProceedingsSource {
+  const TableSet* set = nullptr;
+  const LvIndexes* ix = nullptr;
+};
 void PravaLV(const std::string& lv, const TableSet& set, const LvIndexes& ix, const Table& matTypyPrav,
              const CodeListCollection& colCiselniky1, const Table& matObOrg, Table& matRadkyRL, Table& matD,
-             Table& matE);
+             Table& matE, ProceedingsSource proceedings = {});
 
 // BPEJ parts of the LV's parcels. Returns the flag: 1 when none (then one
 // row of nine empty cells).
@@ -99,6 +105,6 @@ struct LvSections {
 };
 
 LvSections VyberSekceLV(const std::string& lv, const TableSet& set, const LvIndexes& ix, const Table& matTypyPrav,
-                        const CodeListCollection& colCiselniky1);
+                        const CodeListCollection& colCiselniky1, ProceedingsSource proceedings = {});
 
 }  // namespace velan::store

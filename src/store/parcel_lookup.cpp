@@ -74,6 +74,12 @@ std::string removeAll(std::string text, std::string_view what) {
   return text;
 }
 
+// Kind code of a parcel as a number (0 for anything but a kind 0..9).
+int kindOf(const Table& par, int row) {
+  const std::string k = DruhCislaPar(par, row);
+  return k.size() == 1 && isDigit(k[0]) ? k[0] - '0' : 0;
+}
+
 std::string withoutLeadingZeros(std::string_view code) {
   std::size_t z = 0;
   while (z + 1 < code.size() && code[z] == '0') ++z;
@@ -105,7 +111,7 @@ int HledejParcelu(std::string_view designation, const TableSet& set, std::string
   const Table& par = set.matTabPAR;
   for (int r = 1; r <= par.lastRecord(); ++r) {
     if (partValue(par.get(12, r)) != partValue(parts.stem)) continue;  // cheap test first
-    const std::string own = keyOf(std::stoi("0" + DruhCislaPar(par, r)), {par.get(12, r), par.get(14, r), par.get(15, r), true});
+    const std::string own = keyOf(kindOf(par, r), {par.get(12, r), par.get(14, r), par.get(15, r), true});
     if (std::find(keys.begin(), keys.end(), own) != keys.end()) {
       lv = par.get(24, r);
       return r;
@@ -121,7 +127,7 @@ std::vector<int> HledejParcely(const std::vector<std::string>& designations, con
   std::vector<int> kinds(static_cast<std::size_t>(n) + 1, 0);
   std::unordered_map<long long, std::vector<int>> byStem;
   for (int r = 1; r <= n; ++r) {
-    kinds[static_cast<std::size_t>(r)] = std::atoi(DruhCislaPar(par, r).c_str());
+    kinds[static_cast<std::size_t>(r)] = kindOf(par, r);
     if (const auto v = partValue(par.get(12, r))) byStem[*v].push_back(r);
   }
   std::vector<int> all(static_cast<std::size_t>(n));

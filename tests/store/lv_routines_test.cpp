@@ -246,6 +246,18 @@ TEST_F(LvRoutines, DocumentsOfSectionE) {
   EXPECT_EQ(e.at(5, 1), "Z-9/2001-010");
   EXPECT_EQ(e.at(9, 1), std::to_string(rl.lastRecord()));
 
+  // A second version without proceedings takes them from the first.
+  TableSet set2 = sampleSet();
+  set2.matTabRIZENI = Table::emptyTable();
+  const LvIndexes ix2 = buildLvIndexes(set2);
+  Table d3, e3;
+  rl = VyberRL("10", set2, ix2);
+  PravaLV("10", set2, ix2, typy, lists, ob, rl, d3, e3, {&set, &ix});
+  EXPECT_EQ(e3, e);
+  rl = VyberRL("10", set2, ix2);
+  PravaLV("10", set2, ix2, typy, lists, ob, rl, d3, e3);
+  EXPECT_EQ(e3.at(5, 0), "R1");  // the stored ID when no proceedings are known
+
   // Without code lists the type text is empty; every row stands.
   CodeListCollection none;
   Table d2, e2;

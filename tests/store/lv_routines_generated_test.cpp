@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <unistd.h>
@@ -21,6 +20,7 @@
 #include "store/parcel_lookup.h"
 #include "store/right_rows.h"
 #include "support/import_testing.h"
+#include "support/truth_testing.h"
 #include "vfkgen.h"
 
 namespace velan::store {
@@ -29,26 +29,9 @@ namespace {
 namespace fs = std::filesystem;
 using Fields = std::vector<std::string>;
 
-std::vector<std::string> split(const std::string& s, char sep) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t e = s.find(sep, start);
-    out.push_back(s.substr(start, e == std::string::npos ? std::string::npos : e - start));
-    if (e == std::string::npos) break;
-    start = e + 1;
-  }
-  return out;
-}
+using testing::truthLines;
 
-std::vector<Fields> truthLines(const fs::path& file) {
-  std::vector<Fields> out;
-  std::ifstream in(file);
-  std::string line;
-  while (std::getline(in, line))
-    if (!line.empty() && line[0] != '#') out.push_back(split(line, '\t'));
-  return out;
-}
+std::vector<std::string> split(const std::string& s, char sep) { return testing::splitText(s, sep); }
 
 std::string noLeadingZeros(const std::string& c) {
   std::size_t z = 0;

@@ -2,10 +2,16 @@
 // items it provides here; an item without a handler stays disabled.
 #include "main/about.h"
 #include "main/frm_katastr.h"
+#include "main/import_menu.h"
+#include "main/territory_choice_qt.h"
 
 namespace velan::ui {
 
 void wireCommands(FrmKatastr& w) {
+  // "Výběr katastrálního území": the territory and version choice.
+  wireTerritoryChoice(w);
+  // "Databáze KN": the imports and the version maintenance.
+  wireImportCommands(w);
   // "Konec": ends the program at once; nothing is asked or saved.
   w.setCommand("mnuKonec", [&w] {
     if (w.endProgram) w.endProgram(0);
@@ -20,6 +26,10 @@ void wireCommands(FrmKatastr& w) {
   });
 }
 
-StartupHooks startupHooks(FrmKatastr&) { return {}; }
+StartupHooks startupHooks(FrmKatastr&) {
+  StartupHooks hooks;
+  addTerritoryHooks(hooks);
+  return hooks;
+}
 
 }  // namespace velan::ui

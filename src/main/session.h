@@ -8,15 +8,22 @@
 #include <string>
 #include <vector>
 
+#include "main/territory_picker.h"
+#include "main/window_slots.h"
 #include "store/codelists.h"
 #include "store/table.h"
+#include "store/table_set.h"
+#include "store/territory.h"
 
 namespace velan::ui {
 
-struct Session {
+// The chosen and the loaded territory, the version mode, the version ids
+// and the status text come from store::TerritoryState (blnPoslVerze,
+// blnDveVerze, strVybrNazevKU, strVybrKodKU, strVybrPoradiKU,
+// strVybrKodObceKU, strNazevKU, lngKodKU, intIndexObce, strVerze1,
+// strVerze2, strVybrVerze1, strVybrVerze2, territoryChosen()).
+struct Session : store::TerritoryState {
   // --- settings (start values; start-up sets them again) ---
-  bool blnPoslVerze = true;    // a territory choice loads its newest version
-  bool blnDveVerze = false;    // two-version mode
   bool blnVseBezData = true;   // all-territory tables are the undated "tt.d05"/"tt.d06"; never changed
   int intModalniOkna = 0;      // result windows are modeless; never changed
   int intViceOken = 1;         // drill-down opens new windows in slots; never changed
@@ -42,13 +49,14 @@ struct Session {
   bool blnDatabaze = false;   // a database exists (start-up found and read its tables)
   std::string strPoslVerze;   // newest version id in "verzeKU.txt"
 
-  // --- the loaded and the chosen territory ---
-  std::int32_t lngKodKU = 0;  // code of the loaded territory; 0 = none
-  std::string strNazevKU;     // its name; empty = none
-  std::string strVybrNazevKU;    // chosen in the territory picker
-  std::string strVybrKodKU;      // six digits
-  std::string strVybrPoradiKU;   // ordinal (three digits); empty = no territory chosen
-  std::string strVybrKodObceKU;  // municipality code of the chosen territory
+  // --- the loaded territory: table sets 1 and 2 ---
+  store::TableSet sada1;  // the chosen version; every query reads it
+  store::TableSet sada2;  // the second version of the comparisons
+  // --- territory picker (frmnKU), its list matSeznamKU (0 code, 1 ordinal,
+  // 2 display name; rows 0..n-1), and the result-window registry ---
+  TerritoryPicker frmnKU;
+  store::Table matSeznamKU;
+  WindowSlots okna;
 
   // --- query inputs that the menu commands set ---
   std::int32_t lngCisloLV = 0;  // LV number
@@ -59,8 +67,6 @@ struct Session {
   std::uint32_t linkRgb() const {
     return ((lngBarvaOdkazu & 0xFF) << 16) | (lngBarvaOdkazu & 0xFF00) | ((lngBarvaOdkazu >> 16) & 0xFF);
   }
-  // True when a territory is chosen.
-  bool territoryChosen() const { return !strVybrPoradiKU.empty(); }
   // Server mode: the data root is not the program folder.
   bool serverMode() const;
 };

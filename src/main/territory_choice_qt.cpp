@@ -1,6 +1,10 @@
 #include "main/territory_choice_qt.h"
 
+#include <QApplication>
+
+#include "main/frm_katastr.h"
 #include "main/territory_picker_dialog.h"
+#include "store/catalogue.h"
 #include "main/version_dialogs_qt.h"
 
 namespace velan::ui {
@@ -26,6 +30,58 @@ void QtChoiceDialogs::chooseTwoVersions(store::TerritoryState& st) {
   pick.load(st, dataFolder_());
   FrmVyberVerze window(pick, st, dialogs_, parent_);
   window.exec();
+}
+
+namespace {
+
+std::filesystem::path dataFolderOf(const Session& s) { return std::filesystem::path(s.strCestaData); }
+
+// Runs `action` over the session's territory context with the windows of
+// the choice.
+template <class Action>
+void withContext(FrmKatastr& w, Action action) {
+  Session& s = w.session();
+  QtChoiceDialogs dialogs(s.frmnKU, w.dialogs(), [&s] { return dataFolderOf(s); }, &w);
+  const store::TerritoryContext ctx{s,
+                                    s.sada1,
+                                    s.sada2,
+                                    s.matTabKU,
+                                    s.matOkresObec,
+                                    s.matOkresy,
+                                    {s.vCestaProgramu, std::filesystem::path(s.strCestaKoren)},
+                                    w.dialogs(),
+                                    dialogs,
+                                    [&w](const std::string& text) { w.setStatusTerritory(text); },
+                                    [](bool on) {
+                                      if (on)
+                                        QApplication::setOverrideCursor(Qt::WaitCursor);
+                                      else
+                                        QApplication::restoreOverrideCursor();
+                                    }};
+  action(ctx, dialogs);
+}
+
+}  // namespace
+
+void wireTerritoryChoice(FrmKatastr& w) {
+  const std::pair<const char*, VersionMode> commands[] = {
+      {"mnuJednaVerze", VersionMode::Newest}, {"mnuCasovaVerze", VersionMode::Dated}, {"mnuDveCasoveVerze", VersionMode::Two}};
+  for (const auto& [name, mode] : commands)
+    w.setCommand(name, [&w, mode = mode] {
+      w.setTimeMenuEnabled(setVersionMode(w.session(), mode));
+      withContext(w, [&w](const store::TerritoryContext& ctx, QtChoiceDialogs& dialogs) {
+        VyberKUVerze(ctx, w.session().okna, dialogs);
+      });
+    });
+}
+
+void addTerritoryHooks(StartupHooks& hooks) {
+  hooks.initKU = [](Session& s) { s.frmnKU.initKU(s.matTabKU, s.matSeznamKU, kMalaSlova); };
+  hooks.najdiPoslVerzi = [](const std::filesystem::path& file) { return store::NajdiPoslVerzi(file); };
+}
+
+void PrepniKU(FrmKatastr& w) {
+  withContext(w, [](const store::TerritoryContext& ctx, QtChoiceDialogs&) { store::PrepniKU(ctx); });
 }
 
 }  // namespace velan::ui

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "main/startup.h"
 #include "main/territory_choice.h"
 #include "main/territory_picker.h"
 #include "main/version_dialogs.h"
@@ -29,5 +30,19 @@ class QtChoiceDialogs : public TerritoryChoiceDialogs {
   std::function<std::filesystem::path()> dataFolder_;
   QPointer<QWidget> parent_;
 };
+
+class FrmKatastr;
+
+// Wires the three commands of "Výběr katastrálního území" of the main
+// window: each sets the version mode, enables "Časové horizonty" exactly in
+// two-version mode, and runs the choice; the status bar follows.
+void wireTerritoryChoice(FrmKatastr& w);
+// The start-up hooks of the choice: the picker's list (initKU) and the
+// newest version of the store (NajdiPoslVerzi).
+void addTerritoryHooks(StartupHooks& hooks);
+// The switch of the all-territory windows: makes the territory in the
+// session's strVybrNazevKU/strVybrKodKU/strVybrPoradiKU current in the
+// chosen version mode and loads it, without closing result windows.
+void PrepniKU(FrmKatastr& w);
 
 }  // namespace velan::ui

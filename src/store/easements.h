@@ -3,8 +3,9 @@
 // the section-C rights of the right-type table's easement group (TPR_KOD 5)
 // that a document names, in the layout of the LV rows (right_rows.h) with
 // three more columns: 13 entitled LV list, 14 burdened LV list, 15 change
-// flag "0". Rows are store::Table rows from 0; none gives the single empty
-// cell.
+// flag "0". Rights that name no LV and no object of the territory (copied
+// into it only for their proceedings) are left out. Rows are store::Table
+// rows from 0; none gives the single empty cell.
 #include "store/lv_indexes.h"
 #include "store/table.h"
 #include "store/table_set.h"

@@ -103,7 +103,7 @@ TEST_F(GeneratedLv, EveryLvAgreesWithTheGroundTruth) {
   for (const auto& f : *truth_)
     if (f[0] == "SUBJ") subjects[f[1]] = f;
 
-  int lvsChecked = 0, couples = 0, rightRows = 0, b1Rows = 0, subjectNotes = 0, bpejParts = 0, units = 0;
+  int lvsChecked = 0, couples = 0, coupleSearches = 0, rightRows = 0, b1Rows = 0, subjectNotes = 0, bpejParts = 0, units = 0;
   for (std::int64_t ku : store_->territories) {
     const std::string kus = std::to_string(ku);
     TableSet set;
@@ -263,7 +263,60 @@ TEST_F(GeneratedLv, EveryLvAgreesWithTheGroundTruth) {
       }
       EXPECT_EQ(bpej, bpejOf[lv]);
     }
+
+    // Easements of the territory: one row per group of the easement rights
+    // that a document names, with the union of their LV lists.
+    std::map<std::string, std::set<std::string>> expectedC, actualC;
+    for (const auto& r : rights) {
+      const int t = rightTypeRow(typy, r[3]);
+      const int row = jpvRowById.at(r[2]);
+      std::string docs;
+      for (const auto& d : split(r[8], ','))
+        if (listinRowById.count(d)) docs += (docs.empty() ? "" : ",") + std::to_string(listinRowById[d]);
+      if (!JeVecneBremeno(typy, t) || docs.empty()) continue;
+      const std::string& text = set.matTabJPV.at(14, row);
+      const std::string prefix = text.find('/') == std::string::npos ? "" : text.substr(0, text.rfind('/') + 1);
+      auto& lvs = expectedC[std::to_string(t) + "|" + set.matTabJPV.at(4, row) + "|" + prefix + "|" + docs];
+      for (const auto& l : parseSide(r[6]).lvs) lvs.insert(l);
+      if (r[7] != "0") lvs.insert(r[7]);
+    }
+    const Table c = PravaCKU(set, ix, typy);
+    for (int r = 0; c.lastField() == 15 && r <= c.lastRecord(); ++r) {
+      const std::string& text = c.at(2, r);
+      const std::string prefix = text.find('/') == std::string::npos ? "" : text.substr(0, text.rfind('/') + 1);
+      auto& lvs = actualC[c.at(1, r) + "|" + c.at(3, r) + "|" + prefix + "|" + c.at(0, r)];
+      for (const auto& l : split(c.at(14, r), ';'))
+        if (!l.empty()) lvs.insert(l);
+    }
+    for (const auto& [k, lvs] : expectedC) {
+      EXPECT_TRUE(actualC.count(k)) << "missing easement row " << k;
+      if (actualC.count(k)) {
+        EXPECT_EQ(actualC[k], lvs) << k;
+      }
+    }
+    for (const auto& [k, lvs] : actualC) EXPECT_TRUE(expectedC.count(k)) << "extra easement row " << k;
+    EXPECT_FALSE(expectedC.empty());
+
+    // A birth number of a partner finds the joint holdings too.
+    for (const auto& [id, subj] : subjects) {
+      if (subj[2] != "BSM" || subjects.at(subj[6])[5].empty()) continue;
+      const auto holds = [&](const std::string& who) {
+        for (const auto& f : *truth_)
+          if (f[0] == "OWN" && f[1] == kus && f[4] == who) return true;
+        return false;
+      };
+      if (!holds(id)) continue;
+      std::string text = subjects.at(subj[6])[5];
+      Table owners, rows;
+      HledejVlastnika(text, 2, set, ix, owners, rows);
+      std::set<std::string> found;
+      for (int r = 0; owners.lastField() >= 5 && r <= owners.lastRecord(); ++r)
+        found.insert(set.matTabOPSUB.at(0, std::stoi(owners.at(5, r))));
+      EXPECT_TRUE(found.count(id)) << "couple " << id;
+      ++coupleSearches;
+    }
   }
+  EXPECT_GT(coupleSearches, 0);
   // The generated territories hold every kind of case.
   EXPECT_GT(lvsChecked, 50);
   EXPECT_GT(couples, 0);

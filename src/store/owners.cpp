@@ -319,7 +319,7 @@ void HledejVlastnika(std::string& text, int mode, const TableSet& set, const LvI
     list += (list.empty() ? "" : ";") + std::to_string(n);
     ++n;
   }
-  if (n > 0) u.resizeRecords(n - 1);
+  u.resizeRecords(std::max(0, n - 1));  // one row of empty cells when none was added
   owners = std::move(o);
   ownerships = std::move(u);
 }

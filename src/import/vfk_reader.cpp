@@ -11,6 +11,7 @@
 
 #include "import/progress.h"
 #include "import/protocol.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -35,6 +36,12 @@ std::string missingLduQuestion() {
 std::string missingBdpQuestion() {
   return "V souboru .VFK chybí datový blok Bonitní_díly_parcel\r\nInformace o bonitách nebudou zobrazovány ve "
          "výpise LV\r\nPokračovat v importu? ";
+}
+
+std::function<bool(std::string_view, std::string_view)> askWithDialogs(platform::Dialogs& dialogs) {
+  return [&dialogs](std::string_view title, std::string_view text) {
+    return dialogs.message(text, title, platform::MessageButtons::OkCancel) == platform::MessageAnswer::Ok;
+  };
 }
 
 namespace {
@@ -385,6 +392,20 @@ struct VfkData::Source {
   ~Source() {
     if (map) munmap(map, size);
   }
+  // Maps the pages of [from, to) in one call instead of one fault each
+  // (a kernel without this leaves them to be faulted in as they are read).
+  void populate(std::size_t from, std::size_t to) const {
+#ifdef MADV_POPULATE_READ
+    if (!map) return;
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    from = from / page * page;
+    to = std::min(to, size);
+    if (to > from) madvise(static_cast<char*>(map) + from, to - from, MADV_POPULATE_READ);
+#else
+    (void)from;
+    (void)to;
+#endif
+  }
   void release(std::size_t from, std::size_t to) const {
     if (!map) return;
     const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
@@ -528,6 +549,8 @@ class VfkReader {
   // Reads the next line into line_ (false at the end of the input).
   bool readLine();
   bool readPhysical(std::string_view& line, bool& rebuilt);
+  // Position of the first 0x1A in [from, limit), or npos.
+  std::size_t nextCtrlZ(std::size_t from, std::size_t limit);
   void checkEncodingOfLine();
   void detectEncoding();
   void headerLine();
@@ -550,7 +573,8 @@ class VfkReader {
   std::string_view bytes_;
 
   std::size_t pos_ = 0;
-  std::size_t dropped_ = 0;
+  std::size_t dropped_ = 0, populated_ = 0;
+  std::size_t zPos_ = std::string_view::npos, zScanned_ = 0;
   bool eof_ = false;
   std::uint32_t lineNo_ = 0;       // physical lines read
   std::uint32_t lineStartNo_ = 0;  // number of the first physical line of line_
@@ -564,6 +588,28 @@ class VfkReader {
   std::unordered_set<KeyValue> filter_;
   std::vector<std::string> filterItems_;
 };
+
+std::size_t VfkReader::nextCtrlZ(std::size_t from, std::size_t limit) {
+  // The input is searched ahead in windows, so that a file without Ctrl-Z
+  // bytes costs a few long searches instead of one per line. Invariant:
+  // [from, zScanned_) holds no 0x1A other than zPos_.
+  if (zPos_ != std::string_view::npos && zPos_ >= from) return zPos_ < limit ? zPos_ : std::string_view::npos;
+  constexpr std::size_t kWindow = std::size_t{1} << 20;
+  std::size_t s = std::max(from, zScanned_);
+  while (s < limit) {
+    const std::size_t e = std::min(bytes_.size(), std::max(limit, s + kWindow));
+    const void* hit = std::memchr(bytes_.data() + s, 0x1A, e - s);
+    if (hit) {
+      zPos_ = static_cast<std::size_t>(static_cast<const char*>(hit) - bytes_.data());
+      zScanned_ = zPos_ + 1;
+      return zPos_ < limit ? zPos_ : std::string_view::npos;
+    }
+    zScanned_ = e;
+    s = e;
+  }
+  zPos_ = std::string_view::npos;
+  return std::string_view::npos;
+}
 
 bool VfkReader::readPhysical(std::string_view& line, bool& rebuilt) {
   if (eof_ || pos_ >= bytes_.size()) return false;
@@ -582,7 +628,7 @@ bool VfkReader::readPhysical(std::string_view& line, bool& rebuilt) {
   std::size_t s = pos_, te, next;
   lineStartNo_ = lineNo_ + 1;
   lineAt(s, te, next);
-  const bool hasZ = std::memchr(base + s, 0x1A, te - s) != nullptr;
+  const bool hasZ = nextCtrlZ(s, te) != std::string_view::npos;
   const bool nextZ = next < n && base[next] == 0x1A;
   if (!hasZ && !nextZ) {
     line = {base + s, te - s};
@@ -640,9 +686,15 @@ bool VfkReader::readLine() {
   checkEncodingOfLine();
   if (startsWith(line_, "&K")) sawEnd_ = true;
   progress_.update1(static_cast<std::int64_t>(pos_));
-  if (pos_ - dropped_ > 2 * kDropChunk && d_.source_) {
-    d_.source_->release(dropped_, pos_ - kDropChunk);
-    dropped_ = pos_ - kDropChunk;
+  if (d_.source_) {
+    if (pos_ + kDropChunk / 2 > populated_ && populated_ < bytes_.size()) {
+      d_.source_->populate(populated_, populated_ + kDropChunk);
+      populated_ += kDropChunk;
+    }
+    if (pos_ - dropped_ > 2 * kDropChunk) {
+      d_.source_->release(dropped_, pos_ - kDropChunk);
+      dropped_ = pos_ - kDropChunk;
+    }
   }
   return true;
 }

@@ -24,7 +24,9 @@
 //    code page 1250 and ISO 8859-2 files through a byte table. Pages of the
 //    mapped file that were read are given back to the system as the reading
 //    goes on and again after it; they come back from the file when a field
-//    is asked for.
+//    is asked for. (A mapped file that another program shortens while the
+//    import runs cannot be read on; the import reads the file the user chose
+//    and nothing else writes it meanwhile.)
 //
 // Stored form of a field (what a table block of the store keeps, and what
 // field() returns): a numeric field as the run of numeric characters (digits,
@@ -53,6 +55,10 @@
 
 #include "import/vfk_keys.h"
 #include "store/table.h"
+
+namespace velan::platform {
+class Dialogs;
+}
 
 namespace velan::import {
 
@@ -225,6 +231,10 @@ std::unique_ptr<VfkData> readVfkFile(const std::filesystem::path& path, Progress
 // The same over bytes held in memory; `fileName` is used in the texts.
 std::unique_ptr<VfkData> readVfkBytes(std::string bytes, std::string_view fileName, Progress& progress,
                                       Protocol& protocol, const VfkReadOptions& options = {});
+
+// The missing-block question asked through the program's dialogs: a box
+// with OK and Cancel; OK goes on.
+std::function<bool(std::string_view, std::string_view)> askWithDialogs(platform::Dialogs& dialogs);
 
 // The texts of the missing-block questions and message.
 std::string missingLduQuestion();

@@ -7,6 +7,7 @@
 #include "import/protocol.h"
 #include "import/vfk_fixture.h"
 #include "import/vfk_reader.h"
+#include "platform/dialogs_fake.h"
 #include "platform/text.h"
 
 namespace velan::import {
@@ -197,6 +198,26 @@ TEST(VfkReader, MissingBlocks) {
       EXPECT_EQ(r.asked.size(), 1u);
     }
   }
+}
+
+TEST(VfkReader, QuestionsThroughTheDialogs) {
+  platform::FakeDialogs dialogs;
+  dialogs.answerMessage(platform::MessageAnswer::Ok);      // BDP: go on
+  dialogs.answerMessage(platform::MessageAnswer::Cancel);  // LDU: stop
+  HeadlessProgress progress;
+  MemoryProtocol protocol;
+  VfkReadOptions o;
+  o.askContinue = askWithDialogs(dialogs);
+  try {
+    readVfkBytes(cp1250(twoTerritoryFile({"LDU", "BDP"})), "t.vfk", progress, protocol, o);
+    FAIL() << "accepted";
+  } catch (const VfkError& e) {
+    EXPECT_NE(std::string(e.what()).find("\r\nLDU\r\n"), std::string::npos);
+  }
+  ASSERT_EQ(dialogs.shown().size(), 2u);
+  EXPECT_EQ(dialogs.shown()[0].title, "Neúplný importní soubor .VFK");
+  EXPECT_EQ(dialogs.shown()[0].buttons, platform::MessageButtons::OkCancel);
+  EXPECT_EQ(dialogs.shown()[1].text, missingLduQuestion());
 }
 
 TEST(VfkReader, EncodingsGiveTheSameLetters) {

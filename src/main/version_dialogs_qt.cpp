@@ -77,6 +77,10 @@ FrmVerze::FrmVerze(VersionPick& pick, store::TerritoryState& state, QWidget* par
     pick_.storno(state_);
     reject();
   });
+}
+
+void FrmVerze::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
   centreOnScreen(this);
 }
 
@@ -133,6 +137,10 @@ FrmVyberVerze::FrmVyberVerze(TwoVersionPick& pick, store::TerritoryState& state,
   });
   connect(cmdStorno_, &QPushButton::clicked, this, [this] { close(); });
   showLabels();
+}
+
+void FrmVyberVerze::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
   centreOnScreen(this);
 }
 

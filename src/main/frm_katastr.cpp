@@ -1,6 +1,7 @@
 #include "main/frm_katastr.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -160,6 +161,10 @@ void FrmKatastr::applyDatabaseState(bool database) {
     for (const MenuEntry& e : def.items) item(e.name)->setVisible(database || itemWithoutDatabase(e.name));
   }
   item("mnuKonec")->setVisible(true);
+  // The menu bar keeps every menu in one row: the window widens when the
+  // captions need more than its designed width.
+  const QSize designed = twipsSize(this, 13380, 5652);
+  setFixedSize(std::max(designed.width(), menuBar()->sizeHint().width()), designed.height());
 }
 
 void FrmKatastr::setTimeMenuEnabled(bool enabled) { menu("mnuCasHor")->menuAction()->setEnabled(enabled); }
@@ -184,6 +189,7 @@ StartupOutcome FrmKatastr::start(const std::filesystem::path& programFolder, con
   setStatusTerritory(std::string(kNoTerritory));
   setStatusPanel2(" ");
   applyDatabaseState(outcome == StartupOutcome::Database);
+  centreOnScreen(this);
   return outcome;
 }
 

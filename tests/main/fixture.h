@@ -18,11 +18,12 @@ namespace velan::testing {
 namespace fs = std::filesystem;
 
 inline void ensureApp() {
-  if (QApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "main_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
+  if (!QApplication::instance()) {
+    static int argc = 1;
+    static char name[] = "main_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+  }
   QApplication::setApplicationVersion(QStringLiteral("1.3.4"));
 }
 

@@ -169,6 +169,7 @@ TEST(About, TextsAndDistrict) {
   velan::testing::ensureApp();
   EXPECT_EQ(aboutCaption(), "O aplikaci  Informační systém VELAN-KN");
   EXPECT_EQ(aboutVersionText({1, 3, 4}), "Verze 1.3.4 ze dne 19.7.2009 \r\n pro výměnný formát 3.2");
+  QCoreApplication::setApplicationVersion(QStringLiteral("1.3.4"));
   const ProgramVersion v = programVersion();
   EXPECT_EQ(v.major, 1);
   EXPECT_EQ(v.minor, 3);

@@ -902,6 +902,7 @@ bool VfkReader::knownBlock(int number, std::vector<FieldDef> fields, std::uint32
   bool more;
   for (;;) {
     more = readLine();
+    if (more && line_.empty()) continue;  // a blank line does not end the block
     if (!more || !isDataLine(line_)) break;
     const std::uint32_t lineNo = lineStartNo_;
     std::string_view rec = line_;
@@ -975,6 +976,15 @@ void VfkReader::run() {
     } else if (startsWith(line_, "&B")) {
       have = blockHeader();
     } else {
+      if (isDataLine(line_)) {
+        // Data of a known block outside its block would be lost unseen.
+        const std::string_view name = line_.substr(2, line_.find(';') == std::string_view::npos
+                                                          ? std::string_view::npos
+                                                          : line_.find(';') - 2);
+        if (blockNumber(name) != 0)
+          fail(lineText(lineStartNo_) + ": datový řádek bloku " + std::string(name) +
+               " stojí mimo svůj datový blok (před ním chybí hlavička &B" + std::string(name) + ").");
+      }
       have = readLine();
     }
   }

@@ -305,6 +305,16 @@ TEST(VfkReader, DamagedFilesAreRefusedWithAClearMessage) {
   std::string foreign = good;
   foreign.replace(foreign.find("&DRZO;40"), 8, "&DRL;40;");
   EXPECT_NE(refusal(foreign).find("datový řádek bloku RL stojí uvnitř datového bloku RZO"), std::string::npos);
+  // Data of a known block after the block has ended (a header line between).
+  std::string outside = good;
+  outside.insert(outside.find("&DRZO;40"), "&HZMENY;0\r\n");
+  EXPECT_NE(refusal(outside).find("datový řádek bloku RZO stojí mimo svůj datový blok"), std::string::npos);
+  // ... while a blank line inside a block is passed over.
+  std::string blank = good;
+  blank.insert(blank.find("&DRIZENI;2"), "\r\n");
+  Reading withBlank;
+  withBlank.read(blank);
+  EXPECT_EQ(withBlank.data->block(block::RIZENI).size(), 4u);
   // A known block given twice.
   EXPECT_NE(refusal(withBlock(header("RZO", 8, {{0, "ID N30"}}))).find("uveden dvakrát"), std::string::npos);
 }

@@ -95,6 +95,8 @@ std::string messageNoCodeLists(const std::string& strCestaData) {
 }
 
 std::string dataRootFromLine(std::string_view firstLine, const fs::path& programFolder) {
+  // A byte-order mark that an editor put before the text is no part of it.
+  if (firstLine.substr(0, 3) == "\xEF\xBB\xBF") firstLine.remove_prefix(3);
   std::string root = asUtf8(firstLine);
   std::replace(root.begin(), root.end(), '\\', '/');
   if (!root.empty() && root.back() == '/') root.pop_back();

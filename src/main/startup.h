@@ -51,7 +51,8 @@ inline constexpr std::string_view kStartupErrorTitle = "Chyba VELAN";
 
 // The data root of the first line of "cesty.dat": text up to the line break,
 // nothing trimmed, "\" taken as "/", one trailing separator removed; a
-// relative root is taken below the program folder.
+// relative root is taken below the program folder; a UTF-8 byte-order mark
+// at the start is dropped.
 std::string dataRootFromLine(std::string_view firstLine, const std::filesystem::path& programFolder);
 
 // The start-up checks and loads, in order. Shows M1 to M4 (and a message

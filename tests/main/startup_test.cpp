@@ -153,6 +153,8 @@ TEST(Startup, CestyDatBackslashesAndCase) {
   EXPECT_EQ(dataRootFromLine("/a/b\\\\", "/p"), "/a/b/");
   EXPECT_EQ(dataRootFromLine("/a/b/", "/p"), "/a/b");
   EXPECT_EQ(dataRootFromLine("rel", "/p"), "/p/rel");
+  EXPECT_EQ(dataRootFromLine("\xEF\xBB\xBF/a/b", "/p"), "/a/b");
+  EXPECT_EQ(dataRootFromLine("/d\xE1ta", "/p"), "/dáta");  // code page 1250
 }
 
 TEST(Startup, TestZapisuTouchesNoOtherFile) {

@@ -108,6 +108,8 @@ TEST(FrmKatastr, WithADatabaseEveryMenuShowsAndTimeMenuIsDisabled) {
   EXPECT_EQ(t.w.start(f.program), StartupOutcome::Database);
   EXPECT_EQ(visibleMenus(t.w).size(), 10u);
   EXPECT_TRUE(t.w.item("mnuRusZadVerze")->isVisible());
+  // The whole menu bar fits in one row.
+  EXPECT_GE(t.w.width(), t.w.menuBar()->sizeHint().width());
   EXPECT_FALSE(t.w.menu("mnuCasHor")->menuAction()->isEnabled());
   t.w.setTimeMenuEnabled(true);
   EXPECT_TRUE(t.w.menu("mnuCasHor")->menuAction()->isEnabled());

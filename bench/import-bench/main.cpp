@@ -95,8 +95,10 @@ int main(int argc, char** argv) {
   const auto t0 = Clock::now();
   auto data = velan::import::readVfkFile(file, progress, protocol);
   const auto t1 = Clock::now();
+  const long long peak1 = peakBytes();
   velan::import::TerritorySplit split(*data, progress, protocol);
   const auto t2 = Clock::now();
+  const long long peak2 = peakBytes();
   velan::import::SplitSource source(*data, split);
   velan::import::UlozData(source, {dir / "data", data->versionId(), velan::import::territoryChoices(split)},
                           protocol, &progress);
@@ -112,6 +114,8 @@ int main(int argc, char** argv) {
   std::printf("phase 2 (split): %8.2f s\n", seconds(t1, t2));
   std::printf("phase 3 (write): %8.2f s\n", seconds(t2, t3));
   std::printf("phases 1-3:      %8.2f s, %.1f MB/s\n", total, mb / total);
+  std::printf("peak memory after phase 1: %.1f MB, after phase 2: %.1f MB\n", peak1 / 1048576.0,
+              peak2 / 1048576.0);
   std::printf("peak memory:     %8.1f MB (%.2f x file)\n", static_cast<double>(peak) / (1024.0 * 1024.0),
               static_cast<double>(peak) / (mb * 1024.0 * 1024.0));
 

@@ -210,32 +210,43 @@ const char* const kTableNames[] = {"",       "PAR", "BUD", "RZO",    "JED", "BDP
 
 class TerritoryBuilder {
  public:
-  TerritoryBuilder(const RecordSource& src, std::string_view code, bool allRows, std::string buffer)
-      : src_(src), code_(code), allRows_(allRows) {
+  TerritoryBuilder(const RecordSource& src, std::string_view code, bool allRows, std::string buffer,
+                   const std::function<void()>& step)
+      : src_(src), code_(code), allRows_(allRows), step_(step) {
     v_.query = std::move(buffer);
     v_.query.clear();
   }
 
   TerritoryVersion run() {
-    UlozSekciRizeni();    // 13
-    UlozSekciTEL();     // 8
-    mapSheets();
-    parcelKeys();
-    UlozSekciBUD();      // 2
-    UlozSekciJED();          // 4
-    UlozSekciRZO();     // 3
-    subjectKeys();
-    UlozSekciVLA();      // 7
-    soilPartKeys();
-    UlozSekciPAR();        // 1
-    UlozSekciBDP();      // 5
-    UlozSekciObjRiz();  // 14
-    NactiJPV();
-    NactiListiny();
-    UlozSekciRL();     // 12
-    UlozSekciOPSUB();       // 6
-    UlozSekciListin();    // 10
-    rightSection();   // 9
+    // The 18 steps of a territory, each reported when done.
+    const std::function<void()> steps[] = {
+        [&] { UlozSekciRizeni(); },  // 13
+        [&] { UlozSekciTEL(); },     // 8
+        [&] { mapSheets(); },
+        [&] { parcelKeys(); },
+        [&] { UlozSekciBUD(); },     // 2
+        [&] { UlozSekciJED(); },     // 4
+        [&] { UlozSekciRZO(); },     // 3
+        [&] { subjectKeys(); },
+        [&] { UlozSekciVLA(); },     // 7
+        [&] { soilPartKeys(); },
+        [&] { UlozSekciPAR(); },     // 1
+        [&] { UlozSekciBDP(); },     // 5
+        [&] { UlozSekciObjRiz(); },  // 14
+        [&] { NactiJPV(); },
+        [&] { documentCodes(); },
+        [&] { NactiListiny(); },
+        [&] { UlozSekciRL(); },      // 12
+        [&] {
+          UlozSekciOPSUB();   // 6
+          UlozSekciListin();  // 10
+          rightSection();     // 9
+        },
+    };
+    for (const auto& work : steps) {
+      work();
+      if (step_) step_();
+    }
     return std::move(v_);
   }
 
@@ -671,19 +682,23 @@ class TerritoryBuilder {
   }
 
   // ---- documents: LDU codes, keys; field 12 completed by the RL rows ----
+  void documentCodes() {
+    ldu_ = src_.part(kLDU, code_);
+    v_.counts[kLDU - 1] = static_cast<std::int64_t>(ldu_.size());
+  }
+
   void NactiListiny() {
-    const PartRecords ldu = src_.part(kLDU, code_);
-    v_.counts[kLDU - 1] = static_cast<std::int64_t>(ldu.size());
     listin_ = src_.part(kLISTIN, code_);
     const std::size_t n = listin_.size();
     v_.counts[kLISTIN - 1] = static_cast<std::int64_t>(n);
     idxLISTIN_.build(listin_, 0);
     kodyLDU_.clear();
     kodyLDU_.resize(n + 1);
-    for (std::size_t i = 0; i < ldu.size(); ++i) {
-      const int d = idxLISTIN_.find(ldu.at(i, 0));
-      if (d > 0) kodyLDU_[d].add(codeNumber(ldu.at(i, 1)));
+    for (std::size_t i = 0; i < ldu_.size(); ++i) {
+      const int d = idxLISTIN_.find(ldu_.at(i, 0));
+      if (d > 0) kodyLDU_[d].add(codeNumber(ldu_.at(i, 1)));
     }
+    ldu_ = PartRecords();
     docLVs_.clear();
     docLVs_.resize(n + 1);
     docTouched_.assign(n + 1, 0);
@@ -797,7 +812,8 @@ class TerritoryBuilder {
   TerritoryVersion v_;
   const std::string empty_;
 
-  PartRecords rizeni_, tel_, maplis_, par_, bud_, jed_, opsub_, bdp_, jpv_, listin_;
+  std::function<void()> step_;
+  PartRecords rizeni_, tel_, maplis_, par_, bud_, jed_, opsub_, bdp_, jpv_, listin_, ldu_;
   RowIndex idxRIZENI_, idxTEL_, idxMAPLIS_, idxPAR_, idxBUD_, idxJED_, idxOPSUB_, idxJPV_, idxLISTIN_;
 
   std::vector<std::string> ozn_, pozn_;            // per RIZENI row
@@ -838,8 +854,8 @@ std::string proceedingDesignation(std::string_view type, std::string_view number
 }
 
 TerritoryVersion buildTerritoryVersion(const RecordSource& source, std::string_view code, bool allTerritoryRows,
-                                       std::string buffer) {
-  return TerritoryBuilder(source, code, allTerritoryRows, std::move(buffer)).run();
+                                       std::string buffer, const std::function<void()>& step) {
+  return TerritoryBuilder(source, code, allTerritoryRows, std::move(buffer), step).run();
 }
 
 std::string sectionIndexBytes(const TerritoryVersion& v) {

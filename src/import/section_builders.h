@@ -30,6 +30,7 @@
 //   32 767-byte field limit stops at a whole item and a note says so.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,8 +58,10 @@ struct TerritoryVersion {
 // `allTerritoryRows` the BDP and OPSUB rows for the all-territory tables are
 // collected as well. `buffer` lends its memory to the query file (a caller
 // that writes many territories hands the previous query back).
+// `step` (when given) is called after each of the 18 steps of the work.
 TerritoryVersion buildTerritoryVersion(const RecordSource& source, std::string_view code, bool allTerritoryRows,
-                                       std::string buffer = {});
+                                       std::string buffer = {}, const std::function<void()>& step = {});
+inline constexpr int kTerritorySteps = 18;
 
 // The section index: 31 little-endian 32-bit positions, 124 bytes.
 std::string sectionIndexBytes(const TerritoryVersion& v);

@@ -1,7 +1,13 @@
 #include "import/version_writer.h"
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstdio>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <fstream>
+#include <functional>
 #include <system_error>
 
 #include "import/progress.h"
@@ -94,9 +100,13 @@ std::string sixDigitCode(std::string_view code) {
 }
 
 TerritoryVersion UlozKU(const RecordSource& source, const fs::path& workFolder, const std::string& version,
-                        const std::string& code, int decision, std::string* buffer) {
+                        const std::string& code, int decision, std::string* buffer, Progress* progress) {
   const std::string six = sixDigitCode(code);
-  TerritoryVersion v = buildTerritoryVersion(source, six, decision == 1, buffer ? std::move(*buffer) : std::string());
+  if (progress) progress->setUpd3(kTerritorySteps);
+  std::function<void()> step;
+  if (progress) step = [progress] { progress->upd3(); };
+  TerritoryVersion v =
+      buildTerritoryVersion(source, six, decision == 1, buffer ? std::move(*buffer) : std::string(), step);
   const std::int64_t number = codeNumber(six);
   const fs::path query = store::queryFilePath(workFolder, number, version);
   const fs::path index = store::sectionIndexPath(workFolder, number, version);
@@ -110,7 +120,7 @@ TerritoryVersion UlozKU(const RecordSource& source, const fs::path& workFolder, 
 }
 
 void UlozData(const RecordSource& source, const VersionWriterInput& input, Protocol& protocol,
-              Progress* progress) {
+              Progress* progress, int threads) {
   if (progress) {
     progress->setLabel1("Fáze 3 - ukládání dat");
     progress->setPbar1(0);
@@ -119,28 +129,100 @@ void UlozData(const RecordSource& source, const VersionWriterInput& input, Proto
   AllTerritoryFile bdp(store::allTerritoryTablePath(input.workFolder, 5, ""), kAllBdpLastField);
   AllTerritoryFile opsub(store::allTerritoryTablePath(input.workFolder, 6, ""), kAllOpsubLastField);
   const auto last = static_cast<std::int64_t>(input.territories.size());
-  std::string buffer;
-  for (std::int64_t row = 1; row <= last; ++row) {
-    const TerritoryChoice& t = input.territories[static_cast<std::size_t>(row - 1)];
-    if (t.decision <= 0) continue;
-    const std::string six = sixDigitCode(t.code);
-    protocol.record({std::string_view("Kat. uzemi "), std::string_view(six)});
-    if (progress) {
-      progress->setLabel2("Katastrální území " + t.name);
-      progress->setUpd3(1);
+
+  // The territories to write, in list order.
+  std::vector<std::int64_t> rows;
+  for (std::int64_t row = 1; row <= last; ++row)
+    if (input.territories[static_cast<std::size_t>(row - 1)].decision > 0) rows.push_back(row);
+
+  // Territories are independent: workers build and write them, and this
+  // thread takes their results in list order for the protocol, the
+  // all-territory tables and the progress window. A worker runs at most a
+  // few territories ahead, so memory stays bounded.
+  if (threads <= 0) threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u));
+  threads = std::min<int>(threads, static_cast<int>(std::max<std::size_t>(rows.size(), 1)));
+  struct Slot {
+    bool done = false;
+    TerritoryVersion version;
+    std::exception_ptr error;
+  };
+  std::vector<Slot> slots(rows.size());
+  std::mutex lock;
+  std::condition_variable changed;
+  std::size_t next = 0, consumed = 0;
+  bool stop = false;
+  const std::size_t ahead = static_cast<std::size_t>(threads) * 2;
+
+  auto work = [&] {
+    std::string buffer;
+    for (;;) {
+      std::size_t k;
+      {
+        std::unique_lock<std::mutex> guard(lock);
+        changed.wait(guard, [&] { return stop || next >= rows.size() || next < consumed + ahead; });
+        if (stop || next >= rows.size()) return;
+        k = next++;
+      }
+      Slot result;
+      try {
+        const TerritoryChoice& t = input.territories[static_cast<std::size_t>(rows[k] - 1)];
+        result.version = UlozKU(source, input.workFolder, input.version, t.code, t.decision, &buffer);
+      } catch (...) {
+        result.error = std::current_exception();
+      }
+      std::lock_guard<std::mutex> guard(lock);
+      result.done = true;
+      slots[k] = std::move(result);
+      changed.notify_all();
     }
-    const TerritoryVersion v = UlozKU(source, input.workFolder, input.version, six, t.decision, &buffer);
-    if (t.decision == 1) {
-      bdp.append(v.bdpRows, v.bdpCount);
-      opsub.append(v.opsubRows, v.opsubCount);
+  };
+  std::vector<std::thread> workers;
+  for (int i = 0; i < threads; ++i) workers.emplace_back(work);
+  auto finish = [&] {
+    {
+      std::lock_guard<std::mutex> guard(lock);
+      stop = true;
     }
-    protocol.line(protocolCountLine(six, v));
-    for (const std::string& n : v.notes) protocol.line(n);
-    if (progress) {
-      progress->upd3();
-      progress->update3(row, last);
+    changed.notify_all();
+    for (std::thread& w : workers) w.join();
+    workers.clear();
+  };
+
+  try {
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+      const TerritoryChoice& t = input.territories[static_cast<std::size_t>(rows[k] - 1)];
+      const std::string six = sixDigitCode(t.code);
+      protocol.record({std::string_view("Kat. uzemi "), std::string_view(six)});
+      if (progress) {
+        progress->setLabel2("Katastrální území " + t.name);
+        progress->setUpd3(kTerritorySteps);
+      }
+      Slot slot;
+      {
+        std::unique_lock<std::mutex> guard(lock);
+        changed.wait(guard, [&] { return slots[k].done; });
+        slot = std::move(slots[k]);
+        consumed = k + 1;
+      }
+      changed.notify_all();
+      if (slot.error) std::rethrow_exception(slot.error);
+      const TerritoryVersion& v = slot.version;
+      if (t.decision == 1) {
+        bdp.append(v.bdpRows, v.bdpCount);
+        opsub.append(v.opsubRows, v.opsubCount);
+      }
+      protocol.line(protocolCountLine(six, v));
+      for (const std::string& n : v.notes) protocol.line(n);
+      if (progress) {
+        for (int i = 0; i < kTerritorySteps; ++i) progress->upd3();
+        progress->update3(rows[k], last);
+      }
     }
+  } catch (...) {
+    finish();
+    throw;
   }
+  finish();
   bdp.close();
   opsub.close();
 }

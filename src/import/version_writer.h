@@ -39,17 +39,21 @@ struct VersionWriterInput {
 // and the protocol gets its line of record counts (and a line for each list
 // cut at the field limit). Throws platform::FileError (Czech) when a file
 // cannot be written; files already renamed in stay, nothing half-written does.
+// Territories are built and written by `threads` workers (0: chosen from the
+// machine, at most 4); the source must allow parts to be asked for from
+// several threads. The progress window and the protocol are served from the
+// calling thread only, in list order.
 void UlozData(const RecordSource& source, const VersionWriterInput& input, Protocol& protocol,
-              Progress* progress = nullptr);
+              Progress* progress = nullptr, int threads = 0);
 
 // One territory (UlozKU): writes its query file and section index into the
 // territory's folder under the work folder and returns what was built (the
 // BDP and OPSUB rows for the all-territory tables are collected for decision
-// 1 only). With `buffer` the query file is built in its memory and the
+// 1 only). `progress` (when given) counts the 18 steps of the territory. With `buffer` the query file is built in its memory and the
 // memory is handed back there afterwards.
 TerritoryVersion UlozKU(const RecordSource& source, const std::filesystem::path& workFolder,
                         const std::string& version, const std::string& code, int decision,
-                        std::string* buffer = nullptr);
+                        std::string* buffer = nullptr, Progress* progress = nullptr);
 
 // The six-digit form of a territory code.
 std::string sixDigitCode(std::string_view code);

@@ -18,6 +18,33 @@ void appendCp1250(const std::string& utf8, std::string& out) {
 }
 }  // namespace
 
+// Cuts the fields of one record (code page 1250 bytes) into `out`.
+static void cutRecord(const VfkBlock& b, std::uint32_t r, std::size_t width, PartBuffer& out) {
+  const std::vector<std::string> fields = b.record(r);
+  for (std::size_t f = 0; f < width; ++f) {
+    if (f < fields.size()) appendCp1250(fields[f], out.text);
+    out.ends.push_back(static_cast<std::uint32_t>(out.text.size()));
+  }
+}
+
+const SplitSource::Shared& SplitSource::shared(int table) const {
+  std::lock_guard<std::mutex> guard(sharedLock_);
+  Shared& s = shared_.at(static_cast<std::size_t>(table));
+  if (s.built) return s;
+  s.built = true;
+  const VfkBlock& b = data_.block(table);
+  if (!b.present() || b.lastField() < 0 || !TerritorySplit::isSplit(table)) return s;
+  const std::size_t width = static_cast<std::size_t>(b.lastField()) + 1;
+  s.slot.assign(b.size(), kNone);
+  std::uint32_t n = 0;
+  for (std::uint32_t r = 0; r < b.size(); ++r)
+    if (split_.territoryList(table, r).empty()) {
+      s.slot[r] = n++;
+      cutRecord(b, r, width, s.fields);
+    }
+  return s;
+}
+
 PartRecords SplitSource::cut(int table, const std::vector<std::uint32_t>& records) const {
   PartRecords p;
   const VfkBlock& b = data_.block(table);
@@ -27,29 +54,40 @@ PartRecords SplitSource::cut(int table, const std::vector<std::uint32_t>& record
   std::unique_ptr<PartBuffer> buffer;
   {
     std::lock_guard<std::mutex> guard(pool_->lock);
-    if (!pool_->free.empty()) {
-      buffer = std::move(pool_->free.back());
-      pool_->free.pop_back();
+    auto& free = pool_->free.at(static_cast<std::size_t>(table));
+    if (!free.empty()) {
+      buffer = std::move(free.back());
+      free.pop_back();
     }
   }
   if (!buffer) buffer = std::make_unique<PartBuffer>();
   buffer->clear();
   buffer->ends.reserve(records.size() * width);
-  // Each record is cut into its fields in one pass over its line.
+  // Each record is cut into its fields in one pass over its line; a record
+  // of every territory is copied from its cut of the first time.
+  const Shared* common = TerritorySplit::isSplit(table) ? &shared(table) : nullptr;
   for (std::uint32_t r : records) {
-    const std::vector<std::string> fields = b.record(r);
+    const std::uint32_t slot = common && r < common->slot.size() ? common->slot[r] : kNone;
+    if (slot == kNone) {
+      cutRecord(b, r, width, *buffer);
+      continue;
+    }
+    const std::size_t first = static_cast<std::size_t>(slot) * width;
     for (std::size_t f = 0; f < width; ++f) {
-      if (f < fields.size()) appendCp1250(fields[f], buffer->text);
-      buffer->ends.push_back(static_cast<std::uint32_t>(buffer->text.size()));
+      const std::uint32_t begin = first + f == 0 ? 0 : common->fields.ends[first + f - 1];
+      buffer->add(std::string_view(common->fields.text).substr(begin, common->fields.ends[first + f] - begin));
     }
   }
+  // The file's pages that were read come back from the file when needed.
+  data_.releasePages();
   std::weak_ptr<Pool> pool = pool_;
-  p.buffer = std::shared_ptr<const PartBuffer>(buffer.release(), [pool](const PartBuffer* used) {
+  p.buffer = std::shared_ptr<const PartBuffer>(buffer.release(), [pool, table](const PartBuffer* used) {
     auto* mine = const_cast<PartBuffer*>(used);
     if (auto keep = pool.lock()) {
       std::lock_guard<std::mutex> guard(keep->lock);
-      if (keep->free.size() < 32) {
-        keep->free.emplace_back(mine);
+      auto& free = keep->free.at(static_cast<std::size_t>(table));
+      if (free.size() < 4) {
+        free.emplace_back(mine);
         return;
       }
     }

@@ -4,6 +4,7 @@
 // part of a block is cut out of the file when the writer asks for it and is
 // dropped with the part, so only one territory's records are held at a time
 // beside the file itself.
+#include <array>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -25,15 +26,28 @@ class SplitSource : public RecordSource {
 
  private:
   PartRecords cut(int table, const std::vector<std::uint32_t>& records) const;
-  // Buffers of parts that were dropped, kept for the next parts: the memory
-  // of one territory serves the next without being handed back and forth.
+  // Buffers of parts that were dropped, kept by block for the next parts of
+  // the same block: the memory of one territory serves the next without
+  // being handed back and forth, and a buffer keeps the size of its block.
   struct Pool {
     std::mutex lock;
-    std::vector<std::unique_ptr<PartBuffer>> free;
+    std::array<std::vector<std::unique_ptr<PartBuffer>>, 22> free;
   };
+  // Records that belong to no territory in particular go to every
+  // territory; they are cut once and copied from here afterwards.
+  struct Shared {
+    bool built = false;
+    std::vector<std::uint32_t> slot;  // per record: its place in `fields`, or kNone
+    PartBuffer fields;
+  };
+  static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+  const Shared& shared(int table) const;
+
   const VfkData& data_;
   const TerritorySplit& split_;
   std::shared_ptr<Pool> pool_ = std::make_shared<Pool>();
+  mutable std::mutex sharedLock_;
+  mutable std::array<Shared, 15> shared_;
 };
 
 // The import list with one decision for every territory (1 add or

@@ -9,6 +9,7 @@
 // an integer and two different texts never meet. Nothing goes through
 // floating point. A value that is empty, zero or negative names no record
 // and is the key 0.
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <memory>
@@ -58,6 +59,9 @@ class KeyPool {
 // Memory of a chunk, left uninitialised.
 void* allocateChunk(std::size_t bytes);
 void freeChunk(void* p);
+// Maps the pages of a memory range for writing (a hint; nothing happens
+// where the system cannot do it).
+void prefaultMemory(void* p, std::size_t bytes);
 
 // A growing array kept in chunks that double in size: growing never copies
 // what is stored, and the unused end of the last chunk is never touched.
@@ -71,7 +75,10 @@ class ChunkedArray {
   ChunkedArray& operator=(ChunkedArray&&) noexcept = default;
 
   void push_back(T v) {
-    if (size_ == capacity_) grow();
+    if (size_ == capacity_)
+      grow();
+    else if ((size_ & kStepMask) == 0)
+      prefault(size_);
     at(size_) = v;
     ++size_;
   }
@@ -93,7 +100,15 @@ class ChunkedArray {
     const std::size_t n = kFirst << chunks_.size();
     chunks_.emplace_back(static_cast<T*>(allocateChunk(n * sizeof(T))));
     capacity_ += n;
+    prefault(size_);
   }
+  // Maps the next step of the chunk being filled in one call rather than a
+  // page fault at a time.
+  void prefault(std::size_t i) {
+    const std::size_t n = std::min(kStep, capacity_ - i);
+    prefaultMemory(&at(i), n * sizeof(T));
+  }
+  static constexpr std::size_t kStep = (std::size_t{2} << 20) / sizeof(T), kStepMask = kStep - 1;
   std::vector<std::unique_ptr<T, Free>> chunks_;
   std::size_t size_ = 0, capacity_ = 0;
 };

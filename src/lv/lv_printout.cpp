@@ -1,0 +1,379 @@
+#include "lv/lv_printout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
+#include <utility>
+
+#include "lv/lv_extract.h"
+#include "platform/text.h"
+
+namespace velan::lv {
+
+using platform::GridModel;
+using platform::PageSurface;
+using platform::RecordedPage;
+using platform::TextMeasurer;
+
+namespace {
+
+std::string_view rtrimBlanks(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+// The longest head of `word` (at least one character) narrower than width.
+std::size_t fittingHead(const TextMeasurer& m, std::string_view word, double width) {
+  std::size_t pos = 0, best = 0;
+  while (pos < word.size()) {
+    std::size_t next = pos;
+    platform::utf8Next(word, next);
+    if (best > 0 && m.textWidth(word.substr(0, next)) >= width) break;
+    best = next;
+    pos = next;
+  }
+  return best;
+}
+
+// Splits one line of text (no line breaks in it) for the width.
+void wrapLine(const TextMeasurer& m, std::string_view text, double width, std::vector<std::string>& out) {
+  if (m.textWidth(text) < width) {
+    out.emplace_back(text);
+    return;
+  }
+  std::string line;
+  double lw = 0.0;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view word = text.substr(start, end - start);
+    const double ww = m.textWidth(std::string(word) + " ");
+    if (lw + ww < width) {
+      lw += ww;
+      line += ' ';
+      line += word;
+    } else {
+      out.push_back(std::move(line));
+      line.assign(word);
+      lw = m.textWidth(word);
+      // A word wider than the column by itself goes on in pieces that fit.
+      while (lw >= width && platform::charCount(line) > 1) {
+        const std::size_t head = fittingHead(m, line, width);
+        out.push_back(line.substr(0, head));
+        line.erase(0, head);
+        lw = m.textWidth(line);
+      }
+    }
+    start = end + 1;
+  }
+  out.push_back(std::move(line));
+}
+
+// Draws the printout onto one surface.
+class PagePrinter {
+ public:
+  PagePrinter(PageSurface& s, const PrintoutHead& head, const PrintoutStyle& style)
+      : s_(s), head_(head), style_(style) {
+    U_ = s_.areaWidth();
+    V_ = s_.areaHeight();
+    L_ = kLeftMargin;
+    R_ = U_ - kLeftMargin;
+    B_ = V_ - kBottomReserve;
+    W_ = R_ - 1.5 * L_;
+    s_.setFontName(style_.fontName);
+    setSize(style_.textSize);
+    P_ = 1.15 * s_.textHeight();
+    footH_ = s_.textHeight();
+    for (std::size_t k = 0; k < head_.items.size() && k < 4; ++k) {
+      const double x = k % 2 == 0 ? L_ : R_ - 200.0 - s_.textWidth(head_.items[k]);
+      items_.push_back({x, kItemsTop + kItemsPitch * static_cast<double>(k / 2)});
+    }
+    dateX_ = R_ - 200.0 - s_.textWidth(head_.dateText);
+  }
+
+  int run(const std::vector<PrintoutSection>& sections) {
+    drawHead(false);
+    if (sections.empty()) {
+      endPage(true, false);
+      return page_;
+    }
+    for (std::size_t i = 0; i < sections.size(); ++i) drawSection(sections[i], i + 1 == sections.size());
+    return page_;
+  }
+
+ private:
+  void setSize(double points) {
+    if (s_.font().size != points) s_.setFontSize(points);
+  }
+  void text(double x, double y, const std::string& t) { s_.drawText(x, y, t); }
+  void rule(double y) {
+    s_.setColour(platform::kBlack);
+    s_.setLineWidth(style_.ruleWidth);
+    s_.drawLine(L_, y, L_ + W_, y);
+  }
+
+  // The page head; on a continuation page also its rule at 1800 and the
+  // place of the next row.
+  void drawHead(bool continuation, bool rowsLeft = false) {
+    y_ = kHeadTop;
+    setSize(style_.titleSize);
+    text(0.45 * (R_ - s_.textWidth(head_.title)), kHeadTop, head_.title);
+    setSize(style_.textSize);
+    if (!head_.dateText.empty()) text(dateX_, kHeadTop, head_.dateText);
+    for (std::size_t k = 0; k < items_.size(); ++k) text(items_[k].first, items_[k].second, head_.items[k]);
+    y_ = kSectionsTop;
+    if (continuation) {
+      rule(kSectionsTop);
+      if (rowsLeft) y_ = kContinueTop;
+    }
+  }
+
+  // The footer of the page; then, unless the document ends, the next page
+  // with its head.
+  void endPage(bool endOfDocument, bool rowsLeft) {
+    if (endOfDocument && y_ < B_ - 300.0) y_ = B_ - 300.0;
+    setSize(style_.textSize);
+    rule(y_);
+    y_ += 150.0;
+    text(L_, y_, style_.footerText);
+    const std::string number = style_.pagePrefix + std::to_string(page_);
+    text(R_ - 200.0 - s_.textWidth(number), y_, number);
+    if (endOfDocument) return;
+    ++page_;
+    s_.newPage();
+    s_.setFontName(style_.fontName);
+    drawHead(true, rowsLeft);
+  }
+
+  // Whether n lines from y leave room for the footer right below them.
+  bool fits(double y, int n) const { return y + n * P_ + 150.0 + footH_ <= V_; }
+
+  void drawSection(const PrintoutSection& sec, bool last) {
+    const double y0 = y_;
+    const GridModel* g = sec.grid;
+    const bool empty = sec.empty || !g || g->rows() == 0;
+    setSize(style_.textSize);
+    if (g) widths_ = fitColumns(*g, R_ - 1.5 * L_);
+    W_ = R_ - 1.5 * L_;
+    rule(y0);
+    if (empty) {
+      text(L_, y0 + 150.0, sec.title + style_.emptySuffix);
+      rule(y0 + 450.0);
+      y_ = y0 + 450.0;
+      if (last || y_ > B_ - 500.0) endPage(last, false);
+      y_ += 50.0;
+      return;
+    }
+    text(L_, y0 + 100.0, sec.title);
+    rule(y0 + 450.0);
+    y_ = y0 + 550.0;
+    const int rows = g->rows();
+    for (int r = 0; r < rows; ++r) {
+      const bool lastRow = r + 1 == rows;
+      drawRow(*g, r);
+      y_ += P_;
+      if (lastRow) {
+        if (last || y_ > B_ - 500.0) endPage(last, false);
+      } else if (y_ > B_ - 150.0) {
+        endPage(false, true);
+      }
+    }
+    y_ += 300.0;
+  }
+
+  // Draws one row at y_ and leaves y_ at the top of its lowest line. A row
+  // that would run into the footer begins on a new page; one taller than a
+  // page goes on over the next pages.
+  void drawRow(const GridModel& g, int r) {
+    setSize(style_.textSize);
+    const std::vector<RowCell> cells = layoutRow(s_, g, r, widths_, L_);
+    int n = 1;
+    for (const auto& c : cells) n = std::max(n, static_cast<int>(c.lines.size()));
+    if (!fits(y_, n) && y_ > kContinueTop) endPage(false, true);
+    int first = 0;
+    for (;;) {
+      int take = n - first;
+      if (!fits(y_, take)) take = std::max(1, static_cast<int>(std::floor((V_ - 150.0 - footH_ - y_) / P_)));
+      take = std::min(take, n - first);
+      for (const auto& c : cells)
+        for (int k = first; k < first + take && k < static_cast<int>(c.lines.size()); ++k)
+          text(c.x, y_ + (k - first) * P_, c.lines[static_cast<std::size_t>(k)]);
+      first += take;
+      if (first >= n) {
+        y_ += (take - 1) * P_;
+        return;
+      }
+      y_ += take * P_;
+      endPage(false, true);
+    }
+  }
+
+  PageSurface& s_;
+  const PrintoutHead& head_;
+  const PrintoutStyle& style_;
+  double U_ = 0, V_ = 0, L_ = 0, R_ = 0, B_ = 0, W_ = 0, P_ = 0, footH_ = 0;
+  double y_ = 0;
+  double dateX_ = 0;
+  int page_ = 1;
+  std::vector<std::pair<double, double>> items_;
+  std::vector<double> widths_;
+};
+
+// A recorded page moved by (dx, dy).
+RecordedPage moved(const RecordedPage& page, double dx, double dy) {
+  RecordedPage out = page;
+  for (auto& op : out.ops) {
+    std::visit(
+        [&](auto& o) {
+          using T = std::decay_t<decltype(o)>;
+          if constexpr (std::is_same_v<T, platform::LineOp>) {
+            o.x1 += dx;
+            o.x2 += dx;
+            o.y1 += dy;
+            o.y2 += dy;
+          } else {
+            o.x += dx;
+            o.y += dy;
+          }
+        },
+        op);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<double> fitColumns(const GridModel& grid, double tableWidth) {
+  std::vector<double> widths(static_cast<std::size_t>(grid.cols()), 0.0);
+  double sum = 0.0;
+  for (int c = 0; c < grid.cols(); ++c) sum += std::max(0.0, grid.colWidth(c));
+  if (sum <= 0.0) return widths;
+  const double k = tableWidth / sum;
+  for (int c = 0; c < grid.cols(); ++c)
+    widths[static_cast<std::size_t>(c)] = std::nearbyint(k * std::max(0.0, grid.colWidth(c)));
+  return widths;
+}
+
+std::vector<std::string> wrapText(const TextMeasurer& measurer, std::string_view text, double width) {
+  std::vector<std::string> out;
+  if (text.find('\n') == std::string_view::npos) {
+    wrapLine(measurer, text, width, out);
+    return out;
+  }
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view piece = text.substr(start, end - start);
+    if (!piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
+    if (measurer.textWidth(rtrimBlanks(piece)) >= width)
+      wrapLine(measurer, piece, width, out);
+    else
+      out.emplace_back(piece);
+    start = end + 1;
+  }
+  return out;
+}
+
+std::vector<RowCell> layoutRow(const TextMeasurer& measurer, const GridModel& grid, int row,
+                               const std::vector<double>& widths, double x) {
+  std::vector<RowCell> cells;
+  const int cols = std::min(grid.cols(), static_cast<int>(widths.size()));
+  double x0 = x;
+  for (int j = 0; j < cols; ++j) {
+    double w = widths[static_cast<std::size_t>(j)];
+    const std::string& t = grid.text(row, j);
+    if (w != 0.0 && !t.empty()) {
+      int m = j;
+      while (m + 1 < cols && grid.text(row, m + 1) == t) {
+        ++m;
+        w += widths[static_cast<std::size_t>(m)];
+      }
+      RowCell cell{x0, {}};
+      if (measurer.textWidth(rtrimBlanks(t)) >= w || t.find('\n') != std::string::npos)
+        cell.lines = wrapText(measurer, t, w);
+      else
+        cell.lines.push_back(t);
+      cells.push_back(std::move(cell));
+      j = m;
+    }
+    x0 += w;
+  }
+  return cells;
+}
+
+int drawPrintout(PageSurface& surface, const PrintoutHead& head, const std::vector<PrintoutSection>& sections,
+                 const PrintoutStyle& style) {
+  return PagePrinter(surface, head, style).run(sections);
+}
+
+std::vector<RecordedPage> layoutPrintout(std::shared_ptr<TextMeasurer> measurer, const PageArea& area,
+                                         const PrintoutHead& head, const std::vector<PrintoutSection>& sections,
+                                         const PrintoutStyle& style) {
+  platform::RecordedSurface surface(std::move(measurer), area.paperWidth, area.paperHeight, area.areaWidth,
+                                    area.areaHeight);
+  drawPrintout(surface, head, sections, style);
+  return surface.pages();
+}
+
+bool printPages(const std::vector<RecordedPage>& pages, PageSurface& printer) {
+  bool ok = true;
+  for (std::size_t k = 0; k < pages.size(); ++k) {
+    if (k > 0 && !printer.newPage()) {
+      ok = false;
+      break;
+    }
+    platform::replay(pages[k], printer);
+  }
+  return printer.endDocument() && ok;
+}
+
+std::string previewLimitText(int pages) {
+  return "Na vašem počítači je možno zobrazit a vytisknout pouze " + std::to_string(pages) + " stran.\r\n" +
+         "Rozdělte, prosím, výpis LV na části (např. A+B,A+B1+C+D,A+E)";
+}
+
+int previewPages(const std::vector<RecordedPage>& pages, const PageArea& area, report::PreviewPages& preview,
+                 std::string* message) {
+  preview.maxPage = 0;
+  preview.discardFrom(1);
+  for (std::size_t k = 0; k < pages.size(); ++k) {
+    const int index = static_cast<int>(k);
+    try {
+      if (index > 0) preview.AddPage(index);
+    } catch (const report::PreviewPageLimit&) {
+      preview.discardFrom(1);
+      preview.maxPage = 0;
+      if (message) *message = previewLimitText(index - 1);
+      return 1;
+    }
+    auto& canvas = preview.canvas(index);
+    canvas.clear();
+    canvas.setSize(area.paperWidth, area.paperHeight);
+    platform::replay(moved(pages[k], area.offsetX, area.offsetY), canvas);
+  }
+  return 0;
+}
+
+bool isEmptyLvSection(const GridModel& grid) { return grid.rows() >= 2 && grid.text(1, 0) == kBezZapisu; }
+
+PrintoutHead lvPrintoutHead(const std::string& okres, const std::string& obec, const std::string& katUz,
+                            const std::string& listVlast, const std::string& datumVerze) {
+  PrintoutHead h;
+  h.dateText = "k datu : " + datumVerze;
+  h.items = {"Okres:  " + okres, "Obec:  " + obec, "Kat. území:  " + katUz, "List vlastnictví:  " + listVlast};
+  return h;
+}
+
+std::vector<PrintoutSection> lvPrintoutSections(const LvExtract& extract, const std::array<int, 9>& intTiskOddilu) {
+  std::vector<PrintoutSection> out;
+  for (int s = 1; s <= LvExtract::kSections; ++s) {
+    if (intTiskOddilu[static_cast<std::size_t>(s + 1)] + intTiskOddilu[1] == 0) continue;
+    const GridModel& g = extract.grid(s);
+    out.push_back({kNadpisyOddilu[static_cast<std::size_t>(s)], &g, isEmptyLvSection(g)});
+  }
+  return out;
+}
+
+}  // namespace velan::lv

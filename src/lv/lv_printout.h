@@ -1,0 +1,176 @@
+#pragma once
+// The page printer of the LV windows: the printout of an LV's chosen sections
+// ("Tisk") and the same pages in the page-image preview ("Náhled"). The LV
+// extract uses it, and so do the printouts of the LV comparison and of the
+// easement comparison: each hands over its page head, its sections (a title
+// and a grid each) and, where it differs, a style.
+//
+// A page, in twips from the top-left corner of the printer's printable area
+// (U wide, V high):
+//
+//   700   the title (12 points) a little left of the centre, the date text
+//         right-aligned on its line (8 points from here on)
+//   1200  header item 1 at the left margin L = 400, item 2 right-aligned
+//   1500  item 3 left, item 4 right-aligned (right-aligned texts end at
+//         R - 200, R = U - 400)
+//   1800  where the sections begin; a continuation page draws a rule here
+//   ...   sections: a rule, the section title 100 below it, a rule 450
+//         below it, then the grid's rows from the caption row on, one line
+//         pitch P = 1.15 x the height of a line of 8 points apart; an empty
+//         section is one line, its title and "  -  bez zápisu"
+//   footer: a rule, 150 below it "Program VELAN" at L and "strana  <n>"
+//         right-aligned; on the last page no higher than B - 300, where
+//         B = V - 1200 is the bottom limit of the rows
+//
+// Every column of a section is scaled to the table width W = R - 600, so
+// every rule runs from L to L + W = R - 200. A page ends after a row when
+// the next row would begin below B - 150, after a section's last row when
+// it would begin below B - 500, and always after the last drawn section.
+// Continuation pages repeat the head but neither the section title nor its
+// caption row.
+//
+// Rows: equal neighbouring cells of a row are drawn once over their joined
+// widths; a cell at least as wide as its column is wrapped at blanks (a word
+// wider than the column is cut into pieces that fit). Nothing is dropped: a
+// cell takes as many lines as its text needs, a row that would run into the
+// footer begins on the next page, and a row taller than a page goes on over
+// the next pages.
+//
+// The printer and the preview get the same pages: layoutPrintout() draws
+// them once into recorded pages of the printer's printable area, which
+// printPages() replays on the printer and previewPages() on the preview's
+// paper-sized canvases (moved by the printable area's offsets on the paper).
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/grid_model.h"
+#include "platform/page_surface.h"
+#include "report/page_preview.h"
+
+namespace velan::lv {
+
+class LvExtract;
+
+// The printer's paper and the printable area on it, twips.
+struct PageArea {
+  double paperWidth = 11906.0;  // A4
+  double paperHeight = 16838.0;
+  double areaWidth = 11906.0;
+  double areaHeight = 16838.0;
+  double offsetX = 0.0;  // where the printable area begins on the paper
+  double offsetY = 0.0;
+};
+
+// The head of every page.
+struct PrintoutHead {
+  std::string title = " VÝPIS Z KATASTRU NEMOVITOSTí";
+  std::string dateText;  // "k datu : 5.3.2009"
+  // Up to four items: 1 and 3 at the left margin, 2 and 4 right-aligned;
+  // 1 and 2 on the first line, 3 and 4 on the second.
+  std::vector<std::string> items;
+};
+
+// One section: its title and its grid (row 0 the captions, columns of width
+// 0 hidden). An empty section is drawn as its title and "  -  bez zápisu".
+// The grid is only read.
+struct PrintoutSection {
+  std::string title;
+  const platform::GridModel* grid = nullptr;
+  bool empty = false;
+};
+
+struct PrintoutStyle {
+  std::string fontName = "MS Sans Serif";
+  double titleSize = 12.0;
+  double textSize = 8.0;
+  std::string emptySuffix = "  -  bez zápisu";
+  std::string footerText = "Program VELAN";
+  std::string pagePrefix = "strana  ";
+  double ruleWidth = 10.0;  // twips
+};
+
+// Layout figures of a page (twips).
+inline constexpr double kLeftMargin = 400.0;
+inline constexpr double kHeadTop = 700.0;
+inline constexpr double kItemsTop = 1200.0;
+inline constexpr double kItemsPitch = 300.0;
+inline constexpr double kSectionsTop = 1800.0;
+inline constexpr double kContinueTop = 1850.0;
+inline constexpr double kBottomReserve = 1200.0;  // B = V - 1200
+
+// Draws the whole printout onto the surface, from its current page on,
+// starting further pages with newPage(). Returns the number of pages.
+int drawPrintout(platform::PageSurface& surface, const PrintoutHead& head,
+                 const std::vector<PrintoutSection>& sections, const PrintoutStyle& style = {});
+
+// The printout as recorded pages of the printable area, measured with the
+// measurer given (the same one for the printer and the preview).
+std::vector<platform::RecordedPage> layoutPrintout(std::shared_ptr<platform::TextMeasurer> measurer,
+                                                   const PageArea& area, const PrintoutHead& head,
+                                                   const std::vector<PrintoutSection>& sections,
+                                                   const PrintoutStyle& style = {});
+
+// Replays the pages on the printer (its printable area), a new page between
+// them, and ends the document. False when the device refused a page or the
+// end of the document.
+bool printPages(const std::vector<platform::RecordedPage>& pages, platform::PageSurface& printer);
+
+// Puts the pages on the preview's canvases, each sized to the paper and the
+// drawing moved to where the printable area lies on it. Returns 0 when every
+// page is on a canvas. When the preview cannot take a further page, every
+// canvas added is discarded, maxPage is 0, `message` gets the text of the
+// page-limit message and the result is 1.
+int previewPages(const std::vector<platform::RecordedPage>& pages, const PageArea& area,
+                 report::PreviewPages& preview, std::string* message);
+
+// The page-limit message of the preview, its title and its text for `pages`
+// (the pages completed before the failure, less one).
+inline constexpr const char* kPreviewLimitTitle = "Omezení počtu stran náhledu";
+std::string previewLimitText(int pages);
+
+// ---- pieces of a page, for the printouts and their tests ----
+
+// The column widths of a grid scaled to the table width (each rounded to a
+// whole twip, halves to even; hidden columns stay 0).
+std::vector<double> fitColumns(const platform::GridModel& grid, double tableWidth);
+
+// A text split into lines for a column `width` twips wide, measured in the
+// measurer's current font: the text itself when it is narrower; otherwise
+// split at every blank into words that fill each line while the line and
+// the next word with a blank after it stay narrower than the width (the
+// first line begins with a blank). A word that does not fit a line by
+// itself is cut into pieces that do. Line breaks inside the text are kept.
+std::vector<std::string> wrapText(const platform::TextMeasurer& measurer, std::string_view text,
+                                  double width);
+
+// One drawn cell of a row: its left edge and its lines.
+struct RowCell {
+  double x = 0.0;
+  std::vector<std::string> lines;
+};
+// The cells of a grid row with their left edges from x on, using the column
+// widths given: hidden and empty cells draw nothing; equal neighbouring
+// texts join into one cell; a cell whose text without trailing blanks is at
+// least as wide as its (joined) column is wrapped.
+std::vector<RowCell> layoutRow(const platform::TextMeasurer& measurer, const platform::GridModel& grid,
+                               int row, const std::vector<double>& widths, double x);
+
+// ---- the LV extract ----
+
+// Whether a section grid holds no entries ("bez zápisu" in row 1, column 0).
+bool isEmptyLvSection(const platform::GridModel& grid);
+
+// The page head of the LV extract from the window's header boxes and the
+// version date (day.month.year).
+PrintoutHead lvPrintoutHead(const std::string& okres, const std::string& obec, const std::string& katUz,
+                            const std::string& listVlast, const std::string& datumVerze);
+
+// The sections that the print choice takes, in the order A, B, B1, C, D, E,
+// F. `intTiskOddilu` holds the check boxes at 1 to 8: 1 "Vše", 2 to 8 the
+// sections A to F.
+std::vector<PrintoutSection> lvPrintoutSections(const LvExtract& extract, const std::array<int, 9>& intTiskOddilu);
+
+}  // namespace velan::lv

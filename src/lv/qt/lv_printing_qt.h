@@ -1,0 +1,59 @@
+#pragma once
+// "Tisk" and "Náhled" of the LV windows: the page printer's pages (see
+// lv/lv_printout.h) on the program's active printer, or in the page-image
+// preview. Both lay the pages out once, measured in the same way, so the
+// preview shows exactly the pages that the printer gets.
+//
+// The active printer is the one that "Nastavení aktivní tiskárny" set up
+// (QtDialogs::printer()). When it prints to a file, that PDF is written;
+// when no printer is installed at all, the user is asked where to save the
+// printout as a PDF file.
+#include <QPrinter>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "lv/lv_printout.h"
+#include "platform/dialogs.h"
+#include "platform/qt/painter_surface.h"
+#include "report/page_preview.h"
+
+class QWidget;
+
+namespace velan::lv {
+
+struct NknContext;
+
+// The save dialog offered when no printer is installed.
+inline constexpr const char* kPdfSaveTitle = "Uložit výpis jako PDF";
+inline constexpr const char* kPdfFilter = "Soubory *.pdf|*.pdf";
+// Messages of a printout that failed.
+inline constexpr const char* kTiskNelzeZahajit = "Tisk se nepodařilo zahájit.";
+inline constexpr const char* kTiskSeNezdaril = "Tisk se nezdařil.";
+
+// How the active printer opens (nullptr: the system's default printer).
+// `pdfFile` is taken when the active printer prints to no file and no
+// printer is installed.
+platform::PrinterOptions lvPrinterOptions(const QPrinter* active, const std::string& pdfFile = {});
+// Whether the options lead to a PDF file rather than a printer.
+bool printsToPdf(const platform::PrinterOptions& options);
+// The paper and the printable area that PrinterSurface::open gives for the
+// options.
+PageArea pageAreaOf(const platform::PrinterOptions& options);
+
+// Prints the sections; false after a message to the user (or when the user
+// cancelled the choice of the PDF file).
+bool tiskPrintout(const PrintoutHead& head, const std::vector<PrintoutSection>& sections, const QPrinter* active,
+                  platform::Dialogs& dialogs, const std::string& defaultPdfName = "VypisLV.pdf",
+                  const PrintoutStyle& style = {});
+// Draws the sections onto the preview's canvases for the active printer's
+// paper: 0 when every page was drawn, 1 after the page-limit message.
+int nahledPrintout(const PrintoutHead& head, const std::vector<PrintoutSection>& sections, const QPrinter* active,
+                   report::PreviewPages& preview, platform::Dialogs& dialogs, const PrintoutStyle& style = {});
+
+// The window's hooks: "Tisk" prints the chosen sections on the active
+// printer, "Náhled" shows them in the page-image preview. The page head
+// takes the header boxes of the context and the window's LV number.
+void installLvPrinting(NknContext& ctx);
+
+}  // namespace velan::lv

@@ -1,0 +1,411 @@
+// The page printer of the LV printouts on recorded pages, measured with the
+// fixed-width measurer: 8 points give 80 twips a character and lines 192
+// twips high (pitch 1.15 x 192), 12 points 120 twips a character.
+#include "lv/lv_printout.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "lv/lv_extract.h"
+#include "platform/text.h"
+
+namespace velan::lv {
+namespace {
+
+using platform::FixedWidthMeasurer;
+using platform::GridModel;
+using platform::LineOp;
+using platform::RecordedPage;
+using platform::TextOp;
+
+constexpr double kU = 11906.0;  // A4 as a PDF prints it
+constexpr double kV = 16838.0;
+constexpr double kR = kU - 400.0;
+constexpr double kB = kV - 1200.0;
+constexpr double kP = 1.15 * 192.0;
+constexpr double kTableRight = 400.0 + (kR - 600.0);
+
+std::shared_ptr<FixedWidthMeasurer> measurer() { return std::make_shared<FixedWidthMeasurer>(); }
+
+double w8(const std::string& t) { return 80.0 * static_cast<double>(platform::charCount(t)); }
+
+PrintoutHead head() {
+  return lvPrintoutHead("3701    Blansko", "581283    Adamov", "600016    Adamov", "123", "5.3.2009");
+}
+
+PageArea a4() { return PageArea{kU, kV, kU, kV, 0, 0}; }
+
+// A grid with the given captions and column widths (twips) and `rows` data
+// rows whose cells read "r<row>c<col>".
+std::unique_ptr<GridModel> grid(const std::vector<double>& widths, int rows) {
+  auto g = std::make_unique<GridModel>(rows + 1, static_cast<int>(widths.size()));
+  for (int c = 0; c < g->cols(); ++c) {
+    g->setColWidth(c, widths[static_cast<std::size_t>(c)]);
+    g->setText(0, c, "cap" + std::to_string(c));
+    for (int r = 1; r <= rows; ++r) g->setText(r, c, "r" + std::to_string(r) + "c" + std::to_string(c));
+  }
+  return g;
+}
+
+std::vector<RecordedPage> layout(const std::vector<PrintoutSection>& sections, PageArea area = a4()) {
+  return layoutPrintout(measurer(), area, head(), sections);
+}
+
+std::vector<double> ruleYs(const RecordedPage& p) {
+  std::vector<double> ys;
+  for (const LineOp* l : p.lines()) ys.push_back(l->y1);
+  return ys;
+}
+
+void expectNear(const std::vector<double>& got, const std::vector<double>& want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-6) << i;
+}
+
+const TextOp& at(const RecordedPage& p, const std::string& text) {
+  const TextOp* t = p.findText(text);
+  if (!t) throw std::runtime_error("missing text: " + text);
+  return *t;
+}
+
+TEST(LvPrintout, PageHeadAndFooterOfAPageWithoutSections) {
+  const auto pages = layout({});
+  ASSERT_EQ(pages.size(), 1u);
+  const RecordedPage& p = pages[0];
+  const TextOp& title = at(p, " VÝPIS Z KATASTRU NEMOVITOSTí");
+  EXPECT_DOUBLE_EQ(title.y, 700.0);
+  EXPECT_DOUBLE_EQ(title.font.size, 12.0);
+  EXPECT_EQ(title.font.name, "MS Sans Serif");
+  EXPECT_FALSE(title.font.bold);
+  EXPECT_DOUBLE_EQ(title.x, 0.45 * (kR - 120.0 * 29));
+  const TextOp& date = at(p, "k datu : 5.3.2009");
+  EXPECT_DOUBLE_EQ(date.y, 700.0);
+  EXPECT_DOUBLE_EQ(date.font.size, 8.0);
+  EXPECT_DOUBLE_EQ(date.x + w8(date.text), kR - 200.0);
+  // The four header items: left at L or right-aligned, on 1200 and 1500.
+  struct Item {
+    const char* text;
+    bool right;
+    double y;
+  };
+  for (const Item& i : {Item{"Okres:  3701    Blansko", false, 1200.0}, Item{"Obec:  581283    Adamov", true, 1200.0},
+                        Item{"Kat. území:  600016    Adamov", false, 1500.0},
+                        Item{"List vlastnictví:  123", true, 1500.0}}) {
+    const TextOp& t = at(p, i.text);
+    EXPECT_DOUBLE_EQ(i.right ? t.x + w8(t.text) : t.x, i.right ? kR - 200.0 : 400.0) << i.text;
+    EXPECT_DOUBLE_EQ(t.y, i.y) << i.text;
+    EXPECT_DOUBLE_EQ(t.font.size, 8.0) << i.text;
+  }
+  // Nothing chosen: the page still ends with its footer, pushed down to B - 300.
+  ASSERT_EQ(ruleYs(p), std::vector<double>{kB - 300.0});
+  EXPECT_DOUBLE_EQ(p.lines()[0]->x1, 400.0);
+  EXPECT_DOUBLE_EQ(p.lines()[0]->x2, kTableRight);
+  EXPECT_DOUBLE_EQ(at(p, "Program VELAN").y, kB - 150.0);
+  const TextOp& number = at(p, "strana  1");
+  EXPECT_DOUBLE_EQ(number.y, kB - 150.0);
+  EXPECT_DOUBLE_EQ(number.x + w8(number.text), kR - 200.0);
+}
+
+TEST(LvPrintout, SectionBlocksFollowEachOther) {
+  auto a = grid({0, 1000, 2000, 1000}, 2);
+  a->setText(0, 0, "hidden caption");
+  GridModel empty(2, 3);
+  empty.setText(1, 0, "bez zápisu");
+  auto f = grid({500, 500}, 1);
+  const std::vector<PrintoutSection> sections = {
+      {" A   Oprávněné subjekty", a.get(), false},
+      {" E   Nabývací tituly nebo jiné podklady zápisu", &empty, isEmptyLvSection(empty)},
+      {" F   Bonitní díly parcel", f.get(), false}};
+  const auto pages = layout(sections);
+  ASSERT_EQ(pages.size(), 1u);
+  const RecordedPage& p = pages[0];
+
+  // Section A: rule at 1800, title 100 below, rule at 2250, rows from 2350.
+  EXPECT_DOUBLE_EQ(at(p, " A   Oprávněné subjekty").y, 1900.0);
+  EXPECT_DOUBLE_EQ(at(p, "cap1").y, 2350.0);
+  EXPECT_DOUBLE_EQ(at(p, "r1c1").y, 2350.0 + kP);
+  EXPECT_DOUBLE_EQ(at(p, "r2c1").y, 2350.0 + 2 * kP);
+  // The hidden column 0 draws nothing and takes no room.
+  EXPECT_EQ(p.findText("hidden caption"), nullptr);
+  EXPECT_DOUBLE_EQ(at(p, "cap1").x, 400.0);
+  const double k = (kR - 600.0) / 4000.0;
+  EXPECT_DOUBLE_EQ(at(p, "cap2").x, 400.0 + std::nearbyint(1000.0 * k));
+  const double yE = 2350.0 + 3 * kP + 300.0;
+  // The empty section: one line between two rules 450 apart.
+  const TextOp& e = at(p, " E   Nabývací tituly nebo jiné podklady zápisu  -  bez zápisu");
+  EXPECT_DOUBLE_EQ(e.y, yE + 150.0);
+  const double yF = yE + 500.0;
+  EXPECT_DOUBLE_EQ(at(p, " F   Bonitní díly parcel").y, yF + 100.0);
+  EXPECT_DOUBLE_EQ(at(p, "r1c0").y, yF + 550.0 + kP);
+  // The last section ends the document: the footer at B - 300.
+  const std::vector<double> expected = {1800.0, 2250.0, yE, yE + 450.0, yF, yF + 450.0, kB - 300.0};
+  expectNear(ruleYs(p), expected);
+  for (const LineOp* l : p.lines()) {
+    EXPECT_DOUBLE_EQ(l->x1, 400.0);
+    EXPECT_DOUBLE_EQ(l->x2, kTableRight);
+    EXPECT_GT(l->width, 0.0);
+  }
+}
+
+// Rows of one section run over three pages.
+TEST(LvPrintout, PageBreaksInsideASection) {
+  auto b = grid({1000, 1000}, 150);
+  const auto pages = layout({{" B   Nemovitosti", b.get(), false}});
+  ASSERT_GE(pages.size(), 3u);
+  // The first page ends after the first row whose next row would begin below B - 150.
+  int lastOnFirst = 0;
+  for (int r = 1; r <= 150; ++r)
+    if (pages[0].findText("r" + std::to_string(r) + "c0")) lastOnFirst = r;
+  const double yLast = 2350.0 + lastOnFirst * kP;
+  EXPECT_LE(yLast, kB - 150.0);
+  EXPECT_GT(yLast + kP, kB - 150.0);
+  // Its footer follows the last row where it stands.
+  EXPECT_NEAR(ruleYs(pages[0]).back(), yLast + kP, 1e-6);
+  EXPECT_NEAR(at(pages[0], "strana  1").y, yLast + kP + 150.0, 1e-6);
+  // The next page: the head again, a rule at 1800, the next row at 1850,
+  // neither the section's title nor its captions.
+  const RecordedPage& p2 = pages[1];
+  EXPECT_NE(p2.findText(" VÝPIS Z KATASTRU NEMOVITOSTí"), nullptr);
+  EXPECT_NE(p2.findText("List vlastnictví:  123"), nullptr);
+  EXPECT_EQ(p2.findText(" B   Nemovitosti"), nullptr);
+  EXPECT_EQ(p2.findText("cap0"), nullptr);
+  EXPECT_DOUBLE_EQ(ruleYs(p2).front(), 1800.0);
+  EXPECT_DOUBLE_EQ(at(p2, "r" + std::to_string(lastOnFirst + 1) + "c0").y, 1850.0);
+  EXPECT_NE(p2.findText("strana  2"), nullptr);
+  // Every row is drawn once, every page ends with its footer.
+  for (int r = 1; r <= 150; ++r) {
+    int seen = 0;
+    for (const auto& p : pages) seen += p.findText("r" + std::to_string(r) + "c1") ? 1 : 0;
+    EXPECT_EQ(seen, 1) << r;
+  }
+  for (std::size_t k = 0; k < pages.size(); ++k)
+    EXPECT_NE(pages[k].findText("strana  " + std::to_string(k + 1)), nullptr);
+  EXPECT_GE(ruleYs(pages.back()).back(), kB - 300.0);
+}
+
+// A section whose last row leaves less than 500 twips above B ends the page;
+// the next section begins 300 below the head's rule.
+TEST(LvPrintout, PageEndsAfterASectionsLastRowNearTheBottom) {
+  // Rows so that the last row's next position lies between B - 500 and B - 150.
+  const int rows = static_cast<int>(std::floor((kB - 400.0 - 2350.0) / kP));
+  ASSERT_GT(2350.0 + (rows + 1) * kP, kB - 500.0);
+  ASSERT_LE(2350.0 + (rows + 1) * kP, kB - 150.0);
+  auto a = grid({1000}, rows);
+  auto c = grid({1000}, 1);
+  const auto pages = layout({{" A", a.get(), false}, {" C", c.get(), false}});
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(pages[0].findText(" C"), nullptr);
+  const std::vector<double> second = ruleYs(pages[1]);
+  ASSERT_GE(second.size(), 3u);
+  EXPECT_DOUBLE_EQ(second[0], 1800.0);
+  EXPECT_DOUBLE_EQ(second[1], 2100.0);
+  EXPECT_DOUBLE_EQ(at(pages[1], " C").y, 2200.0);
+}
+
+TEST(LvPrintout, EveryRuleAndTextStaysInsideTheArea) {
+  // A printer with an unprintable edge: a printable area smaller than the paper.
+  const PageArea area{11906, 16838, 11338, 16271, 284, 284};
+  auto b = grid({1500, 3000, 2000}, 120);
+  b->setText(5, 2, std::string(400, 'x'));                             // one word far wider than its column
+  b->setText(7, 1, "slovo " + std::string(40, 'y') + " konec");        // wraps with a long word inside
+  b->setText(9, 2, "poslední sloupec s dlouhým textem, který se musí zalomit");
+  const auto pages = layoutPrintout(measurer(), area, head(), {{" B", b.get(), false}});
+  FixedWidthMeasurer m;
+  for (const auto& p : pages) {
+    EXPECT_DOUBLE_EQ(p.width, area.areaWidth);
+    for (const TextOp* t : p.texts()) {
+      m.setFont(t->font);
+      EXPECT_GE(t->x, 0.0) << t->text;
+      EXPECT_LE(t->x + m.textWidth(t->text), area.areaWidth - 400.0) << t->text;
+      EXPECT_LE(t->y + m.textHeight(), area.areaHeight) << t->text;
+    }
+    for (const LineOp* l : p.lines()) {
+      EXPECT_LE(l->x2, area.areaWidth - 400.0);
+      EXPECT_LE(l->y1, area.areaHeight);
+    }
+  }
+  // The long word comes out whole, in pieces.
+  std::string xs;
+  for (const auto& p : pages)
+    for (const TextOp* t : p.texts())
+      if (t->text.find('x') != std::string::npos && t->text.find_first_not_of('x') == std::string::npos) xs += t->text;
+  EXPECT_EQ(xs, std::string(400, 'x'));
+}
+
+TEST(LvPrintout, ARowTallerThanAPageGoesOnOverTheNextPages) {
+  GridModel g(3, 2);
+  g.setColWidth(0, 1000);
+  g.setColWidth(1, 100);
+  std::string text;
+  for (int i = 0; i < 400; ++i) text += "w" + std::to_string(1000 + i) + " ";
+  g.setText(1, 0, "left");
+  g.setText(1, 1, text);
+  g.setText(2, 0, "after");
+  const auto pages = layout({{" D", &g, false}});
+  ASSERT_GE(pages.size(), 3u);
+  std::set<std::string> words;
+  FixedWidthMeasurer m;
+  for (const auto& p : pages) {
+    for (const TextOp* t : p.texts()) {
+      m.setFont(t->font);
+      EXPECT_LE(t->y + m.textHeight(), kV) << t->text;
+      if (t->text.find('w') != std::string::npos) {
+        std::size_t s = 0;
+        while (s < t->text.size()) {
+          std::size_t e = t->text.find(' ', s);
+          if (e == std::string::npos) e = t->text.size();
+          if (e > s) words.insert(t->text.substr(s, e - s));
+          s = e + 1;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(words.size(), 400u);  // nothing cut off, nothing dropped
+  EXPECT_NE(pages.back().findText("after"), nullptr);
+}
+
+TEST(LvPrintout, RowsMergeEqualCellsAndSkipHiddenOnes) {
+  FixedWidthMeasurer m;
+  GridModel g(2, 6);
+  const std::vector<double> widths = {1000, 1000, 1000, 0, 1000, 1000};
+  g.setText(1, 0, "same");
+  g.setText(1, 1, "same");
+  g.setText(1, 2, "same");
+  g.setText(1, 3, "hidden");
+  g.setText(1, 4, "");
+  g.setText(1, 5, "   ");
+  const auto cells = layoutRow(m, g, 1, widths, 400);
+  ASSERT_EQ(cells.size(), 2u);
+  EXPECT_DOUBLE_EQ(cells[0].x, 400.0);
+  EXPECT_EQ(cells[0].lines, std::vector<std::string>{"same"});
+  // Blanks only: drawn unchanged on one line.
+  EXPECT_DOUBLE_EQ(cells[1].x, 400.0 + 4000.0);
+  EXPECT_EQ(cells[1].lines, std::vector<std::string>{"   "});
+  // Equal cells wrap in their joined width: 22 characters fit in 3000
+  // twips, not in 1000.
+  g.setText(1, 0, "aaaa bbbb cccc dddd ee");
+  g.setText(1, 1, "x");
+  g.setText(1, 2, "y");
+  EXPECT_EQ(layoutRow(m, g, 1, widths, 0)[0].lines.size(), 2u);
+  g.setText(1, 1, "aaaa bbbb cccc dddd ee");
+  g.setText(1, 2, "aaaa bbbb cccc dddd ee");
+  EXPECT_EQ(layoutRow(m, g, 1, widths, 0)[0].lines.size(), 1u);
+}
+
+TEST(LvPrintout, WrapFollowsTheWordRule) {
+  FixedWidthMeasurer m;  // 80 twips a character
+  // "Oprávnění " fits, the two words do not.
+  EXPECT_EQ(wrapText(m, "Oprávnění pro", 12 * 80),
+            (std::vector<std::string>{" Oprávnění", "pro"}));
+  // A text exactly as wide as its column is wrapped.
+  GridModel g(2, 1);
+  g.setText(1, 0, "ab cd");
+  EXPECT_EQ(layoutRow(m, g, 1, {400}, 0)[0].lines, (std::vector<std::string>{" ab", "cd"}));
+  EXPECT_EQ(layoutRow(m, g, 1, {401}, 0)[0].lines, (std::vector<std::string>{"ab cd"}));
+  // No limit of 11 lines: every word comes out.
+  std::string many;
+  for (int i = 0; i < 30; ++i) many += "slovo" + std::to_string(i) + " ";
+  const auto lines = wrapText(m, many, 8 * 80);
+  EXPECT_GE(lines.size(), 30u);
+  std::string joined;
+  for (const auto& l : lines) joined += l + " ";
+  for (int i = 0; i < 30; ++i) EXPECT_NE(joined.find("slovo" + std::to_string(i) + " "), std::string::npos);
+  // A first word too wide for the column: an empty first line, then the
+  // word in pieces that fit.
+  EXPECT_EQ(wrapText(m, "abcdefgh ij", 4 * 80 + 1), (std::vector<std::string>{"", "abcd", "efgh", "ij"}));
+  // Line breaks inside a cell are kept.
+  EXPECT_EQ(wrapText(m, "ab\r\ncd", 10000), (std::vector<std::string>{"ab", "cd"}));
+}
+
+TEST(LvPrintout, RowHeightFollowsItsTallestCell) {
+  // Widths that the table width keeps as they are (scale 1).
+  GridModel g(3, 4);
+  for (int c = 0; c < 3; ++c) g.setColWidth(c, 800);
+  g.setColWidth(3, kR - 600.0 - 2400.0);
+  g.setText(1, 0, "aaaaaa bbbbbb cccccc");  // three lines
+  g.setText(1, 1, "dddddd eeeeee");         // two lines
+  g.setText(1, 2, "f");
+  g.setText(2, 0, "next");
+  const auto pages = layout({{" X", &g, false}});
+  const RecordedPage& p = pages[0];
+  const double top = at(p, " aaaaaa").y;
+  EXPECT_DOUBLE_EQ(at(p, "cccccc").y, top + 2 * kP);
+  EXPECT_DOUBLE_EQ(at(p, "eeeeee").y, top + kP);
+  EXPECT_DOUBLE_EQ(at(p, "next").y, top + 3 * kP);
+}
+
+TEST(LvPrintout, FitColumnsRoundsHalvesToEven) {
+  GridModel g(1, 3);
+  g.setColWidth(0, 1);
+  g.setColWidth(1, 3);
+  g.setColWidth(2, 0);
+  // Scale 2.5 / 4 x 4 = 2.5 a unit: 2.5 -> 2, 7.5 -> 8.
+  EXPECT_EQ(fitColumns(g, 10.0), (std::vector<double>{2.0, 8.0, 0.0}));
+}
+
+TEST(LvPrintout, PreviewShowsThePagesOnPaperSizedCanvases) {
+  const PageArea area{11906, 16838, 11338, 16271, 284, 300};
+  auto b = grid({1000, 1000}, 150);
+  const auto pages = layoutPrintout(measurer(), area, head(), {{" B", b.get(), false}});
+  report::PreviewPages preview(measurer());
+  std::string message;
+  ASSERT_EQ(previewPages(pages, area, preview, &message), 0);
+  EXPECT_TRUE(message.empty());
+  ASSERT_EQ(preview.maxPage + 1, static_cast<int>(pages.size()));
+  for (std::size_t k = 0; k < pages.size(); ++k) {
+    const RecordedPage& shown = preview.page(static_cast<int>(k));
+    EXPECT_DOUBLE_EQ(shown.width, 11906.0);
+    EXPECT_DOUBLE_EQ(shown.height, 16838.0);
+    ASSERT_EQ(shown.ops.size(), pages[k].ops.size());
+    const auto a = pages[k].texts();
+    const auto s = shown.texts();
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      EXPECT_EQ(s[i]->text, a[i]->text);
+      EXPECT_DOUBLE_EQ(s[i]->x, a[i]->x + 284.0);
+      EXPECT_DOUBLE_EQ(s[i]->y, a[i]->y + 300.0);
+    }
+  }
+}
+
+TEST(LvPrintout, PreviewPageLimit) {
+  auto b = grid({1000, 1000}, 400);
+  const auto pages = layout({{" B", b.get(), false}});
+  ASSERT_GT(pages.size(), 6u);
+  report::PreviewPages preview(measurer(), 5);  // the sixth page cannot be added
+  std::string message;
+  EXPECT_EQ(previewPages(pages, a4(), preview, &message), 1);
+  EXPECT_EQ(message,
+            "Na vašem počítači je možno zobrazit a vytisknout pouze 4 stran.\r\n"
+            "Rozdělte, prosím, výpis LV na části (např. A+B,A+B1+C+D,A+E)");
+  EXPECT_EQ(preview.maxPage, 0);
+  EXPECT_EQ(preview.canvasCount(), 1);
+}
+
+TEST(LvPrintout, PrintChoiceTakesTheTickedSections) {
+  FixedWidthMeasurer m;
+  LvExtract x(m);
+  x.KnFormInit();
+  std::array<int, 9> all{};
+  all[1] = 1;
+  const auto every = lvPrintoutSections(x, all);
+  ASSERT_EQ(every.size(), 7u);
+  EXPECT_EQ(every[0].title, " A   Oprávněné subjekty");
+  EXPECT_EQ(every[6].title, " F   Bonitní díly parcel");
+  std::array<int, 9> some{};
+  some[3] = 1;  // B
+  some[8] = 1;  // F
+  const auto two = lvPrintoutSections(x, some);
+  ASSERT_EQ(two.size(), 2u);
+  EXPECT_EQ(two[0].grid, &x.grid(2));
+  EXPECT_EQ(two[1].grid, &x.grid(7));
+  EXPECT_TRUE(lvPrintoutSections(x, std::array<int, 9>{}).empty());
+}
+
+}  // namespace
+}  // namespace velan::lv

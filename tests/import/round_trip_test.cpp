@@ -16,6 +16,7 @@
 #include "import/vfk_reader.h"
 #include "import/vfk_source.h"
 #include "import/writer_fixture.h"
+#include "platform/files.h"
 #include "store/loader.h"
 #include "store/query_file.h"
 #include "store/store_layout.h"
@@ -85,21 +86,45 @@ class GeneratedImport : public ::testing::Test {
     version = new std::string(data->versionId());
     UlozData(source, in, protocol, &progress);
     lines = new std::vector<std::string>(protocol.lines());
+    // The same with one worker, for the comparison of the outputs.
+    MemoryProtocol single;
+    VersionWriterInput one{*dir / "one", data->versionId(), territoryChoices(split)};
+    UlozData(source, one, single, nullptr, 1);
+    singleLines = new std::vector<std::string>(single.lines());
   }
   static void TearDownTestSuite() {
     fs::remove_all(*dir);
     delete dir;
     delete version;
     delete lines;
+    delete singleLines;
   }
 
   static fs::path* dir;
   static std::string* version;
   static std::vector<std::string>* lines;
+  static std::vector<std::string>* singleLines;
 };
 fs::path* GeneratedImport::dir = nullptr;
 std::string* GeneratedImport::version = nullptr;
 std::vector<std::string>* GeneratedImport::lines = nullptr;
+std::vector<std::string>* GeneratedImport::singleLines = nullptr;
+
+TEST_F(GeneratedImport, WorkersWriteTheSameBytesAsOneThread) {
+  int files = 0;
+  for (const auto& e : fs::recursive_directory_iterator(*dir / "one")) {
+    if (!e.is_regular_file()) continue;
+    const fs::path other = *dir / "data" / fs::relative(e.path(), *dir / "one");
+    ASSERT_TRUE(fs::exists(other)) << other;
+    EXPECT_TRUE(platform::readFile(e.path()) == platform::readFile(other)) << other;
+    ++files;
+  }
+  EXPECT_EQ(files, 4 * 2 + 2);
+  // Phase 3's protocol lines come in list order all the same.
+  ASSERT_GE(lines->size(), singleLines->size());
+  EXPECT_EQ(std::vector<std::string>(lines->end() - static_cast<std::ptrdiff_t>(singleLines->size()), lines->end()),
+            *singleLines);
+}
 
 TEST_F(GeneratedImport, EveryTerritoryAgreesWithTheGroundTruth) {
   const auto truth = truthLines(*dir / "gen.truth");

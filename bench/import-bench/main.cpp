@@ -7,7 +7,10 @@
 //
 // Without --file a file of 100 territories of 3 900 parcels each (about
 // 300 MB) is generated into the system's temporary folder first.
+#include <sys/resource.h>
+
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -92,6 +95,7 @@ int main(int argc, char** argv) {
   resetPeak();
   velan::import::HeadlessProgress progress(nullptr, false);
   velan::import::MemoryProtocol protocol;
+  const std::clock_t c0 = std::clock();
   const auto t0 = Clock::now();
   auto data = velan::import::readVfkFile(file, progress, protocol);
   const auto t1 = Clock::now();
@@ -103,6 +107,7 @@ int main(int argc, char** argv) {
   velan::import::UlozData(source, {dir / "data", data->versionId(), velan::import::territoryChoices(split)},
                           protocol, &progress);
   const auto t3 = Clock::now();
+  const double cpu = static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;
   const long long peak = peakBytes();
 
   const double total = seconds(t0, t3);
@@ -113,7 +118,7 @@ int main(int argc, char** argv) {
   std::printf("phase 1 (read):  %8.2f s\n", seconds(t0, t1));
   std::printf("phase 2 (split): %8.2f s\n", seconds(t1, t2));
   std::printf("phase 3 (write): %8.2f s\n", seconds(t2, t3));
-  std::printf("phases 1-3:      %8.2f s, %.1f MB/s\n", total, mb / total);
+  std::printf("phases 1-3:      %8.2f s, %.1f MB/s (processor time %.2f s)\n", total, mb / total, cpu);
   std::printf("peak memory after phase 1: %.1f MB, after phase 2: %.1f MB\n", peak1 / 1048576.0,
               peak2 / 1048576.0);
   std::printf("peak memory:     %8.1f MB (%.2f x file)\n", static_cast<double>(peak) / (1024.0 * 1024.0),
@@ -123,10 +128,16 @@ int main(int argc, char** argv) {
     // The driver keeps its own database beside the file; it is built anew
     // for the measurement and removed afterwards.
     const std::string cmd = "OGR_VFK_DB_OVERWRITE=YES ogrinfo -ro -so -al '" + file + "' > /dev/null 2>&1";
+    struct rusage before {}, after {};
+    getrusage(RUSAGE_CHILDREN, &before);
     const auto o0 = Clock::now();
     const int rc = std::system(cmd.c_str());
     const double o = seconds(o0, Clock::now());
-    std::printf("ogrinfo -ro -so -al: %8.2f s (exit %d); phases 1-3 are %.1f x faster\n", o, rc, o / total);
+    getrusage(RUSAGE_CHILDREN, &after);
+    auto secs = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    const double ocpu = secs(after.ru_utime) - secs(before.ru_utime) + secs(after.ru_stime) - secs(before.ru_stime);
+    std::printf("ogrinfo -ro -so -al: %8.2f s (exit %d, processor time %.2f s); phases 1-3 are %.1f x faster\n", o,
+                rc, ocpu, o / total);
     std::error_code ec;
     fs::remove(fs::path(file + ".db"), ec);
     fs::remove(fs::path(file).replace_extension(".db"), ec);

@@ -183,26 +183,63 @@ class ItemList {
 };
 
 // Record number (1-based) of each key of one field of a part.
+// Record number (1-based) of each key of one field of a part. Numbers (the
+// common case) sit in an open-addressing table of integers; other texts in
+// a map of their own, so a text never meets a number.
 class RowIndex {
  public:
   void build(const PartRecords& p, int field) {
-    map_.clear();
-    map_.reserve(p.size() * 2);
+    texts_.clear();
+    std::size_t size = 16;
+    while (size < p.size() * 2) size *= 2;
+    slots_.assign(size, Slot{});
+    mask_ = size - 1;
     for (std::size_t i = 0; i < p.size(); ++i) {
       std::string_view k;
-      if (keyOf(p.at(i, field), k)) map_.emplace(k, static_cast<int>(i + 1));
+      if (!keyOf(p.at(i, field), k)) continue;
+      const int row = static_cast<int>(i + 1);
+      std::uint64_t n;
+      if (!number(k, n)) {
+        texts_.emplace(k, row);
+        continue;
+      }
+      std::size_t h = hash(n);
+      while (slots_[h].row != 0 && slots_[h].key != n) h = (h + 1) & mask_;
+      if (slots_[h].row == 0) slots_[h] = {n, row};  // of equal keys the first record wins
     }
   }
   // 0 when the value names no record of the part.
   int find(std::string_view value) const {
     std::string_view k;
-    if (!keyOf(value, k)) return 0;
-    const auto it = map_.find(k);
-    return it == map_.end() ? 0 : it->second;
+    if (slots_.empty() || !keyOf(value, k)) return 0;
+    std::uint64_t n;
+    if (!number(k, n)) {
+      const auto it = texts_.find(k);
+      return it == texts_.end() ? 0 : it->second;
+    }
+    for (std::size_t h = hash(n);; h = (h + 1) & mask_) {
+      if (slots_[h].row == 0) return 0;
+      if (slots_[h].key == n) return slots_[h].row;
+    }
   }
 
  private:
-  std::unordered_map<std::string_view, int> map_;
+  struct Slot {
+    std::uint64_t key = 0;
+    int row = 0;
+  };
+  // A key of digits only, at most 19 of them (without leading zeros).
+  static bool number(std::string_view k, std::uint64_t& n) {
+    if (k.size() > 19 || !isDigits(k)) return false;
+    n = 0;
+    for (char c : k) n = n * 10 + static_cast<std::uint64_t>(c - '0');
+    return true;
+  }
+  std::size_t hash(std::uint64_t n) const { return static_cast<std::size_t>((n * 0x9E3779B97F4A7C15ULL) >> 17) & mask_; }
+
+  std::vector<Slot> slots_;
+  std::size_t mask_ = 0;
+  std::unordered_map<std::string_view, int> texts_;
 };
 
 const char* const kTableNames[] = {"",       "PAR", "BUD", "RZO",    "JED", "BDP",    "OPSUB", "VLA",

@@ -1,0 +1,146 @@
+// "Tisk" and "Náhled" of the LV extract window on the generated store, as a
+// user meets them: with the printing hooks installed both buttons work;
+// "Náhled" opens the page-image preview on page 1 of the pages that "Tisk"
+// writes to the PDF, and the print choice decides what is printed.
+//
+// VELAN_LVPRINT_DIR names a folder to keep the PDF and the preview's page
+// images in, for a look at them.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "generated_store.h"
+#include "lv/qt/lv_printing_qt.h"
+#include "lv/qt/nkn_form.h"
+#include "platform/dialogs_fake.h"
+#include "report/qt/frm_preview.h"
+
+namespace velan::lv {
+namespace {
+
+namespace fs = std::filesystem;
+
+QApplication& qtApp() {
+  static int argc = 1;
+  static char name[] = "lv_printing_window_test";
+  static char* argv[] = {name, nullptr};
+  static QApplication* a = qApp ? nullptr : new QApplication(argc, argv);
+  return a ? *a : *static_cast<QApplication*>(QCoreApplication::instance());
+}
+
+int pdfPages(const fs::path& pdf) {
+  const fs::path txt = pdf.string() + ".txt";
+  const std::string cmd = "pdftotext '" + pdf.string() + "' '" + txt.string() + "' 2>/dev/null";
+  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0 || std::system(cmd.c_str()) != 0) return -1;
+  std::ifstream in(txt);
+  std::stringstream all;
+  all << in.rdbuf();
+  fs::remove(txt);
+  int n = 0;
+  for (char c : all.str()) n += c == '\f' ? 1 : 0;
+  return n;
+}
+
+class LvPrintingWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    qtApp();
+    w_ = &testing::generatedStore();
+    std::size_t most = 0;
+    for (const auto& [lvText, rows] : w_->ix().parcels)
+      if (rows.size() > most) {
+        most = rows.size();
+        lv_ = std::stoi(lvText);
+      }
+    const char* keep = std::getenv("VELAN_LVPRINT_DIR");
+    dir_ = keep ? fs::path(keep) : fs::temp_directory_path() / ("velan-lvprint-window-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    if (!std::getenv("VELAN_LVPRINT_DIR")) fs::remove_all(dir_);
+  }
+  NknContext context() {
+    NknContext c;
+    c.sada1 = &w_->set;
+    c.indexes = &w_->cache;
+    c.matTypyPrav = &w_->typy;
+    c.colCiselniky1 = &w_->lists;
+    c.dialogs = &dialogs_;
+    c.lngCisloLV = &lv_;
+    c.okres = boxText("3306", "Prachatice");
+    c.obec = boxText("550094", "Obec");
+    c.katUz = boxText(w_->ku, "Území");
+    c.datumVerze = "5.3.2009";
+    installLvPrinting(c);
+    return c;
+  }
+  // Clicks "Náhled" and walks the preview that opens: its caption on page 1
+  // and every page's image; then closes it with "Konec".
+  int preview(NknForm& f, std::string& caption) {
+    int pages = 0;
+    QTimer::singleShot(0, [&] {
+      auto* p = qobject_cast<report::FrmPreview*>(QApplication::activeModalWidget());
+      if (!p) return;
+      caption = p->pageCaption().toStdString();
+      std::string last;
+      for (int k = 1;; ++k) {
+        p->pageImage().save(QString::fromStdString((dir_ / ("nahled-" + std::to_string(k) + ".png")).string()));
+        ++pages;
+        const std::string before = p->pageCaption().toStdString();
+        p->clickPage(1);
+        if (p->pageCaption().toStdString() == before) break;
+      }
+      p->reject();
+    });
+    f.cmdNahled()->click();
+    return pages;
+  }
+
+  testing::GeneratedStore* w_ = nullptr;
+  platform::FakeDialogs dialogs_;
+  std::int32_t lv_ = 0;
+  fs::path dir_;
+};
+
+TEST_F(LvPrintingWindow, NahledShowsThePagesThatTiskPrints) {
+  NknForm f(context());
+  ASSERT_TRUE(f.cmdTisk()->isEnabled());
+  ASSERT_TRUE(f.cmdNahled()->isEnabled());
+
+  std::string caption;
+  const int shown = preview(f, caption);
+  ASSERT_GT(shown, 1);
+  EXPECT_EQ(caption, "strana  1/" + std::to_string(shown));
+
+  // No printer is installed here, or the fake's printer is the default one:
+  // "Tisk" writes the PDF that the user names.
+  const fs::path pdf = dir_ / ("VypisLV" + std::to_string(lv_) + ".pdf");
+  dialogs_.answerFile(pdf.string());
+  f.cmdTisk()->click();
+  ASSERT_TRUE(fs::exists(pdf)) << "asked: " << dialogs_.shown().size();
+  const int printed = pdfPages(pdf);
+  if (printed >= 0) {
+    EXPECT_EQ(printed, shown);
+  }
+  EXPECT_TRUE(dialogs_.messages().empty());
+}
+
+TEST_F(LvPrintingWindow, NothingTickedGivesOnePageWithHeadAndFooter) {
+  NknForm f(context());
+  f.check(1)->click();  // "Vše" off: no section is chosen
+  ASSERT_EQ(f.intTiskOddilu()[1], 0);
+  std::string caption;
+  EXPECT_EQ(preview(f, caption), 1);
+  EXPECT_EQ(caption, "strana  1/1");
+}
+
+}  // namespace
+}  // namespace velan::lv

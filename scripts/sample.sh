@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Prepares the program folder build/bin: "cesty.dat" naming the sample data
-# root build/sample, whose data folder holds the installed code lists.
+# root build/sample, whose data folder holds the installed code lists. On
+# first use the sample database is built there: two generated exchange files
+# of the same territories at two dates (build/sample-vfk/), the first made
+# the new database, the second added as the newer version.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD/build/sample"
@@ -8,3 +11,15 @@ mkdir -p "$root/data"
 [ -f "$root/data/cisel.dat" ] || cp data/cisel.dat "$root/data/cisel.dat"
 [ -f "$root/data/cisel1.dat" ] || : > "$root/data/cisel1.dat"
 printf '%s\r\n' "$root" > build/bin/cesty.dat
+
+if [ ! -f "$root/data/18/tt18.dat" ]; then
+  vfk="$PWD/build/sample-vfk"
+  mkdir -p "$vfk"
+  for v in 1 2; do
+    [ -f "$vfk/sample$v.vfk" ] ||
+      build/bin/vfkgen --out "$vfk/sample$v.vfk" --territories 4 --parcels 600 --seed 2024 --version $v >/dev/null
+  done
+  echo "Building the sample database in $root ..."
+  build/bin/build-store --program-dir build/bin --new "$vfk/sample1.vfk" >/dev/null
+  build/bin/build-store --program-dir build/bin --add "$vfk/sample2.vfk" >/dev/null
+fi

@@ -69,6 +69,8 @@ class FrmKatastr : public QMainWindow {
   void setStatusTerritory(const std::string& text);
   std::string statusTerritory() const;
   void setStatusPanel2(const std::string& text);
+  // Panel 1: the duration of an import (ZobrazCas; defined with the import commands).
+  void setStatusPanel1(const std::string& text);
 
   // The hidden progress bar and phase label that the imports use.
   QProgressBar* pBar() const { return pBar_; }

@@ -1,0 +1,118 @@
+#include "import/deletion_commands.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/values.h"
+#include "store/catalogue.h"
+#include "store/version_deletion.h"
+
+namespace velan::import {
+
+namespace {
+
+using platform::MessageAnswer;
+using platform::MessageButtons;
+
+// The wait pointer while the work runs; off again before any message.
+template <typename F>
+auto busy(const MaintenanceEnvironment& env, F work) {
+  if (env.hourglass) env.hourglass(true);
+  auto r = work();
+  if (env.hourglass) env.hourglass(false);
+  return r;
+}
+
+constexpr std::string_view kNothing = "Nebylo co rušit.";
+constexpr std::string_view kDeleted = "Staré verze zrušeny.";
+
+}  // namespace
+
+void vytvorSeznamVerzi(const MaintenanceEnvironment& env, int order) {
+  const bool ok = busy(env, [&] { return store::ZapisSeznamKU(env.dataFolder, order == 1 ? 1 : 2); });
+  std::string folder = env.dataFolder.string();
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  env.dialogs.message(ok ? "Soubor " + folder + "SeznamKU.txt vytvořen." : "Nepodařilo se vytvořit seznam KU.");
+}
+
+void rusPodleSeznamu(const MaintenanceEnvironment& env) {
+  if (env.dialogs.message("Chceš zrušit staré verze?", kOldVersionsTitle, MessageButtons::YesNo) !=
+      MessageAnswer::Yes)
+    return;
+  const int r = busy(env, [&] { return store::ZrusPodleSeznamu(env.dataFolder); });
+  env.dialogs.message(r == 0 ? "Neexistuje soubor SeznamKu.txt." : r == 1 ? kNothing : kDeleted, kOldVersionsTitle);
+}
+
+void rusAzNaPocet(const MaintenanceEnvironment& env) {
+  const std::string answer = env.dialogs.input("Zadej počet nejnovějších zachovaných verzí", kOldVersionsTitle, "");
+  if (answer.empty()) return;
+  const auto value = platform::isNumeric(answer) ? platform::toDouble(answer) : std::nullopt;
+  if (!value) {
+    env.dialogs.message("Musí být zadáno číslo.", "Chyba zadání");
+    return;
+  }
+  const double rounded = platform::roundHalfEven(*value);
+  if (rounded <= 0) {
+    env.dialogs.message("Musí být zadáno kladné číslo.", "Chyba zadání");
+    return;
+  }
+  // A count beyond any territory's versions keeps everything.
+  const int count = rounded > 32767 ? 32767 : static_cast<int>(rounded);
+  // Deleting is not undone: the count is confirmed like the other commands.
+  if (env.dialogs.message("Chceš zrušit staré verze?", kOldVersionsTitle, MessageButtons::YesNo) !=
+      MessageAnswer::Yes)
+    return;
+  const bool deleted = busy(env, [&] { return store::ZrusStarsi(env.dataFolder, count); });
+  env.dialogs.message(deleted ? std::string(kDeleted) + " Zachovány " + answer + " nejnovější verze." : std::string(kNothing),
+                      kOldVersionsTitle);
+}
+
+void VersionDeletionChoice::load(const fs::path& dataFolder) {
+  versions_.clear();
+  chosen_.clear();
+  newest_.clear();
+  counter_ = 0;
+  std::vector<std::string> ids;
+  if (!store::ZjistiVsechnyVerze(dataFolder, ids)) return;
+  for (auto it = ids.rbegin(); it != ids.rend(); ++it) versions_.push_back({store::versionText(*it), *it});
+  newest_ = versions_.front().date;
+}
+
+bool VersionDeletionChoice::choose(std::size_t row) {
+  if (row >= versions_.size()) return false;
+  const std::string& date = versions_[row].date;
+  if (date == newest_) return false;
+  for (const Row& r : chosen_)
+    if (r.date == date) return false;
+  counter_ = counter_ % 10000 + 1;
+  chosen_.push_back({date, std::to_string(counter_)});
+  return true;
+}
+
+void VersionDeletionChoice::unchoose(std::size_t row) {
+  if (row >= chosen_.size()) return;
+  const std::string key = chosen_[row].key;
+  const auto it = std::find_if(chosen_.begin(), chosen_.end(), [&](const Row& r) { return r.key == key; });
+  if (it != chosen_.end()) chosen_.erase(it);
+}
+
+std::string VersionDeletionChoice::chosenIds() const {
+  std::string out;
+  for (const Row& r : chosen_) {
+    if (!out.empty()) out += ';';
+    out += store::versionIdFromText(r.date);
+  }
+  return out;
+}
+
+bool VersionDeletionChoice::confirm(const MaintenanceEnvironment& env) const {
+  if (env.dialogs.message("Chceš zrušit vybrané verze?", "Rušení vybraných verzí", MessageButtons::YesNo) !=
+      MessageAnswer::Yes)
+    return false;
+  const std::string ids = chosenIds();
+  const bool deleted = busy(env, [&] { return store::ZrusOznacene(env.dataFolder, ids); });
+  env.dialogs.message(deleted ? kDeleted : kNothing, kOldVersionsTitle);
+  return true;
+}
+
+}  // namespace velan::import

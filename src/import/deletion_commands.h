@@ -1,0 +1,66 @@
+#pragma once
+// The four maintenance commands below the import commands of the menu
+// "Databáze KN", without any window: writing the list of all versions
+// ("Vytvoření seznamu KU") and deleting old versions by the marked list, by
+// a count of newest versions to keep, and by chosen dates (the state of the
+// dialog "Rušení verzí"). They work on the store's data folder and show
+// their questions and messages through the dialog interface; the wait
+// pointer is on only while files are listed or deleted.
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/dialogs.h"
+
+namespace velan::import {
+
+namespace fs = std::filesystem;
+
+struct MaintenanceEnvironment {
+  fs::path dataFolder;         // the store's data folder
+  platform::Dialogs& dialogs;
+  std::function<void(bool)> hourglass;  // optional
+};
+
+// "OK" of the dialog "Vytvoření seznamu verzí": order 1 by code, 2 by name.
+// Reports "Soubor <data folder>/SeznamKU.txt vytvořen." or the failure.
+void vytvorSeznamVerzi(const MaintenanceEnvironment& env, int order);
+// "Rušení starých verzí  podle seznamu".
+void rusPodleSeznamu(const MaintenanceEnvironment& env);
+// "Rušení starých verzí (ponechání zvoleného počtu nejnovějších verzí)":
+// asks the count, checks it, asks for confirmation, deletes.
+void rusAzNaPocet(const MaintenanceEnvironment& env);
+
+inline constexpr std::string_view kOldVersionsTitle = "Rušení starých verzí";
+
+// The state of the dialog "Rušení verzí": all versions of the store (newest
+// first) on the left, the chosen ones on the right.
+class VersionDeletionChoice {
+ public:
+  struct Row {
+    std::string date;  // DD.MM.YY
+    std::string key;   // left: the id; right: the choice counter
+  };
+  // Lists every version id of the store.
+  void load(const fs::path& dataFolder);
+  const std::vector<Row>& versions() const { return versions_; }
+  const std::vector<Row>& chosen() const { return chosen_; }
+  // Enter on a row of the left list: copies its date to the right unless it
+  // is there already or is the store's newest version. True when copied.
+  bool choose(std::size_t row);
+  // Enter on a row of the right list: removes the first row with its key.
+  void unchoose(std::size_t row);
+  // The chosen ids joined by ";", in list order.
+  std::string chosenIds() const;
+  // "OK": asks, deletes on Yes and reports. True when the user said Yes.
+  bool confirm(const MaintenanceEnvironment& env) const;
+
+ private:
+  std::vector<Row> versions_, chosen_;
+  std::string newest_;
+  int counter_ = 0;
+};
+
+}  // namespace velan::import

@@ -1,0 +1,372 @@
+#include "import/import_commands.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <optional>
+#include <system_error>
+
+#include "import/merges.h"
+#include "import/progress.h"
+#include "import/protocol.h"
+#include "import/territory_split.h"
+#include "import/version_writer.h"
+#include "import/vfk_reader.h"
+#include "import/vfk_source.h"
+#include "platform/beep.h"
+#include "platform/files.h"
+#include "platform/values.h"
+#include "store/catalogue.h"
+#include "store/staged_store.h"
+#include "store/store_layout.h"
+#include "store/table.h"
+
+namespace velan::import {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A refusal of the import itself (Czech message).
+class ImportFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+constexpr std::string_view kFailureTitle = "Chyba importu";
+constexpr std::string_view kStoreUnchanged = "Databáze zůstala beze změny.";
+constexpr std::string_view kFilter = "vfk|*.vfk";
+// Folders of the all-territory and common tables.
+constexpr int kTableFolders[] = {5, 6, 16, 17, 18, 19, 20, 21};
+
+double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+void removeQuietly(const fs::path& p) {
+  std::error_code ec;
+  fs::remove_all(p, ec);
+}
+
+void makeFolder(const fs::path& p) {
+  std::error_code ec;
+  fs::create_directories(p, ec);
+  if (ec) throw platform::FileError("Adresář " + p.string() + " nelze vytvořit.");
+}
+
+// Copies a folder's files (and subfolders) into another, overwriting.
+void copyFolder(const fs::path& from, const fs::path& to) {
+  makeFolder(to);
+  for (const auto& e : fs::directory_iterator(from)) {
+    const fs::path target = to / e.path().filename();
+    if (e.is_directory()) copyFolder(e.path(), target);
+    else if (e.is_regular_file()) platform::copyFileOver(e.path(), target);
+  }
+}
+
+void startPhase4(Progress& p, std::string_view label) {
+  p.setLabel1(label);
+  p.setLabel2("Přesun dat");
+  p.setPbar1(0);
+  p.setPbar2(0);
+}
+
+// One run of an import command.
+class Run {
+ public:
+  explicit Run(const ImportEnvironment& env) : env_(env) {}
+
+  const ImportEnvironment& env() const { return env_; }
+  ImportResult& result() { return result_; }
+
+  void hourglass(bool on) const {
+    if (env_.hourglass) env_.hourglass(on);
+  }
+  void startClock() {
+    start_ = phase_ = Clock::now();
+    hourglass(true);
+  }
+  void phaseDone(std::string name) {
+    result_.phaseTimes.emplace_back(std::move(name), secondsSince(phase_));
+    phase_ = Clock::now();
+  }
+
+  std::string today() const { return env_.today ? env_.today() : platform::dateText(platform::today()); }
+
+  // Phases 1 to 3 into the work folder; `decide` gets the territory codes
+  // and the version id and gives the decisions. Returns the list.
+  std::vector<TerritoryChoice> phases(const fs::path& file, const fs::path& work, Protocol& protocol,
+                                      const std::function<std::vector<int>(const std::vector<std::string>&,
+                                                                           const std::string&)>& decide) {
+    VfkReadOptions options;
+    options.askContinue = [this](std::string_view title, std::string_view text) {
+      hourglass(false);
+      const bool go = env_.dialogs.message(text, title, platform::MessageButtons::OkCancel) ==
+                      platform::MessageAnswer::Ok;
+      hourglass(true);
+      return go;
+    };
+    auto data = readVfkFile(file, env_.progress, protocol, options);
+    // Territory codes become folder and file names: only plain codes pass.
+    const VfkBlock& katuze = data->block(block::KATUZE);
+    for (std::size_t r = 0; r < katuze.size(); ++r) {
+      const std::string code = katuze.field(r, 0);
+      if (!validTerritoryCode(code))
+        throw ImportFailure("Soubor .VFK obsahuje katastrální území s chybným kódem \"" + code +
+                            "\" (řádek " + std::to_string(katuze.lineNumber(r)) +
+                            ").\r\nKód katastrálního území musí mít nejvýše šest číslic.");
+    }
+    makeFolder(work);
+    data->writeCodeListFile(work);
+    for (int n = store::table_no::TYPRAV; n <= store::table_no::OKRESY; ++n) {
+      const fs::path path = store::commonTablePath(work, n);
+      makeFolder(path.parent_path());
+      store::writeTableFile(path, data->block(n).table());
+    }
+    phaseDone("fáze 1 (čtení souboru)");
+
+    TerritorySplit split(*data, env_.progress, protocol);
+    std::vector<std::string> codes;
+    for (const Territory& t : split.territories()) codes.push_back(t.codeText);
+    const std::vector<int> decisions = decide(codes, data->versionId());
+    version_ = data->versionId();
+    std::vector<TerritoryChoice> choices = territoryChoices(split, decisions);
+    phaseDone("fáze 2 (třídění podle KÚ)");
+
+    SplitSource source(*data, split);
+    UlozData(source, {work, version_, choices}, protocol, &env_.progress);
+    for (const TerritoryChoice& c : choices)
+      if (c.decision > 0) result_.territories.push_back(c.code);
+    phaseDone("fáze 3 (zápis verzí)");
+    return choices;
+  }
+
+  const std::string& version() const { return version_; }
+
+  // Ends a completed run: the time in the status bar and the closing message.
+  void finish() {
+    hourglass(false);
+    result_.seconds = std::lround(secondsSince(start_));
+    result_.outcome = ImportOutcome::Done;
+    if (env_.showTime) env_.showTime(result_.seconds);
+    result_.message = closingMessage(result_.seconds);
+    env_.dialogs.message(result_.message);
+  }
+
+  // Reports a failure of a phase; the store was not touched.
+  void fail(std::string_view title, const std::string& text) {
+    hourglass(false);
+    result_.seconds = std::lround(secondsSince(start_));
+    result_.outcome = ImportOutcome::Failed;
+    result_.message = text + "\r\n" + std::string(kStoreUnchanged);
+    env_.dialogs.message(result_.message, title);
+  }
+
+  // Runs `body`, turning every failure into its message.
+  template <typename Body>
+  ImportResult guarded(Body body) {
+    try {
+      body();
+    } catch (const VfkError& e) {
+      fail(e.title(), e.what());
+    } catch (const std::bad_alloc&) {
+      fail(kFailureTitle, "Pro import není dost paměti.");
+    } catch (const std::exception& e) {
+      fail(kFailureTitle, e.what());
+    }
+    return result_;
+  }
+
+ private:
+  const ImportEnvironment& env_;
+  ImportResult result_;
+  Clock::time_point start_, phase_;
+  std::string version_;
+};
+
+std::optional<fs::path> chooseFile(const ImportEnvironment& env, const fs::path& given) {
+  if (!given.empty()) return given;
+  const auto chosen = env.dialogs.openFile({}, kFilter);
+  if (!chosen || chosen->empty()) return std::nullopt;
+  return fs::path(*chosen);
+}
+
+fs::path protocolPath(const ImportEnvironment& env) {
+  return platform::resolveNoCase(env.programFolder, store::kProtocolFileName);
+}
+
+// The program folder's copy of the version list (server mode).
+void copyVersionListHome(const ImportEnvironment& env, const fs::path& dataFolder) {
+  const fs::path list = store::dataFilePath(dataFolder, store::kVersionListFileName);
+  if (!platform::fileExists(list)) return;
+  const fs::path local = store::programDataFolder(env.programFolder);
+  makeFolder(local);
+  platform::copyFileOver(list, store::dataFilePath(local, store::kVersionListFileName));
+}
+
+}  // namespace
+
+std::string timeText(long seconds) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%02ld:%02ld:%02ld", seconds / 3600, seconds % 3600 / 60, seconds % 60);
+  return buf;
+}
+
+std::string closingMessage(long seconds) {
+  return "konec importu dat\r\nčas importu = " + std::to_string(seconds) + " sec";
+}
+
+bool validTerritoryCode(std::string_view code) {
+  if (code.empty() || code.size() > 6) return false;
+  bool nonZero = false;
+  for (char c : code) {
+    if (c < '0' || c > '9') return false;
+    nonZero = nonZero || c != '0';
+  }
+  return nonZero;
+}
+
+ImportResult newDatabase(const ImportEnvironment& env, bool databaseExists, const fs::path& given) {
+  Run run(env);
+  if (databaseExists &&
+      env.dialogs.message("opravdu chcete smazat všechna data a založit novou databázi?", "Založení nové databáze",
+                          platform::MessageButtons::OkCancel) != platform::MessageAnswer::Ok)
+    return run.result();
+  const auto file = chooseFile(env, given);
+  if (!file) return run.result();
+  run.startClock();
+  return run.guarded([&] {
+    const bool server = store::isServerMode(env.programFolder, env.root);
+    FileProtocol protocol(protocolPath(env));
+    protocol.line("Datum spusteni programu " + run.today());
+    protocol.line("");
+    if (env.showProgress) env.showProgress();
+
+    const fs::path dataFolder = store::dataFolderOf(env.root);
+    store::StagedStore staging(dataFolder, store::StagedStore::Start::NewDatabase);
+    // Outside server mode the versions are written straight into the new
+    // store; in server mode they are built in the program folder and copied.
+    const fs::path work = server ? store::importWorkFolder(env.programFolder) : staging.folder();
+    if (server) removeQuietly(work);
+    const auto choices = run.phases(*file, work, protocol, [](const std::vector<std::string>& codes, const std::string&) {
+      return std::vector<int>(codes.size(), 1);
+    });
+
+    if (server) {
+      startPhase4(env.progress, "Fáze 4 - Kopírování tabulek na server");
+      std::vector<std::string> folders;
+      for (int n : kTableFolders) folders.push_back(std::to_string(n));
+      for (const auto& c : choices) folders.push_back(sixDigitCode(c.code));
+      const std::size_t last = folders.size() - 1;
+      for (std::size_t i = 0; i < folders.size(); ++i) {
+        env.progress.setLabel2("Kopírování adresáře " + folders[i]);
+        const fs::path local = work / folders[i];
+        if (platform::folderExists(local)) copyFolder(local, staging.folder() / folders[i]);
+        env.progress.setPbar1(last == 0 ? 100.0 : std::round(static_cast<double>(i) * 100.0 / last));
+        removeQuietly(local);
+      }
+      platform::copyFileOver(work / store::kImportedCodeListFileName,
+                             staging.folder() / store::kImportedCodeListFileName);
+    }
+    store::VytvorSeznamKU(staging.folder(), staging.folder());
+    staging.commit();
+    if (server) {
+      copyVersionListHome(env, dataFolder);
+      removeQuietly(work);
+    }
+    run.phaseDone("fáze 4 (přesun do databáze)");
+    run.finish();
+  });
+}
+
+ImportResult addTerritories(const ImportEnvironment& env, const fs::path& given) {
+  Run run(env);
+  std::unique_ptr<FileProtocol> protocol;
+  try {
+    protocol = std::make_unique<FileProtocol>(protocolPath(env));
+  } catch (const platform::FileError& e) {
+    env.dialogs.message(e.what(), kFailureTitle);
+    return run.result();
+  }
+  protocol->line("Datum importu dat " + run.today());
+  protocol->line("");
+
+  const fs::path dataFolder = store::dataFolderOf(env.root);
+  if (!platform::fileExists(store::commonTablePath(dataFolder, store::table_no::KATUZE))) {
+    env.dialogs.message("Nejsou vytvořena žádná katastrální území.\r\nNení možné přidat katastrální území.");
+    platform::beep();
+    return run.result();
+  }
+  const auto file = chooseFile(env, given);
+  if (!file) return run.result();
+  run.startClock();
+  return run.guarded([&] {
+    const bool server = store::isServerMode(env.programFolder, env.root);
+    const fs::path work = store::importWorkFolder(env.programFolder);
+    removeQuietly(work);
+    makeFolder(work);
+    store::StagedStore staging(dataFolder, store::StagedStore::Start::Copy);
+    const fs::path stage = staging.folder();
+    if (!platform::fileExists(store::dataFilePath(stage, store::kVersionListFileName)))
+      store::VytvorSeznamKU(stage, stage);
+    store::VersionMap colVerzeKU;
+    store::CtiSznKU(stage, colVerzeKU);
+    if (env.showProgress) env.showProgress();
+
+    const auto choices =
+        run.phases(*file, work, *protocol, [&](const std::vector<std::string>& codes, const std::string& version) {
+          return store::VyberKU(codes, version, colVerzeKU, [&](const std::string& caption, const std::string& text) {
+            run.hourglass(false);
+            const int answer = env.dialogs.question(caption, text);
+            run.hourglass(true);
+            return answer;
+          });
+        });
+
+    // Phase 4: the new versions into the store.
+    Progress& p = env.progress;
+    startPhase4(p, "Fáze 4 - příprava tabulek pro výběry ze všech KÚ");
+    std::vector<std::string> newest;
+    const std::size_t last = choices.empty() ? 0 : choices.size() - 1;
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+      if (choices[i].decision <= 0) continue;
+      const std::string code = sixDigitCode(choices[i].code);
+      const std::int64_t k = std::stoll(code);
+      if (choices[i].decision == 1) newest.push_back(code);
+      makeFolder(platform::resolveNoCase(stage, code));
+      for (const fs::path& from : {store::queryFilePath(work, k, run.version()),
+                                   store::sectionIndexPath(work, k, run.version())}) {
+        const fs::path to = platform::resolveNoCase(stage, code) / from.filename();
+        std::error_code ec;
+        if (const auto old = platform::findNoCase(to.parent_path(), from.filename().string())) fs::remove(*old, ec);
+        platform::moveFile(from, to);
+      }
+      if (last > 0) {
+        p.setPbar1(std::round(static_cast<double>(i) * 100.0 / last));
+        p.setPbar2(std::round(static_cast<double>(i) * 30.0 / last));
+      }
+    }
+    p.setLabel2("Slučování tabulek BDP");
+    p.setPbar1(0);
+    for (int n = store::table_no::TYPRAV; n <= store::table_no::OKRESY; ++n) SlucTabulku(n, stage, work);
+    DeleteKU(5, 0, newest, stage, work, &p);
+    p.setPbar1(50);
+    p.setLabel2("Slučování tabulek OPSUB");
+    DeleteKU(6, 1, newest, stage, work, &p);
+    p.setPbar1(100);
+    p.setPbar2(70);
+    p.setLabel2("Spojování číselníků");
+    p.setPbar1(0);
+    store::VytvorSeznamKU(stage, stage);
+    SpojCiselniky(store::dataFilePath(stage, store::kImportedCodeListFileName),
+                  work / store::kImportedCodeListFileName);
+    staging.commit();
+    if (server) copyVersionListHome(env, dataFolder);
+    removeQuietly(work);
+    p.setPbar1(100);
+    p.setPbar2(100);
+    run.phaseDone("fáze 4 (přesun do databáze)");
+    run.finish();
+  });
+}
+
+}  // namespace velan::import

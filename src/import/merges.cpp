@@ -1,0 +1,300 @@
+#include "import/merges.h"
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "import/progress.h"
+#include "import/section_builders.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "store/catalogue.h"
+#include "store/store_layout.h"
+
+namespace velan::import {
+
+namespace {
+
+// ---- common tables ----
+
+bool hasRecords(const store::Table& t) { return t.isDimensioned() && t.recordCount() > 0; }
+
+// ---- all-territory tables, read as bytes ----
+
+std::int32_t int32At(std::string_view b, std::size_t pos) {
+  std::uint32_t u = 0;
+  std::memcpy(&u, b.data() + pos, 4);
+  return static_cast<std::int32_t>(u);
+}
+
+void putInt32(std::string& out, std::int32_t v) {
+  const auto u = static_cast<std::uint32_t>(v);
+  const char b[4] = {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF),
+                     static_cast<char>((u >> 16) & 0xFF), static_cast<char>((u >> 24) & 0xFF)};
+  out.append(b, 4);
+}
+
+// A table block walked record by record without decoding.
+class RawBlock {
+ public:
+  RawBlock(std::string_view bytes, const fs::path& path) : b_(bytes), path_(path) {
+    if (b_.size() < 8) {
+      last_ = -1;
+      count_ = 0;
+      return;
+    }
+    last_ = int32At(b_, 0);
+    count_ = int32At(b_, 4);
+    if (last_ < 0 || count_ < 0) damaged();
+    if (last_ == 0 && count_ > 0) last_ = 8;  // an old writer's header
+    pos_ = 8;
+  }
+  // F and R; a block with F < 1 or R < 1 has no records to take.
+  int lastField() const { return last_; }
+  std::int32_t count() const { return last_ >= 1 ? count_ : 0; }
+
+  // The fields of the next record (views into the bytes).
+  void next(std::vector<std::string_view>& fields) {
+    fields.clear();
+    for (int f = 0; f <= last_; ++f) {
+      if (b_.size() - pos_ < 2) damaged();
+      const std::size_t len = static_cast<unsigned char>(b_[pos_]) | (static_cast<unsigned char>(b_[pos_ + 1]) << 8);
+      pos_ += 2;
+      if (len > 32767 || b_.size() - pos_ < len) damaged();
+      fields.push_back(b_.substr(pos_, len));
+      pos_ += len;
+    }
+  }
+
+ private:
+  [[noreturn]] void damaged() const {
+    throw store::TableError("Soubor " + path_.string() + " je poškozen (tabulka nemá úplné záznamy).");
+  }
+  std::string_view b_;
+  fs::path path_;
+  int last_ = -1;
+  std::int32_t count_ = 0;
+  std::size_t pos_ = 8;
+};
+
+// Appends a record with exactly `last` + 1 fields: cut or padded with empty ones.
+void appendFixed(std::string& out, const std::vector<std::string_view>& fields, int last) {
+  for (int f = 0; f <= last; ++f) {
+    const std::string_view v = f < static_cast<int>(fields.size()) ? fields[static_cast<std::size_t>(f)] : std::string_view{};
+    out.push_back(static_cast<char>(v.size() & 0xFF));
+    out.push_back(static_cast<char>((v.size() >> 8) & 0xFF));
+    out.append(v);
+  }
+}
+
+std::string readIfThere(const fs::path& p) { return platform::fileExists(p) ? platform::readFile(p) : std::string(); }
+
+// First ";"-field of a line.
+std::string_view firstField(std::string_view line) { return line.substr(0, line.find(';')); }
+std::string_view secondField(std::string_view line) {
+  const std::size_t a = line.find(';');
+  if (a == std::string_view::npos) return {};
+  const std::size_t b = line.find(';', a + 1);
+  return line.substr(a + 1, b == std::string_view::npos ? std::string_view::npos : b - a - 1);
+}
+
+}  // namespace
+
+void SlucPole(store::Table& s, const store::Table& n) {
+  if (!hasRecords(n)) return;
+  const int fn = n.lastField();
+  if (!s.isDimensioned()) s.dimension(fn, 0);
+  if (fn > s.lastField()) {
+    store::Table wide;
+    wide.dimension(fn, s.lastRecord());
+    for (int r = 0; r <= s.lastRecord(); ++r)
+      for (int f = 0; f <= s.lastField(); ++f) wide.at(f, r) = std::move(s.at(f, r));
+    s = std::move(wide);
+  }
+  // The first record of each ID among the records the table had before.
+  std::unordered_map<std::string, int> first;
+  for (int r = s.lastRecord(); r >= 1; --r) first[s.at(0, r)] = r;
+  for (int r = 1; r <= n.lastRecord(); ++r) {
+    const auto it = first.find(n.at(0, r));
+    const int target = it != first.end() ? it->second : s.addRecord();
+    for (int f = 0; f <= fn; ++f) s.at(f, target) = n.at(f, r);
+  }
+}
+
+void SlucSoubory(const fs::path& stored, const fs::path& incoming, const fs::path& result) {
+  store::Table s, n;
+  store::readTableFile(incoming, n);
+  if (!hasRecords(n)) return;
+  store::readTableFile(stored, s);
+  if (hasRecords(s)) SlucPole(s, n);
+  else s = std::move(n);
+  store::writeTableFile(result, s);
+}
+
+void SlucTabulku(int n, const fs::path& storeData, const fs::path& workFolder) {
+  const fs::path stored = store::commonTablePath(storeData, n);
+  std::error_code ec;
+  fs::create_directories(stored.parent_path(), ec);
+  SlucSoubory(stored, store::commonTablePath(workFolder, n), stored);
+}
+
+void DeleteKU(int n, int field, const std::vector<std::string>& codes, const fs::path& storeData,
+              const fs::path& workFolder, Progress* progress) {
+  if (codes.empty()) return;
+  const std::unordered_set<std::string> drop(codes.begin(), codes.end());
+  const int width = n == 5 ? kAllBdpLastField : kAllOpsubLastField;
+
+  const fs::path folder = platform::resolveNoCase(storeData, std::to_string(n));
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  std::string version = store::GetLastDateAll(folder);
+  if (version == store::kNoVersion) version.clear();
+  const fs::path storedPath = store::allTerritoryTablePath(storeData, n, version);
+  const fs::path newPath = store::allTerritoryTablePath(workFolder, n, "");
+
+  const std::string storedBytes = readIfThere(storedPath);
+  const std::string newBytes = readIfThere(newPath);
+  RawBlock stored(storedBytes, storedPath), added(newBytes, newPath);
+  if (stored.count() > 0 && (field > stored.lastField() || field < 0)) throw MergeError("DeleteKU: spatny index.");
+
+  std::string out;
+  out.reserve(storedBytes.size() + newBytes.size());
+  putInt32(out, width);
+  putInt32(out, 0);
+  std::int32_t kept = 0;
+  std::vector<std::string_view> fields;
+  const std::int32_t total = stored.count();
+  for (std::int32_t r = 1; r <= total; ++r) {
+    stored.next(fields);
+    const std::string code = platform::trim(platform::cp1250ToUtf8(fields[static_cast<std::size_t>(field)]));
+    if (!code.empty() && drop.count(code)) continue;
+    appendFixed(out, fields, width);
+    ++kept;
+    if (progress && r % 100 == 0) progress->setPbar1(static_cast<double>(r) * 50.0 / total);
+  }
+  for (std::int32_t r = 1; r <= added.count(); ++r) {
+    added.next(fields);
+    appendFixed(out, fields, width);
+    ++kept;
+  }
+  if (kept == 0) {
+    out.clear();
+    putInt32(out, width);
+    putInt32(out, 0);
+  } else {
+    std::string count;
+    putInt32(count, kept);
+    out.replace(4, 4, count);
+  }
+  platform::writeFileAtomic(storedPath, out);
+}
+
+bool CtiTextSoubor(const fs::path& path, std::vector<std::string>& lines) {
+  lines.clear();
+  if (platform::fileExists(path)) lines = platform::splitLines(platform::readFile(path));
+  if (lines.empty()) {
+    lines.emplace_back();
+    return false;
+  }
+  return true;
+}
+
+void ZapisTextSoubor(const fs::path& path, const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) out += l + "\r\n";
+  platform::writeFileAtomic(path, out);
+}
+
+std::vector<std::string> SeznamBloku(const std::vector<std::string>& lines) {
+  std::vector<std::string> names;
+  std::string open;
+  bool data = false;
+  auto close = [&] {
+    if (!open.empty() && data) names.push_back(open);
+    open.clear();
+    data = false;
+  };
+  for (const std::string& l : lines) {
+    if (l.empty()) continue;
+    const std::string_view f = firstField(l);
+    if (f.size() > 2 && f.starts_with("&B")) {
+      close();
+      open = std::string(f.substr(2));
+    } else if (f.starts_with("&D")) {
+      data = true;
+    }
+  }
+  close();
+  return names;
+}
+
+void VyberBlok(const std::vector<std::string>& lines, const std::string& name, std::string& header,
+               std::vector<std::string>& data) {
+  header.clear();
+  data.clear();
+  const std::string b = "&B" + name, d = "&D" + name;
+  std::size_t i = 0;
+  while (i < lines.size() && firstField(lines[i]) != b) ++i;
+  if (i < lines.size()) {
+    header = lines[i];
+    for (++i; i < lines.size() && firstField(lines[i]) == d; ++i) data.push_back(lines[i]);
+  }
+  if (data.empty()) data.emplace_back();
+}
+
+void PridejBlok(std::vector<std::string>& result, const std::string& header, const std::vector<std::string>& data) {
+  result.push_back(header);
+  result.insert(result.end(), data.begin(), data.end());
+}
+
+void SlucRadky(std::vector<std::string>& out, const std::vector<std::string>& first,
+               const std::vector<std::string>& second) {
+  out = first;
+  std::unordered_set<std::string_view> codes;
+  for (const std::string& l : first) codes.insert(secondField(l));
+  for (const std::string& l : second)
+    if (!codes.count(secondField(l))) out.push_back(l);
+}
+
+void SpojCiselniky(const fs::path& stored, const fs::path& incoming) {
+  std::vector<std::string> s, n;
+  if (!CtiTextSoubor(stored, s)) {
+    if (platform::fileExists(incoming)) platform::copyFileOver(incoming, stored);
+    return;
+  }
+  if (!CtiTextSoubor(incoming, n)) return;
+  const std::vector<std::string> b1 = SeznamBloku(s);
+  if (b1.empty()) {
+    platform::copyFileOver(incoming, stored);
+    return;
+  }
+  const std::vector<std::string> b2 = SeznamBloku(n);
+  if (b2.empty()) return;
+  std::vector<std::string> result, merged;
+  std::string header, storedHeader;
+  std::vector<std::string> data, storedData;
+  for (const std::string& name : b2) {
+    VyberBlok(n, name, header, data);
+    bool inStored = false;
+    for (const std::string& x : b1) inStored = inStored || x == name;
+    if (inStored) {
+      VyberBlok(s, name, storedHeader, storedData);
+      SlucRadky(merged, data, storedData);
+      PridejBlok(result, header, merged);
+    } else {
+      PridejBlok(result, header, data);
+    }
+  }
+  for (const std::string& name : b1) {
+    bool inNew = false;
+    for (const std::string& x : b2) inNew = inNew || x == name;
+    if (inNew) continue;
+    VyberBlok(s, name, storedHeader, storedData);
+    PridejBlok(result, storedHeader, storedData);
+  }
+  ZapisTextSoubor(stored, result);
+}
+
+}  // namespace velan::import

@@ -1,0 +1,133 @@
+#include "main/deletion_dialogs.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "main/window_util.h"
+#include "platform/qt/dialogs_qt.h"
+
+namespace velan::ui {
+
+namespace {
+
+QTreeWidget* versionList(QWidget* parent) {
+  auto* list = new QTreeWidget(parent);
+  list->setColumnCount(2);
+  list->setHeaderLabels({QStringLiteral("Datum vytvoření"), QString()});
+  list->setColumnWidth(0, twipsToPixels(parent, 2000));
+  list->setColumnHidden(1, true);  // the key, out of sight
+  list->setRootIsDecorated(false);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  return list;
+}
+
+void fill(QTreeWidget* list, const std::vector<import::VersionDeletionChoice::Row>& rows) {
+  list->clear();
+  for (const auto& r : rows)
+    list->addTopLevelItem(new QTreeWidgetItem({platform::toQString(r.date), platform::toQString(r.key)}));
+}
+
+int selectedRow(const QTreeWidget* list) {
+  const auto items = list->selectedItems();
+  return items.isEmpty() ? -1 : list->indexOfTopLevelItem(items.front());
+}
+
+// "OK" and "Storno" in a row; neither is a default button.
+void addButtons(QDialog* d, QVBoxLayout* layout, QPushButton*& ok, QPushButton*& storno) {
+  auto* buttons = new QHBoxLayout;
+  ok = new QPushButton(QStringLiteral("OK"), d);
+  storno = new QPushButton(QStringLiteral("Storno"), d);
+  for (QPushButton* b : {ok, storno}) {
+    b->setAutoDefault(false);
+    buttons->addWidget(b);
+  }
+  layout->addLayout(buttons);
+}
+
+}  // namespace
+
+FrmSeznamKU::FrmSeznamKU(const import::MaintenanceEnvironment& env, QWidget* parent) : QDialog(parent), env_(env) {
+  setWindowTitle(QStringLiteral("Vytvoření seznamu verzí"));
+  auto* layout = new QVBoxLayout(this);
+  auto* frame = new QGroupBox(QStringLiteral("Třídění"), this);
+  auto* frameLayout = new QVBoxLayout(frame);
+  optKU_ = new QRadioButton(QStringLiteral("Podle čísla KU"), frame);
+  optName_ = new QRadioButton(QStringLiteral("Podle názvu"), frame);
+  optKU_->setChecked(true);
+  frameLayout->addWidget(optKU_);
+  frameLayout->addWidget(optName_);
+  layout->addWidget(frame);
+  addButtons(this, layout, cmdOK_, cmdStorno_);
+  connect(cmdOK_, &QPushButton::clicked, this, [this] {
+    import::vytvorSeznamVerzi(env_, optKU_->isChecked() ? 1 : 2);
+    accept();
+  });
+  connect(cmdStorno_, &QPushButton::clicked, this, &QDialog::reject);
+  adjustSize();
+  centreOnScreen(this);
+}
+
+FrmRusVerze::FrmRusVerze(const import::MaintenanceEnvironment& env, QWidget* parent) : QDialog(parent), env_(env) {
+  setWindowTitle(QStringLiteral("Rušení verzí"));
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel(QStringLiteral("Vybrané verze budou zrušeny."), this));
+  auto* lists = new QHBoxLayout;
+  lstVerze_ = versionList(this);
+  lstVybrVerze_ = versionList(this);
+  lists->addWidget(lstVerze_);
+  lists->addWidget(lstVybrVerze_);
+  layout->addLayout(lists);
+  addButtons(this, layout, cmdOK_, cmdStorno_);
+
+  if (env_.hourglass) env_.hourglass(true);
+  choice_.load(env_.dataFolder);
+  if (env_.hourglass) env_.hourglass(false);
+  fill(lstVerze_, choice_.versions());
+
+  lstVerze_->installEventFilter(this);
+  lstVybrVerze_->installEventFilter(this);
+  connect(lstVerze_, &QTreeWidget::itemDoubleClicked, this, [this] { enterOnVersions(); });
+  connect(lstVybrVerze_, &QTreeWidget::itemDoubleClicked, this, [this] { enterOnChosen(); });
+  connect(cmdOK_, &QPushButton::clicked, this, [this] {
+    choice_.confirm(env_);
+    accept();
+  });
+  connect(cmdStorno_, &QPushButton::clicked, this, &QDialog::reject);
+  resize(twipsSize(this, 5200, 4200));
+  centreOnScreen(this);
+}
+
+void FrmRusVerze::enterOnVersions() {
+  const int row = selectedRow(lstVerze_);
+  if (row >= 0 && choice_.choose(static_cast<std::size_t>(row))) fillChosen();
+}
+
+void FrmRusVerze::enterOnChosen() {
+  const int row = selectedRow(lstVybrVerze_);
+  if (row < 0) return;
+  choice_.unchoose(static_cast<std::size_t>(row));
+  fillChosen();
+}
+
+void FrmRusVerze::fillChosen() { fill(lstVybrVerze_, choice_.chosen()); }
+
+bool FrmRusVerze::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      if (watched == lstVerze_) enterOnVersions();
+      else if (watched == lstVybrVerze_) enterOnChosen();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace velan::ui

@@ -1,0 +1,68 @@
+#pragma once
+// A new state of the store's data folder is prepared beside it and swapped in
+// at once, so that the data folder is always either the old store or the
+// complete new one, whatever stops the work (a refused file, a full disk, a
+// killed process).
+//
+//   <root>/data        the store
+//   <root>/data-nova   the state being prepared (the staging folder)
+//   <root>/data-stara  the old state while it is being removed
+//
+// The staging folder starts either empty but for the data folder's own files
+// that a new database keeps (the installed code list "cisel.dat" and other
+// files that are not part of a database), or as a copy of the whole store.
+// Copies are hard links where the file system allows them, so a copy of a
+// large store costs nothing; a file of the staging folder is therefore never
+// changed in place: it is replaced (written beside and renamed, or moved
+// over), which leaves the store's own file as it was.
+//
+// commit() exchanges the two folders in one step (renameat2 with
+// RENAME_EXCHANGE); where the file system cannot do that, the store is renamed
+// away and the staging folder renamed in, and recoverStagedStore() completes
+// such a swap that was cut between the two renames.
+#include <filesystem>
+
+namespace velan::store {
+
+namespace fs = std::filesystem;
+
+fs::path stagingFolderOf(const fs::path& dataFolder);
+fs::path retiredFolderOf(const fs::path& dataFolder);
+
+// Brings the data folder to a whole state after an interrupted run: a swap
+// cut between its two renames is completed (the staging folder is complete
+// by then) or undone; leftover staging and retired folders are removed.
+void recoverStagedStore(const fs::path& dataFolder);
+
+class StagedStore {
+ public:
+  enum class Start {
+    NewDatabase,  // only the files a new database keeps (no tables, no territories, no version lists)
+    Copy,         // the whole store
+  };
+  // Throws platform::FileError (Czech) when the staging folder cannot be made.
+  StagedStore(const fs::path& dataFolder, Start start);
+  // Removes the staging folder unless it was committed.
+  ~StagedStore();
+  StagedStore(const StagedStore&) = delete;
+  StagedStore& operator=(const StagedStore&) = delete;
+
+  const fs::path& folder() const { return staging_; }
+  const fs::path& dataFolder() const { return data_; }
+
+  // Swaps the staging folder in; the old state is removed afterwards (a
+  // failure to remove it is ignored). Throws platform::FileError when the
+  // swap cannot be done; the store is then unchanged.
+  void commit();
+  bool committed() const { return committed_; }
+
+ private:
+  fs::path data_, staging_;
+  bool committed_ = false;
+};
+
+// Files of a data folder that a new database does not take over: the code
+// list of the import, the version lists, the parcel statistics.
+bool replacedByNewDatabase(const std::string& fileName);
+
+}  // namespace velan::store

@@ -1,0 +1,314 @@
+// The import commands over generated exchange files: a new database (in the
+// store and in server mode), added newer, older and same-date versions, the
+// protocol, and failures that leave the store as it was.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "import/import_commands.h"
+#include "import/progress.h"
+#include "import/protocol.h"
+#include "import/vfk_reader.h"
+#include "platform/beep.h"
+#include "platform/dialogs_fake.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "store/catalogue.h"
+#include "store/loader.h"
+#include "store/staged_store.h"
+#include "store/store_layout.h"
+#include "vfk_fixture.h"
+#include "vfkgen.h"
+
+namespace fs = std::filesystem;
+using namespace velan;
+using platform::FakeDialogs;
+using platform::MessageAnswer;
+
+namespace {
+
+struct Files {
+  fs::path dir, v1, v2;
+  std::string id1, id2;
+};
+
+// Two versions of the same three territories, generated once.
+const Files& files() {
+  static const Files f = [] {
+    Files x;
+    x.dir = fs::temp_directory_path() / ("velan-import-commands-" + std::to_string(::getpid()));
+    fs::create_directories(x.dir);
+    for (int v = 1; v <= 2; ++v) {
+      vfkgen::Options o;
+      o.out = (x.dir / ("v" + std::to_string(v) + ".vfk")).string();
+      o.territories = 3;
+      o.parcels = 60;
+      o.seed = 11;
+      o.version = v;
+      vfkgen::generate(o);
+      (v == 1 ? x.v1 : x.v2) = o.out;
+    }
+    auto versionOf = [](const fs::path& p) {
+      import::HeadlessProgress progress(nullptr, false);
+      import::NullProtocol protocol;
+      return import::readVfkFile(p, progress, protocol)->versionId();
+    };
+    x.id1 = versionOf(x.v1);
+    x.id2 = versionOf(x.v2);
+    return x;
+  }();
+  return f;
+}
+
+// Every file of a folder with its bytes.
+std::map<std::string, std::string> snapshot(const fs::path& dir) {
+  std::map<std::string, std::string> out;
+  if (!fs::exists(dir)) return out;
+  for (const auto& e : fs::recursive_directory_iterator(dir))
+    if (e.is_regular_file()) out[fs::relative(e.path(), dir).string()] = platform::readFile(e.path());
+  return out;
+}
+
+std::vector<std::string> lines(const fs::path& p) {
+  return platform::splitLines(platform::cp1250ToUtf8(platform::readFile(p)));
+}
+
+struct ImportSite : ::testing::Test {
+  fs::path dir = files().dir / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  fs::path program = dir / "program";
+  fs::path root = program;  // outside server mode the data root is the program folder
+  fs::path data() const { return root / "data"; }
+  FakeDialogs dialogs;
+  import::HeadlessProgress progress{nullptr, false};
+  std::vector<long> shownTimes;
+  int progressShown = 0;
+
+  void SetUp() override {
+    fs::remove_all(dir);
+    fs::create_directories(program);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  void serverMode() { root = dir / "server"; }
+  void install() {
+    fs::create_directories(data());
+    fs::copy_file(fs::path(VELAN_SOURCE_DIR) / "data" / "cisel.dat", data() / "cisel.dat");
+    platform::writeFileAtomic(data() / "cisel1.dat", "");
+  }
+  import::ImportEnvironment env() {
+    import::ImportEnvironment e{program, root, dialogs, progress, {}, {}, {}, {}};
+    e.showProgress = [this] { ++progressShown; };
+    e.showTime = [this](long s) { shownTimes.push_back(s); };
+    e.today = [] { return std::string("1.2.2026"); };
+    return e;
+  }
+  std::vector<std::string> versions(const std::string& code) {
+    std::vector<std::string> ids;
+    store::ZjistiVerze(data() / code, ids);
+    return ids;
+  }
+  std::vector<std::string> territories() {
+    std::vector<std::string> out;
+    for (const auto& name : platform::listFolders(data()))
+      if (name.size() == 6) out.push_back(name);
+    return out;
+  }
+  void newDatabase(const fs::path& file) {
+    const auto r = import::newDatabase(env(), false, file);
+    ASSERT_EQ(r.outcome, import::ImportOutcome::Done) << r.message;
+  }
+};
+
+}  // namespace
+
+TEST(ImportTexts, TimeAndClosingMessage) {
+  EXPECT_EQ(import::timeText(3725), "01:02:05");
+  EXPECT_EQ(import::timeText(0), "00:00:00");
+  EXPECT_EQ(import::timeText(360000), "100:00:00");
+  EXPECT_EQ(import::closingMessage(3725), "konec importu dat\r\nčas importu = 3725 sec");
+  EXPECT_TRUE(import::validTerritoryCode("789160"));
+  EXPECT_TRUE(import::validTerritoryCode("1234"));
+  for (const char* bad : {"", "0", "000000", "1234567", "78916x", "../../x", " 78916"})
+    EXPECT_FALSE(import::validTerritoryCode(bad)) << bad;
+}
+
+TEST_F(ImportSite, NewDatabaseInTheStoreWritesTablesVersionsListAndProtocol) {
+  install();
+  newDatabase(files().v1);
+  const auto t = territories();
+  ASSERT_EQ(t.size(), 3u);
+  for (const auto& code : t) EXPECT_EQ(versions(code), std::vector<std::string>{files().id1});
+  for (int n : {5, 6, 16, 17, 18, 19, 20, 21}) EXPECT_TRUE(fs::is_directory(data() / std::to_string(n))) << n;
+  for (int n : {1, 2, 3, 4, 7, 8, 9, 10, 11, 12, 13, 14, 15}) EXPECT_FALSE(fs::exists(data() / std::to_string(n))) << n;
+  EXPECT_TRUE(fs::exists(data() / "cisel.dat"));
+  EXPECT_GT(fs::file_size(data() / "cisel1.dat"), 0u);
+  EXPECT_FALSE(fs::exists(store::stagingFolderOf(data())));
+
+  const auto list = lines(data() / "VerzeKU.txt");
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0], t[0] + " " + files().id1);
+
+  const auto prot = lines(program / "prot.lst");
+  ASSERT_GE(prot.size(), 3u);
+  EXPECT_EQ(prot[0], "Datum spusteni programu 1.2.2026");
+  EXPECT_EQ(prot[1], "");
+  EXPECT_EQ(prot[2].rfind("\"Datovy blok \",\"", 0), 0u);
+  int kat = 0;
+  for (std::size_t i = 0; i + 1 < prot.size(); ++i)
+    if (prot[i].rfind("\"Kat. uzemi \",\"", 0) == 0) {
+      ++kat;
+      EXPECT_EQ(prot[i + 1].size(), 86u) << prot[i + 1];
+      EXPECT_EQ(prot[i + 1].substr(0, 6), prot[i].substr(15, 6));
+    }
+  EXPECT_EQ(kat, 3);
+
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_EQ(dialogs.shown()[0].text.rfind("konec importu dat\r\nčas importu = ", 0), 0u);
+  EXPECT_EQ(shownTimes.size(), 1u);
+  EXPECT_EQ(progressShown, 1);
+
+  // The versions load.
+  store::TableSet set;
+  store::NactiVerziKU(set, 1, std::stoll(t[0]), files().id1, false, {program, root});
+}
+
+TEST_F(ImportSite, NewDatabaseInServerModeCopiesEverythingToTheRoot) {
+  serverMode();
+  install();
+  newDatabase(files().v1);
+  EXPECT_EQ(territories().size(), 3u);
+  for (int n : {5, 6, 16, 18, 21}) EXPECT_TRUE(fs::exists(data() / std::to_string(n))) << n;
+  EXPECT_TRUE(fs::exists(data() / "VerzeKU.txt"));
+  // The program folder keeps only its copy of the version list.
+  EXPECT_EQ(platform::readFile(program / "data" / "VerzeKU.txt"), platform::readFile(data() / "VerzeKU.txt"));
+  EXPECT_EQ(platform::listFolders(program / "data").size(), 0u);
+  EXPECT_FALSE(fs::exists(program / "pom"));
+}
+
+TEST_F(ImportSite, NewDatabaseOverAnOldOneAsksAndReplacesEverythingOnlyWhenConfirmed) {
+  install();
+  newDatabase(files().v1);
+  platform::writeFileAtomic(data() / "SeznamKU.txt", "old list\r\n");
+  const auto before = snapshot(data());
+
+  dialogs.clear();
+  dialogs.answerMessage(MessageAnswer::Cancel);
+  auto r = import::newDatabase(env(), true, files().v2);
+  EXPECT_EQ(r.outcome, import::ImportOutcome::NotStarted);
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_EQ(dialogs.shown()[0].title, "Založení nové databáze");
+  EXPECT_EQ(dialogs.shown()[0].text, "opravdu chcete smazat všechna data a založit novou databázi?");
+  EXPECT_EQ(snapshot(data()), before);
+
+  dialogs.clear();
+  dialogs.answerMessage(MessageAnswer::Ok);
+  r = import::newDatabase(env(), true, files().v2);
+  ASSERT_EQ(r.outcome, import::ImportOutcome::Done) << r.message;
+  // The old versions are gone with the old database; the installed code list stays.
+  for (const auto& code : territories()) EXPECT_EQ(versions(code), std::vector<std::string>{files().id2});
+  EXPECT_FALSE(fs::exists(data() / "SeznamKU.txt"));
+  EXPECT_EQ(platform::readFile(data() / "cisel.dat"), before.at("cisel.dat"));
+}
+
+TEST_F(ImportSite, AddingNewerOlderAndSameDateVersionsFollowsTheAnswers) {
+  serverMode();
+  install();
+  newDatabase(files().v1);
+
+  dialogs.clear();
+  auto r = import::addTerritories(env(), files().v2);
+  ASSERT_EQ(r.outcome, import::ImportOutcome::Done) << r.message;
+  EXPECT_EQ(dialogs.shown().size(), 1u);  // newer: no question
+  for (const auto& code : territories()) EXPECT_EQ(versions(code), (std::vector<std::string>{files().id1, files().id2}));
+  for (const auto& l : lines(data() / "VerzeKU.txt")) EXPECT_EQ(l.substr(7), files().id2);
+  EXPECT_EQ(platform::readFile(program / "data" / "VerzeKU.txt"), platform::readFile(data() / "VerzeKU.txt"));
+  EXPECT_FALSE(fs::exists(program / "pom"));
+  const auto prot = lines(program / "prot.lst");
+  EXPECT_NE(std::find(prot.begin(), prot.end(), "Datum importu dat 1.2.2026"), prot.end());
+
+  // An older file: "Ne" to each territory changes no version.
+  const auto versionsBefore = snapshot(data() / territories()[0]);
+  dialogs.clear();
+  for (int i = 0; i < 3; ++i) dialogs.answerQuestion(platform::kAnswerNo);
+  r = import::addTerritories(env(), files().v1);
+  ASSERT_EQ(r.outcome, import::ImportOutcome::Done);
+  ASSERT_EQ(dialogs.shown().size(), 4u);
+  EXPECT_EQ(dialogs.shown()[0].title, "Dotaz na přidání katastrálního území");
+  EXPECT_EQ(dialogs.shown()[0].text, "Přidávané KU " + territories()[0] + " je starší než stávající. Přidat?");
+  EXPECT_TRUE(r.territories.empty());
+  EXPECT_EQ(snapshot(data() / territories()[0]), versionsBefore);
+
+  // The same date again, "Všechny KU" at the first question: all overwritten.
+  const auto t0 = fs::last_write_time(store::queryFilePath(data(), std::stoll(territories()[1]), files().id2));
+  dialogs.clear();
+  dialogs.answerQuestion(platform::kAnswerYesAll);
+  r = import::addTerritories(env(), files().v2);
+  ASSERT_EQ(r.outcome, import::ImportOutcome::Done);
+  EXPECT_EQ(dialogs.shown().size(), 2u);
+  EXPECT_EQ(dialogs.shown()[0].text, "Přidávané KU " + territories()[0] + " je stejného data jako stávající. Přepsat?");
+  EXPECT_EQ(r.territories.size(), 3u);
+  EXPECT_NE(fs::last_write_time(store::queryFilePath(data(), std::stoll(territories()[1]), files().id2)), t0);
+  for (const auto& l : lines(data() / "VerzeKU.txt")) EXPECT_EQ(l.substr(7), files().id2);
+}
+
+TEST_F(ImportSite, FailedImportsLeaveTheStoreByteForByte) {
+  install();
+  newDatabase(files().v1);
+  const auto before = snapshot(data());
+
+  // A file cut in the middle (no end line).
+  const std::string whole = platform::readFile(files().v2);
+  const fs::path cut = dir / "cut.vfk";
+  platform::writeFileAtomic(cut, whole.substr(0, whole.size() / 2));
+  dialogs.clear();
+  auto r = import::addTerritories(env(), cut);
+  EXPECT_EQ(r.outcome, import::ImportOutcome::Failed);
+  EXPECT_NE(r.message.find("Databáze zůstala beze změny."), std::string::npos);
+  EXPECT_TRUE(snapshot(data()) == before) << "add";
+  EXPECT_FALSE(fs::exists(store::stagingFolderOf(data())));
+
+  dialogs.clear();
+  dialogs.answerMessage(MessageAnswer::Ok);
+  r = import::newDatabase(env(), true, cut);
+  EXPECT_EQ(r.outcome, import::ImportOutcome::Failed);
+  EXPECT_TRUE(snapshot(data()) == before) << "new";
+
+  // A territory code that cannot name a folder.
+  std::string text = import::test::twoTerritoryFile();
+  for (std::size_t p = text.find("100002"); p != std::string::npos; p = text.find("100002", p + 8))
+    text.replace(p, 6, "1000.02");
+  const fs::path badCode = dir / "code.vfk";
+  platform::writeFileAtomic(badCode, platform::utf8ToCp1250(text));
+  dialogs.clear();
+  r = import::addTerritories(env(), badCode);
+  EXPECT_EQ(r.outcome, import::ImportOutcome::Failed);
+  EXPECT_NE(r.message.find("chybným kódem \"1000.02\""), std::string::npos) << r.message;
+  EXPECT_TRUE(snapshot(data()) == before) << "code";
+}
+
+TEST_F(ImportSite, AddingWithoutADatabaseOrWithoutAFileStopsEarly) {
+  install();
+  int beeps = 0;
+  const auto previous = platform::setBeepHandler([&] { ++beeps; });
+  auto r = import::addTerritories(env());
+  platform::setBeepHandler(previous);
+  EXPECT_EQ(r.outcome, import::ImportOutcome::NotStarted);
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_EQ(dialogs.shown()[0].text, "Nejsou vytvořena žádná katastrální území.\r\nNení možné přidat katastrální území.");
+  EXPECT_EQ(beeps, 1);
+  EXPECT_EQ(lines(program / "prot.lst"), (std::vector<std::string>{"Datum importu dat 1.2.2026", ""}));
+
+  newDatabase(files().v1);
+  dialogs.clear();
+  dialogs.answerFile(std::nullopt);
+  r = import::addTerritories(env());
+  EXPECT_EQ(r.outcome, import::ImportOutcome::NotStarted);
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_EQ(dialogs.shown()[0].filter, "vfk|*.vfk");
+  const auto prot = lines(program / "prot.lst");
+  EXPECT_EQ(prot[prot.size() - 2], "Datum importu dat 1.2.2026");
+  EXPECT_EQ(prot.back(), "");
+}

@@ -1,0 +1,173 @@
+// Merging an added import into the store: common tables, all-territory
+// tables and the code-list file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "import/merges.h"
+#include "platform/files.h"
+#include "store/store_layout.h"
+#include "store/table.h"
+
+namespace fs = std::filesystem;
+using velan::store::Table;
+using namespace velan::import;
+
+namespace {
+
+Table table(int lastField, const std::vector<std::vector<std::string>>& rows) {
+  Table t;
+  t.dimension(lastField, static_cast<int>(rows.size()));
+  for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+    for (int f = 0; f < static_cast<int>(rows[r].size()); ++f) t.at(f, r + 1) = rows[r][f];
+  return t;
+}
+
+struct MergeFolders : ::testing::Test {
+  fs::path dir = fs::temp_directory_path() /
+                 ("velan-merges-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  fs::path store = dir / "data", work = dir / "pom";
+  void SetUp() override {
+    fs::remove_all(dir);
+    fs::create_directories(store);
+    fs::create_directories(work);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  void put(const fs::path& p, const Table& t) {
+    fs::create_directories(p.parent_path());
+    velan::store::writeTableFile(p, t);
+  }
+  Table get(const fs::path& p) {
+    Table t;
+    velan::store::readTableFile(p, t);
+    return t;
+  }
+};
+
+}  // namespace
+
+TEST(SlucPole, ReplacesFirstEqualIdInPlaceAppendsNewAndWidens) {
+  Table s = table(1, {{"1", "a"}, {"2", "b"}, {"2", "b2"}});
+  const Table n = table(2, {{"2", "B", "x"}, {"9", "Z", "y"}, {"9", "Z2", "z"}});
+  SlucPole(s, n);
+  ASSERT_EQ(s.lastField(), 2);
+  ASSERT_EQ(s.recordCount(), 5);
+  EXPECT_EQ(s.at(1, 1), "a");
+  EXPECT_EQ(s.at(2, 1), "");  // widened, not replaced
+  EXPECT_EQ(s.at(1, 2), "B");
+  EXPECT_EQ(s.at(1, 3), "b2");  // only the first of two equal IDs is replaced
+  // Appended records are not searched: both new records of ID 9 are added.
+  EXPECT_EQ(s.at(1, 4), "Z");
+  EXPECT_EQ(s.at(1, 5), "Z2");
+}
+
+TEST_F(MergeFolders, SlucTabulkuMergesIntoTheStoredFileAndKeepsItWithoutNewRecords) {
+  put(velan::store::commonTablePath(store, 18), table(2, {{"100001", "x", "Alfa"}}));
+  put(velan::store::commonTablePath(work, 18), table(2, {{"100001", "x", "ALFA"}, {"100002", "y", "Beta"}}));
+  SlucTabulku(18, store, work);
+  const Table t = get(velan::store::commonTablePath(store, 18));
+  ASSERT_EQ(t.recordCount(), 2);
+  EXPECT_EQ(t.at(2, 1), "ALFA");
+  EXPECT_EQ(t.at(0, 2), "100002");
+
+  // A new table without records leaves the stored one; a missing stored one
+  // takes the new one.
+  put(velan::store::commonTablePath(work, 19), Table::emptyTable());
+  put(velan::store::commonTablePath(store, 19), table(1, {{"7", "k"}}));
+  SlucTabulku(19, store, work);
+  EXPECT_EQ(get(velan::store::commonTablePath(store, 19)).recordCount(), 1);
+  put(velan::store::commonTablePath(work, 20), table(1, {{"5", "o"}}));
+  SlucTabulku(20, store, work);
+  EXPECT_EQ(get(velan::store::commonTablePath(store, 20)).at(1, 1), "o");
+}
+
+TEST_F(MergeFolders, DeleteKUReplacesWholeTerritoriesAndWidensOldSubjectRecords) {
+  // A stored subject table of an older store: 31 fields.
+  Table old;
+  old.dimension(30, 4);
+  const char* codes[] = {"100001", "100002", "", "1000011"};
+  for (int r = 1; r <= 4; ++r) {
+    old.at(0, r) = "id" + std::to_string(r);
+    old.at(1, r) = codes[r - 1];
+    old.at(30, r) = "last";
+  }
+  put(velan::store::allTerritoryTablePath(store, 6, ""), old);
+  Table added;
+  added.dimension(32, 1);
+  added.at(0, 1) = "new";
+  added.at(1, 1) = "100001";
+  added.at(32, 1) = "z";
+  put(velan::store::allTerritoryTablePath(work, 6, ""), added);
+
+  DeleteKU(6, 1, {"100001"}, store, work);
+  const Table t = get(velan::store::allTerritoryTablePath(store, 6, ""));
+  ASSERT_EQ(t.lastField(), 32);
+  ASSERT_EQ(t.recordCount(), 4);
+  // Kept: the other territory, the record without a territory, and the code
+  // that merely begins with the replaced one; then the new record.
+  EXPECT_EQ(t.at(0, 1), "id2");
+  EXPECT_EQ(t.at(0, 2), "id3");
+  EXPECT_EQ(t.at(0, 3), "id4");
+  EXPECT_EQ(t.at(30, 3), "last");
+  EXPECT_EQ(t.at(32, 3), "");
+  EXPECT_EQ(t.at(0, 4), "new");
+  EXPECT_EQ(t.at(32, 4), "z");
+  EXPECT_FALSE(fs::exists(velan::store::allTerritoryTablePath(store, 6, "").string() + ".tmp~"));
+}
+
+TEST_F(MergeFolders, DeleteKUWithoutCodesChangesNothingAndTheUndatedTableWins) {
+  put(velan::store::allTerritoryTablePath(store, 5, ""), table(8, {{"100001", "a"}}));
+  put(velan::store::allTerritoryTablePath(store, 5, "090101"), table(8, {{"100001", "dated"}}));
+  put(velan::store::allTerritoryTablePath(work, 5, ""), table(8, {{"100001", "new"}}));
+  const std::string before = velan::platform::readFile(velan::store::allTerritoryTablePath(store, 5, ""));
+  DeleteKU(5, 0, {}, store, work);
+  EXPECT_EQ(velan::platform::readFile(velan::store::allTerritoryTablePath(store, 5, "")), before);
+
+  DeleteKU(5, 0, {"100001"}, store, work);
+  const Table t = get(velan::store::allTerritoryTablePath(store, 5, ""));
+  ASSERT_EQ(t.recordCount(), 1);
+  EXPECT_EQ(t.at(1, 1), "new");
+  EXPECT_EQ(get(velan::store::allTerritoryTablePath(store, 5, "090101")).at(1, 1), "dated");
+}
+
+TEST_F(MergeFolders, DeleteKUWithoutAStoredTableTakesTheNewOne) {
+  put(velan::store::allTerritoryTablePath(work, 5, ""), table(8, {{"100001", "new"}}));
+  DeleteKU(5, 0, {"100001"}, store, work);
+  EXPECT_EQ(get(velan::store::allTerritoryTablePath(store, 5, "")).at(1, 1), "new");
+}
+
+TEST_F(MergeFolders, DeleteKURefusesADamagedStoredTableAndLeavesIt) {
+  const fs::path stored = velan::store::allTerritoryTablePath(store, 5, "");
+  fs::create_directories(stored.parent_path());
+  std::string bytes("\x08\0\0\0\x05\0\0\0\x03\0ab", 12);  // five records announced, one field's bytes cut
+  velan::platform::writeFileAtomic(stored, bytes);
+  put(velan::store::allTerritoryTablePath(work, 5, ""), table(8, {{"100001", "new"}}));
+  EXPECT_THROW(DeleteKU(5, 0, {"100001"}, store, work), velan::store::TableError);
+  EXPECT_EQ(velan::platform::readFile(stored), bytes);
+}
+
+TEST_F(MergeFolders, SpojCiselnikyMergesBlocksAndCodes) {
+  ZapisTextSoubor(store / "cisel1.dat", {"&BDRUPOZ;KOD;NAZEV", "&DDRUPOZ;2;\"orna\"", "&DDRUPOZ;3;\"chmel\"",
+                                         "&BTYPBUD;KOD", "&DTYPBUD;1;\"rd\"", "&BPRAZDNY;KOD"});
+  ZapisTextSoubor(work / "cisel1.dat",
+                  {"&BZPVYPO;KOD", "&DZPVYPO;9;\"x\"", "&BDRUPOZ;KOD;NAZEV2", "&DDRUPOZ;2;\"orná půda\""});
+  SpojCiselniky(store / "cisel1.dat", work / "cisel1.dat");
+  std::vector<std::string> lines;
+  ASSERT_TRUE(CtiTextSoubor(store / "cisel1.dat", lines));
+  const std::vector<std::string> expected = {"&BZPVYPO;KOD",         "&DZPVYPO;9;\"x\"",
+                                             "&BDRUPOZ;KOD;NAZEV2",  "&DDRUPOZ;2;\"orná půda\"",
+                                             "&DDRUPOZ;3;\"chmel\"", "&BTYPBUD;KOD",
+                                             "&DTYPBUD;1;\"rd\""};
+  EXPECT_EQ(lines, expected);
+}
+
+TEST_F(MergeFolders, SpojCiselnikyCopiesTheNewFileOverAMissingOrEmptyOne) {
+  ZapisTextSoubor(work / "cisel1.dat", {"&BA;K", "&DA;1;\"a\""});
+  SpojCiselniky(store / "cisel1.dat", work / "cisel1.dat");
+  std::vector<std::string> lines;
+  ASSERT_TRUE(CtiTextSoubor(store / "cisel1.dat", lines));
+  EXPECT_EQ(lines.size(), 2u);
+  EXPECT_EQ(SeznamBloku({"&BA;K", "&BB;K", "&DB;1", "", "&BC;K"}), std::vector<std::string>{"B"});
+}

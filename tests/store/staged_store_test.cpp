@@ -1,0 +1,83 @@
+// The staging folder of the store: copies that never change the store, the
+// swap, and an interrupted swap completed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/files.h"
+#include "store/staged_store.h"
+
+namespace fs = std::filesystem;
+using namespace velan::store;
+using velan::platform::readFile;
+using velan::platform::writeFileAtomic;
+
+namespace {
+
+struct StagedStoreRoot : ::testing::Test {
+  fs::path root = fs::temp_directory_path() /
+                  ("velan-staged-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  fs::path data = root / "data";
+  void SetUp() override {
+    fs::remove_all(root);
+    fs::create_directories(data / "610001");
+    fs::create_directories(data / "18");
+    fs::create_directories(data / "extra");
+    writeFileAtomic(data / "610001" / "t250101610001.out", "old version");
+    writeFileAtomic(data / "18" / "tt18.dat", "old table");
+    writeFileAtomic(data / "cisel.dat", "installed");
+    writeFileAtomic(data / "cisel1.dat", "imported");
+    writeFileAtomic(data / "extra" / "note.txt", "kept");
+  }
+  void TearDown() override { fs::remove_all(root); }
+};
+
+}  // namespace
+
+TEST_F(StagedStoreRoot, ACopyIsChangedOnlyByReplacingFilesAndSwappedInWhole) {
+  {
+    StagedStore s(data, StagedStore::Start::Copy);
+    EXPECT_EQ(readFile(s.folder() / "610001" / "t250101610001.out"), "old version");
+    writeFileAtomic(s.folder() / "18" / "tt18.dat", "new table");
+    EXPECT_EQ(readFile(data / "18" / "tt18.dat"), "old table");
+    // Not committed: the staging folder goes, the store stays.
+  }
+  EXPECT_FALSE(fs::exists(stagingFolderOf(data)));
+  EXPECT_EQ(readFile(data / "18" / "tt18.dat"), "old table");
+
+  StagedStore s(data, StagedStore::Start::Copy);
+  writeFileAtomic(s.folder() / "18" / "tt18.dat", "new table");
+  s.commit();
+  EXPECT_EQ(readFile(data / "18" / "tt18.dat"), "new table");
+  EXPECT_EQ(readFile(data / "610001" / "t250101610001.out"), "old version");
+  EXPECT_FALSE(fs::exists(stagingFolderOf(data)));
+}
+
+TEST_F(StagedStoreRoot, ANewDatabaseKeepsOnlyTheFolderOwnFiles) {
+  StagedStore s(data, StagedStore::Start::NewDatabase);
+  EXPECT_TRUE(fs::exists(s.folder() / "cisel.dat"));
+  EXPECT_TRUE(fs::exists(s.folder() / "extra" / "note.txt"));
+  EXPECT_FALSE(fs::exists(s.folder() / "cisel1.dat"));
+  EXPECT_FALSE(fs::exists(s.folder() / "18"));
+  EXPECT_FALSE(fs::exists(s.folder() / "610001"));
+  s.commit();
+  EXPECT_FALSE(fs::exists(data / "610001"));
+  EXPECT_EQ(readFile(data / "cisel.dat"), "installed");
+}
+
+TEST_F(StagedStoreRoot, AnInterruptedSwapIsCompletedOrUndone) {
+  // Cut after the store was renamed away, with the new state complete.
+  fs::create_directories(stagingFolderOf(data));
+  writeFileAtomic(stagingFolderOf(data) / "cisel.dat", "new");
+  fs::rename(data, retiredFolderOf(data));
+  recoverStagedStore(data);
+  EXPECT_EQ(readFile(data / "cisel.dat"), "new");
+  EXPECT_FALSE(fs::exists(retiredFolderOf(data)));
+
+  // Cut with no new state: the old store comes back.
+  fs::rename(data, retiredFolderOf(data));
+  recoverStagedStore(data);
+  EXPECT_EQ(readFile(data / "cisel.dat"), "new");
+  EXPECT_FALSE(fs::exists(stagingFolderOf(data)));
+}

@@ -7,17 +7,15 @@
 // images in, for a look at them.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 #include "generated_store.h"
+#include "lv_print_testing.h"
 #include "lv/qt/lv_printing_qt.h"
 #include "lv/qt/nkn_form.h"
 #include "platform/dialogs_fake.h"
@@ -28,38 +26,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QApplication& qtApp() {
-  static int argc = 1;
-  static char name[] = "lv_printing_window_test";
-  static char* argv[] = {name, nullptr};
-  static QApplication* a = qApp ? nullptr : new QApplication(argc, argv);
-  return a ? *a : *static_cast<QApplication*>(QCoreApplication::instance());
-}
-
-int pdfPages(const fs::path& pdf) {
-  const fs::path txt = pdf.string() + ".txt";
-  const std::string cmd = "pdftotext '" + pdf.string() + "' '" + txt.string() + "' 2>/dev/null";
-  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0 || std::system(cmd.c_str()) != 0) return -1;
-  std::ifstream in(txt);
-  std::stringstream all;
-  all << in.rdbuf();
-  fs::remove(txt);
-  int n = 0;
-  for (char c : all.str()) n += c == '\f' ? 1 : 0;
-  return n;
-}
-
 class LvPrintingWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    qtApp();
+    testing::printingApp();
     w_ = &testing::generatedStore();
-    std::size_t most = 0;
-    for (const auto& [lvText, rows] : w_->ix().parcels)
-      if (rows.size() > most) {
-        most = rows.size();
-        lv_ = std::stoi(lvText);
-      }
+    lv_ = std::stoi(testing::largestLv(*w_));
     const char* keep = std::getenv("VELAN_LVPRINT_DIR");
     dir_ = keep ? fs::path(keep) : fs::temp_directory_path() / ("velan-lvprint-window-" + std::to_string(::getpid()));
     fs::create_directories(dir_);
@@ -126,9 +98,8 @@ TEST_F(LvPrintingWindow, NahledShowsThePagesThatTiskPrints) {
   dialogs_.answerFile(pdf.string());
   f.cmdTisk()->click();
   ASSERT_TRUE(fs::exists(pdf)) << "asked: " << dialogs_.shown().size();
-  const int printed = pdfPages(pdf);
-  if (printed >= 0) {
-    EXPECT_EQ(printed, shown);
+  if (const auto text = testing::pdfText(pdf)) {
+    EXPECT_EQ(testing::formFeeds(*text), shown);
   }
   EXPECT_TRUE(dialogs_.messages().empty());
 }

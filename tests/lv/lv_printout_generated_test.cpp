@@ -7,17 +7,15 @@
 // VELAN_LVPRINT_PDF names a file to keep the PDF in, for a look at it.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QPrinter>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <unistd.h>
 
 #include "generated_store.h"
+#include "lv_print_testing.h"
 #include "lv/lv_extract.h"
 #include "lv/lv_printout.h"
 #include "lv/qt/lv_printing_qt.h"
@@ -29,14 +27,6 @@ namespace velan::lv {
 namespace {
 
 namespace fs = std::filesystem;
-
-QApplication& qtApp() {
-  static int argc = 1;
-  static char name[] = "lv_printout_generated_test";
-  static char* argv[] = {name, nullptr};
-  static QApplication* a = qApp ? nullptr : new QApplication(argc, argv);
-  return a ? *a : *static_cast<QApplication*>(QCoreApplication::instance());
-}
 
 std::vector<std::string> words(const std::string& text) {
   std::vector<std::string> out;
@@ -68,14 +58,9 @@ std::map<std::string, int> cellWords(const std::vector<PrintoutSection>& section
 class GeneratedPrintout : public ::testing::Test {
  protected:
   void SetUp() override {
-    qtApp();
+    testing::printingApp();
     w_ = &testing::generatedStore();
-    std::size_t most = 0;
-    for (const auto& [lv, rows] : w_->ix().parcels)
-      if (rows.size() > most) {
-        most = rows.size();
-        lv_ = lv;
-      }
+    lv_ = testing::largestLv(*w_);
     x_ = std::make_unique<LvExtract>(measurer_);
     const store::LvSections s = store::VyberSekceLV(lv_, w_->set, w_->ix(), w_->typy, w_->lists);
     x_->NactiLV(lv_, s, LvSources{w_->set, w_->ix(), w_->typy, w_->lists});
@@ -124,20 +109,12 @@ TEST_F(GeneratedPrintout, PreviewAndPdfHoldTheSamePagesWithEveryRow) {
   for (const auto& [w, n] : cellWords(sections_)) EXPECT_GE(drawn[w], n) << w;
 
   // The PDF's own text, where pdftotext is at hand.
-  const fs::path txt = pdf.string() + ".txt";
-  const std::string cmd = "pdftotext -layout '" + pdf.string() + "' '" + txt.string() + "' 2>/dev/null";
-  if (std::system("command -v pdftotext >/dev/null 2>&1") == 0 && std::system(cmd.c_str()) == 0) {
-    std::ifstream in(txt);
-    std::stringstream all;
-    all << in.rdbuf();
+  if (const auto text = testing::pdfText(pdf)) {
     std::map<std::string, int> inPdf;
-    for (const auto& w : words(all.str())) ++inPdf[w];
+    for (const auto& w : words(*text)) ++inPdf[w];
     for (const auto& [w, n] : cellWords(sections_)) EXPECT_GE(inPdf[w], n) << w;
-    int pageCount = 0;
-    for (char c : all.str()) pageCount += c == '\f' ? 1 : 0;
-    EXPECT_EQ(pageCount, static_cast<int>(pages.size()));
+    EXPECT_EQ(testing::formFeeds(*text), static_cast<int>(pages.size()));
   }
-  fs::remove(txt);
   if (!keep) fs::remove(pdf);
 }
 

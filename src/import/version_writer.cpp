@@ -139,7 +139,7 @@ void UlozData(const RecordSource& source, const VersionWriterInput& input, Proto
   // thread takes their results in list order for the protocol, the
   // all-territory tables and the progress window. A worker runs at most a
   // few territories ahead, so memory stays bounded.
-  if (threads <= 0) threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u));
+  if (threads <= 0) threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency() - 1, 1u, 5u));
   threads = std::min<int>(threads, static_cast<int>(std::max<std::size_t>(rows.size(), 1)));
   struct Slot {
     bool done = false;

@@ -40,7 +40,7 @@ struct VersionWriterInput {
 // cut at the field limit). Throws platform::FileError (Czech) when a file
 // cannot be written; files already renamed in stay, nothing half-written does.
 // Territories are built and written by `threads` workers (0: chosen from the
-// machine, at most 4); the source must allow parts to be asked for from
+// machine, one fewer than its processors, at most 5); the source must allow parts to be asked for from
 // several threads. The progress window and the protocol are served from the
 // calling thread only, in list order.
 void UlozData(const RecordSource& source, const VersionWriterInput& input, Protocol& protocol,

@@ -332,6 +332,13 @@ class TerritoryBuilder {
     for (int f = 0; f <= p.lastField; ++f) rec[f] = p.at(i, f);
   }
 
+  // This territory's part of a block; its record count goes into the protocol.
+  PartRecords take(int table) {
+    PartRecords p = src_.part(table, code_);
+    v_.counts[static_cast<std::size_t>(table) - 1] = static_cast<std::int64_t>(p.size());
+    return p;
+  }
+
   const std::string& designationOf(std::string_view rizeniKey) const {
     const int r = idxRIZENI_.find(rizeniKey);
     return r > 0 ? ozn_[r] : empty_;
@@ -344,9 +351,8 @@ class TerritoryBuilder {
 
   // ---- section 13: proceedings ----
   void UlozSekciRizeni() {
-    rizeni_ = src_.part(kRIZENI, code_);
+    rizeni_ = take(kRIZENI);
     const std::size_t n = rizeni_.size();
-    v_.counts[kRIZENI - 1] = static_cast<std::int64_t>(n);
     ozn_.assign(n + 1, std::string());
     pozn_.assign(n + 1, std::string());
     for (std::size_t i = 0; i < n; ++i) {
@@ -369,9 +375,8 @@ class TerritoryBuilder {
 
   // ---- section 8: title deeds ----
   void UlozSekciTEL() {
-    tel_ = src_.part(kTEL, code_);
+    tel_ = take(kTEL);
     const std::size_t n = tel_.size();
-    v_.counts[kTEL - 1] = static_cast<std::int64_t>(n);
     lvTEL_.assign(n + 1, 0);
     for (std::size_t i = 0; i < n; ++i) lvTEL_[i + 1] = toInteger(tel_.at(i, 8));
     idxTEL_.build(tel_, 0);
@@ -391,9 +396,8 @@ class TerritoryBuilder {
   }
 
   void parcelKeys() {
-    par_ = src_.part(kPAR, code_);
+    par_ = take(kPAR);
     const std::size_t n = par_.size();
-    v_.counts[kPAR - 1] = static_cast<std::int64_t>(n);
     idxPAR_.build(par_, 0);
     rizeniPAR_.assign(n + 1, nullptr);
     lvPAR_.assign(n + 1, 0);
@@ -405,9 +409,8 @@ class TerritoryBuilder {
 
   // ---- section 2: buildings ----
   void UlozSekciBUD() {
-    bud_ = src_.part(kBUD, code_);
+    bud_ = take(kBUD);
     const std::size_t n = bud_.size();
-    v_.counts[kBUD - 1] = static_cast<std::int64_t>(n);
     idxBUD_.build(bud_, 0);
     lvBUD_.assign(n + 1, 0);
     for (std::size_t i = 0; i < n; ++i) lvBUD_[i + 1] = lvOfTitle(bud_.at(i, 12));
@@ -433,9 +436,8 @@ class TerritoryBuilder {
 
   // ---- section 4: units ----
   void UlozSekciJED() {
-    jed_ = src_.part(kJED, code_);
+    jed_ = take(kJED);
     const std::size_t n = jed_.size();
-    v_.counts[kJED - 1] = static_cast<std::int64_t>(n);
     idxJED_.build(jed_, 0);
     lvJED_.assign(n + 1, 0);
     for (std::size_t i = 0; i < n; ++i) lvJED_[i + 1] = lvOfTitle(jed_.at(i, 12));
@@ -454,9 +456,8 @@ class TerritoryBuilder {
 
   // ---- section 3: protection of parcels, buildings and units ----
   void UlozSekciRZO() {
-    const PartRecords rzo = src_.part(kRZO, code_);
+    const PartRecords rzo = take(kRZO);
     const std::size_t n = rzo.size();
-    v_.counts[kRZO - 1] = static_cast<std::int64_t>(n);
     rzoOfPar_.assign(par_.size() + 1, {});
     kodRZO_.assign(n + 1, std::string());
     if (n == 0) return emptySection(kRZO);
@@ -483,9 +484,8 @@ class TerritoryBuilder {
 
   // ---- subjects: keys, designations passed to the partners ----
   void subjectKeys() {
-    opsub_ = src_.part(kOPSUB, code_);
+    opsub_ = take(kOPSUB);
     const std::size_t n = opsub_.size();
-    v_.counts[kOPSUB - 1] = static_cast<std::int64_t>(n);
     idxOPSUB_.build(opsub_, 0);
     rizeniOPSUB_.clear();
     rizeniOPSUB_.resize(n + 1);
@@ -505,9 +505,8 @@ class TerritoryBuilder {
 
   // ---- section 7: ownership ----
   void UlozSekciVLA() {
-    const PartRecords vla = src_.part(kVLA, code_);
+    const PartRecords vla = take(kVLA);
     const std::size_t n = vla.size();
-    v_.counts[kVLA - 1] = static_cast<std::int64_t>(n);
     if (n == 0) return emptySection(kVLA);
     beginSection(kVLA, vla.lastField, n);
     std::vector<std::string_view> rec;
@@ -530,9 +529,8 @@ class TerritoryBuilder {
   }
 
   void soilPartKeys() {
-    bdp_ = src_.part(kBDP, code_);
+    bdp_ = take(kBDP);
     const std::size_t n = bdp_.size();
-    v_.counts[kBDP - 1] = static_cast<std::int64_t>(n);
     parOfBdp_.assign(n + 1, 0);
     bdpOfPar_.assign(par_.size() + 1, {});
     for (std::size_t i = 0; i < n; ++i) {
@@ -627,9 +625,8 @@ class TerritoryBuilder {
 
   // ---- section 14: objects of proceedings ----
   void UlozSekciObjRiz() {
-    const PartRecords obj = src_.part(kOBJRIZ, code_);
+    const PartRecords obj = take(kOBJRIZ);
     const std::size_t n = obj.size();
-    v_.counts[kOBJRIZ - 1] = static_cast<std::int64_t>(n);
     if (n == 0) return;
     const int last = obj.lastField;
     beginSection(kOBJRIZ, last + 2, n);
@@ -671,9 +668,8 @@ class TerritoryBuilder {
 
   // ---- rights: rewritten now, written last as section 9 ----
   void NactiJPV() {
-    jpv_ = src_.part(kJPV, code_);
+    jpv_ = take(kJPV);
     const std::size_t n = jpv_.size();
-    v_.counts[kJPV - 1] = static_cast<std::int64_t>(n);
     idxJPV_.build(jpv_, 0);
     jpvEntitled_.assign(n + 1, std::string());
     jpvBurdened_.assign(n + 1, std::string());
@@ -719,15 +715,11 @@ class TerritoryBuilder {
   }
 
   // ---- documents: LDU codes, keys; field 12 completed by the RL rows ----
-  void documentCodes() {
-    ldu_ = src_.part(kLDU, code_);
-    v_.counts[kLDU - 1] = static_cast<std::int64_t>(ldu_.size());
-  }
+  void documentCodes() { ldu_ = take(kLDU); }
 
   void NactiListiny() {
-    listin_ = src_.part(kLISTIN, code_);
+    listin_ = take(kLISTIN);
     const std::size_t n = listin_.size();
-    v_.counts[kLISTIN - 1] = static_cast<std::int64_t>(n);
     idxLISTIN_.build(listin_, 0);
     kodyLDU_.clear();
     kodyLDU_.resize(n + 1);
@@ -743,9 +735,8 @@ class TerritoryBuilder {
 
   // ---- section 12: rights relations ----
   void UlozSekciRL() {
-    const PartRecords rl = src_.part(kRL, code_);
+    const PartRecords rl = take(kRL);
     const std::size_t n = rl.size();
-    v_.counts[kRL - 1] = static_cast<std::int64_t>(n);
     if (n == 0) return;
     beginSection(kRL, rl.lastField, n);
     std::vector<std::string_view> rec;

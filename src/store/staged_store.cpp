@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <stdio.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <system_error>
@@ -113,12 +112,8 @@ StagedStore::~StagedStore() {
 }
 
 void StagedStore::commit() {
-  // What was written reaches the disk before the swap makes it the store.
-  const int fd = ::open(staging_.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd >= 0) {
-    ::syncfs(fd);
-    ::close(fd);
-  }
+  // Every file was written and flushed beside its name before it was
+  // renamed in; the swap is the last step.
   std::error_code ec;
   if (!fs::exists(data_, ec)) {
     fs::rename(staging_, data_, ec);

@@ -1,0 +1,210 @@
+// The import stopped by SIGKILL at many points of a run (the headless store
+// builder as a subprocess): the store afterwards is byte for byte the store
+// before, or the complete new one that loads; never anything between.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "import/progress.h"
+#include "import/protocol.h"
+#include "import/vfk_reader.h"
+#include "platform/files.h"
+#include "store/catalogue.h"
+#include "store/loader.h"
+#include "store/store_layout.h"
+#include "store/table.h"
+#include "store/table_set.h"
+#include "vfkgen.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using namespace velan;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+using Snapshot = std::map<std::string, std::string>;
+
+Snapshot snapshot(const fs::path& dir) {
+  Snapshot out;
+  if (!fs::exists(dir)) return out;
+  for (const auto& e : fs::recursive_directory_iterator(dir))
+    if (e.is_regular_file()) out[fs::relative(e.path(), dir).string()] = platform::readFile(e.path());
+  return out;
+}
+
+void restore(const fs::path& dir, const Snapshot& s) {
+  fs::remove_all(dir);
+  for (const auto& [name, bytes] : s) {
+    fs::create_directories((dir / name).parent_path());
+    std::ofstream(dir / name, std::ios::binary) << bytes;
+  }
+}
+
+const fs::path kBuilder = fs::path(VELAN_BIN_DIR) / "build-store";
+
+// Starts the builder; returns its process id.
+pid_t start(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  std::string program = kBuilder.string();
+  argv.push_back(program.data());
+  std::vector<std::string> copy = args;
+  for (auto& a : copy) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return rc == 0 ? pid : -1;
+}
+
+int finish(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct Scenario {
+  fs::path program, root;
+  std::vector<std::string> args;  // the killed command
+  // Versions every territory has when the killed command completed.
+  std::vector<std::string> versionsAfter;
+  std::string newest;
+};
+
+// The store is the complete result of the command: the version list names
+// every territory with the newest id, every territory has exactly the
+// expected versions and they load, the tables read.
+testing::AssertionResult complete(const Scenario& s, const std::vector<std::string>& codes) {
+  const fs::path data = s.root / "data";
+  const auto list = platform::splitLines(platform::readFile(data / "VerzeKU.txt"));
+  if (list.size() != codes.size()) return testing::AssertionFailure() << "VerzeKU.txt has " << list.size() << " lines";
+  for (const auto& l : list)
+    if (l.substr(7) != s.newest) return testing::AssertionFailure() << "VerzeKU.txt: " << l;
+  for (const auto& code : codes) {
+    std::vector<std::string> ids;
+    store::ZjistiVerze(data / code, ids);
+    if (ids != s.versionsAfter) return testing::AssertionFailure() << code << " has " << ids.size() << " versions";
+    for (const auto& id : ids) {
+      store::TableSet set;
+      store::NactiVerziKU(set, 1, std::stoll(code), id, false, {s.program, s.root});
+    }
+  }
+  for (int n = 16; n <= 21; ++n) {
+    store::Table t;
+    if (!store::readTableFile(store::commonTablePath(data, n), t) && n == 18)
+      return testing::AssertionFailure() << "no territory table";
+  }
+  for (int n : {5, 6}) {
+    store::Table t;
+    store::readTableFile(store::allTerritoryTablePath(data, n, ""), t);
+  }
+  return testing::AssertionSuccess();
+}
+
+std::string versionOf(const std::string& file) {
+  import::HeadlessProgress progress(nullptr, false);
+  import::NullProtocol protocol;
+  return import::readVfkFile(file, progress, protocol)->versionId();
+}
+
+}  // namespace
+
+TEST(BuildStoreKilled, StoreIsTheOldOrTheWholeNewOne) {
+  if (!fs::exists(kBuilder)) GTEST_SKIP() << "build-store is not built";
+  const fs::path dir = fs::temp_directory_path() / ("velan-kill-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  std::string vfk[2];
+  for (int v = 1; v <= 2; ++v) {
+    vfkgen::Options o;
+    o.out = (dir / ("v" + std::to_string(v) + ".vfk")).string();
+    o.territories = 2;
+    o.parcels = 80;
+    o.seed = 5;
+    o.version = v;
+    fs::create_directories(dir);
+    vfkgen::generate(o);
+    vfk[v - 1] = o.out;
+  }
+  const std::string id1 = versionOf(vfk[0]), id2 = versionOf(vfk[1]);
+
+  // A new database in the store itself (the data root is the program
+  // folder), and an addition in server mode.
+  std::vector<Scenario> scenarios;
+  for (int k = 0; k < 2; ++k) {
+    Scenario s;
+    s.program = dir / (k == 0 ? "local" : "server") / "program";
+    s.root = k == 0 ? s.program : dir / "server" / "root";
+    fs::create_directories(s.root / "data");
+    fs::create_directories(s.program);
+    fs::copy_file(fs::path(VELAN_SOURCE_DIR) / "data" / "cisel.dat", s.root / "data" / "cisel.dat");
+    platform::writeFileAtomic(s.root / "data" / "cisel1.dat", "");
+    platform::writeFileAtomic(s.program / "cesty.dat", s.root.string() + "\r\n");
+    ASSERT_EQ(finish(start({"--program-dir", s.program.string(), "--new", vfk[0]})), 0);
+    if (k == 0) {
+      s.args = {"--program-dir", s.program.string(), "--new", vfk[1]};
+      s.versionsAfter = {id2};
+    } else {
+      s.args = {"--program-dir", s.program.string(), "--add", vfk[1]};
+      s.versionsAfter = {id1, id2};
+    }
+    s.newest = id2;
+    scenarios.push_back(s);
+  }
+
+  for (const Scenario& s : scenarios) {
+    const fs::path data = s.root / "data";
+    const Snapshot before = snapshot(data);
+    std::vector<std::string> codes;
+    for (const auto& name : platform::listFolders(data))
+      if (name.size() == 6) codes.push_back(name);
+    ASSERT_EQ(codes.size(), 2u);
+
+    // The whole run, timed, then the store as it was.
+    const auto t0 = Clock::now();
+    ASSERT_EQ(finish(start(s.args)), 0);
+    const double whole = std::chrono::duration<double>(Clock::now() - t0).count();
+    EXPECT_TRUE(complete(s, codes));
+    restore(data, before);
+
+    int old = 0, whole_new = 0;
+    constexpr int kPoints = 8;
+    for (int i = 0; i < kPoints; ++i) {
+      const pid_t pid = start(s.args);
+      ASSERT_GT(pid, 0);
+      std::this_thread::sleep_for(std::chrono::duration<double>(whole * (i + 0.5) / kPoints));
+      kill(pid, SIGKILL);
+      finish(pid);
+      const Snapshot after = snapshot(data);
+      if (after == before) {
+        ++old;
+      } else {
+        EXPECT_TRUE(complete(s, codes)) << "killed after " << whole * (i + 0.5) / kPoints << " s of " << whole;
+        ++whole_new;
+      }
+      restore(data, before);
+    }
+    // A later run completes over whatever the killed ones left behind.
+    ASSERT_EQ(finish(start(s.args)), 0);
+    EXPECT_TRUE(complete(s, codes));
+    EXPECT_FALSE(fs::exists(s.root / "data-nova"));
+    std::printf("%s: %d kills left the old store, %d the complete new one (whole run %.2f s)\n", s.args[2].c_str(),
+                old, whole_new, whole);
+  }
+  fs::remove_all(dir);
+}

@@ -1,187 +1,109 @@
-// The real exchange file of the shared folder (format 6.0, UTF-8, text IDs).
+// The real export of territory 789160 (format 6.0, UTF-8, anonymised person
+// IDs that are long texts) written as a version: the stored tables agree
+// with the file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 
 #include "import/progress.h"
 #include "import/protocol.h"
 #include "import/territory_split.h"
+#include "import/version_writer.h"
 #include "import/vfk_reader.h"
-#include "platform/text.h"
+#include "import/vfk_source.h"
+#include "import/writer_fixture.h"
+#include "store/query_file.h"
+#include "store/store_layout.h"
 
 namespace velan::import {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::rowsById;
 
-const fs::path kFile = fs::path(VELAN_SHARED_VFK) / "789160.vfk";
-
-std::string readAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// An independent, plain splitter of a data line: fields separated by ";"
-// outside quotes; a quoted field's "" is part of it.
-std::vector<std::pair<std::string, bool>> splitLine(const std::string& line) {
-  std::vector<std::pair<std::string, bool>> out;
-  std::size_t i = line.find(';') + 1;
-  for (;;) {
-    std::string v;
-    bool quoted = false;
-    if (i < line.size() && line[i] == '"') {
-      quoted = true;
-      ++i;
-      while (i < line.size()) {
-        if (line[i] == '"' && (i + 1 == line.size() || line[i + 1] == ';')) break;
-        v += line[i++];
-      }
-      ++i;
-    } else {
-      while (i < line.size() && line[i] != ';') v += line[i++];
-    }
-    out.emplace_back(v, quoted);
-    if (i >= line.size()) break;
-    ++i;
-  }
-  return out;
-}
-
-class RealFile : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    if (!fs::exists(kFile)) return;
-    progress_ = new HeadlessProgress(nullptr, false);
-    protocol_ = new MemoryProtocol;
-    data_ = readVfkFile(kFile, *progress_, *protocol_).release();
-  }
-  static void TearDownTestSuite() {
-    delete data_;
-    delete protocol_;
-    delete progress_;
-  }
-  void SetUp() override {
-    if (!data_) GTEST_SKIP() << "789160.vfk not present";
-  }
-  static HeadlessProgress* progress_;
-  static MemoryProtocol* protocol_;
-  static VfkData* data_;
-};
-
-HeadlessProgress* RealFile::progress_ = nullptr;
-MemoryProtocol* RealFile::protocol_ = nullptr;
-VfkData* RealFile::data_ = nullptr;
-
-TEST_F(RealFile, HeaderAndCounts) {
-  EXPECT_EQ(data_->encoding(), VfkEncoding::Utf8);
-  EXPECT_EQ(data_->formatVersion(), "6.0");
-  // "&HPLATNOST" stands after "&HVYTVORENO" and wins.
-  EXPECT_EQ(data_->versionId(), "211105");
-  EXPECT_EQ(data_->territoryFilter(), "789160");
-
-  // Count the data lines of each known block in the file itself.
-  std::map<std::string, std::size_t> lines;
-  std::istringstream in(readAll(kFile));
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("&D", 0) != 0) continue;
-    lines[line.substr(2, line.find(';') - 2)]++;
-  }
-  for (int b = 1; b <= block::kCount; ++b) {
-    const std::string name(kBlockNames[static_cast<std::size_t>(b)]);
-    SCOPED_TRACE(name);
-    // KATUZE also lists neighbouring territories; the header's list keeps
-    // only the file's own territory.
-    const std::size_t expected = b == block::KATUZE ? 1 : lines[name];
-    EXPECT_EQ(data_->block(b).size(), expected);
-  }
-  // Known figures of the file.
-  EXPECT_EQ(data_->block(block::PAR).size(), 144u);
-  EXPECT_EQ(data_->block(block::OPSUB).size(), 23u);
-  EXPECT_EQ(data_->block(block::VLA).size(), 24u);
-  EXPECT_EQ(data_->block(block::OBCE).size(), 3u);
-}
-
-TEST_F(RealFile, SampleFieldsAgreeWithTheFile) {
-  std::map<std::string, std::vector<std::string>> byBlock;
-  std::istringstream in(readAll(kFile));
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.rfind("&D", 0) == 0) byBlock[line.substr(2, line.find(';') - 2)].push_back(line);
-  }
-  std::size_t compared = 0;
-  for (int b = 1; b <= block::kCount; ++b) {
-    if (b == block::KATUZE) continue;
-    const VfkBlock& blk = data_->block(b);
-    const auto& lines = byBlock[blk.name()];
-    ASSERT_EQ(lines.size(), blk.size()) << blk.name();
-    for (std::size_t r : {std::size_t{0}, blk.size() / 2, blk.size() - 1}) {
-      if (r >= blk.size()) continue;
-      const auto fields = splitLine(lines[r]);
-      const auto rec = blk.record(r);
-      ASSERT_EQ(fields.size(), blk.fields().size()) << lines[r];
-      for (std::size_t c = 0; c < fields.size(); ++c) {
-        std::string expected = fields[c].first;
-        switch (blk.fields()[c].kind) {
-          case FieldKind::Date:
-            expected = expected.substr(0, 10);
-            break;
-          case FieldKind::Text:
-            for (char& ch : expected)
-              if (ch == '"' || ch == ';') ch = ' ';
-            break;
-          case FieldKind::Number:
-            break;
-        }
-        EXPECT_EQ(rec[c], expected) << blk.name() << " record " << r << " field " << blk.fields()[c].name;
-        ++compared;
-      }
-    }
-  }
-  EXPECT_GT(compared, 500u);
-  // Czech letters.
-  EXPECT_EQ(data_->block(block::KATUZE).field(0, "NAZEV"), "Saladín");
-  EXPECT_EQ(data_->block(block::RIZENI).field(0, "STAV"), "Řízení ukončeno");
-  EXPECT_EQ(data_->block(block::OBCE).field(0, "NAZEV"), "Záblatí");
-  std::string stored;
-  data_->block(block::KATUZE).appendStored(0, 2, stored);
-  EXPECT_EQ(stored, platform::utf8ToCp1250("Saladín"));
-  // The code lists are in code page 1250.
-  EXPECT_NE(data_->codeListText().find(platform::utf8ToCp1250("\"Svěřenský správce\"")), std::string::npos);
-  EXPECT_TRUE(platform::isValidUtf8(platform::cp1250ToUtf8(data_->codeListText())));
-  EXPECT_EQ(data_->codeListText().find("\xC5"), std::string::npos);  // no UTF-8 lead bytes of Czech letters
-}
-
-TEST_F(RealFile, TextIdsLinkExactly) {
-  // Every ownership names a subject of the file through its text ID.
-  const VfkBlock& vla = data_->block(block::VLA);
-  const VfkBlock& opsub = data_->block(block::OPSUB);
-  const KeyIndex subjects(opsub.keys(0));
-  for (std::size_t r = 0; r < vla.size(); ++r) {
-    const std::uint32_t s = subjects.find(vla.key(r, 7));
-    ASSERT_NE(s, KeyIndex::npos) << "VLA " << r;
-    EXPECT_EQ(opsub.field(s, 0), vla.field(r, 7));
-  }
-  // Text IDs are not numbers.
-  EXPECT_TRUE(opsub.keys(0)[0] & kTextKeyBit);
-}
-
-TEST_F(RealFile, OneTerritoryTakesEverything) {
+TEST(RealFileVersion, StoredVersionAgreesWithTheFile) {
+  const fs::path file = fs::path(VELAN_SHARED_VFK) / "789160.vfk";
+  if (!fs::exists(file)) GTEST_SKIP() << "no real exchange file";
+  const fs::path dir = fs::temp_directory_path() / ("velan-real-version-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
   HeadlessProgress progress(nullptr, false);
   MemoryProtocol protocol;
-  TerritorySplit split(*data_, progress, protocol);
-  ASSERT_EQ(split.territories().size(), 1u);
-  EXPECT_EQ(split.territories()[0].codeText, "789160");
-  EXPECT_EQ(split.territories()[0].name, "Saladín");
-  for (int b = 1; b <= 14; ++b) EXPECT_EQ(split.records(0, b).size(), data_->block(b).size()) << b;
-  // Parcels carry their territory.
-  EXPECT_EQ(split.territoryList(block::PAR, 0), "789160");
-  // Subjects owning in the territory got it along their ownership.
-  const VfkBlock& opsub = data_->block(block::OPSUB);
-  std::size_t withTerritory = 0;
-  for (std::uint32_t r = 0; r < opsub.size(); ++r) withTerritory += split.territoryList(block::OPSUB, r) == "789160";
-  EXPECT_GT(withTerritory, opsub.size() / 2);
+  auto data = readVfkFile(file, progress, protocol);
+  TerritorySplit split(*data, progress, protocol);
+  SplitSource source(*data, split);
+  UlozData(source, {dir, data->versionId(), territoryChoices(split)}, protocol, &progress);
+  const auto s = store::readQuerySections(store::queryFilePath(dir, 789160, data->versionId()));
+  fs::remove_all(dir);
+
+  const VfkBlock &par = data->block(block::PAR), &tel = data->block(block::TEL), &vla = data->block(block::VLA),
+                 &jpv = data->block(block::JPV), &opsub = data->block(block::OPSUB), &rl = data->block(block::RL),
+                 &bdp = data->block(block::BDP);
+  ASSERT_EQ(s.at(1).lastRecord(), static_cast<int>(par.size()));
+  ASSERT_EQ(s.at(8).lastRecord(), static_cast<int>(tel.size()));
+  ASSERT_EQ(s.at(7).lastRecord(), static_cast<int>(vla.size()));
+  ASSERT_EQ(s.at(9).lastRecord(), static_cast<int>(jpv.size()));
+  ASSERT_EQ(s.at(12).lastRecord(), static_cast<int>(rl.size()));
+  ASSERT_GT(par.size(), 100u);
+
+  std::map<std::string, std::string> lvOfTel;
+  for (std::size_t r = 0; r < tel.size(); ++r) lvOfTel[tel.field(r, 0)] = tel.field(r, 8);
+  auto lv = [&](const std::string& telId) { return lvOfTel.count(telId) ? lvOfTel[telId] : std::string("0"); };
+
+  // Parcels: number, LV, and the BPEJ codes of their parts without leading zeros.
+  std::map<std::string, std::string> codes;
+  for (std::size_t r = 0; r < bdp.size(); ++r) {
+    std::string c = bdp.field(r, 7);
+    while (c.size() > 1 && c[0] == '0') c.erase(0, 1);
+    std::string& list = codes[bdp.field(r, 6)];
+    list += (list.empty() ? "" : ",") + c;
+  }
+  const auto parRows = rowsById(s.at(1));
+  for (std::size_t r = 0; r < par.size(); ++r) {
+    const int row = parRows.at(par.field(r, 0));
+    EXPECT_EQ(s.at(1).at(24, row), lv(par.field(r, 24)));
+    EXPECT_EQ(s.at(1).at(12, row), par.field(r, 12));
+    EXPECT_EQ(s.at(1).at(23, row), codes[par.field(r, 0)]) << par.field(r, 0);
+  }
+  // Owners: the subject row leads back to the file's text ID.
+  const store::Table &sv = s.at(7), &so = s.at(6);
+  for (std::size_t r = 0; r < vla.size(); ++r) {
+    const int row = static_cast<int>(r + 1);
+    ASSERT_FALSE(sv.at(7, row).empty());
+    const int o = std::stoi(sv.at(7, row));
+    EXPECT_EQ(so.at(0, o), vla.field(r, 7));
+    EXPECT_GT(so.at(0, o).size(), 20u);  // a text ID
+    EXPECT_EQ(sv.at(9, row), lv(vla.field(r, 9)));
+    EXPECT_EQ(sv.at(10, row), vla.field(r, 10));
+  }
+  // Rights: parcels and persons on both sides; a parcel's LV on its side.
+  const store::Table& sj = s.at(9);
+  for (std::size_t r = 0; r < jpv.size(); ++r) {
+    const int row = static_cast<int>(r + 1);
+    for (int f : {16, 17}) {
+      if (jpv.field(r, f).empty()) continue;
+      ASSERT_FALSE(sj.at(f, row).empty()) << jpv.field(r, f);
+      EXPECT_EQ(so.at(0, std::stoi(sj.at(f, row))), jpv.field(r, f));
+    }
+    for (int f : {7, 10}) {
+      if (jpv.field(r, f).empty()) continue;
+      ASSERT_FALSE(sj.at(f, row).empty());
+      const int p = std::stoi(sj.at(f, row));
+      EXPECT_EQ(s.at(1).at(0, p), jpv.field(r, f));
+      const std::string side = ";" + sj.at(f == 7 ? 5 : 6, row) + ";";
+      EXPECT_NE(side.find(";" + s.at(1).at(24, p) + ";"), std::string::npos) << side;
+    }
+    EXPECT_NE(sj.at(4, row), "3");
+  }
+  for (std::size_t r = 0; r < rl.size(); ++r) {
+    if (rl.field(r, 11).empty()) continue;
+    EXPECT_EQ(so.at(0, std::stoi(s.at(12).at(11, static_cast<int>(r + 1)))), rl.field(r, 11));
+  }
+  // Czech letters come through.
+  EXPECT_EQ(s.at(13).at(4, 1), "Řízení ukončeno");
+  // Every subject carries the territory.
+  ASSERT_EQ(so.lastRecord(), static_cast<int>(opsub.size()));
+  for (int r = 1; r <= so.lastRecord(); ++r) EXPECT_EQ(so.at(1, r), "789160");
 }
 
 }  // namespace

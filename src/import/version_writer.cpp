@@ -10,6 +10,10 @@
 #include <functional>
 #include <system_error>
 
+#include <fcntl.h>
+#include <unistd.h>
+#include <cerrno>
+
 #include "import/progress.h"
 #include "import/protocol.h"
 #include "platform/files.h"
@@ -30,16 +34,81 @@ void putInt32At(std::string& out, std::size_t at, std::int32_t v) {
   throw platform::FileError("Nelze zapsat soubor " + p.string() + ".");
 }
 
+// Files written beside their final names (".new"), without waiting for the
+// disk one by one: commit() makes them durable together and then renames
+// them in; files not committed are removed.
+class StagedFiles {
+ public:
+  StagedFiles() = default;
+  StagedFiles(const StagedFiles&) = delete;
+  StagedFiles& operator=(const StagedFiles&) = delete;
+  ~StagedFiles() {
+    std::error_code ec;
+    for (const auto& f : files_) fs::remove(f.first, ec);
+  }
+
+  static fs::path besideOf(const fs::path& target) {
+    fs::path temp = target;
+    temp += ".new";
+    return temp;
+  }
+
+  void write(const fs::path& target, std::string_view bytes) {
+    const fs::path temp = besideOf(target);
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      files_.emplace_back(temp, target);
+    }
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) cannotWrite(target);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        ::close(fd);
+        cannotWrite(target);
+      }
+      done += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0) cannotWrite(target);
+  }
+
+  // A file written beside `target` by its owner.
+  void add(const fs::path& target) {
+    std::lock_guard<std::mutex> guard(lock_);
+    files_.emplace_back(besideOf(target), target);
+  }
+
+  void commit(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+      const int synced = ::syncfs(fd);
+      ::close(fd);
+      if (synced != 0) cannotWrite(folder);
+    }
+    while (!files_.empty()) {
+      const auto [temp, target] = files_.back();
+      std::error_code ec;
+      fs::rename(temp, target, ec);
+      if (ec) cannotWrite(target);
+      files_.pop_back();
+    }
+  }
+
+ private:
+  std::mutex lock_;
+  std::vector<std::pair<fs::path, fs::path>> files_;
+};
+
 // An all-territory table written record by record into a file beside its
-// final name; the header (last field index, total) is put in at the end and
-// the file renamed in.
+// final name; the header (last field index, total) is put in at the end.
 class AllTerritoryFile {
  public:
   AllTerritoryFile(fs::path target, int lastField) : target_(std::move(target)), lastField_(lastField) {
     std::error_code ec;
     fs::create_directories(target_.parent_path(), ec);
-    temp_ = target_;
-    temp_ += ".new";
+    temp_ = StagedFiles::besideOf(target_);
     out_.open(temp_, std::ios::binary | std::ios::trunc);
     if (!out_) cannotWrite(target_);
     const char zeros[8] = {};
@@ -60,7 +129,8 @@ class AllTerritoryFile {
     if (!out_) cannotWrite(target_);
   }
 
-  void close() {
+  // Puts the header in and hands the file to `staged`, which renames it in.
+  void close(StagedFiles& staged) {
     std::string header(8, '\0');
     putInt32At(header, 0, total_ > 0 ? lastField_ : 0);
     putInt32At(header, 4, total_);
@@ -69,12 +139,7 @@ class AllTerritoryFile {
     out_.flush();
     if (!out_) cannotWrite(target_);
     out_.close();
-    std::error_code ec;
-    fs::rename(temp_, target_, ec);
-    if (ec) {
-      fs::remove(temp_, ec);
-      cannotWrite(target_);
-    }
+    staged.add(target_);
   }
 
  private:
@@ -99,12 +164,11 @@ std::string sixDigitCode(std::string_view code) {
   return s;
 }
 
-TerritoryVersion UlozKU(const RecordSource& source, const fs::path& workFolder, const std::string& version,
-                        const std::string& code, int decision, std::string* buffer, Progress* progress) {
+namespace {
+TerritoryVersion writeTerritory(const RecordSource& source, const fs::path& workFolder, const std::string& version,
+                                const std::string& code, int decision, std::string* buffer,
+                                const std::function<void()>& step, StagedFiles* staged) {
   const std::string six = sixDigitCode(code);
-  if (progress) progress->setUpd3(kTerritorySteps);
-  std::function<void()> step;
-  if (progress) step = [progress] { progress->upd3(); };
   TerritoryVersion v =
       buildTerritoryVersion(source, six, decision == 1, buffer ? std::move(*buffer) : std::string(), step);
   const std::int64_t number = codeNumber(six);
@@ -112,11 +176,25 @@ TerritoryVersion UlozKU(const RecordSource& source, const fs::path& workFolder, 
   const fs::path index = store::sectionIndexPath(workFolder, number, version);
   std::error_code ec;
   fs::create_directories(query.parent_path(), ec);
-  platform::writeFileAtomic(query, v.query);
-  platform::writeFileAtomic(index, sectionIndexBytes(v));
+  if (staged) {
+    staged->write(query, v.query);
+    staged->write(index, sectionIndexBytes(v));
+  } else {
+    platform::writeFileAtomic(query, v.query);
+    platform::writeFileAtomic(index, sectionIndexBytes(v));
+  }
   if (buffer) *buffer = std::move(v.query);
   v.query.clear();
   return v;
+}
+}  // namespace
+
+TerritoryVersion UlozKU(const RecordSource& source, const fs::path& workFolder, const std::string& version,
+                        const std::string& code, int decision, std::string* buffer, Progress* progress) {
+  if (progress) progress->setUpd3(kTerritorySteps);
+  std::function<void()> step;
+  if (progress) step = [progress] { progress->upd3(); };
+  return writeTerritory(source, workFolder, version, code, decision, buffer, step, nullptr);
 }
 
 void UlozData(const RecordSource& source, const VersionWriterInput& input, Protocol& protocol,
@@ -126,6 +204,9 @@ void UlozData(const RecordSource& source, const VersionWriterInput& input, Proto
     progress->setPbar1(0);
     progress->setPbar2(0);
   }
+  // Every file of the phase is written beside its final name and renamed in
+  // at the end, once all of them are on the disk.
+  StagedFiles staged;
   AllTerritoryFile bdp(store::allTerritoryTablePath(input.workFolder, 5, ""), kAllBdpLastField);
   AllTerritoryFile opsub(store::allTerritoryTablePath(input.workFolder, 6, ""), kAllOpsubLastField);
   const auto last = static_cast<std::int64_t>(input.territories.size());
@@ -166,7 +247,8 @@ void UlozData(const RecordSource& source, const VersionWriterInput& input, Proto
       Slot result;
       try {
         const TerritoryChoice& t = input.territories[static_cast<std::size_t>(rows[k] - 1)];
-        result.version = UlozKU(source, input.workFolder, input.version, t.code, t.decision, &buffer);
+        result.version =
+            writeTerritory(source, input.workFolder, input.version, t.code, t.decision, &buffer, {}, &staged);
       } catch (...) {
         result.error = std::current_exception();
       }
@@ -223,8 +305,9 @@ void UlozData(const RecordSource& source, const VersionWriterInput& input, Proto
     throw;
   }
   finish();
-  bdp.close();
-  opsub.close();
+  bdp.close(staged);
+  opsub.close(staged);
+  staged.commit(input.workFolder);
 }
 
 }  // namespace velan::import

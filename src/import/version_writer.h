@@ -37,8 +37,10 @@ struct VersionWriterInput {
 // Phase 3 for the whole list (UlozData): for every row with a decision above 0
 // the protocol gets the record "Kat. uzemi ","KKKKKK", the version is written
 // and the protocol gets its line of record counts (and a line for each list
-// cut at the field limit). Throws platform::FileError (Czech) when a file
-// cannot be written; files already renamed in stay, nothing half-written does.
+// cut at the field limit). All files of the phase are written beside their
+// final names, made durable together and renamed in only when every one of
+// them is complete. Throws platform::FileError (Czech) when a file cannot be
+// written; the folder then holds what it held before.
 // Territories are built and written by `threads` workers (0: chosen from the
 // machine, one fewer than its processors, at most 5); the source must allow parts to be asked for from
 // several threads. The progress window and the protocol are served from the

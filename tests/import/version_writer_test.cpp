@@ -119,6 +119,16 @@ TEST_F(VersionWriter, RewriteLeavesNoOldBytesAndNoTemporaryFiles) {
     EXPECT_EQ(e.path().string().find(".new"), std::string::npos) << e.path();
 }
 
+TEST_F(VersionWriter, AFailureRenamesNothingIn) {
+  in.territories = {{"000011", "Prvni", 1}, {"000022", "Druhe", 1}};
+  platform::writeFileAtomic(work / "000022", "a file where the folder belongs");
+  EXPECT_THROW(run(), platform::FileError);
+  EXPECT_FALSE(fs::exists(work / "000011" / "t090314000011.out"));
+  EXPECT_FALSE(fs::exists(work / "5" / "tt.d05"));
+  for (const auto& e : fs::recursive_directory_iterator(work))
+    EXPECT_EQ(e.path().string().find(".new"), std::string::npos) << e.path();
+}
+
 TEST_F(VersionWriter, UnwritableFolderFailsWithACzechMessage) {
   in.territories = {{"000011", "Prvni", 1}};
   fs::create_directories(work / "5" / "tt.d05.new" / "x");  // the temporary name is taken by a folder

@@ -407,5 +407,24 @@ TEST(LvPrintout, PrintChoiceTakesTheTickedSections) {
   EXPECT_TRUE(lvPrintoutSections(x, std::array<int, 9>{}).empty());
 }
 
+// A row whose wrapped lines reach below B - 150 is drawn whole, and the page
+// ends after it.
+TEST(LvPrintout, ARowIsDrawnWholeAndThePageEndsAfterIt) {
+  const int r = static_cast<int>(std::floor((kB - 150.0 - 2350.0) / kP));
+  GridModel g(r + 3, 2);
+  g.setColWidth(0, 1000);  // with the other column exactly the table width: scale 1
+  g.setColWidth(1, kR - 600.0 - 1000.0);
+  for (int i = 1; i <= r + 2; ++i) g.setText(i, 1, "row" + std::to_string(i));
+  g.setText(r, 0, "aaaaaaaa bbbbbbbb cccccccc");  // three lines
+  const auto pages = layout({{" B", &g, false}});
+  ASSERT_EQ(pages.size(), 2u);
+  const double top = 2350.0 + r * kP;
+  ASSERT_LE(top, kB - 150.0);
+  EXPECT_NEAR(at(pages[0], " aaaaaaaa").y, top, 1e-6);
+  EXPECT_NEAR(at(pages[0], "cccccccc").y, top + 2 * kP, 1e-6);
+  EXPECT_NEAR(ruleYs(pages[0]).back(), top + 3 * kP, 1e-6);
+  EXPECT_DOUBLE_EQ(at(pages[1], "row" + std::to_string(r + 1)).y, 1850.0);
+}
+
 }  // namespace
 }  // namespace velan::lv

@@ -3,6 +3,7 @@
 #include "main/about.h"
 #include "main/frm_katastr.h"
 #include "main/import_menu.h"
+#include "main/lv_menu.h"
 #include "main/territory_choice_qt.h"
 
 namespace velan::ui {
@@ -12,6 +13,8 @@ void wireCommands(FrmKatastr& w) {
   wireTerritoryChoice(w);
   // "Databáze KN": the imports and the version maintenance.
   wireImportCommands(w);
+  // "Listy vlastnictví": the LV extract.
+  wireLvCommands(w);
   // "Konec": ends the program at once; nothing is asked or saved.
   w.setCommand("mnuKonec", [&w] {
     if (w.endProgram) w.endProgram(0);

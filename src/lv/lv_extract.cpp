@@ -1,0 +1,816 @@
+#include "lv/lv_extract.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <unordered_map>
+
+#include "platform/values.h"
+#include "report/grid_utils.h"
+#include "store/owners.h"
+#include "store/parcel_keys.h"
+
+namespace velan::lv {
+
+using platform::GridModel;
+using store::Table;
+
+const std::array<const char*, 8> kNadpisyOddilu = {
+    "",
+    " A   Oprávněné subjekty",
+    " B   Nemovitosti",
+    " B1  Jiná práva",
+    " C   Omezení vlastnického práva",
+    " D   Jiné zápisy",
+    " E   Nabývací tituly nebo jiné podklady zápisu",
+    " F   Bonitní díly parcel"};
+
+const std::array<const char*, 10> kNadpisyB = {
+    "", " Pozemky", " Pozemky evidované zjednodušeným způsobem", " Budovy", " Jednotky", " ", " ", " ", " ", " "};
+
+const std::array<const char*, 8> kSloupce = {
+    "",
+    " ,Jméno - název,Identifikátor,Podíl",
+    "Parcela,Výměra,Druh pozemku,Způsob využití,Způsob ochrany,,sort",
+    " Typ vztahu,Oprávnění pro,Oprávnění pro,Povinnost k,Povinnost k,",
+    " Typ vztahu,Oprávnění pro,Oprávnění pro,Povinnost k,Povinnost k,",
+    " Typ vztahu,Vztah pro,Vztah pro,Vztah k,Vztah k,",
+    " Listina,, ,  , ,",
+    " ,Parcela,Kód   BPEJ,Výměra,sort"};
+
+const std::array<const char*, 8> kSirky = {"",
+                                           "0,98,18,13",
+                                           "14,10,30,32,32,13,0",
+                                           "22,30,20,25,22,15",
+                                           "22,30,20,25,22,15",
+                                           "22,25,20,25,20,17",
+                                           "14,53,20,12,12,18",
+                                           "24,34,24,16,0"};
+
+bool LinkTargets::on(LinkTarget t) const {
+  switch (t) {
+    case LinkTarget::Owner: return owner;
+    case LinkTarget::Parcel: return parcel;
+    case LinkTarget::Bpej: return bpej;
+    case LinkTarget::ParcelStats: return parcelStats;
+    case LinkTarget::LvSummary: return lvSummary;
+  }
+  return false;
+}
+
+LinkTargets LinkTargets::all() { return LinkTargets{true, true, true, true, true}; }
+
+std::string boxText(const std::string& code, const std::string& name) { return code + "    " + name; }
+
+namespace {
+
+// Items of a list separated by `sep`; `keepEmpty` keeps empty items.
+std::vector<std::string> split(std::string_view text, char sep, bool keepEmpty = true) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t e = text.find(sep, start);
+    const std::string_view item = text.substr(start, e == std::string_view::npos ? std::string_view::npos : e - start);
+    if (keepEmpty || !item.empty()) out.emplace_back(item);
+    if (e == std::string_view::npos) break;
+    start = e + 1;
+  }
+  return out;
+}
+
+// Lines of a text split at CR LF (a lone LF counts as well).
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::string cur;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      out.push_back(cur);
+      cur.clear();
+      ++i;
+    } else if (text[i] == '\n') {
+      out.push_back(cur);
+      cur.clear();
+    } else {
+      cur += text[i];
+    }
+  }
+  out.push_back(cur);
+  return out;
+}
+
+std::string trim(std::string_view s) {
+  std::size_t a = 0, b = s.size();
+  while (a < b && s[a] == ' ') ++a;
+  while (b > a && s[b - 1] == ' ') --b;
+  return std::string(s.substr(a, b - a));
+}
+
+std::string lowerAscii(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+// The caption of a code, or empty when the list or the code is missing.
+std::string caption(const store::CodeList* list, const std::string& code) {
+  if (!list || code.empty()) return {};
+  const std::string* c = list->find(code);
+  return c ? *c : std::string();
+}
+
+const store::CodeList* listOf(const store::CodeListCollection& lists, std::string_view name) {
+  return lists.find(name);
+}
+
+std::string two(int n) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d", n);
+  return buf;
+}
+
+int toInt(const std::string& s, int fallback = 0) {
+  const auto v = platform::toLong(s);
+  return v ? *v : fallback;
+}
+
+// A date cell as shown: the stored text up to its time of day; empty when
+// it is not a valid date.
+std::string dateShown(const std::string& cell) {
+  if (!platform::parseDate(cell)) return {};
+  const std::size_t blank = cell.find(' ');
+  return blank == std::string::npos ? cell : cell.substr(0, blank);
+}
+
+// The protection captions of a ";"-list, each after a blank.
+std::string protection(const std::string& codes, const store::CodeList* list) {
+  std::string out;
+  for (const std::string& c : split(codes, ';', false)) {
+    const std::string cap = caption(list, c);
+    if (!cap.empty()) out += " " + cap;
+  }
+  return out;
+}
+
+// Rows of a row table (column, row from 0); 0 when it is the single empty
+// cell or has fewer columns than `minLastField` + 1.
+int rowCount(const Table& t, int minLastField) {
+  if (!t.isDimensioned() || t.lastField() < minLastField) return 0;
+  return t.lastRecord() + 1;
+}
+
+}  // namespace
+
+std::string documentLine(const store::TableSet& set, int d, const store::CodeListCollection& lists) {
+  const Table& li = set.matTabLISTIN;
+  if (d < 1 || d > li.lastRecord()) return {};
+  std::string c = "   Listina:   " + caption(listOf(lists, "TYPLIS"), li.get(1, d));
+  std::string dul;
+  for (const std::string& code : split(li.get(14, d), ';', false)) {
+    const std::string name = caption(listOf(lists, "DUL"), code);
+    if (name.empty()) continue;
+    dul += (dul.empty() ? "" : ", ") + name;
+  }
+  if (!dul.empty()) c += " " + dul;
+  std::string number = li.get(7, d);
+  if (!number.empty())
+    if (const auto y = platform::parseDate(li.get(8, d))) number += "/" + two(y->year % 100);
+  if (!trim(number).empty()) c += " " + trim(number);
+  if (!trim(li.get(6, d)).empty()) c += " " + trim(li.get(6, d));
+  const std::string made = dateShown(li.get(5, d));
+  if (!made.empty()) c += " ze dne " + made + ".";
+  const std::string force = dateShown(li.get(13, d));
+  if (!force.empty()) c += " Právní moc ke dni " + force;
+  return c;
+}
+
+LvExtract::LvExtract(const platform::TextMeasurer& measurer, LvLayout layout, LinkTargets links)
+    : measurer_(measurer), layout_(layout), links_(links) {
+  for (int k = 1; k <= kSections; ++k) grids_[k] = std::make_unique<GridModel>(2, 1);
+  KnFormInit();
+}
+
+void LvExtract::KnFormInit() {
+  const double room = layout_.innerWidth - layout_.gridLeft;
+  for (int k = 1; k <= kSections; ++k) {
+    GridModel& g = *grids_[k];
+    const std::vector<std::string> caps = platform::splitCommaList(kSloupce[k]);
+    const std::vector<std::string> nums = platform::splitCommaList(kSirky[k]);
+    const int n = static_cast<int>(caps.size());
+    int sum = 0;
+    for (int c = 0; c < n && c < static_cast<int>(nums.size()); ++c) sum += toInt(nums[c]);
+    const double t = measurer_.digitsWidth(sum);
+    const double unit = sum == 0 ? 0 : (room - 500 > t ? t / sum : (room - 400) / sum);
+    g.setRows(1);
+    g.setCols(n);
+    g.setFixedRows(1);
+    g.setFixedCols(0);
+    g.setRowHeight(layout_.rowHeight);
+    for (int c = 0; c < n; ++c) {
+      g.setText(0, c, caps[c]);
+      g.setColAlignment(c, platform::HAlign::Left);
+      const int w = c < static_cast<int>(nums.size()) ? toInt(nums[c]) : 0;
+      g.setColWidth(c, platform::roundHalfEven(unit * w));
+    }
+    widths_[k] = g.totalWidth() + 100;
+    heights_[k] = 0.8 * layout_.windowHeight;
+  }
+  stornoLeft_ = layout_.stornoLeft;
+}
+
+void LvExtract::link(GridModel& g, int row, int col, LinkTarget target) {
+  if (links_.on(target)) report::OznacOdkaz(g, row, col);
+  else g.setCurrent(row, col);
+}
+
+void LvExtract::NactiLV(const std::string& lv, const store::LvSections& s, const LvSources& src) {
+  strTextLV_ = lv;
+  for (int k = 1; k <= kSections; ++k) gridinit(k, s, src);
+}
+
+void LvExtract::gridinit(int index, const store::LvSections& s, const LvSources& src) {
+  GridModel& g = *grids_.at(index);
+  g.setRedraw(false);
+  switch (index) {
+    case 1: fillA(s, src); break;
+    case 2: fillB(s, src); break;
+    case 3:
+    case 4:
+    case 5: fillBCD(index, s, src); break;
+    case 6: fillE(s, src); break;
+    case 7: fillF(s, src); break;
+    default: break;
+  }
+  size(index);
+  g.setRedraw(true);
+}
+
+void LvExtract::size(int index) {
+  GridModel& g = *grids_.at(index);
+  if (g.rows() == 1) g.setRows(2);
+  const double total = g.totalWidth();
+  const double needed = g.rows() * g.rowHeight() + 70;
+  const double room = layout_.buttonTop() - layout_.gridTop - 200;
+  widths_[index] = total + (needed < room ? 100 : 350);
+  heights_[index] = room * 0.99;
+  if (index == kSections) stornoLeft_ = widths_[index] + layout_.gridLeft - layout_.stornoWidth;
+}
+
+// ---------------------------------------------------------------- section A
+
+void LvExtract::fillA(const store::LvSections& s, const LvSources& src) {
+  GridModel& g = *grids_[1];
+  const Table& a = s.matRadkyA;
+  const int n = rowCount(a, 9);
+  g.setRows(1);
+  g.setRows(2 * std::max(0, n - 1) + 100);
+  // The listed right types first, in their order; then the other types of
+  // the LV's rows in the order of their first row, each under its name.
+  std::vector<std::string> types = split("30,24,57,59,60,92,93,94,95,96,109,58,62,63", ',');
+  const std::size_t listed = types.size();
+  for (int i = 0; i < n; ++i) {
+    const std::string& t = a.get(9, i);
+    if (t.empty() && a.get(3, i).empty() && a.get(5, i).empty()) continue;
+    if (std::find(types.begin(), types.end(), t) == types.end()) types.push_back(t);
+  }
+  int r = 1;
+  for (std::size_t gi = 0; gi < types.size(); ++gi) {
+    const std::string& t = types[gi];
+    bool headed = false;
+    for (int i = 0; i < n; ++i) {
+      if (gi == 0 && a.get(5, i) == "1/01") continue;
+      if (a.get(3, i).empty() && a.get(5, i).empty()) continue;
+      if (a.get(9, i) != t) continue;
+      if (r + 4 >= g.rows()) g.setRows(r + 100);
+      if (gi > 0 && !headed) {
+        const int code = toInt(t, -1);
+        g.setText(r, 1, code >= 0 ? src.matTypyPrav.get(2, code) : std::string());
+        if (gi >= listed && g.text(r, 1).empty()) g.setText(r, 1, t);
+        ++r;
+      }
+      headed = true;
+      g.setText(r, 1, a.get(3, i));
+      link(g, r, 1, LinkTarget::Owner);
+      g.setText(r, 3, a.get(7, i));
+      if (a.get(8, i).empty()) {
+        g.setText(r, 2, a.get(5, i));
+        link(g, r, 2, LinkTarget::Owner);
+      } else if (!a.get(10, i).empty()) {
+        ++r;
+        g.setText(r, 1, a.get(10, i));
+        g.setText(r, 2, a.get(5, i));
+        link(g, r, 2, LinkTarget::Owner);
+        ++r;
+        g.setText(r, 1, a.get(11, i));
+        g.setText(r, 2, a.get(8, i));
+        link(g, r, 2, LinkTarget::Owner);
+      } else {
+        g.setText(r, 2, a.get(5, i));
+        link(g, r, 2, LinkTarget::Owner);
+        ++r;
+        g.setText(r, 2, a.get(8, i));
+        link(g, r, 2, LinkTarget::Owner);
+      }
+      ++r;
+    }
+  }
+  g.setRows(r);
+}
+
+// ---------------------------------------------------------------- section B
+
+void LvExtract::fillB(const store::LvSections& s, const LvSources& src) {
+  GridModel& g = *grids_[2];
+  const auto& lists = src.colCiselniky1;
+  const store::CodeList* zpochn = listOf(lists, "ZPOCHN");
+  const store::CodeList* zpvypo = listOf(lists, "ZPVYPO");
+  const store::CodeList* zpvybu = listOf(lists, "ZPVYBU");
+  const store::CodeList* typbud = listOf(lists, "TYPBUD");
+  const store::CodeList* drupoz = listOf(lists, "DRUPOZ");
+  const store::CodeList* typjed = listOf(lists, "TYPJED");
+  const store::CodeList* zpvyje = listOf(lists, "ZPVYJE");
+  const Table& m = s.matParcelyLV;
+  const Table& par = src.set.matTabPAR;
+  const Table& bud = src.set.matTabBUD;
+  const int n = s.flagB ? 0 : rowCount(m, 18);
+  g.setRows(1);
+  g.setRows(2 * n + 200);
+  g.setMergeCells(platform::MergeMode::RestrictRows);
+  for (int r = 0; r < 3; ++r) g.setMergeRow(r, true);
+  int r = 1;
+  auto grow = [&] {
+    if (r + 1 >= g.rows()) g.setRows(r + 100);
+  };
+  const std::string& lv = strTextLV_;
+  if (n > 0) {
+    std::string stem(12, '0');
+    int counter = 0;
+    int headed = 0;
+    for (int k = 1; k <= 10; ++k) {
+      if (k == 3 || k == 10) headed = 0;
+      for (int i = 0; i < n; ++i) {
+        const bool parcel = k <= 9 && m.get(0, i) == std::to_string(k) && m.get(12, i) == lv;
+        const bool building = k == 10 && !m.get(10, i).empty() && m.get(13, i) != "0" && !m.get(13, i).empty();
+        if (!parcel && !building) continue;
+        if (headed == 0) {
+          const char* head = k <= 2 ? kNadpisyB[1] : (k <= 9 ? kNadpisyB[2] : kNadpisyB[3]);
+          for (int c = 0; c < 3; ++c) g.setText(r, c, head);
+          g.setMergeRow(r, true);
+          if (k <= 2) g.setText(r, 6, stem + two(counter));
+          else if (k <= 9) g.setText(r, 6, "2" + std::string(13, '9'));
+          else g.setText(r, 6, "99000000000" + two(counter));
+          ++counter;
+          ++r;
+          grow();
+          if (k == 10) {
+            const char* heads[] = {"Část obce, č.budovy", "Část obce, č.budovy", "Zp. využití",
+                                   "Typ budovy",          "Zp. ochrany",         "Na parcele"};
+            for (int c = 0; c < 6; ++c) g.setText(r, c, heads[c]);
+            g.setMergeRow(r, true);
+            g.setText(r, 6, "99000000000" + two(counter));
+            ++counter;
+            ++r;
+          }
+        }
+        ++headed;
+        const int p = toInt(m.get(11, i));
+        if (parcel) {
+          const std::string kind = store::DruhCislaPar(par, p);
+          std::string text = store::ParCisText(kind, par.get(12, p), par.get(14, p), par.get(15, p));
+          stem = store::ParKlic(kind, par.get(12, p), par.get(14, p), par.get(15, p));
+          counter = 0;
+          g.setText(r, 6, stem + two(counter));
+          g.setText(r, 1, m.get(4, i));
+          g.setText(r, 2, caption(drupoz, m.get(6, i)));
+          if (!m.get(7, i).empty()) g.setText(r, 4, protection(m.get(7, i), zpochn));
+          if (!m.get(10, i).empty() && k == 1 && m.get(13, i) != lv) {
+            text = "*" + text;
+            g.setText(r, 5, "Jen pozemek");
+          }
+          if (toInt(m.get(18, i)) < 0) text = "P " + text;
+          g.setText(r, 0, text);
+          link(g, r, 0, LinkTarget::Parcel);
+          g.setText(r, 3, caption(zpvypo, m.get(8, i)));
+          if (!m.get(14, i).empty()) {
+            g.setText(r, 2, m.get(14, i));
+            link(g, r, 2, LinkTarget::Parcel);
+          }
+          ++r;
+          ++counter;
+          grow();
+        } else {
+          const int b = toInt(m.get(10, i), -1);
+          const bool known = b >= 1 && b <= bud.lastRecord();
+          const int number = known ? toInt(bud.get(9, b)) : 0;
+          char nbuf[16];
+          std::snprintf(nbuf, sizeof nbuf, "%05d", number);
+          stem = std::string("999000000") + nbuf;
+          if (known) {
+            if (!bud.get(9, b).empty()) g.setText(r, 0, store::NazevBudovy(bud, b));
+            g.setText(r, 2, caption(zpvybu, bud.get(11, b)));
+          }
+          grow();
+          if (!m.get(7, i).empty()) g.setText(r, 4, protection(m.get(7, i), zpochn));
+          std::string under = store::ParCisText(store::DruhCislaPar(par, p), par.get(12, p), par.get(14, p),
+                                                par.get(15, p));
+          if (known && !bud.get(7, b).empty())
+            g.setText(r, 3, toInt(bud.get(7, b)) == 3 ? std::string("budova bez č.p./č.e.")
+                                                      : caption(typbud, bud.get(7, b)));
+          if (m.get(12, i) != m.get(13, i)) {
+            if (m.get(12, i) == lv) under += "  LV bud " + m.get(13, i);
+            else under += "  LV par " + m.get(12, i);
+          }
+          g.setText(r, 5, under);
+          link(g, r, 5, LinkTarget::Parcel);
+          g.setText(r, 6, stem + two(counter));
+          ++counter;
+          ++r;
+        }
+      }
+    }
+  }
+  // Units: after an empty row, under their own column headings, each naming
+  // its building, the parcel the building stands on and the building's LV.
+  const Table& units = s.matJednotkyLV;
+  const int nu = rowCount(units, 14) > 0 && !units.get(0, 0).empty() ? units.lastRecord() + 1 : 0;
+  if (nu > 0) {
+    const std::vector<int>& jedRows = src.ix.of(src.ix.units, lv);
+    int order = 0;
+    auto key = [&order] {
+      char buf[16];
+      std::snprintf(buf, sizeof buf, "~%07d", order++);
+      return std::string(buf);
+    };
+    if (r + 2 >= g.rows()) g.setRows(r + 100);
+    g.setText(r, 6, key());
+    ++r;
+    const char* heads[] = {"Číslo jednotky", "", "Zp. využití", "typ jednotky", "podíl na domě", "V budově"};
+    for (int c = 0; c < 6; ++c) g.setText(r, c, heads[c]);
+    g.setMergeRow(r, true);
+    g.setText(r, 6, key());
+    ++r;
+    for (int j = 0; j < nu; ++j) {
+      if (r + 1 >= g.rows()) g.setRows(r + 100);
+      int jed = j < static_cast<int>(jedRows.size()) ? jedRows[j] : 0;
+      if (jed && src.set.matTabJED.get(0, jed) != units.get(0, j)) jed = 0;
+      const std::string number = jed ? store::CisloJednotky(src.set, jed) : units.get(9, j);
+      g.setText(r, 0, number);
+      g.setText(r, 2, caption(zpvyje, units.get(11, j)));
+      g.setText(r, 3, caption(typjed, units.get(8, j)));
+      g.setText(r, 4, units.get(13, j) + "/" + units.get(14, j));
+      const int b = store::linkRow(units.get(7, j), bud.lastRecord());
+      if (b) {
+        std::string where = store::NazevBudovy(bud, b);
+        const std::string onParcel = store::ParKlicText(bud.get(10, b));
+        if (!onParcel.empty()) where += " na " + onParcel;
+        if (!bud.get(12, b).empty()) where += "  LV " + bud.get(12, b);
+        g.setText(r, 5, where);
+      }
+      g.setMergeRow(r, true);
+      g.setText(r, 6, key());
+      ++r;
+    }
+  }
+  g.setRows(r);
+  g.setColAlignment(1, platform::HAlign::Right);
+  g.setSelection(1, 6, g.rows() - 1, 6);
+  if (g.row() < g.rowSel()) g.sort(platform::SortKind::StringAscending);
+}
+
+// ------------------------------------------------------- sections B1, C, D
+
+void LvExtract::fillBCD(int index, const store::LvSections& s, const LvSources& src) {
+  GridModel& g = *grids_[index];
+  const char* letters[] = {"", "A", "B", "B1", "C", "D", "E"};
+  const std::string P = letters[index];
+  const Table& d = s.matRadkyBCD;
+  const Table& typy = src.matTypyPrav;
+  g.setRows(1);
+  g.setRows(2 * std::max(0, d.lastRecord()) + 100);
+  g.setMergeCells(platform::MergeMode::RestrictRows);
+  g.setMergeRow(0, true);
+  if (!d.isDimensioned() || d.lastField() < 13) {
+    g.setText(1, 0, kBezZapisu);
+    g.setRows(2);
+    return;
+  }
+  int L = 0;
+  Table person;
+  person.dimension(6, 0);
+  auto newLine = [&] {
+    ++L;
+    if (L + 10 >= g.rows()) g.setRows(g.rows() + 100);
+    g.setMergeRow(L, true);
+  };
+  auto at = [&](int row) {
+    if (row + 10 >= g.rows()) g.setRows(g.rows() + 100);
+    g.setMergeRow(row, true);
+  };
+  for (int i = 0; i <= d.lastRecord(); ++i) {
+    const std::string& t = d.get(1, i);
+    if (t.empty()) continue;
+    const int code = toInt(t, -1);
+    const std::string sekce = code >= 0 ? typy.get(8, code) : std::string();
+    const std::string& mark = d.get(13, i);
+    if (!((sekce == P && mark.empty()) || (sekce != P && mark == P))) continue;
+    const std::string name = code >= 0 ? typy.get(2, code) : std::string();
+    // Heading.
+    newLine();
+    for (int c = 0; c < 3; ++c) g.setText(L, c, "*  " + name);
+    const std::string& rel = d.get(3, i);
+    g.setText(L, 5, rel.substr(0, rel.find('\\')));
+    // Text lines.
+    const std::string& text = d.get(2, i);
+    if (!text.empty()) {
+      std::string body = text;
+      const std::size_t pos = lowerAscii(text).rfind("/ doplkod:");
+      if (pos != std::string::npos) body = trim(std::string_view(text).substr(0, pos));
+      if (!body.empty())
+        for (const std::string& piece : lines(body)) {
+          newLine();
+          for (int c = 0; c < 4; ++c) g.setText(L, c, "   " + piece);
+        }
+    }
+    // Subjects of both sides, side by side, each from its own record.
+    int B = L;
+    for (const std::string& item : split(d.get(10, i), ',', false)) {
+      newLine();
+      store::UdajeVlastnika(toInt(item, -1), person, src.set);
+      for (int c = 0; c < 3; ++c) g.setText(L, c, " " + person.get(2, 0) + " RČ/IČO: " + person.get(0, 0));
+    }
+    const int Le = L;
+    L = B;
+    for (const std::string& item : split(d.get(11, i), ',', false)) {
+      newLine();
+      store::UdajeVlastnika(toInt(item, -1), person, src.set);
+      for (int c = 3; c < 5; ++c) g.setText(L, c, person.get(2, 0) + " RČ/IČO: " + person.get(0, 0));
+    }
+    L = std::max(L, Le);
+    // Parcel lines: the entitled side in columns 1 and 2, the burdened one
+    // in 3 and 4; the first column of each line is a link.
+    B = L;
+    int end = B;
+    bool objects = false;
+    for (int side = 0; side < 2; ++side) {
+      const std::string& list = d.get(4 + side, i);
+      if (list.empty()) continue;
+      objects = true;
+      int row = B + 1;
+      for (const std::string& line : RozdelSeznam(list, 3)) {
+        at(row);
+        g.setText(row, 1 + 2 * side, line);
+        g.setText(row, 2 + 2 * side, line);
+        link(g, row, 1 + 2 * side, LinkTarget::Parcel);
+        ++row;
+      }
+      end = std::max(end, row);
+    }
+    L = end;
+    // Building lines, then unit lines, as the store names them; they start
+    // on the empty row after the parcel lines, or on a row of their own.
+    for (int kind = 0; kind < 2; ++kind) {
+      B = objects ? L : L + 1;
+      end = B;
+      bool any = false;
+      for (int side = 0; side < 2; ++side) {
+        std::vector<std::string> names;
+        for (const std::string& item : split(d.get((kind == 0 ? 6 : 8) + side, i), ',', false))
+          names.push_back(kind == 0 ? item : item.substr(0, item.find('|')));
+        if (names.empty()) continue;
+        any = true;
+        int row = B;
+        for (std::size_t k = 0; k < names.size(); k += 3) {
+          std::string line = kind == 0 ? "budova " : "jednotka ";
+          for (std::size_t q = k; q < names.size() && q < k + 3; ++q) line += (q > k ? ", " : "") + names[q];
+          at(row);
+          g.setText(row, 1 + 2 * side, line);
+          g.setText(row, 2 + 2 * side, line);
+          ++row;
+        }
+        end = std::max(end, row);
+      }
+      if (any) {
+        L = end;
+        objects = true;
+      }
+    }
+    // Document lines: one for every document of the right.
+    const std::string& docs = d.get(0, i);
+    if (!docs.empty()) {
+      for (const std::string& item : split(docs, ',', false)) {
+        const std::string line = documentLine(src.set, toInt(item), src.colCiselniky1);
+        if (line.empty()) continue;
+        newLine();
+        for (int c = 0; c < 3; ++c) g.setText(L, c, line);
+      }
+    } else if (rel.find('\\') != std::string::npos) {
+      const std::string ref = "  Listina:   " + name + " " + rel.substr(rel.rfind('\\') + 1);
+      if (platform::foldCase(ref).find(platform::foldCase("Rízení pro ko")) == std::string::npos) {
+        newLine();
+        for (int c = 0; c < 4; ++c) g.setText(L, c, ref);
+      }
+    }
+  }
+  if (L == 0) {
+    g.setText(1, 0, kBezZapisu);
+    g.setRows(2);
+  } else {
+    g.setRows(L + 2);
+  }
+}
+
+// ---------------------------------------------------------------- section E
+
+void LvExtract::fillE(const store::LvSections& s, const LvSources& src) {
+  GridModel& g = *grids_[6];
+  const Table& e = s.matRadkyE;
+  const Table& li = src.set.matTabLISTIN;
+  const int n = rowCount(e, 8);
+  g.setRows(1);
+  g.setRows(10 * n + 4);
+  if (n == 0) {
+    g.setText(1, 0, kBezZapisu);
+    g.setRows(2);
+    return;
+  }
+  g.setMergeCells(platform::MergeMode::RestrictRows);
+  for (int r = 0; r < 3; ++r) g.setMergeRow(r, true);
+  // Owners of the LV by their subject row.
+  std::unordered_map<int, int> ownerRow;
+  const Table& own = s.matVlastnici;
+  for (int r = 0; own.lastField() >= 5 && r <= own.lastRecord(); ++r)
+    if (const auto v = platform::toLong(own.get(5, r)); v) ownerRow.try_emplace(*v, r);
+  int r = 0;
+  auto G = [&] {
+    if (r + 10 >= g.rows()) g.setRows(g.rows() + 100);
+  };
+  for (int i = 0; i < n; ++i) {
+    r += 2;
+    G();
+    g.setMergeRow(r, true);
+    const std::string& type = e.get(3, i);
+    const int d = toInt(e.get(0, i));
+    const bool known = d >= 1 && d <= li.lastRecord();
+    std::string head = "*  " + type;
+    if (!e.get(6, i).empty()) head += "  " + e.get(6, i);
+    if (known) {
+      const std::string made = dateShown(li.get(5, d));
+      if (!made.empty()) head += " ze dne " + made;
+      const std::string force = dateShown(li.get(13, d));
+      if (!force.empty()) head += " Právní moc ke dni " + force;
+    }
+    g.setText(r, 0, head);
+    g.setText(r, 1, head);
+    if (type.find("  ") != std::string::npos && known &&
+        platform::foldCase(li.get(9, d)).find(platform::foldCase("POLVZ:")) != std::string::npos) {
+      const std::string& note = li.get(9, d);
+      const std::string w = note.substr(0, note.find(' '));
+      g.setText(r, 2, w.size() < 4 ? w : w.substr(0, w.size() - 4) + "/" + w.substr(w.size() - 4));
+    }
+    const std::string& proc = e.get(5, i);
+    const std::size_t bs = proc.find('\\');
+    g.setText(r, 5, proc.substr(0, bs));
+    const std::string second = bs == std::string::npos ? std::string() : proc.substr(bs + 1);
+    if (!e.get(2, i).empty()) {
+      for (const std::string& line : lines(e.get(2, i))) {
+        ++r;
+        G();
+        g.setMergeRow(r, true);
+        g.setText(r, 0, "   " + line);
+        g.setText(r, 1, "   " + line);
+      }
+    } else {
+      ++r;
+      G();
+      g.setMergeRow(r, true);
+      g.setText(r, 0, "    " + second);
+      g.setText(r, 1, "    " + second);
+    }
+    for (const std::string& item : split(e.get(1, i), ',', false)) {
+      const auto v = platform::toLong(item);
+      const auto it = v ? ownerRow.find(*v) : ownerRow.end();
+      if (it == ownerRow.end()) continue;
+      ++r;
+      G();
+      g.setMergeRow(r, true);
+      g.setText(r, 1, " OS: " + own.get(2, it->second));
+      g.setText(r, 2, " OS: " + own.get(2, it->second));
+      g.setText(r, 3, own.get(0, it->second));
+      link(g, r, 1, LinkTarget::Owner);
+      link(g, r, 3, LinkTarget::Owner);
+    }
+    if (!e.get(7, i).empty()) {
+      ++r;
+      g.setText(r, 0, "    parcely:  ");
+      const std::vector<std::string> ls = RozdelSeznam(e.get(7, i), 4);
+      for (std::size_t k = 0; k < ls.size(); ++k) {
+        if (k > 0) ++r;
+        G();
+        g.setText(r, 1, ls[k]);
+        link(g, r, 1, LinkTarget::Parcel);
+      }
+    }
+    if (!e.get(8, i).empty()) {
+      ++r;
+      g.setText(r, 0, "   budovy: ");
+      const std::vector<std::string> names = split(e.get(8, i), ',', false);
+      for (std::size_t k = 0; k < names.size(); k += 4) {
+        if (k > 0) ++r;
+        std::string line;
+        for (std::size_t q = k; q < names.size() && q < k + 4; ++q) line += (q > k ? ", " : "") + names[q];
+        g.setText(r, 1, line);
+        G();
+      }
+    }
+  }
+  g.setRows(r + 1);
+}
+
+// ---------------------------------------------------------------- section F
+
+void LvExtract::fillF(const store::LvSections& s, const LvSources& src) {
+  GridModel& g = *grids_[7];
+  const Table& b = s.matDilyBPEJ;
+  const Table& par = src.set.matTabPAR;
+  const int n = s.flagF ? 0 : rowCount(b, 6);
+  g.setRows(1);
+  g.setRows(n + 99);
+  if (n == 0) {
+    g.setText(1, 0, kBezZapisu);
+    g.setRows(2);
+    return;
+  }
+  static const std::vector<std::string> prefixes = split(" , , ,EN,PK,PK,PP,PP,JK,JK", ',');
+  struct Part {
+    std::string prefix, number, code, area, parcelKey;
+  };
+  std::vector<Part> parts;
+  parts.reserve(n);
+  for (int i = 0; i < n; ++i) {
+    Part pt;
+    const int p = toInt(b.get(6, i));
+    const int kind = toInt(b.get(0, i), -1);
+    if (kind >= 0 && kind < static_cast<int>(prefixes.size())) pt.prefix = prefixes[kind];
+    if (p >= 1 && p <= par.lastRecord()) {
+      pt.number = store::ParCisText("2", par.get(12, p), par.get(14, p), par.get(15, p));
+      pt.parcelKey = store::ParKlic(store::DruhCislaPar(par, p), par.get(12, p), par.get(14, p), par.get(15, p));
+    }
+    pt.code = b.get(4, i);
+    pt.area = b.get(5, i);
+    parts.push_back(std::move(pt));
+  }
+  // Sorted by parcel key and BPEJ code, then the parts of one parcel are
+  // grouped: the number and its link stay on the first row of the group.
+  if (n >= 2)
+    std::stable_sort(parts.begin(), parts.end(),
+                     [](const Part& x, const Part& y) { return x.parcelKey + x.code < y.parcelKey + y.code; });
+  for (int i = 0; i < n; ++i) {
+    const int r = i + 1;
+    const Part& pt = parts[i];
+    g.setText(r, 0, pt.prefix);
+    const bool grouped = i > 0 && parts[i - 1].parcelKey == pt.parcelKey && parts[i - 1].number == pt.number;
+    if (!grouped) {
+      g.setText(r, 1, pt.number);
+      link(g, r, 1, LinkTarget::Parcel);
+    }
+    g.setText(r, 2, pt.code);
+    link(g, r, 2, LinkTarget::Bpej);
+    g.setText(r, 3, pt.area);
+    g.setText(r, 4, pt.parcelKey + pt.code);
+  }
+  g.setRows(n + 1);
+  if (n >= 2) {
+    g.setSelection(1, 4, n, 4);
+    g.setColAlignment(3, platform::HAlign::Right);
+  }
+}
+
+// ------------------------------------------------------------ RozdelSeznam
+
+std::vector<std::string> LvExtract::RozdelSeznam(const std::string& list, int perLine) const {
+  std::vector<std::string> items = split(list, ',');
+  std::sort(items.begin(), items.end());
+  std::vector<std::string> out;
+  if (perLine < 1) perLine = 1;
+  const auto measure = [this](std::string_view t) { return measurer_.textWidth(t); };
+  const double blank = measurer_.textWidth(" ");
+  std::string cur;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const std::string t = store::ParKlicText(items[i], 14, measure);
+    const int c = static_cast<int>(i % perLine);
+    if (c != perLine - 1 && c > 0 && blank > 0) {
+      const double target = measurer_.digitsWidth(c * 11);
+      const double blanks = platform::roundHalfEven((target - measurer_.textWidth(cur) + blank / 2) / blank);
+      if (blanks > 0) cur.append(static_cast<std::size_t>(blanks), ' ');
+    }
+    cur += t;
+    if ((i + 1) % perLine == 0) {
+      out.push_back(cur);
+      cur.clear();
+      if (out.size() > 1000) break;
+    }
+  }
+  if (!cur.empty() && out.size() <= 1000) out.push_back(cur);
+  return out;
+}
+
+}  // namespace velan::lv

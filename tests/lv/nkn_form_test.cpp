@@ -1,0 +1,193 @@
+// The LV extract window on the generated store: loading, section and print
+// choice, "Nový výběr" with its prompt and checks, disabled print buttons,
+// the column search and link double-clicks through the opener's hook.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "generated_store.h"
+#include "lv/qt/nkn_form.h"
+#include "platform/dialogs_fake.h"
+#include "platform/qt/grid_view.h"
+
+namespace velan::lv {
+namespace {
+
+using platform::FakeDialogs;
+
+class NknFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::ensureApplication();
+    w_ = &testing::generatedStore();
+  }
+  NknContext context(std::int32_t& lv, LinkTargets links = {}) {
+    NknContext c;
+    c.sada1 = &w_->set;
+    c.indexes = &w_->cache;
+    c.matTypyPrav = &w_->typy;
+    c.colCiselniky1 = &w_->lists;
+    c.dialogs = &dialogs_;
+    c.lngCisloLV = &lv;
+    c.okres = boxText("3306", "Prachatice");
+    c.obec = boxText("550094", "Obec");
+    c.katUz = boxText(w_->ku, "Území");
+    c.datumVerze = "5.3.2009";
+    c.links = links;
+    return c;
+  }
+  // The LV of the territory with the most parcels, and an LV with units only.
+  std::string lvWithFlag(const std::string& flag) {
+    for (const auto& f : w_->facts("LV"))
+      if (f[4] == flag) return f[2];
+    return {};
+  }
+
+  testing::GeneratedStore* w_ = nullptr;
+  FakeDialogs dialogs_;
+};
+
+TEST_F(NknFormTest, OpensOnSectionAWithEverythingToPrintAndPrintButtonsDisabled) {
+  std::int32_t lv = std::stoi(lvWithFlag("municipality"));
+  NknForm f(context(lv));
+  EXPECT_EQ(f.windowTitle().toStdString(), "Výpis z katastru nemovitostí    k datu: 5.3.2009");
+  EXPECT_EQ(f.listVlast(), std::to_string(lv));
+  EXPECT_EQ(f.shownSection(), 1);
+  EXPECT_EQ(f.lvText(), " A   Oprávněné subjekty");
+  EXPECT_TRUE(f.option(1)->isChecked());
+  EXPECT_FALSE(f.view(1)->isHidden());
+  for (int k = 2; k <= 7; ++k) EXPECT_TRUE(f.view(k)->isHidden());
+  EXPECT_TRUE(f.check(1)->isChecked());
+  EXPECT_EQ(f.intTiskOddilu()[1], 1);
+  EXPECT_FALSE(f.cmdTisk()->isEnabled());
+  EXPECT_FALSE(f.cmdNahled()->isEnabled());
+  EXPECT_TRUE(f.cmdVyber()->isEnabled());
+  EXPECT_TRUE(dialogs_.shown().empty());
+  EXPECT_GT(f.extract().grid(2).rows(), 20);
+  // Section switching.
+  f.option(3)->click();
+  EXPECT_EQ(f.shownSection(), 3);
+  EXPECT_EQ(f.lvText(), " B1  Jiná práva");
+  EXPECT_TRUE(f.view(1)->isHidden());
+  EXPECT_FALSE(f.view(3)->isHidden());
+  // "Storno" lines up with the right edge of the grids.
+  EXPECT_NEAR(f.extract().stornoLeft() + f.extract().layout().stornoWidth,
+              f.extract().gridWidth(7) + f.extract().layout().gridLeft, 0.5);
+}
+
+TEST_F(NknFormTest, PrintChoiceKeepsAllAndSingleSectionsApart) {
+  std::int32_t lv = std::stoi(lvWithFlag("municipality"));
+  NknForm f(context(lv));
+  f.check(3)->click();  // B
+  EXPECT_FALSE(f.check(1)->isChecked());
+  EXPECT_EQ(f.intTiskOddilu()[1], 0);
+  EXPECT_EQ(f.intTiskOddilu()[3], 1);
+  EXPECT_TRUE(f.sectionPrinted(2));
+  EXPECT_FALSE(f.sectionPrinted(1));
+  f.check(1)->click();
+  for (int k = 2; k <= 8; ++k) EXPECT_FALSE(f.check(k)->isChecked());
+  std::array<int, 9> only{0, 1, 0, 0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(f.intTiskOddilu(), only);
+  f.check(1)->click();  // every box clear: nothing is printed
+  for (int s = 1; s <= 7; ++s) EXPECT_FALSE(f.sectionPrinted(s));
+}
+
+TEST_F(NknFormTest, NovyVyberAsksUntilANumberAndKeepsTheLvOnAMissingOne) {
+  std::int32_t lv = std::stoi(lvWithFlag("municipality"));
+  NknForm f(context(lv));
+  const std::string first = f.listVlast();
+  const std::string other = lvWithFlag("units-only");
+  f.option(4)->click();
+  // Letters in the number ask again; then a missing LV keeps the old one.
+  dialogs_.answerInput("12a");
+  dialogs_.answerInput("999999");
+  dialogs_.answerMessage(platform::MessageAnswer::Ok);
+  f.NovyVyber();
+  ASSERT_EQ(dialogs_.shown().size(), 3u);
+  EXPECT_EQ(dialogs_.shown()[0].text, "Zadej  číslo listu vlastnictví");
+  EXPECT_EQ(dialogs_.shown()[0].title, "Výběr podle LV");
+  EXPECT_EQ(dialogs_.shown()[1].text, "Zadej  číslo listu vlastnictví");
+  EXPECT_EQ(dialogs_.shown()[2].text, "V daném KU neexistuje toto LV ");
+  EXPECT_EQ(dialogs_.shown()[2].title, "Chyba výběru");
+  EXPECT_EQ(f.listVlast(), first);
+  // An empty answer cancels.
+  dialogs_.clear();
+  dialogs_.answerInput("");
+  f.NovyVyber();
+  EXPECT_EQ(f.listVlast(), first);
+  // An LV holding only units opens without a message, on section A.
+  dialogs_.clear();
+  dialogs_.answerInput(other);
+  f.NovyVyber();
+  EXPECT_EQ(dialogs_.shown().size(), 1u);
+  EXPECT_EQ(f.listVlast(), other);
+  EXPECT_EQ(f.shownSection(), 1);
+  EXPECT_TRUE(f.option(1)->isChecked());
+  const platform::GridModel& b = f.extract().grid(2);
+  EXPECT_TRUE(b.text(1, 0).empty());
+  EXPECT_EQ(b.text(2, 0), "Číslo jednotky");
+}
+
+TEST_F(NknFormTest, AnLvWithoutParcelsOrUnitsTellsSoAndStillOpens) {
+  const std::string lvText = lvWithFlag("no-owner");
+  ASSERT_FALSE(lvText.empty());
+  std::int32_t lv = std::stoi(lvText);
+  dialogs_.answerMessage(platform::MessageAnswer::Ok);
+  NknForm f(context(lv));
+  EXPECT_EQ(f.listVlast(), lvText);  // opens with or without owners
+  for (const auto& c : dialogs_.shown()) EXPECT_EQ(c.text, "Na tomto LV není žádní parcela ");
+  EXPECT_EQ(f.extract().grid(1).rows(), 2);
+}
+
+TEST_F(NknFormTest, LinksGoToTheHookOnlyForSwitchedOnTargets) {
+  std::int32_t lv = std::stoi(lvWithFlag("municipality"));
+  std::vector<LinkRequest> opened;
+  LinkTargets parcels;
+  parcels.parcel = true;
+  NknContext c = context(lv, parcels);
+  c.openLink = [&](const LinkRequest& q) { opened.push_back(q); };
+  NknForm f(std::move(c));
+  const platform::GridModel& b = f.extract().grid(2);
+  int parcelRow = 0;
+  for (int r = 1; r < b.rows() && !parcelRow; ++r)
+    if (b.isLink(r, 0)) parcelRow = r;
+  ASSERT_GT(parcelRow, 0);
+  f.linkDoubleClicked(2, parcelRow, 0);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].target, LinkTarget::Parcel);
+  EXPECT_FALSE(opened[0].key.empty());
+  // Owners are not linked yet: section A has no link cell and does nothing.
+  f.linkDoubleClicked(1, 1, 1);
+  EXPECT_FALSE(f.extract().grid(1).isLink(1, 1));
+  EXPECT_EQ(opened.size(), 1u);
+  // Positions outside the grid are clamped, never read past it.
+  f.linkDoubleClicked(2, 100000, 100);
+  f.linkDoubleClicked(7, -5, -5);
+}
+
+TEST_F(NknFormTest, ColumnSearchStepsDownTheColumnAndStartsAgainAfterTheLast) {
+  std::int32_t lv = std::stoi(lvWithFlag("municipality"));
+  NknForm f(context(lv));
+  platform::GridModel& b = f.extract().grid(2);
+  int hits = 0;
+  for (int r = 1; r < b.rows(); ++r)
+    if (b.text(r, 2).find("orná") != std::string::npos) ++hits;
+  ASSERT_GE(hits, 2);
+  for (int i = 0; i < hits; ++i) dialogs_.answerInput("ORNÁ");
+  for (int i = 0; i < hits; ++i) {
+    const int hit = f.columnSearch().run(b, 2);
+    EXPECT_GT(hit, 0);
+    EXPECT_NE(b.text(hit, 2).find("orná"), std::string::npos);
+  }
+  dialogs_.answerInput("ORNÁ");
+  EXPECT_EQ(f.columnSearch().run(b, 2), -1);
+  EXPECT_EQ(b.row(), 0);
+  EXPECT_EQ(b.col(), 0);
+  EXPECT_EQ(f.columnSearch().text(), "ORNÁ");
+}
+
+}  // namespace
+}  // namespace velan::lv

@@ -22,7 +22,9 @@ inline void ensureApp() {
     static int argc = 1;
     static char name[] = "main_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    // Never destroyed: tearing Qt down in static destructors crashes after
+    // windows of a test have gone.
+    new QApplication(argc, argv);
   }
   QApplication::setApplicationVersion(QStringLiteral("1.3.4"));
 }

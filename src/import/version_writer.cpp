@@ -34,9 +34,10 @@ void putInt32At(std::string& out, std::size_t at, std::int32_t v) {
   throw platform::FileError("Nelze zapsat soubor " + p.string() + ".");
 }
 
-// Files written beside their final names (".new"), without waiting for the
-// disk one by one: commit() makes them durable together and then renames
-// them in; files not committed are removed.
+// Files written beside their final names (".new"); commit() renames them in
+// once all are complete, and files not committed are removed. Nothing waits
+// for the disk: a run that stops leaves the old files (the import command
+// swaps its staged store in whole, and flushes nothing either).
 class StagedFiles {
  public:
   StagedFiles() = default;
@@ -80,13 +81,7 @@ class StagedFiles {
     files_.emplace_back(besideOf(target), target);
   }
 
-  void commit(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-      const int synced = ::syncfs(fd);
-      ::close(fd);
-      if (synced != 0) cannotWrite(folder);
-    }
+  void commit() {
     while (!files_.empty()) {
       const auto [temp, target] = files_.back();
       std::error_code ec;
@@ -205,7 +200,7 @@ void UlozData(const RecordSource& source, const VersionWriterInput& input, Proto
     progress->setPbar2(0);
   }
   // Every file of the phase is written beside its final name and renamed in
-  // at the end, once all of them are on the disk.
+  // at the end, once all of them are complete.
   StagedFiles staged;
   AllTerritoryFile bdp(store::allTerritoryTablePath(input.workFolder, 5, ""), kAllBdpLastField);
   AllTerritoryFile opsub(store::allTerritoryTablePath(input.workFolder, 6, ""), kAllOpsubLastField);
@@ -307,7 +302,7 @@ void UlozData(const RecordSource& source, const VersionWriterInput& input, Proto
   finish();
   bdp.close(staged);
   opsub.close(staged);
-  staged.commit(input.workFolder);
+  staged.commit();
 }
 
 }  // namespace velan::import

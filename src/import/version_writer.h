@@ -38,8 +38,7 @@ struct VersionWriterInput {
 // the protocol gets the record "Kat. uzemi ","KKKKKK", the version is written
 // and the protocol gets its line of record counts (and a line for each list
 // cut at the field limit). All files of the phase are written beside their
-// final names, made durable together and renamed in only when every one of
-// them is complete. Throws platform::FileError (Czech) when a file cannot be
+// final names and renamed in only when every one of them is complete. Throws platform::FileError (Czech) when a file cannot be
 // written; the folder then holds what it held before.
 // Territories are built and written by `threads` workers (0: chosen from the
 // machine, one fewer than its processors, at most 5); the source must allow parts to be asked for from

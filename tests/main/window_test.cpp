@@ -73,7 +73,7 @@ TEST(FrmKatastr, MenuTreeAndCaptions) {
   // Commands whose windows do not exist yet are disabled, never placeholders.
   EXPECT_FALSE(t.w.item("mnuUhrnLV")->isEnabled());
   EXPECT_TRUE(t.w.item("mnuNknLv")->isEnabled());
-  EXPECT_FALSE(t.w.item("mnuNknImport")->isEnabled());
+  EXPECT_TRUE(t.w.item("mnuNknImport")->isEnabled());
   EXPECT_TRUE(t.w.item("mnuAbout")->isEnabled());
   EXPECT_FALSE(t.w.menu("mnuCasHor")->menuAction()->isEnabled());
 }
@@ -90,13 +90,7 @@ TEST(FrmKatastr, StartsInTheNoDatabaseState) {
   EXPECT_TRUE(t.w.item("mnuNknImport")->isVisible());
   for (const char* hidden : {"mnuAddKU", "oddelovac", "mnuSezKURus", "mnuRusZadVerze"})
     EXPECT_FALSE(t.w.item(hidden)->isVisible()) << hidden;
-  EXPECT_EQ(usableItems(t.w), (std::vector<std::string>{"mnuPrinter", "mnuAbout", "mnuKonec"}));
-  // Once the import wires its command, it is usable too.
-  bool ran = false;
-  t.w.setCommand("mnuNknImport", [&] { ran = true; });
   EXPECT_EQ(usableItems(t.w), (std::vector<std::string>{"mnuNknImport", "mnuPrinter", "mnuAbout", "mnuKonec"}));
-  t.w.item("mnuNknImport")->trigger();
-  EXPECT_TRUE(ran);
   EXPECT_TRUE(t.w.hasCommand("mnuNknImport"));
   t.w.close();
 }

@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
   bool generated = false;
   if (file.empty()) {
     velan::vfkgen::Options o;
-    o.out = (dir / "bench.vfk").string();
+    o.out = (dir / ("bench-" + std::to_string(territories) + "x" + std::to_string(parcels) + ".vfk")).string();
     o.territories = territories;
     o.parcels = parcels;
     if (!fs::exists(o.out)) {

@@ -112,23 +112,25 @@ NknForm::NknForm(NknContext ctx, QWidget* parent)
 
   // Section choice and print choice.
   auto* frame1 = new QGroupBox(QStringLiteral("Zobrazení"), this);
-  tw.place(frame1, 240, 480, 11400, 560);
+  tw.place(frame1, 240, 440, 11400, 600);
   auto* frameTisk = new QGroupBox(QStringLiteral("Tisk"), this);
-  tw.place(frameTisk, 240, 1080, 11400, 560);
-  double x = 120;
+  tw.place(frameTisk, 240, 1060, 11400, 600);
+  // The buttons of a frame stand in one row, each as wide as its caption.
+  auto row = [&tw](QWidget* w, double& x) {
+    tw.place(w, x, 230, 0, 280, true);
+    x += tw.twips(w->width());
+  };
+  double x = 60;
   for (int k = 1; k <= LvExtract::kSections; ++k) {
     options_[k] = new QRadioButton(QString::fromUtf8(kOptions[k]), frame1);
-    tw.place(options_[k], x, 220, 1560, 280);
-    x += 1600;
+    row(options_[k], x);
     connect(options_[k], &QRadioButton::clicked, this, [this, k] { ZobrazOddil(k); });
   }
   options_[1]->setChecked(true);
-  x = 120;
+  x = 60;
   for (int k = 1; k <= 8; ++k) {
     checks_[k] = new QCheckBox(QString::fromUtf8(kChecks[k]), frameTisk);
-    const double w = k == 1 ? 700 : 1500;
-    tw.place(checks_[k], x, 220, w, 280);
-    x += w + 20;
+    row(checks_[k], x);
     connect(checks_[k], &QCheckBox::toggled, this, [this, k] { checkClicked(k); });
   }
 
@@ -213,6 +215,7 @@ bool NknForm::NactiLV() {
   }
   extract_->NactiLV(lv, s, LvSources{set, ix, *ctx_.matTypyPrav, *ctx_.colCiselniky1});
   search_.reset();
+  fresh_.fill(true);
   placeGrids();
   loaded_ = true;
   options_[1]->setChecked(true);
@@ -237,6 +240,11 @@ void NknForm::ZobrazOddil(int k) {
   if (!loaded_) return;
   views_[k]->sync();
   views_[k]->show();
+  // A freshly filled grid shows its first rows, wherever its current cell is.
+  if (fresh_[k]) {
+    views_[k]->scrollToTop();
+    fresh_[k] = false;
+  }
 }
 
 void NknForm::checkClicked(int k) {

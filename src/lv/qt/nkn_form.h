@@ -118,6 +118,7 @@ class NknForm : public QWidget {
   std::array<QCheckBox*, 9> checks_{};
   std::array<platform::GridView*, 8> views_{};
   std::array<int, 9> tisk_{};
+  std::array<bool, 8> fresh_{};  // filled and not shown since
   QLineEdit* okres_ = nullptr;
   QLineEdit* katUz_ = nullptr;
   QLineEdit* obec_ = nullptr;

@@ -124,16 +124,20 @@ class Run {
     }
     phaseDone("fáze 1 (čtení souboru)");
 
-    TerritorySplit split(*data, env_.progress, protocol);
-    std::vector<std::string> codes;
-    for (const Territory& t : split.territories()) codes.push_back(t.codeText);
-    const std::vector<int> decisions = decide(codes, data->versionId());
-    version_ = data->versionId();
-    std::vector<TerritoryChoice> choices = territoryChoices(split, decisions);
-    phaseDone("fáze 2 (třídění podle KÚ)");
+    std::vector<TerritoryChoice> choices;
+    {
+      TerritorySplit split(*data, env_.progress, protocol);
+      std::vector<std::string> codes;
+      for (const Territory& t : split.territories()) codes.push_back(t.codeText);
+      const std::vector<int> decisions = decide(codes, data->versionId());
+      version_ = data->versionId();
+      choices = territoryChoices(split, decisions);
+      phaseDone("fáze 2 (třídění podle KÚ)");
 
-    SplitSource source(*data, split);
-    UlozData(source, {work, version_, choices}, protocol, &env_.progress);
+      SplitSource source(*data, split);
+      UlozData(source, {work, version_, choices}, protocol, &env_.progress);
+    }
+    data.reset();  // the file's records are not needed any more
     for (const TerritoryChoice& c : choices)
       if (c.decision > 0) result_.territories.push_back(c.code);
     phaseDone("fáze 3 (zápis verzí)");

@@ -55,9 +55,11 @@ class RawBlock {
   int lastField() const { return last_; }
   std::int32_t count() const { return last_ >= 1 ? count_ : 0; }
 
-  // The fields of the next record (views into the bytes).
-  void next(std::vector<std::string_view>& fields) {
+  // The fields of the next record (views into the bytes); `whole` is the
+  // record's bytes as they stand.
+  void next(std::vector<std::string_view>& fields, std::string_view& whole) {
     fields.clear();
+    const std::size_t start = pos_;
     for (int f = 0; f <= last_; ++f) {
       if (b_.size() - pos_ < 2) damaged();
       const std::size_t len = static_cast<unsigned char>(b_[pos_]) | (static_cast<unsigned char>(b_[pos_ + 1]) << 8);
@@ -66,6 +68,7 @@ class RawBlock {
       fields.push_back(b_.substr(pos_, len));
       pos_ += len;
     }
+    whole = b_.substr(start, pos_ - start);
   }
 
  private:
@@ -79,14 +82,26 @@ class RawBlock {
   std::size_t pos_ = 8;
 };
 
-// Appends a record with exactly `last` + 1 fields: cut or padded with empty ones.
-void appendFixed(std::string& out, const std::vector<std::string_view>& fields, int last) {
+// Appends a record with exactly `last` + 1 fields: its bytes as they stand
+// when it has that many, else cut or padded with empty fields.
+void appendFixed(std::string& out, const std::vector<std::string_view>& fields, std::string_view whole, int last) {
+  if (static_cast<int>(fields.size()) == last + 1) {
+    out.append(whole);
+    return;
+  }
   for (int f = 0; f <= last; ++f) {
     const std::string_view v = f < static_cast<int>(fields.size()) ? fields[static_cast<std::size_t>(f)] : std::string_view{};
     out.push_back(static_cast<char>(v.size() & 0xFF));
     out.push_back(static_cast<char>((v.size() >> 8) & 0xFF));
     out.append(v);
   }
+}
+
+// A field without its leading and trailing blanks.
+std::string_view trimmed(std::string_view v) {
+  while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+  while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+  return v;
 }
 
 std::string readIfThere(const fs::path& p) { return platform::fileExists(p) ? platform::readFile(p) : std::string(); }
@@ -143,7 +158,8 @@ void SlucTabulku(int n, const fs::path& storeData, const fs::path& workFolder) {
 void DeleteKU(int n, int field, const std::vector<std::string>& codes, const fs::path& storeData,
               const fs::path& workFolder, Progress* progress) {
   if (codes.empty()) return;
-  const std::unordered_set<std::string> drop(codes.begin(), codes.end());
+  // Codes are digits, the same bytes in code page 1250 as in UTF-8.
+  const std::unordered_set<std::string_view> drop(codes.begin(), codes.end());
   const int width = n == 5 ? kAllBdpLastField : kAllOpsubLastField;
 
   const fs::path folder = platform::resolveNoCase(storeData, std::to_string(n));
@@ -165,18 +181,19 @@ void DeleteKU(int n, int field, const std::vector<std::string>& codes, const fs:
   putInt32(out, 0);
   std::int32_t kept = 0;
   std::vector<std::string_view> fields;
+  std::string_view whole;
   const std::int32_t total = stored.count();
   for (std::int32_t r = 1; r <= total; ++r) {
-    stored.next(fields);
-    const std::string code = platform::trim(platform::cp1250ToUtf8(fields[static_cast<std::size_t>(field)]));
+    stored.next(fields, whole);
+    const std::string_view code = trimmed(fields[static_cast<std::size_t>(field)]);
     if (!code.empty() && drop.count(code)) continue;
-    appendFixed(out, fields, width);
+    appendFixed(out, fields, whole, width);
     ++kept;
     if (progress && r % 100 == 0) progress->setPbar1(static_cast<double>(r) * 50.0 / total);
   }
   for (std::int32_t r = 1; r <= added.count(); ++r) {
-    added.next(fields);
-    appendFixed(out, fields, width);
+    added.next(fields, whole);
+    appendFixed(out, fields, whole, width);
     ++kept;
   }
   if (kept == 0) {

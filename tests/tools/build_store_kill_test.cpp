@@ -134,7 +134,7 @@ TEST(BuildStoreKilled, StoreIsTheOldOrTheWholeNewOne) {
     vfkgen::Options o;
     o.out = (dir / ("v" + std::to_string(v) + ".vfk")).string();
     o.territories = 2;
-    o.parcels = 80;
+    o.parcels = 150;
     o.seed = 5;
     o.version = v;
     fs::create_directories(dir);
@@ -183,7 +183,7 @@ TEST(BuildStoreKilled, StoreIsTheOldOrTheWholeNewOne) {
     restore(data, before);
 
     int old = 0, whole_new = 0;
-    constexpr int kPoints = 8;
+    constexpr int kPoints = 12;
     for (int i = 0; i < kPoints; ++i) {
       const pid_t pid = start(s.args);
       ASSERT_GT(pid, 0);

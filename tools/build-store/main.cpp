@@ -21,6 +21,7 @@
 #include "main/session.h"
 #include "main/startup.h"
 #include "platform/dialogs.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -115,7 +116,10 @@ int main(int argc, char** argv) {
       command == "--new"
           ? velan::import::newDatabase(env, outcome == velan::ui::StartupOutcome::Database, file)
           : velan::import::addTerritories(env, file);
-  for (const auto& [name, seconds] : r.phaseTimes) std::printf("%-28s %8.2f s\n", name.c_str(), seconds);
+  for (const auto& [name, seconds] : r.phaseTimes) {
+    const std::size_t shown = velan::platform::charCount(name);
+    std::printf("%s%s %8.2f s\n", name.c_str(), std::string(shown < 30 ? 30 - shown : 0, ' ').c_str(), seconds);
+  }
   switch (r.outcome) {
     case velan::import::ImportOutcome::Done:
       std::printf("uložená katastrální území: %zu\n", r.territories.size());

@@ -132,6 +132,9 @@ TEST_F(GeneratedExtract, SectionBListsParcelsBuildingsAndUnitsInOrder) {
       }
       if (unitHead) {
         units.insert(c0 + " " + g.text(r, 4));
+        // The unit names its building, the building's parcel and its LV.
+        EXPECT_NE(g.text(r, 5).find(" na "), std::string::npos) << g.text(r, 5);
+        EXPECT_NE(g.text(r, 5).find("  LV "), std::string::npos) << g.text(r, 5);
         continue;
       }
       if (g.isLink(r, 0)) {  // a parcel row

@@ -118,6 +118,44 @@ TEST(LvExtractRows, SoilPartsOfOneParcelAreGroupedAfterSorting) {
   EXPECT_EQ(g.colAlignment(3), platform::HAlign::Right);
 }
 
+TEST(LvExtractRows, SectionAListsEveryOwnershipRowByRightType) {
+  Small t;
+  t.typy.at(2, 24) = "Věcné právo užívání";
+  t.typy.at(2, 31) = "Správa nemovitostí ve vlastnictví obce";
+  // 3 text, 5 identity, 7 share, 8 partner's identity, 9 type, 10, 11 partners.
+  const std::vector<std::vector<std::string>> rows = {
+      {"", "", "", "Obec X", "", "00250001", "", "1/2", "", "31"},
+      {"", "", "", "Jan Novák", "", "701231/1234", "", "1/4", "", "30"},
+      {"", "", "", "Stát", "", "1/01", "", "1/8", "", "30"},
+      {"", "", "", "SJM Novák Jan a Nováková Eva", "", "701231/1234", "", "1/8", "755101/2222", "30"},
+      {"", "", "", "Eva Nováková", "", "755101/2222", "", "", "", "24"},
+      {"", "", "", "SJM A a B", "", "1", "", "1/8", "2", "24", "A, Dlouhá 1", "B, Krátká 2"}};
+  t.s.matRadkyA.dimension(11, static_cast<int>(rows.size()) - 1);
+  for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+    for (int c = 0; c < static_cast<int>(rows[r].size()); ++c) t.s.matRadkyA.at(c, r) = rows[r][c];
+  t.fill(1);
+  const platform::GridModel& g = t.x.grid(1);
+  const std::vector<std::vector<std::string>> want = {
+      {"Jan Novák", "701231/1234", "1/4"},
+      {"SJM Novák Jan a Nováková Eva", "701231/1234", "1/8"},  // identical partner names: two lines
+      {"", "755101/2222", ""},
+      {"Věcné právo užívání", "", ""},
+      {"Eva Nováková", "755101/2222", ""},
+      {"SJM A a B", "", "1/8"},  // different names: three lines
+      {"A, Dlouhá 1", "1", ""},
+      {"B, Krátká 2", "2", ""},
+      {"Správa nemovitostí ve vlastnictví obce", "", ""},  // a type outside the list comes last
+      {"Obec X", "00250001", "1/2"}};
+  ASSERT_EQ(g.rows(), static_cast<int>(want.size()) + 1);
+  for (int r = 1; r < g.rows(); ++r)
+    EXPECT_EQ((std::vector<std::string>{g.text(r, 1), g.text(r, 2), g.text(r, 3)}), want[r - 1]) << r;
+  // An LV without ownership rows shows one empty line.
+  t.s.matRadkyA = Table::emptyTable();
+  t.fill(1);
+  EXPECT_EQ(t.x.grid(1).rows(), 2);
+  EXPECT_EQ(t.x.grid(1).text(1, 1), "");
+}
+
 TEST(LvExtractRows, RozdelSeznamLaysKeysOutThreeALine) {
   Small t;
   const auto lines = t.x.RozdelSeznam("2000050000,2000070000,1000120000,2000010000,2000030000", 3);

@@ -1,0 +1,99 @@
+// The import and maintenance commands from the main window's menu: the
+// menus are locked while an import runs, the time shows in the status bar
+// and the program ends after the closing message.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTreeWidget>
+
+#include "fixture.h"
+#include "import/vfk_fixture.h"
+#include "main/deletion_dialogs.h"
+#include "main/frm_katastr.h"
+#include "main/session.h"
+#include "platform/dialogs_fake.h"
+#include "platform/text.h"
+
+namespace fs = std::filesystem;
+using namespace velan;
+
+namespace {
+
+// Notes whether the menus were usable when each message was shown.
+class WatchingDialogs : public platform::FakeDialogs {
+ public:
+  ui::FrmKatastr* window = nullptr;
+  std::vector<bool> menusEnabled;
+  platform::MessageAnswer message(std::string_view text, std::string_view title,
+                                  platform::MessageButtons buttons) override {
+    if (window) menusEnabled.push_back(window->menuBar()->isEnabled());
+    return FakeDialogs::message(text, title, buttons);
+  }
+};
+
+}  // namespace
+
+TEST(ImportMenu, NewDatabaseLocksTheMenusShowsTheTimeAndEndsTheProgram) {
+  velan::testing::ensureApp();
+  velan::testing::StoreFixture f;
+  const fs::path file = f.base / "alfa.vfk";
+  velan::testing::putFile(file, platform::utf8ToCp1250(import::test::twoTerritoryFile()));
+
+  ui::Session session;
+  WatchingDialogs dialogs;
+  ui::FrmKatastr w(session, dialogs);
+  dialogs.window = &w;
+  std::vector<int> ended;
+  w.endProgram = [&](int code) { ended.push_back(code); };
+  ASSERT_EQ(w.start(f.program), ui::StartupOutcome::NoDatabase);
+  ASSERT_TRUE(w.item("mnuNknImport")->isEnabled());
+
+  dialogs.answerFile(file.string());
+  w.item("mnuNknImport")->trigger();
+  ASSERT_EQ(ended, std::vector<int>{0});
+  ASSERT_FALSE(dialogs.messages().empty());
+  EXPECT_EQ(dialogs.messages().back().text.rfind("konec importu dat", 0), 0u);
+  EXPECT_EQ(dialogs.menusEnabled, std::vector<bool>{false});
+  EXPECT_TRUE(w.menuBar()->isEnabled());
+  const auto labels = w.statusBar()->findChildren<QLabel*>();
+  ASSERT_FALSE(labels.isEmpty());
+  EXPECT_EQ(labels.front()->text(), QStringLiteral("00:00:00"));
+  EXPECT_TRUE(fs::exists(f.data / "100001"));
+  EXPECT_TRUE(fs::exists(f.data / "VerzeKU.txt"));
+}
+
+TEST(ImportMenu, CancelledImportKeepsTheProgramAndDateDialogListsVersions) {
+  velan::testing::ensureApp();
+  velan::testing::StoreFixture f;
+  ui::Session session;
+  platform::FakeDialogs dialogs;
+  ui::FrmKatastr w(session, dialogs);
+  std::vector<int> ended;
+  w.endProgram = [&](int code) { ended.push_back(code); };
+  ASSERT_EQ(w.start(f.program), ui::StartupOutcome::NoDatabase);
+  dialogs.answerFile(std::nullopt);
+  w.item("mnuNknImport")->trigger();
+  EXPECT_TRUE(ended.empty());
+  EXPECT_TRUE(dialogs.messages().empty());
+
+  // Two versions of one territory: the newest cannot be chosen, the older can.
+  for (const char* id : {"240101", "250101"}) velan::testing::putFile(f.data / "100001" / (std::string("t") + id + "100001.out"), "q");
+  const import::MaintenanceEnvironment env{f.data, dialogs, {}};
+  ui::FrmRusVerze dialog(env, &w);
+  ASSERT_EQ(dialog.lstVerze()->topLevelItemCount(), 2);
+  EXPECT_EQ(dialog.lstVerze()->topLevelItem(0)->text(0), QStringLiteral("01.01.25"));
+  dialog.lstVerze()->topLevelItem(0)->setSelected(true);
+  dialog.enterOnVersions();
+  EXPECT_EQ(dialog.lstVybrVerze()->topLevelItemCount(), 0);
+  dialog.lstVerze()->clearSelection();
+  dialog.lstVerze()->topLevelItem(1)->setSelected(true);
+  dialog.enterOnVersions();
+  dialog.enterOnVersions();
+  ASSERT_EQ(dialog.lstVybrVerze()->topLevelItemCount(), 1);
+  dialog.lstVybrVerze()->topLevelItem(0)->setSelected(true);
+  dialog.enterOnChosen();
+  EXPECT_EQ(dialog.lstVybrVerze()->topLevelItemCount(), 0);
+}

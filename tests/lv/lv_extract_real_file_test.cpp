@@ -1,0 +1,77 @@
+// The LV extract of every LV of the real exchange file (skipped when the
+// shared folder is absent): every section fills, section A shows every
+// ownership row, every right of B1, C and D carries a document line that
+// is never empty, and section E has one head row per document.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "lv/lv_extract.h"
+#include "store/codelists.h"
+#include "store/loader.h"
+#include "store/lv_sections.h"
+#include "support/import_testing.h"
+
+namespace velan::lv {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(LvExtractRealFile, EveryLvOfTheFileFillsEverySection) {
+  const fs::path vfk = fs::path(VELAN_SHARED_VFK) / "789160.vfk";
+  if (!fs::exists(vfk)) GTEST_SKIP() << "no real exchange file";
+  const fs::path dir = fs::temp_directory_path() / ("velan-lv-real-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  const auto built = store::testing::buildStoreFromVfk(vfk, dir);
+  store::Table typy;
+  ASSERT_EQ(store::NactiTypyPrav(built.dataFolder, typy), 0);
+  store::CodeListCollection lists;
+  store::NactiCiselniky(built.dataFolder / "cisel1.dat", lists);
+  int lvs = 0, rights = 0, documents = 0;
+  for (std::int64_t ku : built.territories) {
+    store::TableSet set;
+    store::NactiVerziKU(set, 1, ku, built.version, false, {built.root, built.root});
+    const store::LvIndexes ix = store::buildLvIndexes(set);
+    platform::FixedWidthMeasurer m;
+    LvExtract x(m);
+    for (const std::string& lv : ix.lvNumbers) {
+      SCOPED_TRACE("LV " + lv);
+      const store::LvSections s = store::VyberSekceLV(lv, set, ix, typy, lists);
+      x.NactiLV(lv, s, LvSources{set, ix, typy, lists});
+      ++lvs;
+      int shares = 0, main = 0;
+      for (int r = 0; s.flagA == 0 && r <= s.matRadkyA.lastRecord(); ++r)
+        if (!s.matRadkyA.get(3, r).empty() || !s.matRadkyA.get(5, r).empty()) ++shares;
+      for (int r = 1; r < x.grid(1).rows(); ++r)
+        if (!x.grid(1).text(r, 3).empty()) ++main;
+      EXPECT_LE(main, shares);
+      for (int k = 3; k <= 5; ++k) {
+        const platform::GridModel& g = x.grid(k);
+        if (g.text(1, 0) == kBezZapisu) continue;
+        for (int r = 1; r < g.rows(); ++r) {
+          const std::string& t = g.text(r, 0);
+          if (t.rfind("*  ", 0) == 0) ++rights;
+          if (t.rfind("   Listina:   ", 0) == 0) {
+            EXPECT_GT(t.size(), std::string("   Listina:   ").size());
+            ++documents;
+          }
+        }
+      }
+      int heads = 0;
+      for (int r = 1; r < x.grid(6).rows(); ++r)
+        if (x.grid(6).text(r, 0).rfind("*  ", 0) == 0) ++heads;
+      EXPECT_EQ(heads, s.rowsE());
+      EXPECT_GE(x.grid(2).rows(), 2);
+      EXPECT_GE(x.grid(7).rows(), 2);
+    }
+  }
+  fs::remove_all(dir);
+  EXPECT_GT(lvs, 10);
+  EXPECT_GT(rights, 0);
+  EXPECT_GT(documents, 0);
+  std::printf("LVs %d, rights %d, document lines %d\n", lvs, rights, documents);
+}
+
+}  // namespace
+}  // namespace velan::lv

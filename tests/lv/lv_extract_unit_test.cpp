@@ -166,6 +166,26 @@ TEST(LvExtractRows, RozdelSeznamLaysKeysOutThreeALine) {
   EXPECT_NE(lines[1].find("7"), std::string::npos);
 }
 
+TEST(LvExtractLayout, ColumnsShrinkToFitTheWindow) {
+  // Digits 100 twips wide: section E's 129 digits would not fit.
+  platform::FixedWidthMeasurer wide(platform::FontSpec{"MS Sans Serif", 10.0});
+  LvExtract x(wide);
+  const LvLayout& l = x.layout();
+  for (int k = 1; k <= LvExtract::kSections; ++k)
+    EXPECT_LE(x.grid(k).totalWidth(), l.innerWidth - l.gridLeft - 400 + 4) << k;
+  EXPECT_EQ(x.grid(1).colWidth(0), 0);
+  EXPECT_EQ(x.grid(2).colWidth(6), 0);
+  EXPECT_EQ(x.grid(6).text(0, 0), " Listina");
+  EXPECT_EQ(x.grid(5).text(0, 1), "Vztah pro");
+  // Narrow digits: each column is its number of "9" digits wide.
+  platform::FixedWidthMeasurer narrow(platform::FontSpec{"MS Sans Serif", 4.0});
+  LvExtract y(narrow);
+  EXPECT_DOUBLE_EQ(y.grid(1).colWidth(1), 98 * 40.0);
+  // The button row: "Nový výběr" after "Náhled" with the gap between
+  // "Tisk" at the grids' edge and "Náhled".
+  EXPECT_DOUBLE_EQ(l.vyberLeft(), 2520 + 1212 + (2520 - 240 - 1452));
+}
+
 TEST(LvLinks, KeysOfOwnersAndParcels) {
   EXPECT_EQ(KlicVlastnika("Ing. Jan Novák, Hlavní 1", "701231/1234"), "Novák,");
   EXPECT_EQ(KlicVlastnika("Obec Ředhošť, č.p. 1", "00250001"), "Obec Ředhošť");

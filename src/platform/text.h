@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velan::platform {
 
@@ -45,5 +46,9 @@ bool equalsNoCase(std::string_view a, std::string_view b);
 
 // Leading and trailing blanks (space, tab, CR, LF) removed.
 std::string trim(std::string_view s);
+
+// The items of a list between separators; an empty text gives one empty
+// item. The views point into `text`.
+std::vector<std::string_view> split(std::string_view text, char separator);
 
 }  // namespace velan::platform

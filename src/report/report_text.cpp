@@ -1,19 +1,12 @@
 #include "report/report_text.h"
 
+#include "platform/text.h"
+
 namespace velan::report {
 
 std::vector<std::string> splitAt(std::string_view s, char sep) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t p = s.find(sep, start);
-    if (p == std::string_view::npos) {
-      out.emplace_back(s.substr(start));
-      return out;
-    }
-    out.emplace_back(s.substr(start, p - start));
-    start = p + 1;
-  }
+  const auto items = platform::split(s, sep);
+  return {items.begin(), items.end()};
 }
 
 std::string trimBlanks(std::string_view s) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/files.h"
+#include "platform/text.h"
 #include "platform/values.h"
 
 namespace velan::store {
@@ -65,19 +66,6 @@ std::string decodeDataLine(std::string_view bytes) {
   return out;
 }
 
-std::vector<std::string_view> splitAt(std::string_view s, char sep) {
-  std::vector<std::string_view> items;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t end = s.find(sep, start);
-    if (end == std::string_view::npos) {
-      items.push_back(s.substr(start));
-      return items;
-    }
-    items.push_back(s.substr(start, end - start));
-    start = end + 1;
-  }
-}
 
 bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
@@ -85,7 +73,7 @@ bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0
 void addDataLine(std::string_view raw, CodeList& list) {
   std::string line = decodeDataLine(raw);
   line.erase(std::remove(line.begin(), line.end(), '"'), line.end());
-  const auto items = splitAt(line, ';');
+  const auto items = platform::split(line, ';');
   if (items.size() < 3) return;  // no caption
   list.add(std::string(items[1]), std::string(items[2]));
 }
@@ -100,7 +88,7 @@ void NactiCiselnikyText(std::string_view bytes, CodeListCollection& collection) 
     std::string_view line = lines[next++];
     while (startsWith(line, "&B")) {
       const std::string header = platform::cp1250ToUtf8(line);
-      const auto items = splitAt(header, ';');
+      const auto items = platform::split(header, ';');
       if (items.size() < 3 || !startsWith(items[1], "KOD") || !startsWith(items[2], "NAZEV")) break;
       const std::string name(items[0].substr(2));
       CodeList list;

@@ -19,19 +19,6 @@ std::string_view stripBlanks(std::string_view s) {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
-std::vector<std::string_view> split(std::string_view text, char separator) {
-  std::vector<std::string_view> items;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t end = text.find(separator, start);
-    if (end == std::string_view::npos) {
-      items.push_back(text.substr(start));
-      return items;
-    }
-    items.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-}
 
 std::optional<std::int64_t> parseDigits(std::string_view text) {
   const std::string_view s = stripBlanks(text);

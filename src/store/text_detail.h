@@ -8,11 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text.h"
+
 namespace velan::store::detail {
 
 // Splits at every separator; adjacent separators give empty items, and a
 // text without one is a single item. The items view into `text`.
-std::vector<std::string_view> split(std::string_view text, char separator);
+using platform::split;
 
 // Blanks (space, tab) around decimal digits, no sign: the value, or nullopt
 // for anything else (also an empty text and a value beyond 64 bits).

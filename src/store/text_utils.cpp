@@ -11,10 +11,6 @@ namespace velan::store {
 
 namespace {
 
-bool startsWord(char32_t c) {
-  return c == U' ' || c == U'\t' || c == U'\n' || c == U'\v' || c == U'\f' || c == U'\r' || c == 0;
-}
-
 std::u32string toCodePoints(std::string_view s) {
   std::u32string out;
   for (std::size_t pos = 0; pos < s.size();) out.push_back(platform::utf8Next(s, pos));
@@ -56,17 +52,6 @@ bool isOwnerSmallWord(std::string_view word) {
 }
 
 }  // namespace
-
-std::string properCase(std::string_view text) {
-  std::u32string cps = toCodePoints(text);
-  bool wordStart = true;
-  for (char32_t& c : cps) {
-    const char32_t original = c;
-    c = wordStart ? platform::upperChar(c) : platform::lowerChar(c);
-    wordStart = startsWord(original);
-  }
-  return toUtf8(cps);
-}
 
 std::string UpravJmeno(std::string_view text) {
   std::vector<std::string> words = split(text, ' ');

@@ -5,13 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/values.h"
+
 namespace velan::store {
 
-// Proper case: the first character and every character after a blank, tab,
-// line feed, vertical tab, form feed, carriage return or NUL become upper
-// case, every other letter lower case (Czech letters included). A hyphen or
-// full stop does not start a word: HORNÍ-DOLNÍ -> Horní-dolní.
-std::string properCase(std::string_view text);
+// Proper case (the platform's): the first character and every character
+// after a blank, tab, line feed, vertical tab, form feed, carriage return or
+// NUL become upper case, every other letter lower case. A hyphen or full stop
+// does not start a word: HORNÍ-DOLNÍ -> Horní-dolní.
+using platform::properCase;
 
 // The owner word list: words that stay lower case inside owner names.
 inline constexpr std::string_view kOwnerSmallWords =

@@ -1,5 +1,8 @@
 #include "report/qt/frm_preview.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,6 +64,8 @@ FrmPreview::FrmPreview(const PreviewPages& pages, QWidget* parent) : QDialog(par
   outer->addLayout(top);
   outer->addWidget(area_, 1);
   outer->addWidget(strip);
+  // Maximised over the screen, also where no window manager maximises it.
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
   setWindowState(windowState() | Qt::WindowMaximized);
   activate();
 }

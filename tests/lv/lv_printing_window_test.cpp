@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "generated_store.h"
+#include "nkn_context_testing.h"
 #include "lv_print_testing.h"
 #include "lv/qt/lv_printing_qt.h"
 #include "lv/qt/nkn_form.h"
@@ -40,17 +41,7 @@ class LvPrintingWindow : public ::testing::Test {
     if (!std::getenv("VELAN_LVPRINT_DIR")) fs::remove_all(dir_);
   }
   NknContext context() {
-    NknContext c;
-    c.sada1 = &w_->set;
-    c.indexes = &w_->cache;
-    c.matTypyPrav = &w_->typy;
-    c.colCiselniky1 = &w_->lists;
-    c.dialogs = &dialogs_;
-    c.lngCisloLV = &lv_;
-    c.okres = boxText("3306", "Prachatice");
-    c.obec = boxText("550094", "Obec");
-    c.katUz = boxText(w_->ku, "Území");
-    c.datumVerze = "5.3.2009";
+    NknContext c = testing::storeContext(*w_, dialogs_, lv_);
     installLvPrinting(c);
     return c;
   }

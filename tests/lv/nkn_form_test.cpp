@@ -9,6 +9,7 @@
 #include <QRadioButton>
 
 #include "generated_store.h"
+#include "nkn_context_testing.h"
 #include "lv/qt/nkn_form.h"
 #include "platform/dialogs_fake.h"
 #include "platform/qt/grid_view.h"
@@ -25,17 +26,7 @@ class NknFormTest : public ::testing::Test {
     w_ = &testing::generatedStore();
   }
   NknContext context(std::int32_t& lv, LinkTargets links = {}) {
-    NknContext c;
-    c.sada1 = &w_->set;
-    c.indexes = &w_->cache;
-    c.matTypyPrav = &w_->typy;
-    c.colCiselniky1 = &w_->lists;
-    c.dialogs = &dialogs_;
-    c.lngCisloLV = &lv;
-    c.okres = boxText("3306", "Prachatice");
-    c.obec = boxText("550094", "Obec");
-    c.katUz = boxText(w_->ku, "Území");
-    c.datumVerze = "5.3.2009";
+    NknContext c = testing::storeContext(*w_, dialogs_, lv);
     c.links = links;
     return c;
   }

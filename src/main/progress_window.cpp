@@ -1,12 +1,11 @@
 #include "main/progress_window.h"
 
+#include "main/window_util.h"
+
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
-#include <QScreen>
 #include <QThread>
-#include <cmath>
 
 namespace velan::ui {
 
@@ -14,10 +13,7 @@ namespace {
 // Bars run 0..10000 so that fractional percentages show.
 constexpr int kBarScale = 100;
 
-int twips(const QWidget* w, int t) {
-  const int dpi = w->logicalDpiX() > 0 ? w->logicalDpiX() : 96;
-  return static_cast<int>(std::lround(t * static_cast<double>(dpi) / 1440.0));
-}
+int twips(const QWidget* w, int t) { return twipsToPixels(w, t); }
 
 QProgressBar* makeBar(QWidget* parent) {
   auto* bar = new QProgressBar(parent);
@@ -86,13 +82,7 @@ void ProgressWindow::yield() {
   if (QThread::currentThread() == thread()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void ProgressWindow::centre() {
-  QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-  if (!screen) return;
-  const QRect area = screen->availableGeometry();
-  const QSize size = frameGeometry().size();
-  move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
-}
+void ProgressWindow::centre() { centreOnScreen(this); }
 
 void ProgressWindow::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);

@@ -4,7 +4,8 @@ set -euo pipefail
 PKGS=(build-essential cmake ninja-build pkg-config
       qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
       libgtest-dev libgmock-dev
-      libxlsxwriter-dev libfreexl-dev zlib1g-dev
+      libxlsxwriter-dev libfreexl-dev libzip-dev libexpat1-dev
+      libreoffice-calc-nogui
       fonts-liberation)
 missing=()
 for p in "${PKGS[@]}"; do

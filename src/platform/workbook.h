@@ -4,6 +4,7 @@
 // into a formula; and a reader of the first column of the first sheet of an
 // .xls or .xlsx workbook, or of the lines of a text file, the kind of file
 // recognised by its content.
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -56,7 +57,14 @@ struct ColumnRead {
   std::string error;  // Czech, names the file
 };
 
-ColumnRead readFirstColumn(const std::filesystem::path& file);
+// Bounds of an .xlsx workbook: what one of its parts may unpack to and how
+// deep its XML may nest. A workbook past them is refused like a damaged one.
+struct WorkbookLimits {
+  std::size_t maxPartBytes = std::size_t{512} << 20;
+  int maxDepth = 128;
+};
+
+ColumnRead readFirstColumn(const std::filesystem::path& file, const WorkbookLimits& limits = {});
 
 // A number as a cell's text: whole numbers without decimals, others with up
 // to 15 significant digits.

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QStandardPaths>
 #include <fstream>
 
-#include "platform/zip_archive.h"
+#include "support/zip_testing.h"
 
 using namespace velan::platform;
 namespace fs = std::filesystem;
@@ -49,9 +51,7 @@ TEST(Workbook, WrittenTextCellsReadBackExactly) {
   EXPECT_EQ(r.values[11], "") << "the last row counts though its column A is empty";
 
   // The texts are typed text cells, never numbers or formulas.
-  const ZipArchive zip(readBytes(file));
-  ASSERT_TRUE(zip.ok());
-  const auto sheet = zip.read("xl/worksheets/sheet1.xml");
+  const auto sheet = velan::testing::zipMember(file, "xl/worksheets/sheet1.xml");
   ASSERT_TRUE(sheet);
   EXPECT_EQ(sheet->find("<f>"), std::string::npos);
   EXPECT_NE(sheet->find("t=\"inlineStr\"><is><t>12/3</t>"), std::string::npos);
@@ -141,4 +141,185 @@ TEST(Workbook, NumberTexts) {
   EXPECT_EQ(numberText(-0.0), "0");
   EXPECT_EQ(numberText(0.1), "0.1");
   EXPECT_EQ(numberText(1e20), "1e+20");
+}
+
+namespace {
+
+using Members = std::vector<std::pair<std::string, std::string>>;
+
+const char* const kRels = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+// A workbook made by hand: its first sheet is "first.xml", a second sheet
+// stands at the usual name of a first one.
+Members handMadeWorkbook(const std::string& sheetData, const std::string& sharedStrings = {}) {
+  Members m = {
+      {"xl/workbook.xml", std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook xmlns:r=\"") + kRels +
+                              "\"><sheets><sheet name=\"A\" sheetId=\"2\" r:id=\"rId7\"/>"
+                              "<sheet name=\"B\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+      {"xl/_rels/workbook.xml.rels",
+       std::string("<Relationships><Relationship Id=\"rId1\" Type=\"") + kRels +
+           "/worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId7\" Type=\"" + kRels +
+           "/worksheet\" Target=\"/xl/worksheets/../worksheets/first.xml\"/><Relationship Id=\"rId3\" Type=\"" +
+           kRels + "/sharedStrings\" Target=\"strings.xml\"/></Relationships>"},
+      {"xl/worksheets/sheet1.xml", "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>wrong "
+                                   "sheet</t></is></c></row></sheetData></worksheet>"},
+      {"xl/worksheets/first.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                                  "<x:worksheet xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                                  "<x:sheetData>" + sheetData + "</x:sheetData></x:worksheet>"}};
+  if (!sharedStrings.empty()) m.emplace_back("xl/strings.xml", "<sst>" + sharedStrings + "</sst>");
+  return m;
+}
+
+std::string unreadable(const fs::path& file) { return "Soubor " + file.string() + " nelze přečíst jako sešit."; }
+
+}  // namespace
+
+TEST(Workbook, XlsxCellsAreReadAsTheSheetShowsThemInRowOrder) {
+  const fs::path file = tempDir() / "hand.xlsx";
+  velan::testing::writeZip(
+      file,
+      handMadeWorkbook(
+          // Rows named out of order; cells in other columns; a row without a number follows row 2.
+          "<row r=\"5\"><c r=\"B5\"><v>9</v></c><c r=\"A5\" t=\"b\"><v>1</v></c></row>"
+          "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>2</v></c><c r=\"B2\" t=\"s\"><v>0</v></c></row>"
+          "<row><c r=\"A3\"><v>0.30000000000000004</v></c></row>"
+          "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>1</v></c></row>"
+          "<row r=\"4\"><c t=\"inlineStr\"><is><r><t>st.</t></r><r><t xml:space=\"preserve\">45/2 &amp; &#x17D;</t>"
+          "</r><rPh><t>phonetic</t></rPh></is></c><c><v>1</v></c></row>"
+          "<row r=\"7\"><c r=\"A7\"><v>1.5E3</v></c></row>"
+          "<row r=\"8\"><c r=\"A8\"><v>123</v></c></row>"
+          "<row r=\"9\"><c r=\"A9\" t=\"str\"><v>a_x000D_b</v></c></row>"
+          "<row r=\"10\"><c r=\"A10\" t=\"s\"><v>99</v></c></row>",
+          "<si><t>other column</t></si><si><r><t>Parcela</t></r><rPh><t>x</t></rPh></si><si><t>12/3</t></si>"));
+  const ColumnRead r = readFirstColumn(file);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.kind, WorkbookKind::Xlsx);
+  EXPECT_EQ(r.values, (std::vector<std::string>{"Parcela", "12/3", "0.3", "st.45/2 & Ž", "True", "", "1500", "123",
+                                                "a\rb", ""}));
+}
+
+TEST(Workbook, DamagedXlsxIsRefusedWithTheUsualMessage) {
+  const fs::path d = tempDir() / "damaged";
+  fs::create_directories(d);
+  WorkbookLimits limits;
+  limits.maxPartBytes = 1 << 20;
+
+  const Members good = handMadeWorkbook("<row r=\"1\"><c r=\"A1\"><v>12</v></c></row>");
+  velan::testing::writeZip(d / "good.xlsx", good);
+  ASSERT_TRUE(readFirstColumn(d / "good.xlsx", limits).ok);
+  const std::string goodBytes = readBytes(d / "good.xlsx");
+
+  const auto withSheet = [&](const std::string& sheet) {
+    Members m = good;
+    m[3].second = sheet;
+    return m;
+  };
+  std::string laughs = "<?xml version=\"1.0\"?><!DOCTYPE worksheet [<!ENTITY l0 \"lol\">";
+  for (int i = 1; i < 10; ++i)
+    laughs += "<!ENTITY l" + std::to_string(i) + " \"" + [&] {
+      std::string s;
+      for (int k = 0; k < 10; ++k) s += "&l" + std::to_string(i - 1) + ";";
+      return s;
+    }() + "\">";
+  laughs += "]><worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>&l9;</t></is></c></row>"
+            "</sheetData></worksheet>";
+  std::string nested = "<worksheet><sheetData>";
+  for (int i = 0; i < 100000; ++i) nested += "<a>";
+  for (int i = 0; i < 100000; ++i) nested += "</a>";
+  nested += "</sheetData></worksheet>";
+  const std::string bomb = "<worksheet><sheetData>" + std::string(4 << 20, ' ') + "</sheetData></worksheet>";
+
+  struct Case {
+    std::string name;
+    Members members;
+  };
+  const std::vector<Case> cases = {
+      {"bomb", withSheet(bomb)},
+      {"laughs", withSheet(laughs)},
+      {"external-entity", withSheet("<!DOCTYPE w [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><worksheet><sheetData>"
+                                    "<row><c t=\"inlineStr\"><is><t>&x;</t></is></c></row></sheetData></worksheet>")},
+      {"undeclared-entity", withSheet("<worksheet><sheetData><row><c t=\"str\"><v>&x;</v></c></row></sheetData>"
+                                      "</worksheet>")},
+      {"nested", withSheet(nested)},
+      {"unclosed", withSheet("<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row>")},
+      {"row-past-the-last", withSheet("<worksheet><sheetData><row r=\"1048577\"/></sheetData></worksheet>")},
+      {"laughs-in-strings",
+       [&] {
+         Members m = withSheet("<worksheet><sheetData><row><c t=\"s\"><v>0</v></c></row></sheetData></worksheet>");
+         m.emplace_back("xl/strings.xml", laughs);
+         return m;
+       }()},
+  };
+  for (const Case& c : cases) {
+    const fs::path file = d / (c.name + ".xlsx");
+    velan::testing::writeZip(file, c.members);
+    const ColumnRead r = readFirstColumn(file, limits);
+    EXPECT_FALSE(r.ok) << c.name;
+    EXPECT_EQ(r.kind, WorkbookKind::Xlsx) << c.name;
+    EXPECT_EQ(r.error, unreadable(file)) << c.name;
+  }
+
+  // A bomb whose archive declares a small size: the unpacked bytes are counted.
+  std::string lying = readBytes(d / "bomb.xlsx");
+  const std::string sheetName = "xl/worksheets/first.xml";
+  int patched = 0;
+  for (std::size_t at = 0; (at = lying.find(sheetName, at)) != std::string::npos; at += sheetName.size()) {
+    if (at >= 30 && lying.compare(at - 30, 4, "PK\x03\x04") == 0) {
+      lying.replace(at - 30 + 22, 4, std::string("\x10\0\0\0", 4));  // local header
+      ++patched;
+    } else if (at >= 46 && lying.compare(at - 46, 4, "PK\x01\x02") == 0) {
+      lying.replace(at - 46 + 24, 4, std::string("\x10\0\0\0", 4));  // central directory
+      ++patched;
+    }
+  }
+  ASSERT_EQ(patched, 2);
+  writeBytes(d / "lying.xlsx", lying);
+  EXPECT_FALSE(readFirstColumn(d / "lying.xlsx", limits).ok);
+  EXPECT_TRUE(readFirstColumn(d / "bomb.xlsx").ok) << "within the bound the same sheet reads";
+
+  // Cut anywhere, the archive is refused.
+  for (std::size_t cut : {goodBytes.size() - 1, goodBytes.size() - 22, goodBytes.size() / 2, std::size_t{10}}) {
+    const fs::path file = d / ("cut" + std::to_string(cut) + ".xlsx");
+    writeBytes(file, goodBytes.substr(0, cut));
+    const ColumnRead r = readFirstColumn(file, limits);
+    EXPECT_FALSE(r.ok) << cut;
+    EXPECT_EQ(r.error, unreadable(file)) << cut;
+  }
+}
+
+TEST(Workbook, ParcelListsWrittenByLibreOfficeReadBack) {
+  const QString soffice = QStandardPaths::findExecutable("soffice");
+  ASSERT_FALSE(soffice.isEmpty()) << "LibreOffice is missing: scripts/setup.sh installs it";
+  const fs::path d = tempDir() / "libreoffice";
+  fs::remove_all(d);
+  fs::create_directories(d);
+  // A list as a user types it: designations as text, plain numbers as numbers.
+  const std::vector<std::string> list = {"Parcela", "12",     "12/3", "12//2", "st.45/2", "PKst.12", "EN12/3",
+                                         "*12",     "**",     "007",  "123",   "7",       "Čejč 5"};
+  WorkbookWriter w;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i] == "123" || list[i] == "7")
+      w.setNumber(static_cast<int>(i), 0, std::stod(list[i]));
+    else
+      w.setText(static_cast<int>(i), 0, list[i]);
+  }
+  const fs::path source = d / "seznam.xlsx";
+  ASSERT_TRUE(w.save(source)) << w.error();
+  const QString profile = QString::fromStdString("file://" + (d / "profile").string());
+  for (const char* format : {"xlsx", "xls"}) {
+    const fs::path out = d / format;
+    const int rc = QProcess::execute(soffice, {"-env:UserInstallation=" + profile, "--headless", "--convert-to", format,
+                                               "--outdir", QString::fromStdString(out.string()),
+                                               QString::fromStdString(source.string())});
+    ASSERT_EQ(rc, 0) << format;
+    const fs::path converted = out / (std::string("seznam.") + format);
+    ASSERT_TRUE(fs::exists(converted)) << format;
+    const ColumnRead r = readFirstColumn(converted);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.kind, std::string(format) == "xls" ? WorkbookKind::Xls : WorkbookKind::Xlsx);
+    EXPECT_EQ(r.values, list) << format;
+  }
+  const auto app = velan::testing::zipMember(d / "xlsx" / "seznam.xlsx", "docProps/app.xml");
+  ASSERT_TRUE(app);
+  EXPECT_NE(app->find("LibreOffice"), std::string::npos) << "the workbook was written by LibreOffice";
 }

@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "platform/workbook.h"
-#include "platform/zip_archive.h"
+#include "support/zip_testing.h"
 
 using namespace velan::platform;
 using namespace velan::report;
@@ -51,8 +51,7 @@ TEST(GridExport, WritesVisibleColumnsAsExactTextAndRowNumbers) {
   const ColumnRead back = readFirstColumn(file);
   ASSERT_TRUE(back.ok) << back.error;
   EXPECT_EQ(back.values, (std::vector<std::string>{"Parcela", "+12/3", "st.5"})) << "no '&', no trailing blank";
-  const ZipArchive zip(readAll(file));
-  const auto sheet = zip.read("xl/worksheets/sheet1.xml");
+  const auto sheet = velan::testing::zipMember(file, "xl/worksheets/sheet1.xml");
   ASSERT_TRUE(sheet);
   EXPECT_NE(sheet->find("<c r=\"B3\" s=\"1\" t=\"inlineStr\"><is><t>=SUM(A1)</t>"), std::string::npos);
   EXPECT_EQ(sheet->find("<f>"), std::string::npos) << "no formula";
@@ -75,8 +74,7 @@ TEST(GridExport, ListedParcelsWriteSpanningRowsOnce) {
   g.setColWidth(4, 0);
   const fs::path file = tempDir() / "parc.xlsx";
   ASSERT_TRUE(GridDoExceluParc(file.string(), g));
-  const ZipArchive zip(readAll(file));
-  const auto sheet = zip.read("xl/worksheets/sheet1.xml");
+  const auto sheet = velan::testing::zipMember(file, "xl/worksheets/sheet1.xml");
   ASSERT_TRUE(sheet);
   const auto cells = [&](int row) {
     std::vector<std::string> refs;

@@ -1,0 +1,19 @@
+#pragma once
+// The .xlsx side of the workbook reader: column A of the first sheet, the
+// archive opened by libzip and its parts parsed by expat as they unpack.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/workbook.h"
+
+namespace velan::platform {
+
+// Reads the workbook held in `bytes`; `file` only names it in the message.
+ColumnRead readXlsxColumn(std::string_view bytes, const std::filesystem::path& file,
+                          const WorkbookLimits& limits = {});
+
+// The message of a workbook that cannot be read.
+std::string unreadableWorkbook(const std::filesystem::path& file);
+
+}  // namespace velan::platform

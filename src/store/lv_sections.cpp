@@ -82,7 +82,10 @@ std::string CisloJednotky(const TableSet& set, int jedRow) {
     }
     return stored;
   }
-  return std::to_string(*n / 1000) + "/" + std::to_string(*n % 1000);
+  // Without a building: five digits and more are house number * 10000 +
+  // unit, shorter numbers house number * 1000 + unit.
+  const long long factor = *n >= 10000 ? 10000 : 1000;
+  return std::to_string(*n / factor) + "/" + std::to_string(*n % factor);
 }
 
 int ParcelyLV(const std::string& lv, const TableSet& set, const LvIndexes& ix, Table& matPar) {

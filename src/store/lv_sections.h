@@ -43,8 +43,9 @@ std::string NazevBudovy(const Table& bud, int row);
 
 // Designation of a unit "house/unit". The stored unit number is split by the
 // house number of the unit's building (house × 10000 + unit, or × 1000);
-// without a linked building it is split at 1000. A number that is not
-// numeric is returned as stored.
+// without a linked building a number of five digits or more is split at
+// 10000, a shorter one at 1000. A number that is not numeric is returned as
+// stored.
 std::string CisloJednotky(const TableSet& set, int jedRow);
 
 // Parcels of section B: those standing on the LV and those carrying a

@@ -155,6 +155,12 @@ void DoplnKlicBudov(const Table& par, Table& bud) {
   }
 }
 
+namespace {
+// A building link the import left unresolved: empty, or the "0" it writes
+// when the unit's building is not in the territory.
+bool unresolvedRow(const std::string& cell) { return cell.empty() || cell == "0"; }
+}  // namespace
+
 void DoplnJednotky(TableSet& set) {
   Table& jed = set.matTabJED;
   const Table& rl = set.matTabRL;
@@ -166,22 +172,27 @@ void DoplnJednotky(TableSet& set) {
     if (!u || *u < 1 || *u > units) continue;
     const int row = static_cast<int>(*u);
     if (jed.at(12, row).empty()) jed.at(12, row) = rl.get(1, k);
-    if (jed.at(7, row).empty()) jed.at(7, row) = rl.get(9, k);
+    if (unresolvedRow(jed.at(7, row)) && !unresolvedRow(rl.get(9, k))) jed.at(7, row) = rl.get(9, k);
   }
   // Units still without a building: the building whose house number is the
-  // unit number divided by 1000 (the last such building wins).
+  // unit number divided by 10000, else divided by 1000 (the last such
+  // building wins).
   std::unordered_map<std::string, int> byHouseNumber;
   bool built = false;
   for (int r = 1; r <= units; ++r) {
-    if (!jed.at(7, r).empty()) continue;
+    if (!unresolvedRow(jed.at(7, r))) continue;
     const auto number = wholeNumber(jed.at(9, r));
-    if (!number) continue;
+    if (!number || *number < 1) continue;
     if (!built) {
       for (int b = 1; b <= bud.lastRecord(); ++b) byHouseNumber[bud.get(9, b)] = b;
       built = true;
     }
-    const auto it = byHouseNumber.find(std::to_string(*number / 1000));
-    if (it != byHouseNumber.end()) jed.at(7, r) = std::to_string(it->second);
+    for (const std::int64_t factor : {10000, 1000}) {
+      const auto it = byHouseNumber.find(std::to_string(*number / factor));
+      if (it == byHouseNumber.end()) continue;
+      jed.at(7, r) = std::to_string(it->second);
+      break;
+    }
   }
 }
 

@@ -94,8 +94,9 @@ void KlicBDP(Table& bdp, const Table& par);
 void DoplnOchranu(Table& par, const Table& rzo);
 // BUD field 10 := parcel key of the parcel that the building stands on.
 void DoplnKlicBudov(const Table& par, Table& bud);
-// Units: LV (field 12) and building record (field 7) from the RL records,
-// else the building whose house number is the unit number / 1000.
+// Units: LV (field 12) and building record (field 7, where it is empty or
+// the "0" of an unresolved link) from the RL records, else the building whose
+// house number is the unit number / 10000, else the unit number / 1000.
 void DoplnJednotky(TableSet& set);
 // LV numbers of the set from its TEL table.
 void IndexLV(TableSet& set);

@@ -210,5 +210,30 @@ TEST(FixUps, ProtectionCodesByRecordNumberOrId) {
   EXPECT_EQ(p2.at(3, 1), "keep");
 }
 
+TEST(FixUps, UnitsWithoutBuildingFindItByTheirNumber) {
+  // Field 7 as the import writes it: a row, or "0" when the unit's building
+  // did not resolve. Houses 26, 12 and 1 stand in rows 1, 2 and 3.
+  struct Case {
+    std::string row, number, rlBuilding, want;
+  };
+  const Case cases[] = {
+      {"0", "260001", "", "1"},   // 10000 x house 26 + 1
+      {"", "260001", "", "1"},
+      {"0", "12003", "", "3"},    // 12003 / 10000 is house 1 before 12003 / 1000
+      {"0", "26007", "", "1"},    // no house 2: 26007 / 1000 is house 26
+      {"0", "4005", "", "0"},     // no house 0 or 4: left as it was
+      {"2", "260001", "", "2"},   // a resolved link stays
+      {"0", "260001", "3", "3"},  // the RL row names the building first
+  };
+  for (const Case& c : cases) {
+    TableSet set;
+    set.matTabBUD = rows(12, {{{9, "26"}}, {{9, "12"}}, {{9, "1"}}});
+    set.matTabJED = rows(14, {{{7, c.row}, {9, c.number}}});
+    set.matTabRL = rows(12, {{{9, c.rlBuilding}, {10, c.rlBuilding.empty() ? "" : "1"}}});
+    DoplnJednotky(set);
+    EXPECT_EQ(set.matTabJED.at(7, 1), c.want) << c.row << " " << c.number;
+  }
+}
+
 }  // namespace
 }  // namespace velan::store

@@ -194,7 +194,7 @@ TEST_F(LvRoutines, BuildingsAndUnitsAreNamedByTheirNumbers) {
   EXPECT_EQ(NazevBudovy(set.matTabBUD, 2), "č.e. 4");
   EXPECT_EQ(NazevBudovy(set.matTabBUD, 3), "bez čp/če");
   EXPECT_EQ(CisloJednotky(set, 1), "26/1");   // 260001 in house 26
-  EXPECT_EQ(CisloJednotky(set, 2), "12/3");   // no building: split at 1000
+  EXPECT_EQ(CisloJednotky(set, 2), "1/2003");  // no building, five digits: split at 10000
   const Table u = JednotkyLV("7", set, ix);
   EXPECT_EQ(column(u, 0), (std::vector<std::string>{"4001", "4002"}));
 }

@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "store/catalogue.h"
+#include "store/query_file.h"
 #include "store/store_layout.h"
 
 namespace velan::import {
@@ -115,6 +116,29 @@ std::string_view secondField(std::string_view line) {
   return line.substr(a + 1, b == std::string_view::npos ? std::string_view::npos : b - a - 1);
 }
 
+// True when a territory of the store other than `codes` has a version with
+// rows of section N (its section index places the section): the store's
+// all-territory table N must then hold rows of that territory.
+bool otherTerritoryHasRows(const fs::path& storeData, int n, const std::unordered_set<std::string_view>& codes) {
+  std::error_code ec;
+  for (const auto& folder : fs::directory_iterator(storeData, ec)) {
+    const std::string name = folder.path().filename().string();
+    if (!folder.is_directory(ec) || name.size() != 6 || name.find_first_not_of("0123456789") != std::string::npos ||
+        codes.count(name))
+      continue;
+    for (const auto& file : fs::directory_iterator(folder.path(), ec)) {
+      const std::string f = platform::toLower(file.path().filename().string());
+      if (f.size() < 5 || f[0] != 's' || !f.ends_with(".sek")) continue;
+      try {
+        if (store::readSectionIndex(file.path()).position(n) != 0) return true;
+      } catch (const store::TableError&) {
+        // A damaged index proves nothing either way.
+      }
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 void SlucPole(store::Table& s, const store::Table& n) {
@@ -174,6 +198,13 @@ void DeleteKU(int n, int field, const std::vector<std::string>& codes, const fs:
   const std::string newBytes = readIfThere(newPath);
   RawBlock stored(storedBytes, storedPath), added(newBytes, newPath);
   if (stored.count() > 0 && (field > stored.lastField() || field < 0)) throw MergeError("DeleteKU: spatny index.");
+  // Without stored rows the table would hold the added territories alone:
+  // refused when other territories of the store have rows in it.
+  if (stored.count() == 0 && otherTerritoryHasRows(storeData, n, drop))
+    throw MergeError("Databáze je poškozena: tabulka " + std::string(n == 5 ? "bonitních dílů parcel" : "oprávněných subjektů") +
+                     " všech katastrálních území (" + std::to_string(n) + "/" + storedPath.filename().string() +
+                     ") chybí nebo je prázdná, ačkoli databáze obsahuje další katastrální území.\r\n"
+                     "Přidáním by se z ní ztratily jejich údaje.");
 
   std::string out;
   out.reserve(storedBytes.size() + newBytes.size());

@@ -50,7 +50,10 @@ void SlucTabulku(int n, const fs::path& storeData, const fs::path& workFolder);
 // stored file keeps its name (undated, or the newest dated one); a store
 // without such a table gets the undated one. No codes: nothing changes.
 // Throws MergeError ("DeleteKU: spatny index.") for a territory field beyond
-// the stored records' fields, store::TableError for a damaged file.
+// the stored records' fields, store::TableError for a damaged file, and
+// MergeError (the store is damaged) when the stored table is missing or
+// empty although another territory of the store has a version with rows of
+// that table: the table would otherwise lose every other territory's rows.
 void DeleteKU(int n, int field, const std::vector<std::string>& codes, const fs::path& storeData,
               const fs::path& workFolder, Progress* progress = nullptr);
 

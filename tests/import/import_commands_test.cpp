@@ -289,6 +289,28 @@ TEST_F(ImportSite, FailedImportsLeaveTheStoreByteForByte) {
   EXPECT_TRUE(snapshot(data()) == before) << "code";
 }
 
+TEST_F(ImportSite, AddingIntoAStoreThatLostAnAllTerritoryTableIsRefused) {
+  install();
+  newDatabase(files().v1);
+  const fs::path added = dir / "two.vfk";
+  platform::writeFileAtomic(added, platform::utf8ToCp1250(import::test::twoTerritoryFile()));
+  for (int folder : {5, 6})
+    for (bool missing : {true, false}) {
+      const fs::path table = store::allTerritoryTablePath(data(), folder, "");
+      const std::string kept = platform::readFile(table);
+      if (missing) fs::remove(table);
+      else platform::writeFileAtomic(table, std::string("\x08\0\0\0\0\0\0\0", 8));
+      const auto before = snapshot(data());
+      dialogs.clear();
+      const auto r = import::addTerritories(env(), added);
+      EXPECT_EQ(r.outcome, import::ImportOutcome::Failed) << folder << missing;
+      EXPECT_NE(r.message.find("Databáze je poškozena"), std::string::npos) << r.message;
+      EXPECT_NE(r.message.find("Databáze zůstala beze změny."), std::string::npos) << r.message;
+      EXPECT_TRUE(snapshot(data()) == before) << folder << missing;
+      platform::writeFileAtomic(table, kept);
+    }
+}
+
 TEST_F(ImportSite, AddingWithoutADatabaseOrWithoutAFileStopsEarly) {
   install();
   int beeps = 0;

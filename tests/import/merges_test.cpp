@@ -8,6 +8,7 @@
 
 #include "import/merges.h"
 #include "platform/files.h"
+#include "store/query_file.h"
 #include "store/store_layout.h"
 #include "store/table.h"
 
@@ -136,6 +137,28 @@ TEST_F(MergeFolders, DeleteKUWithoutAStoredTableTakesTheNewOne) {
   put(velan::store::allTerritoryTablePath(work, 5, ""), table(8, {{"100001", "new"}}));
   DeleteKU(5, 0, {"100001"}, store, work);
   EXPECT_EQ(get(velan::store::allTerritoryTablePath(store, 5, "")).at(1, 1), "new");
+}
+
+TEST_F(MergeFolders, DeleteKURefusesAMissingOrEmptyTableWhileOtherTerritoriesHaveRows) {
+  // Territory 100002 of the store has a version with rows of sections 5 and 6.
+  velan::store::SectionIndex index;
+  index.setPosition(5, 1);
+  index.setPosition(6, 20);
+  fs::create_directories(store / "100002");
+  velan::store::writeSectionIndex(velan::store::sectionIndexPath(store, 100002, "090101"), index);
+  for (int n : {5, 6}) {
+    const fs::path stored = velan::store::allTerritoryTablePath(store, n, "");
+    put(velan::store::allTerritoryTablePath(work, n, ""), table(n == 5 ? 8 : 32, {{"100001", "100001"}}));
+    EXPECT_THROW(DeleteKU(n, n == 5 ? 0 : 1, {"100001"}, store, work), MergeError) << n;
+    EXPECT_FALSE(fs::exists(stored));
+    put(stored, Table::emptyTable());
+    const std::string empty = velan::platform::readFile(stored);
+    EXPECT_THROW(DeleteKU(n, n == 5 ? 0 : 1, {"100001"}, store, work), MergeError) << n;
+    EXPECT_EQ(velan::platform::readFile(stored), empty);
+    // Replacing that territory itself is no loss.
+    DeleteKU(n, n == 5 ? 0 : 1, {"100001", "100002"}, store, work);
+    EXPECT_EQ(get(stored).recordCount(), 1);
+  }
 }
 
 TEST_F(MergeFolders, DeleteKURefusesADamagedStoredTableAndLeavesIt) {

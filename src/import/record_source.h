@@ -12,12 +12,19 @@
 #include <string_view>
 #include <vector>
 
+#include "store/store_layout.h"
+
 namespace velan::import {
 
-// Table numbers of the blocks (also the section codes of a query file).
+// Table numbers of the blocks (also the section codes of a query file), as
+// the store numbers its tables (store/store_layout.h).
 enum TableNo : int {
-  kPAR = 1, kBUD = 2, kRZO = 3, kJED = 4, kBDP = 5, kOPSUB = 6, kVLA = 7, kTEL = 8, kJPV = 9,
-  kLISTIN = 10, kLDU = 11, kRL = 12, kRIZENI = 13, kOBJRIZ = 14, kRIZKU = 15, kMAPLIS = 17
+  kPAR = store::table_no::PAR, kBUD = store::table_no::BUD, kRZO = store::table_no::RZO,
+  kJED = store::table_no::JED, kBDP = store::table_no::BDP, kOPSUB = store::table_no::OPSUB,
+  kVLA = store::table_no::VLA, kTEL = store::table_no::TEL, kJPV = store::table_no::JPV,
+  kLISTIN = store::table_no::LISTIN, kLDU = store::table_no::LDU, kRL = store::table_no::RL,
+  kRIZENI = store::table_no::RIZENI, kOBJRIZ = store::table_no::OBJRIZ, kRIZKU = store::table_no::RIZKU,
+  kMAPLIS = store::table_no::MAPLIS
 };
 
 // The fields of some records, one after another: their bytes in one text

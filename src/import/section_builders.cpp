@@ -242,9 +242,6 @@ class RowIndex {
   std::unordered_map<std::string_view, int> texts_;
 };
 
-const char* const kTableNames[] = {"",       "PAR", "BUD", "RZO",    "JED", "BDP",    "OPSUB", "VLA",
-                                   "TEL",    "JPV", "LISTIN", "LDU", "RL",  "RIZENI", "OBJRIZ"};
-
 class TerritoryBuilder {
  public:
   TerritoryBuilder(const RecordSource& src, std::string_view code, bool allRows, std::string buffer,
@@ -315,8 +312,8 @@ class TerritoryBuilder {
   }
 
   void note(int table, std::size_t row, int field) {
-    v_.notes.push_back("Kat. uzemi " + code_ + ": tabulka " + kTableNames[table] + ", zaznam " + numText(row) +
-                       ", pole " + numText(field) + " zkraceno na " + numText(kFieldLimit) + " bajtu");
+    v_.notes.push_back("Kat. uzemi " + code_ + ": tabulka " + std::string(store::tableName(table)) + ", zaznam " +
+                       numText(row) + ", pole " + numText(field) + " zkraceno na " + numText(kFieldLimit) + " bajtu");
   }
   void noteIfCut(const ItemList& l, int table, std::size_t row, int field) {
     if (l.wasCut()) note(table, row, field);

@@ -17,10 +17,11 @@
 
 namespace velan::import {
 
-const std::array<std::string_view, block::kCount + 1> kBlockNames = {
-    "",       "PAR",    "BUD",    "RZO",    "JED",    "BDP",    "OPSUB", "VLA",
-    "TEL",    "JPV",    "LISTIN", "LDU",    "RL",     "RIZENI", "OBJRIZ", "RIZKU",
-    "TYPRAV", "MAPLIS", "KATUZE", "CASOBC", "OBCE",   "OKRESY"};
+const std::array<std::string_view, block::kCount + 1> kBlockNames = [] {
+  std::array<std::string_view, block::kCount + 1> names{};
+  for (int b = 1; b <= block::kCount; ++b) names[static_cast<std::size_t>(b)] = store::tableName(b);
+  return names;
+}();
 
 int blockNumber(std::string_view name) {
   for (int b = 1; b <= block::kCount; ++b)

@@ -54,6 +54,7 @@
 #include <vector>
 
 #include "import/vfk_keys.h"
+#include "store/store_layout.h"
 #include "store/table.h"
 
 namespace velan::platform {
@@ -66,11 +67,10 @@ class Progress;
 class Protocol;
 
 // Block (table) numbers: the positions in the list of known blocks.
+// They are the store's table numbers (store/store_layout.h).
 namespace block {
-inline constexpr int PAR = 1, BUD = 2, RZO = 3, JED = 4, BDP = 5, OPSUB = 6, VLA = 7, TEL = 8, JPV = 9,
-                     LISTIN = 10, LDU = 11, RL = 12, RIZENI = 13, OBJRIZ = 14, RIZKU = 15, TYPRAV = 16,
-                     MAPLIS = 17, KATUZE = 18, CASOBC = 19, OBCE = 20, OKRESY = 21;
-inline constexpr int kCount = 21;
+using namespace store::table_no;
+inline constexpr int kCount = store::kTableCount;
 }  // namespace block
 
 // Names of the known blocks, index = block number (index 0 empty).

@@ -7,13 +7,31 @@
 
 #include "platform/values.h"
 #include "report/grid_utils.h"
+#include "store/columns.h"
 #include "store/owners.h"
 #include "store/parcel_keys.h"
+#include "store/result_columns.h"
 
 namespace velan::lv {
 
 using platform::GridModel;
 using store::Table;
+namespace {
+// Store tables and routine results by their named columns.
+namespace col = store::col;
+namespace res = store::res;
+using Bud = col::BUD;
+using Jed = col::JED;
+using Listin = col::LISTIN;
+using Par = col::PAR;
+using Typ = col::TYPRAV;
+using Bo = res::Bo;
+using Rd = res::D;
+using Re = res::E;
+using Rpar = res::Par;
+using Uv = res::UV;
+using Ob = res::ObOrg;
+}  // namespace
 
 const std::array<const char*, 8> kNadpisyOddilu = {
     "",
@@ -163,22 +181,22 @@ int rowCount(const Table& t, int minLastField) {
 std::string documentLine(const store::TableSet& set, int d, const store::CodeListCollection& lists) {
   const Table& li = set.matTabLISTIN;
   if (d < 1 || d > li.lastRecord()) return {};
-  std::string c = "   Listina:   " + caption(listOf(lists, "TYPLIS"), li.get(1, d));
+  std::string c = "   Listina:   " + caption(listOf(lists, "TYPLIS"), li.get(Listin::TYPLIST_KOD, d));
   std::string dul;
-  for (const std::string& code : split(li.get(14, d), ';', false)) {
+  for (const std::string& code : split(li.get(Listin::KODY_LDU, d), ';', false)) {
     const std::string name = caption(listOf(lists, "DUL"), code);
     if (name.empty()) continue;
     dul += (dul.empty() ? "" : ", ") + name;
   }
   if (!dul.empty()) c += " " + dul;
-  std::string number = li.get(7, d);
+  std::string number = li.get(Listin::PORADOVE_CISLO_ZHOTOVITELE, d);
   if (!number.empty())
-    if (const auto y = platform::parseDate(li.get(8, d))) number += "/" + two(y->year % 100);
+    if (const auto y = platform::parseDate(li.get(Listin::ROK_ZHOTOVITELE, d))) number += "/" + two(y->year % 100);
   if (!trim(number).empty()) c += " " + trim(number);
-  if (!trim(li.get(6, d)).empty()) c += " " + trim(li.get(6, d));
-  const std::string made = dateShown(li.get(5, d));
+  if (!trim(li.get(Listin::ZHOTOVITEL, d)).empty()) c += " " + trim(li.get(Listin::ZHOTOVITEL, d));
+  const std::string made = dateShown(li.get(Listin::DATUM_VYHOTOVENI, d));
   if (!made.empty()) c += " ze dne " + made + ".";
-  const std::string force = dateShown(li.get(13, d));
+  const std::string force = dateShown(li.get(Listin::DATUM_PRAV_MOCI, d));
   if (!force.empty()) c += " Právní moc ke dni " + force;
   return c;
 }
@@ -260,7 +278,7 @@ void LvExtract::size(int index) {
 void LvExtract::fillA(const store::LvSections& s, const LvSources& src) {
   GridModel& g = *grids_[1];
   const Table& a = s.matRadkyA;
-  const int n = rowCount(a, 9);
+  const int n = rowCount(a, Uv::KOD_PRAVA);
   g.setRows(1);
   g.setRows(2 * std::max(0, n - 1) + 100);
   // The listed right types first, in their order; then the other types of
@@ -268,8 +286,8 @@ void LvExtract::fillA(const store::LvSections& s, const LvSources& src) {
   std::vector<std::string> types = split("30,24,57,59,60,92,93,94,95,96,109,58,62,63", ',');
   const std::size_t listed = types.size();
   for (int i = 0; i < n; ++i) {
-    const std::string& t = a.get(9, i);
-    if (t.empty() && a.get(3, i).empty() && a.get(5, i).empty()) continue;
+    const std::string& t = a.get(Uv::KOD_PRAVA, i);
+    if (t.empty() && a.get(Uv::TEXT, i).empty() && a.get(Uv::IDENTITA, i).empty()) continue;
     if (std::find(types.begin(), types.end(), t) == types.end()) types.push_back(t);
   }
   int r = 1;
@@ -277,37 +295,37 @@ void LvExtract::fillA(const store::LvSections& s, const LvSources& src) {
     const std::string& t = types[gi];
     bool headed = false;
     for (int i = 0; i < n; ++i) {
-      if (gi == 0 && a.get(5, i) == "1/01") continue;
-      if (a.get(3, i).empty() && a.get(5, i).empty()) continue;
-      if (a.get(9, i) != t) continue;
+      if (gi == 0 && a.get(Uv::IDENTITA, i) == "1/01") continue;
+      if (a.get(Uv::TEXT, i).empty() && a.get(Uv::IDENTITA, i).empty()) continue;
+      if (a.get(Uv::KOD_PRAVA, i) != t) continue;
       if (r + 4 >= g.rows()) g.setRows(r + 100);
       if (gi > 0 && !headed) {
         const int code = toInt(t, -1);
-        g.setText(r, 1, code >= 0 ? src.matTypyPrav.get(2, code) : std::string());
+        g.setText(r, 1, code >= 0 ? src.matTypyPrav.get(Typ::NAZEV, code) : std::string());
         if (gi >= listed && g.text(r, 1).empty()) g.setText(r, 1, t);
         ++r;
       }
       headed = true;
-      g.setText(r, 1, a.get(3, i));
+      g.setText(r, 1, a.get(Uv::TEXT, i));
       link(g, r, 1, LinkTarget::Owner);
-      g.setText(r, 3, a.get(7, i));
-      if (a.get(8, i).empty()) {
-        g.setText(r, 2, a.get(5, i));
+      g.setText(r, 3, a.get(Uv::PODIL, i));
+      if (a.get(Uv::IDENTITA_2, i).empty()) {
+        g.setText(r, 2, a.get(Uv::IDENTITA, i));
         link(g, r, 2, LinkTarget::Owner);
-      } else if (!a.get(10, i).empty()) {
+      } else if (!a.get(Uv::TEXT_PARTNER_1, i).empty()) {
         ++r;
-        g.setText(r, 1, a.get(10, i));
-        g.setText(r, 2, a.get(5, i));
+        g.setText(r, 1, a.get(Uv::TEXT_PARTNER_1, i));
+        g.setText(r, 2, a.get(Uv::IDENTITA, i));
         link(g, r, 2, LinkTarget::Owner);
         ++r;
-        g.setText(r, 1, a.get(11, i));
-        g.setText(r, 2, a.get(8, i));
+        g.setText(r, 1, a.get(Uv::TEXT_PARTNER_2, i));
+        g.setText(r, 2, a.get(Uv::IDENTITA_2, i));
         link(g, r, 2, LinkTarget::Owner);
       } else {
-        g.setText(r, 2, a.get(5, i));
+        g.setText(r, 2, a.get(Uv::IDENTITA, i));
         link(g, r, 2, LinkTarget::Owner);
         ++r;
-        g.setText(r, 2, a.get(8, i));
+        g.setText(r, 2, a.get(Uv::IDENTITA_2, i));
         link(g, r, 2, LinkTarget::Owner);
       }
       ++r;
@@ -331,7 +349,7 @@ void LvExtract::fillB(const store::LvSections& s, const LvSources& src) {
   const Table& m = s.matParcelyLV;
   const Table& par = src.set.matTabPAR;
   const Table& bud = src.set.matTabBUD;
-  const int n = s.flagB ? 0 : rowCount(m, 18);
+  const int n = s.flagB ? 0 : rowCount(m, Rpar::RADEK_OBJEKTU);
   g.setRows(1);
   g.setRows(2 * n + 200);
   g.setMergeCells(platform::MergeMode::RestrictRows);
@@ -348,8 +366,8 @@ void LvExtract::fillB(const store::LvSections& s, const LvSources& src) {
     for (int k = 1; k <= 10; ++k) {
       if (k == 3 || k == 10) headed = 0;
       for (int i = 0; i < n; ++i) {
-        const bool parcel = k <= 9 && m.get(0, i) == std::to_string(k) && m.get(12, i) == lv;
-        const bool building = k == 10 && !m.get(10, i).empty() && m.get(13, i) != "0" && !m.get(13, i).empty();
+        const bool parcel = k <= 9 && m.get(Rpar::DRUH, i) == std::to_string(k) && m.get(Rpar::CISLO_LV, i) == lv;
+        const bool building = k == 10 && !m.get(Rpar::RADEK_BUD, i).empty() && m.get(Rpar::CISLO_LV_BUDOVY, i) != "0" && !m.get(Rpar::CISLO_LV_BUDOVY, i).empty();
         if (!parcel && !building) continue;
         if (headed == 0) {
           const char* head = k <= 2 ? kNadpisyB[1] : (k <= 9 ? kNadpisyB[2] : kNadpisyB[3]);
@@ -372,52 +390,52 @@ void LvExtract::fillB(const store::LvSections& s, const LvSources& src) {
           }
         }
         ++headed;
-        const int p = toInt(m.get(11, i));
+        const int p = toInt(m.get(Rpar::RADEK_PAR, i));
         if (parcel) {
           const std::string kind = store::DruhCislaPar(par, p);
-          std::string text = store::ParCisText(kind, par.get(12, p), par.get(14, p), par.get(15, p));
-          stem = store::ParKlic(kind, par.get(12, p), par.get(14, p), par.get(15, p));
+          std::string text = store::ParCisText(kind, par.get(Par::KMENOVE_CISLO_PAR, p), par.get(Par::PODDELENI_CISLA_PAR, p), par.get(Par::DIL_PARCELY, p));
+          stem = store::ParKlic(kind, par.get(Par::KMENOVE_CISLO_PAR, p), par.get(Par::PODDELENI_CISLA_PAR, p), par.get(Par::DIL_PARCELY, p));
           counter = 0;
           g.setText(r, 6, stem + two(counter));
-          g.setText(r, 1, m.get(4, i));
-          g.setText(r, 2, caption(drupoz, m.get(6, i)));
-          if (!m.get(7, i).empty()) g.setText(r, 4, protection(m.get(7, i), zpochn));
-          if (!m.get(10, i).empty() && k == 1 && m.get(13, i) != lv) {
+          g.setText(r, 1, m.get(Rpar::VYMERA, i));
+          g.setText(r, 2, caption(drupoz, m.get(Rpar::DRUPOZ_KOD, i)));
+          if (!m.get(Rpar::KODY_OCHRANY, i).empty()) g.setText(r, 4, protection(m.get(Rpar::KODY_OCHRANY, i), zpochn));
+          if (!m.get(Rpar::RADEK_BUD, i).empty() && k == 1 && m.get(Rpar::CISLO_LV_BUDOVY, i) != lv) {
             text = "*" + text;
             g.setText(r, 5, "Jen pozemek");
           }
-          if (toInt(m.get(18, i)) < 0) text = "P " + text;
+          if (toInt(m.get(Rpar::RADEK_OBJEKTU, i)) < 0) text = "P " + text;
           g.setText(r, 0, text);
           link(g, r, 0, LinkTarget::Parcel);
-          g.setText(r, 3, caption(zpvypo, m.get(8, i)));
-          if (!m.get(14, i).empty()) {
-            g.setText(r, 2, m.get(14, i));
+          g.setText(r, 3, caption(zpvypo, m.get(Rpar::ZPVYPA_KOD, i)));
+          if (!m.get(Rpar::CISLO_PKN, i).empty()) {
+            g.setText(r, 2, m.get(Rpar::CISLO_PKN, i));
             link(g, r, 2, LinkTarget::Parcel);
           }
           ++r;
           ++counter;
           grow();
         } else {
-          const int b = toInt(m.get(10, i), -1);
+          const int b = toInt(m.get(Rpar::RADEK_BUD, i), -1);
           const bool known = b >= 1 && b <= bud.lastRecord();
-          const int number = known ? toInt(bud.get(9, b)) : 0;
+          const int number = known ? toInt(bud.get(Bud::CISLO_DOMOVNI, b)) : 0;
           char nbuf[16];
           std::snprintf(nbuf, sizeof nbuf, "%05d", number);
           stem = std::string("999000000") + nbuf;
           if (known) {
-            if (!bud.get(9, b).empty()) g.setText(r, 0, store::NazevBudovy(bud, b));
-            g.setText(r, 2, caption(zpvybu, bud.get(11, b)));
+            if (!bud.get(Bud::CISLO_DOMOVNI, b).empty()) g.setText(r, 0, store::NazevBudovy(bud, b));
+            g.setText(r, 2, caption(zpvybu, bud.get(Bud::ZPVYBU_KOD, b)));
           }
           grow();
-          if (!m.get(7, i).empty()) g.setText(r, 4, protection(m.get(7, i), zpochn));
-          std::string under = store::ParCisText(store::DruhCislaPar(par, p), par.get(12, p), par.get(14, p),
-                                                par.get(15, p));
-          if (known && !bud.get(7, b).empty())
-            g.setText(r, 3, toInt(bud.get(7, b)) == 3 ? std::string("budova bez č.p./č.e.")
-                                                      : caption(typbud, bud.get(7, b)));
-          if (m.get(12, i) != m.get(13, i)) {
-            if (m.get(12, i) == lv) under += "  LV bud " + m.get(13, i);
-            else under += "  LV par " + m.get(12, i);
+          if (!m.get(Rpar::KODY_OCHRANY, i).empty()) g.setText(r, 4, protection(m.get(Rpar::KODY_OCHRANY, i), zpochn));
+          std::string under = store::ParCisText(store::DruhCislaPar(par, p), par.get(Par::KMENOVE_CISLO_PAR, p), par.get(Par::PODDELENI_CISLA_PAR, p),
+                                                par.get(Par::DIL_PARCELY, p));
+          if (known && !bud.get(Bud::TYPBUD_KOD, b).empty())
+            g.setText(r, 3, toInt(bud.get(Bud::TYPBUD_KOD, b)) == 3 ? std::string("budova bez č.p./č.e.")
+                                                      : caption(typbud, bud.get(Bud::TYPBUD_KOD, b)));
+          if (m.get(Rpar::CISLO_LV, i) != m.get(Rpar::CISLO_LV_BUDOVY, i)) {
+            if (m.get(Rpar::CISLO_LV, i) == lv) under += "  LV bud " + m.get(Rpar::CISLO_LV_BUDOVY, i);
+            else under += "  LV par " + m.get(Rpar::CISLO_LV, i);
           }
           g.setText(r, 5, under);
           link(g, r, 5, LinkTarget::Parcel);
@@ -431,7 +449,7 @@ void LvExtract::fillB(const store::LvSections& s, const LvSources& src) {
   // Units: after an empty row, under their own column headings, each naming
   // its building, the parcel the building stands on and the building's LV.
   const Table& units = s.matJednotkyLV;
-  const int nu = rowCount(units, 14) > 0 && !units.get(0, 0).empty() ? units.lastRecord() + 1 : 0;
+  const int nu = rowCount(units, Jed::PODIL_JMENOVATEL) > 0 && !units.get(Jed::ID, 0).empty() ? units.lastRecord() + 1 : 0;
   if (nu > 0) {
     const std::vector<int>& jedRows = src.ix.of(src.ix.units, lv);
     int order = 0;
@@ -451,18 +469,18 @@ void LvExtract::fillB(const store::LvSections& s, const LvSources& src) {
     for (int j = 0; j < nu; ++j) {
       if (r + 1 >= g.rows()) g.setRows(r + 100);
       int jed = j < static_cast<int>(jedRows.size()) ? jedRows[j] : 0;
-      if (jed && src.set.matTabJED.get(0, jed) != units.get(0, j)) jed = 0;
-      const std::string number = jed ? store::CisloJednotky(src.set, jed) : units.get(9, j);
+      if (jed && src.set.matTabJED.get(Jed::ID, jed) != units.get(Jed::ID, j)) jed = 0;
+      const std::string number = jed ? store::CisloJednotky(src.set, jed) : units.get(Jed::CISLO_JEDNOTKY, j);
       g.setText(r, 0, number);
-      g.setText(r, 2, caption(zpvyje, units.get(11, j)));
-      g.setText(r, 3, caption(typjed, units.get(8, j)));
-      g.setText(r, 4, units.get(13, j) + "/" + units.get(14, j));
-      const int b = store::linkRow(units.get(7, j), bud.lastRecord());
+      g.setText(r, 2, caption(zpvyje, units.get(Jed::ZPVYJE_KOD, j)));
+      g.setText(r, 3, caption(typjed, units.get(Jed::TYPJED_KOD, j)));
+      g.setText(r, 4, units.get(Jed::PODIL_CITATEL, j) + "/" + units.get(Jed::PODIL_JMENOVATEL, j));
+      const int b = store::linkRow(units.get(Jed::RADEK_BUD, j), bud.lastRecord());
       if (b) {
         std::string where = store::NazevBudovy(bud, b);
-        const std::string onParcel = store::ParKlicText(bud.get(10, b));
+        const std::string onParcel = store::ParKlicText(bud.get(Bud::KLIC_PARCELY, b));
         if (!onParcel.empty()) where += " na " + onParcel;
-        if (!bud.get(12, b).empty()) where += "  LV " + bud.get(12, b);
+        if (!bud.get(Bud::CISLO_LV, b).empty()) where += "  LV " + bud.get(Bud::CISLO_LV, b);
         g.setText(r, 5, where);
       }
       g.setMergeRow(r, true);
@@ -488,14 +506,14 @@ void LvExtract::fillBCD(int index, const store::LvSections& s, const LvSources& 
   g.setRows(2 * std::max(0, d.lastRecord()) + 100);
   g.setMergeCells(platform::MergeMode::RestrictRows);
   g.setMergeRow(0, true);
-  if (!d.isDimensioned() || d.lastField() < 13) {
+  if (!d.isDimensioned() || d.lastField() < Rd::SEKCE_B1) {
     g.setText(1, 0, kBezZapisu);
     g.setRows(2);
     return;
   }
   int L = 0;
   Table person;
-  person.dimension(6, 0);
+  person.dimension(Ob::kCount - 1, 0);
   auto newLine = [&] {
     ++L;
     if (L + 10 >= g.rows()) g.setRows(g.rows() + 100);
@@ -506,20 +524,20 @@ void LvExtract::fillBCD(int index, const store::LvSections& s, const LvSources& 
     g.setMergeRow(row, true);
   };
   for (int i = 0; i <= d.lastRecord(); ++i) {
-    const std::string& t = d.get(1, i);
+    const std::string& t = d.get(Rd::TYP_PRAVA, i);
     if (t.empty()) continue;
     const int code = toInt(t, -1);
-    const std::string sekce = code >= 0 ? typy.get(8, code) : std::string();
-    const std::string& mark = d.get(13, i);
+    const std::string sekce = code >= 0 ? typy.get(Typ::SEKCE, code) : std::string();
+    const std::string& mark = d.get(Rd::SEKCE_B1, i);
     if (!((sekce == P && mark.empty()) || (sekce != P && mark == P))) continue;
-    const std::string name = code >= 0 ? typy.get(2, code) : std::string();
+    const std::string name = code >= 0 ? typy.get(Typ::NAZEV, code) : std::string();
     // Heading.
     newLine();
     for (int c = 0; c < 3; ++c) g.setText(L, c, "*  " + name);
-    const std::string& rel = d.get(3, i);
+    const std::string& rel = d.get(Rd::RIZENI, i);
     g.setText(L, 5, rel.substr(0, rel.find('\\')));
     // Text lines.
-    const std::string& text = d.get(2, i);
+    const std::string& text = d.get(Rd::TEXT, i);
     if (!text.empty()) {
       std::string body = text;
       const std::size_t pos = lowerAscii(text).rfind("/ doplkod:");
@@ -532,17 +550,17 @@ void LvExtract::fillBCD(int index, const store::LvSections& s, const LvSources& 
     }
     // Subjects of both sides, side by side, each from its own record.
     int B = L;
-    for (const std::string& item : split(d.get(10, i), ',', false)) {
+    for (const std::string& item : split(d.get(Rd::RADKY_OPSUB_PRO, i), ',', false)) {
       newLine();
       store::UdajeVlastnika(toInt(item, -1), person, src.set);
-      for (int c = 0; c < 3; ++c) g.setText(L, c, " " + person.get(2, 0) + " RČ/IČO: " + person.get(0, 0));
+      for (int c = 0; c < 3; ++c) g.setText(L, c, " " + person.get(Ob::TEXT, 0) + " RČ/IČO: " + person.get(Ob::IDENTITA, 0));
     }
     const int Le = L;
     L = B;
-    for (const std::string& item : split(d.get(11, i), ',', false)) {
+    for (const std::string& item : split(d.get(Rd::RADKY_OPSUB_K, i), ',', false)) {
       newLine();
       store::UdajeVlastnika(toInt(item, -1), person, src.set);
-      for (int c = 3; c < 5; ++c) g.setText(L, c, person.get(2, 0) + " RČ/IČO: " + person.get(0, 0));
+      for (int c = 3; c < 5; ++c) g.setText(L, c, person.get(Ob::TEXT, 0) + " RČ/IČO: " + person.get(Ob::IDENTITA, 0));
     }
     L = std::max(L, Le);
     // Parcel lines: the entitled side in columns 1 and 2, the burdened one
@@ -551,7 +569,7 @@ void LvExtract::fillBCD(int index, const store::LvSections& s, const LvSources& 
     int end = B;
     bool objects = false;
     for (int side = 0; side < 2; ++side) {
-      const std::string& list = d.get(4 + side, i);
+      const std::string& list = d.get(Rd::PARCELY_PRO + side, i);
       if (list.empty()) continue;
       objects = true;
       int row = B + 1;
@@ -573,7 +591,7 @@ void LvExtract::fillBCD(int index, const store::LvSections& s, const LvSources& 
       bool any = false;
       for (int side = 0; side < 2; ++side) {
         std::vector<std::string> names;
-        for (const std::string& item : split(d.get((kind == 0 ? 6 : 8) + side, i), ',', false))
+        for (const std::string& item : split(d.get((kind == 0 ? Rd::BUDOVY_PRO : Rd::JEDNOTKY_PRO) + side, i), ',', false))
           names.push_back(kind == 0 ? item : item.substr(0, item.find('|')));
         if (names.empty()) continue;
         any = true;
@@ -594,7 +612,7 @@ void LvExtract::fillBCD(int index, const store::LvSections& s, const LvSources& 
       }
     }
     // Document lines: one for every document of the right.
-    const std::string& docs = d.get(0, i);
+    const std::string& docs = d.get(Rd::RADKY_LISTIN, i);
     if (!docs.empty()) {
       for (const std::string& item : split(docs, ',', false)) {
         const std::string line = documentLine(src.set, toInt(item), src.colCiselniky1);
@@ -624,7 +642,7 @@ void LvExtract::fillE(const store::LvSections& s, const LvSources& src) {
   GridModel& g = *grids_[6];
   const Table& e = s.matRadkyE;
   const Table& li = src.set.matTabLISTIN;
-  const int n = rowCount(e, 8);
+  const int n = rowCount(e, Re::BUDOVY);
   g.setRows(1);
   g.setRows(10 * n + 4);
   if (n == 0) {
@@ -637,8 +655,8 @@ void LvExtract::fillE(const store::LvSections& s, const LvSources& src) {
   // Owners of the LV by their subject row.
   std::unordered_map<int, int> ownerRow;
   const Table& own = s.matVlastnici;
-  for (int r = 0; own.lastField() >= 5 && r <= own.lastRecord(); ++r)
-    if (const auto v = platform::toLong(own.get(5, r)); v) ownerRow.try_emplace(*v, r);
+  for (int r = 0; own.lastField() >= Ob::RADEK_OPSUB && r <= own.lastRecord(); ++r)
+    if (const auto v = platform::toLong(own.get(Ob::RADEK_OPSUB, r)); v) ownerRow.try_emplace(*v, r);
   int r = 0;
   auto G = [&] {
     if (r + 10 >= g.rows()) g.setRows(g.rows() + 100);
@@ -647,31 +665,31 @@ void LvExtract::fillE(const store::LvSections& s, const LvSources& src) {
     r += 2;
     G();
     g.setMergeRow(r, true);
-    const std::string& type = e.get(3, i);
-    const int d = toInt(e.get(0, i));
+    const std::string& type = e.get(Re::TYP_LISTINY, i);
+    const int d = toInt(e.get(Re::RADEK_LISTIN, i));
     const bool known = d >= 1 && d <= li.lastRecord();
     std::string head = "*  " + type;
-    if (!e.get(6, i).empty()) head += "  " + e.get(6, i);
+    if (!e.get(Re::CISLO_LISTINY, i).empty()) head += "  " + e.get(Re::CISLO_LISTINY, i);
     if (known) {
-      const std::string made = dateShown(li.get(5, d));
+      const std::string made = dateShown(li.get(Listin::DATUM_VYHOTOVENI, d));
       if (!made.empty()) head += " ze dne " + made;
-      const std::string force = dateShown(li.get(13, d));
+      const std::string force = dateShown(li.get(Listin::DATUM_PRAV_MOCI, d));
       if (!force.empty()) head += " Právní moc ke dni " + force;
     }
     g.setText(r, 0, head);
     g.setText(r, 1, head);
     if (type.find("  ") != std::string::npos && known &&
-        platform::foldCase(li.get(9, d)).find(platform::foldCase("POLVZ:")) != std::string::npos) {
-      const std::string& note = li.get(9, d);
+        platform::foldCase(li.get(Listin::DOPLNENI_ZHOTOVITELE, d)).find(platform::foldCase("POLVZ:")) != std::string::npos) {
+      const std::string& note = li.get(Listin::DOPLNENI_ZHOTOVITELE, d);
       const std::string w = note.substr(0, note.find(' '));
       g.setText(r, 2, w.size() < 4 ? w : w.substr(0, w.size() - 4) + "/" + w.substr(w.size() - 4));
     }
-    const std::string& proc = e.get(5, i);
+    const std::string& proc = e.get(Re::RIZENI, i);
     const std::size_t bs = proc.find('\\');
     g.setText(r, 5, proc.substr(0, bs));
     const std::string second = bs == std::string::npos ? std::string() : proc.substr(bs + 1);
-    if (!e.get(2, i).empty()) {
-      for (const std::string& line : lines(e.get(2, i))) {
+    if (!e.get(Re::POPIS, i).empty()) {
+      for (const std::string& line : lines(e.get(Re::POPIS, i))) {
         ++r;
         G();
         g.setMergeRow(r, true);
@@ -685,23 +703,23 @@ void LvExtract::fillE(const store::LvSections& s, const LvSources& src) {
       g.setText(r, 0, "    " + second);
       g.setText(r, 1, "    " + second);
     }
-    for (const std::string& item : split(e.get(1, i), ',', false)) {
+    for (const std::string& item : split(e.get(Re::RADKY_OPSUB, i), ',', false)) {
       const auto v = platform::toLong(item);
       const auto it = v ? ownerRow.find(*v) : ownerRow.end();
       if (it == ownerRow.end()) continue;
       ++r;
       G();
       g.setMergeRow(r, true);
-      g.setText(r, 1, " OS: " + own.get(2, it->second));
-      g.setText(r, 2, " OS: " + own.get(2, it->second));
-      g.setText(r, 3, own.get(0, it->second));
+      g.setText(r, 1, " OS: " + own.get(Ob::TEXT, it->second));
+      g.setText(r, 2, " OS: " + own.get(Ob::TEXT, it->second));
+      g.setText(r, 3, own.get(Ob::IDENTITA, it->second));
       link(g, r, 1, LinkTarget::Owner);
       link(g, r, 3, LinkTarget::Owner);
     }
-    if (!e.get(7, i).empty()) {
+    if (!e.get(Re::PARCELY, i).empty()) {
       ++r;
       g.setText(r, 0, "    parcely:  ");
-      const std::vector<std::string> ls = RozdelSeznam(e.get(7, i), 4);
+      const std::vector<std::string> ls = RozdelSeznam(e.get(Re::PARCELY, i), 4);
       for (std::size_t k = 0; k < ls.size(); ++k) {
         if (k > 0) ++r;
         G();
@@ -709,10 +727,10 @@ void LvExtract::fillE(const store::LvSections& s, const LvSources& src) {
         link(g, r, 1, LinkTarget::Parcel);
       }
     }
-    if (!e.get(8, i).empty()) {
+    if (!e.get(Re::BUDOVY, i).empty()) {
       ++r;
       g.setText(r, 0, "   budovy: ");
-      const std::vector<std::string> names = split(e.get(8, i), ',', false);
+      const std::vector<std::string> names = split(e.get(Re::BUDOVY, i), ',', false);
       for (std::size_t k = 0; k < names.size(); k += 4) {
         if (k > 0) ++r;
         std::string line;
@@ -731,7 +749,7 @@ void LvExtract::fillF(const store::LvSections& s, const LvSources& src) {
   GridModel& g = *grids_[7];
   const Table& b = s.matDilyBPEJ;
   const Table& par = src.set.matTabPAR;
-  const int n = s.flagF ? 0 : rowCount(b, 6);
+  const int n = s.flagF ? 0 : rowCount(b, Bo::RADEK_PAR);
   g.setRows(1);
   g.setRows(n + 99);
   if (n == 0) {
@@ -747,15 +765,15 @@ void LvExtract::fillF(const store::LvSections& s, const LvSources& src) {
   parts.reserve(n);
   for (int i = 0; i < n; ++i) {
     Part pt;
-    const int p = toInt(b.get(6, i));
-    const int kind = toInt(b.get(0, i), -1);
+    const int p = toInt(b.get(Bo::RADEK_PAR, i));
+    const int kind = toInt(b.get(Bo::DRUH, i), -1);
     if (kind >= 0 && kind < static_cast<int>(prefixes.size())) pt.prefix = prefixes[kind];
     if (p >= 1 && p <= par.lastRecord()) {
-      pt.number = store::ParCisText("2", par.get(12, p), par.get(14, p), par.get(15, p));
-      pt.parcelKey = store::ParKlic(store::DruhCislaPar(par, p), par.get(12, p), par.get(14, p), par.get(15, p));
+      pt.number = store::ParCisText("2", par.get(Par::KMENOVE_CISLO_PAR, p), par.get(Par::PODDELENI_CISLA_PAR, p), par.get(Par::DIL_PARCELY, p));
+      pt.parcelKey = store::ParKlic(store::DruhCislaPar(par, p), par.get(Par::KMENOVE_CISLO_PAR, p), par.get(Par::PODDELENI_CISLA_PAR, p), par.get(Par::DIL_PARCELY, p));
     }
-    pt.code = b.get(4, i);
-    pt.area = b.get(5, i);
+    pt.code = b.get(Bo::KOD_BPEJ, i);
+    pt.area = b.get(Bo::VYMERA, i);
     parts.push_back(std::move(pt));
   }
   // Sorted by parcel key and BPEJ code, then the parts of one parcel are

@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "platform/values.h"
+#include "store/columns.h"
 
 namespace velan::store {
 
@@ -142,11 +143,11 @@ int NactiTypyPrav(const std::filesystem::path& dataFolder, Table& matTypyPrav) {
   } catch (const TableError&) {
     return -1;
   }
-  if (table.lastField() < 8) return -1;
+  if (table.lastField() < col::TYPRAV::SEKCE) return -1;
   std::vector<int> codes(static_cast<std::size_t>(table.lastRecord()) + 1, 0);
   int highest = 0;
   for (int r = 1; r <= table.lastRecord(); ++r) {
-    const auto v = platform::toDouble(table.at(0, r));
+    const auto v = platform::toDouble(table.at(col::TYPRAV::KOD, r));
     if (!v || *v != std::floor(*v) || *v < 1 || *v > kMaxRightTypeCode) return -1;
     codes[r] = static_cast<int>(*v);
     highest = std::max(highest, codes[r]);
@@ -155,7 +156,7 @@ int NactiTypyPrav(const std::filesystem::path& dataFolder, Table& matTypyPrav) {
   matTypyPrav.dimension(table.lastField(), highest);
   for (int r = 1; r <= table.lastRecord(); ++r)
     for (int f = 0; f <= table.lastField(); ++f) matTypyPrav.at(f, codes[r]) = table.at(f, r);
-  matTypyPrav.at(8, 91) = "C";
+  matTypyPrav.at(col::TYPRAV::SEKCE, 91) = "C";
   return 0;
 }
 

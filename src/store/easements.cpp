@@ -1,11 +1,13 @@
 #include "store/easements.h"
 
+#include "store/columns.h"
 #include "store/right_rows.h"
 
 namespace velan::store {
 
 bool JeVecneBremeno(const Table& matTypyPrav, int t) {
-  return t >= 1 && t <= matTypyPrav.lastRecord() && matTypyPrav.get(8, t) == "C" && matTypyPrav.get(1, t) == "5";
+  return t >= 1 && t <= matTypyPrav.lastRecord() && matTypyPrav.get(col::TYPRAV::SEKCE, t) == "C" &&
+         matTypyPrav.get(col::TYPRAV::TPR_KOD, t) == "5";
 }
 
 namespace {
@@ -14,11 +16,16 @@ namespace {
 // no object of the territory; it is not one of the territory's easements.
 bool namesTerritoryObject(const TableSet& set, int i) {
   const Table& jpv = set.matTabJPV;
-  if (!jpv.get(5, i).empty() || !jpv.get(6, i).empty()) return true;
-  const int last[] = {set.matTabPAR.lastRecord(), set.matTabBUD.lastRecord(), set.matTabJED.lastRecord()};
-  for (int side = 0; side < 2; ++side)
-    for (int k = 0; k < 3; ++k)
-      if (linkRow(jpv.get(7 + side * 3 + k, i), last[k])) return true;
+  using J = col::JPV;
+  if (!jpv.get(J::SEZNAM_LV_PRO, i).empty() || !jpv.get(J::SEZNAM_LV_K, i).empty()) return true;
+  const std::pair<int, int> links[] = {{J::RADEK_PAR_PRO, set.matTabPAR.lastRecord()},
+                                       {J::RADEK_BUD_PRO, set.matTabBUD.lastRecord()},
+                                       {J::RADEK_JED_PRO, set.matTabJED.lastRecord()},
+                                       {J::RADEK_PAR_K, set.matTabPAR.lastRecord()},
+                                       {J::RADEK_BUD_K, set.matTabBUD.lastRecord()},
+                                       {J::RADEK_JED_K, set.matTabJED.lastRecord()}};
+  for (const auto& [c, last] : links)
+    if (linkRow(jpv.get(c, i), last)) return true;
   return false;
 }
 
@@ -28,7 +35,7 @@ Table PravaCKU(const TableSet& set, const LvIndexes& ix, const Table& matTypyPra
   const Table& jpv = set.matTabJPV;
   RightRowBuilder<16> rows(set, ix);
   for (int i = 1; i <= jpv.lastRecord(); ++i) {
-    const int t = rightTypeRow(matTypyPrav, jpv.get(13, i));
+    const int t = rightTypeRow(matTypyPrav, jpv.get(col::JPV::TYPRAV_KOD, i));
     if (!JeVecneBremeno(matTypyPrav, t) || !namesTerritoryObject(set, i)) continue;
     std::string documents = documentsOfRight(set, ix, i);
     if (documents.empty()) continue;  // no RL row gives the right a document

@@ -1,23 +1,83 @@
 #include "store/loader.h"
 
+#include "store/columns.h"
 #include "store/query_file.h"
 #include "store/store_layout.h"
 
 namespace velan::store {
 
+namespace {
+
+// "0,3,4": the column list of a column-reading loader.
+std::string columnList(std::initializer_list<int> columns) {
+  std::string list;
+  for (int c : columns) list += (list.empty() ? "" : ",") + std::to_string(c);
+  return list;
+}
+
+}  // namespace
+
 std::string loaderColumns(int code, int setNumber, bool twoVersionMode) {
   switch (code) {
-    case table_no::PAR: return "0,3,4,5,7,8,9,10,11,12,13,14,15,16,17,18,19,21,23,24,25,26,27";
-    case table_no::BUD: return "0,3,4,6,7,9,11,12";
-    case table_no::RZO: return "1,3,7,8,9";
-    case table_no::JED: return "0,6,7,8,9,11,12,13,14";
-    case table_no::OPSUB: return "0,1,2,3,5,7,8,10,11,12,13,14,15,16,17,18,20,22,23,24,25,26,27,29,30";
-    case table_no::VLA: return "0,5,6,7,8,9,10,11";
-    case table_no::TEL: return setNumber == 2 || twoVersionMode ? "0,5,7,8" : "5,7,8";
-    case table_no::LISTIN: return "0,1,2,5,6,7,8,9,10,11,12,13,14";
-    case table_no::RL: return "0,1,3,5,7,8,9,10,11,12";
-    case table_no::RIZENI: return "0,1,2,3,17";  // 17: workplace of the proceedings
-    case table_no::OBJRIZ: return "2,3,4,5,6";
+    case table_no::PAR: {
+      using C = col::PAR;
+      return columnList({C::ID, C::KODY_OCHRANY, C::CISLO_LV_BUDOVY, C::OZNACENI_RIZENI, C::CISLO_PKN, C::PAR_TYPE,
+                         C::KATUZE_KOD, C::KATUZE_KOD_PUV, C::DRUH_CISLOVANI_PAR, C::KMENOVE_CISLO_PAR, C::ZDPAZE_KOD,
+                         C::PODDELENI_CISLA_PAR, C::DIL_PARCELY, C::MAPOVY_LIST, C::ZPURVY_KOD, C::DRUPOZ_KOD,
+                         C::ZPVYPA_KOD, C::VYMERA_PARCELY, C::KODY_BPEJ, C::CISLO_LV, C::PAR_ID, C::RADEK_BUD,
+                         C::IDENT_BUD});
+    }
+    case table_no::BUD: {
+      using C = col::BUD;
+      return columnList({C::ID, C::DATUM_ZANIKU, C::SEZNAM_LV_PARCEL, C::RIZENI_ID_ZANIKU, C::TYPBUD_KOD,
+                         C::CISLO_DOMOVNI, C::ZPVYBU_KOD, C::CISLO_LV});
+    }
+    case table_no::RZO: {
+      using C = col::RZO;
+      return columnList({C::CISLO_LV, C::DATUM_ZANIKU, C::ZPOCHR_KOD, C::RADEK_PAR, C::RADEK_BUD});
+    }
+    case table_no::JED: {
+      using C = col::JED;
+      return columnList({C::ID, C::RIZENI_ID_ZANIKU, C::RADEK_BUD, C::TYPJED_KOD, C::CISLO_JEDNOTKY, C::ZPVYJE_KOD,
+                         C::CISLO_LV, C::PODIL_CITATEL, C::PODIL_JMENOVATEL});
+    }
+    case table_no::OPSUB: {
+      using C = col::OPSUB;
+      return columnList({C::ID, C::KATUZE_KOD, C::SEZNAM_LV, C::DATUM_ZANIKU, C::SEZNAM_RIZENI,
+                         C::ID_JE_1_PARTNER_BSM, C::ID_JE_2_PARTNER_BSM, C::OPSUB_TYPE, C::CHAROS_KOD, C::ICO,
+                         C::DOPLNEK_ICO, C::NAZEV, C::NAZEV_U, C::RODNE_CISLO, C::TITUL_PRED_JMENEM, C::JMENO,
+                         C::PRIJMENI, C::TITUL_ZA_JMENEM, C::CISLO_DOMOVNI, C::CISLO_ORIENTACNI, C::NAZEV_ULICE,
+                         C::CAST_OBCE, C::OBEC, C::STAT, C::PSC});
+    }
+    case table_no::VLA: {
+      using C = col::VLA;
+      return columnList({C::ID, C::OZNACENI_RIZENI, C::RIZENI_ID_ZANIKU, C::RADEK_OPSUB, C::TYPRAV_KOD, C::CISLO_LV,
+                         C::PODIL_CITATEL, C::PODIL_JMENOVATEL});
+    }
+    case table_no::TEL: {
+      using C = col::TEL;
+      if (setNumber == 2 || twoVersionMode) return columnList({C::ID, C::OZNACENI_RIZENI, C::KATUZE_KOD, C::CISLO_TEL});
+      return columnList({C::OZNACENI_RIZENI, C::KATUZE_KOD, C::CISLO_TEL});
+    }
+    case table_no::LISTIN: {
+      using C = col::LISTIN;
+      return columnList({C::ID, C::TYPLIST_KOD, C::POPIS, C::DATUM_VYHOTOVENI, C::ZHOTOVITEL,
+                         C::PORADOVE_CISLO_ZHOTOVITELE, C::ROK_ZHOTOVITELE, C::DOPLNENI_ZHOTOVITELE,
+                         C::PISMENO_RIZENI, C::RIZENI_ID, C::SEZNAM_LV, C::DATUM_PRAV_MOCI, C::KODY_LDU});
+    }
+    case table_no::RL: {
+      using C = col::RL;
+      return columnList({C::ID, C::SEZNAM_LV, C::DATUM_ZANIKU, C::OZNACENI_RIZENI, C::RADEK_LISTIN, C::RADEK_PAR,
+                         C::RADEK_BUD, C::RADEK_JED, C::RADEK_OPSUB, C::RADEK_JPV});
+    }
+    case table_no::RIZENI: {
+      using C = col::RIZENI;
+      return columnList({C::ID, C::TYPRIZ_KOD, C::PORADOVE_CISLO, C::ROK, C::PRACOVISTE});
+    }
+    case table_no::OBJRIZ: {
+      using C = col::OBJRIZ;
+      return columnList({C::RADEK_PAR, C::RADEK_BUD, C::JED_ID, C::DATUM_PLOMBY, C::DATUM_ODSTRANENI_PLOMBY});
+    }
     default: return {};  // BDP, JPV, LDU: all fields
   }
 }
@@ -46,7 +106,7 @@ void readSection(QueryFileReader& q, int code, TableSet& set, int setNumber, boo
 
 int numberingOf(const Table& par) {
   for (int r = 1; r <= par.lastRecord(); ++r)
-    if (par.get(11, r) == "1") return 2;
+    if (par.get(col::PAR::DRUH_CISLOVANI_PAR, r) == "1") return 2;
   return 1;
 }
 

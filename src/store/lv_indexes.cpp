@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "store/columns.h"
+
 namespace velan::store {
 
 int linkRow(std::string_view cell, int lastRow) {
@@ -64,53 +66,53 @@ LvIndexes buildLvIndexes(const TableSet& s) {
   // alone is not trusted: without a building it keeps the exchange file's
   // context flag.
   for (int r = 1; r <= nPar; ++r) {
-    const std::string& own = par.get(24, r);
+    const std::string& own = par.get(col::PAR::CISLO_LV, r);
     if (!own.empty()) ix.parcels[own].push_back(r);
-    if (const int b = linkRow(par.get(26, r), nBud)) {
-      const std::string& blv = bud.get(12, b);
+    if (const int b = linkRow(par.get(col::PAR::RADEK_BUD, r), nBud)) {
+      const std::string& blv = bud.get(col::BUD::CISLO_LV, b);
       if (!blv.empty() && blv != own) ix.parcels[blv].push_back(r);
     }
   }
   for (int r = 1; r <= nBud; ++r)
-    if (!bud.get(12, r).empty()) ix.buildings[bud.get(12, r)].push_back(r);
+    if (!bud.get(col::BUD::CISLO_LV, r).empty()) ix.buildings[bud.get(col::BUD::CISLO_LV, r)].push_back(r);
   for (int r = 1; r <= jed.lastRecord(); ++r)
-    if (!jed.get(12, r).empty()) ix.units[jed.get(12, r)].push_back(r);
+    if (!jed.get(col::JED::CISLO_LV, r).empty()) ix.units[jed.get(col::JED::CISLO_LV, r)].push_back(r);
   for (int r = 1; r <= vla.lastRecord(); ++r)
-    if (!vla.get(9, r).empty()) ix.ownership[vla.get(9, r)].push_back(r);
+    if (!vla.get(col::VLA::CISLO_LV, r).empty()) ix.ownership[vla.get(col::VLA::CISLO_LV, r)].push_back(r);
 
   ix.bdpOfParcel.assign(static_cast<std::size_t>(nPar) + 1, {});
   for (int r = 1; r <= bdp.lastRecord(); ++r) {
-    const int p = linkRow(bdp.get(6, r), nPar);
+    const int p = linkRow(bdp.get(col::BDP::RADEK_PAR, r), nPar);
     if (!p) continue;
     ix.bdpOfParcel[static_cast<std::size_t>(p)].push_back(r);
-    const std::string& lv = par.get(24, p);
+    const std::string& lv = par.get(col::PAR::CISLO_LV, p);
     if (!lv.empty()) ix.bpejParts[lv].push_back(r);
   }
 
   ix.rlOfRight.assign(static_cast<std::size_t>(nJpv) + 1, {});
   for (int r = 1; r <= rl.lastRecord(); ++r) {
-    forEachItem(rl.get(1, r), ';', [&](std::string_view lv) { addOnce(ix.rl[std::string(lv)], r); });
-    if (const int j = linkRow(rl.get(12, r), nJpv)) ix.rlOfRight[static_cast<std::size_t>(j)].push_back(r);
+    forEachItem(rl.get(col::RL::SEZNAM_LV, r), ';', [&](std::string_view lv) { addOnce(ix.rl[std::string(lv)], r); });
+    if (const int j = linkRow(rl.get(col::RL::RADEK_JPV, r), nJpv)) ix.rlOfRight[static_cast<std::size_t>(j)].push_back(r);
   }
 
   ix.rightsOfPerson.assign(static_cast<std::size_t>(nOs) + 1, {});
   for (int r = 1; r <= nJpv; ++r) {
-    for (int col : {5, 6})
-      forEachItem(jpv.get(col, r), ';', [&](std::string_view lv) { addOnce(ix.rights[std::string(lv)], r); });
-    for (int col : {16, 17})
-      if (const int o = linkRow(jpv.get(col, r), nOs)) addOnce(ix.rightsOfPerson[static_cast<std::size_t>(o)], r);
+    for (int c : {col::JPV::SEZNAM_LV_PRO, col::JPV::SEZNAM_LV_K})
+      forEachItem(jpv.get(c, r), ';', [&](std::string_view lv) { addOnce(ix.rights[std::string(lv)], r); });
+    for (int c : {col::JPV::RADEK_OPSUB_PRO, col::JPV::RADEK_OPSUB_K})
+      if (const int o = linkRow(jpv.get(c, r), nOs)) addOnce(ix.rightsOfPerson[static_cast<std::size_t>(o)], r);
   }
 
   ix.ownershipOfPerson.assign(static_cast<std::size_t>(nOs) + 1, {});
   for (int r = 1; r <= vla.lastRecord(); ++r)
-    if (const int o = linkRow(vla.get(7, r), nOs)) ix.ownershipOfPerson[static_cast<std::size_t>(o)].push_back(r);
+    if (const int o = linkRow(vla.get(col::VLA::RADEK_OPSUB, r), nOs)) ix.ownershipOfPerson[static_cast<std::size_t>(o)].push_back(r);
 
   for (int r = 1; r <= nOs; ++r)
-    if (!opsub.get(0, r).empty()) ix.personById.emplace(opsub.get(0, r), r);
+    if (!opsub.get(col::OPSUB::ID, r).empty()) ix.personById.emplace(opsub.get(col::OPSUB::ID, r), r);
   ix.couplesOfPerson.assign(static_cast<std::size_t>(nOs) + 1, {});
   for (int r = 1; r <= nOs; ++r)
-    for (int col : {7, 8}) {
-      const std::string& id = opsub.get(col, r);
+    for (int c : {col::OPSUB::ID_JE_1_PARTNER_BSM, col::OPSUB::ID_JE_2_PARTNER_BSM}) {
+      const std::string& id = opsub.get(c, r);
       if (id.empty()) continue;
       const auto it = ix.personById.find(id);
       if (it != ix.personById.end()) addOnce(ix.couplesOfPerson[static_cast<std::size_t>(it->second)], r);
@@ -119,15 +121,15 @@ LvIndexes buildLvIndexes(const TableSet& s) {
   ix.parcelMarked.assign(static_cast<std::size_t>(nPar) + 1, 0);
   const Table& obj = s.matTabOBJRIZ;
   for (int r = 1; r <= obj.lastRecord(); ++r)
-    if (const int p = linkRow(obj.get(2, r), nPar)) ix.parcelMarked[static_cast<std::size_t>(p)] = 1;
+    if (const int p = linkRow(obj.get(col::OBJRIZ::RADEK_PAR, r), nPar)) ix.parcelMarked[static_cast<std::size_t>(p)] = 1;
 
   const Table& riz = s.matTabRIZENI;
   for (int r = 1; r <= riz.lastRecord(); ++r)
-    if (!riz.get(0, r).empty()) ix.proceedingById.emplace(riz.get(0, r), r);
+    if (!riz.get(col::RIZENI::ID, r).empty()) ix.proceedingById.emplace(riz.get(col::RIZENI::ID, r), r);
 
   const Table& tel = s.matTabTEL;
   for (int r = 1; r <= tel.lastRecord(); ++r)
-    if (!tel.get(8, r).empty()) ix.lvNumbers.push_back(tel.get(8, r));
+    if (!tel.get(col::TEL::CISLO_TEL, r).empty()) ix.lvNumbers.push_back(tel.get(col::TEL::CISLO_TEL, r));
   std::sort(ix.lvNumbers.begin(), ix.lvNumbers.end(), [](const std::string& a, const std::string& b) {
     return a.size() != b.size() ? a.size() < b.size() : a < b;
   });

@@ -7,8 +7,10 @@
 
 #include "platform/text.h"
 #include "platform/values.h"
+#include "store/columns.h"
 #include "store/owners.h"
 #include "store/parcel_keys.h"
+#include "store/result_columns.h"
 #include "store/right_rows.h"
 
 namespace velan::store {
@@ -61,20 +63,20 @@ int yearOf(std::string_view cell) {
 
 std::string NazevBudovy(const Table& bud, int row) {
   if (row < 1 || row > bud.lastRecord()) return {};
-  const std::string& number = bud.get(9, row);
+  const std::string& number = bud.get(col::BUD::CISLO_DOMOVNI, row);
   if (number.empty()) return "bez čp/če";
-  return (bud.get(7, row) == "2" ? "č.e. " : "č.p. ") + number;
+  return (bud.get(col::BUD::TYPBUD_KOD, row) == "2" ? "č.e. " : "č.p. ") + number;
 }
 
 std::string CisloJednotky(const TableSet& set, int jedRow) {
   const Table& jed = set.matTabJED;
   if (jedRow < 1 || jedRow > jed.lastRecord()) return {};
-  const std::string& stored = jed.get(9, jedRow);
+  const std::string& stored = jed.get(col::JED::CISLO_JEDNOTKY, jedRow);
   const auto n = digitsValue(stored);
   if (!n) return stored;
-  const int b = linkRow(jed.get(7, jedRow), set.matTabBUD.lastRecord());
+  const int b = linkRow(jed.get(col::JED::RADEK_BUD, jedRow), set.matTabBUD.lastRecord());
   if (b) {
-    const auto house = digitsValue(set.matTabBUD.get(9, b));
+    const auto house = digitsValue(set.matTabBUD.get(col::BUD::CISLO_DOMOVNI, b));
     if (house && *house > 0) {
       for (long long factor : {10000LL, 1000LL})
         if (*n / factor == *house) return std::to_string(*house) + "/" + std::to_string(*n % factor);
@@ -96,17 +98,31 @@ int ParcelyLV(const std::string& lv, const TableSet& set, const LvIndexes& ix, T
   }
   const Table& par = set.matTabPAR;
   const Table& bud = set.matTabBUD;
-  matPar = rowsFromRecords(par, rows, 18,
-                           {{1, 12}, {2, 14}, {3, 15}, {4, 21}, {5, 17}, {6, 18}, {7, 3}, {8, 19}, {9, 23}, {10, 26},
-                            {12, 24}, {14, 7}, {17, 5}});
+  using P = col::PAR;
+  using M = res::Par;
+  matPar = rowsFromRecords(par, rows, M::kCount - 1,
+                           {{M::KMENOVE_CISLO, P::KMENOVE_CISLO_PAR},
+                            {M::PODDELENI, P::PODDELENI_CISLA_PAR},
+                            {M::DIL, P::DIL_PARCELY},
+                            {M::VYMERA, P::VYMERA_PARCELY},
+                            {M::ZPURVY_KOD, P::ZPURVY_KOD},
+                            {M::DRUPOZ_KOD, P::DRUPOZ_KOD},
+                            {M::KODY_OCHRANY, P::KODY_OCHRANY},
+                            {M::ZPVYPA_KOD, P::ZPVYPA_KOD},
+                            {M::KODY_BPEJ, P::KODY_BPEJ},
+                            {M::RADEK_BUD, P::RADEK_BUD},
+                            {M::CISLO_LV, P::CISLO_LV},
+                            {M::CISLO_PKN, P::CISLO_PKN},
+                            {M::OZNACENI_RIZENI, P::OZNACENI_RIZENI}});
   for (std::size_t k = 0; k < rows.size(); ++k) {
     const int r = rows[k];
     const int i = static_cast<int>(k);
-    matPar.at(0, i) = DruhCislaPar(par, r);
-    matPar.at(11, i) = std::to_string(r);
-    if (const int b = linkRow(par.get(26, r), bud.lastRecord())) matPar.at(13, i) = bud.get(12, b);
+    matPar.at(M::DRUH, i) = DruhCislaPar(par, r);
+    matPar.at(M::RADEK_PAR, i) = std::to_string(r);
+    if (const int b = linkRow(par.get(P::RADEK_BUD, r), bud.lastRecord()))
+      matPar.at(M::CISLO_LV_BUDOVY, i) = bud.get(col::BUD::CISLO_LV, b);
     const bool marked = static_cast<std::size_t>(r) < ix.parcelMarked.size() && ix.parcelMarked[static_cast<std::size_t>(r)];
-    matPar.at(18, i) = std::to_string(marked ? -r : r);
+    matPar.at(M::RADEK_OBJEKTU, i) = std::to_string(marked ? -r : r);
   }
   return 0;
 }
@@ -117,8 +133,8 @@ Table JednotkyLV(const std::string& lv, const TableSet& set, const LvIndexes& ix
 
 Table VyberRL(const std::string& lv, const TableSet& set, const LvIndexes& ix) {
   Table t = copyRecords(set.matTabRL, ix.of(ix.rl, lv));
-  if (t.lastField() >= 1 && !ix.of(ix.rl, lv).empty())
-    for (int r = 0; r <= t.lastRecord(); ++r) t.at(1, r) = lv;
+  if (t.lastField() >= col::RL::SEZNAM_LV && !ix.of(ix.rl, lv).empty())
+    for (int r = 0; r <= t.lastRecord(); ++r) t.at(col::RL::SEZNAM_LV, r) = lv;
   return t;
 }
 
@@ -127,10 +143,11 @@ bool JeNemovitostLV(const std::string& lv, int i, const TableSet& set) {
   const Table& par = set.matTabPAR;
   const Table& bud = set.matTabBUD;
   if (i < 1 || i > jpv.lastRecord()) return false;
-  for (int col : {7, 10})
-    if (const int p = linkRow(jpv.get(col, i), par.lastRecord()); p && par.get(24, p) == lv) return true;
-  for (int col : {8, 11})
-    if (const int b = linkRow(jpv.get(col, i), bud.lastRecord()); b && bud.get(12, b) == lv) return true;
+  using J = col::JPV;
+  for (int c : {J::RADEK_PAR_PRO, J::RADEK_PAR_K})
+    if (const int p = linkRow(jpv.get(c, i), par.lastRecord()); p && par.get(col::PAR::CISLO_LV, p) == lv) return true;
+  for (int c : {J::RADEK_BUD_PRO, J::RADEK_BUD_K})
+    if (const int b = linkRow(jpv.get(c, i), bud.lastRecord()); b && bud.get(col::BUD::CISLO_LV, b) == lv) return true;
   return false;
 }
 
@@ -144,13 +161,13 @@ void PravaLV(const std::string& lv, const TableSet& set, const LvIndexes& ix, co
   // Persons holding a share on the LV: the owners and the partners of the
   // joint holdings among them.
   std::unordered_set<int> persons;
-  if (matObOrg.lastField() >= 5)
+  if (matObOrg.lastField() >= res::ObOrg::RADEK_OPSUB)
     for (int r = 0; r <= matObOrg.lastRecord(); ++r)
-      if (const int o = linkRow(matObOrg.at(5, r), nOs)) {
+      if (const int o = linkRow(matObOrg.at(res::ObOrg::RADEK_OPSUB, r), nOs)) {
         persons.insert(o);
-        for (int col : {7, 8}) {
-          const auto it = ix.personById.find(opsub.get(col, o));
-          if (!opsub.get(col, o).empty() && it != ix.personById.end()) persons.insert(it->second);
+        for (int c : {col::OPSUB::ID_JE_1_PARTNER_BSM, col::OPSUB::ID_JE_2_PARTNER_BSM}) {
+          const auto it = ix.personById.find(opsub.get(c, o));
+          if (!opsub.get(c, o).empty() && it != ix.personById.end()) persons.insert(it->second);
         }
       }
 
@@ -162,92 +179,103 @@ void PravaLV(const std::string& lv, const TableSet& set, const LvIndexes& ix, co
   std::sort(candidates.begin(), candidates.end());
   candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
 
+  using J = col::JPV;
+  using T = col::TYPRAV;
   RightRowBuilder<14> rows(set, ix);
   for (int i : candidates) {
-    const int t = rightTypeRow(matTypyPrav, jpv.get(13, i));
+    const int t = rightTypeRow(matTypyPrav, jpv.get(J::TYPRAV_KOD, i));
     if (!t) continue;
-    const std::string& sekce = matTypyPrav.get(8, t);
+    const std::string& sekce = matTypyPrav.get(T::SEKCE, t);
     if (sekce != "B" && sekce != "C" && sekce != "D") continue;
-    const bool entitled = lvListHas(jpv.get(5, i), lv);
-    const bool burdened = lvListHas(jpv.get(6, i), lv);
+    const bool entitled = lvListHas(jpv.get(J::SEZNAM_LV_PRO, i), lv);
+    const bool burdened = lvListHas(jpv.get(J::SEZNAM_LV_K, i), lv);
     bool bySubject = false;
     if (!entitled && !burdened) {
       // Notes that name a person and no property (enforcement, insolvency)
       // stand on every LV where that person holds a share.
       bool namesProperty = false;
-      for (int col = 7; col <= 12; ++col) namesProperty = namesProperty || !jpv.get(col, i).empty();
-      for (auto [col, flag] : {std::pair{17, 11}, std::pair{16, 4}}) {
-        const int o = linkRow(jpv.get(col, i), nOs);
+      for (int c = J::RADEK_PAR_PRO; c <= J::RADEK_JED_K; ++c) namesProperty = namesProperty || !jpv.get(c, i).empty();
+      for (auto [c, flag] : {std::pair{J::RADEK_OPSUB_K, T::K_OS}, std::pair{J::RADEK_OPSUB_PRO, T::PRO_OS}}) {
+        const int o = linkRow(jpv.get(c, i), nOs);
         if (o && persons.count(o) && matTypyPrav.get(flag, t) == "a" &&
             (!namesProperty || JeNemovitostLV(lv, i, set)))
           bySubject = true;
       }
     }
-    const bool forProperty = matTypyPrav.get(5, t) == "a";
+    const bool forProperty = matTypyPrav.get(T::PRO_NEMOVITOST, t) == "a";
     if (entitled && forProperty) rows.add(i, t, "B1", true);
     if (burdened || bySubject || (entitled && !forProperty)) rows.add(i, t, "", true);
   }
   matD = rows.table();
 
   // Documents of section E: RL rows with a document and no right.
+  using L = col::LISTIN;
+  using R = col::RL;
+  using Z = col::RIZENI;
+  using E = res::E;
   const Table& listin = set.matTabLISTIN;
   const Table& riz = proceedings.set ? proceedings.set->matTabRIZENI : set.matTabRIZENI;
   const auto& proceedingById = proceedings.set && proceedings.ix ? proceedings.ix->proceedingById : ix.proceedingById;
   const int nListin = std::max(0, listin.lastRecord());
-  std::vector<std::array<std::string, 11>> e;
+  std::vector<std::array<std::string, E::kCount>> e;
   std::unordered_map<std::string, std::size_t> docRow;
-  const bool haveRl = matRadkyRL.lastField() >= 12;
+  const bool haveRl = matRadkyRL.lastField() >= R::RADEK_JPV;
   for (int r = 0; haveRl && r <= matRadkyRL.lastRecord(); ++r) {
-    if (!matRadkyRL.at(12, r).empty()) continue;
-    const int d = linkRow(matRadkyRL.at(7, r), nListin);
+    if (!matRadkyRL.at(R::RADEK_JPV, r).empty()) continue;
+    const int d = linkRow(matRadkyRL.at(R::RADEK_LISTIN, r), nListin);
     if (!d) continue;
     // Proceedings designation with the workplace of the proceedings.
-    const auto pit = proceedingById.find(listin.get(11, d));
-    if (!listin.get(11, d).empty() && pit != proceedingById.end()) {
+    const auto pit = proceedingById.find(listin.get(L::RIZENI_ID, d));
+    if (!listin.get(L::RIZENI_ID, d).empty() && pit != proceedingById.end()) {
       const int p = pit->second;
-      const int year = yearOf(riz.get(3, p));
+      const int year = yearOf(riz.get(Z::ROK, p));
       if (year > 0) {
-        std::string workplace = riz.get(17, p);
-        if (workplace.empty()) workplace = platform::rightChars(listin.get(0, d), 3);
-        matRadkyRL.at(5, r) = riz.get(1, p) + "-" + riz.get(2, p) + "/" + std::to_string(year) + "-" + workplace;
+        std::string workplace = riz.get(Z::PRACOVISTE, p);
+        if (workplace.empty()) workplace = platform::rightChars(listin.get(L::ID, d), 3);
+        matRadkyRL.at(R::OZNACENI_RIZENI, r) = riz.get(Z::TYPRIZ_KOD, p) + "-" + riz.get(Z::PORADOVE_CISLO, p) + "/" +
+                                              std::to_string(year) + "-" + workplace;
       }
     }
-    std::array<std::string, 11> row;
-    row[0] = std::to_string(d);
-    row[1] = matRadkyRL.at(11, r);
-    row[2] = listin.get(2, d);
+    std::array<std::string, E::kCount> row;
+    row[E::RADEK_LISTIN] = std::to_string(d);
+    row[E::RADKY_OPSUB] = matRadkyRL.at(R::RADEK_OPSUB, r);
+    row[E::POPIS] = listin.get(L::POPIS, d);
     {
       std::string text;
-      if (const std::string* c = caption(colCiselniky1, "TYPLIS", listin.get(1, d))) {
+      if (const std::string* c = caption(colCiselniky1, "TYPLIS", listin.get(L::TYPLIST_KOD, d))) {
         text = *c;
-        const std::string& l14 = listin.get(14, d);
-        const std::string first = l14.substr(0, l14.find(';'));
+        const std::string& ldu = listin.get(L::KODY_LDU, d);
+        const std::string first = ldu.substr(0, ldu.find(';'));
         if (platform::isNumeric(first)) {
           const std::string* dul = caption(colCiselniky1, "DUL", platform::trim(first));
-          text = dul ? text + " " + *dul + " " + listin.get(6, d) : std::string();
+          text = dul ? text + " " + *dul + " " + listin.get(L::ZHOTOVITEL, d) : std::string();
         }
       }
-      row[3] = std::move(text);
+      row[E::TYP_LISTINY] = std::move(text);
     }
-    row[4] = listin.get(14, d);
-    row[5] = matRadkyRL.at(5, r);
+    row[E::KODY_LDU] = listin.get(L::KODY_LDU, d);
+    row[E::RIZENI] = matRadkyRL.at(R::OZNACENI_RIZENI, r);
     {
-      const int year = yearOf(listin.get(8, d));
-      row[6] = listin.get(7, d);
-      if (year > 0) row[6] += "/" + platform::rightChars(std::to_string(year), 2);
+      const int year = yearOf(listin.get(L::ROK_ZHOTOVITELE, d));
+      row[E::CISLO_LISTINY] = listin.get(L::PORADOVE_CISLO_ZHOTOVITELE, d);
+      if (year > 0) row[E::CISLO_LISTINY] += "/" + platform::rightChars(std::to_string(year), 2);
     }
-    if (const int p = linkRow(matRadkyRL.at(8, r), set.matTabPAR.lastRecord())) row[7] = parcelKeyOf(set.matTabPAR, p);
-    if (const int b = linkRow(matRadkyRL.at(9, r), set.matTabBUD.lastRecord())) row[8] = NazevBudovy(set.matTabBUD, b);
-    row[9] = std::to_string(r);
-    const auto [it, inserted] = docRow.emplace(row[0], e.size());
+    if (const int p = linkRow(matRadkyRL.at(R::RADEK_PAR, r), set.matTabPAR.lastRecord()))
+      row[E::PARCELY] = parcelKeyOf(set.matTabPAR, p);
+    if (const int b = linkRow(matRadkyRL.at(R::RADEK_BUD, r), set.matTabBUD.lastRecord()))
+      row[E::BUDOVY] = NazevBudovy(set.matTabBUD, b);
+    row[E::PORADI_RL] = std::to_string(r);
+    const auto [it, inserted] = docRow.emplace(row[E::RADEK_LISTIN], e.size());
     if (inserted) {
       e.push_back(std::move(row));
       continue;
     }
     auto& earlier = e[it->second];
-    for (int c : {1, 7, 8}) appendListItem(earlier[static_cast<std::size_t>(c)], row[static_cast<std::size_t>(c)]);
+    for (int c : {E::RADKY_OPSUB, E::PARCELY, E::BUDOVY})
+      appendListItem(earlier[static_cast<std::size_t>(c)], row[static_cast<std::size_t>(c)]);
     const auto last2 = [](const std::string& s) { return platform::rightChars(s, 2); };
-    if (last2(earlier[2]) != last2(earlier[5]) && last2(row[2]) == last2(row[5])) earlier[5] = row[5];
+    if (last2(earlier[E::POPIS]) != last2(earlier[E::RIZENI]) && last2(row[E::POPIS]) == last2(row[E::RIZENI]))
+      earlier[E::RIZENI] = row[E::RIZENI];
   }
   matE = toTable(e);
 }
@@ -258,20 +286,28 @@ int VyberDilyBPEJ(const std::string& lv, const TableSet& set, const LvIndexes& i
   const Table& par = set.matTabPAR;
   if (rows.empty()) {
     matBo = Table();
-    matBo.dimension(8, 0);
+    matBo.dimension(res::Bo::kCount - 1, 0);
     return 1;
   }
-  matBo = rowsFromRecords(bdp, rows, 8, {{1, 2}, {2, 3}, {3, 4}, {4, 7}, {5, 8}, {6, 6}});
+  using B = col::BDP;
+  using M = res::Bo;
+  matBo = rowsFromRecords(bdp, rows, M::kCount - 1,
+                          {{M::KMENOVE_CISLO, B::KMENOVE_CISLO},
+                           {M::PODDELENI_A_DIL, B::PODDELENI_A_DIL},
+                           {M::OZNACENI_RIZENI, B::OZNACENI_RIZENI},
+                           {M::KOD_BPEJ, B::BPEJ_KOD},
+                           {M::VYMERA, B::VYMERA},
+                           {M::RADEK_PAR, B::RADEK_PAR}});
   for (std::size_t k = 0; k < rows.size(); ++k)
-    matBo.at(0, static_cast<int>(k)) = DruhCislaPar(par, linkRow(bdp.get(6, rows[k]), par.lastRecord()));
+    matBo.at(M::DRUH, static_cast<int>(k)) = DruhCislaPar(par, linkRow(bdp.get(B::RADEK_PAR, rows[k]), par.lastRecord()));
   return 0;
 }
 
 std::string SekceRadku(const Table& matD, int row, const Table& matTypyPrav) {
-  if (matD.lastField() < 13 || row < 0 || row > matD.lastRecord()) return {};
-  if (matD.at(13, row) == "B1") return "B1";
-  const int t = linkRow(matD.at(1, row), matTypyPrav.lastRecord());
-  return t ? matTypyPrav.get(8, t) : std::string();
+  if (matD.lastField() < res::D::SEKCE_B1 || row < 0 || row > matD.lastRecord()) return {};
+  if (matD.at(res::D::SEKCE_B1, row) == "B1") return "B1";
+  const int t = linkRow(matD.at(res::D::TYP_PRAVA, row), matTypyPrav.lastRecord());
+  return t ? matTypyPrav.get(col::TYPRAV::SEKCE, t) : std::string();
 }
 
 int LvSections::rowsA() const { return flagA ? 0 : matRadkyA.lastRecord() + 1; }
@@ -281,7 +317,7 @@ int LvSections::rowsE() const { return matRadkyE.lastField() > 0 ? matRadkyE.las
 int LvSections::rowsF() const { return flagF ? 0 : matDilyBPEJ.lastRecord() + 1; }
 
 int LvSections::rowsOfSection(const std::string& section, const Table& matTypyPrav) const {
-  if (matRadkyBCD.lastField() < 13) return 0;
+  if (matRadkyBCD.lastField() < res::D::SEKCE_B1) return 0;
   int n = 0;
   for (int r = 0; r <= matRadkyBCD.lastRecord(); ++r) {
     std::string s = SekceRadku(matRadkyBCD, r, matTypyPrav);

@@ -4,7 +4,9 @@
 // (E) and soil-quality parts (F). Section A comes from owners.h.
 //
 // Result tables are store::Table objects indexed (column, row), rows counted
-// from 0; every cell is text (whole numbers as decimal text). A table with no
+// from 0, with the named columns of store/result_columns.h (Par, D, E, Bo);
+// the list below is their order. Every cell is text (whole numbers as
+// decimal text). A table with no
 // rows is the single empty cell unless a routine says otherwise.
 //
 // matPar, parcels of section B (19 columns), PAR table order:

@@ -6,11 +6,18 @@
 
 #include "platform/text.h"
 #include "platform/values.h"
+#include "store/columns.h"
+#include "store/result_columns.h"
 #include "store/text_utils.h"
 
 namespace velan::store {
 
 namespace {
+
+using O = col::OPSUB;
+using V = col::VLA;
+using U = res::UV;
+using W = res::ObOrg;
 
 std::vector<std::string> splitBlanks(std::string_view text) {
   std::vector<std::string> words;
@@ -47,8 +54,8 @@ std::string zeroPadded(long long v, int digits) {
 }
 
 bool isPair(const Table& opsub, int row) {
-  const auto v = number(opsub.get(11, row));
-  return v && *v == 1 && opsub.get(10, row) != "OPO";
+  const auto v = number(opsub.get(O::CHAROS_KOD, row));
+  return v && *v == 1 && opsub.get(O::OPSUB_TYPE, row) != "OPO";
 }
 
 std::string birthNumberText(const std::string& rc) {
@@ -58,18 +65,18 @@ std::string birthNumberText(const std::string& rc) {
 
 // Identity of a person that is not a pair.
 std::string identityOf(const Table& opsub, int row) {
-  if (opsub.get(10, row) == "OPO") {
-    const std::string& ico = opsub.get(12, row);
+  if (opsub.get(O::OPSUB_TYPE, row) == "OPO") {
+    const std::string& ico = opsub.get(O::ICO, row);
     std::string text = ico;
     if (const auto v = number(ico)) text = zeroPadded(*v, 8);
-    const std::string& sup = opsub.get(13, row);
+    const std::string& sup = opsub.get(O::DOPLNEK_ICO, row);
     if (!sup.empty()) {
       const auto s = number(sup);
       text += "-" + (s ? zeroPadded(*s, 3) : sup);
     }
     return text;
   }
-  return birthNumberText(opsub.get(16, row));
+  return birthNumberText(opsub.get(O::RODNE_CISLO, row));
 }
 
 struct Partners {
@@ -86,11 +93,11 @@ int personRowById(const TableSet& set, const std::string& id) {
 
 Partners partnersOf(const TableSet& set, int row) {
   if (!isPair(set.matTabOPSUB, row)) return {};
-  return {personRowById(set, set.matTabOPSUB.get(7, row)), personRowById(set, set.matTabOPSUB.get(8, row))};
+  return {personRowById(set, set.matTabOPSUB.get(O::ID_JE_1_PARTNER_BSM, row)), personRowById(set, set.matTabOPSUB.get(O::ID_JE_2_PARTNER_BSM, row))};
 }
 
 std::string nameFields(const Table& opsub, int row) {
-  return opsub.get(17, row) + " " + opsub.get(18, row) + " " + opsub.get(20, row) + " " + opsub.get(22, row) + ", ";
+  return opsub.get(O::TITUL_PRED_JMENEM, row) + " " + opsub.get(O::JMENO, row) + " " + opsub.get(O::PRIJMENI, row) + " " + opsub.get(O::TITUL_ZA_JMENEM, row) + ", ";
 }
 
 // Name text: titles, first name, surname, titles and ", "; from the name
@@ -98,8 +105,8 @@ std::string nameFields(const Table& opsub, int row) {
 std::string nameText(const Table& opsub, int row) {
   std::string text = nameFields(opsub, row);
   if (text != "   , ") return text;
-  const std::string& name = opsub.get(14, row);
-  if (opsub.get(10, row) == "OPO") return name + ", ";
+  const std::string& name = opsub.get(O::NAZEV, row);
+  if (opsub.get(O::OPSUB_TYPE, row) == "OPO") return name + ", ";
   std::vector<std::string> words = splitBlanks(platform::trim(name));
   if (words.size() < 2) return name + ", ";
   std::size_t i = 0;
@@ -107,7 +114,7 @@ std::string nameText(const Table& opsub, int row) {
     ++i;
     if (JeTitul(words[1])) ++i;
   }
-  if (opsub.get(10, row) == "OFO" && i + 1 < words.size()) {
+  if (opsub.get(O::OPSUB_TYPE, row) == "OFO" && i + 1 < words.size()) {
     std::swap(words[i], words[i + 1]);
     return joinBlanks(words) + ", ";
   }
@@ -118,21 +125,21 @@ std::string nameText(const Table& opsub, int row) {
 // address (no "SJM "), type, person row.
 void fillOwner(const TableSet& set, int row, Table& out, int k) {
   const Table& opsub = set.matTabOPSUB;
-  out.at(1, k) = opsub.get(11, row);
-  out.at(4, k) = opsub.get(10, row);
-  out.at(5, k) = std::to_string(row);
+  out.at(W::PRIZNAK_SJM, k) = opsub.get(O::CHAROS_KOD, row);
+  out.at(W::TYP_OS, k) = opsub.get(O::OPSUB_TYPE, row);
+  out.at(W::RADEK_OPSUB, k) = std::to_string(row);
   const bool pair = isPair(opsub, row);
   const Partners p = partnersOf(set, row);
   if (pair) {
-    out.at(0, k) = p.first ? birthNumberText(opsub.get(16, p.first)) : "";
-    out.at(3, k) = p.second ? birthNumberText(opsub.get(16, p.second)) : "";
+    out.at(W::IDENTITA, k) = p.first ? birthNumberText(opsub.get(O::RODNE_CISLO, p.first)) : "";
+    out.at(W::IDENTITA_2, k) = p.second ? birthNumberText(opsub.get(O::RODNE_CISLO, p.second)) : "";
   } else {
-    out.at(0, k) = identityOf(opsub, row);
+    out.at(W::IDENTITA, k) = identityOf(opsub, row);
   }
   std::string address = AdresaOS(opsub, row);
   if (pair && address.empty()) address = p.first ? AdresaOS(opsub, p.first) : "";
   if (pair && address.empty()) address = p.second ? AdresaOS(opsub, p.second) : "";
-  out.at(2, k) = UpravJmeno(nameText(opsub, row) + address);
+  out.at(W::TEXT, k) = UpravJmeno(nameText(opsub, row) + address);
 }
 
 int personCount(const TableSet& set) { return std::max(0, set.matTabOPSUB.lastRecord()); }
@@ -162,12 +169,16 @@ int VyberVlastnictvi(const std::string& lv, const TableSet& set, const LvIndexes
   }
   if (rows.empty()) {
     matUV = Table();
-    matUV.dimension(11, 0);
+    matUV.dimension(U::kCount - 1, 0);
     return 1;
   }
-  matUV = rowsFromRecords(vla, rows, 11, {{0, 9}, {2, 7}, {3, 5}, {9, 8}});
+  matUV = rowsFromRecords(vla, rows, U::kCount - 1,
+                          {{U::CISLO_LV, V::CISLO_LV},
+                           {U::RADEK_OPSUB, V::RADEK_OPSUB},
+                           {U::TEXT, V::OZNACENI_RIZENI},
+                           {U::KOD_PRAVA, V::TYPRAV_KOD}});
   for (std::size_t i = 0; i < rows.size(); ++i)
-    matUV.at(7, static_cast<int>(i)) = vla.get(10, rows[i]) + "/" + vla.get(11, rows[i]);
+    matUV.at(U::PODIL, static_cast<int>(i)) = vla.get(V::PODIL_CITATEL, rows[i]) + "/" + vla.get(V::PODIL_JMENOVATEL, rows[i]);
   return 0;
 }
 
@@ -175,14 +186,14 @@ int DoplnVlastniky(const TableSet& set, Table& matUV, Table& matObOrg) {
   const Table& opsub = set.matTabOPSUB;
   const int nOs = personCount(set);
   Table owners;
-  owners.dimension(6, std::max(0, matUV.lastRecord()));
+  owners.dimension(W::kCount - 1, std::max(0, matUV.lastRecord()));
   int k = 0;
-  if (matUV.lastField() >= 11) {
+  if (matUV.lastField() >= U::kCount - 1) {
     for (int j = 0; j <= matUV.lastRecord(); ++j) {
-      const int n = linkRow(matUV.at(2, j), nOs);
+      const int n = linkRow(matUV.at(U::RADEK_OPSUB, j), nOs);
       if (!n) continue;
       fillOwner(set, n, owners, k);
-      matUV.at(4, j) = opsub.get(10, n);
+      matUV.at(U::TYP_OS, j) = opsub.get(O::OPSUB_TYPE, n);
       const bool pair = isPair(opsub, n);
       if (pair) {
         // The partners' own addresses decide whether the pair is shown with
@@ -194,17 +205,17 @@ int DoplnVlastniky(const TableSet& set, Table& matUV, Table& matObOrg) {
         if (a.empty()) a = a1;
         if (a.empty()) a = a2;
         if (platform::equalsNoCase(a1, a2)) {
-          owners.at(2, k) = "SJM " + nameText(opsub, n) + a;
+          owners.at(W::TEXT, k) = "SJM " + nameText(opsub, n) + a;
         } else {
-          owners.at(2, k) = "SJM " + nameText(opsub, n);
-          if (p.first) matUV.at(10, j) = nameFields(opsub, p.first) + a1;
-          if (p.second) matUV.at(11, j) = nameFields(opsub, p.second) + a2;
+          owners.at(W::TEXT, k) = "SJM " + nameText(opsub, n);
+          if (p.first) matUV.at(U::TEXT_PARTNER_1, j) = nameFields(opsub, p.first) + a1;
+          if (p.second) matUV.at(U::TEXT_PARTNER_2, j) = nameFields(opsub, p.second) + a2;
         }
-        owners.at(2, k) = UpravJmeno(owners.at(2, k));
+        owners.at(W::TEXT, k) = UpravJmeno(owners.at(W::TEXT, k));
       }
-      matUV.at(3, j) = owners.at(2, k);
-      matUV.at(5, j) = owners.at(0, k);
-      matUV.at(8, j) = pair ? owners.at(3, k) : "";
+      matUV.at(U::TEXT, j) = owners.at(W::TEXT, k);
+      matUV.at(U::IDENTITA, j) = owners.at(W::IDENTITA, k);
+      matUV.at(U::IDENTITA_2, j) = pair ? owners.at(W::IDENTITA_2, k) : "";
       ++k;
     }
   }
@@ -219,15 +230,15 @@ int DoplnVlastniky(const TableSet& set, Table& matUV, Table& matObOrg) {
 
 void UdajeVlastnika(int personRow, Table& out, const TableSet& set) {
   if (personRow < 0) return;
-  if (!out.isDimensioned() || out.lastField() < 6) {
+  if (!out.isDimensioned() || out.lastField() < W::kCount - 1) {
     Table wider;
-    wider.dimension(6, std::max(0, out.lastRecord()));
+    wider.dimension(W::kCount - 1, std::max(0, out.lastRecord()));
     for (int r = 0; r <= out.lastRecord(); ++r)
       for (int f = 0; f <= out.lastField(); ++f) wider.at(f, r) = out.at(f, r);
     out = std::move(wider);
   }
   if (personRow < 1 || personRow > personCount(set)) {
-    for (int f = 0; f <= 5; ++f) out.at(f, 0).clear();
+    for (int f = 0; f <= W::RADEK_OPSUB; ++f) out.at(f, 0).clear();
     return;
   }
   const Table& opsub = set.matTabOPSUB;
@@ -239,7 +250,7 @@ void UdajeVlastnika(int personRow, Table& out, const TableSet& set) {
     std::string a = AdresaOS(opsub, personRow);
     if (a.empty()) a = a1;
     if (a.empty()) a = a2;
-    out.at(2, 0) = UpravJmeno("SJM " + nameText(opsub, personRow) + a);
+    out.at(W::TEXT, 0) = UpravJmeno("SJM " + nameText(opsub, personRow) + a);
   }
 }
 
@@ -256,16 +267,16 @@ void HledejVlastnika(std::string& text, int mode, const TableSet& set, const LvI
     if (v && *v >= 0) icoKey = zeroPadded(*v, 8);
   }
   for (int r = 1; r <= nOs; ++r) {
-    if (opsub.get(0, r).empty()) continue;
+    if (opsub.get(O::ID, r).empty()) continue;
     bool match = false;
     if (mode == 1) {
-      match = platform::toUpper(opsub.get(20, r)).starts_with(upper) ||
-              platform::toUpper(opsub.get(14, r)).starts_with(upper);
+      match = platform::toUpper(opsub.get(O::PRIJMENI, r)).starts_with(upper) ||
+              platform::toUpper(opsub.get(O::NAZEV, r)).starts_with(upper);
     } else if (mode == 2) {
       if (!text.empty()) {
-        match = opsub.get(16, r) == text;
+        match = opsub.get(O::RODNE_CISLO, r) == text;
         if (!match && !icoKey.empty()) {
-          const auto ico = number(opsub.get(12, r));
+          const auto ico = number(opsub.get(O::ICO, r));
           match = ico && zeroPadded(*ico, 8) == icoKey;
         }
       }
@@ -292,7 +303,7 @@ void HledejVlastnika(std::string& text, int mode, const TableSet& set, const LvI
     return;
   }
   Table o;
-  o.dimension(6, static_cast<int>(found.size()) - 1);
+  o.dimension(W::kCount - 1, static_cast<int>(found.size()) - 1);
   std::vector<int> ownerOfPerson(static_cast<std::size_t>(nOs) + 1, -1);
   for (std::size_t k = 0; k < found.size(); ++k) {
     fillOwner(set, found[k], o, static_cast<int>(k));
@@ -305,17 +316,18 @@ void HledejVlastnika(std::string& text, int mode, const TableSet& set, const LvI
       for (int v : ix.ownershipOfPerson[static_cast<std::size_t>(r)]) vlaRows.push_back(v);
   std::sort(vlaRows.begin(), vlaRows.end());
   Table u;
-  u.dimension(9, std::max(0, static_cast<int>(vlaRows.size()) - 1));
+  using H = res::HledaneVlastnictvi;
+  u.dimension(H::kCount - 1, std::max(0, static_cast<int>(vlaRows.size()) - 1));
   int n = 0;
   for (int i : vlaRows) {
-    const int v = ownerOfPerson[static_cast<std::size_t>(linkRow(vla.get(7, i), nOs))];
+    const int v = ownerOfPerson[static_cast<std::size_t>(linkRow(vla.get(V::RADEK_OPSUB, i), nOs))];
     if (v < 0) continue;
-    u.at(0, n) = vla.get(9, i);
-    u.at(2, n) = std::to_string(v);
-    u.at(6, n) = vla.get(5, i);
-    u.at(7, n) = vla.get(10, i) + "/" + vla.get(11, i);
-    u.at(9, n) = vla.get(8, i);
-    std::string& list = o.at(6, v);
+    u.at(H::CISLO_LV, n) = vla.get(V::CISLO_LV, i);
+    u.at(H::RADEK_VLASTNIKA, n) = std::to_string(v);
+    u.at(H::OZNACENI_RIZENI, n) = vla.get(V::OZNACENI_RIZENI, i);
+    u.at(H::PODIL, n) = vla.get(V::PODIL_CITATEL, i) + "/" + vla.get(V::PODIL_JMENOVATEL, i);
+    u.at(H::KOD_PRAVA, n) = vla.get(V::TYPRAV_KOD, i);
+    std::string& list = o.at(W::RADKY_VLASTNICTVI, v);
     list += (list.empty() ? "" : ";") + std::to_string(n);
     ++n;
   }
@@ -327,20 +339,20 @@ void HledejVlastnika(std::string& text, int mode, const TableSet& set, const LvI
 std::string AdresaOS(const Table& opsub, int row) {
   if (row < 1 || row > opsub.lastRecord()) return {};
   std::string text;
-  const std::string& street = opsub.get(25, row);
-  if (!street.empty()) text = street + " " + opsub.get(24, row) + ", ";
-  const std::string& house = opsub.get(23, row);
+  const std::string& street = opsub.get(O::NAZEV_ULICE, row);
+  if (!street.empty()) text = street + " " + opsub.get(O::CISLO_ORIENTACNI, row) + ", ";
+  const std::string& house = opsub.get(O::CISLO_DOMOVNI, row);
   if (!house.empty()) text += " č.p. " + house + ", ";
-  const std::string& part = opsub.get(26, row);
-  const std::string& town = opsub.get(27, row);
+  const std::string& part = opsub.get(O::CAST_OBCE, row);
+  const std::string& town = opsub.get(O::OBEC, row);
   std::string place;
   const std::string partL = platform::toLower(part), townL = platform::toLower(town);
   if (part.empty()) place = town;
   else if (partL.find(townL) != std::string::npos) place = part;
   else if (townL.find(partL) != std::string::npos) place = town;
   else place = town + " - " + part;
-  text += " " + opsub.get(30, row) + " " + place;
-  const std::string& state = opsub.get(29, row);
+  text += " " + opsub.get(O::PSC, row) + " " + place;
+  const std::string& state = opsub.get(O::STAT, row);
   if (!state.empty()) text += ", " + state;
   if (text.find_first_not_of(' ') == std::string::npos) return {};
   return text;

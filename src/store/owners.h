@@ -3,7 +3,8 @@
 // texts of one person, the owner search of a territory, addresses and the
 // surname key.
 //
-// Result tables are store::Table objects indexed (column, row) with rows
+// Result tables are store::Table objects indexed (column, row), named in
+// store/result_columns.h (UV, ObOrg, HledaneVlastnictvi), with rows
 // counted from 0 (row 0 is the first row, not a spare one). A result without
 // rows is the single empty cell Table::emptyTable() unless a routine says
 // it keeps one row of empty cells.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "store/columns.h"
 #include "store/text_detail.h"
 
 namespace velan::store {
@@ -67,15 +68,15 @@ int SkupinaDruhu(int kind) {
 }
 
 std::string DruhCislaPar(const Table& par, int row) {
-  const std::string& numbering = par.get(11, row);
+  const std::string& numbering = par.get(col::PAR::DRUH_CISLOVANI_PAR, row);
   std::string_view taken;
-  if (par.get(8, row) != "PZE") taken = numbering;
-  else taken = par.get(10, row).empty() ? std::string_view(par.get(13, row)) : std::string_view("8");
+  if (par.get(col::PAR::PAR_TYPE, row) != "PZE") taken = numbering;
+  else taken = par.get(col::PAR::KATUZE_KOD_PUV, row).empty() ? std::string_view(par.get(col::PAR::ZDPAZE_KOD, row)) : std::string_view("8");
   const auto value = detail::parseDigits(taken);
   if (!value) return "0";
   const bool building = numbering == "1";
   switch (*value) {
-    case 2: return par.get(18, row) == "13" ? "1" : "2";
+    case 2: return par.get(col::PAR::DRUPOZ_KOD, row) == "13" ? "1" : "2";
     case 4: return building ? "4" : "5";
     case 6: return building ? "6" : "7";
     case 8: return building ? "8" : "9";

@@ -6,7 +6,9 @@
 #include <unordered_map>
 
 #include "platform/text.h"
+#include "store/columns.h"
 #include "store/parcel_keys.h"
+#include "store/result_columns.h"
 #include "store/sorting.h"
 
 namespace velan::store {
@@ -110,10 +112,10 @@ int HledejParcelu(std::string_view designation, const TableSet& set, std::string
   if (fromLetters && !building && kind >= 4) keys.push_back(keyOf(kind - 1, parts));
   const Table& par = set.matTabPAR;
   for (int r = 1; r <= par.lastRecord(); ++r) {
-    if (partValue(par.get(12, r)) != partValue(parts.stem)) continue;  // cheap test first
-    const std::string own = keyOf(kindOf(par, r), {par.get(12, r), par.get(14, r), par.get(15, r), true});
+    if (partValue(par.get(col::PAR::KMENOVE_CISLO_PAR, r)) != partValue(parts.stem)) continue;  // cheap test first
+    const std::string own = keyOf(kindOf(par, r), {par.get(col::PAR::KMENOVE_CISLO_PAR, r), par.get(col::PAR::PODDELENI_CISLA_PAR, r), par.get(col::PAR::DIL_PARCELY, r), true});
     if (std::find(keys.begin(), keys.end(), own) != keys.end()) {
-      lv = par.get(24, r);
+      lv = par.get(col::PAR::CISLO_LV, r);
       return r;
     }
   }
@@ -128,7 +130,7 @@ std::vector<int> HledejParcely(const std::vector<std::string>& designations, con
   std::unordered_map<long long, std::vector<int>> byStem;
   for (int r = 1; r <= n; ++r) {
     kinds[static_cast<std::size_t>(r)] = kindOf(par, r);
-    if (const auto v = partValue(par.get(12, r))) byStem[*v].push_back(r);
+    if (const auto v = partValue(par.get(col::PAR::KMENOVE_CISLO_PAR, r))) byStem[*v].push_back(r);
   }
   std::vector<int> all(static_cast<std::size_t>(n));
   for (int r = 1; r <= n; ++r) all[static_cast<std::size_t>(r - 1)] = r;
@@ -174,11 +176,11 @@ std::vector<int> HledejParcely(const std::vector<std::string>& designations, con
     for (int r : *rows) {
       if (taken >= limit) break;
       const int k = kinds[static_cast<std::size_t>(r)];
-      bool take = (k == kind || k == group || anyKind) && (parts.stem.empty() || parts.stem == par.get(12, r)) &&
-                  (parts.sub.empty() || parts.sub == par.get(14, r)) &&
-                  (parts.part.empty() || parts.part == par.get(15, r));
+      bool take = (k == kind || k == group || anyKind) && (parts.stem.empty() || parts.stem == par.get(col::PAR::KMENOVE_CISLO_PAR, r)) &&
+                  (parts.sub.empty() || parts.sub == par.get(col::PAR::PODDELENI_CISLA_PAR, r)) &&
+                  (parts.part.empty() || parts.part == par.get(col::PAR::DIL_PARCELY, r));
       if (!take) {
-        const std::string own = keyOf(k, {par.get(12, r), par.get(14, r), par.get(15, r), true});
+        const std::string own = keyOf(k, {par.get(col::PAR::KMENOVE_CISLO_PAR, r), par.get(col::PAR::PODDELENI_CISLA_PAR, r), par.get(col::PAR::DIL_PARCELY, r), true});
         take = std::find(keys.begin(), keys.end(), own) != keys.end();
       }
       if (take) {
@@ -197,19 +199,28 @@ bool stejnyKodBPEJ(std::string_view a, std::string_view b) {
 }
 
 Table VyberBDP(int mode, const TableSet& set) {
+  using B = col::BDP;
   const Table& bdp = set.matTabBDP;
   std::vector<int> rows;
   if (mode >= 0) {
     const std::string code = std::to_string(mode);
     for (int r = 1; r <= bdp.lastRecord(); ++r) {
-      const std::string& attrs = bdp.get(5, r);
+      const std::string& attrs = bdp.get(B::UDAJE_PARCELY, r);
       const std::string_view first = std::string_view(attrs).substr(0, attrs.find(';'));
       const bool take = mode == 0 || (mode == 1 && first == "PKN") || (mode == 2 && first == "PZE") ||
-                        (mode >= 3 && stejnyKodBPEJ(bdp.get(7, r), code));
+                        (mode >= 3 && stejnyKodBPEJ(bdp.get(B::BPEJ_KOD, r), code));
       if (take) rows.push_back(r);
     }
   }
-  return rowsFromRecords(bdp, rows, 6, {{0, 5}, {1, 2}, {2, 3}, {3, 4}, {4, 8}, {5, 7}, {6, 6}});
+  using M = res::VyberBDP;
+  return rowsFromRecords(bdp, rows, M::kCount - 1,
+                         {{M::UDAJE_PARCELY, B::UDAJE_PARCELY},
+                          {M::KMENOVE_CISLO, B::KMENOVE_CISLO},
+                          {M::PODDELENI_A_DIL, B::PODDELENI_A_DIL},
+                          {M::OZNACENI_RIZENI, B::OZNACENI_RIZENI},
+                          {M::VYMERA, B::VYMERA},
+                          {M::KOD_BPEJ, B::BPEJ_KOD},
+                          {M::RADEK_PAR, B::RADEK_PAR}});
 }
 
 std::string BpejKody(const TableSet& set, const LvIndexes& ix, int parRow) {
@@ -217,14 +228,14 @@ std::string BpejKody(const TableSet& set, const LvIndexes& ix, int parRow) {
   if (parRow < 1 || static_cast<std::size_t>(parRow) >= ix.bdpOfParcel.size()) return codes;
   for (int r : ix.bdpOfParcel[static_cast<std::size_t>(parRow)]) {
     if (!codes.empty()) codes += ',';
-    codes += withoutLeadingZeros(set.matTabBDP.get(7, r));
+    codes += withoutLeadingZeros(set.matTabBDP.get(col::BDP::BPEJ_KOD, r));
   }
   return codes;
 }
 
 void BpejParcely(TableSet& set, const LvIndexes& ix, int parRow) {
-  if (parRow < 1 || parRow > set.matTabPAR.lastRecord() || set.matTabPAR.lastField() < 23) return;
-  set.matTabPAR.at(23, parRow) = BpejKody(set, ix, parRow);
+  if (parRow < 1 || parRow > set.matTabPAR.lastRecord() || set.matTabPAR.lastField() < col::PAR::KODY_BPEJ) return;
+  set.matTabPAR.at(col::PAR::KODY_BPEJ, parRow) = BpejKody(set, ix, parRow);
 }
 
 bool ExistujeLVvSade(long long lv, const TableSet& set) {

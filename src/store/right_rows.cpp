@@ -1,18 +1,20 @@
 #include "store/right_rows.h"
 
+#include "store/columns.h"
 #include "store/lv_sections.h"
 #include "store/parcel_keys.h"
+#include "store/result_columns.h"
 
 namespace velan::store {
 
 int rightTypeRow(const Table& matTypyPrav, std::string_view code) {
   const int t = linkRow(code, matTypyPrav.lastRecord());
-  return t && matTypyPrav.get(0, t) == code ? t : 0;
+  return t && matTypyPrav.get(col::TYPRAV::KOD, t) == code ? t : 0;
 }
 
 std::string parcelKeyOf(const Table& par, int row) {
   try {
-    return ParKlic(DruhCislaPar(par, row), par.get(12, row), par.get(14, row), par.get(15, row));
+    return ParKlic(DruhCislaPar(par, row), par.get(col::PAR::KMENOVE_CISLO_PAR, row), par.get(col::PAR::PODDELENI_CISLA_PAR, row), par.get(col::PAR::DIL_PARCELY, row));
   } catch (const std::exception&) {
     return {};
   }
@@ -32,7 +34,7 @@ std::string documentsOfRight(const TableSet& set, const LvIndexes& ix, int jpvRo
   if (jpvRow < 1 || static_cast<std::size_t>(jpvRow) >= ix.rlOfRight.size()) return docs;
   const int nListin = set.matTabLISTIN.lastRecord();
   for (int r : ix.rlOfRight[static_cast<std::size_t>(jpvRow)])
-    if (const int d = linkRow(set.matTabRL.get(7, r), nListin)) appendListItem(docs, std::to_string(d));
+    if (const int d = linkRow(set.matTabRL.get(col::RL::RADEK_LISTIN, r), nListin)) appendListItem(docs, std::to_string(d));
   return docs;
 }
 
@@ -53,39 +55,45 @@ void RightRowBuilder<N>::add(int i, int t, const std::string& mark, bool units) 
 
 template <std::size_t N>
 void RightRowBuilder<N>::add(int i, int t, const std::string& mark, bool units, std::string documents) {
+  using J = col::JPV;
+  using D = res::D;
   const Table& jpv = set_.matTabJPV;
   const Table& par = set_.matTabPAR;
   const Table& bud = set_.matTabBUD;
   const Table& jed = set_.matTabJED;
   std::array<std::string, N> row;
-  row[0] = std::move(documents);
-  row[1] = std::to_string(t);
-  row[2] = jpv.get(14, i);
-  row[3] = jpv.get(4, i);
+  row[D::RADKY_LISTIN] = std::move(documents);
+  row[D::TYP_PRAVA] = std::to_string(t);
+  row[D::TEXT] = jpv.get(J::POPIS_PRAVNIHO_VZTAHU, i);
+  row[D::RIZENI] = jpv.get(J::RIZENI, i);
+  // Entitled side (PRO) and burdened side (K): their columns stand pairwise.
+  const std::array<int, 2> parCol = {J::RADEK_PAR_PRO, J::RADEK_PAR_K}, budCol = {J::RADEK_BUD_PRO, J::RADEK_BUD_K},
+                           jedCol = {J::RADEK_JED_PRO, J::RADEK_JED_K},
+                           opsubCol = {J::RADEK_OPSUB_PRO, J::RADEK_OPSUB_K};
   for (int side = 0; side < 2; ++side) {
-    const int offset = side * 3;  // entitled 7, 8, 9; burdened 10, 11, 12
-    if (const int p = linkRow(jpv.get(7 + offset, i), par.lastRecord())) row[4 + side] = parcelKeyOf(par, p);
-    if (const int b = linkRow(jpv.get(8 + offset, i), bud.lastRecord())) row[6 + side] = NazevBudovy(bud, b);
+    if (const int p = linkRow(jpv.get(parCol[side], i), par.lastRecord())) row[D::PARCELY_PRO + side] = parcelKeyOf(par, p);
+    if (const int b = linkRow(jpv.get(budCol[side], i), bud.lastRecord())) row[D::BUDOVY_PRO + side] = NazevBudovy(bud, b);
     if (units)
-      if (const int u = linkRow(jpv.get(9 + offset, i), jed.lastRecord()))
-        row[8 + side] = CisloJednotky(set_, u) + "|" + jed.get(13, u) + "|" + jed.get(14, u);
-    row[10 + side] = jpv.get(16 + side, i);
+      if (const int u = linkRow(jpv.get(jedCol[side], i), jed.lastRecord()))
+        row[D::JEDNOTKY_PRO + side] = CisloJednotky(set_, u) + "|" + jed.get(col::JED::PODIL_CITATEL, u) + "|" +
+                                      jed.get(col::JED::PODIL_JMENOVATEL, u);
+    row[D::RADKY_OPSUB_PRO + side] = jpv.get(opsubCol[side], i);
   }
-  row[12] = std::to_string(i);
-  if constexpr (N == 14) {
-    row[13] = mark;
+  row[D::RADEK_JPV] = std::to_string(i);
+  if constexpr (N == D::kCount) {
+    row[D::SEKCE_B1] = mark;
   } else {
-    row[13] = jpv.get(5, i);
-    row[14] = jpv.get(6, i);
-    row[15].assign(1, '0');  // the comparison's change flag, not yet set
+    row[res::C::SEZNAM_LV_PRO] = jpv.get(J::SEZNAM_LV_PRO, i);
+    row[res::C::SEZNAM_LV_K] = jpv.get(J::SEZNAM_LV_K, i);
+    row[res::C::ZMENA].assign(1, '0');  // the comparison's change flag, not yet set
   }
-  std::string key = row[3];
+  std::string key = row[D::RIZENI];
   key += '\x1f';
-  key += row[0];
+  key += row[D::RADKY_LISTIN];
   key += '\x1f';
-  key += row[1];
+  key += row[D::TYP_PRAVA];
   key += '\x1f';
-  key += textKey(row[2]);
+  key += textKey(row[D::TEXT]);
   key += '\x1f';
   key += mark;
   const auto [it, inserted] = byKey_.emplace(std::move(key), rows_.size());
@@ -94,10 +102,10 @@ void RightRowBuilder<N>::add(int i, int t, const std::string& mark, bool units, 
     return;
   }
   auto& earlier = rows_[it->second];
-  for (int c = 4; c <= 11; ++c) appendListItem(earlier[static_cast<std::size_t>(c)], row[static_cast<std::size_t>(c)]);
-  if constexpr (N == 16) {
+  for (int c = D::PARCELY_PRO; c <= D::RADKY_OPSUB_K; ++c) appendListItem(earlier[static_cast<std::size_t>(c)], row[static_cast<std::size_t>(c)]);
+  if constexpr (N == res::C::kCount) {
     // The merged row keeps the LV lists of every right it stands for.
-    for (int c : {13, 14})
+    for (int c : {res::C::SEZNAM_LV_PRO, res::C::SEZNAM_LV_K})
       forEachItem(row[static_cast<std::size_t>(c)], ';',
                   [&](std::string_view lv) { appendListItem(earlier[static_cast<std::size_t>(c)], lv, ';'); });
   }

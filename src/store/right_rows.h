@@ -33,7 +33,7 @@ std::string documentsOfRight(const TableSet& set, const LvIndexes& ix, int jpvRo
 
 template <std::size_t N>
 class RightRowBuilder {
-  static_assert(N == 14 || N == 16);
+  static_assert(N == 14 || N == 16);  // res::D::kCount, res::C::kCount
 
  public:
   RightRowBuilder(const TableSet& set, const LvIndexes& ix) : set_(set), ix_(ix) {}

@@ -7,6 +7,7 @@
 
 #include "platform/files.h"
 #include "platform/text.h"
+#include "store/columns.h"
 
 namespace velan::store {
 
@@ -169,7 +170,10 @@ void readBlockProceedingMarks(BlockReader& in, Table& table, std::string_view co
   std::vector<std::string_view> raw(static_cast<std::size_t>(lastField) + 1);
   for (int r = 1; r <= records; ++r) {
     for (int f = 0; f <= lastField; ++f) raw[f] = in.readBytes(in.readUInt16());
-    const bool passes = lastField >= 6 && raw[6].empty() && !raw[5].empty() && (!raw[2].empty() || !raw[3].empty());
+    // A seal that is placed and not removed, on a parcel or a building.
+    using C = col::OBJRIZ;
+    const bool passes = lastField >= C::DATUM_ODSTRANENI_PLOMBY && raw[C::DATUM_ODSTRANENI_PLOMBY].empty() &&
+                        !raw[C::DATUM_PLOMBY].empty() && (!raw[C::RADEK_PAR].empty() || !raw[C::RADEK_BUD].empty());
     if (!passes) continue;
     const int k = table.addRecord();
     for (int f = 0; f <= lastField; ++f)

@@ -112,21 +112,6 @@ void writeTableFile(const std::filesystem::path& path, const Table& table);
 // writes the code as int32 and the block. Returns the position.
 std::int64_t writeSection(std::string& out, std::int32_t code, const Table& table);
 
-// The same operations under the names the rest of the program's rules use.
-inline bool CtiTabulku(BlockReader& in, Table& table) { return readBlock(in, table); }
-inline bool CtiTabulkuSloupce(BlockReader& in, Table& table, std::string_view columns) {
-  return readBlockColumns(in, table, columns);
-}
-inline void CtiTabulkuObjRiz(BlockReader& in, Table& table, std::string_view columns) {
-  readBlockProceedingMarks(in, table, columns);
-}
-inline bool CtiSouborTabulky(const std::filesystem::path& path, Table& table) { return readTableFile(path, table); }
-inline void ZapisTabulku(std::string& out, const Table& table) { writeBlock(out, table); }
-inline void ZapisSouborTabulky(const std::filesystem::path& path, const Table& table) { writeTableFile(path, table); }
-inline std::int64_t ZapisSekci(std::int32_t code, const Table& table, std::string& out) {
-  return writeSection(out, code, table);
-}
-
 // Memory status text "pam: " + free physical memory + " swap: " + free swap,
 // both in bytes (`StavPameti`). Only a text: tables are read whole, so the
 // figure sizes no buffer.

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "platform/values.h"
+#include "store/columns.h"
 #include "store/parcel_keys.h"
 
 namespace velan::store {
@@ -85,27 +86,28 @@ void KlicBDP(Table& bdp, const Table& par) {
     // Field 6 holds the parcel's row in the PAR section; a link that did not
     // resolve keeps the exchange file's parcel ID, which is the ID itself.
     std::string parcel;
-    if (const auto row = wholeNumber(bdp.at(6, r))) {
+    if (const auto row = wholeNumber(bdp.at(col::BDP::RADEK_PAR, r))) {
       if (*row >= 1 && *row <= par.lastRecord())
-        parcel = par.at(0, static_cast<int>(*row));
+        parcel = par.at(col::PAR::ID, static_cast<int>(*row));
       else if (*row > par.lastRecord())
-        parcel = bdp.at(6, r);
+        parcel = bdp.at(col::BDP::RADEK_PAR, r);
     }
-    bdp.at(0, r) = parcel + bdp.at(7, r);
+    bdp.at(col::BDP::KLIC, r) = parcel + bdp.at(col::BDP::BPEJ_KOD, r);
   }
 }
 
 void DoplnOchranu(Table& par, const Table& rzo) {
   if (rzo.lastRecord() < 1) return;
   const int n = par.lastRecord();
+  using P = col::PAR;
   for (int r = 1; r <= n; ++r) {
-    par.at(1, r) = std::move(par.at(3, r));
-    par.at(3, r).clear();
+    par.at(P::KODY_OCHRANY_ULOZENE, r) = std::move(par.at(P::KODY_OCHRANY, r));
+    par.at(P::KODY_OCHRANY, r).clear();
   }
   std::unordered_map<std::int64_t, int> byId;  // parcel ID -> first record
   bool byIdBuilt = false;
   for (int k = 1; k <= rzo.lastRecord(); ++k) {
-    const auto d = wholeNumber(rzo.get(8, k));
+    const auto d = wholeNumber(rzo.get(col::RZO::RADEK_PAR, k));
     if (!d || *d < 1) continue;
     int row = 0;
     if (*d <= n) {
@@ -113,16 +115,16 @@ void DoplnOchranu(Table& par, const Table& rzo) {
     } else {
       if (!byIdBuilt) {
         for (int r = n; r >= 1; --r)
-          if (const auto id = wholeNumber(par.at(0, r))) byId[*id] = r;
+          if (const auto id = wholeNumber(par.at(P::ID, r))) byId[*id] = r;
         byIdBuilt = true;
       }
       const auto it = byId.find(*d);
       if (it != byId.end()) row = it->second;
     }
     if (row == 0) continue;
-    const std::string& code = rzo.get(7, k);
+    const std::string& code = rzo.get(col::RZO::ZPOCHR_KOD, k);
     if (code.empty()) continue;
-    std::string& list = par.at(3, row);
+    std::string& list = par.at(P::KODY_OCHRANY, row);
     // Every code once, in RZO order.
     bool present = false;
     std::size_t start = 0;
@@ -142,13 +144,16 @@ void DoplnOchranu(Table& par, const Table& rzo) {
 
 void DoplnKlicBudov(const Table& par, Table& bud) {
   const int buildings = bud.lastRecord();
-  if (buildings < 1 || bud.lastField() < 10) return;
+  using P = col::PAR;
+  if (buildings < 1 || bud.lastField() < col::BUD::KLIC_PARCELY) return;
   for (int r = 1; r <= par.lastRecord(); ++r) {
-    if (par.get(27, r) != "a" || par.get(26, r).empty()) continue;
-    const auto b = wholeNumber(par.at(26, r));
+    if (par.get(P::IDENT_BUD, r) != "a" || par.get(P::RADEK_BUD, r).empty()) continue;
+    const auto b = wholeNumber(par.at(P::RADEK_BUD, r));
     if (!b || *b < 1 || *b > buildings) continue;
     try {
-      bud.at(10, static_cast<int>(*b)) = ParKlic(DruhCislaPar(par, r), par.get(12, r), par.get(14, r), par.get(15, r));
+      bud.at(col::BUD::KLIC_PARCELY, static_cast<int>(*b)) =
+          ParKlic(DruhCislaPar(par, r), par.get(P::KMENOVE_CISLO_PAR, r), par.get(P::PODDELENI_CISLA_PAR, r),
+                  par.get(P::DIL_PARCELY, r));
     } catch (const std::exception&) {
       // A parcel whose number parts are not numbers gives its building no key.
     }
@@ -166,13 +171,15 @@ void DoplnJednotky(TableSet& set) {
   const Table& rl = set.matTabRL;
   const Table& bud = set.matTabBUD;
   const int units = jed.lastRecord();
-  if (units < 1 || jed.lastField() < 12) return;
+  using J = col::JED;
+  if (units < 1 || jed.lastField() < J::CISLO_LV) return;
   for (int k = 1; k <= rl.lastRecord(); ++k) {
-    const auto u = wholeNumber(rl.get(10, k));
+    const auto u = wholeNumber(rl.get(col::RL::RADEK_JED, k));
     if (!u || *u < 1 || *u > units) continue;
     const int row = static_cast<int>(*u);
-    if (jed.at(12, row).empty()) jed.at(12, row) = rl.get(1, k);
-    if (unresolvedRow(jed.at(7, row)) && !unresolvedRow(rl.get(9, k))) jed.at(7, row) = rl.get(9, k);
+    if (jed.at(J::CISLO_LV, row).empty()) jed.at(J::CISLO_LV, row) = rl.get(col::RL::SEZNAM_LV, k);
+    if (unresolvedRow(jed.at(J::RADEK_BUD, row)) && !unresolvedRow(rl.get(col::RL::RADEK_BUD, k)))
+      jed.at(J::RADEK_BUD, row) = rl.get(col::RL::RADEK_BUD, k);
   }
   // Units still without a building: the building whose house number is the
   // unit number divided by 10000, else divided by 1000 (the last such
@@ -180,17 +187,17 @@ void DoplnJednotky(TableSet& set) {
   std::unordered_map<std::string, int> byHouseNumber;
   bool built = false;
   for (int r = 1; r <= units; ++r) {
-    if (!unresolvedRow(jed.at(7, r))) continue;
-    const auto number = wholeNumber(jed.at(9, r));
+    if (!unresolvedRow(jed.at(J::RADEK_BUD, r))) continue;
+    const auto number = wholeNumber(jed.at(J::CISLO_JEDNOTKY, r));
     if (!number || *number < 1) continue;
     if (!built) {
-      for (int b = 1; b <= bud.lastRecord(); ++b) byHouseNumber[bud.get(9, b)] = b;
+      for (int b = 1; b <= bud.lastRecord(); ++b) byHouseNumber[bud.get(col::BUD::CISLO_DOMOVNI, b)] = b;
       built = true;
     }
     for (const std::int64_t factor : {10000, 1000}) {
       const auto it = byHouseNumber.find(std::to_string(*number / factor));
       if (it == byHouseNumber.end()) continue;
-      jed.at(7, r) = std::to_string(it->second);
+      jed.at(J::RADEK_BUD, r) = std::to_string(it->second);
       break;
     }
   }
@@ -202,7 +209,7 @@ void IndexLV(TableSet& set) {
   ix = DblKeyIndex();
   ix.lower = 1;
   for (int r = 1; r <= tel.lastRecord(); ++r) {
-    const auto v = platform::toDouble(tel.get(8, r));
+    const auto v = platform::toDouble(tel.get(col::TEL::CISLO_TEL, r));
     ix.keys.push_back(v ? *v : 0.0);
   }
   SortDblIdx(ix);

@@ -6,6 +6,7 @@
 // comparisons call matTabPAR2).
 //
 // Tables are indexed (field, record), records 1..R, and column n is field n
+// (named in store/columns.h: set.matTabPAR.at(col::PAR::CISLO_LV, r))
 // of the stored record; fields the loader does not decode exist and stay
 // empty. A section that the query file lacks is the empty table (one empty
 // cell, lastRecord() == 0), never a table of another territory.

@@ -4,6 +4,7 @@
 #include "platform/text.h"
 #include "platform/values.h"
 #include "store/catalogue.h"
+#include "store/columns.h"
 #include "store/store_layout.h"
 
 namespace velan::store {
@@ -45,25 +46,27 @@ bool VyberPoslVerzi(TerritoryState& st, const std::filesystem::path& dataFolder,
 void NajdiObecKU(const TerritoryContext& ctx, bool setDistrict) {
   const auto ordinal = platform::toLong(ctx.state.strVybrPoradiKU);
   if (!ordinal || *ordinal < 1 || *ordinal > ctx.matTabKU.lastRecord()) return;
-  const std::string& obec = ctx.matTabKU.get(0, *ordinal);
+  using M = col::OkresObec;
+  using D = col::Okresy;
+  const std::string& obec = ctx.matTabKU.get(col::TabKU::OBEC, *ordinal);
   Table& obce = ctx.matOkresObec;
   for (int i = 1; i <= obce.lastRecord(); ++i) {
-    if (obce.get(4, i) != obec) continue;
+    if (obce.get(M::KOD, i) != obec) continue;
     ctx.state.intIndexObce = i;
-    if (!setDistrict || obce.lastField() < 4) return;
+    if (!setDistrict || obce.lastField() < M::KOD) return;
     const Table& okresy = ctx.matOkresy;
     int district = 0;
     for (int d = 1; d <= okresy.lastRecord(); ++d)
-      if (okresy.get(4, d) == obce.get(1, i)) {
+      if (okresy.get(D::KOD, d) == obce.get(M::KOD_OKRESU, i)) {
         district = d;
         break;
       }
     if (district == 0 && okresy.lastRecord() >= 1) district = 1;
     if (district == 0) return;
-    obce.at(1, 0) = okresy.get(1, district);
-    obce.at(4, 0) = okresy.get(4, district);
-    obce.at(2, 0) = "1";
-    obce.at(3, 0) = okresy.get(3, district);
+    obce.at(M::KOD_OKRESU, 0) = okresy.get(D::KRAJ, district);
+    obce.at(M::KOD, 0) = okresy.get(D::KOD, district);
+    obce.at(M::PORADI, 0) = "1";
+    obce.at(M::NAZEV, 0) = okresy.get(D::NAZEV, district);
     return;
   }
 }

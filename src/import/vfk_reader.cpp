@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <unordered_set>
 
@@ -328,6 +329,30 @@ std::string lineText(std::uint64_t n) { return "Řádek " + std::to_string(n) + 
 
 [[noreturn]] void fail(const std::string& message) {
   throw VfkError(std::string(kFileErrorTitle), message + "\r\nV importu nelze pokračovat.");
+}
+
+// Why a file cannot be opened, from the system's error number.
+std::string openFailure(const std::filesystem::path& path, int error) {
+  const std::string name = "Soubor " + path.string();
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR: return name + " neexistuje.";
+    case ELOOP: return name + " nelze otevřít: jeho cesta vede smyčkou symbolických odkazů.";
+    case EACCES:
+    case EPERM: return name + " nelze číst: chybí oprávnění ke čtení.";
+    case ENAMETOOLONG: return name + " nelze otevřít: jeho cesta je příliš dlouhá.";
+    default: return name + " nelze otevřít.";
+  }
+}
+
+// A path that is not a regular file.
+std::string notRegularFile(const std::filesystem::path& path, mode_t mode) {
+  const char* what = S_ISDIR(mode)    ? "adresář"
+                     : S_ISFIFO(mode) ? "pojmenovaná roura"
+                     : S_ISSOCK(mode) ? "soket"
+                     : (S_ISCHR(mode) || S_ISBLK(mode)) ? "zařízení"
+                                                         : "zvláštní soubor";
+  return path.string() + " není soubor, ale " + what + "; importovat lze jen soubor .VFK.";
 }
 
 // Version id yymmdd of a header date "dd.mm.yyyy[ time]"; empty when the
@@ -1002,17 +1027,29 @@ std::unique_ptr<VfkData> readWith(std::unique_ptr<VfkData> d, Progress& progress
 }
 }  // namespace
 
+std::string vfkFileProblem(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return openFailure(path, errno);
+  if (!S_ISREG(st.st_mode)) return notRegularFile(path, st.st_mode);
+  if (::access(path.c_str(), R_OK) != 0) return openFailure(path, errno);
+  return {};
+}
+
 std::unique_ptr<VfkData> readVfkFile(const std::filesystem::path& path, Progress& progress, Protocol& protocol,
                                      const VfkReadOptions& options) {
   auto d = std::make_unique<VfkData>();
   d->fileName_ = path.filename().string();
   d->source_ = std::make_unique<VfkData::Source>();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) fail("Soubor " + path.string() + " nelze otevřít.");
+  // Only a regular file (links followed) is read. The file is opened without
+  // waiting, so that a named pipe or a device cannot hold the import, and is
+  // tested again once open, for it may have been replaced meanwhile.
+  if (const std::string problem = vfkFileProblem(path); !problem.empty()) fail(problem);
   struct stat st {};
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) fail(openFailure(path, errno));
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    fail("Soubor " + path.string() + " nelze číst.");
+    fail(notRegularFile(path, st.st_mode));
   }
   const auto size = static_cast<std::size_t>(st.st_size);
   if (size > 0) {

@@ -224,6 +224,11 @@ class VfkData {
   VfkEncoding encoding_ = VfkEncoding::Latin2;
 };
 
+// Empty when `path` leads (links followed) to a regular file that can be
+// read; otherwise why it cannot be imported (Czech: missing, a loop of
+// links, a folder, a named pipe or a device, no permission).
+std::string vfkFileProblem(const std::filesystem::path& path);
+
 // Reads a file (phase 1). Throws VfkError with a Czech message when the file
 // cannot be imported; nothing is written in any case.
 std::unique_ptr<VfkData> readVfkFile(const std::filesystem::path& path, Progress& progress, Protocol& protocol,

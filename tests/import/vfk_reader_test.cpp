@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -349,6 +351,40 @@ TEST(VfkReader, HundredMegabyteLineInAFile) {
     EXPECT_NE(std::string(e.what()).find("je delší než 67108864 bajtů"), std::string::npos) << e.what();
   }
   fs::remove(path);
+}
+
+TEST(VfkReader, OnlyAPathLeadingToARegularFileIsRead) {
+  const fs::path dir = fs::temp_directory_path() / ("velan_vfk_paths_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "folder.vfk");
+  {
+    std::ofstream out(dir / "good.vfk", std::ios::binary);
+    out << cp1250(twoTerritoryFile());
+  }
+  fs::create_symlink(dir / "good.vfk", dir / "link.vfk");
+  fs::create_symlink(dir / "loop2.vfk", dir / "loop1.vfk");
+  fs::create_symlink(dir / "loop1.vfk", dir / "loop2.vfk");
+  ASSERT_EQ(::mkfifo((dir / "pipe.vfk").c_str(), 0600), 0);
+  HeadlessProgress progress(nullptr, false);
+  MemoryProtocol protocol;
+  EXPECT_EQ(readVfkFile(dir / "link.vfk", progress, protocol)->block(block::PAR).size(), 3u);
+  EXPECT_EQ(vfkFileProblem(dir / "link.vfk"), "");
+  const std::pair<const char*, const char*> refused[] = {
+      {"pipe.vfk", "není soubor, ale pojmenovaná roura"},
+      {"loop1.vfk", "smyčkou symbolických odkazů"},
+      {"folder.vfk", "není soubor, ale adresář"},
+      {"missing.vfk", "neexistuje"},
+  };
+  for (const auto& [name, text] : refused) {
+    EXPECT_NE(vfkFileProblem(dir / name).find(text), std::string::npos) << name;
+    try {
+      readVfkFile(dir / name, progress, protocol);
+      ADD_FAILURE() << name << " accepted";
+    } catch (const VfkError& e) {
+      EXPECT_NE(std::string(e.what()).find(text), std::string::npos) << e.what();
+    }
+  }
+  fs::remove_all(dir);
 }
 
 TEST(VfkReader, WritesNothingAndCodeListFileOnRequest) {

@@ -5,10 +5,12 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -205,6 +207,27 @@ TEST(BuildStoreKilled, StoreIsTheOldOrTheWholeNewOne) {
     EXPECT_FALSE(fs::exists(s.root / "data-nova"));
     std::printf("%s: %d kills left the old store, %d the complete new one (whole run %.2f s)\n", s.args[2].c_str(),
                 old, whole_new, whole);
+  }
+  fs::remove_all(dir);
+}
+
+TEST(BuildStore, AFileThatIsNoRegularFileGetsAMessage) {
+  if (!fs::exists(kBuilder)) GTEST_SKIP() << "build-store is not built";
+  const fs::path dir = fs::temp_directory_path() / ("velan-build-store-paths-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "program");
+  fs::create_symlink(dir / "b.vfk", dir / "a.vfk");
+  fs::create_symlink(dir / "a.vfk", dir / "b.vfk");
+  ASSERT_EQ(::mkfifo((dir / "pipe.vfk").c_str(), 0600), 0);
+  for (const char* name : {"a.vfk", "pipe.vfk"}) {
+    const std::string command = "'" + kBuilder.string() + "' --program-dir '" + (dir / "program").string() +
+                                "' --new '" + (dir / name).string() + "' > '" + (dir / "out.txt").string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << name;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << name;
+    const std::string out = platform::readFile(dir / "out.txt");
+    EXPECT_NE(out.find(name), std::string::npos) << out;
+    EXPECT_NE(out.find(std::string(name) == "a.vfk" ? "smyčkou" : "roura"), std::string::npos) << out;
   }
   fs::remove_all(dir);
 }

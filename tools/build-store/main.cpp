@@ -18,6 +18,7 @@
 
 #include "import/import_commands.h"
 #include "import/progress.h"
+#include "import/vfk_reader.h"
 #include "main/session.h"
 #include "main/startup.h"
 #include "platform/dialogs.h"
@@ -97,8 +98,8 @@ int main(int argc, char** argv) {
     else return usage();
   }
   if (programDir.empty() || command.empty() || (answer != "ano" && answer != "ne")) return usage();
-  if (!fs::exists(file)) {
-    std::cerr << "Soubor " << file.string() << " neexistuje.\n";
+  if (const std::string problem = velan::import::vfkFileProblem(file); !problem.empty()) {
+    std::cerr << problem << "\n";
     return 1;
   }
   programDir = fs::absolute(programDir).lexically_normal();

@@ -1,5 +1,6 @@
 #include "import/import_commands.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -50,7 +51,9 @@ void removeQuietly(const fs::path& p) {
 void makeFolder(const fs::path& p) {
   std::error_code ec;
   fs::create_directories(p, ec);
-  if (ec) throw platform::FileError("Adresář " + p.string() + " nelze vytvořit.");
+  if (ec)
+    throw platform::FileError("Adresář " + p.string() + " nelze vytvořit" +
+                              (ec.value() == ENOSPC || ec.value() == EDQUOT ? ": na disku není dost místa." : "."));
 }
 
 // Copies a folder's files (and subfolders) into another, overwriting.
@@ -156,12 +159,16 @@ class Run {
     env_.dialogs.message(result_.message);
   }
 
+  // The store's data folder: messages name it in place of its staging folder.
+  void storeIn(const fs::path& dataFolder) { dataFolder_ = dataFolder; }
+
   // Reports a failure of a phase; the store was not touched.
   void fail(std::string_view title, const std::string& text) {
     hourglass(false);
     result_.seconds = std::lround(secondsSince(start_));
     result_.outcome = ImportOutcome::Failed;
-    result_.message = text + "\r\n" + std::string(kStoreUnchanged);
+    const std::string shown = dataFolder_.empty() ? text : store::shownWithDataFolder(text, dataFolder_);
+    result_.message = shown + "\r\n" + std::string(kStoreUnchanged);
     env_.dialogs.message(result_.message, title);
   }
 
@@ -185,6 +192,7 @@ class Run {
   ImportResult result_;
   Clock::time_point start_, phase_;
   std::string version_;
+  fs::path dataFolder_;
 };
 
 std::optional<fs::path> chooseFile(const ImportEnvironment& env, const fs::path& given) {
@@ -246,6 +254,7 @@ ImportResult newDatabase(const ImportEnvironment& env, bool databaseExists, cons
     if (env.showProgress) env.showProgress();
 
     const fs::path dataFolder = store::dataFolderOf(env.root);
+    run.storeIn(dataFolder);
     store::StagedStore staging(dataFolder, store::StagedStore::Start::NewDatabase);
     // Outside server mode the versions are written straight into the new
     // store; in server mode they are built in the program folder and copied.
@@ -308,6 +317,7 @@ ImportResult addTerritories(const ImportEnvironment& env, const fs::path& given)
     const fs::path work = store::importWorkFolder(env.programFolder);
     removeQuietly(work);
     makeFolder(work);
+    run.storeIn(dataFolder);
     store::StagedStore staging(dataFolder, store::StagedStore::Start::Copy);
     const fs::path stage = staging.folder();
     if (!platform::fileExists(store::dataFilePath(stage, store::kVersionListFileName)))

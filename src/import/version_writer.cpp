@@ -6,7 +6,6 @@
 #include <exception>
 #include <mutex>
 #include <thread>
-#include <fstream>
 #include <functional>
 #include <system_error>
 
@@ -30,14 +29,15 @@ void putInt32At(std::string& out, std::size_t at, std::int32_t v) {
   for (int k = 0; k < 4; ++k) out[at + k] = static_cast<char>((u >> (8 * k)) & 0xFF);
 }
 
-[[noreturn]] void cannotWrite(const fs::path& p) {
-  throw platform::FileError("Nelze zapsat soubor " + p.string() + ".");
+[[noreturn]] void cannotWrite(const fs::path& p, int error) {
+  throw platform::FileError(platform::cannotWriteText(p, error));
 }
 
 // Files written beside their final names (".new"); commit() renames them in
-// once all are complete, and files not committed are removed. Nothing waits
-// for the disk: a run that stops leaves the old files (the import command
-// swaps its staged store in whole, and flushes nothing either).
+// once all are complete, and files not committed are removed. Nothing is
+// flushed file by file: a run that stops leaves the old files, and the
+// import command makes the whole staged store durable with one sync of the
+// file system before it swaps it in.
 class StagedFiles {
  public:
   StagedFiles() = default;
@@ -61,18 +61,14 @@ class StagedFiles {
       files_.emplace_back(temp, target);
     }
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) cannotWrite(target);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        ::close(fd);
-        cannotWrite(target);
-      }
-      done += static_cast<std::size_t>(n);
+    if (fd < 0) cannotWrite(target, errno);
+    try {
+      platform::writeAll(fd, bytes, target);
+    } catch (...) {
+      ::close(fd);
+      throw;
     }
-    if (::close(fd) != 0) cannotWrite(target);
+    if (::close(fd) != 0) cannotWrite(target, errno);
   }
 
   // A file written beside `target` by its owner.
@@ -86,7 +82,7 @@ class StagedFiles {
       const auto [temp, target] = files_.back();
       std::error_code ec;
       fs::rename(temp, target, ec);
-      if (ec) cannotWrite(target);
+      if (ec) cannotWrite(target, ec.value());
       files_.pop_back();
     }
   }
@@ -104,14 +100,13 @@ class AllTerritoryFile {
     std::error_code ec;
     fs::create_directories(target_.parent_path(), ec);
     temp_ = StagedFiles::besideOf(target_);
-    out_.open(temp_, std::ios::binary | std::ios::trunc);
-    if (!out_) cannotWrite(target_);
-    const char zeros[8] = {};
-    out_.write(zeros, 8);
+    fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd_ < 0) cannotWrite(target_, errno);
+    platform::writeAll(fd_, std::string(8, '\0'), target_);
   }
   ~AllTerritoryFile() {
-    if (out_.is_open()) {
-      out_.close();
+    if (fd_ >= 0) {
+      ::close(fd_);
       std::error_code ec;
       fs::remove(temp_, ec);
     }
@@ -119,9 +114,8 @@ class AllTerritoryFile {
 
   void append(const std::string& records, std::int32_t count) {
     if (count <= 0) return;
-    out_.write(records.data(), static_cast<std::streamsize>(records.size()));
+    platform::writeAll(fd_, records, target_);
     total_ += count;
-    if (!out_) cannotWrite(target_);
   }
 
   // Puts the header in and hands the file to `staged`, which renames it in.
@@ -129,18 +123,22 @@ class AllTerritoryFile {
     std::string header(8, '\0');
     putInt32At(header, 0, total_ > 0 ? lastField_ : 0);
     putInt32At(header, 4, total_);
-    out_.seekp(0);
-    out_.write(header.data(), 8);
-    out_.flush();
-    if (!out_) cannotWrite(target_);
-    out_.close();
+    if (::pwrite(fd_, header.data(), 8, 0) != 8) cannotWrite(target_, errno);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) {
+      const int error = errno;
+      std::error_code ec;
+      fs::remove(temp_, ec);
+      cannotWrite(target_, error);
+    }
     staged.add(target_);
   }
 
  private:
   fs::path target_, temp_;
   int lastField_;
-  std::ofstream out_;
+  int fd_ = -1;
   std::int32_t total_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <system_error>
@@ -81,30 +82,70 @@ std::string readFile(const fs::path& p) {
   return data;
 }
 
-void writeFileAtomic(const fs::path& p, std::string_view bytes) {
-  fs::path tmp = p;
-  tmp += ".tmp~";
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) throw FileError("Soubor " + p.string() + " nelze zapsat.");
+std::string cannotWriteText(const fs::path& p, int error) {
+  if (error == ENOSPC || error == EDQUOT)
+    return "Soubor " + p.string() + " nelze zapsat: na disku není dost místa.";
+  return "Soubor " + p.string() + " nelze zapsat.";
+}
+
+void writeAll(int fd, std::string_view bytes, const fs::path& shown) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) {
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      throw FileError("Soubor " + p.string() + " nelze zapsat.");
-    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) throw FileError(cannotWriteText(shown, n < 0 ? errno : ENOSPC));
     done += static_cast<std::size_t>(n);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+}
+
+namespace {
+SyncObserver syncObserver = nullptr;
+}
+
+SyncObserver setSyncObserver(SyncObserver observer) {
+  const SyncObserver previous = syncObserver;
+  syncObserver = observer;
+  return previous;
+}
+
+void syncFileSystem(const fs::path& anyPath) {
+  const int fd = ::open(anyPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw FileError("Data ve složce " + anyPath.string() + " nelze uložit na disk.");
+  const int rc = ::syncfs(fd);
+  const int error = errno;
+  ::close(fd);
+  if (rc != 0) {
+    if (error == ENOSPC || error == EDQUOT)
+      throw FileError("Data ve složce " + anyPath.string() + " nelze uložit na disk: na disku není dost místa.");
+    throw FileError("Data ve složce " + anyPath.string() + " nelze uložit na disk.");
+  }
+  if (syncObserver) syncObserver(anyPath);
+}
+
+void writeFileAtomic(const fs::path& p, std::string_view bytes) {
+  fs::path tmp = p;
+  tmp += ".tmp~";
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) throw FileError(cannotWriteText(p, errno));
+  try {
+    writeAll(fd, bytes, p);
+  } catch (const FileError&) {
+    ::close(fd);
     ::unlink(tmp.c_str());
-    throw FileError("Soubor " + p.string() + " nelze zapsat.");
+    throw;
+  }
+  int error = ::fsync(fd) != 0 ? errno : 0;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error != 0) {
+    ::unlink(tmp.c_str());
+    throw FileError(cannotWriteText(p, error));
   }
   std::error_code ec;
   fs::rename(tmp, p, ec);
   if (ec) {
+    const int error = ec.value();
     fs::remove(tmp, ec);
-    throw FileError("Soubor " + p.string() + " nelze zapsat.");
+    throw FileError(cannotWriteText(p, error));
   }
 }
 

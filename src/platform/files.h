@@ -45,6 +45,21 @@ void copyFileOver(const fs::path& from, const fs::path& to);
 // Moves a file, across devices as copy and delete.
 void moveFile(const fs::path& from, const fs::path& to);
 
+// The message of a file that could not be written, from the system's error
+// number: a full disk (or an exhausted quota) says so.
+std::string cannotWriteText(const fs::path& p, int error);
+// Writes all bytes to an open file; throws FileError (cannotWriteText of
+// `shown`) when the system refuses.
+void writeAll(int fd, std::string_view bytes, const fs::path& shown);
+
+// Makes every file written so far on the file system that holds `anyPath`
+// durable (one sync of that file system), so that files renamed in
+// afterwards are never found empty after a power cut. Throws FileError.
+void syncFileSystem(const fs::path& anyPath);
+// Observer of syncFileSystem (tests); returns the previous one.
+using SyncObserver = void (*)(const fs::path&);
+SyncObserver setSyncObserver(SyncObserver observer);
+
 // Lines of a text file without their CR LF / LF ends.
 std::vector<std::string> splitLines(std::string_view text);
 

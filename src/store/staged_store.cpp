@@ -4,6 +4,7 @@
 #include <stdio.h>
 
 #include <cctype>
+#include <cerrno>
 #include <system_error>
 
 #include "platform/files.h"
@@ -28,19 +29,27 @@ bool allDigits(const std::string& s) {
   return true;
 }
 
+bool diskFull(const std::error_code& ec) { return ec.value() == ENOSPC || ec.value() == EDQUOT; }
+
+[[noreturn]] void cannotMakeFolder(const fs::path& p, const std::error_code& ec) {
+  throw platform::FileError("Adresář " + p.string() + " nelze vytvořit" +
+                            (diskFull(ec) ? ": na disku není dost místa." : "."));
+}
+
 // Links (or copies) `from` as `to`.
 void linkOrCopy(const fs::path& from, const fs::path& to) {
   std::error_code ec;
   fs::create_hard_link(from, to, ec);
   if (!ec) return;
   fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+  if (ec && diskFull(ec)) throw platform::FileError(platform::cannotWriteText(to, ec.value()));
   if (ec) throw platform::FileError("Soubor " + from.string() + " nelze zkopírovat do " + to.string() + ".");
 }
 
 void cloneTree(const fs::path& from, const fs::path& to) {
   std::error_code ec;
   fs::create_directories(to, ec);
-  if (ec) throw platform::FileError("Adresář " + to.string() + " nelze vytvořit.");
+  if (ec) cannotMakeFolder(to, ec);
   for (const auto& e : fs::directory_iterator(from)) {
     const fs::path target = to / e.path().filename();
     if (e.is_directory()) cloneTree(e.path(), target);
@@ -63,6 +72,13 @@ bool replacedByNewDatabase(const std::string& fileName) {
                            "StatistikaParcel.xls"})
     if (platform::equalsNoCase(fileName, name)) return true;
   return false;
+}
+
+std::string shownWithDataFolder(std::string text, const fs::path& dataFolder) {
+  const std::string staging = stagingFolderOf(dataFolder).string(), data = plain(dataFolder).string();
+  for (std::size_t at = text.find(staging); at != std::string::npos; at = text.find(staging, at + data.size()))
+    text.replace(at, staging.size(), data);
+  return text;
 }
 
 void recoverStagedStore(const fs::path& dataFolder) {
@@ -89,7 +105,7 @@ StagedStore::StagedStore(const fs::path& dataFolder, Start start)
   recoverStagedStore(data_);
   std::error_code ec;
   fs::create_directories(staging_, ec);
-  if (ec) throw platform::FileError("Adresář " + staging_.string() + " nelze vytvořit.");
+  if (ec) cannotMakeFolder(staging_, ec);
   if (!fs::is_directory(data_, ec)) return;
   if (start == Start::Copy) {
     cloneTree(data_, staging_);
@@ -112,8 +128,10 @@ StagedStore::~StagedStore() {
 }
 
 void StagedStore::commit() {
-  // Every file was written and flushed beside its name before it was
-  // renamed in; the swap is the last step.
+  // Every file was written beside its name and renamed in; one sync of the
+  // file system makes them all durable before the swap, which is the last
+  // step, so that a power cut never leaves a store of empty files.
+  platform::syncFileSystem(staging_);
   std::error_code ec;
   if (!fs::exists(data_, ec)) {
     fs::rename(staging_, data_, ec);

@@ -21,6 +21,7 @@
 // away and the staging folder renamed in, and recoverStagedStore() completes
 // such a swap that was cut between the two renames.
 #include <filesystem>
+#include <string>
 
 namespace velan::store {
 
@@ -28,6 +29,11 @@ namespace fs = std::filesystem;
 
 fs::path stagingFolderOf(const fs::path& dataFolder);
 fs::path retiredFolderOf(const fs::path& dataFolder);
+
+// A message as the user is to read it: the staging folder of `dataFolder`
+// named as the data folder itself (the user knows "data", never the folder
+// that is swapped in).
+std::string shownWithDataFolder(std::string text, const fs::path& dataFolder);
 
 // Brings the data folder to a whole state after an interrupted run: a swap
 // cut between its two renames is completed (the staging folder is complete
@@ -50,8 +56,9 @@ class StagedStore {
   const fs::path& folder() const { return staging_; }
   const fs::path& dataFolder() const { return data_; }
 
-  // Swaps the staging folder in; the old state is removed afterwards (a
-  // failure to remove it is ignored). Throws platform::FileError when the
+  // Makes the staging folder's files durable (one sync of its file system),
+  // then swaps it in; the old state is removed afterwards (a failure to
+  // remove it is ignored). Throws platform::FileError when the
   // swap cannot be done; the store is then unchanged.
   void commit();
   bool committed() const { return committed_; }

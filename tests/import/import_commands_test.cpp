@@ -311,6 +311,21 @@ TEST_F(ImportSite, AddingIntoAStoreThatLostAnAllTerritoryTableIsRefused) {
     }
 }
 
+TEST_F(ImportSite, AFailureInTheStagedStoreNamesTheDataFolder) {
+  install();
+  newDatabase(files().v1);
+  // A file where the added territory's folder is to be made.
+  platform::writeFileAtomic(data() / "100001", "not a folder");
+  const fs::path added = dir / "two.vfk";
+  platform::writeFileAtomic(added, platform::utf8ToCp1250(import::test::twoTerritoryFile()));
+  const auto before = snapshot(data());
+  const auto r = import::addTerritories(env(), added);
+  EXPECT_EQ(r.outcome, import::ImportOutcome::Failed);
+  EXPECT_NE(r.message.find((data() / "100001").string()), std::string::npos) << r.message;
+  EXPECT_EQ(r.message.find(store::stagingFolderOf(data()).string()), std::string::npos) << r.message;
+  EXPECT_TRUE(snapshot(data()) == before);
+}
+
 TEST_F(ImportSite, AddingWithoutADatabaseOrWithoutAFileStopsEarly) {
   install();
   int beeps = 0;

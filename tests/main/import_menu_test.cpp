@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTreeWidget>
 
@@ -60,7 +61,9 @@ TEST(ImportMenu, NewDatabaseLocksTheMenusShowsTheTimeAndEndsTheProgram) {
   EXPECT_TRUE(w.menuBar()->isEnabled());
   const auto labels = w.statusBar()->findChildren<QLabel*>();
   ASSERT_FALSE(labels.isEmpty());
-  EXPECT_EQ(labels.front()->text(), QStringLiteral("00:00:00"));
+  // hh:mm:ss of the run (its length depends on the disk's sync).
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$")).match(labels.front()->text()).hasMatch())
+      << labels.front()->text().toStdString();
   EXPECT_TRUE(fs::exists(f.data / "100001"));
   EXPECT_TRUE(fs::exists(f.data / "VerzeKU.txt"));
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "platform/files.h"
@@ -69,3 +70,18 @@ TEST(Files, SplitLinesHandlesCrLfAndLf) {
   EXPECT_EQ(splitLines("a\r\n\r\n"), (std::vector<std::string>{"a", ""}));
   EXPECT_TRUE(splitLines("").empty());
 }
+
+TEST(Files, AFullDiskSaysSo) {
+  const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  try {
+    velan::platform::writeAll(fd, "bytes", "/data/610001/t250101610001.out");
+    ADD_FAILURE() << "written";
+  } catch (const velan::platform::FileError& e) {
+    EXPECT_STREQ(e.what(), "Soubor /data/610001/t250101610001.out nelze zapsat: na disku není dost místa.");
+  }
+  ::close(fd);
+  EXPECT_EQ(velan::platform::cannotWriteText("/a/b", EIO), "Soubor /a/b nelze zapsat.");
+  EXPECT_EQ(velan::platform::cannotWriteText("/a/b", EDQUOT), "Soubor /a/b nelze zapsat: na disku není dost místa.");
+}
+

@@ -66,6 +66,34 @@ TEST_F(StagedStoreRoot, ANewDatabaseKeepsOnlyTheFolderOwnFiles) {
   EXPECT_EQ(readFile(data / "cisel.dat"), "installed");
 }
 
+namespace {
+fs::path syncedFolder;
+std::string tableAtSync;
+void noteSync(const fs::path& p) {
+  syncedFolder = p;
+  tableAtSync = readFile(p.parent_path() / "data" / "18" / "tt18.dat");
+}
+}  // namespace
+
+TEST_F(StagedStoreRoot, TheNewStateIsMadeDurableBeforeItIsSwappedIn) {
+  const auto previous = velan::platform::setSyncObserver(noteSync);
+  syncedFolder.clear();
+  StagedStore s(data, StagedStore::Start::Copy);
+  writeFileAtomic(s.folder() / "18" / "tt18.dat", "new table");
+  s.commit();
+  velan::platform::setSyncObserver(previous);
+  EXPECT_EQ(syncedFolder, stagingFolderOf(data));
+  EXPECT_EQ(tableAtSync, "old table");  // synced while the store was still the old one
+  EXPECT_EQ(readFile(data / "18" / "tt18.dat"), "new table");
+}
+
+TEST(StagedStoreMessages, TheStagingFolderIsNamedAsTheDataFolder) {
+  const fs::path data = "/srv/kn/data";
+  EXPECT_EQ(shownWithDataFolder("Soubor /srv/kn/data-nova/610001/t.out a /srv/kn/data-nova/5 nelze zapsat.", data),
+            "Soubor /srv/kn/data/610001/t.out a /srv/kn/data/5 nelze zapsat.");
+  EXPECT_EQ(shownWithDataFolder("Soubor /srv/kn/data/5/tt.d05", data), "Soubor /srv/kn/data/5/tt.d05");
+}
+
 TEST_F(StagedStoreRoot, AnInterruptedSwapIsCompletedOrUndone) {
   // Cut after the store was renamed away, with the new state complete.
   fs::create_directories(stagingFolderOf(data));

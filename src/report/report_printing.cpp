@@ -124,12 +124,16 @@ std::vector<int> pagesToPrint(const ReportWriter& writer) {
   return pages;
 }
 
+namespace {
+constexpr const char* kPrinterRefused = "Tiskárna odmítla další stránku; tisk byl přerušen.";
+}  // namespace
+
 std::string PrintPages(ReportWriter& writer, const PrinterOpener& openPrinter) {
   const std::vector<int> pages = pagesToPrint(writer);
   if (pages.empty()) return {};
   std::string error;
   std::unique_ptr<platform::PageSurface> printer = openPrinter(writer.orientation(), error);
-  if (!printer) return error.empty() ? std::string("Tisk se nepodařilo zahájit.") : error;
+  if (!printer) return error;  // empty: cancelled by the user
   bool first = true;
   for (int p : pages) {
     if (!writer.ReadPage(p)) {
@@ -139,10 +143,13 @@ std::string PrintPages(ReportWriter& writer, const PrinterOpener& openPrinter) {
     // Each page on a sheet of its own; no empty sheet after the last one.
     if (!first && !printer->newPage()) {
       printer->endDocument();
-      return "Tiskárna odmítla další stránku; tisk byl přerušen.";
+      return kPrinterRefused;
     }
     first = false;
-    RenderPage("{" + writer.pageText() + "}", *printer, p, true);
+    if (RenderPage("{" + writer.pageText() + "}", *printer, p, true).failed) {
+      printer->endDocument();
+      return kPrinterRefused;
+    }
   }
   if (!printer->endDocument()) return "Tisk se nepodařilo dokončit.";
   return {};

@@ -47,12 +47,14 @@ std::optional<std::string> ApplyPrintSettings(ReportWriter& writer, const PrintO
 // skipped.
 std::vector<int> pagesToPrint(const ReportWriter& writer);
 // Opens the printer (or PDF) for the report's orientation; nullptr with a
-// message when it cannot be opened.
+// message when it cannot be opened, nullptr without one when the user
+// cancelled (the choice of the PDF file).
 using PrinterOpener = std::function<std::unique_ptr<platform::PageSurface>(int orientation, std::string& error)>;
 // Prints the chosen pages from the page file, each rendered onto its own
-// sheet with its page number. Returns an empty text on success (also when no
-// page was chosen: then the printer is not opened), else the message of the
-// failure.
+// sheet with its page number (a page too long for one sheet goes on over
+// further sheets). Returns an empty text on success (also when no page was
+// chosen: then the printer is not opened, and when the user cancelled), else
+// the message of the failure.
 std::string PrintPages(ReportWriter& writer, const PrinterOpener& openPrinter);
 
 }  // namespace velan::report

@@ -1,5 +1,6 @@
 #include "report/rtf_page.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <string>
@@ -40,7 +41,18 @@ class PageRenderer {
     lineHeight_ = s_.textHeight();
   }
 
-  RenderResult run(std::string_view rtf) {
+  // A laid-out line: its texts with their left edges.
+  struct Piece {
+    double x;
+    std::vector<Run> runs;
+  };
+  struct Line {
+    std::vector<Piece> pieces;
+    bool hasText = false;
+  };
+
+  // Lays the page out into lines.
+  void run(std::string_view rtf) {
     std::vector<bool> groups;
     std::size_t i = 0;
     while (i < rtf.size()) {
@@ -63,7 +75,18 @@ class PageRenderer {
         ++i;
       }
     }
-    return result_;
+  }
+
+  const std::vector<Line>& lines() const { return lines_; }
+  double lineHeight() const { return lineHeight_; }
+  double height() const { return height_; }
+
+  void drawRuns(double x, double y, const std::vector<Run>& runs) {
+    for (const Run& r : runs) {
+      s_.setFont(reportFont(r.bold));
+      if (r.text.find_first_not_of(' ') != std::string::npos) s_.drawText(x, y, r.text);
+      x += s_.textWidth(r.text);
+    }
   }
 
  private:
@@ -161,55 +184,111 @@ class PageRenderer {
     return w;
   }
 
-  void drawRuns(double x, double y, const std::vector<Run>& runs) {
-    for (const Run& r : runs) {
-      s_.setFont(reportFont(r.bold));
-      if (r.text.find_first_not_of(' ') != std::string::npos) s_.drawText(x, y, r.text);
-      x += s_.textWidth(r.text);
+  // One character of a text with its boldness.
+  struct Unit {
+    std::string bytes;
+    bool bold;
+  };
+
+  static std::vector<Run> runsOf(const std::vector<Unit>& units, std::size_t from, std::size_t to) {
+    std::vector<Run> runs;
+    for (std::size_t i = from; i < to; ++i) {
+      if (runs.empty() || runs.back().bold != units[i].bold) runs.push_back(Run{{}, units[i].bold});
+      runs.back().text += units[i].bytes;
     }
+    return runs;
   }
 
-  // Whether a line at the current position still fits the page; counts it.
-  bool lineFits(bool hasText) {
-    if (y_ + lineHeight_ <= height_ + 0.5) {
-      ++result_.linesDrawn;
-      return true;
+  // The text broken into lines no wider than `width`: at blanks where it
+  // can, inside a word that is wider than the line by itself. A text that
+  // fits stays one line, exactly as written.
+  std::vector<std::vector<Run>> wrap(const std::vector<Run>& runs, double width) {
+    if (width <= 0 || widthOf(runs) <= width + 0.5) return {runs};
+    std::vector<Unit> units;
+    for (const Run& r : runs)
+      for (std::size_t pos = 0; pos < r.text.size();) {
+        const std::size_t start = pos;
+        platform::utf8Next(r.text, pos);
+        units.push_back(Unit{r.text.substr(start, pos - start), r.bold});
+      }
+    const auto blank = [&](std::size_t i) { return units[i].bytes == " "; };
+    const auto fits = [&](std::size_t from, std::size_t to) { return widthOf(runsOf(units, from, to)) <= width + 0.5; };
+    std::vector<std::vector<Run>> lines;
+    std::size_t i = 0;
+    const std::size_t n = units.size();
+    while (i < n) {
+      while (i < n && blank(i)) ++i;  // a line does not begin with blanks
+      if (i >= n) break;
+      // As many words as fit.
+      std::size_t end = i;
+      for (std::size_t j = i; j < n;) {
+        std::size_t k = j;
+        while (k < n && blank(k)) ++k;
+        while (k < n && !blank(k)) ++k;
+        if (!fits(i, k)) break;
+        end = j = k;
+      }
+      if (end == i) {
+        // A word wider than the line: as many of its characters as fit, at least one.
+        end = i + 1;
+        while (end < n && !blank(end) && fits(i, end + 1)) ++end;
+      }
+      std::size_t last = end;
+      while (last > i && blank(last - 1)) --last;
+      lines.push_back(runsOf(units, i, last));
+      i = end;
     }
-    if (hasText) ++result_.linesCut;
-    return false;
+    if (lines.empty()) lines.push_back({});
+    return lines;
   }
 
   void paragraph() {
-    const bool text = !blankOnly(runs_);
-    if (lineFits(text) && text) {
-      const double w = widthOf(runs_);
-      double x = li_;
-      if (align_ == 'c')
-        x = li_ + (width_ - li_ - ri_ - w) / 2;
-      else if (align_ == 'r')
-        x = width_ - ri_ - w;
-      drawRuns(x, y_, runs_);
+    const double room = width_ - li_ - ri_;
+    for (auto& line : wrap(runs_, room)) {
+      Line out;
+      out.hasText = !blankOnly(line);
+      if (out.hasText) {
+        const double w = widthOf(line);
+        double x = li_;
+        if (align_ == 'c')
+          x = li_ + (room - w) / 2;
+        else if (align_ == 'r')
+          x = width_ - ri_ - w;
+        out.pieces.push_back(Piece{x, std::move(line)});
+      }
+      lines_.push_back(std::move(out));
     }
     runs_.clear();
-    y_ += lineHeight_;
   }
 
   void row() {
-    bool text = false;
-    for (const auto& c : cells_) text = text || !blankOnly(c);
-    if (lineFits(text)) {
-      for (std::size_t i = 0; i < cells_.size() && i < cellx_.size(); ++i) {
-        const double left = i == 0 ? trleft_ : cellx_[i - 1];
-        drawRuns(left + trgaph_, y_, cells_[i]);
+    // Each cell's text within its cell: a text wider than the cell goes on
+    // over further lines of the row.
+    std::vector<std::vector<std::vector<Run>>> cells;
+    std::vector<double> lefts;
+    std::size_t height = 1;
+    for (std::size_t i = 0; i < cells_.size() && i < cellx_.size(); ++i) {
+      const double left = (i == 0 ? trleft_ : cellx_[i - 1]) + trgaph_;
+      const double right = cellx_[i] - trgaph_;
+      cells.push_back(wrap(cells_[i], right - left));
+      lefts.push_back(left);
+      height = std::max(height, cells.back().size());
+    }
+    for (std::size_t k = 0; k < height; ++k) {
+      Line out;
+      for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (k >= cells[i].size() || blankOnly(cells[i][k])) continue;
+        out.hasText = true;
+        out.pieces.push_back(Piece{lefts[i], std::move(cells[i][k])});
       }
+      lines_.push_back(std::move(out));
     }
     cells_.clear();
     runs_.clear();
-    y_ += lineHeight_;
   }
 
   platform::PageSurface& s_;
-  double width_ = 0, height_ = 0, lineHeight_ = 0, y_ = 0;
+  double width_ = 0, height_ = 0, lineHeight_ = 0;
   bool bold_ = false;
   char align_ = 'l';
   double li_ = 0, ri_ = 0;
@@ -217,20 +296,52 @@ class PageRenderer {
   std::vector<double> cellx_;
   std::vector<Run> runs_;
   std::vector<std::vector<Run>> cells_;
-  RenderResult result_;
+  std::vector<Line> lines_;
 };
+
+// The page number centred near the bottom of the sheet.
+void drawPageNumber(platform::PageSurface& target, const std::string& number, bool toPrinter) {
+  target.setFont(reportFont(false));
+  const double w = std::nearbyint(target.areaWidth());
+  const double h = std::nearbyint(target.areaHeight());
+  const double y = h - (toPrinter ? 4 : 2) * target.textHeight();
+  target.drawText((w - target.textWidth(number)) / 2, y, number);
+}
 
 }  // namespace
 
 RenderResult RenderPage(std::string_view rtf, platform::PageSurface& target, int pageNumber, bool toPrinter) {
   PageRenderer renderer(target);
-  const RenderResult result = renderer.run(rtf);
-  target.setFont(reportFont(false));
+  renderer.run(rtf);
+  const auto& lines = renderer.lines();
+  // From the last line with text on, the page holds only blank lines.
+  std::size_t textEnd = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].hasText) textEnd = i + 1;
+
+  RenderResult result;
   const std::string number = std::to_string(pageNumber);
-  const double w = std::nearbyint(target.areaWidth());
-  const double h = std::nearbyint(target.areaHeight());
-  const double y = h - (toPrinter ? 4 : 2) * target.textHeight();
-  target.drawText((w - target.textWidth(number)) / 2, y, number);
+  const double h = renderer.lineHeight();
+  double y = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (y + h > renderer.height() + 0.5) {
+      if (i >= textEnd) break;  // only blank lines are left
+      // The rest of the page goes on over the next sheet, below the same
+      // top blank lines as every page.
+      drawPageNumber(target, result.sheets == 1 ? number : number + kContinuedMark, toPrinter);
+      if (!target.newPage()) {
+        result.failed = true;
+        return result;
+      }
+      ++result.sheets;
+      y = kPageTopBlanks * h;
+    }
+    for (const auto& piece : lines[i].pieces) renderer.drawRuns(piece.x, y, piece.runs);
+    ++result.linesDrawn;
+    if (result.sheets > 1 && lines[i].hasText) ++result.linesContinued;
+    y += h;
+  }
+  drawPageNumber(target, result.sheets == 1 ? number : number + kContinuedMark, toPrinter);
   return result;
 }
 

@@ -1,5 +1,8 @@
 // Page rendering, the preview's page moves, the print options and printing.
 #include "report/rtf_page.h"
+
+#include <algorithm>
+#include <map>
 #include "report_fixture.h"
 
 namespace velan::report::testing {
@@ -23,7 +26,8 @@ TEST(RenderPage, DrawsTheWritersSubsetInThePageArea) {
                            "\\pard\\par";
   const RenderResult r = RenderPage("{" + page + "}", s, 7, false);
   EXPECT_EQ(r.linesDrawn, 8);
-  EXPECT_EQ(r.linesCut, 0);
+  EXPECT_EQ(r.sheets, 1);
+  EXPECT_EQ(r.linesContinued, 0);
   const auto& p = s.pages().at(0);
   const auto* title = text(p, "Soupis");
   ASSERT_NE(title, nullptr);
@@ -61,16 +65,88 @@ TEST(RenderPage, DrawsTheWritersSubsetInThePageArea) {
   EXPECT_EQ(pn->x, (kA4Width - 200) / 2);
 }
 
-TEST(RenderPage, TextBelowThePageIsCountedNotDrawn) {
+TEST(RenderPage, TextBelowThePageGoesOnOverAFurtherSheet) {
+  // Ten lines fit a sheet 2400 twips high; the 11th and 12th go on over a
+  // second sheet, below the page's three top blank lines.
   RecordedSurface s(fixed(), kA4Width, 2400);
   std::string page;
   for (int i = 1; i <= 12; ++i) page += "\\pard\\li566\\ql r" + std::to_string(i) + "\\par";
-  page += "\\pard\\par";
-  const RenderResult r = RenderPage(page, s, 1, false);
-  EXPECT_EQ(r.linesDrawn, 10);
-  EXPECT_EQ(r.linesCut, 2);
+  page += "\\pard\\par\\pard\\par\\pard\\par";
+  const RenderResult r = RenderPage(page, s, 4, true);
+  EXPECT_EQ(r.sheets, 2);
+  EXPECT_EQ(r.linesContinued, 2);
+  EXPECT_FALSE(r.failed);
+  ASSERT_EQ(s.pages().size(), 2u);
   EXPECT_NE(s.pages()[0].findText("r10"), nullptr);
   EXPECT_EQ(s.pages()[0].findText("r11"), nullptr);
+  ASSERT_NE(s.pages()[1].findText("r11"), nullptr);
+  EXPECT_EQ(s.pages()[1].findText("r11")->y, 720);
+  EXPECT_EQ(s.pages()[1].findText("r12")->y, 960);
+  EXPECT_NE(s.pages()[0].findText("4"), nullptr);
+  EXPECT_NE(s.pages()[1].findText(std::string("4") + kContinuedMark), nullptr);
+
+  // Only blank lines below the bottom: no further sheet.
+  RecordedSurface blank(fixed(), kA4Width, 2400);
+  std::string short_;
+  for (int i = 1; i <= 10; ++i) short_ += "\\pard\\li566\\ql r" + std::to_string(i) + "\\par";
+  for (int i = 0; i < 17; ++i) short_ += "\\pard\\par";
+  EXPECT_EQ(RenderPage(short_, blank, 1, true).sheets, 1);
+  EXPECT_EQ(blank.pages().size(), 1u);
+
+  // A printer that refuses the further sheet.
+  struct Refusing : RecordedSurface {
+    using RecordedSurface::RecordedSurface;
+    bool newPage() override { return false; }
+  };
+  Refusing refusing(fixed(), kA4Width, 2400);
+  EXPECT_TRUE(RenderPage(page, refusing, 1, true).failed);
+}
+
+TEST(RenderPage, TextStaysInItsCellAndOnThePage) {
+  // Cells 566-1566 and 1566-4066 with a gap of 40 on each side: room for 9
+  // and for 24 characters of 100 twips.
+  RecordedSurface s(fixed(), 6000, kA4Height);
+  const std::string borders = "\\clbrdrt\\brdrnone\\cellx";
+  const std::string row = "\\trowd\\trgaph40\\trleft566" + borders + "1566" + borders + "4066" +
+                          "\\pard\\intbl Z-15000001/1997-30\\cell\\pard\\intbl\\b vlastnické právo dle smlouvy\\b0\\cell"
+                          "\\pard\\intbl\\row";
+  const std::string para = "\\pard\\li566\\ri566\\ql " + std::string(40, 'a') + " " + std::string(20, 'b') + "\\par";
+  const RenderResult r = RenderPage("{" + row + "\\pard\\intbl x\\cell\\row" + para + "}", s, 1, false);
+  EXPECT_EQ(r.sheets, 1);
+  const auto& p = s.pages().at(0);
+  std::map<double, std::string> firstCell, secondCell;
+  const auto chars = [](const std::string& t) {
+    return std::count_if(t.begin(), t.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+  };
+  for (const auto* t : p.texts()) {
+    if (t->text == "x" || t->text == "1") continue;  // the next row, the page number
+    const double right = t->x + 100.0 * static_cast<double>(chars(t->text));
+    if (t->x == 606) {
+      EXPECT_LE(right, 1526) << t->text;
+      firstCell[t->y] += t->text;
+    } else if (t->x == 1606) {
+      EXPECT_LE(right, 4026) << t->text;
+      EXPECT_TRUE(t->font.bold);
+      secondCell[t->y] += t->text;
+    } else {
+      EXPECT_EQ(t->x, 566) << t->text;
+      EXPECT_LE(right, 6000 - 566) << t->text;
+    }
+  }
+  // Every character is drawn, in order, line after line of the row.
+  std::string first, second;
+  for (const auto& [y, t] : firstCell) first += t;
+  for (const auto& [y, t] : secondCell) second += (second.empty() ? "" : " ") + t;
+  EXPECT_EQ(first, "Z-15000001/1997-30");
+  EXPECT_EQ(firstCell.size(), 2u);
+  EXPECT_EQ(second, "vlastnické právo dle smlouvy");
+  EXPECT_EQ(secondCell.size(), 2u);
+  // The next row starts below the taller cell; the paragraph breaks at the blank.
+  ASSERT_NE(p.findText("x"), nullptr);
+  EXPECT_EQ(p.findText("x")->y, 480);
+  EXPECT_NE(p.findText(std::string(40, 'a')), nullptr);
+  EXPECT_NE(p.findText(std::string(20, 'b')), nullptr);
+  EXPECT_EQ(r.linesDrawn, 5);
 }
 
 TEST(PageList, ParsesNumbersAndRanges) {
@@ -207,6 +283,8 @@ TEST_F(Printing, PrinterFailuresAreReported) {
     return nullptr;
   });
   EXPECT_EQ(e, "Není nastavena žádná tiskárna.");
+  // No printer and no message: the user cancelled; nothing more is said.
+  EXPECT_EQ(PrintPages(w, [](int, std::string&) -> std::unique_ptr<platform::PageSurface> { return nullptr; }), "");
 
   struct Refusing : RecordedSurface {
     using RecordedSurface::RecordedSurface;

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -126,9 +127,29 @@ void FrmNahled::renderCurrent() {
   // The canvas has the printer's drawing area, so the page is laid out exactly as on paper.
   platform::RecordedSurface canvas(host_.previewMeasurerShared(), writer_.printerWidth(), writer_.printerHeight());
   RenderPage("{" + writer_.pageText() + "}", canvas, writer_.intCurrentPage, false);
-  shown_ = canvas.pages().front();
+  shown_ = canvas.pages();
   const TwipsLayout t(this);
-  image_ = platform::renderPageImage(shown_, t.dpi());
+  if (shown_.size() == 1) {
+    image_ = platform::renderPageImage(shown_.front(), t.dpi());
+    return;
+  }
+  // The sheets of the page one below the other, a gap between them.
+  std::vector<QImage> sheets;
+  int height = 0, width = 0;
+  const int gap = t.px(kViewTop / 2);
+  for (const auto& sheet : shown_) {
+    sheets.push_back(platform::renderPageImage(sheet, t.dpi()));
+    height += sheets.back().height() + (sheets.size() > 1 ? gap : 0);
+    width = std::max(width, sheets.back().width());
+  }
+  image_ = QImage(width, height, QImage::Format_RGB32);
+  image_.fill(palette().color(QPalette::Dark));
+  QPainter p(&image_);
+  int y = 0;
+  for (const QImage& sheet : sheets) {
+    p.drawImage(0, y, sheet);
+    y += sheet.height() + gap;
+  }
 }
 
 void FrmNahled::LayoutPreview() {
@@ -169,7 +190,7 @@ void FrmNahled::ClosePreview() {
   if (closed_) return;
   closed_ = true;
   writer_.ClosePageFile(true);
-  shown_ = {};
+  shown_.assign(1, platform::RecordedPage{});
   image_ = {};
   picture1_->clear();
 }

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QImage>
 #include <memory>
+#include <vector>
 
 #include "platform/page_surface.h"
 #include "report/report_printing.h"
@@ -46,8 +47,10 @@ class FrmNahled : public QDialog {
   int currentPage() const { return writer_.intCurrentPage; }
   QString pageNumberText() const;
   QString pageCountText() const;
-  // The page shown, as drawn (its texts) and as an image.
-  const platform::RecordedPage& shownPage() const { return shown_; }
+  // The page shown, as drawn (its texts) and as an image. A page too long
+  // for one sheet shows its further sheets below the first.
+  const platform::RecordedPage& shownPage() const { return shown_.front(); }
+  const std::vector<platform::RecordedPage>& shownSheets() const { return shown_; }
   QImage pageImage() const { return image_; }
   QScrollArea* viewport() const { return picPodklad_; }
   QPushButton* button(const char* name) const;
@@ -66,7 +69,7 @@ class FrmNahled : public QDialog {
   ReportWriter& writer_;
   QtReportHost& host_;
   bool closed_ = false;
-  platform::RecordedPage shown_;
+  std::vector<platform::RecordedPage> shown_{1};
   QImage image_;
   QPushButton* bttnTisk_ = nullptr;
   QPushButton* bttnFirstPage_ = nullptr;

@@ -1,5 +1,7 @@
 #include "platform/dialogs.h"
 
+#include <filesystem>
+
 #include "platform/text.h"
 
 namespace velan::platform {
@@ -56,6 +58,16 @@ MessageAnswer closedAnswer(MessageButtons buttons) {
       break;
   }
   return MessageAnswer::Ok;
+}
+
+std::string replaceQuestion(std::string_view file) {
+  return "Soubor " + std::string(file) + " již existuje.\r\nChcete jej přepsat?";
+}
+
+bool mayReplaceFile(std::string_view file, Dialogs& dialogs) {
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::path(file), ec)) return true;
+  return dialogs.message(replaceQuestion(file), {}, MessageButtons::YesNo) == MessageAnswer::Yes;
 }
 
 std::vector<FileFilter> parseFileFilter(std::string_view filter) {

@@ -54,7 +54,9 @@ class Dialogs {
   // File open and save. `filter` is written as pairs "description|patterns",
   // joined by "|", the patterns separated by ";" ("vfk|*.vfk",
   // "xls;txt|*.xls;*.txt"); patterns also match upper-case names. The chosen
-  // path, or nullopt when the user cancels.
+  // path, or nullopt when the user cancels. The save dialog asks before it
+  // names a file that exists; a name typed without an extension gets the
+  // first filter's.
   virtual std::optional<std::string> openFile(std::string_view title, std::string_view filter,
                                               std::string_view folder = {}) = 0;
   virtual std::optional<std::string> saveFile(std::string_view title, std::string_view filter,
@@ -64,6 +66,13 @@ class Dialogs {
   // then applies to the program's later printing.
   virtual bool printerSetup() = 0;
 };
+
+// The question before an existing file is replaced: "Soubor <cesta> již
+// existuje.\r\nChcete jej přepsat?" (Ano/Ne).
+std::string replaceQuestion(std::string_view file);
+// True when the file does not exist, or when the user answers "Ano" to the
+// question whether it may be replaced.
+bool mayReplaceFile(std::string_view file, Dialogs& dialogs);
 
 // One filter of a filter text: its description and its patterns.
 struct FileFilter {

@@ -3,14 +3,10 @@
 // fonts need, the LV of the generated territory with the most parcels, and
 // the text of a PDF file through pdftotext.
 #include <QApplication>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <optional>
-#include <sstream>
 #include <string>
 
 #include "generated_store.h"
+#include "support/tool_testing.h"
 
 namespace velan::lv::testing {
 
@@ -33,19 +29,9 @@ inline std::string largestLv(GeneratedStore& w) {
   return largest;
 }
 
-// The text of the PDF (pages ended by form feeds), or nullopt when
-// pdftotext is not installed.
-inline std::optional<std::string> pdfText(const std::filesystem::path& pdf) {
-  const std::filesystem::path txt = pdf.string() + ".txt";
-  const std::string cmd = "pdftotext -layout '" + pdf.string() + "' '" + txt.string() + "' 2>/dev/null";
-  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0 || std::system(cmd.c_str()) != 0) return std::nullopt;
-  std::ifstream in(txt);
-  std::stringstream all;
-  all << in.rdbuf();
-  in.close();
-  std::filesystem::remove(txt);
-  return all.str();
-}
+// The text of the PDF (pages ended by form feeds) through pdftotext, which
+// the test fails without.
+using velan::testing::pdfText;
 
 inline int formFeeds(const std::string& text) {
   int n = 0;

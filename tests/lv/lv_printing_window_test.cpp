@@ -89,10 +89,10 @@ TEST_F(LvPrintingWindow, NahledShowsThePagesThatTiskPrints) {
   dialogs_.answerFile(pdf.string());
   f.cmdTisk()->click();
   ASSERT_TRUE(fs::exists(pdf)) << "asked: " << dialogs_.shown().size();
-  if (const auto text = testing::pdfText(pdf)) {
-    EXPECT_EQ(testing::formFeeds(*text), shown);
-  }
-  EXPECT_TRUE(dialogs_.messages().empty());
+  EXPECT_EQ(testing::formFeeds(testing::pdfText(pdf)), shown);
+  // The user is told where the printout is.
+  ASSERT_EQ(dialogs_.messages().size(), 1u);
+  EXPECT_EQ(dialogs_.messages()[0].text, "Výstup byl uložen do souboru " + pdf.string() + ".");
 }
 
 TEST_F(LvPrintingWindow, NothingTickedGivesOnePageWithHeadAndFooter) {

@@ -1,8 +1,8 @@
 // The printout of the largest LV of a generated territory, as the program
 // makes it: every section, measured with Qt's fonts, printed to a PDF file
 // and drawn into the page-image preview. The preview shows the pages that
-// the PDF holds, every row of every section is on them, and (where
-// pdftotext is installed) the PDF's text holds every word of every row.
+// the PDF holds, every row of every section is on them, and the PDF's text
+// (read by pdftotext) holds every word of every row.
 //
 // VELAN_LVPRINT_PDF names a file to keep the PDF in, for a look at it.
 #include <gtest/gtest.h>
@@ -82,6 +82,7 @@ TEST_F(GeneratedPrintout, PreviewAndPdfHoldTheSamePagesWithEveryRow) {
   const char* keep = std::getenv("VELAN_LVPRINT_PDF");
   const fs::path pdf = keep ? fs::path(keep)
                             : fs::temp_directory_path() / ("velan-lvprint-" + std::to_string(::getpid()) + ".pdf");
+  fs::remove(pdf);
   QPrinter active(QPrinter::HighResolution);
   active.setOutputFormat(QPrinter::PdfFormat);
   active.setOutputFileName(QString::fromStdString(pdf.string()));
@@ -108,18 +109,18 @@ TEST_F(GeneratedPrintout, PreviewAndPdfHoldTheSamePagesWithEveryRow) {
       for (const auto& w : words(t->text)) ++drawn[w];
   for (const auto& [w, n] : cellWords(sections_)) EXPECT_GE(drawn[w], n) << w;
 
-  // The PDF's own text, where pdftotext is at hand.
-  if (const auto text = testing::pdfText(pdf)) {
-    std::map<std::string, int> inPdf;
-    for (const auto& w : words(*text)) ++inPdf[w];
-    for (const auto& [w, n] : cellWords(sections_)) EXPECT_GE(inPdf[w], n) << w;
-    EXPECT_EQ(testing::formFeeds(*text), static_cast<int>(pages.size()));
-  }
+  // The PDF's own text.
+  const std::string text = testing::pdfText(pdf);
+  std::map<std::string, int> inPdf;
+  for (const auto& w : words(text)) ++inPdf[w];
+  for (const auto& [w, n] : cellWords(sections_)) EXPECT_GE(inPdf[w], n) << w;
+  EXPECT_EQ(testing::formFeeds(text), static_cast<int>(pages.size()));
   if (!keep) fs::remove(pdf);
 }
 
 TEST_F(GeneratedPrintout, NoPrinterAsksForThePdfFile) {
-  // An active printer that prints to a file without a name: the user is asked.
+  // An active printer that prints to a file without a name (so it is with
+  // no printer installed): the user is asked, and told where the file is.
   QPrinter active(QPrinter::HighResolution);
   active.setOutputFormat(QPrinter::PdfFormat);
   platform::FakeDialogs dialogs;
@@ -127,16 +128,91 @@ TEST_F(GeneratedPrintout, NoPrinterAsksForThePdfFile) {
   dialogs.answerFile(pdf.string());
   ASSERT_TRUE(tiskPrintout(head_, sections_, &active, dialogs, "VypisLV" + lv_ + ".pdf"));
   EXPECT_TRUE(fs::exists(pdf));
-  ASSERT_EQ(dialogs.shown().size(), 1u);
+  ASSERT_EQ(dialogs.shown().size(), 2u);
   EXPECT_EQ(dialogs.shown()[0].kind, platform::FakeDialogs::Kind::SaveFile);
   EXPECT_EQ(dialogs.shown()[0].title, kPdfSaveTitle);
   EXPECT_EQ(dialogs.shown()[0].defaultText, "VypisLV" + lv_ + ".pdf");
+  EXPECT_EQ(dialogs.shown()[1].text, "Výstup byl uložen do souboru " + pdf.string() + ".");
   fs::remove(pdf);
   // Cancelled: nothing is printed, nothing is said.
   dialogs.clear();
   dialogs.answerFile(std::nullopt);
   EXPECT_FALSE(tiskPrintout(head_, sections_, &active, dialogs));
   EXPECT_TRUE(dialogs.messages().empty());
+}
+
+TEST_F(GeneratedPrintout, PrintingTwiceIntoTheSetUpFileAsksBeforeOverwriting) {
+  const fs::path dir = fs::temp_directory_path() / ("velan-lvprint-twice-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path pdf = dir / "vypis.pdf";
+  QPrinter active(QPrinter::HighResolution);
+  active.setOutputFormat(QPrinter::PdfFormat);
+  active.setOutputFileName(QString::fromStdString(pdf.string()));
+  platform::FakeDialogs dialogs;
+  ASSERT_TRUE(tiskPrintout(head_, sections_, &active, dialogs));
+  const auto first = fs::last_write_time(pdf);
+  const std::string firstBytes = velan::testing::readWholeFile(pdf);
+
+  // The second "Tisk": asked; "Ne" offers the save dialog, cancelled there:
+  // the first printout stays as it was.
+  dialogs.clear();
+  dialogs.answerMessage(platform::MessageAnswer::No);
+  dialogs.answerFile(std::nullopt);
+  EXPECT_FALSE(tiskPrintout(head_, sections_, &active, dialogs));
+  ASSERT_EQ(dialogs.shown().size(), 2u);
+  EXPECT_EQ(dialogs.shown()[0].text, "Soubor " + pdf.string() + " již existuje.\r\nChcete jej přepsat?");
+  EXPECT_EQ(dialogs.shown()[0].buttons, platform::MessageButtons::YesNo);
+  EXPECT_EQ(dialogs.shown()[1].kind, platform::FakeDialogs::Kind::SaveFile);
+  EXPECT_EQ(dialogs.shown()[1].defaultText, pdf.string());
+  EXPECT_EQ(fs::last_write_time(pdf), first);
+  EXPECT_EQ(velan::testing::readWholeFile(pdf), firstBytes);
+
+  // "Ne", then another name: that file is written.
+  dialogs.clear();
+  dialogs.answerMessage(platform::MessageAnswer::No);
+  dialogs.answerFile((dir / "druhy.pdf").string());
+  EXPECT_TRUE(tiskPrintout(head_, sections_, &active, dialogs));
+  EXPECT_TRUE(fs::exists(dir / "druhy.pdf"));
+  EXPECT_EQ(dialogs.messages().back().text, "Výstup byl uložen do souboru " + (dir / "druhy.pdf").string() + ".");
+
+  // "Ano": replaced.
+  dialogs.clear();
+  dialogs.answerMessage(platform::MessageAnswer::Yes);
+  EXPECT_TRUE(tiskPrintout(head_, sections_, &active, dialogs));
+  EXPECT_EQ(dialogs.messages().back().text, "Výstup byl uložen do souboru " + pdf.string() + ".");
+  fs::remove_all(dir);
+}
+
+TEST_F(GeneratedPrintout, ThePaperOfThePrinterSetUpIsHonoured) {
+  // The set-up chose A3 landscape and three copies from the manual tray:
+  // the PDF has that paper, and the page layout fills it.
+  const fs::path pdf = fs::temp_directory_path() / ("velan-lvprint-a3-" + std::to_string(::getpid()) + ".pdf");
+  fs::remove(pdf);
+  QPrinter active(QPrinter::HighResolution);
+  active.setOutputFormat(QPrinter::PdfFormat);
+  active.setOutputFileName(QString::fromStdString(pdf.string()));
+  active.setPageSize(QPageSize(QPageSize::A3));
+  active.setPageOrientation(QPageLayout::Landscape);
+  active.setCopyCount(3);
+  active.setPaperSource(QPrinter::Manual);
+  const platform::PrinterOptions o = lvPrinterOptions(&active);
+  EXPECT_TRUE(o.landscape);
+  EXPECT_EQ(o.paper.id(), QPageSize::A3);
+  EXPECT_EQ(o.copies, 3);
+  EXPECT_EQ(o.tray, QPrinter::Manual);
+  const PageArea area = pageAreaOf(o);
+  EXPECT_NEAR(area.paperWidth, 23811, 20);  // 420 mm
+  EXPECT_NEAR(area.paperHeight, 16838, 20);
+
+  platform::FakeDialogs dialogs;
+  ASSERT_TRUE(tiskPrintout(head_, sections_, &active, dialogs));
+  const auto sizes = velan::testing::pdfPageSizes(pdf);
+  ASSERT_FALSE(sizes.empty());
+  for (const auto& [w, h] : sizes) {
+    EXPECT_NEAR(w, 1190.55, 1);  // A3 landscape, points
+    EXPECT_NEAR(h, 841.89, 1);
+  }
+  fs::remove(pdf);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "platform/grid_qt_app.h"
+#include "support/tool_testing.h"
 
 using namespace velan::platform;
 namespace fs = std::filesystem;
@@ -118,9 +119,9 @@ TEST_F(PainterSurfaceTest, PageImageShowsTextsAndRulesWhereTheRecordSaysAndPdfTh
   in.read(head.data(), 5);
   EXPECT_EQ(head, "%PDF-");
 
-  // Rendered back to pixels (a checking tool; skipped where it is missing).
+  // Rendered back to pixels by a checking tool.
+  ASSERT_TRUE(velan::testing::requireTool("pdftoppm"));
   const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
-  if (pdftoppm.isEmpty()) GTEST_SKIP() << "pdftoppm not installed";
   const QString png = QString::fromStdString((dir / "page").string());
   ASSERT_EQ(QProcess::execute(pdftoppm, {"-r", "96", "-f", "1", "-l", "1", "-png", "-singlefile",
                                          QString::fromStdString(pdf.string()), png}),
@@ -150,4 +151,47 @@ TEST_F(PainterSurfaceTest, PdfThatCannotBeCreatedIsReported) {
   auto none = PrinterSurface::open(PrinterOptions{"", "", true}, &error);
   EXPECT_FALSE(none);
   EXPECT_FALSE(error.empty());
+}
+
+TEST_F(PainterSurfaceTest, TheActivePrintersSetUpGoesIntoThePrintout) {
+  // What the printer set-up chose on the active printer: paper, orientation,
+  // tray, copies; a PDF file takes its paper and orientation.
+  const fs::path dir = fs::temp_directory_path() / ("velan-paper-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path pdf = dir / "letter.pdf";
+  QPrinter active(QPrinter::HighResolution);
+  active.setOutputFormat(QPrinter::PdfFormat);
+  active.setOutputFileName(QString::fromStdString(pdf.string()));
+  active.setPageSize(QPageSize(QPageSize::Letter));
+  active.setCopyCount(2);
+  active.setPaperSource(QPrinter::Manual);
+  PrinterOptions o = activePrinterOptions(&active, true, "Zkouška");
+  EXPECT_TRUE(printsToPdf(o));
+  EXPECT_EQ(o.pdfFile, pdf.string());
+  EXPECT_EQ(o.paper.id(), QPageSize::Letter);
+  EXPECT_EQ(o.copies, 2);
+  EXPECT_EQ(o.tray, QPrinter::Manual);
+  EXPECT_EQ(o.documentName, "Zkouška");
+
+  const PageGeometry g = pageGeometry(o);
+  EXPECT_NEAR(g.paperWidth, 15840, 2);  // 11 inches, landscape
+  EXPECT_NEAR(g.paperHeight, 12240, 2);
+  EXPECT_EQ(g.areaWidth, g.paperWidth);
+  std::string error;
+  auto printer = PrinterSurface::open(o, &error);
+  ASSERT_TRUE(printer) << error;
+  EXPECT_EQ(printer->paperWidth(), g.paperWidth);
+  EXPECT_EQ(printer->areaHeight(), g.areaHeight);
+  printer->drawText(100, 100, "x");
+  ASSERT_TRUE(printer->endDocument());
+  const auto sizes = velan::testing::pdfPageSizes(pdf);
+  ASSERT_EQ(sizes.size(), 1u);
+  EXPECT_NEAR(sizes[0].first, 792, 0.5);
+  EXPECT_NEAR(sizes[0].second, 612, 0.5);
+
+  // No active printer: the default printer, or A4 in a PDF.
+  const PrinterOptions none = activePrinterOptions(nullptr, false, "x");
+  EXPECT_EQ(none.paper.id(), QPageSize::A4);
+  EXPECT_EQ(none.copies, 1);
+  fs::remove_all(dir);
 }

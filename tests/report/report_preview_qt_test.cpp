@@ -6,31 +6,27 @@
 #include <QScrollBar>
 #include <QLineEdit>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "platform/dialogs_fake.h"
 #include "platform/files.h"
 #include "platform/grid_qt_app.h"
+#include "platform/qt/painter_surface.h"
 #include "report/qt/frm_nahled.h"
 #include "report/qt/frm_vlast_tisk.h"
+#include "report/qt/print_target.h"
 #include "report/qt/report_host_qt.h"
+#include "report/rtf_page.h"
 #include "report_fixture.h"
+#include "support/tool_testing.h"
 
 namespace velan::report::testing {
 namespace {
 
 using platform::FakeDialogs;
 
-// Counts the pages of a PDF file by its page objects.
-int pdfPageCount(const std::filesystem::path& file) {
-  const std::string pdf = platform::readFile(file);
-  int count = 0;
-  for (std::size_t p = pdf.find("/Type /Page"); p != std::string::npos; p = pdf.find("/Type /Page", p + 1))
-    if (pdf.compare(p, 12, "/Type /Pages") != 0) ++count;
-  return count;
-}
+using velan::testing::pdfPageCount;
 
 struct Preview : ::testing::Test {
   // The application exists before the printer is made.
@@ -159,7 +155,7 @@ TEST_F(Preview, PrintsTheListedPagesIntoThePdf) {
   options->pageListBox()->setText("1,3");
   options->tiskButton()->click();
   EXPECT_EQ(options->result(), QDialog::Accepted);
-  EXPECT_TRUE(dialogs.messages().empty());
+  EXPECT_EQ(messages(), (std::vector<std::string>{"Výstup byl uložen do souboru " + pdf.string() + "."}));
   ASSERT_TRUE(std::filesystem::exists(pdf));
   EXPECT_EQ(pdfPageCount(pdf), 2);
   // The preview still shows its page.
@@ -201,8 +197,50 @@ TEST_F(Preview, PrintedReportWithoutPreviewPrintsEveryPage) {
   for (int i = 0; i < 70; ++i) w.AddParagraph("řádek " + std::to_string(i));
   w.CloseLineFile();
   w.EndReport();
-  EXPECT_TRUE(dialogs.messages().empty());
+  EXPECT_EQ(messages(), (std::vector<std::string>{"Výstup byl uložen do souboru " + pdf.string() + "."}));
   EXPECT_EQ(pdfPageCount(pdf), 2);
+}
+
+// A short report printed without preview.
+void printOneLine(ReportWriter& writer) {
+  writer.InitReport(2);
+  writer.AddTitle("Tisk bez náhledu");
+  writer.CloseLineFile();
+  writer.EndReport();
+}
+
+TEST_F(Preview, PrintingTwiceIntoTheSetUpFileAsksBeforeOverwriting) {
+  printOneLine(w);
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  const std::string first = velan::testing::readWholeFile(pdf);
+  dialogs.clear();
+  // "Ne", and the save dialog cancelled: nothing printed, the file kept.
+  dialogs.answerMessage(platform::MessageAnswer::No);
+  dialogs.answerFile(std::nullopt);
+  printOneLine(w);
+  ASSERT_EQ(dialogs.shown().size(), 2u);
+  EXPECT_EQ(dialogs.shown()[0].text, "Soubor " + pdf.string() + " již existuje.\r\nChcete jej přepsat?");
+  EXPECT_EQ(dialogs.shown()[1].kind, FakeDialogs::Kind::SaveFile);
+  EXPECT_EQ(velan::testing::readWholeFile(pdf), first);
+  // "Ano": replaced, and said so.
+  dialogs.clear();
+  dialogs.answerMessage(platform::MessageAnswer::Yes);
+  printOneLine(w);
+  EXPECT_EQ(messages(), (std::vector<std::string>{"Soubor " + pdf.string() + " již existuje.\r\nChcete jej přepsat?",
+                                                  "Výstup byl uložen do souboru " + pdf.string() + "."}));
+}
+
+TEST_F(Preview, ThePaperOfThePrinterSetUpIsTheReportsPage) {
+  // A3 chosen in the set-up: the report is laid out on A3 and printed on it.
+  printer.setPageSize(QPageSize(QPageSize::A3));
+  w.InitReport(1);
+  EXPECT_NEAR(w.printerWidth(), 16838, 20);
+  EXPECT_NEAR(w.printerHeight(), 23811, 20);
+  printOneLine(w);
+  const auto sizes = velan::testing::pdfPageSizes(pdf);
+  ASSERT_EQ(sizes.size(), 1u);
+  EXPECT_NEAR(sizes[0].first, 841.89, 1);
+  EXPECT_NEAR(sizes[0].second, 1190.55, 1);
 }
 
 TEST_F(Preview, LandscapePageFromThePrinter) {
@@ -215,17 +253,54 @@ TEST_F(Preview, LandscapePageFromThePrinter) {
   EXPECT_NEAR(w.printerHeight(), 16840, 20);
 }
 
-TEST_F(Preview, PrinterFailureIsReported) {
-  if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is installed";
+TEST_F(Preview, APageLongerThanTheSheetGoesOnOverAFurtherSheet) {
+  // A page header taller than the sheet: the page's last lines are neither
+  // dropped from the preview nor from the printout.
+  w.setPlatformCode("1");
+  w.InitReport(1);
+  w.BeginPageHeader();
+  for (int i = 1; i <= 80; ++i) w.AddTitle("hlavička " + std::to_string(i));
+  w.EndPageHeader();
+  w.AddParagraph("tělo");
+  w.CloseLineFile();
+  FrmNahled preview(w, host);
+  ASSERT_TRUE(preview.preparePreview());
+  ASSERT_EQ(preview.pageCountText(), "1");
+  ASSERT_EQ(preview.shownSheets().size(), 2u);
+  EXPECT_NE(preview.shownSheets()[1].findText("hlavička 80"), nullptr);
+  EXPECT_NE(preview.shownSheets()[1].findText("tělo"), nullptr);
+  EXPECT_NE(preview.shownSheets()[1].findText(std::string("1") + kContinuedMark), nullptr);
+  const QImage oneSheet = platform::renderPageImage(preview.shownPage(), preview.logicalDpiX());
+  EXPECT_GT(preview.pageImage().height(), 2 * oneSheet.height());
+  auto options = preview.createPrintDialog();
+  options->tiskButton()->click();
+  EXPECT_EQ(pdfPageCount(pdf), 2);
+  const std::string text = velan::testing::pdfText(pdf);
+  EXPECT_NE(text.find("hlavička 80"), std::string::npos);
+  EXPECT_NE(text.find("tělo"), std::string::npos);
+}
+
+TEST_F(Preview, NoPrinterOffersThePdfSaveDialog) {
+  // The active printer of a computer without printers: PDF without a file.
   QPrinter none{QPrinter::HighResolution};
-  none.setOutputFormat(QPrinter::NativeFormat);
+  none.setOutputFormat(QPrinter::PdfFormat);
   QtReportHost bare{dialogs, none};
   ReportWriter writer{bare, dir};
-  writer.InitReport(2);
-  writer.AddTitle("x");
-  writer.CloseLineFile();
-  writer.EndReport();
-  EXPECT_EQ(messages(), (std::vector<std::string>{"Není nastavena žádná tiskárna."}));
+  const std::filesystem::path chosen = dir / "sestava.pdf";
+  dialogs.answerFile(chosen.string());
+  printOneLine(writer);
+  ASSERT_EQ(dialogs.shown().size(), 2u);
+  EXPECT_EQ(dialogs.shown()[0].kind, FakeDialogs::Kind::SaveFile);
+  EXPECT_EQ(dialogs.shown()[0].title, kPdfSaveTitle);
+  EXPECT_EQ(dialogs.shown()[0].filter, kPdfFilter);
+  EXPECT_EQ(dialogs.shown()[0].defaultText, kReportPdfName);
+  EXPECT_EQ(dialogs.shown()[1].text, "Výstup byl uložen do souboru " + chosen.string() + ".");
+  EXPECT_EQ(pdfPageCount(chosen), 1);
+  // Cancelled: nothing printed, nothing said.
+  dialogs.clear();
+  dialogs.answerFile(std::nullopt);
+  printOneLine(writer);
+  EXPECT_EQ(dialogs.shown().size(), 1u);
 }
 
 TEST(PrinterSetup, TheCommandOpensThePrinterSetUp) {

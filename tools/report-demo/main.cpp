@@ -105,7 +105,10 @@ struct Script {
     }
     screenshot("zprava");
     log << QStringLiteral("message: ") + box->text();
-    box->button(QMessageBox::Ok)->click();
+    if (auto* yes = box->button(QMessageBox::Yes))
+      yes->click();  // replacing the PDF of an earlier run
+    else
+      box->button(QMessageBox::Ok)->click();
   }
   void click(const char* name) {
     log << QStringLiteral("click ") + QString::fromLatin1(name);
@@ -130,6 +133,7 @@ struct Script {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  platform::loadCzechTranslations();
   QString pdf = QDir::current().filePath("report-demo.pdf");
   QString autoFolder;
   const QStringList args = app.arguments();
@@ -170,6 +174,8 @@ int main(int argc, char** argv) {
       script.log << "print pages 1,3";
       d->tiskButton()->click();
     });
+    s.push_back([&] { script.answerMessage(); });
+    s.push_back([&] { script.answerMessage(); });
     s.push_back([&] { script.page(); script.click("bttnKonec"); });
     QTimer::singleShot(800, &app, [&] { script.next(); });
   }

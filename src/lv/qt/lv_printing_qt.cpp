@@ -1,7 +1,6 @@
 #include "lv/qt/lv_printing_qt.h"
 
 #include <QPageLayout>
-#include <QPrinterInfo>
 #include <memory>
 
 #include "lv/qt/nkn_form.h"
@@ -13,83 +12,30 @@ namespace velan::lv {
 
 namespace {
 
-constexpr double kTwipsPerMm = platform::kTwipsPerInch / 25.4;
-
-bool activePrintsToFile(const QPrinter* p) {
-  return p && (p->outputFormat() == QPrinter::PdfFormat || !p->outputFileName().isEmpty());
-}
-
 // One measurer for the layout of both outputs, so that they break their
 // lines and pages alike.
 std::shared_ptr<platform::TextMeasurer> layoutMeasurer() { return std::make_shared<platform::QtTextMeasurer>(); }
 
 }  // namespace
 
-platform::PrinterOptions lvPrinterOptions(const QPrinter* active, const std::string& pdfFile) {
-  platform::PrinterOptions o;
-  o.documentName = "Výpis z katastru nemovitostí";
-  o.landscape = active && active->pageLayout().orientation() == QPageLayout::Landscape;
-  if (activePrintsToFile(active)) {
-    o.forcePdf = true;
-    o.pdfFile = active->outputFileName().toStdString();
-    if (o.pdfFile.empty()) o.pdfFile = pdfFile;
-  } else {
-    if (active) o.printerName = active->printerName().toStdString();
-    o.pdfFile = pdfFile;
-  }
-  return o;
-}
-
-bool printsToPdf(const platform::PrinterOptions& o) {
-  if (o.forcePdf) return true;
-  const QPrinterInfo info = o.printerName.empty() ? QPrinterInfo::defaultPrinter()
-                                                  : QPrinterInfo::printerInfo(QString::fromStdString(o.printerName));
-  return info.isNull();
+platform::PrinterOptions lvPrinterOptions(const QPrinter* active) {
+  const bool landscape = active && active->pageLayout().orientation() == QPageLayout::Landscape;
+  return platform::activePrinterOptions(active, landscape, "Výpis z katastru nemovitostí");
 }
 
 PageArea pageAreaOf(const platform::PrinterOptions& o) {
-  const auto orientation = o.landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
-  PageArea a;
-  if (printsToPdf(o)) {
-    // A PDF page: A4 without an unprintable edge.
-    const QPageLayout layout(QPageSize(QPageSize::A4), orientation, QMarginsF(0, 0, 0, 0));
-    const QRectF full = layout.fullRect(QPageLayout::Millimeter);
-    a.paperWidth = a.areaWidth = full.width() * kTwipsPerMm;
-    a.paperHeight = a.areaHeight = full.height() * kTwipsPerMm;
-    return a;
-  }
-  QPrinter probe(QPrinter::HighResolution);
-  const QPrinterInfo info = o.printerName.empty() ? QPrinterInfo::defaultPrinter()
-                                                  : QPrinterInfo::printerInfo(QString::fromStdString(o.printerName));
-  probe.setPrinterName(info.printerName());
-  probe.setPageOrientation(orientation);
-  const QPageLayout layout = probe.pageLayout();
-  const QRectF full = layout.fullRect(QPageLayout::Millimeter);
-  const QRectF paint = probe.fullPage() ? full : layout.paintRect(QPageLayout::Millimeter);
-  a.paperWidth = full.width() * kTwipsPerMm;
-  a.paperHeight = full.height() * kTwipsPerMm;
-  a.areaWidth = paint.width() * kTwipsPerMm;
-  a.areaHeight = paint.height() * kTwipsPerMm;
-  a.offsetX = paint.left() * kTwipsPerMm;
-  a.offsetY = paint.top() * kTwipsPerMm;
-  return a;
+  const platform::PageGeometry g = platform::pageGeometry(o);
+  return {g.paperWidth, g.paperHeight, g.areaWidth, g.areaHeight, g.offsetX, g.offsetY};
 }
 
 bool tiskPrintout(const PrintoutHead& head, const std::vector<PrintoutSection>& sections, const QPrinter* active,
                   platform::Dialogs& dialogs, const std::string& defaultPdfName, const PrintoutStyle& style) {
-  platform::PrinterOptions o = lvPrinterOptions(active);
-  if (printsToPdf(o) && o.pdfFile.empty()) {
-    const auto file = dialogs.saveFile(kPdfSaveTitle, kPdfFilter, defaultPdfName);
-    if (!file || file->empty()) return false;
-    o.forcePdf = true;
-    o.pdfFile = *file;
-  }
-  std::string error;
-  auto printer = platform::PrinterSurface::open(o, &error);
-  if (!printer) {
-    dialogs.message(error.empty() ? kTiskNelzeZahajit : error);
+  report::OpenedPrinter opened = report::openPrintTarget(lvPrinterOptions(active), dialogs, defaultPdfName);
+  if (!opened.surface) {
+    if (!opened.error.empty()) dialogs.message(opened.error);
     return false;
   }
+  platform::PrinterSurface* printer = opened.surface.get();
   // The pages are laid out on the printable area of the job just opened.
   const PageArea area{printer->paperWidth(), printer->paperHeight(), printer->areaWidth(),
                       printer->areaHeight(), printer->offsetX(), printer->offsetY()};
@@ -98,6 +44,7 @@ bool tiskPrintout(const PrintoutHead& head, const std::vector<PrintoutSection>& 
     dialogs.message(kTiskSeNezdaril);
     return false;
   }
+  if (!opened.file.empty()) dialogs.message(report::savedToFileMessage(opened.file));
   return true;
 }
 

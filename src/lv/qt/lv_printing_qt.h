@@ -5,9 +5,11 @@
 // preview shows exactly the pages that the printer gets.
 //
 // The active printer is the one that "Nastavení aktivní tiskárny" set up
-// (QtDialogs::printer()). When it prints to a file, that PDF is written;
-// when no printer is installed at all, the user is asked where to save the
-// printout as a PDF file.
+// (QtDialogs::printer()), with its paper, tray, copies and two-sided
+// printing. When it prints to a file, that PDF is written (an existing one
+// only after the user's word); when no printer is installed at all, the
+// user is asked where to save the printout as a PDF file. After a printout
+// into a file the user is told where it is.
 #include <QPrinter>
 #include <array>
 #include <string>
@@ -17,6 +19,7 @@
 #include "platform/dialogs.h"
 #include "platform/qt/painter_surface.h"
 #include "report/page_preview.h"
+#include "report/qt/print_target.h"
 
 class QWidget;
 
@@ -25,18 +28,15 @@ namespace velan::lv {
 struct NknContext;
 
 // The save dialog offered when no printer is installed.
-inline constexpr const char* kPdfSaveTitle = "Uložit výpis jako PDF";
-inline constexpr const char* kPdfFilter = "Soubory *.pdf|*.pdf";
+using report::kPdfFilter;
+using report::kPdfSaveTitle;
 // Messages of a printout that failed.
-inline constexpr const char* kTiskNelzeZahajit = "Tisk se nepodařilo zahájit.";
+using report::kTiskNelzeZahajit;
 inline constexpr const char* kTiskSeNezdaril = "Tisk se nezdařil.";
 
-// How the active printer opens (nullptr: the system's default printer).
-// `pdfFile` is taken when the active printer prints to no file and no
-// printer is installed.
-platform::PrinterOptions lvPrinterOptions(const QPrinter* active, const std::string& pdfFile = {});
-// Whether the options lead to a PDF file rather than a printer.
-bool printsToPdf(const platform::PrinterOptions& options);
+// How the active printer opens (nullptr: the system's default printer, A4),
+// in the orientation the active printer has.
+platform::PrinterOptions lvPrinterOptions(const QPrinter* active);
 // The paper and the printable area that PrinterSurface::open gives for the
 // options.
 PageArea pageAreaOf(const platform::PrinterOptions& options);

@@ -5,6 +5,7 @@
 #include <QPen>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <algorithm>
 
 namespace velan::platform {
 
@@ -97,15 +98,93 @@ void PainterSurface::drawPicture(double x, double y, double w, double h, const P
 
 // ---------------------------------------------------------------- printer ---
 
+namespace {
+
+constexpr double kTwipsPerMm = kTwipsPerInch / 25.4;
+
+QPrinterInfo installedPrinter(const std::string& name) {
+  return name.empty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(QString::fromStdString(name));
+}
+
+// Everything but the device: paper and orientation for every job; tray,
+// copies, two-sided printing and colour for a printer. A PDF has no
+// unprintable edge: its drawing area is the whole paper.
+void configure(QPrinter& printer, const PrinterOptions& o, bool pdf) {
+  if (o.paper.isValid()) printer.setPageSize(o.paper);
+  if (pdf) {
+    printer.setFullPage(true);
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+  } else {
+    printer.setPaperSource(o.tray);
+    printer.setCopyCount(std::max(1, o.copies));
+    printer.setCollateCopies(o.collate);
+    printer.setDuplex(o.duplex);
+    printer.setColorMode(o.colour);
+  }
+  printer.setPageOrientation(o.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+  printer.setDocName(QString::fromStdString(o.documentName));
+}
+
+PageGeometry geometryOf(const QPrinter& printer) {
+  const QPageLayout layout = printer.pageLayout();
+  const QRectF full = layout.fullRect(QPageLayout::Millimeter);
+  const QRectF paint = printer.fullPage() ? full : layout.paintRect(QPageLayout::Millimeter);
+  return {full.width() * kTwipsPerMm,  full.height() * kTwipsPerMm, paint.width() * kTwipsPerMm,
+          paint.height() * kTwipsPerMm, paint.left() * kTwipsPerMm, paint.top() * kTwipsPerMm};
+}
+
+// A printer for the options, not yet begun; `pdf` tells whether it writes a
+// PDF file (the file name is not set here).
+std::unique_ptr<QPrinter> configuredPrinter(const PrinterOptions& o, bool& pdf) {
+  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  pdf = o.forcePdf;
+  if (!pdf) {
+    const QPrinterInfo info = installedPrinter(o.printerName);
+    if (info.isNull())
+      pdf = true;
+    else
+      printer->setPrinterName(info.printerName());
+  }
+  if (pdf) printer->setOutputFormat(QPrinter::PdfFormat);
+  configure(*printer, o, pdf);
+  return printer;
+}
+
+}  // namespace
+
+PrinterOptions activePrinterOptions(const QPrinter* active, bool landscape, std::string documentName) {
+  PrinterOptions o;
+  o.landscape = landscape;
+  o.documentName = std::move(documentName);
+  if (!active) return o;
+  if (active->outputFormat() == QPrinter::PdfFormat || !active->outputFileName().isEmpty()) {
+    o.forcePdf = true;
+    o.pdfFile = active->outputFileName().toStdString();
+  } else {
+    o.printerName = active->printerName().toStdString();
+  }
+  const QPageSize paper = active->pageLayout().pageSize();
+  if (paper.isValid()) o.paper = paper;
+  o.tray = active->paperSource();
+  o.copies = std::max(1, active->copyCount());
+  o.collate = active->collateCopies();
+  o.duplex = active->duplex();
+  o.colour = active->colorMode();
+  return o;
+}
+
+bool printsToPdf(const PrinterOptions& o) { return o.forcePdf || installedPrinter(o.printerName).isNull(); }
+
+PageGeometry pageGeometry(const PrinterOptions& o) {
+  bool pdf = false;
+  return geometryOf(*configuredPrinter(o, pdf));
+}
+
 PrinterSurface::PrinterSurface(std::unique_ptr<QPrinter> printer, std::unique_ptr<QPainter> painter, bool pdf)
     : PainterSurface(painter.get(), 0, 0, 0, 0), printer_(std::move(printer)), ownedPainter_(std::move(painter)),
       pdf_(pdf) {
-  const QPageLayout layout = printer_->pageLayout();
-  const QRectF full = layout.fullRect(QPageLayout::Millimeter);
-  const QRectF paint = printer_->fullPage() ? full : layout.paintRect(QPageLayout::Millimeter);
-  constexpr double k = kTwipsPerInch / 25.4;  // twips per millimetre
-  setGeometry(full.width() * k, full.height() * k, paint.width() * k, paint.height() * k, paint.left() * k,
-              paint.top() * k);
+  const PageGeometry g = geometryOf(*printer_);
+  setGeometry(g.paperWidth, g.paperHeight, g.areaWidth, g.areaHeight, g.offsetX, g.offsetY);
 }
 
 PrinterSurface::~PrinterSurface() {
@@ -113,32 +192,15 @@ PrinterSurface::~PrinterSurface() {
 }
 
 std::unique_ptr<PrinterSurface> PrinterSurface::open(const PrinterOptions& options, std::string* error) {
-  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  bool pdf = options.forcePdf;
-  if (!pdf) {
-    const QPrinterInfo info = options.printerName.empty()
-                                  ? QPrinterInfo::defaultPrinter()
-                                  : QPrinterInfo::printerInfo(QString::fromStdString(options.printerName));
-    if (info.isNull()) {
-      pdf = true;
-    } else {
-      printer->setPrinterName(info.printerName());
-    }
-  }
+  bool pdf = false;
+  auto printer = configuredPrinter(options, pdf);
   if (pdf) {
     if (options.pdfFile.empty()) {
       if (error) *error = "Není nastavena žádná tiskárna.";
       return nullptr;
     }
-    printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(QString::fromStdString(options.pdfFile));
-    printer->setPageSize(QPageSize(QPageSize::A4));
-    // A PDF has no unprintable edge: the drawing area is the whole paper.
-    printer->setFullPage(true);
-    printer->setPageMargins(QMarginsF(0, 0, 0, 0));
   }
-  printer->setPageOrientation(options.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-  printer->setDocName(QString::fromStdString(options.documentName));
   auto painter = std::make_unique<QPainter>();
   if (!painter->begin(printer.get())) {
     if (error)

@@ -4,6 +4,8 @@
 // draw recorded pages the same way, so a page shows its texts and rules at
 // the same places on paper, in a PDF and on screen.
 #include <QImage>
+#include <QPageSize>
+#include <QPrinter>
 #include <memory>
 #include <string>
 
@@ -11,7 +13,6 @@
 #include "platform/qt/qt_text_measurer.h"
 
 class QPainter;
-class QPrinter;
 
 namespace velan::platform {
 
@@ -60,7 +61,35 @@ struct PrinterOptions {
   bool forcePdf = false;
   bool landscape = false;
   std::string documentName = "VELAN";
+  // What the printer set-up chose besides the device; a PDF file takes the
+  // paper, a printer all of them.
+  QPageSize paper = QPageSize(QPageSize::A4);
+  QPrinter::PaperSource tray = QPrinter::Auto;
+  int copies = 1;
+  bool collate = true;
+  QPrinter::DuplexMode duplex = QPrinter::DuplexNone;
+  QPrinter::ColorMode colour = QPrinter::Color;
 };
+
+// The options of a printout on the active printer, the one that the printer
+// set-up configures: its device or output file, its paper, tray, copies and
+// two-sided printing. Without an active printer: the system's default
+// printer, A4.
+PrinterOptions activePrinterOptions(const QPrinter* active, bool landscape, std::string documentName);
+// Whether the options lead to a PDF file: the active printer prints to a
+// file, or the printer it names (or any printer at all) is not installed.
+bool printsToPdf(const PrinterOptions& options);
+
+// The paper and its drawing area, twips, as PrinterSurface::open gives them.
+struct PageGeometry {
+  double paperWidth = 0.0;
+  double paperHeight = 0.0;
+  double areaWidth = 0.0;
+  double areaHeight = 0.0;
+  double offsetX = 0.0;  // where the drawing area begins on the paper
+  double offsetY = 0.0;
+};
+PageGeometry pageGeometry(const PrinterOptions& options);
 
 // The printer form. Drawing begins on page 1 at once; newPage() starts the
 // next page and endDocument() ends the job (or closes the PDF file).
@@ -74,6 +103,8 @@ class PrinterSurface : public PainterSurface {
   bool newPage() override;
   bool endDocument() override;
   bool isPdf() const { return pdf_; }
+  // The job's printer, as configured from the options.
+  const QPrinter& printer() const { return *printer_; }
 
  private:
   PrinterSurface(std::unique_ptr<QPrinter> printer, std::unique_ptr<QPainter> painter, bool pdf);

@@ -1,21 +1,12 @@
 #include "report/qt/report_host_qt.h"
 
-#include <QPageLayout>
 #include <QPrinter>
-#include <QPrinterInfo>
 
 #include "platform/text_measurer.h"
 #include "report/qt/frm_nahled.h"
+#include "report/qt/print_target.h"
 
 namespace velan::report {
-
-namespace {
-
-bool printsToPdf(const QPrinter& printer) {
-  return printer.outputFormat() == QPrinter::PdfFormat || !printer.outputFileName().isEmpty();
-}
-
-}  // namespace
 
 QtReportHost::QtReportHost(platform::Dialogs& dialogs, QPrinter& printer, QWidget* parent)
     : dialogs_(dialogs),
@@ -25,46 +16,17 @@ QtReportHost::QtReportHost(platform::Dialogs& dialogs, QPrinter& printer, QWidge
       printerMeasurer_() {}
 
 platform::PrinterOptions QtReportHost::printerOptions(int orientation) const {
-  platform::PrinterOptions o;
-  o.landscape = orientation == 2;
-  o.documentName = "Výpis údajů z katastru nemovitostí";
-  if (printsToPdf(printer_)) {
-    o.forcePdf = true;
-    o.pdfFile = printer_.outputFileName().toStdString();
-    if (o.pdfFile.empty()) o.pdfFile = pdfFallback_;
-  } else {
-    o.printerName = printer_.printerName().toStdString();
-    o.pdfFile = pdfFallback_;
-  }
-  return o;
+  return platform::activePrinterOptions(&printer_, orientation == 2, "Výpis údajů z katastru nemovitostí");
 }
 
 PrinterPage QtReportHost::printerPage(int orientation) {
-  const auto qOrientation = orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait;
-  QPageLayout layout;
-  bool fullPage = false;
-  const platform::PrinterOptions o = printerOptions(orientation);
-  const QPrinterInfo info = o.printerName.empty() ? QPrinterInfo::defaultPrinter()
-                                                  : QPrinterInfo::printerInfo(QString::fromStdString(o.printerName));
-  if (o.forcePdf || info.isNull()) {
-    // A PDF page: A4 without an unprintable edge, as the PDF printer draws it.
-    layout = QPageLayout(QPageSize(QPageSize::A4), qOrientation, QMarginsF(0, 0, 0, 0));
-    fullPage = true;
-  } else {
-    // The page as the printer form will open it for this printer.
-    QPrinter probe(QPrinter::HighResolution);
-    probe.setPrinterName(info.printerName());
-    layout = probe.pageLayout();
-    layout.setOrientation(qOrientation);
-    fullPage = probe.fullPage();
-  }
-  const QRectF full = layout.fullRectPoints();
-  const QRectF paint = fullPage ? full : layout.paintRectPoints();
+  // The page as the printer form will open it for this printer and paper.
+  const platform::PageGeometry g = platform::pageGeometry(printerOptions(orientation));
   PrinterPage page;
-  page.paperWidth = full.width() * platform::kTwipsPerPoint;
-  page.paperHeight = full.height() * platform::kTwipsPerPoint;
-  page.scaleWidth = paint.width() * platform::kTwipsPerPoint;
-  page.scaleHeight = paint.height() * platform::kTwipsPerPoint;
+  page.paperWidth = g.paperWidth;
+  page.paperHeight = g.paperHeight;
+  page.scaleWidth = g.areaWidth;
+  page.scaleHeight = g.areaHeight;
   return page;
 }
 
@@ -76,11 +38,18 @@ void QtReportHost::showPreview(ReportWriter& writer) {
 }
 
 void QtReportHost::printPages(ReportWriter& writer) {
+  std::string file;
   const std::string error =
-      PrintPages(writer, [this](int orientation, std::string& message) -> std::unique_ptr<platform::PageSurface> {
-        return platform::PrinterSurface::open(printerOptions(orientation), &message);
+      PrintPages(writer, [&](int orientation, std::string& message) -> std::unique_ptr<platform::PageSurface> {
+        OpenedPrinter opened = openPrintTarget(printerOptions(orientation), dialogs_, kReportPdfName);
+        message = opened.error;
+        file = opened.file;
+        return std::move(opened.surface);
       });
-  if (!error.empty()) dialogs_.message(error);
+  if (!error.empty())
+    dialogs_.message(error);
+  else if (!file.empty())
+    dialogs_.message(savedToFileMessage(file));
 }
 
 bool nastaveniAktivniTiskarny(platform::Dialogs& dialogs) { return dialogs.printerSetup(); }

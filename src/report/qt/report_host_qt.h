@@ -1,7 +1,8 @@
 #pragma once
 // The report writer's surroundings in the program: text measured with Qt's
 // font metrics, the page of the active printer (the one that "Nastavení
-// aktivní tiskárny" sets up), messages through the dialog interface, the
+// aktivní tiskárny" sets up, with its paper, tray, copies and two-sided
+// printing), messages through the dialog interface, the
 // preview window frmNahled and printing onto the printer or a PDF file.
 #include <QPointer>
 #include <string>
@@ -17,6 +18,9 @@ class QWidget;
 
 namespace velan::report {
 
+// The name the save dialog offers for a report printed into a PDF file.
+inline constexpr const char* kReportPdfName = "Vypis.pdf";
+
 class QtReportHost : public ReportHost {
  public:
   // `printer` is the program's active printer (QtDialogs::printer()); its
@@ -24,14 +28,15 @@ class QtReportHost : public ReportHost {
   QtReportHost(platform::Dialogs& dialogs, QPrinter& printer, QWidget* parent = nullptr);
 
   void setParent(QWidget* parent) { parent_ = parent; }
-  // The PDF file written when no printer is installed.
-  void setPdfFallback(std::string file) { pdfFallback_ = std::move(file); }
 
   platform::TextMeasurer& previewMeasurer() override { return *preview_; }
   platform::TextMeasurer& printerMeasurer() override { return printerMeasurer_; }
   PrinterPage printerPage(int orientation) override;
   void message(const std::string& text) override;
   void showPreview(ReportWriter& writer) override;
+  // Prints onto the active printer, or into a PDF file: the one its set-up
+  // names (replaced only after the user's word) or, with no printer
+  // installed, the one the save dialog names; then says where the file is.
   void printPages(ReportWriter& writer) override;
 
   // The measurer the preview canvas shares with its recorded pages.
@@ -44,7 +49,6 @@ class QtReportHost : public ReportHost {
   platform::Dialogs& dialogs_;
   QPrinter& printer_;
   QPointer<QWidget> parent_;
-  std::string pdfFallback_;
   std::shared_ptr<platform::QtTextMeasurer> preview_;
   platform::QtTextMeasurer printerMeasurer_;
 };

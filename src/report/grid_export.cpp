@@ -1,5 +1,6 @@
 #include "report/grid_export.h"
 
+#include <filesystem>
 #include <vector>
 
 #include "platform/text.h"
@@ -56,18 +57,41 @@ bool GridDoExceluParc(const std::string& fileName, const platform::GridModel& gr
   return save(wb, fileName, error);
 }
 
-bool exportGrid(const platform::GridModel& grid, ExportStyle style, const AskSaveFile& ask,
-                const ShowMessage& show) {
-  if (!ask) return false;
-  std::string name = ask(kWorkbookFilter, kWorkbookExtension);
-  if (name.empty()) return false;
+std::string workbookFileName(const std::string& chosen) {
   const std::string suffix = std::string(".") + kWorkbookExtension;
-  if (name.size() < suffix.size() || platform::toLower(name.substr(name.size() - suffix.size())) != suffix)
-    name += suffix;
+  const auto endsWith = [&](const std::string& ending) {
+    return chosen.size() >= ending.size() && platform::toLower(chosen.substr(chosen.size() - ending.size())) == ending;
+  };
+  if (endsWith(suffix)) return chosen;
+  if (endsWith(".xls")) return chosen.substr(0, chosen.size() - 4) + suffix;
+  return chosen + suffix;
+}
+
+bool exportGrid(const platform::GridModel& grid, ExportStyle style, const AskSaveFile& ask, const ShowMessage& show,
+                const MayReplace& mayReplace) {
+  if (!ask) return false;
+  const std::string chosen = ask(kWorkbookFilter, kWorkbookExtension);
+  if (chosen.empty()) return false;
+  const std::string name = workbookFileName(chosen);
+  std::error_code ec;
+  if (name != chosen && std::filesystem::exists(name, ec) &&
+      !(mayReplace && mayReplace(name)))
+    return false;
   std::string error;
   const bool ok = style == ExportStyle::Rows ? GridDoExcelu(name, grid, &error) : GridDoExceluParc(name, grid, &error);
   if (!ok && show) show("Export do sešitu se nezdařil.\n" + error);
   return ok;
+}
+
+bool exportGrid(const platform::GridModel& grid, ExportStyle style, platform::Dialogs& dialogs,
+                const std::string& defaultName) {
+  return exportGrid(
+      grid, style,
+      [&](const std::string& filter, const std::string&) {
+        return dialogs.saveFile(kExportTitle, filter, defaultName).value_or(std::string());
+      },
+      [&](const std::string& text) { dialogs.message(text); },
+      [&](const std::string& file) { return platform::mayReplaceFile(file, dialogs); });
 }
 
 }  // namespace velan::report

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/dialogs.h"
 #include "platform/grid_model.h"
 
 namespace velan::report {
@@ -29,13 +30,27 @@ bool GridDoExceluParc(const std::string& fileName, const platform::GridModel& gr
 
 enum class ExportStyle { Rows, ListedParcels };
 
+// The workbook file for the name the user chose: a name ending in ".xlsx"
+// stays, the extension ".xls" becomes ".xlsx" ("seznam.xls" ->
+// "seznam.xlsx"), any other name gets ".xlsx" added.
+std::string workbookFileName(const std::string& chosen);
+
 // The "Export XLS" button: asks for the file name (filter kWorkbookFilter),
-// adds ".xlsx" when the name lacks it, exports, and says so when the export
-// fails. A cancelled dialog (empty name) does nothing. Returns whether a
-// workbook was written.
+// gives it the workbook extension (workbookFileName), exports, and says so
+// when the export fails. A cancelled dialog (empty name) does nothing. When
+// the extension changed the name and that file exists, `mayReplace` is asked
+// first (the save dialog only asked about the name it gave); without it, or
+// when it answers false, nothing is written. Returns whether a workbook was
+// written.
 using AskSaveFile = std::function<std::string(const std::string& filter, const std::string& extension)>;
 using ShowMessage = std::function<void(const std::string& text)>;
-bool exportGrid(const platform::GridModel& grid, ExportStyle style, const AskSaveFile& ask,
-                const ShowMessage& show);
+using MayReplace = std::function<bool(const std::string& file)>;
+bool exportGrid(const platform::GridModel& grid, ExportStyle style, const AskSaveFile& ask, const ShowMessage& show,
+                const MayReplace& mayReplace = {});
+// The same through the dialog interface: the save dialog titled
+// kExportTitle, the question before replacing, the failure message.
+inline constexpr const char* kExportTitle = "Export do sešitu";
+bool exportGrid(const platform::GridModel& grid, ExportStyle style, platform::Dialogs& dialogs,
+                const std::string& defaultName = {});
 
 }  // namespace velan::report

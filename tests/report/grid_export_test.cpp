@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/dialogs_fake.h"
 #include "platform/workbook.h"
+#include "support/tool_testing.h"
 #include "support/zip_testing.h"
 
 using namespace velan::platform;
@@ -107,6 +109,17 @@ TEST(GridExport, ButtonFlowNamesAddsExtensionAndReportsFailure) {
   EXPECT_TRUE(fs::exists(base.string() + ".xlsx"));
   EXPECT_TRUE(shown.empty());
 
+  // The workbook extension replaces ".xls" rather than joining it.
+  const std::vector<std::pair<std::string, std::string>> names = {
+      {"seznam.xls", "seznam.xlsx"}, {"seznam.XLS", "seznam.xlsx"}, {"seznam.xlsx", "seznam.xlsx"},
+      {"Seznam.XLSX", "Seznam.XLSX"}, {"seznam", "seznam.xlsx"},     {"seznam.txt", "seznam.txt.xlsx"},
+      {"k 1.1.2024", "k 1.1.2024.xlsx"}};
+  for (const auto& [chosen, written] : names) EXPECT_EQ(workbookFileName(chosen), written) << chosen;
+  const fs::path xls = tempDir() / "seznam.xls";
+  EXPECT_TRUE(exportGrid(g, ExportStyle::Rows, [&](auto&, auto&) { return xls.string(); }, show));
+  EXPECT_TRUE(fs::exists(tempDir() / "seznam.xlsx"));
+  EXPECT_FALSE(fs::exists(tempDir() / "seznam.xls.xlsx"));
+
   EXPECT_FALSE(exportGrid(g, ExportStyle::Rows, [](auto&, auto&) { return std::string(); }, show));
   EXPECT_TRUE(shown.empty()) << "a cancelled dialog is silent";
   EXPECT_FALSE(GridDoExcelu("", g));
@@ -117,9 +130,46 @@ TEST(GridExport, ButtonFlowNamesAddsExtensionAndReportsFailure) {
   EXPECT_FALSE(fs::exists(bad));
 }
 
+TEST(GridExport, ReplacingAFileTheSaveDialogDidNotNameIsAsked) {
+  GridModel g;
+  fillList(g);
+  const fs::path dir = tempDir() / "replace";
+  fs::create_directories(dir);
+  const fs::path earlier = dir / "seznam.xlsx";
+  { std::ofstream(earlier) << "earlier"; }
+  FakeDialogs dialogs;
+  // The user named "seznam.xls"; "seznam.xlsx" exists: asked, "Ne" keeps it.
+  dialogs.answerFile((dir / "seznam.xls").string());
+  dialogs.answerMessage(MessageAnswer::No);
+  EXPECT_FALSE(exportGrid(g, ExportStyle::Rows, dialogs, "seznam.xlsx"));
+  ASSERT_EQ(dialogs.shown().size(), 2u);
+  EXPECT_EQ(dialogs.shown()[0].title, kExportTitle);
+  EXPECT_EQ(dialogs.shown()[0].filter, kWorkbookFilter);
+  EXPECT_EQ(dialogs.shown()[0].defaultText, "seznam.xlsx");
+  EXPECT_EQ(dialogs.shown()[1].text, replaceQuestion(earlier.string()));
+  EXPECT_EQ(readAll(earlier), "earlier");
+  // "Ano": replaced.
+  dialogs.clear();
+  dialogs.answerFile((dir / "seznam.xls").string());
+  dialogs.answerMessage(MessageAnswer::Yes);
+  EXPECT_TRUE(exportGrid(g, ExportStyle::Rows, dialogs));
+  EXPECT_EQ(readFirstColumn(earlier).values, (std::vector<std::string>{"Parcela", "+12/3", "st.5"}));
+  // The name the save dialog gave (and asked about itself): no second question.
+  dialogs.clear();
+  dialogs.answerFile(earlier.string());
+  EXPECT_TRUE(exportGrid(g, ExportStyle::Rows, dialogs));
+  EXPECT_EQ(dialogs.shown().size(), 1u);
+  // A failure is said through the dialogs.
+  dialogs.clear();
+  dialogs.answerFile((dir / "no-such-folder" / "x.xlsx").string());
+  EXPECT_FALSE(exportGrid(g, ExportStyle::Rows, dialogs));
+  ASSERT_EQ(dialogs.messages().size(), 1u);
+  EXPECT_NE(dialogs.messages()[0].text.find("Export do sešitu se nezdařil."), std::string::npos);
+}
+
 TEST(GridExport, OpensInLibreOfficeWithCellsIntact) {
+  ASSERT_TRUE(velan::testing::requireTool("soffice"));
   const QString soffice = QStandardPaths::findExecutable("soffice");
-  if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice not installed (only a checker)";
   GridModel g(3, 2);
   const char* texts[3][2] = {{"Parcela", "Vlastník"}, {"12/3", "+Novák"}, {"1.5", "Čejč Ňůž"}};
   for (int r = 0; r < 3; ++r)

@@ -12,6 +12,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("VELAN-KN"));
   QApplication::setApplicationVersion(QStringLiteral("1.3.4"));
+  // The standard dialogs (files, printing, questions) and context menus speak Czech.
+  velan::platform::loadCzechTranslations();
 
   velan::ui::Session session;
   velan::ui::AppDialogs dialogs;

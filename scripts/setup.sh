@@ -5,8 +5,9 @@ PKGS=(build-essential cmake ninja-build pkg-config
       qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
       libgtest-dev libgmock-dev
       libxlsxwriter-dev libfreexl-dev libzip-dev libexpat1-dev
-      libreoffice-calc-nogui
-      fonts-liberation)
+      fonts-liberation qt6-translations-l10n
+      # tools the tests check the program's files with
+      poppler-utils libreoffice-calc-nogui gdal-bin)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

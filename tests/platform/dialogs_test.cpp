@@ -1,9 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCursor>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
 #include <stdexcept>
 
 #include "platform/dialogs_fake.h"
+#include "platform/grid_qt_app.h"
 #include "platform/qt/dialogs_qt.h"
 
 using namespace velan::platform;
@@ -66,4 +79,115 @@ TEST(FileFilter, QtFilterAddsUpperCasePatterns) {
   EXPECT_EQ(qtFileFilter("vfk|*.vfk"), QStringLiteral("vfk (*.vfk *.VFK)"));
   EXPECT_EQ(qtFileFilter("xls;txt|*.xls;*.txt|Soubory *.xlsx|*.xlsx"),
             QStringLiteral("xls;txt (*.xls *.XLS *.txt *.TXT);;Soubory *.xlsx (*.xlsx *.XLSX)"));
+}
+
+namespace {
+
+// Runs `look` on the modal dialog as soon as it shows, then closes it
+// unless `look` did.
+void whenShown(const std::function<void(QWidget*)>& look) {
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, look] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w) return;
+    timer->stop();
+    timer->deleteLater();
+    look(w);
+    if (!w->isVisible()) return;  // closed by `look`
+    if (auto* box = qobject_cast<QMessageBox*>(w))
+      box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click() : box->reject();
+    else if (auto* dialog = qobject_cast<QDialog*>(w))
+      dialog->reject();
+  });
+  timer->start();
+}
+
+QStringList buttonTexts(QWidget* w) {
+  QStringList out;
+  for (auto* b : w->findChildren<QAbstractButton*>()) out << b->text();
+  return out;
+}
+
+}  // namespace
+
+TEST(QtDialogs, StandardDialogsSpeakCzech) {
+  velan::testing::gridTestApp();
+  ASSERT_TRUE(loadCzechTranslations());
+  QtDialogs d;
+  QStringList buttons;
+  whenShown([&](QWidget* w) { buttons = buttonTexts(w); });
+  EXPECT_EQ(d.saveFile("Uložit výpis jako PDF", "Soubory *.pdf|*.pdf"), std::nullopt);
+  EXPECT_TRUE(buttons.contains(QStringLiteral("Zrušit"))) << buttons.join(u'|').toStdString();
+  EXPECT_TRUE(buttons.contains(QStringLiteral("&Uložit"))) << buttons.join(u'|').toStdString();
+  // The toolkit's own texts in any standard box.
+  QMessageBox box;
+  box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard);
+  EXPECT_EQ(box.button(QMessageBox::Save)->text(), QStringLiteral("Uložit"));
+}
+
+TEST(QtDialogs, TheNormalPointerStandsOverEveryDialog) {
+  velan::testing::gridTestApp();
+  QtDialogs d;
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);  // the program is busy
+  std::vector<Qt::CursorShape> during;
+  const auto note = [&](QWidget*) {
+    during.push_back(QGuiApplication::overrideCursor() ? QGuiApplication::overrideCursor()->shape() : Qt::BlankCursor);
+  };
+  whenShown(note);
+  d.message("Zpráva");
+  whenShown(note);
+  d.input("Číslo LV", "Výběr");
+  whenShown(note);
+  d.saveFile("Export do sešitu", "Soubory *.xlsx|*.xlsx");
+  whenShown(note);
+  d.openFile("Seznam parcel", "xls|*.xls");
+  EXPECT_EQ(during, std::vector<Qt::CursorShape>(4, Qt::ArrowCursor));
+  // Busy again afterwards.
+  ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  QGuiApplication::restoreOverrideCursor();
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  // Not busy: the dialogs put up no pointer of their own.
+  whenShown(note);
+  d.message("Zpráva");
+  EXPECT_EQ(during.back(), Qt::BlankCursor);
+}
+
+TEST(QtDialogs, TheSaveDialogAddsTheExtensionAndAsksBeforeNamingAnExistingFile) {
+  velan::testing::gridTestApp();
+  const QString dir = QDir::temp().filePath(QStringLiteral("velan-save-%1").arg(QCoreApplication::applicationPid()));
+  QDir().mkpath(dir);
+  QtDialogs d;
+  const auto typeAndAccept = [&](const QString& name) {
+    whenShown([name](QWidget* w) {
+      auto* dialog = qobject_cast<QFileDialog*>(w);
+      ASSERT_NE(dialog, nullptr);
+      dialog->selectFile(name);
+      static_cast<QDialog*>(dialog)->accept();
+
+    });
+  };
+  typeAndAccept(dir + "/vypis");
+  EXPECT_EQ(d.saveFile("Uložit výpis jako PDF", "Soubory *.pdf|*.pdf"), fromQString(dir + "/vypis.pdf"));
+
+  // An existing file: the dialog asks; the question declined keeps the dialog open.
+  QFile(dir + "/vypis.pdf").open(QIODevice::WriteOnly);
+  QString question;
+  whenShown([&](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    dialog->selectFile(dir + "/vypis.pdf");
+    QTimer::singleShot(50, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        question = box->text();
+        box->button(QMessageBox::No)->click();
+      }
+      if (auto* still = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) still->reject();
+    });
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  EXPECT_EQ(d.saveFile("Uložit výpis jako PDF", "Soubory *.pdf|*.pdf"), std::nullopt);
+  EXPECT_TRUE(question.contains(QStringLiteral("vypis.pdf"))) << question.toStdString();
+  QDir(dir).removeRecursively();
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/text.h"
+#include "support/tool_testing.h"
 #include "vfkgen.h"
 
 namespace fs = std::filesystem;
@@ -497,8 +498,8 @@ TEST_F(VfkgenTest, TruthAgreesWithTheFile) {
   EXPECT_EQ(static_cast<std::size_t>(owners), f.blocks["VLA"].rows.size());
 }
 
-TEST_F(VfkgenTest, OgrinfoCountsTheSameRecordsWhenAvailable) {
-  if (std::system("command -v ogrinfo > /dev/null 2>&1") != 0) GTEST_SKIP() << "ogrinfo is not installed";
+TEST_F(VfkgenTest, OgrinfoCountsTheSameRecords) {
+  ASSERT_TRUE(velan::testing::requireTool("ogrinfo"));
   for (Format fmt : {Format::V32, Format::V60}) {
     fs::path sub = dir_ / (fmt == Format::V32 ? "o32" : "o60");
     fs::create_directories(sub);

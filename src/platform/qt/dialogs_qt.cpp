@@ -1,12 +1,17 @@
 #include "platform/qt/dialogs_qt.h"
 
+#include <QApplication>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QInputDialog>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QStringList>
+#include <QTranslator>
 
 
 namespace velan::platform {
@@ -41,6 +46,31 @@ QString qtFileFilter(std::string_view filter) {
   return parts.join(QStringLiteral(";;"));
 }
 
+bool loadCzechTranslations() {
+  auto* app = QCoreApplication::instance();
+  if (!app) return false;
+  const QLocale czech(QLocale::Czech);
+  QLocale::setDefault(czech);
+  auto* translator = new QTranslator(app);
+  if (!translator->load(czech, QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete translator;
+    return false;
+  }
+  return QCoreApplication::installTranslator(translator);
+}
+
+NormalPointer::NormalPointer() {
+  if (QGuiApplication::overrideCursor()) {
+    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    pushed_ = true;
+  }
+}
+
+NormalPointer::~NormalPointer() {
+  if (pushed_) QGuiApplication::restoreOverrideCursor();
+}
+
 QtDialogs::QtDialogs(QWidget* parent) : parent_(parent) {}
 QtDialogs::~QtDialogs() = default;
 
@@ -50,6 +80,7 @@ QPrinter& QtDialogs::printer() {
 }
 
 MessageAnswer QtDialogs::message(std::string_view text, std::string_view title, MessageButtons buttons) {
+  const NormalPointer pointer;
   QMessageBox box(parent_);
   box.setWindowTitle(titleOrProgram(title));
   box.setText(screenText(text));
@@ -86,6 +117,7 @@ MessageAnswer QtDialogs::message(std::string_view text, std::string_view title, 
 }
 
 std::string QtDialogs::input(std::string_view prompt, std::string_view title, std::string_view defaultText) {
+  const NormalPointer pointer;
   QInputDialog dlg(parent_);
   dlg.setWindowTitle(titleOrProgram(title));
   dlg.setLabelText(screenText(prompt));
@@ -97,6 +129,7 @@ std::string QtDialogs::input(std::string_view prompt, std::string_view title, st
 }
 
 int QtDialogs::question(std::string_view caption, std::string_view text) {
+  const NormalPointer pointer;
   QMessageBox box(parent_);
   box.setWindowTitle(toQString(caption));
   box.setText(screenText(text));
@@ -115,6 +148,7 @@ int QtDialogs::question(std::string_view caption, std::string_view text) {
 
 std::optional<std::string> QtDialogs::openFile(std::string_view title, std::string_view filter,
                                                std::string_view folder) {
+  const NormalPointer pointer;
   const QString path = QFileDialog::getOpenFileName(parent_, toQString(title), toQString(folder), qtFileFilter(filter));
   if (path.isEmpty()) return std::nullopt;
   return fromQString(path);
@@ -122,13 +156,25 @@ std::optional<std::string> QtDialogs::openFile(std::string_view title, std::stri
 
 std::optional<std::string> QtDialogs::saveFile(std::string_view title, std::string_view filter,
                                                std::string_view defaultName) {
-  const QString path =
-      QFileDialog::getSaveFileName(parent_, toQString(title), toQString(defaultName), qtFileFilter(filter));
+  const NormalPointer pointer;
+  QFileDialog dlg(parent_, toQString(title), toQString(defaultName), qtFileFilter(filter));
+  dlg.setAcceptMode(QFileDialog::AcceptSave);
+  // A name typed without an extension gets the first filter's one ("*.pdf"),
+  // before the dialog checks whether the file exists.
+  const auto filters = parseFileFilter(filter);
+  if (!filters.empty()) {
+    const std::string first = filters.front().patterns.substr(0, filters.front().patterns.find(';'));
+    if (first.rfind("*.", 0) == 0 && first.find_first_of("*?", 2) == std::string::npos)
+      dlg.setDefaultSuffix(toQString(std::string_view(first).substr(2)));
+  }
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+  const QString path = dlg.selectedFiles().front();
   if (path.isEmpty()) return std::nullopt;
   return fromQString(path);
 }
 
 bool QtDialogs::printerSetup() {
+  const NormalPointer pointer;
   QPrintDialog dlg(&printer(), parent_);
   return dlg.exec() == QDialog::Accepted;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The dialog interface over Qt: QMessageBox, QInputDialog, QFileDialog and
-// QPrintDialog, each shown modally over the parent window.
+// QPrintDialog, each shown modally over the parent window, with the normal
+// pointer over it also while the program shows the busy one. The save
+// dialog asks before it names an existing file.
 #include <QPointer>
 #include <QWidget>
 #include <memory>
@@ -19,6 +21,24 @@ std::string fromQString(const QString& s);
 // dialog filter ("xls;txt (*.xls *.txt *.XLS *.TXT)"), upper-case forms of
 // the patterns added; filters joined by ";;".
 QString qtFileFilter(std::string_view filter);
+
+// Loads the toolkit's own Czech texts (buttons of the standard dialogs, the
+// file and print dialogs, context menus) into the running application and
+// makes Czech the default locale; false when the translations are missing.
+bool loadCzechTranslations();
+
+// While a dialog is shown the normal pointer stands over it, also when the
+// program has put up the busy pointer; the busy pointer comes back after.
+class NormalPointer {
+ public:
+  NormalPointer();
+  ~NormalPointer();
+  NormalPointer(const NormalPointer&) = delete;
+  NormalPointer& operator=(const NormalPointer&) = delete;
+
+ private:
+  bool pushed_ = false;
+};
 
 class QtDialogs : public Dialogs {
  public:

@@ -195,6 +195,17 @@ class Run {
   fs::path dataFolder_;
 };
 
+// Holds the import lock of the data root; refused while another run holds it.
+void takeImportLock(std::optional<store::ImportLock>& lock, const fs::path& root) {
+  lock.emplace(root);
+  if (lock->held()) return;
+  const std::string path = store::importLockPath(root).string();
+  if (lock->busy())
+    throw ImportFailure("Do databáze právě importuje data jiný běh programu (zámek " + path +
+                        ").\r\nImport spusťte znovu, až skončí.");
+  throw ImportFailure("Zámek importu " + path + " nelze vytvořit.");
+}
+
 std::optional<fs::path> chooseFile(const ImportEnvironment& env, const fs::path& given) {
   if (!given.empty()) return given;
   const auto chosen = env.dialogs.openFile({}, kFilter);
@@ -255,6 +266,8 @@ ImportResult newDatabase(const ImportEnvironment& env, bool databaseExists, cons
 
     const fs::path dataFolder = store::dataFolderOf(env.root);
     run.storeIn(dataFolder);
+    std::optional<store::ImportLock> lock;
+    takeImportLock(lock, env.root);
     store::StagedStore staging(dataFolder, store::StagedStore::Start::NewDatabase);
     // Outside server mode the versions are written straight into the new
     // store; in server mode they are built in the program folder and copied.
@@ -314,6 +327,8 @@ ImportResult addTerritories(const ImportEnvironment& env, const fs::path& given)
   run.startClock();
   return run.guarded([&] {
     const bool server = store::isServerMode(env.programFolder, env.root);
+    std::optional<store::ImportLock> lock;
+    takeImportLock(lock, env.root);
     const fs::path work = store::importWorkFolder(env.programFolder);
     removeQuietly(work);
     makeFolder(work);

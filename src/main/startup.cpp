@@ -10,6 +10,8 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "store/codelists.h"
+#include "store/staged_store.h"
+#include "store/store_layout.h"
 #include "store/table.h"
 
 namespace velan::ui {
@@ -200,6 +202,9 @@ StartupOutcome runStartup(Session& s, const fs::path& programFolder, Dialogs& di
     dialogs.message(messageNotWritable(s.strCestaKoren));
     return StartupOutcome::Fatal;
   }
+
+  // What a stopped import left behind is repaired, unless an import runs.
+  store::recoverInterruptedImport(s.strCestaKoren, store::importWorkFolder(programFolder));
 
   // The data folder, matched without regard to letter case.
   const fs::path dataFolder = platform::resolveNoCase(s.strCestaKoren + "/", "data");

@@ -1,6 +1,8 @@
 #include "store/staged_store.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <stdio.h>
 
 #include <cctype>
@@ -98,6 +100,36 @@ void recoverStagedStore(const fs::path& dataFolder) {
   }
   removeQuietly(staging);
   removeQuietly(retired);
+}
+
+fs::path importLockPath(const fs::path& root) { return root / "import.lock"; }
+
+ImportLock::ImportLock(const fs::path& root) {
+  const fs::path path = importLockPath(root);
+  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd_ < 0) return;
+  if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    busy_ = errno == EWOULDBLOCK;
+    ::close(fd_);
+    fd_ = -1;
+  }
+}
+
+ImportLock::~ImportLock() {
+  if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+}
+
+bool recoverInterruptedImport(const fs::path& root, const fs::path& workFolder) {
+  const fs::path data = platform::resolveNoCase(root, "data");
+  std::error_code ec;
+  const bool leftovers = fs::exists(stagingFolderOf(data), ec) || fs::exists(retiredFolderOf(data), ec) ||
+                         fs::exists(workFolder, ec);
+  if (!leftovers) return true;
+  const ImportLock lock(root);
+  if (!lock.held()) return false;
+  recoverStagedStore(data);
+  removeQuietly(workFolder);
+  return true;
 }
 
 StagedStore::StagedStore(const fs::path& dataFolder, Start start)

@@ -40,6 +40,35 @@ std::string shownWithDataFolder(std::string text, const fs::path& dataFolder);
 // by then) or undone; leftover staging and retired folders are removed.
 void recoverStagedStore(const fs::path& dataFolder);
 
+// The lock an import holds in the data root for its whole run (a lock on the
+// file "import.lock", which the system releases when the process ends, also
+// when it is killed). Start-up repairs the store only when no import holds it.
+fs::path importLockPath(const fs::path& root);
+
+class ImportLock {
+ public:
+  // Tries to take the lock of the data root `root`; held() says whether it
+  // was taken (false: another run holds it, or the file cannot be made).
+  explicit ImportLock(const fs::path& root);
+  ~ImportLock();
+  ImportLock(const ImportLock&) = delete;
+  ImportLock& operator=(const ImportLock&) = delete;
+  bool held() const { return fd_ >= 0; }
+  // True when another run holds the lock.
+  bool busy() const { return busy_; }
+
+ private:
+  int fd_ = -1;
+  bool busy_ = false;
+};
+
+// Start-up: when a run left something behind (a swap cut between its two
+// renames, staging or retired folders, the work folder `workFolder`) and no
+// import holds the lock of `root`, the swap is completed or undone and the
+// leftovers are removed. A clean store is not touched (not even the lock
+// file is made). Returns false when an import holds the lock.
+bool recoverInterruptedImport(const fs::path& root, const fs::path& workFolder);
+
 class StagedStore {
  public:
   enum class Start {

@@ -326,6 +326,29 @@ TEST_F(ImportSite, AFailureInTheStagedStoreNamesTheDataFolder) {
   EXPECT_TRUE(snapshot(data()) == before);
 }
 
+TEST_F(ImportSite, AnImportWaitsForNoOtherButIsRefusedWhileOneRuns) {
+  install();
+  newDatabase(files().v1);
+  const auto before = snapshot(data());
+  {
+    store::ImportLock running(root);
+    ASSERT_TRUE(running.held());
+    dialogs.clear();
+    auto r = import::addTerritories(env(), files().v2);
+    EXPECT_EQ(r.outcome, import::ImportOutcome::Failed);
+    EXPECT_NE(r.message.find("právě importuje data jiný běh programu"), std::string::npos) << r.message;
+    EXPECT_TRUE(snapshot(data()) == before);
+    dialogs.clear();
+    dialogs.answerMessage(MessageAnswer::Ok);
+    r = import::newDatabase(env(), true, files().v2);
+    EXPECT_EQ(r.outcome, import::ImportOutcome::Failed);
+    EXPECT_TRUE(snapshot(data()) == before);
+  }
+  // Once the other run ended, the import goes on.
+  dialogs.clear();
+  EXPECT_EQ(import::addTerritories(env(), files().v2).outcome, import::ImportOutcome::Done);
+}
+
 TEST_F(ImportSite, AddingWithoutADatabaseOrWithoutAFileStopsEarly) {
   install();
   int beeps = 0;

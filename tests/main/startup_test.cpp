@@ -257,3 +257,18 @@ TEST(Startup, WithoutRightTypesOrWithDamagedTablesThereIsNoDatabase) {
     EXPECT_TRUE(d.shown().empty());
   }
 }
+
+TEST(Startup, ASwapCutBetweenItsRenamesIsCompleted) {
+  StoreFixture f;
+  // The new state complete beside the store, the store renamed away.
+  fs::copy(f.data, f.root / "data-nova", fs::copy_options::recursive);
+  fs::rename(f.data, f.root / "data-stara");
+  Session s;
+  FakeDialogs d;
+  EXPECT_EQ(runStartup(s, f.program, d), StartupOutcome::NoDatabase);
+  EXPECT_TRUE(d.shown().empty());
+  EXPECT_TRUE(fs::exists(f.data / "cisel.dat"));
+  EXPECT_FALSE(fs::exists(f.root / "data-nova"));
+  EXPECT_FALSE(fs::exists(f.root / "data-stara"));
+}
+

@@ -109,3 +109,32 @@ TEST_F(StagedStoreRoot, AnInterruptedSwapIsCompletedOrUndone) {
   EXPECT_EQ(readFile(data / "cisel.dat"), "new");
   EXPECT_FALSE(fs::exists(stagingFolderOf(data)));
 }
+
+TEST_F(StagedStoreRoot, StartUpRepairsWhatAStoppedImportLeftUnlessAnImportRuns) {
+  const fs::path work = root / "program" / "pom";
+  // A clean store: nothing is touched, not even a lock file made.
+  EXPECT_TRUE(recoverInterruptedImport(root, work));
+  EXPECT_FALSE(fs::exists(importLockPath(root)));
+
+  // Cut between the two renames of the swap, the work folder left behind.
+  fs::create_directories(stagingFolderOf(data));
+  writeFileAtomic(stagingFolderOf(data) / "cisel.dat", "new");
+  fs::rename(data, retiredFolderOf(data));
+  fs::create_directories(work / "1");
+  {
+    // While an import holds the lock nothing is touched.
+    ImportLock running(root);
+    ASSERT_TRUE(running.held());
+    EXPECT_FALSE(ImportLock(root).held());
+    EXPECT_TRUE(ImportLock(root).busy());
+    EXPECT_FALSE(recoverInterruptedImport(root, work));
+    EXPECT_FALSE(fs::exists(data));
+    EXPECT_TRUE(fs::exists(work));
+  }
+  EXPECT_TRUE(recoverInterruptedImport(root, work));
+  EXPECT_EQ(readFile(data / "cisel.dat"), "new");
+  EXPECT_FALSE(fs::exists(stagingFolderOf(data)));
+  EXPECT_FALSE(fs::exists(retiredFolderOf(data)));
+  EXPECT_FALSE(fs::exists(work));
+}
+

@@ -14,22 +14,48 @@ namespace {
 using platform::MessageAnswer;
 using platform::MessageButtons;
 
-// The wait pointer while the work runs; off again before any message.
+// The wait pointer while the work runs; off again before any message, also
+// when the work fails.
 template <typename F>
 auto busy(const MaintenanceEnvironment& env, F work) {
-  if (env.hourglass) env.hourglass(true);
-  auto r = work();
-  if (env.hourglass) env.hourglass(false);
-  return r;
+  struct Pointer {
+    const MaintenanceEnvironment& env;
+    explicit Pointer(const MaintenanceEnvironment& e) : env(e) {
+      if (env.hourglass) env.hourglass(true);
+    }
+    ~Pointer() {
+      if (env.hourglass) env.hourglass(false);
+    }
+  } pointer(env);
+  return work();
+}
+
+// Runs a command; a failure of the store's files (a list that cannot be
+// written or read, a version that cannot be deleted) is reported instead of
+// ending the program.
+template <typename F>
+void command(const MaintenanceEnvironment& env, std::string_view failure, F work) {
+  try {
+    work();
+  } catch (const std::exception& e) {
+    env.dialogs.message(std::string(failure) + "\r\n" + e.what(), kOldVersionsTitle);
+  }
 }
 
 constexpr std::string_view kNothing = "Nebylo co rušit.";
 constexpr std::string_view kDeleted = "Staré verze zrušeny.";
+constexpr std::string_view kFailed = "Rušení verzí se nezdařilo; zrušeny mohly být jen některé z nich.";
 
 }  // namespace
 
 void vytvorSeznamVerzi(const MaintenanceEnvironment& env, int order) {
-  const bool ok = busy(env, [&] { return store::ZapisSeznamKU(env.dataFolder, order == 1 ? 1 : 2); });
+  bool ok = false;
+  try {
+    ok = busy(env, [&] { return store::ZapisSeznamKU(env.dataFolder, order == 1 ? 1 : 2); });
+  } catch (const std::exception& e) {
+    env.dialogs.message("Nepodařilo se vytvořit seznam KU.\r\n" + std::string(e.what()));
+    return;
+  }
   std::string folder = env.dataFolder.string();
   if (!folder.empty() && folder.back() != '/') folder += '/';
   env.dialogs.message(ok ? "Soubor " + folder + "SeznamKU.txt vytvořen." : "Nepodařilo se vytvořit seznam KU.");
@@ -39,8 +65,10 @@ void rusPodleSeznamu(const MaintenanceEnvironment& env) {
   if (env.dialogs.message("Chceš zrušit staré verze?", kOldVersionsTitle, MessageButtons::YesNo) !=
       MessageAnswer::Yes)
     return;
-  const int r = busy(env, [&] { return store::ZrusPodleSeznamu(env.dataFolder); });
-  env.dialogs.message(r == 0 ? "Neexistuje soubor SeznamKu.txt." : r == 1 ? kNothing : kDeleted, kOldVersionsTitle);
+  command(env, kFailed, [&] {
+    const int r = busy(env, [&] { return store::ZrusPodleSeznamu(env.dataFolder); });
+    env.dialogs.message(r == 0 ? "Neexistuje soubor SeznamKu.txt." : r == 1 ? kNothing : kDeleted, kOldVersionsTitle);
+  });
 }
 
 void rusAzNaPocet(const MaintenanceEnvironment& env) {
@@ -62,9 +90,12 @@ void rusAzNaPocet(const MaintenanceEnvironment& env) {
   if (env.dialogs.message("Chceš zrušit staré verze?", kOldVersionsTitle, MessageButtons::YesNo) !=
       MessageAnswer::Yes)
     return;
-  const bool deleted = busy(env, [&] { return store::ZrusStarsi(env.dataFolder, count); });
-  env.dialogs.message(deleted ? std::string(kDeleted) + " Zachovány " + answer + " nejnovější verze." : std::string(kNothing),
-                      kOldVersionsTitle);
+  command(env, kFailed, [&] {
+    const bool deleted = busy(env, [&] { return store::ZrusStarsi(env.dataFolder, count); });
+    env.dialogs.message(
+        deleted ? std::string(kDeleted) + " Zachovány " + answer + " nejnovější verze." : std::string(kNothing),
+        kOldVersionsTitle);
+  });
 }
 
 void VersionDeletionChoice::load(const fs::path& dataFolder) {
@@ -110,8 +141,10 @@ bool VersionDeletionChoice::confirm(const MaintenanceEnvironment& env) const {
       MessageAnswer::Yes)
     return false;
   const std::string ids = chosenIds();
-  const bool deleted = busy(env, [&] { return store::ZrusOznacene(env.dataFolder, ids); });
-  env.dialogs.message(deleted ? kDeleted : kNothing, kOldVersionsTitle);
+  command(env, kFailed, [&] {
+    const bool deleted = busy(env, [&] { return store::ZrusOznacene(env.dataFolder, ids); });
+    env.dialogs.message(deleted ? kDeleted : kNothing, kOldVersionsTitle);
+  });
   return true;
 }
 

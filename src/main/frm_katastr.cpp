@@ -119,18 +119,14 @@ void FrmKatastr::buildMenus() {
       a->setObjectName(QString::fromUtf8(e.name));
       a->setEnabled(false);
       items_.emplace(e.name, a);
-      connect(a, &QAction::triggered, this, [this, name = std::string(e.name)] {
-        if (auto it = handlers_.find(name); it != handlers_.end() && it->second) it->second();
-      });
+      connect(a, &QAction::triggered, this, [this, name = std::string(e.name)] { runCommand(name); });
     }
   }
   QAction* konec = menuBar()->addAction(QStringLiteral("Konec"));
   konec->setObjectName(QStringLiteral("mnuKonec"));
   konec->setEnabled(false);
   items_.emplace("mnuKonec", konec);
-  connect(konec, &QAction::triggered, this, [this] {
-    if (auto it = handlers_.find("mnuKonec"); it != handlers_.end() && it->second) it->second();
-  });
+  connect(konec, &QAction::triggered, this, [this] { runCommand("mnuKonec"); });
   // "Časové horizonty" starts disabled; the two-version choice enables it.
   setTimeMenuEnabled(false);
 }
@@ -143,6 +139,24 @@ QMenu* FrmKatastr::menu(std::string_view name) const {
 QAction* FrmKatastr::item(std::string_view name) const {
   const auto it = items_.find(name);
   return it == items_.end() ? nullptr : it->second;
+}
+
+void FrmKatastr::runCommand(const std::string& name) {
+  const auto it = handlers_.find(name);
+  if (it == handlers_.end() || !it->second) return;
+  // A failure of a command is reported; the program goes on.
+  std::string failure;
+  try {
+    it->second();
+  } catch (const std::bad_alloc&) {
+    failure = "Pro tento příkaz není dost paměti.";
+  } catch (const std::exception& e) {
+    failure = e.what();
+  }
+  if (failure.empty()) return;
+  while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+  menuBar()->setEnabled(true);
+  dialogs_.message("Příkaz nelze provést.\r\n" + failure, "Chyba");
 }
 
 void FrmKatastr::setCommand(std::string_view name, std::function<void()> handler) {

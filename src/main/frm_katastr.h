@@ -84,6 +84,8 @@ class FrmKatastr : public QMainWindow {
   void closeEvent(QCloseEvent* e) override;
 
  private:
+  // Runs the command of a menu item; a failure shows its message.
+  void runCommand(const std::string& name);
   void buildMenus();
 
   Session& session_;

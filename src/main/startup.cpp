@@ -96,6 +96,11 @@ std::string messageNoCodeLists(const std::string& strCestaData) {
          "Zkopírujte obsah adresáře DATA z instalačního CD do adresáře" + "\r\n" + strCestaData;
 }
 
+std::string messageVersionListUnreadable(const std::string& reason) {
+  return "Seznam verzí VerzeKU.txt nelze přečíst: " + reason + "\r\n" +
+         "Datum nejnovější verze nebude uvedeno; seznam obnoví příští import.";
+}
+
 std::string dataRootFromLine(std::string_view firstLine, const fs::path& programFolder) {
   // A byte-order mark that an editor put before the text is no part of it.
   if (firstLine.substr(0, 3) == "\xEF\xBB\xBF") firstLine.remove_prefix(3);
@@ -236,8 +241,15 @@ StartupOutcome runStartup(Session& s, const fs::path& programFolder, Dialogs& di
   s.strNazevKU.clear();
 
   auto newestVersion = [&] {
-    if (hooks.najdiPoslVerzi) s.strPoslVerze = hooks.najdiPoslVerzi(platform::resolveNoCase(dataFolder, "verzeKU.txt"));
+    std::string failure;
+    try {
+      if (hooks.najdiPoslVerzi) s.strPoslVerze = hooks.najdiPoslVerzi(platform::resolveNoCase(dataFolder, "verzeKU.txt"));
+    } catch (const std::exception& e) {
+      s.strPoslVerze.clear();
+      failure = e.what();
+    }
     if (hooks.hourglass) hooks.hourglass(false);
+    if (!failure.empty()) dialogs.message(messageVersionListUnreadable(failure), kStartupErrorTitle);
   };
 
   // A database exists when both the territory table and the right-type table

@@ -47,6 +47,7 @@ std::string messageNotWritable(const std::string& folder);           // M1, the 
 std::string messageNoCesty(const std::string& programFolder);        // M2, the program's title
 std::string messageNoDataFolder(const std::string& strCestaKoren);   // M3, title kStartupErrorTitle
 std::string messageNoCodeLists(const std::string& strCestaData);     // M4, title kStartupErrorTitle
+std::string messageVersionListUnreadable(const std::string& reason);  // title kStartupErrorTitle; start-up goes on
 inline constexpr std::string_view kStartupErrorTitle = "Chyba VELAN";
 
 // The data root of the first line of "cesty.dat": text up to the line break,

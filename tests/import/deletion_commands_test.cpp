@@ -121,6 +121,16 @@ TEST_F(Maintenance, ListIsWrittenAndDeletedByItsMarks) {
   EXPECT_EQ(lastMessage(), "Nepodařilo se vytvořit seznam KU.");
 }
 
+TEST_F(Maintenance, AListThatCannotBeWrittenIsReportedAndTheOldOneStays) {
+  // "SeznamKU.txt" cannot be replaced: a folder of that name holds a file.
+  fs::create_directories(data / "SeznamKU.txt");
+  platform::writeFileAtomic(data / "SeznamKU.txt" / "keep", "x");
+  import::vytvorSeznamVerzi(env, 1);
+  EXPECT_EQ(lastMessage().rfind("Nepodařilo se vytvořit seznam KU.\r\nSoubor ", 0), 0u) << lastMessage();
+  EXPECT_EQ(platform::readFile(data / "SeznamKU.txt" / "keep"), "x");
+  EXPECT_EQ(busy, 0);
+}
+
 TEST_F(Maintenance, DateChoiceRefusesTheNewestAndRepeats) {
   import::VersionDeletionChoice c;
   c.load(data);

@@ -8,6 +8,7 @@
 #include "main/session.h"
 #include "main/startup.h"
 #include "platform/dialogs_fake.h"
+#include "platform/files.h"
 
 using namespace velan::ui;
 using velan::platform::FakeDialogs;
@@ -270,5 +271,22 @@ TEST(Startup, ASwapCutBetweenItsRenamesIsCompleted) {
   EXPECT_TRUE(fs::exists(f.data / "cisel.dat"));
   EXPECT_FALSE(fs::exists(f.root / "data-nova"));
   EXPECT_FALSE(fs::exists(f.root / "data-stara"));
+}
+
+TEST(Startup, AnUnreadableVersionListIsReportedAndTheStartGoesOn) {
+  StoreFixture f;
+  Session s;
+  FakeDialogs d;
+  std::vector<bool> pointer;
+  StartupHooks hooks;
+  hooks.najdiPoslVerzi = [](const fs::path& p) -> std::string {
+    throw velan::platform::FileError("Soubor " + p.string() + " nelze otevřít.");
+  };
+  hooks.hourglass = [&](bool on) { pointer.push_back(on); };
+  EXPECT_EQ(runStartup(s, f.program, d, hooks), StartupOutcome::NoDatabase);
+  ASSERT_EQ(d.shown().size(), 1u);
+  EXPECT_EQ(d.shown()[0].text.rfind("Seznam verzí VerzeKU.txt nelze přečíst: Soubor ", 0), 0u) << d.shown()[0].text;
+  EXPECT_TRUE(s.strPoslVerze.empty());
+  EXPECT_EQ(pointer, (std::vector<bool>{true, false}));
 }
 

@@ -12,6 +12,7 @@
 #include "main/frm_dotaz.h"
 #include "main/frm_katastr.h"
 #include "platform/dialogs_fake.h"
+#include "platform/files.h"
 
 using namespace velan::ui;
 using velan::platform::FakeDialogs;
@@ -131,6 +132,16 @@ TEST(FrmKatastr, KonecAndTheCloseBoxEndTheProgram) {
   u.w.close();
   EXPECT_EQ(u.ended, std::vector<int>{0});
   EXPECT_TRUE(u.dialogs.shown().empty());  // nothing is asked
+}
+
+TEST(FrmKatastr, AFailingCommandShowsItsMessageAndTheProgramGoesOn) {
+  velan::testing::ensureApp();
+  Window t;
+  t.w.setCommand("mnuSezKURus", [] { throw velan::platform::FileError("Soubor /data/SeznamKU.txt nelze zapsat."); });
+  t.w.item("mnuSezKURus")->trigger();
+  ASSERT_EQ(t.dialogs.shown().size(), 1u);
+  EXPECT_EQ(t.dialogs.shown()[0].text, "Příkaz nelze provést.\r\nSoubor /data/SeznamKU.txt nelze zapsat.");
+  EXPECT_TRUE(t.ended.empty());
 }
 
 TEST(FrmKatastr, PrinterSetupGoesThroughTheDialogs) {

@@ -6,7 +6,7 @@
 
 #include "main/app_dialogs.h"
 #include "main/frm_katastr.h"
-#include "main/session.h"
+#include "session/session.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <string>
 
-#include "main/session.h"
+#include "session/session.h"
 
 class QLabel;
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "main/session.h"
-#include "main/startup.h"
+#include "session/session.h"
+#include "session/startup.h"
 #include "platform/dialogs.h"
 
 class QAction;

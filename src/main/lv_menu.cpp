@@ -5,7 +5,7 @@
 
 #include "lv/qt/lv_printing_qt.h"
 #include "main/frm_katastr.h"
-#include "main/session.h"
+#include "session/session.h"
 #include "main/window_slots_qt.h"
 #include "platform/values.h"
 #include "store/parcel_lookup.h"

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <functional>
 
-#include "main/startup.h"
-#include "main/territory_choice.h"
-#include "main/territory_picker.h"
-#include "main/version_dialogs.h"
+#include "session/startup.h"
+#include "session/territory_choice.h"
+#include "session/territory_picker.h"
+#include "session/version_dialogs.h"
 
 namespace velan::ui {
 

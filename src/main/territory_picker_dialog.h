@@ -4,7 +4,7 @@
 // behaviour. The window has no close box; it hides on "O.K." or "Storno".
 #include <QDialog>
 
-#include "main/territory_picker.h"
+#include "session/territory_picker.h"
 
 class QLineEdit;
 class QTreeWidget;

@@ -4,7 +4,7 @@
 // the Enter key would: it picks the double-clicked item.
 #include <QDialog>
 
-#include "main/version_dialogs.h"
+#include "session/version_dialogs.h"
 
 class QLabel;
 class QLineEdit;

@@ -5,7 +5,7 @@
 // close box, or a territory choice), so slots never leak.
 #include <string>
 
-#include "main/window_slots.h"
+#include "session/window_slots.h"
 
 class QWidget;
 

@@ -1,5 +1,7 @@
 #include "generated_store.h"
 
+#include "support/qt_application.h"
+
 #include <QApplication>
 #include <cstdlib>
 #include <unistd.h>
@@ -21,13 +23,7 @@ std::vector<Fields> GeneratedStore::facts(const std::string& kind) const {
   return out;
 }
 
-void ensureApplication() {
-  if (qApp) return;
-  static int argc = 1;
-  static char name[] = "lv_tests";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-}
+void ensureApplication() { velan::testing::testApplication(); }
 
 namespace {
 GeneratedStore* g_store = nullptr;

@@ -9,7 +9,7 @@
 #include "generated_store.h"
 #include "lv/qt/nkn_form.h"
 #include "main/frm_katastr.h"
-#include "main/session.h"
+#include "session/session.h"
 #include "platform/dialogs_fake.h"
 #include "store/loader.h"
 

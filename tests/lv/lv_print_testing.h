@@ -6,17 +6,12 @@
 #include <string>
 
 #include "generated_store.h"
+#include "support/qt_application.h"
 #include "support/tool_testing.h"
 
 namespace velan::lv::testing {
 
-inline QApplication& printingApp() {
-  static int argc = 1;
-  static char name[] = "lv_printout_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* a = qApp ? nullptr : new QApplication(argc, argv);
-  return a ? *a : *static_cast<QApplication*>(QCoreApplication::instance());
-}
+inline QApplication& printingApp() { return velan::testing::testApplication(); }
 
 inline std::string largestLv(GeneratedStore& w) {
   std::string largest;

@@ -14,7 +14,7 @@
 #include "import/vfk_fixture.h"
 #include "main/deletion_dialogs.h"
 #include "main/frm_katastr.h"
-#include "main/session.h"
+#include "session/session.h"
 #include "platform/dialogs_fake.h"
 #include "platform/text.h"
 

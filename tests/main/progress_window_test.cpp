@@ -6,17 +6,12 @@
 #include <QThread>
 
 #include "main/progress_window.h"
+#include "support/qt_application.h"
 
 namespace velan::ui {
 namespace {
 
-QApplication& app() {
-  static int argc = 1;
-  static char name[] = "progress_window_test";
-  static char* argv[] = {name, nullptr};
-  static QApplication* a = QApplication::instance() ? nullptr : new QApplication(argc, argv);
-  return a ? *a : *static_cast<QApplication*>(QApplication::instance());
-}
+QApplication& app() { return velan::testing::testApplication(); }
 
 TEST(ProgressWindow, ShowsWhatTheOperationsCompute) {
   app();

@@ -16,7 +16,7 @@
 #include <stdexcept>
 
 #include "platform/dialogs_fake.h"
-#include "platform/grid_qt_app.h"
+#include "support/qt_application.h"
 #include "platform/qt/dialogs_qt.h"
 
 using namespace velan::platform;
@@ -112,7 +112,7 @@ QStringList buttonTexts(QWidget* w) {
 }  // namespace
 
 TEST(QtDialogs, StandardDialogsSpeakCzech) {
-  velan::testing::gridTestApp();
+  velan::testing::testApplication();
   ASSERT_TRUE(loadCzechTranslations());
   QtDialogs d;
   QStringList buttons;
@@ -127,7 +127,7 @@ TEST(QtDialogs, StandardDialogsSpeakCzech) {
 }
 
 TEST(QtDialogs, TheNormalPointerStandsOverEveryDialog) {
-  velan::testing::gridTestApp();
+  velan::testing::testApplication();
   QtDialogs d;
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);  // the program is busy
   std::vector<Qt::CursorShape> during;
@@ -155,7 +155,7 @@ TEST(QtDialogs, TheNormalPointerStandsOverEveryDialog) {
 }
 
 TEST(QtDialogs, TheSaveDialogAddsTheExtensionAndAsksBeforeNamingAnExistingFile) {
-  velan::testing::gridTestApp();
+  velan::testing::testApplication();
   const QString dir = QDir::temp().filePath(QStringLiteral("velan-save-%1").arg(QCoreApplication::applicationPid()));
   QDir().mkpath(dir);
   QtDialogs d;

@@ -5,7 +5,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 
-#include "platform/grid_qt_app.h"
+#include "support/qt_application.h"
 
 using namespace velan::platform;
 
@@ -13,7 +13,7 @@ namespace {
 
 class GridViewTest : public ::testing::Test {
  protected:
-  void SetUp() override { velan::testing::gridTestApp(); }
+  void SetUp() override { velan::testing::testApplication(); }
 };
 
 }  // namespace

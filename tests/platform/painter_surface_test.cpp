@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/grid_qt_app.h"
+#include "support/qt_application.h"
 #include "support/tool_testing.h"
 
 using namespace velan::platform;
@@ -20,7 +20,7 @@ constexpr double kA4W = 11906, kA4H = 16838;
 
 class PainterSurfaceTest : public ::testing::Test {
  protected:
-  void SetUp() override { velan::testing::gridTestApp(); }
+  void SetUp() override { velan::testing::testApplication(); }
 };
 
 // A page head as the LV printout draws it: a title, a date on the right, a

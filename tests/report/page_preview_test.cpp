@@ -7,7 +7,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
-#include "platform/grid_qt_app.h"
+#include "support/qt_application.h"
 #include "platform/qt/painter_surface.h"
 #include "report/qt/frm_preview.h"
 
@@ -35,7 +35,7 @@ void drawPages(PreviewPages& pages, int count) {
 
 class PreviewTest : public ::testing::Test {
  protected:
-  void SetUp() override { velan::testing::gridTestApp(); }
+  void SetUp() override { velan::testing::testApplication(); }
   std::shared_ptr<TextMeasurer> measurer = std::make_shared<QtTextMeasurer>();
 };
 

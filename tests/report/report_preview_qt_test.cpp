@@ -11,8 +11,8 @@
 
 #include "platform/dialogs_fake.h"
 #include "platform/files.h"
-#include "platform/grid_qt_app.h"
 #include "platform/qt/painter_surface.h"
+#include "support/qt_application.h"
 #include "report/qt/frm_nahled.h"
 #include "report/qt/frm_vlast_tisk.h"
 #include "report/qt/print_target.h"
@@ -31,7 +31,7 @@ using velan::testing::pdfPageCount;
 struct Preview : ::testing::Test {
   // The application exists before the printer is made.
   struct App {
-    App() { velan::testing::gridTestApp(); }
+    App() { velan::testing::testApplication(); }
   } app;
   void SetUp() override {
     printer.setOutputFormat(QPrinter::PdfFormat);

@@ -19,8 +19,8 @@
 #include "import/import_commands.h"
 #include "import/progress.h"
 #include "import/vfk_reader.h"
-#include "main/session.h"
-#include "main/startup.h"
+#include "session/session.h"
+#include "session/startup.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
 

@@ -1,14 +1,14 @@
 // The territory and version choice, driven as a user drives it: through the
 // picker's and the version dialogs' widget-free state and the dialog fake.
-#include "main/territory_choice.h"
+#include "session/territory_choice.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "main/territory_picker.h"
-#include "main/version_dialogs.h"
-#include "main/window_slots.h"
+#include "session/territory_picker.h"
+#include "session/version_dialogs.h"
+#include "session/window_slots.h"
 #include "platform/beep.h"
 #include "platform/dialogs_fake.h"
 #include "platform/text.h"

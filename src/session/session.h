@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "main/territory_picker.h"
-#include "main/window_slots.h"
+#include "session/territory_picker.h"
+#include "session/window_slots.h"
 #include "store/codelists.h"
 #include "store/table.h"
 #include "store/table_set.h"

@@ -1,4 +1,4 @@
-#include "main/startup.h"
+#include "session/startup.h"
 
 #include <algorithm>
 #include <cerrno>

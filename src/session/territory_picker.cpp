@@ -1,4 +1,4 @@
-#include "main/territory_picker.h"
+#include "session/territory_picker.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -4,7 +4,7 @@
 // mode, close the result windows, let the user pick the territory, find its
 // municipality and district, obtain the version(s) and load them into table
 // sets 1 and 2; the status bar tells what is loaded.
-#include "main/window_slots.h"
+#include "session/window_slots.h"
 #include "store/territory.h"
 
 namespace velan::ui {

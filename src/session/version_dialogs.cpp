@@ -1,4 +1,4 @@
-#include "main/version_dialogs.h"
+#include "session/version_dialogs.h"
 
 #include "platform/beep.h"
 #include "platform/files.h"

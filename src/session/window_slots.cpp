@@ -1,4 +1,4 @@
-#include "main/window_slots.h"
+#include "session/window_slots.h"
 
 namespace velan::ui {
 

@@ -1,4 +1,4 @@
-#include "main/session.h"
+#include "session/session.h"
 
 #include "platform/text.h"
 

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "fixture.h"
-#include "main/session.h"
-#include "main/startup.h"
+#include "support/program_fixture.h"
+#include "session/session.h"
+#include "session/startup.h"
 #include "platform/dialogs_fake.h"
 #include "platform/files.h"
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "main/session.h"
+#include "session/session.h"
 #include "platform/dialogs.h"
 
 namespace velan::ui {

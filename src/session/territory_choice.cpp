@@ -1,4 +1,4 @@
-#include "main/territory_choice.h"
+#include "session/territory_choice.h"
 
 #include "platform/values.h"
 

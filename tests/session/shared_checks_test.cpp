@@ -1,4 +1,4 @@
-#include "main/shared_checks.h"
+#include "session/shared_checks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,19 @@
+#pragma once
+// The one application object of a test program that shows widgets or
+// measures fonts: made on first use, headless (offscreen) unless the
+// environment names another platform, and never destroyed (tearing Qt down
+// in static destructors crashes after a test's windows have gone).
+#include <QApplication>
+
+namespace velan::testing {
+
+inline QApplication& testApplication() {
+  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
+  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "velan-tests";
+  static char* argv[] = {name, nullptr};
+  return *new QApplication(argc, argv);
+}
+
+}  // namespace velan::testing

@@ -16,7 +16,7 @@
 #include "platform/qt/grid_view.h"
 #include "platform/workbook.h"
 #include "report/grid_export.h"
-#include "report/grid_utils.h"
+#include "results/links.h"
 
 using namespace velan::platform;
 using Clock = std::chrono::steady_clock;
@@ -49,7 +49,7 @@ void fill(GridModel& g, int rows, std::mt19937& rng) {
     char key[32];
     std::snprintf(key, sizeof key, "2%05d%03d0%05d", p, r % 17, l);
     g.setText(r, 8, key);
-    velan::report::OznacOdkaz(g, r, 0);
+    velan::results::OznacOdkaz(g, r, 0);
   }
   g.setRedraw(true);
 }

@@ -118,15 +118,14 @@ int main(int argc, char** argv) {
 
     platform::FakeDialogs dialogs;
     std::int32_t lvNumber = std::stoi(largest);
+    results::TableDataView data;
+    data.set1 = &set;
+    data.typy = &typy;
+    data.lists = &lists;
+    (void)data.indexes1();  // built once per load, as the program's view does
+    results::InertNavigator navigator;
     timeIt("window", runs, [&] {
-      lv::NknContext c;
-      c.sada1 = &set;
-      c.indexes = &cache;
-      c.matTypyPrav = &typy;
-      c.colCiselniky1 = &lists;
-      c.dialogs = &dialogs;
-      c.lngCisloLV = &lvNumber;
-      lv::NknForm form(std::move(c));
+      lv::NknForm form(results::WindowContext{data, dialogs, navigator, false}, lvNumber);
       form.show();
       QApplication::processEvents();
     });

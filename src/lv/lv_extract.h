@@ -1,20 +1,22 @@
 #pragma once
 // The title-deed (LV) extract without widgets: the seven section grids
 // A, B, B1, C, D, E and F of one LV of a loaded table set, their column
-// set-up and sizing, and the texts of the window around them. The window
-// (lv/qt/nkn_form.h) only shows what this fills and reacts to clicks.
+// set-up and sizing, and the texts of the window around them. The rows come
+// from the shared section-row writers (results/lv_section_rows.h); the
+// window (lv/qt/nkn_form.h) only shows what this fills and reacts to clicks.
 //
 // Link cells (light yellow, double-click targets) are painted only for the
-// targets whose windows exist: each target is switched on by the issue that
-// builds its window. A link that is switched off leaves its cell neutral, but
-// the grid's current cell moves as if it had been painted, so the column
-// search starts where it always does.
+// targets whose windows exist (the navigator's switches, results/links.h).
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/grid_model.h"
 #include "platform/text_measurer.h"
+#include "results/links.h"
+#include "results/lv_page_printer.h"
+#include "results/lv_section_rows.h"
 #include "store/codelists.h"
 #include "store/lv_indexes.h"
 #include "store/lv_sections.h"
@@ -23,20 +25,15 @@
 
 namespace velan::lv {
 
-// The windows a link cell or header box opens.
-enum class LinkTarget { Owner, Parcel, Bpej, ParcelStats, LvSummary };
-
-// Which link targets are painted (and answered). All off until the target
-// windows are built.
-struct LinkTargets {
-  bool owner = false;        // owner list (sections A and E)
-  bool parcel = false;       // parcel window (B, B1, C, D, E, F)
-  bool bpej = false;         // parcels of a BPEJ code (F)
-  bool parcelStats = false;  // territory box: parcel statistics
-  bool lvSummary = false;    // LV box: summary of the LV
-  bool on(LinkTarget t) const;
-  static LinkTargets all();
-};
+// The LV window speaks the shared vocabulary of the result windows.
+using results::documentLine;
+using results::kBezZapisu;
+using results::kNadpisyB;
+using results::kNadpisyOddilu;
+using results::LinkRequest;
+using results::LinkTarget;
+using results::LinkTargets;
+using results::LvSources;
 
 // Places and sizes of the window in twips, as designed.
 struct LvLayout {
@@ -59,26 +56,14 @@ struct LvLayout {
   double vyberLeft() const { return nahledLeft + nahledWidth + (nahledLeft - gridLeft - tiskWidth); }
 };
 
-// Section titles (index 1..7) and the sub-headings of section B (1..9).
-extern const std::array<const char*, 8> kNadpisyOddilu;
-extern const std::array<const char*, 10> kNadpisyB;
 // Captions and width numbers of the seven section grids (index 1..7).
 extern const std::array<const char*, 8> kSloupce;
 extern const std::array<const char*, 8> kSirky;
 // Caption of the window before the version date.
 inline constexpr const char* kTitulek = "Výpis z katastru nemovitostí    k datu: ";
-inline constexpr const char* kBezZapisu = "bez zápisu";
 inline constexpr const char* kZadejLV = "Zadej  číslo listu vlastnictví";
 inline constexpr const char* kVyberLV = "Výběr podle LV";
 inline constexpr const char* kNeniParcela = "Na tomto LV není žádní parcela ";
-
-// What the fill reads besides the section rows.
-struct LvSources {
-  const store::TableSet& set;
-  const store::LvIndexes& ix;
-  const store::Table& matTypyPrav;
-  const store::CodeListCollection& colCiselniky1;
-};
 
 class LvExtract {
  public:
@@ -114,12 +99,6 @@ class LvExtract {
   std::vector<std::string> RozdelSeznam(const std::string& list, int perLine) const;
 
  private:
-  void link(platform::GridModel& g, int row, int col, LinkTarget target);
-  void fillA(const store::LvSections& s, const LvSources& src);
-  void fillB(const store::LvSections& s, const LvSources& src);
-  void fillBCD(int index, const store::LvSections& s, const LvSources& src);
-  void fillE(const store::LvSections& s, const LvSources& src);
-  void fillF(const store::LvSections& s, const LvSources& src);
   void size(int index);
 
   const platform::TextMeasurer& measurer_;
@@ -132,14 +111,10 @@ class LvExtract {
   std::string strTextLV_;
 };
 
-// Texts of the header boxes: code, four blanks, name.
-std::string boxText(const std::string& code, const std::string& name);
-
-// A document line of sections B1, C and D for the document at LISTIN row
-// `d`: "   Listina:   ", its type, the names of its further data, its
-// number (with the year of its number date), its maker, " ze dne " and the
-// date it was made, " Právní moc ke dni " and the date of legal force, each
-// part only when the record has it. Empty for a row outside the table.
-std::string documentLine(const store::TableSet& set, int d, const store::CodeListCollection& lists);
+// The sections that the print choice takes, in the order A, B, B1, C, D, E,
+// F. `intTiskOddilu` holds the check boxes at 1 to 8: 1 "Vše", 2 to 8 the
+// sections A to F.
+std::vector<results::PrintoutSection> lvPrintoutSections(const LvExtract& extract,
+                                                         const std::array<int, 9>& intTiskOddilu);
 
 }  // namespace velan::lv

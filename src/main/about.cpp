@@ -5,11 +5,14 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
-#include "main/window_util.h"
+#include "platform/qt/window_helpers.h"
 #include "platform/dialogs.h"
 #include "platform/qt/dialogs_qt.h"
 
 namespace velan::ui {
+
+using platform::twipsSize;
+using platform::centreOnScreen;
 
 ProgramVersion programVersion() {
   const QStringList parts = QCoreApplication::applicationVersion().split(u'.');

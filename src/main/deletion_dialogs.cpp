@@ -10,10 +10,14 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "main/window_util.h"
+#include "platform/qt/window_helpers.h"
 #include "platform/qt/dialogs_qt.h"
 
 namespace velan::ui {
+
+using platform::twipsToPixels;
+using platform::twipsSize;
+using platform::centreOnScreen;
 
 namespace {
 

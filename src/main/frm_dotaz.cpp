@@ -6,10 +6,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "main/window_util.h"
+#include "platform/qt/window_helpers.h"
 #include "platform/dialogs.h"
 
 namespace velan::ui {
+
+using platform::twipsSize;
+using platform::centreOnScreen;
 
 FrmDotaz::FrmDotaz(QWidget* parent) : QDialog(parent) {
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);

@@ -1,4 +1,5 @@
 #include "main/frm_katastr.h"
+#include "main/navigator.h"
 
 #include <QAction>
 #include <algorithm>
@@ -12,10 +13,13 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-#include "main/window_util.h"
+#include "platform/qt/window_helpers.h"
 #include "platform/qt/dialogs_qt.h"
 
 namespace velan::ui {
+
+using platform::twipsSize;
+using platform::centreOnScreen;
 
 const std::vector<MenuDef>& menuTree() {
   static const std::vector<MenuDef> tree = {
@@ -80,7 +84,11 @@ bool itemWithoutDatabase(std::string_view name) {
 }
 
 FrmKatastr::FrmKatastr(Session& session, platform::Dialogs& dialogs, QWidget* parent)
-    : QMainWindow(parent), session_(session), dialogs_(dialogs) {
+    : QMainWindow(parent),
+      session_(session),
+      dialogs_(dialogs),
+      navigator_(std::make_unique<ProgramNavigator>(session, dialogs,
+                                                    [this](const std::string& text) { setStatusTerritory(text); })) {
   endProgram = [](int code) { QCoreApplication::exit(code); };
   setWindowTitle(QStringLiteral("Informační systém YRK - Katastr nemovitostí"));
   setFixedSize(twipsSize(this, 13380, 5652));
@@ -187,17 +195,15 @@ void FrmKatastr::setStatusTerritory(const std::string& text) { panel3_->setText(
 
 std::string FrmKatastr::statusTerritory() const { return platform::fromQString(panel3_->text()); }
 
+FrmKatastr::~FrmKatastr() = default;
+
 void FrmKatastr::setStatusPanel2(const std::string& text) { panel2_->setText(platform::toQString(text)); }
 
 StartupOutcome FrmKatastr::start(const std::filesystem::path& programFolder, const StartupHooks& hooks) {
   setTimeMenuEnabled(false);
   centreOnScreen(this);
   StartupHooks withCursor = hooks;
-  withCursor.hourglass = [busy = false](bool on) mutable {
-    if (on && !busy) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    if (!on && busy) QGuiApplication::restoreOverrideCursor();
-    busy = on;
-  };
+  withCursor.hourglass = platform::waitCursorSwitch();
   const StartupOutcome outcome = runStartup(session_, programFolder, dialogs_, withCursor);
   if (outcome == StartupOutcome::Fatal) return outcome;
   setStatusTerritory(std::string(kNoTerritory));

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,10 @@ class QAction;
 class QLabel;
 class QMenu;
 class QProgressBar;
+
+namespace velan::ui {
+class ProgramNavigator;
+}
 
 namespace velan::ui {
 
@@ -43,8 +48,11 @@ class FrmKatastr : public QMainWindow {
  public:
   FrmKatastr(Session& session, platform::Dialogs& dialogs, QWidget* parent = nullptr);
 
+  ~FrmKatastr() override;
   Session& session() { return session_; }
   platform::Dialogs& dialogs() { return dialogs_; }
+  // How result windows open each other, and their context.
+  ProgramNavigator& navigator() { return *navigator_; }
 
   // Runs the start-up over the shown window and sets the menus and the
   // status bar from its outcome. On Fatal the caller ends the program.
@@ -90,6 +98,7 @@ class FrmKatastr : public QMainWindow {
 
   Session& session_;
   platform::Dialogs& dialogs_;
+  std::unique_ptr<ProgramNavigator> navigator_;
   std::map<std::string, QMenu*, std::less<>> menus_;
   std::map<std::string, QAction*, std::less<>> items_;
   std::map<std::string, std::function<void()>, std::less<>> handlers_;

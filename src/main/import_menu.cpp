@@ -11,6 +11,7 @@
 #include "main/frm_katastr.h"
 #include "main/progress_window.h"
 #include "platform/qt/dialogs_qt.h"
+#include "platform/qt/window_helpers.h"
 #include "store/store_layout.h"
 
 namespace velan::ui {
@@ -20,13 +21,7 @@ void FrmKatastr::setStatusPanel1(const std::string& text) { panel1_->setText(pla
 namespace {
 
 // The wait pointer, on and off in pairs.
-std::function<void(bool)> hourglass() {
-  return [busy = false](bool on) mutable {
-    if (on && !busy) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    if (!on && busy) QGuiApplication::restoreOverrideCursor();
-    busy = on;
-  };
-}
+std::function<void(bool)> hourglass() { return platform::waitCursorSwitch(); }
 
 void runImport(FrmKatastr& w, bool add) {
   Session& s = w.session();

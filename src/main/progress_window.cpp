@@ -1,6 +1,6 @@
 #include "main/progress_window.h"
 
-#include "main/window_util.h"
+#include "platform/qt/window_helpers.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -8,6 +8,9 @@
 #include <QThread>
 
 namespace velan::ui {
+
+using platform::twipsToPixels;
+using platform::centreOnScreen;
 
 namespace {
 // Bars run 0..10000 so that fractional percentages show.

@@ -4,8 +4,9 @@
 
 #include "main/frm_katastr.h"
 #include "main/territory_picker_dialog.h"
-#include "store/catalogue.h"
 #include "main/version_dialogs_qt.h"
+#include "platform/qt/window_helpers.h"
+#include "store/catalogue.h"
 
 namespace velan::ui {
 
@@ -52,12 +53,7 @@ void withContext(FrmKatastr& w, Action action) {
                                     w.dialogs(),
                                     dialogs,
                                     [&w](const std::string& text) { w.setStatusTerritory(text); },
-                                    [](bool on) {
-                                      if (on)
-                                        QApplication::setOverrideCursor(Qt::WaitCursor);
-                                      else
-                                        QApplication::restoreOverrideCursor();
-                                    }};
+                                    platform::waitCursorSwitch()};
   action(ctx, dialogs);
 }
 
@@ -76,7 +72,12 @@ void wireTerritoryChoice(FrmKatastr& w) {
 }
 
 void addTerritoryHooks(StartupHooks& hooks) {
-  hooks.initKU = [](Session& s) { s.frmnKU.initKU(s.matTabKU, s.matSeznamKU, kMalaSlova); };
+  hooks.initKU = [](Session& s) {
+    // The small words of territory names as start-up set them.
+    std::string malaSlova;
+    for (std::size_t i = 0; i < s.strMalaSlova.size(); ++i) malaSlova += (i ? "," : "") + s.strMalaSlova[i];
+    s.frmnKU.initKU(s.matTabKU, s.matSeznamKU, malaSlova);
+  };
   hooks.najdiPoslVerzi = [](const std::filesystem::path& file) { return store::NajdiPoslVerzi(file); };
 }
 

@@ -10,10 +10,13 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "main/window_util.h"
+#include "platform/qt/window_helpers.h"
 #include "platform/qt/dialogs_qt.h"
 
 namespace velan::ui {
+
+using platform::twipsToPixels;
+using platform::centreOnScreen;
 
 using platform::fromQString;
 using platform::toQString;

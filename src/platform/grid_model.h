@@ -20,6 +20,10 @@ class TextMeasurer;
 // Window the back colour of the window that owns the grid.
 enum class CellColour : std::uint8_t { Default, Link, Menu, Window };
 
+// The link colour, RGB(255, 255, 192) (the classic BGR value &HC0FFFF): the
+// background of link cells and link boxes. The one source of that colour.
+inline constexpr std::uint32_t kLinkRgb = 0xFFFFC0;
+
 enum class HAlign : std::uint8_t { Left, Centre, Right };
 
 // The sort orders of the grid, numbered as the grid controls number them.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/grid_model.h"
 #include "session/territory_picker.h"
 #include "session/window_slots.h"
 #include "store/codelists.h"
@@ -24,13 +25,11 @@ namespace velan::ui {
 // strVerze2, strVybrVerze1, strVybrVerze2, territoryChosen()).
 struct Session : store::TerritoryState {
   // --- settings (start values; start-up sets them again) ---
-  bool blnVseBezData = true;   // all-territory tables are the undated "tt.d05"/"tt.d06"; never changed
-  int intModalniOkna = 0;      // result windows are modeless; never changed
-  int intViceOken = 1;         // drill-down opens new windows in slots; never changed
-  // Link colour as the classic BGR value &HC0FFFF; linkRgb() gives RGB(255,255,192).
-  std::uint32_t lngBarvaOdkazu = 0xC0FFFF;
+  // Fixed decisions that no member carries: the all-territory tables are
+  // the undated "tt.d05"/"tt.d06"; result windows are modeless; a drill-down
+  // opens a new window in a slot; link cells have the one link colour
+  // platform::kLinkRgb; academic titles are store::kTituly.
   std::string strPlatformaOS;  // platform code for the report writer's row layout ("2")
-  std::string strTituly;       // academic titles, comma-separated
   std::vector<std::string> strPredponyParcel;  // 0..9 parcel-number prefix by parcel kind
   std::vector<std::string> strMalaSlova;       // 0..8 small words of territory names (0 empty)
 
@@ -64,18 +63,11 @@ struct Session : store::TerritoryState {
   std::int32_t lngKodBPEJ = 0;  // BPEJ selection or code
 
   // Link colour as RGB (0xRRGGBB).
-  std::uint32_t linkRgb() const {
-    return ((lngBarvaOdkazu & 0xFF) << 16) | (lngBarvaOdkazu & 0xFF00) | ((lngBarvaOdkazu >> 16) & 0xFF);
-  }
+  std::uint32_t linkRgb() const { return platform::kLinkRgb; }
   // Server mode: the data root is not the program folder.
   bool serverMode() const;
 };
 
-// Start values of the lists.
-inline constexpr std::string_view kTituly =
-    "Bc.,Mgr.,Ing.,MUDr.,MVDr.,PhDr.,RNDr.,Prof.,Dr.,JUDr.,Ing. Arch.,Prof.,Dr. h.c";
-inline constexpr std::string_view kPredponyParcel = ",st.,,EN,PKst.,PK,PPst.,PP,JKst.,JK ";
-inline constexpr std::string_view kMalaSlova = ",U,Na,Nad,Pod,Při,V,Ve,A";
 // Status-bar text while no territory is chosen.
 inline constexpr std::string_view kNoTerritory = "Katastrální území: nevybráno";
 

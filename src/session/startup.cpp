@@ -10,9 +10,11 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "store/codelists.h"
+#include "store/parcel_keys.h"
 #include "store/staged_store.h"
 #include "store/store_layout.h"
 #include "store/table.h"
+#include "store/text_utils.h"
 
 namespace velan::ui {
 
@@ -23,13 +25,8 @@ namespace {
 
 std::vector<std::string> splitCommas(std::string_view s) {
   std::vector<std::string> items;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t end = s.find(',', start);
-    items.emplace_back(s.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-    if (end == std::string_view::npos) return items;
-    start = end + 1;
-  }
+  for (std::string_view item : platform::split(s, ',')) items.emplace_back(item);
+  return items;
 }
 
 // A folder as the messages show it: no trailing separator.
@@ -52,15 +49,10 @@ std::string toText(long v) { return std::to_string(v); }
 void setStartValues(Session& s) {
   s.blnPoslVerze = true;
   s.blnDveVerze = false;
-  s.blnVseBezData = true;
-  s.intModalniOkna = 0;
-  s.intViceOken = 1;
-  s.lngBarvaOdkazu = 0xC0FFFF;
   // The plain row layout of the report writer.
   s.strPlatformaOS = "2";
-  s.strTituly = std::string(kTituly);
-  s.strPredponyParcel = splitCommas(kPredponyParcel);
-  s.strMalaSlova = splitCommas(kMalaSlova);
+  s.strPredponyParcel = splitCommas(store::kPredponyParcel);
+  s.strMalaSlova = splitCommas(store::kMalaSlova);
   s.lngKodKU = 0;
   s.strNazevKU.clear();
 }

@@ -1,6 +1,11 @@
 #include "session/territory_choice.h"
 
+#include <cstdio>
+
 #include "platform/values.h"
+#include "session/session.h"
+#include "store/columns.h"
+#include "store/store_layout.h"
 
 namespace velan::ui {
 
@@ -25,6 +30,68 @@ bool VyberKUVerze(const store::TerritoryContext& ctx, WindowSlots& slots, Territ
   ctx.setStatus(store::statusPicked(st.strNazevKU));
   store::NajdiObecKU(ctx, true);
   return store::ObtainAndLoadVersions(ctx);
+}
+
+namespace {
+
+// The switch asks no version dialog: it always takes the newest version.
+class NoVersionDialogs : public store::VersionDialogs {
+ public:
+  void chooseDatedVersion(store::TerritoryState&) override {}
+  void chooseTwoVersions(store::TerritoryState&) override {}
+};
+
+}  // namespace
+
+bool makeTerritoryCurrent(Session& s, std::int64_t territoryCode, platform::Dialogs& dialogs,
+                          const std::function<void(const std::string&)>& showStatus) {
+  using K = store::col::TabKU;
+  const std::string code = store::territoryCodeText(territoryCode);
+  int row = 0;
+  for (int r = 1; r <= s.matTabKU.lastRecord() && !row; ++r) {
+    const auto v = platform::toDouble(s.matTabKU.get(K::KOD, r));
+    if (v && static_cast<std::int64_t>(*v) == territoryCode) row = r;
+  }
+  if (row == 0) {
+    dialogs.message("Katastrální území " + code + " neexistuje.");
+    return false;
+  }
+  // The chosen territory as the picker would set it, on a copy of the state.
+  store::TerritoryState next = s;
+  char ordinal[16];
+  std::snprintf(ordinal, sizeof ordinal, "%03d", row);
+  next.strVybrNazevKU = s.matTabKU.get(K::NAZEV, row);
+  next.strVybrKodKU = code;
+  next.strVybrPoradiKU = ordinal;
+  next.strVybrKodObceKU = s.matTabKU.get(K::OBEC, row);
+  next.blnPoslVerze = true;
+  next.blnDveVerze = false;
+  const std::filesystem::path dataFolder = store::dataFolderOf(s.strCestaKoren);
+  if (!store::VyberPoslVerzi(next, dataFolder, dialogs)) return false;
+  store::TableSet loaded;
+  try {
+    store::NactiVerziKU(loaded, 1, territoryCode, next.strVerze1, false, {s.vCestaProgramu, s.strCestaKoren});
+  } catch (const std::exception& e) {
+    dialogs.message("Katastrální území " + code + " nelze načíst.\r\n" + e.what());
+    return false;
+  }
+  // The load succeeded: commit.
+  next.strNazevKU = next.strVybrNazevKU;
+  next.lngKodKU = territoryCode;
+  next.strVerze2.clear();
+  next.strVybrVerze1.clear();
+  next.strVybrVerze2.clear();
+  next.strKodNactenehoKU = code;
+  next.loadGeneration = s.loadGeneration + 1;
+  static_cast<store::TerritoryState&>(s) = next;
+  s.sada1 = std::move(loaded);
+  s.sada2.clear();
+  NoVersionDialogs none;
+  const store::TerritoryContext ctx{s, s.sada1, s.sada2, s.matTabKU, s.matOkresObec, s.matOkresy,
+                                    {s.vCestaProgramu, s.strCestaKoren}, dialogs, none, showStatus, {}};
+  store::NajdiObecKU(ctx, true);
+  ctx.setStatus(store::statusOneVersion(s.strNazevKU, s.strVerze1));
+  return true;
 }
 
 }  // namespace velan::ui

@@ -4,6 +4,11 @@
 // mode, close the result windows, let the user pick the territory, find its
 // municipality and district, obtain the version(s) and load them into table
 // sets 1 and 2; the status bar tells what is loaded.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/dialogs.h"
 #include "session/window_slots.h"
 #include "store/territory.h"
 
@@ -30,5 +35,18 @@ bool setVersionMode(store::TerritoryState& st, VersionMode mode);
 // VyberKUVerze: the choice. `ctx.versionDialogs` is normally `dialogs`.
 // Returns true when a territory was loaded.
 bool VyberKUVerze(const store::TerritoryContext& ctx, WindowSlots& slots, TerritoryChoiceDialogs& dialogs);
+
+struct Session;
+
+// Makes the territory of a six-digit code current with its newest version,
+// as a result window over all territories asks for it (no window is closed,
+// the version mode becomes "newest version"). The version is loaded into a
+// table set of its own first; only when that succeeds does it replace table
+// set 1 (set 2 is emptied) and do the territory, its municipality and
+// district, the version ids and the status (`showStatus`) change. An
+// unknown territory, a territory without versions or a load that fails is
+// reported and changes nothing. True when the territory is current.
+bool makeTerritoryCurrent(Session& s, std::int64_t territoryCode, platform::Dialogs& dialogs,
+                          const std::function<void(const std::string&)>& showStatus = {});
 
 }  // namespace velan::ui

@@ -11,6 +11,7 @@
 
 #include "store/table.h"
 #include "store/territory.h"
+#include "store/text_utils.h"
 
 namespace velan::ui {
 
@@ -30,7 +31,7 @@ class TerritoryPicker {
   // display name; rows 0..n-1) from matTabKU (rows 1..n: 0 municipality,
   // 1 code, 2 ordinal, 3 name); names put through UpravNazevKU.
   void initKU(const store::Table& matTabKU, store::Table& matSeznamKU,
-              std::string_view malaSlova = ",U,Na,Nad,Pod,Při,V,Ve,A");
+              std::string_view malaSlova = store::kMalaSlova);
 
   // The list in its display order.
   const std::vector<Item>& items() const { return items_; }

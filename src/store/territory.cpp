@@ -82,6 +82,7 @@ void noTerritory(const TerritoryContext& ctx) {
 bool loadSets(const TerritoryContext& ctx) {
   TerritoryState& st = ctx.state;
   if (ctx.busy) ctx.busy(true);
+  ++st.loadGeneration;
   std::string loading = st.strVerze1;
   try {
     SmazTabulky(ctx.sada1);

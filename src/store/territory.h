@@ -53,6 +53,10 @@ struct TerritoryState {
   // Panel 3 of the status bar.
   std::string panel3{kNoTerritoryStatus};
 
+  // Grows with every load into the table sets (also a failed one, which
+  // leaves them erased): a window filled from older data can tell.
+  std::uint64_t loadGeneration = 0;
+
   bool territoryChosen() const { return !strVybrPoradiKU.empty(); }
   void forgetChosen() {
     strVybrNazevKU.clear();

@@ -5,7 +5,7 @@
 
 #include "lv/lv_extract.h"
 #include "lv/lv_links.h"
-#include "report/grid_utils.h"
+#include "results/links.h"
 #include "support/store_testing.h"
 
 namespace velan::lv {
@@ -204,11 +204,11 @@ TEST(LvLinks, KeysOfOwnersAndParcels) {
 TEST(LvLinks, RequestsFollowTheSectionAndColumnAndAreClamped) {
   platform::GridModel g(3, 6);
   g.setText(1, 1, "          st.12          45/1");
-  report::OznacOdkaz(g, 1, 1);
+  results::OznacOdkaz(g, 1, 1);
   g.setText(2, 1, " OS: Jan Novák, Hlavní 1");
   g.setText(2, 3, "701231/1234");
-  report::OznacOdkaz(g, 2, 1);
-  report::OznacOdkaz(g, 2, 3);
+  results::OznacOdkaz(g, 2, 1);
+  results::OznacOdkaz(g, 2, 3);
   const LinkTargets all = LinkTargets::all();
   // B1 acts like C and D.
   for (int index : {3, 4, 5}) {

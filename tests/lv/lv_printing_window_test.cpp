@@ -17,12 +17,13 @@
 #include "generated_store.h"
 #include "nkn_context_testing.h"
 #include "lv_print_testing.h"
-#include "lv/qt/lv_printing_qt.h"
+#include "results/qt/page_printing_qt.h"
 #include "lv/qt/nkn_form.h"
 #include "platform/dialogs_fake.h"
 #include "report/qt/frm_preview.h"
 
 namespace velan::lv {
+using namespace results;
 namespace {
 
 namespace fs = std::filesystem;
@@ -40,10 +41,9 @@ class LvPrintingWindow : public ::testing::Test {
   void TearDown() override {
     if (!std::getenv("VELAN_LVPRINT_DIR")) fs::remove_all(dir_);
   }
-  NknContext context() {
-    NknContext c = testing::storeContext(*w_, dialogs_, lv_);
-    installLvPrinting(c);
-    return c;
+  results::WindowContext context() {
+    testing::fillContext(store_, *w_);
+    return store_.context(dialogs_, true);
   }
   // Clicks "Náhled" and walks the preview that opens: its caption on page 1
   // and every page's image; then closes it with "Konec".
@@ -68,13 +68,14 @@ class LvPrintingWindow : public ::testing::Test {
   }
 
   testing::GeneratedStore* w_ = nullptr;
+  testing::StoreContext store_;
   platform::FakeDialogs dialogs_;
   std::int32_t lv_ = 0;
   fs::path dir_;
 };
 
 TEST_F(LvPrintingWindow, NahledShowsThePagesThatTiskPrints) {
-  NknForm f(context());
+  NknForm f(context(), lv_);
   ASSERT_TRUE(f.cmdTisk()->isEnabled());
   ASSERT_TRUE(f.cmdNahled()->isEnabled());
 
@@ -96,7 +97,7 @@ TEST_F(LvPrintingWindow, NahledShowsThePagesThatTiskPrints) {
 }
 
 TEST_F(LvPrintingWindow, NothingTickedGivesOnePageWithHeadAndFooter) {
-  NknForm f(context());
+  NknForm f(context(), lv_);
   f.check(1)->click();  // "Vše" off: no section is chosen
   ASSERT_EQ(f.intTiskOddilu()[1], 0);
   std::string caption;

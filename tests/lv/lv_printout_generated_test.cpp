@@ -17,13 +17,14 @@
 #include "generated_store.h"
 #include "lv_print_testing.h"
 #include "lv/lv_extract.h"
-#include "lv/lv_printout.h"
-#include "lv/qt/lv_printing_qt.h"
+#include "results/lv_page_printer.h"
+#include "results/qt/page_printing_qt.h"
 #include "platform/dialogs_fake.h"
 #include "platform/qt/qt_text_measurer.h"
 #include "store/lv_sections.h"
 
 namespace velan::lv {
+using namespace results;
 namespace {
 
 namespace fs = std::filesystem;

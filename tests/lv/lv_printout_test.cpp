@@ -1,7 +1,7 @@
 // The page printer of the LV printouts on recorded pages, measured with the
 // fixed-width measurer: 8 points give 80 twips a character and lines 192
 // twips high (pitch 1.15 x 192), 12 points 120 twips a character.
-#include "lv/lv_printout.h"
+#include "results/lv_page_printer.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include "platform/text.h"
 
 namespace velan::lv {
+using namespace results;
 namespace {
 
 using platform::FixedWidthMeasurer;

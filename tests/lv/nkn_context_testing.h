@@ -1,27 +1,30 @@
 #pragma once
 // The LV window's context over the generated store, as the window tests of
 // this folder open it.
-#include <cstdint>
-
 #include "generated_store.h"
 #include "lv/qt/nkn_form.h"
 #include "platform/dialogs.h"
+#include "support/window_context_testing.h"
 
 namespace velan::lv::testing {
 
-inline NknContext storeContext(GeneratedStore& w, platform::Dialogs& dialogs, std::int32_t& lv) {
-  NknContext c;
-  c.sada1 = &w.set;
-  c.indexes = &w.cache;
-  c.matTypyPrav = &w.typy;
-  c.colCiselniky1 = &w.lists;
-  c.dialogs = &dialogs;
-  c.lngCisloLV = &lv;
-  c.okres = boxText("3306", "Prachatice");
-  c.obec = boxText("550094", "Obec");
-  c.katUz = boxText(w.ku, "Území");
-  c.datumVerze = "5.3.2009";
-  return c;
+// The data view and the navigator of one window test.
+struct StoreContext {
+  velan::testing::TestData data;
+  velan::testing::RecordingNavigator navigator;
+  results::WindowContext context(platform::Dialogs& dialogs, bool printing = false) {
+    return {data, dialogs, navigator, printing};
+  }
+};
+
+inline void fillContext(StoreContext& c, GeneratedStore& w) {
+  c.data.set1 = &w.set;
+  c.data.typy = &w.typy;
+  c.data.lists = &w.lists;
+  c.data.header.okres = results::boxText("3306", "Prachatice");
+  c.data.header.obec = results::boxText("550094", "Obec");
+  c.data.header.katUz = results::boxText(w.ku, "Území");
+  c.data.header.datumVerze = "5.3.2009";
 }
 
 }  // namespace velan::lv::testing

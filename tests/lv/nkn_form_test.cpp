@@ -1,6 +1,6 @@
 // The LV extract window on the generated store: loading, section and print
 // choice, "Nový výběr" with its prompt and checks, disabled print buttons,
-// the column search and link double-clicks through the opener's hook.
+// the column search and link double-clicks through the navigator.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -24,11 +24,11 @@ class NknFormTest : public ::testing::Test {
   void SetUp() override {
     testing::ensureApplication();
     w_ = &testing::generatedStore();
+    testing::fillContext(store_, *w_);
   }
-  NknContext context(std::int32_t& lv, LinkTargets links = {}) {
-    NknContext c = testing::storeContext(*w_, dialogs_, lv);
-    c.links = links;
-    return c;
+  results::WindowContext context(LinkTargets links = {}) {
+    store_.navigator.targets = links;
+    return store_.context(dialogs_);
   }
   // The LV of the territory with the most parcels, and an LV with units only.
   std::string lvWithFlag(const std::string& flag) {
@@ -38,12 +38,13 @@ class NknFormTest : public ::testing::Test {
   }
 
   testing::GeneratedStore* w_ = nullptr;
+  testing::StoreContext store_;
   FakeDialogs dialogs_;
 };
 
 TEST_F(NknFormTest, OpensOnSectionAWithEverythingToPrintAndPrintButtonsDisabled) {
   std::int32_t lv = std::stoi(lvWithFlag("municipality"));
-  NknForm f(context(lv));
+  NknForm f(context(), lv);
   EXPECT_EQ(f.windowTitle().toStdString(), "Výpis z katastru nemovitostí    k datu: 5.3.2009");
   EXPECT_EQ(f.listVlast(), std::to_string(lv));
   EXPECT_EQ(f.shownSection(), 1);
@@ -71,7 +72,7 @@ TEST_F(NknFormTest, OpensOnSectionAWithEverythingToPrintAndPrintButtonsDisabled)
 
 TEST_F(NknFormTest, PrintChoiceKeepsAllAndSingleSectionsApart) {
   std::int32_t lv = std::stoi(lvWithFlag("municipality"));
-  NknForm f(context(lv));
+  NknForm f(context(), lv);
   f.check(3)->click();  // B
   EXPECT_FALSE(f.check(1)->isChecked());
   EXPECT_EQ(f.intTiskOddilu()[1], 0);
@@ -88,7 +89,7 @@ TEST_F(NknFormTest, PrintChoiceKeepsAllAndSingleSectionsApart) {
 
 TEST_F(NknFormTest, NovyVyberAsksUntilANumberAndKeepsTheLvOnAMissingOne) {
   std::int32_t lv = std::stoi(lvWithFlag("municipality"));
-  NknForm f(context(lv));
+  NknForm f(context(), lv);
   const std::string first = f.listVlast();
   const std::string other = lvWithFlag("units-only");
   f.option(4)->click();
@@ -127,20 +128,18 @@ TEST_F(NknFormTest, AnLvWithoutParcelsOrUnitsTellsSoAndStillOpens) {
   ASSERT_FALSE(lvText.empty());
   std::int32_t lv = std::stoi(lvText);
   dialogs_.answerMessage(platform::MessageAnswer::Ok);
-  NknForm f(context(lv));
+  NknForm f(context(), lv);
   EXPECT_EQ(f.listVlast(), lvText);  // opens with or without owners
   for (const auto& c : dialogs_.shown()) EXPECT_EQ(c.text, "Na tomto LV není žádní parcela ");
   EXPECT_EQ(f.extract().grid(1).rows(), 2);
 }
 
-TEST_F(NknFormTest, LinksGoToTheHookOnlyForSwitchedOnTargets) {
+TEST_F(NknFormTest, LinksGoToTheNavigatorOnlyForSwitchedOnTargets) {
   std::int32_t lv = std::stoi(lvWithFlag("municipality"));
-  std::vector<LinkRequest> opened;
   LinkTargets parcels;
   parcels.parcel = true;
-  NknContext c = context(lv, parcels);
-  c.openLink = [&](const LinkRequest& q) { opened.push_back(q); };
-  NknForm f(std::move(c));
+  NknForm f(context(parcels), lv);
+  const std::vector<std::string>& opened = store_.navigator.opened;
   const platform::GridModel& b = f.extract().grid(2);
   int parcelRow = 0;
   for (int r = 1; r < b.rows() && !parcelRow; ++r)
@@ -148,8 +147,8 @@ TEST_F(NknFormTest, LinksGoToTheHookOnlyForSwitchedOnTargets) {
   ASSERT_GT(parcelRow, 0);
   f.linkDoubleClicked(2, parcelRow, 0);
   ASSERT_EQ(opened.size(), 1u);
-  EXPECT_EQ(opened[0].target, LinkTarget::Parcel);
-  EXPECT_FALSE(opened[0].key.empty());
+  EXPECT_TRUE(opened[0].starts_with("parcel ") || opened[0].starts_with("choice ")) << opened[0];
+  EXPECT_GT(opened[0].size(), std::string("parcel ").size());
   // Owners are not linked yet: section A has no link cell and does nothing.
   f.linkDoubleClicked(1, 1, 1);
   EXPECT_FALSE(f.extract().grid(1).isLink(1, 1));
@@ -161,7 +160,7 @@ TEST_F(NknFormTest, LinksGoToTheHookOnlyForSwitchedOnTargets) {
 
 TEST_F(NknFormTest, ColumnSearchStepsDownTheColumnAndStartsAgainAfterTheLast) {
   std::int32_t lv = std::stoi(lvWithFlag("municipality"));
-  NknForm f(context(lv));
+  NknForm f(context(), lv);
   platform::GridModel& b = f.extract().grid(2);
   int hits = 0;
   for (int r = 1; r < b.rows(); ++r)

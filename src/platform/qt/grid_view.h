@@ -15,9 +15,6 @@
 
 namespace velan::platform {
 
-// RGB(255, 255, 192): the background of link cells.
-inline constexpr unsigned kLinkRgb = 0xFFFFC0;
-
 // Presents a GridModel to Qt's item views. View row i is grid row i + 1 when
 // the grid has a caption row (grid row 0 becomes the header), else row i.
 class GridTableModel : public QAbstractTableModel, public GridObserver {

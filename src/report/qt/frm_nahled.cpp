@@ -15,10 +15,12 @@
 #include "platform/values.h"
 #include "report/qt/frm_vlast_tisk.h"
 #include "report/qt/report_host_qt.h"
-#include "report/qt/twips_layout.h"
+#include "platform/qt/window_helpers.h"
 #include "report/rtf_page.h"
 
 namespace velan::report {
+
+using platform::TwipsLayout;
 
 namespace {
 // Design places, twips.

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "platform/qt/painter_surface.h"
+#include "platform/qt/window_helpers.h"
 
 namespace velan::report {
 
@@ -101,7 +102,7 @@ void FrmPreview::showEvent(QShowEvent* e) {
 
 void FrmPreview::showCurrent() {
   cPAge_->setText(QString::fromStdString(nav_.caption()));
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const platform::WaitCursor busy;
   // A canvas that could not be made shows as an empty page.
   const int k = nav_.current();
   const platform::RecordedPage page =
@@ -110,7 +111,6 @@ void FrmPreview::showCurrent() {
   const QImage img = platform::renderPageImage(page, dpi);
   picChild_->setPixmap(QPixmap::fromImage(img));
   picChild_->resize(img.size());  // the scroll position stays
-  QApplication::restoreOverrideCursor();
 }
 
 }  // namespace velan::report

@@ -11,10 +11,12 @@
 #include <algorithm>
 
 #include "platform/qt/dialogs_qt.h"
-#include "report/qt/twips_layout.h"
+#include "platform/qt/window_helpers.h"
 #include "report/report_printing.h"
 
 namespace velan::report {
+
+using platform::TwipsLayout;
 
 FrmVlastTisk::FrmVlastTisk(ReportWriter& writer, platform::Dialogs& dialogs, std::function<void()> print,
                            QWidget* parent)

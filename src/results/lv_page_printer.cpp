@@ -1,14 +1,14 @@
-#include "lv/lv_printout.h"
+#include "results/lv_page_printer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
 #include <utility>
 
-#include "lv/lv_extract.h"
 #include "platform/text.h"
+#include "results/lv_section_rows.h"
 
-namespace velan::lv {
+namespace velan::results {
 
 using platform::GridModel;
 using platform::PageSurface;
@@ -366,14 +366,4 @@ PrintoutHead lvPrintoutHead(const std::string& okres, const std::string& obec, c
   return h;
 }
 
-std::vector<PrintoutSection> lvPrintoutSections(const LvExtract& extract, const std::array<int, 9>& intTiskOddilu) {
-  std::vector<PrintoutSection> out;
-  for (int s = 1; s <= LvExtract::kSections; ++s) {
-    if (intTiskOddilu[static_cast<std::size_t>(s + 1)] + intTiskOddilu[1] == 0) continue;
-    const GridModel& g = extract.grid(s);
-    out.push_back({kNadpisyOddilu[static_cast<std::size_t>(s)], &g, isEmptyLvSection(g)});
-  }
-  return out;
-}
-
-}  // namespace velan::lv
+}  // namespace velan::results

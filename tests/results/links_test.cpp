@@ -1,11 +1,11 @@
-#include "report/grid_utils.h"
+#include "results/links.h"
 
 #include <gtest/gtest.h>
 
 using namespace velan::platform;
-using namespace velan::report;
+using namespace velan::results;
 
-TEST(GridUtils, PaintersSetTheColourAndMakeTheCellCurrent) {
+TEST(LinkPainters, PaintersSetTheColourAndMakeTheCellCurrent) {
   GridModel g(5, 4);
   g.setCurrent(4, 3);
   OznacOdkaz(g, 2, 1);
@@ -24,7 +24,7 @@ TEST(GridUtils, PaintersSetTheColourAndMakeTheCellCurrent) {
   EXPECT_EQ(g.col(), 0);
 }
 
-TEST(GridUtils, CoordinatesOutsideTheGridDoNothing) {
+TEST(LinkPainters, CoordinatesOutsideTheGridDoNothing) {
   GridModel g(3, 3);
   g.setCurrent(1, 1);
   for (auto [r, c] : std::vector<std::pair<int, int>>{{-1, 0}, {0, -1}, {3, 0}, {0, 3}, {99, 99}}) {

@@ -1,5 +1,6 @@
 #pragma once
-// The page printer of the LV windows: the printout of an LV's chosen sections
+// The page printer of the LV windows (results/qt/page_printing_qt.h puts
+// its pages on the printer and in the preview): the printout of an LV's chosen sections
 // ("Tisk") and the same pages in the page-image preview ("Náhled"). The LV
 // extract uses it, and so do the printouts of the LV comparison and of the
 // easement comparison: each hands over its page head, its sections (a title
@@ -50,9 +51,7 @@
 #include "platform/page_surface.h"
 #include "report/page_preview.h"
 
-namespace velan::lv {
-
-class LvExtract;
+namespace velan::results {
 
 // The printer's paper and the printable area on it, twips.
 struct PageArea {
@@ -158,7 +157,7 @@ struct RowCell {
 std::vector<RowCell> layoutRow(const platform::TextMeasurer& measurer, const platform::GridModel& grid,
                                int row, const std::vector<double>& widths, double x);
 
-// ---- the LV extract ----
+// ---- the LV extract and its comparisons ----
 
 // Whether a section grid holds no entries ("bez zápisu" in row 1, column 0).
 bool isEmptyLvSection(const platform::GridModel& grid);
@@ -168,9 +167,4 @@ bool isEmptyLvSection(const platform::GridModel& grid);
 PrintoutHead lvPrintoutHead(const std::string& okres, const std::string& obec, const std::string& katUz,
                             const std::string& listVlast, const std::string& datumVerze);
 
-// The sections that the print choice takes, in the order A, B, B1, C, D, E,
-// F. `intTiskOddilu` holds the check boxes at 1 to 8: 1 "Vše", 2 to 8 the
-// sections A to F.
-std::vector<PrintoutSection> lvPrintoutSections(const LvExtract& extract, const std::array<int, 9>& intTiskOddilu);
-
-}  // namespace velan::lv
+}  // namespace velan::results

@@ -1,7 +1,7 @@
 #pragma once
-// "Tisk" and "Náhled" of the LV windows: the page printer's pages (see
-// lv/lv_printout.h) on the program's active printer, or in the page-image
-// preview. Both lay the pages out once, measured in the same way, so the
+// "Tisk" and "Náhled" of the LV windows and their comparisons: the page
+// printer's pages (results/lv_page_printer.h) on the program's active
+// printer, or in the page-image preview. Both lay the pages out once, measured in the same way, so the
 // preview shows exactly the pages that the printer gets.
 //
 // The active printer is the one that "Nastavení aktivní tiskárny" set up
@@ -15,17 +15,15 @@
 #include <string>
 #include <vector>
 
-#include "lv/lv_printout.h"
 #include "platform/dialogs.h"
 #include "platform/qt/painter_surface.h"
 #include "report/page_preview.h"
 #include "report/qt/print_target.h"
+#include "results/lv_page_printer.h"
 
 class QWidget;
 
-namespace velan::lv {
-
-struct NknContext;
+namespace velan::results {
 
 // The save dialog offered when no printer is installed.
 using report::kPdfFilter;
@@ -51,9 +49,15 @@ bool tiskPrintout(const PrintoutHead& head, const std::vector<PrintoutSection>& 
 int nahledPrintout(const PrintoutHead& head, const std::vector<PrintoutSection>& sections, const QPrinter* active,
                    report::PreviewPages& preview, platform::Dialogs& dialogs, const PrintoutStyle& style = {});
 
-// The window's hooks: "Tisk" prints the chosen sections on the active
-// printer, "Náhled" shows them in the page-image preview. The page head
-// takes the header boxes of the context and the window's LV number.
-void installLvPrinting(NknContext& ctx);
+// The active printer of the program's dialogs; nullptr for other dialogs
+// (the system's default printer then).
+const QPrinter* activePrinter(platform::Dialogs& dialogs);
+// "Tisk" of a window: the sections on the active printer.
+bool printSections(const PrintoutHead& head, const std::vector<PrintoutSection>& sections,
+                   platform::Dialogs& dialogs, const std::string& defaultPdfName);
+// "Náhled" of a window: the sections in the page-image preview, shown
+// modally over `parent`.
+void previewSections(const PrintoutHead& head, const std::vector<PrintoutSection>& sections,
+                     platform::Dialogs& dialogs, QWidget* parent);
 
-}  // namespace velan::lv
+}  // namespace velan::results

@@ -1,14 +1,13 @@
-#include "lv/qt/lv_printing_qt.h"
+#include "results/qt/page_printing_qt.h"
 
 #include <QPageLayout>
 #include <memory>
 
-#include "lv/qt/nkn_form.h"
 #include "platform/qt/dialogs_qt.h"
 #include "platform/qt/qt_text_measurer.h"
 #include "report/qt/frm_preview.h"
 
-namespace velan::lv {
+namespace velan::results {
 
 namespace {
 
@@ -60,24 +59,21 @@ int nahledPrintout(const PrintoutHead& head, const std::vector<PrintoutSection>&
   return 0;
 }
 
-void installLvPrinting(NknContext& ctx) {
-  const std::string okres = ctx.okres, obec = ctx.obec, katUz = ctx.katUz, datum = ctx.datumVerze;
-  platform::Dialogs* dialogs = ctx.dialogs;
-  auto* qtDialogs = dynamic_cast<platform::QtDialogs*>(dialogs);
-  QPrinter* active = qtDialogs ? &qtDialogs->printer() : nullptr;
-  if (!dialogs) return;
-  ctx.printLv = [=](NknForm& form) {
-    const PrintoutHead head = lvPrintoutHead(okres, obec, katUz, form.listVlast(), datum);
-    tiskPrintout(head, lvPrintoutSections(form.extract(), form.intTiskOddilu()), active, *dialogs,
-                 "VypisLV" + form.listVlast() + ".pdf");
-  };
-  ctx.previewLv = [=](NknForm& form) {
-    const PrintoutHead head = lvPrintoutHead(okres, obec, katUz, form.listVlast(), datum);
-    report::PreviewPages pages(std::make_shared<platform::QtTextMeasurer>());
-    if (nahledPrintout(head, lvPrintoutSections(form.extract(), form.intTiskOddilu()), active, pages, *dialogs) ==
-        0)
-      report::FrmPreview::showModal(pages, &form);
-  };
+const QPrinter* activePrinter(platform::Dialogs& dialogs) {
+  auto* qtDialogs = dynamic_cast<platform::QtDialogs*>(&dialogs);
+  return qtDialogs ? &qtDialogs->printer() : nullptr;
 }
 
-}  // namespace velan::lv
+bool printSections(const PrintoutHead& head, const std::vector<PrintoutSection>& sections,
+                   platform::Dialogs& dialogs, const std::string& defaultPdfName) {
+  return tiskPrintout(head, sections, activePrinter(dialogs), dialogs, defaultPdfName);
+}
+
+void previewSections(const PrintoutHead& head, const std::vector<PrintoutSection>& sections,
+                     platform::Dialogs& dialogs, QWidget* parent) {
+  report::PreviewPages pages(std::make_shared<platform::QtTextMeasurer>());
+  if (nahledPrintout(head, sections, activePrinter(dialogs), pages, dialogs) == 0)
+    report::FrmPreview::showModal(pages, parent);
+}
+
+}  // namespace velan::results

@@ -1,0 +1,93 @@
+#pragma once
+// The program's side of the result windows' floor: the data view over the
+// session and the navigator that opens one window from another
+// (results/navigator.h).
+//
+// The per-target switches: a link target is answered only when its window
+// exists. kOpenedTargets below is the one place where a new window turns
+// its target on, beside the opener it adds to ProgramNavigator.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/dialogs.h"
+#include "results/navigator.h"
+#include "results/window_context.h"
+#include "session/session.h"
+#include "store/lv_indexes.h"
+
+namespace velan::lv {
+class NknForm;
+}
+
+namespace velan::ui {
+
+// Link targets whose windows exist.
+inline constexpr results::LinkTargets kOpenedTargets{
+    .owner = false,        // owner list
+    .parcel = false,       // parcel window
+    .bpej = false,         // parcels of a BPEJ code
+    .parcelStats = false,  // parcel statistics of the territory
+    .lvSummary = false,    // LV summary
+    .lv = true,            // LV extract
+};
+
+// The session's loaded data, read-only; the LV indexes of each set are
+// built on first use after a load.
+class SessionData : public results::DataView {
+ public:
+  explicit SessionData(const Session& s) : s_(s) {}
+  const store::TableSet& sada1() const override { return s_.sada1; }
+  const store::TableSet& sada2() const override { return s_.sada2; }
+  const store::LvIndexes& indexes1() const override { return cache1_.get(s_.sada1); }
+  const store::LvIndexes& indexes2() const override { return cache2_.get(s_.sada2); }
+  const store::CodeListCollection& colCiselniky() const override { return s_.colCiselniky; }
+  const store::CodeListCollection& colCiselniky1() const override { return s_.colCiselniky1; }
+  const store::Table& matTypyPrav() const override { return s_.matTypyPrav; }
+  const store::TerritoryState& territory() const override { return s_; }
+  results::HeaderTexts headerTexts() const override;
+  std::filesystem::path dataFolder() const override;
+  std::string platformCode() const override { return s_.strPlatformaOS; }
+  const std::vector<std::string>& parcelPrefixes() const override { return s_.strPredponyParcel; }
+  std::uint64_t generation() const override { return s_.loadGeneration; }
+
+ private:
+  const Session& s_;
+  mutable store::LvIndexCache cache1_, cache2_;
+};
+
+// The navigator of the program over the session, its window slots and the
+// shared existence checks.
+class ProgramNavigator : public results::Navigator {
+ public:
+  // `showStatus` shows panel 3 of the status bar after a territory change.
+  ProgramNavigator(Session& s, platform::Dialogs& dialogs, std::function<void(const std::string&)> showStatus = {});
+
+  // The context of a new result window.
+  results::WindowContext context();
+  const SessionData& data() const { return data_; }
+
+  bool opens(results::LinkTarget target) const override { return kOpenedTargets.on(target); }
+  void openLv(std::int32_t lv) override;
+  void openParcel(const std::string& designation) override;
+  void openParcelChoice(const std::vector<std::string>& designations) override;
+  void openOwners(int mode, const std::string& key) override;
+  void openBpejList(std::int32_t code) override;
+  void openParcelStatistics() override;
+  void openLvSummary(std::int32_t lv) override;
+  void openLvComparison(std::int32_t lv) override;
+  bool makeTerritoryCurrent(std::int64_t territoryCode) override;
+
+  // Opens a new LV window for an LV (already checked) in a window slot, as
+  // a double-click on an LV number in another result window does; nullptr
+  // when no slot is free (the user has been told).
+  lv::NknForm* openLvInSlot(std::int32_t lv);
+
+ private:
+  Session& s_;
+  platform::Dialogs& dialogs_;
+  std::function<void(const std::string&)> showStatus_;
+  SessionData data_;
+};
+
+}  // namespace velan::ui

@@ -1,0 +1,56 @@
+#include "platform/qt/window_helpers.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <cmath>
+#include <memory>
+#include <optional>
+
+namespace velan::platform {
+
+namespace {
+int dpiOf(const QWidget* w) {
+  const int dpi = w ? w->logicalDpiX() : 0;
+  return dpi > 0 ? dpi : 96;
+}
+}  // namespace
+
+int twipsToPixels(double twips, int dpi) {
+  return static_cast<int>(std::lround(twips * (dpi > 0 ? dpi : 96) / 1440.0));
+}
+
+int twipsToPixels(const QWidget* w, double twips) { return twipsToPixels(twips, dpiOf(w)); }
+
+QSize twipsSize(const QWidget* w, double widthTwips, double heightTwips) {
+  return {twipsToPixels(w, widthTwips), twipsToPixels(w, heightTwips)};
+}
+
+TwipsLayout::TwipsLayout(const QWidget* w) : dpi_(dpiOf(w)) {}
+
+void TwipsLayout::place(QWidget* w, double left, double top, double width, double height, bool grow) const {
+  int pw = px(width);
+  if (grow) pw = std::max(pw, w->sizeHint().width());
+  w->setGeometry(px(left), px(top), pw, px(height));
+}
+
+void centreOnScreen(QWidget* w) {
+  QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  const QSize size = w->frameGeometry().size();
+  w->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+}
+
+WaitCursor::WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+WaitCursor::~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+
+std::function<void(bool)> waitCursorSwitch() {
+  auto cursor = std::make_shared<std::optional<WaitCursor>>();
+  return [cursor](bool on) {
+    if (on && !*cursor) cursor->emplace();
+    if (!on) cursor->reset();
+  };
+}
+
+}  // namespace velan::platform

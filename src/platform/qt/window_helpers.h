@@ -1,0 +1,50 @@
+#pragma once
+// What the windows share of the platform: sizes and places given in twips
+// (1/1440 inch) at the device's logical resolution, with one rounding rule
+// (to the nearest pixel, halves away from zero); centring on the screen;
+// the hourglass pointer while a window works.
+#include <QSize>
+#include <algorithm>
+#include <functional>
+
+class QWidget;
+
+namespace velan::platform {
+
+// Pixels of `twips` at `dpi` dots per inch (96 when the device gives none).
+int twipsToPixels(double twips, int dpi);
+// Twips at the widget's logical resolution (96 dpi without a widget).
+int twipsToPixels(const QWidget* w, double twips);
+QSize twipsSize(const QWidget* w, double widthTwips, double heightTwips);
+
+// Places widgets at design places given in twips.
+class TwipsLayout {
+ public:
+  explicit TwipsLayout(const QWidget* w);
+  int px(double twips) const { return twipsToPixels(twips, dpi_); }
+  double twips(int px) const { return px * 1440.0 / dpi_; }
+  int dpi() const { return dpi_; }
+  // Left, top, width, height in twips; `grow` widens the widget to its text.
+  void place(QWidget* w, double left, double top, double width, double height, bool grow = false) const;
+
+ private:
+  int dpi_;
+};
+
+// Places the window in the middle of its screen's available area.
+void centreOnScreen(QWidget* w);
+
+// The hourglass pointer for the lifetime of the object (nested ones stack).
+class WaitCursor {
+ public:
+  WaitCursor();
+  ~WaitCursor();
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// The same as a switch for hooks that say on (true) and off (false): calls
+// pair up, a repeated "on" or "off" does nothing.
+std::function<void(bool)> waitCursorSwitch();
+
+}  // namespace velan::platform

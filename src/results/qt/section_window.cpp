@@ -1,0 +1,156 @@
+#include "results/qt/section_window.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "platform/qt/dialogs_qt.h"
+#include "platform/qt/grid_view.h"
+#include "platform/qt/qt_text_measurer.h"
+
+namespace velan::results {
+
+QLineEdit* headerBox(QWidget* parent) {
+  auto* e = new QLineEdit(parent);
+  e->setReadOnly(true);
+  return e;
+}
+
+void paintLinkBox(QLineEdit* box, bool link) {
+  QPalette p = box->palette();
+  if (link) p.setColor(QPalette::Base, QColor::fromRgb(platform::kLinkRgb));
+  box->setPalette(p);
+}
+
+SectionWindow::SectionWindow(WindowContext ctx, const platform::FontSpec& font, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      ctx_(ctx),
+      stamp_(ctx.data),
+      tw_(this),
+      font_(font),
+      search_(platform::SearchStyle::Lv, [this](const std::string& prompt, const std::string& title,
+                                                const std::string& proposed) {
+        return ctx_.dialogs.input(prompt, title, proposed);
+      }) {
+  setFont(platform::toQFont(font));
+}
+
+SectionWindow::~SectionWindow() = default;
+
+void SectionWindow::buildSections(const std::vector<const char*>& options, const std::vector<const char*>& checks,
+                                  const std::vector<platform::GridModel*>& grids, const SectionPlaces& places) {
+  places_ = places;
+  auto* frame1 = new QGroupBox(QStringLiteral("Zobrazení"), this);
+  tw_.place(frame1, places.choiceLeft, places.choiceTop, places.choiceWidth, places.choiceHeight);
+  auto* frameTisk = new QGroupBox(QStringLiteral("Tisk"), this);
+  tw_.place(frameTisk, places.choiceLeft, places.printTop, places.choiceWidth, places.choiceHeight);
+  // The buttons of a frame stand in one row, each as wide as its caption.
+  auto row = [this](QWidget* w, double& x) {
+    tw_.place(w, x, 230, 0, 280, true);
+    x += tw_.twips(w->width());
+  };
+  double x = 60;
+  options_.assign(options.size(), nullptr);
+  for (std::size_t k = 1; k < options.size(); ++k) {
+    options_[k] = new QRadioButton(QString::fromUtf8(options[k]), frame1);
+    row(options_[k], x);
+    connect(options_[k], &QRadioButton::clicked, this, [this, k] { chooseSection(static_cast<int>(k)); });
+  }
+  if (options_.size() > 1) options_[1]->setChecked(true);
+  x = 60;
+  checks_.assign(checks.size(), nullptr);
+  tisk_.assign(checks.size(), 0);
+  for (std::size_t k = 1; k < checks.size(); ++k) {
+    checks_[k] = new QCheckBox(QString::fromUtf8(checks[k]), frameTisk);
+    row(checks_[k], x);
+    connect(checks_[k], &QCheckBox::toggled, this, [this, k] { checkClicked(static_cast<int>(k)); });
+  }
+
+  views_.assign(grids.size(), nullptr);
+  fresh_.assign(grids.size(), false);
+  for (std::size_t k = 1; k < grids.size(); ++k) {
+    auto* v = new platform::GridView(grids[k], this);
+    v->setGridFont(font_);
+    v->hide();
+    views_[k] = v;
+    connect(v, &platform::GridView::cellDoubleClicked, this, [this, k](int r, int c) {
+      if (stamp_.current()) linkDoubleClicked(static_cast<int>(k), r, c);
+    });
+    platform::connectColumnSearch(v, &search_);
+  }
+
+  const double top = places.buttonTop;
+  cmdTisk_ = new QPushButton(QStringLiteral("Tisk"), this);
+  tw_.place(cmdTisk_, places.tiskLeft, top, places.tiskWidth, places.buttonHeight);
+  cmdNahled_ = new QPushButton(QString::fromUtf8("Náhled"), this);
+  tw_.place(cmdNahled_, places.nahledLeft, top, places.nahledWidth, places.buttonHeight);
+  cmdVyber_ = new QPushButton(QString::fromUtf8("Nový výběr"), this);
+  tw_.place(cmdVyber_, places.vyberLeft, top, places.vyberWidth, places.buttonHeight);
+  cmdStorno_ = new QPushButton(QStringLiteral("Storno"), this);
+  tw_.place(cmdStorno_, places.stornoLeft, top, places.stornoWidth, places.buttonHeight);
+  // Without printing (the headless dump, some tests) the two buttons are
+  // shown but disabled.
+  cmdTisk_->setEnabled(ctx_.printing);
+  cmdNahled_->setEnabled(ctx_.printing);
+  connect(cmdTisk_, &QPushButton::clicked, this, [this] {
+    if (!ctx_.printing) return;
+    const platform::WaitCursor busy;
+    print();
+  });
+  connect(cmdNahled_, &QPushButton::clicked, this, [this] {
+    if (ctx_.printing) preview();
+  });
+  connect(cmdVyber_, &QPushButton::clicked, this, [this] { newChoice(); });
+  connect(cmdStorno_, &QPushButton::clicked, this, [this] { close(); });
+}
+
+bool SectionWindow::sectionPrinted(int s) const {
+  const auto at = [this](int k) { return k >= 0 && k < static_cast<int>(tisk_.size()) ? tisk_[k] : 0; };
+  return at(1) != 0 || at(s + 1) != 0;
+}
+
+void SectionWindow::showSection(int k) {
+  if (k < 1 || k > sections()) return;
+  for (int i = 1; i <= sections(); ++i) views_[i]->hide();
+  shown_ = k;
+  if (!filled_) return;
+  views_[k]->sync();
+  views_[k]->show();
+  // A freshly filled grid shows its first rows, wherever its current cell is.
+  if (fresh_[k]) {
+    views_[k]->scrollToTop();
+    fresh_[k] = false;
+  }
+}
+
+void SectionWindow::sectionsFilled() {
+  search_.reset();
+  fresh_.assign(fresh_.size(), true);
+  filled_ = true;
+  stamp_.renew();
+}
+
+void SectionWindow::placeStorno(double left) {
+  tw_.place(cmdStorno_, left, places_.buttonTop, places_.stornoWidth, places_.buttonHeight);
+}
+
+void SectionWindow::placeGrid(int k, double width, double height) {
+  tw_.place(views_.at(k), places_.gridLeft, places_.gridTop, width, height);
+}
+
+void SectionWindow::checkClicked(int k) {
+  const bool on = checks_[k]->isChecked();
+  tisk_[k] = on ? 1 : 0;
+  if (!on) return;
+  // "Vše" and the single sections exclude each other.
+  if (k == 1) {
+    for (std::size_t i = 2; i < checks_.size(); ++i) checks_[i]->setChecked(false);
+  } else {
+    checks_[1]->setChecked(false);
+  }
+}
+
+}  // namespace velan::results

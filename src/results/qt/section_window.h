@@ -1,0 +1,125 @@
+#pragma once
+// The section-window base: a result window that shows one of several
+// section grids at a time (the LV extract, the LV comparison, the easement
+// comparison). It holds the window context, the data stamp, the section
+// choice (radio buttons in a frame "Zobrazení"), the print choice (check
+// boxes in a frame "Tisk", the first one "Vše"), one grid view per section
+// and the button row "Tisk", "Náhled", "Nový výběr", "Storno".
+//
+// A derived window builds its own boxes, calls buildSections() with its
+// captions, grids and places, fills the grids and calls sectionsFilled();
+// it answers the four virtual functions. Link double-clicks and the column
+// search (a right click on a caption) are wired here; linkDoubleClicked()
+// is called only while the data the window was filled from are still loaded.
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "platform/column_search.h"
+#include "platform/grid_model.h"
+#include "platform/qt/window_helpers.h"
+#include "platform/text_measurer.h"
+#include "results/window_context.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace velan::platform {
+class GridView;
+}
+
+namespace velan::results {
+
+// Places of the section window's parts, twips.
+struct SectionPlaces {
+  double choiceLeft = 240, choiceTop = 440, choiceWidth = 11400, choiceHeight = 600;  // "Zobrazení"
+  double printTop = 1060;                                                          // "Tisk" below it
+  double gridLeft = 240, gridTop = 1920;
+  double buttonTop = 0, buttonHeight = 375;
+  double tiskLeft = 240, tiskWidth = 1452;
+  double nahledLeft = 2520, nahledWidth = 1212;
+  double vyberLeft = 3852, vyberWidth = 1215;
+  double stornoLeft = 10080, stornoWidth = 1572;
+};
+
+// A read-only header box; a link box is painted in the link colour.
+QLineEdit* headerBox(QWidget* parent);
+void paintLinkBox(QLineEdit* box, bool link);
+
+class SectionWindow : public QWidget {
+  Q_OBJECT
+ public:
+  ~SectionWindow() override;
+
+  // Window slot (1..20) of a drill-down instance, 0 for the menu's one.
+  int intFrmIndex = 0;
+
+  int sections() const { return static_cast<int>(views_.size()) - 1; }
+  int shownSection() const { return shown_; }
+  // intTiskOddilu: element k (1..checks) is the state of check box k.
+  const std::vector<int>& printChoice() const { return tisk_; }
+  // Section s is printed: "Vše" or its own box (box s + 1).
+  bool sectionPrinted(int s) const;
+
+  QRadioButton* option(int k) const { return options_.at(k); }
+  QCheckBox* check(int k) const { return checks_.at(k); }
+  platform::GridView* view(int k) const { return views_.at(k); }
+  QPushButton* cmdTisk() const { return cmdTisk_; }
+  QPushButton* cmdNahled() const { return cmdNahled_; }
+  QPushButton* cmdVyber() const { return cmdVyber_; }
+  QPushButton* cmdStorno() const { return cmdStorno_; }
+  platform::ColumnSearch& columnSearch() { return search_; }
+  const WindowContext& context() const { return ctx_; }
+  // True while the loaded data are those the grids were filled from.
+  bool dataCurrent() const { return stamp_.current(); }
+
+ protected:
+  SectionWindow(WindowContext ctx, const platform::FontSpec& font, QWidget* parent);
+
+  // The section choice, the print choice, the views and the buttons.
+  // `options` and `checks` are the captions from index 1 (index 0 unused);
+  // `grids` the section grids from index 1.
+  void buildSections(const std::vector<const char*>& options, const std::vector<const char*>& checks,
+                     const std::vector<platform::GridModel*>& grids, const SectionPlaces& places);
+  // Shows section k (1..sections()); a freshly filled grid shows its first
+  // rows. Nothing is shown before the first fill.
+  void showSection(int k);
+  // The grids hold new rows from the data loaded now.
+  void sectionsFilled();
+  // Moves "Storno" (its left edge in twips).
+  void placeStorno(double left);
+  void placeGrid(int k, double width, double height);
+
+  // A click on the section choice's button k; shows the section.
+  virtual void chooseSection(int k) { showSection(k); }
+  virtual void linkDoubleClicked(int k, int row, int col) = 0;
+  virtual void print() = 0;
+  virtual void preview() = 0;
+  virtual void newChoice() = 0;
+
+  WindowContext ctx_;
+  DataStamp stamp_;
+  const platform::TwipsLayout tw_;
+  const platform::FontSpec font_;
+  SectionPlaces places_;
+
+ private:
+  void checkClicked(int k);
+
+  platform::ColumnSearch search_;
+  std::vector<QRadioButton*> options_;
+  std::vector<QCheckBox*> checks_;
+  std::vector<platform::GridView*> views_;
+  std::vector<int> tisk_;
+  std::vector<bool> fresh_;
+  QPushButton* cmdTisk_ = nullptr;
+  QPushButton* cmdNahled_ = nullptr;
+  QPushButton* cmdVyber_ = nullptr;
+  QPushButton* cmdStorno_ = nullptr;
+  int shown_ = 0;
+  bool filled_ = false;
+};
+
+}  // namespace velan::results

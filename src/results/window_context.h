@@ -1,0 +1,144 @@
+#pragma once
+// What a result window receives when it opens: one WindowContext holding a
+// read-only view of the loaded data, the dialogs and the navigator.
+//
+//   NknForm f(ctx, lv);            // the program: main/navigator.h makes ctx
+//   ctx.data.sada1().matTabPAR     // table set 1, read-only
+//   ctx.data.indexes1()            // its LV indexes, built once per load
+//   ctx.dialogs.message(...)       // every message goes through the dialogs
+//   ctx.navigator.openLv(12)       // other windows open through the navigator
+//
+// A window that outlives a territory change keeps its rows; it notes the
+// data generation when it fills (DataStamp) and refuses its links once the
+// loaded territory or versions have changed (stamp.current() is false).
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/dialogs.h"
+#include "results/navigator.h"
+#include "store/codelists.h"
+#include "store/lv_indexes.h"
+#include "store/table.h"
+#include "store/table_set.h"
+#include "store/territory.h"
+
+namespace velan::results {
+
+// Texts of the header boxes of the current territory: code, four blanks,
+// name (boxText), and the report dates of the loaded versions (d.m.yyyy).
+struct HeaderTexts {
+  std::string okres, obec, katUz;
+  std::string datumVerze, datumVerze2;
+};
+
+// "3306    Prachatice".
+std::string boxText(const std::string& code, const std::string& name);
+
+// The loaded data, read-only. The program implements it over its session
+// (main/navigator.h); tests over tables of their own.
+class DataView {
+ public:
+  virtual ~DataView() = default;
+  // Table set 1 (the chosen version; every query reads it) and set 2 (the
+  // second version of the comparisons).
+  virtual const store::TableSet& sada1() const = 0;
+  virtual const store::TableSet& sada2() const = 0;
+  // The LV indexes of the sets, built on first use after each load.
+  virtual const store::LvIndexes& indexes1() const = 0;
+  virtual const store::LvIndexes& indexes2() const = 0;
+  // Code lists ("cisel.dat" and the imported "cisel1.dat") and right types.
+  virtual const store::CodeListCollection& colCiselniky() const = 0;
+  virtual const store::CodeListCollection& colCiselniky1() const = 0;
+  virtual const store::Table& matTypyPrav() const = 0;
+  // The chosen and loaded territory, its version mode and version ids.
+  virtual const store::TerritoryState& territory() const = 0;
+  virtual HeaderTexts headerTexts() const = 0;
+  // The data folder of the store (root/data/): the all-territory tables.
+  virtual std::filesystem::path dataFolder() const = 0;
+  // The report writer's platform code (strPlatformaOS) and the parcel-number
+  // prefixes by parcel kind (strPredponyParcel, 0..9).
+  virtual std::string platformCode() const = 0;
+  virtual const std::vector<std::string>& parcelPrefixes() const = 0;
+  // Grows whenever the loaded territory or versions change (a load, a
+  // failed load, a territory made current).
+  virtual std::uint64_t generation() const = 0;
+};
+
+// The data generation a window was filled from.
+class DataStamp {
+ public:
+  explicit DataStamp(const DataView& data) : data_(&data), generation_(data.generation()) {}
+  // True while the loaded data are those the window was filled from.
+  bool current() const { return data_->generation() == generation_; }
+  // The window filled itself again from the data loaded now.
+  void renew() { generation_ = data_->generation(); }
+  std::uint64_t generation() const { return generation_; }
+
+ private:
+  const DataView* data_;
+  std::uint64_t generation_;
+};
+
+// A data view over tables held elsewhere (tools, benchmarks, tests): the
+// pointers name what the view shows; a missing one shows as empty.
+struct TableDataView : DataView {
+  const store::TableSet* set1 = nullptr;
+  const store::TableSet* set2 = nullptr;
+  const store::Table* typy = nullptr;                 // matTypyPrav
+  const store::CodeListCollection* lists = nullptr;   // colCiselniky1
+  const store::CodeListCollection* lists0 = nullptr;  // colCiselniky
+  store::TerritoryState state;
+  HeaderTexts header;
+  std::filesystem::path data;
+  std::vector<std::string> prefixes;
+  std::uint64_t gen = 1;
+
+  const store::TableSet& sada1() const override { return set1 ? *set1 : empty_; }
+  const store::TableSet& sada2() const override { return set2 ? *set2 : empty_; }
+  const store::LvIndexes& indexes1() const override { return cache1_.get(sada1()); }
+  const store::LvIndexes& indexes2() const override { return cache2_.get(sada2()); }
+  const store::CodeListCollection& colCiselniky() const override { return lists0 ? *lists0 : noLists_; }
+  const store::CodeListCollection& colCiselniky1() const override { return lists ? *lists : noLists_; }
+  const store::Table& matTypyPrav() const override { return typy ? *typy : noTable_; }
+  const store::TerritoryState& territory() const override { return state; }
+  HeaderTexts headerTexts() const override { return header; }
+  std::filesystem::path dataFolder() const override { return data; }
+  std::string platformCode() const override { return "2"; }
+  const std::vector<std::string>& parcelPrefixes() const override { return prefixes; }
+  std::uint64_t generation() const override { return gen; }
+
+ private:
+  store::TableSet empty_;
+  store::CodeListCollection noLists_;
+  store::Table noTable_;
+  mutable store::LvIndexCache cache1_, cache2_;
+};
+
+// A navigator that opens nothing; opens() answers from `targets` (so that a
+// headless fill paints the links that the program paints).
+struct InertNavigator : Navigator {
+  LinkTargets targets;
+  bool opens(LinkTarget t) const override { return targets.on(t); }
+  void openLv(std::int32_t) override {}
+  void openParcel(const std::string&) override {}
+  void openParcelChoice(const std::vector<std::string>&) override {}
+  void openOwners(int, const std::string&) override {}
+  void openBpejList(std::int32_t) override {}
+  void openParcelStatistics() override {}
+  void openLvSummary(std::int32_t) override {}
+  void openLvComparison(std::int32_t) override {}
+  bool makeTerritoryCurrent(std::int64_t) override { return false; }
+};
+
+struct WindowContext {
+  const DataView& data;
+  platform::Dialogs& dialogs;
+  Navigator& navigator;
+  // "Tisk" and "Náhled" are offered (the headless window dump and some
+  // tests leave them off).
+  bool printing = true;
+};
+
+}  // namespace velan::results

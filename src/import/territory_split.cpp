@@ -6,11 +6,11 @@
 #include "import/progress.h"
 #include "import/protocol.h"
 #include "platform/text.h"
+#include "store/columns.h"
 
 namespace velan::import {
 
 namespace {
-constexpr std::size_t kTerritoriesPerPass = 250;
 
 std::string sixDigits(std::int64_t code) {
   std::string s = std::to_string(code);
@@ -78,13 +78,8 @@ TerritorySplit::ListId TerritorySplit::takeOver(ListId target, ListId source) {
   return id;
 }
 
-void TerritorySplit::inheritByKey(int blk, int column, int fromBlock, const KeyIndex& index) {
-  // Starting from empty lists, taking over is inheriting.
-  lists(blk).assign(data_.block(blk).size(), 0);
-  takeOverFromReferenced(blk, column, fromBlock, index);
-}
-
-void TerritorySplit::takeOverFromReferenced(int blk, int column, int fromBlock, const KeyIndex& index) {
+void TerritorySplit::takeOverFromReferenced(int blk, int column, int fromBlock, const KeyIndex& index,
+                                            bool onlyEmpty) {
   const VfkBlock& b = data_.block(blk);
   auto& out = lists(blk);
   out.resize(b.size(), 0);
@@ -93,23 +88,27 @@ void TerritorySplit::takeOverFromReferenced(int blk, int column, int fromBlock, 
   KeyLookup lookup(index);
   progress_.setUpd2();
   for (std::size_t r = 0; r < keys.size(); ++r) {
-    const std::uint32_t hit = lookup(keys[r]);
-    if (hit != KeyIndex::npos && hit < from.size() && from[hit] != 0) out[r] = takeOver(out[r], from[hit]);
+    if (!onlyEmpty || out[r] == 0) {
+      const std::uint32_t hit = lookup(keys[r]);
+      if (hit != KeyIndex::npos && hit < from.size() && from[hit] != 0) out[r] = takeOver(out[r], from[hit]);
+    }
     progress_.upd2();
   }
 }
 
-void TerritorySplit::passToReferenced(int blk, int column, int toBlock, const KeyIndex& index) {
+void TerritorySplit::passToReferenced(int blk, int column, int toBlock, const KeyIndex& index,
+                                      const std::vector<char>* open) {
   const VfkBlock& b = data_.block(blk);
   const auto keys = b.keys(column);
   const auto& from = lists(blk);
   auto& to = lists(toBlock);
+  to.resize(data_.block(toBlock).size(), 0);
   KeyLookup lookup(index);
   progress_.setUpd2();
   for (std::size_t r = 0; r < keys.size() && r < from.size(); ++r) {
     if (from[r] != 0) {
       const std::uint32_t hit = lookup(keys[r]);
-      if (hit != KeyIndex::npos && hit < to.size()) to[hit] = takeOver(to[hit], from[r]);
+      if (hit != KeyIndex::npos && hit < to.size() && (!open || (*open)[hit])) to[hit] = takeOver(to[hit], from[r]);
     }
     progress_.upd2();
   }
@@ -128,24 +127,6 @@ void TerritorySplit::codesFromColumn(int blk, int column) {
   }
 }
 
-void TerritorySplit::protocolByKey(int blk) {
-  const auto& l = lists(blk);
-  std::int64_t withList = 0, several = 0;
-  for (ListId id : l) {
-    if (id != 0) ++withList;
-    if (id != 0 && pool_[id].size() > 1) ++several;
-  }
-  if (several == 0) return;
-  const std::size_t passes = (territories_.size() + kTerritoriesPerPass - 1) / kTerritoriesPerPass;
-  const std::string text = "Mat " + std::to_string(blk) + " DemulKU - Pocet radku s KU: " + std::to_string(withList) +
-                           " nasobne KU: " + std::to_string(several) +
-                           " Pocet radku: " + std::to_string(data_.block(blk).size());
-  for (std::size_t p = 0; p < passes; ++p) {
-    protocol_.record({std::string_view(text)});
-    protocol_.record({" neurceno KU: ", std::int64_t{0}});
-  }
-}
-
 void TerritorySplit::protocolByLists(int blk) {
   const auto& l = lists(blk);
   std::int64_t none = 0, several = 0;
@@ -160,22 +141,29 @@ void TerritorySplit::protocolByLists(int blk) {
 TerritorySplit::TerritorySplit(const VfkData& data, Progress& progress, Protocol& protocol)
     : data_(data), progress_(progress), protocol_(protocol) {
   using namespace block;
+  namespace col = store::col;
   pool_.emplace_back();  // list 0: empty
   lists_.resize(kCount + 1);
 
   progress_.setLabel1("Fáze 2 - třídění dat podle katastrálních území");
   progress_.setUpdate2();
   std::int64_t sum = 0;
-  auto start = [&](int b, std::string_view label) { progress_.set2Label2(b, label); };
+  auto start = [&](int b) { progress_.set2Label2(b, b == KATUZE ? "KATUZ" : kBlockNames[static_cast<std::size_t>(b)]); };
   auto done = [&](int b) { progress_.update2(b, sum); };
   auto index = [&](int b) { return KeyIndex(data_.block(b).keys(0)); };
+  auto fresh = [&](int b) { lists(b).assign(data_.block(b).size(), 0); };
+  // A block whose lists are complete: its protocol line.
+  auto finished = [&](int b) {
+    protocolByLists(b);
+    done(b);
+  };
 
   // Territories of the import.
-  start(KATUZE, "KATUZ");
+  start(KATUZE);
   {
     const VfkBlock& k = data_.block(KATUZE);
-    const auto keys = k.keys(0);
-    const int nameCol = k.column("NAZEV") >= 0 ? k.column("NAZEV") : 2;
+    const auto keys = k.keys(col::KATUZE::KOD);
+    const int nameCol = k.column("NAZEV") >= 0 ? k.column("NAZEV") : col::KATUZE::NAZEV;
     for (std::uint32_t r = 0; r < k.size(); ++r) {
       Territory t;
       t.record = r;
@@ -193,16 +181,56 @@ TerritorySplit::TerritorySplit(const VfkData& data, Progress& progress, Protocol
   }
   done(KATUZE);
 
-  // a, b: proceedings take the territories of their RIZKU rows.
-  start(RIZENI, "RIZENI");
+  // Title deeds and parcels carry their territory.
+  start(TEL);
+  codesFromColumn(TEL, col::TEL::KATUZE_KOD);
+  const KeyIndex tel = index(TEL);
+  finished(TEL);
+  start(PAR);
+  codesFromColumn(PAR, col::PAR::KATUZE_KOD);
+  const KeyIndex par = index(PAR);
+  finished(PAR);
+
+  // Buildings stand on their parcels, else on their LV; units are in their
+  // building, else on their LV. (The proceeding comes below, for those
+  // still without a territory.)
+  start(BUD);
+  const KeyIndex bud = index(BUD);
+  fresh(BUD);
+  passToReferenced(PAR, col::PAR::BUD_ID, BUD, bud);
+  takeOverFromReferenced(BUD, col::BUD::TEL_ID, TEL, tel, true);
+  start(JED);
+  const KeyIndex jed = index(JED);
+  fresh(JED);
+  takeOverFromReferenced(JED, col::JED::BUD_ID, BUD, bud);
+  takeOverFromReferenced(JED, col::JED::TEL_ID, TEL, tel, true);
+
+  // Records tied to parcels, buildings, units and LVs: their objects first.
+  auto objects = [&](int b, std::initializer_list<std::pair<int, int>> links) {
+    fresh(b);
+    for (const auto& [column, to] : links)
+      takeOverFromReferenced(b, column, to, to == PAR ? par : to == BUD ? bud : to == JED ? jed : tel);
+  };
+  start(OBJRIZ);
+  objects(OBJRIZ, {{col::OBJRIZ::PAR_ID, PAR}, {col::OBJRIZ::BUD_ID, BUD}, {col::OBJRIZ::JED_ID, JED}});
+  start(JPV);
+  objects(JPV, {{col::JPV::PAR_ID_PRO, PAR}, {col::JPV::BUD_ID_PRO, BUD}, {col::JPV::JED_ID_PRO, JED},
+                {col::JPV::PAR_ID_K, PAR}, {col::JPV::BUD_ID_K, BUD}, {col::JPV::JED_ID_K, JED},
+                {col::JPV::TEL_ID, TEL}});
+  start(VLA);
+  objects(VLA, {{col::VLA::TEL_ID, TEL}});
+
+  // Proceedings: the territories of their RIZKU rows; one without such rows
+  // those of its objects, and of the rights and ownership it created.
+  start(RIZENI);
   const KeyIndex rizeni = index(RIZENI);
-  lists(RIZENI).assign(data_.block(RIZENI).size(), 0);
+  fresh(RIZENI);
   done(RIZENI);
-  start(RIZKU, "RIZKU");
+  start(RIZKU);
   {
     const VfkBlock& rk = data_.block(RIZKU);
-    const auto codes = rk.keys(0);
-    const auto refs = rk.keys(1);
+    const auto codes = rk.keys(col::RIZKU::KATUZE_KOD);
+    const auto refs = rk.keys(col::RIZKU::RIZENI_ID);
     auto& target = lists(RIZENI);
     KeyLookup lookup(rizeni);
     progress_.setUpd2();
@@ -213,56 +241,53 @@ TerritorySplit::TerritorySplit(const VfkData& data, Progress& progress, Protocol
         target[hit] = takeOver(target[hit], single(codeOf(code)));
       progress_.upd2();
     }
-    protocolByLists(RIZENI);
+    std::vector<char> withoutRows(target.size());
+    for (std::size_t r = 0; r < target.size(); ++r) withoutRows[r] = target[r] == 0;
+    passToReferenced(OBJRIZ, col::OBJRIZ::RIZENI_ID, RIZENI, rizeni, &withoutRows);
+    passToReferenced(JPV, col::JPV::RIZENI_ID_VZNIKU, RIZENI, rizeni, &withoutRows);
+    passToReferenced(VLA, col::VLA::RIZENI_ID_VZNIKU, RIZENI, rizeni, &withoutRows);
   }
+  protocolByLists(RIZENI);
   done(RIZKU);
 
-  // A block whose records take the list of the record their key names.
-  auto byKey = [&](int b, int column, int from, const KeyIndex& idx) {
-    start(b, kBlockNames[static_cast<std::size_t>(b)]);
-    inheritByKey(b, column, from, idx);
-    protocolByKey(b);
-    done(b);
-  };
-  // A block whose lists are built first and then split by them.
-  auto byLists = [&](int b, auto build) {
-    start(b, kBlockNames[static_cast<std::size_t>(b)]);
-    build();
-    protocolByLists(b);
-    done(b);
-  };
+  // What has no object of its own falls back to its proceeding.
+  auto orProceeding = [&](int b, int column) { takeOverFromReferenced(b, column, RIZENI, rizeni, true); };
+  start(OBJRIZ);
+  orProceeding(OBJRIZ, col::OBJRIZ::RIZENI_ID);
+  finished(OBJRIZ);
+  start(BUD);
+  orProceeding(BUD, col::BUD::RIZENI_ID_VZNIKU);
+  finished(BUD);
+  start(JED);
+  takeOverFromReferenced(JED, col::JED::BUD_ID, BUD, bud, true);
+  orProceeding(JED, col::JED::RIZENI_ID_VZNIKU);
+  finished(JED);
+  start(RZO);
+  objects(RZO, {{col::RZO::PAR_ID, PAR}, {col::RZO::BUD_ID, BUD}, {col::RZO::JED_ID, JED}});
+  orProceeding(RZO, col::RZO::RIZENI_ID_VZNIKU);
+  finished(RZO);
+  start(VLA);
+  finished(VLA);
+  start(BDP);
+  objects(BDP, {{col::BDP::PAR_ID, PAR}});
+  finished(BDP);
+  start(JPV);
+  orProceeding(JPV, col::JPV::RIZENI_ID_VZNIKU);
+  finished(JPV);
 
-  // c, d: items and rights of proceedings.
-  byKey(OBJRIZ, 1, RIZENI, rizeni);
-  byKey(RZO, 5, RIZENI, rizeni);
-  // e, f: buildings and their units.
-  byLists(BUD, [&] { takeOverFromReferenced(BUD, 5, RIZENI, rizeni); });
-  byKey(JED, 7, BUD, index(BUD));
-  // g, h: title deeds and the ownership relations on them.
-  byLists(TEL, [&] { codesFromColumn(TEL, 7); });
-  byLists(VLA, [&] { takeOverFromReferenced(VLA, 9, TEL, index(TEL)); });
-  // i, j: parcels and their soil-quality parts.
-  byLists(PAR, [&] { codesFromColumn(PAR, 9); });
-  byKey(BDP, 6, PAR, index(PAR));
-
-  // k: subjects take the territories of their ownership relations, then of
-  // the proceedings that created them.
-  start(OPSUB, "OPSUB");
+  // Subjects take the territories of their ownership relations, of the
+  // proceedings that created them, of their rights, and of the joint
+  // ownership of spouses whose partner they are.
+  start(OPSUB);
   const KeyIndex opsub = index(OPSUB);
-  lists(OPSUB).assign(data_.block(OPSUB).size(), 0);
-  passToReferenced(VLA, 7, OPSUB, opsub);
-  takeOverFromReferenced(OPSUB, 5, RIZENI, rizeni);
-  done(OPSUB);
-
-  // l: rights relations; their subjects take their territories.
-  byLists(JPV, [&] { takeOverFromReferenced(JPV, 5, RIZENI, rizeni); });
-  passToReferenced(JPV, 16, OPSUB, opsub);
-
-  // m: a joint ownership of spouses passes its territories to both partners.
-  start(OPSUB, "OPSUB");
+  fresh(OPSUB);
+  passToReferenced(VLA, col::VLA::OPSUB_ID, OPSUB, opsub);
+  takeOverFromReferenced(OPSUB, col::OPSUB::RIZENI_ID_VZNIKU, RIZENI, rizeni);
+  passToReferenced(JPV, col::JPV::OPSUB_ID_PRO, OPSUB, opsub);
   {
     const VfkBlock& o = data_.block(OPSUB);
-    const auto kind = o.keys(11), first = o.keys(7), second = o.keys(8);
+    const auto kind = o.keys(col::OPSUB::CHAROS_KOD), first = o.keys(col::OPSUB::ID_JE_1_PARTNER_BSM),
+               second = o.keys(col::OPSUB::ID_JE_2_PARTNER_BSM);
     auto& l = lists(OPSUB);
     progress_.setUpd2();
     for (std::size_t r = 0; r < kind.size() && r < l.size(); ++r) {
@@ -275,17 +300,26 @@ TerritorySplit::TerritorySplit(const VfkData& data, Progress& progress, Protocol
       }
       progress_.upd2();
     }
-    protocolByLists(OPSUB);
   }
-  done(OPSUB);
+  finished(OPSUB);
 
-  // n, o, p: documents, their other data and their rights relations.
-  byLists(LISTIN, [&] { takeOverFromReferenced(LISTIN, 11, RIZENI, rizeni); });
-  {
-    const KeyIndex listin = index(LISTIN);
-    byKey(LDU, 0, LISTIN, listin);
-    byKey(RL, 7, LISTIN, listin);
-  }
+  // Documents follow their proceeding, their other data the document; a
+  // document link its parcel, building or unit, else its right, else its
+  // document.
+  start(LISTIN);
+  fresh(LISTIN);
+  takeOverFromReferenced(LISTIN, col::LISTIN::RIZENI_ID, RIZENI, rizeni);
+  const KeyIndex listin = index(LISTIN);
+  finished(LISTIN);
+  start(LDU);
+  fresh(LDU);
+  takeOverFromReferenced(LDU, col::LDU::LISTIN_ID, LISTIN, listin);
+  finished(LDU);
+  start(RL);
+  objects(RL, {{col::RL::PAR_ID, PAR}, {col::RL::BUD_ID, BUD}, {col::RL::JED_ID, JED}});
+  takeOverFromReferenced(RL, col::RL::JPV_ID, JPV, index(JPV), true);
+  takeOverFromReferenced(RL, col::RL::LISTIN_ID, LISTIN, listin, true);
+  finished(RL);
   // Every list stays: records() and territoryList() answer from them.
 }
 

@@ -1,12 +1,28 @@
 #pragma once
 // Phase 2 of the import: the territory (KÚ) of every record.
 //
-// Only title deeds (TEL), parcels (PAR) and the territory rows of the
-// proceedings (RIZKU) carry a territory code. Every other record takes the
-// territories of the record that its foreign key names, or, for the subjects
-// (OPSUB), of the records that name it; a record for which none is found
-// belongs to every territory of the import. Keys are matched exactly
-// (vfk_keys.h).
+// Title deeds (TEL) and parcels (PAR) carry their territory code, and the
+// territory rows of the proceedings (RIZKU) give the territories of the
+// proceedings. Every other record takes the territories of what it is tied
+// to:
+//  - a building: the parcels it stands on (PAR.BUD_ID), else its LV;
+//  - a unit: its building, else its LV;
+//  - a protection row (RZO) and an object of a proceeding (OBJRIZ): the
+//    parcel, building or unit they name;
+//  - a right (JPV): the parcels, buildings, units and LV of both its sides;
+//  - a document link (RL): its parcel, building or unit, else its right;
+//  - ownership (VLA): its LV; a BPEJ part (BDP): its parcel;
+//  - a proceeding without RIZKU rows: the territories of its objects and of
+//    the rights and ownership it created, computed before any record
+//    inherits from it;
+//  - subjects (OPSUB): their ownership, the proceedings that created them,
+//    their rights, and the joint ownership whose partner they are.
+// Where none of this gives a territory, a record falls back to the
+// proceeding that created it (buildings, units, protection rows, objects,
+// rights; a document link to its document, a document to its proceeding),
+// and only a record with no territory at all belongs to every territory of
+// the import; the protocol counts such records per block. Keys are matched
+// exactly (vfk_keys.h).
 //
 // The territory list of a record is kept as a number of an interned list of
 // codes; territoryList() gives it as the text the protocol and the version
@@ -77,11 +93,15 @@ class TerritorySplit {
   ListId takeOver(ListId target, ListId source);
 
   std::vector<ListId>& lists(int block) { return lists_[static_cast<std::size_t>(block)]; }
-  void inheritByKey(int block, int column, int fromBlock, const KeyIndex& index);
-  void takeOverFromReferenced(int block, int column, int fromBlock, const KeyIndex& index);
-  void passToReferenced(int block, int column, int toBlock, const KeyIndex& index);
+  // Every record of `block` takes over the list of the record of `fromBlock`
+  // that its key column names; with `onlyEmpty` only records still without
+  // a territory.
+  void takeOverFromReferenced(int block, int column, int fromBlock, const KeyIndex& index, bool onlyEmpty = false);
+  // Every record of `toBlock` that a record of `block` names takes over that
+  // record's list; with `open`, only the records of `toBlock` it marks.
+  void passToReferenced(int block, int column, int toBlock, const KeyIndex& index,
+                        const std::vector<char>* open = nullptr);
   void codesFromColumn(int block, int column);
-  void protocolByKey(int block);
   void protocolByLists(int block);
 
   const VfkData& data_;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <cstring>
 #include <unordered_set>
@@ -51,35 +52,38 @@ namespace {
 constexpr std::uint64_t kSideBit = std::uint64_t{1} << 63;
 constexpr std::size_t kMaxFieldBytes = 32767;
 constexpr std::size_t kDropChunk = std::size_t{32} << 20;
+constexpr std::size_t kMaxKeyColumns = 12;
 
 // Columns kept as exact keys, per block: the columns that the territory split
-// follows and that name the records (the ID), and the partner and kind
-// columns of the subjects.
+// follows (the parcels, buildings, units, title deeds, proceedings and
+// documents a record names) and that name the records (the ID), and the
+// partner and kind columns of the subjects.
 const std::array<std::vector<int>, block::kCount + 1>& keyColumnTable() {
   static const std::array<std::vector<int>, block::kCount + 1> t = {{
-      {},                 // -
-      {0, 9, 26, 10},     // PAR
-      {0, 5},             // BUD
-      {0, 5},             // RZO
-      {0, 7},             // JED
-      {0, 6},             // BDP
-      {0, 5, 7, 8, 11},   // OPSUB
-      {0, 9, 7},          // VLA
-      {0, 7},             // TEL
-      {0, 5, 16},         // JPV
-      {0, 11},            // LISTIN
-      {0},                // LDU
-      {0, 5, 7},          // RL
-      {0},                // RIZENI
-      {0, 1},             // OBJRIZ
-      {0, 1},             // RIZKU
-      {},                 // TYPRAV
-      {},                 // MAPLIS
-      {0},                // KATUZE
-      {},                 // CASOBC
-      {},                 // OBCE
-      {},                 // OKRESY
+      {},                                   // -
+      {0, 9, 26, 10},                       // PAR
+      {0, 5, 12},                           // BUD
+      {0, 5, 8, 9, 10},                     // RZO
+      {0, 5, 7, 12},                        // JED
+      {0, 6},                               // BDP
+      {0, 5, 7, 8, 11},                     // OPSUB
+      {0, 5, 9, 7},                         // VLA
+      {0, 7},                               // TEL
+      {0, 5, 7, 8, 9, 10, 11, 12, 15, 16},  // JPV
+      {0, 11},                              // LISTIN
+      {0},                                  // LDU
+      {0, 5, 7, 8, 9, 10, 12},              // RL
+      {0},                                  // RIZENI
+      {0, 1, 2, 3, 4},                      // OBJRIZ
+      {0, 1},                               // RIZKU
+      {},                                   // TYPRAV
+      {},                                   // MAPLIS
+      {0},                                  // KATUZE
+      {},                                   // CASOBC
+      {},                                   // OBCE
+      {},                                   // OKRESY
   }};
+  for ([[maybe_unused]] const auto& columns : t) assert(columns.size() <= kMaxKeyColumns);
   return t;
 }
 
@@ -861,7 +865,7 @@ void VfkReader::addRecord(VfkBlock& blk, std::string_view rec, bool rebuilt, std
   FieldSplitter split(rec);
   Cut cut;
   const auto& keyCols = blk.keyColumns_;
-  KeyValue keyValues[8] = {};
+  KeyValue keyValues[kMaxKeyColumns] = {};
   const std::size_t declared = blk.fields_.size();
   for (std::size_t c = 0; c < declared; ++c) {
     const auto st = split.next(cut);

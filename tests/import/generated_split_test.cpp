@@ -43,9 +43,11 @@ struct Generated {
   MemoryProtocol protocol;
   std::unique_ptr<VfkData> data;
   std::unique_ptr<TerritorySplit> split;
+  bool realMix = false;
 
-  Generated(vfkgen::Format format, bool anonymised) {
-    dir = fs::temp_directory_path() / ("velan_vfk_split_" + std::to_string(static_cast<int>(format)));
+  Generated(vfkgen::Format format, bool anonymised, bool realMix = false) {
+    dir = fs::temp_directory_path() /
+          ("velan_vfk_split_" + std::to_string(static_cast<int>(format)) + (realMix ? "_real" : ""));
     fs::remove_all(dir);
     fs::create_directories(dir);
     vfkgen::Options o;
@@ -56,6 +58,8 @@ struct Generated {
     o.seed = 7;
     o.format = format;
     o.anonymised = anonymised;
+    o.realMix = realMix;
+    this->realMix = realMix;
     result = vfkgen::generate(o);
     std::ifstream in(o.truth);
     for (std::string line; std::getline(in, line);) {
@@ -102,24 +106,55 @@ void checkAgainstTruth(const Generated& g) {
   ASSERT_EQ(g.split->territories().size(), kus.size());
   for (std::size_t i = 0; i < kus.size(); ++i) EXPECT_EQ(g.split->territories()[i].codeText, kus[i][1]);
 
-  // Parcels and ownership relations: exactly those of their territory.
-  std::map<std::string, std::set<std::string>> parcels, ownerships;
-  for (const auto& f : g.facts("PAR")) parcels[f[1]].insert(f[3]);
-  for (const auto& f : g.facts("OWN")) ownerships[f[1]].insert(f[3]);
-  for (const auto& ku : kus) {
-    EXPECT_EQ(g.ids(ku[1], block::PAR), parcels[ku[1]]) << ku[1];
-    EXPECT_EQ(g.ids(ku[1], block::VLA), ownerships[ku[1]]) << ku[1];
+  // Parcels, ownership relations, buildings and units: exactly those of
+  // their territory (buildings and units although their proceedings may
+  // name several territories or none the file holds).
+  const struct {
+    const char* kind;
+    std::size_t idField;
+    int block;
+  } own[] = {{"PAR", 3, block::PAR}, {"OWN", 3, block::VLA}, {"BUD", 2, block::BUD}, {"JED", 2, block::JED}};
+  for (const auto& o : own) {
+    std::map<std::string, std::set<std::string>> want;
+    for (const auto& f : g.facts(o.kind)) want[f[1]].insert(f[o.idField]);
+    for (const auto& ku : kus) EXPECT_EQ(g.ids(ku[1], o.block), want[ku[1]]) << o.kind << " " << ku[1];
   }
 
-  // Proceedings: the territories of their RIZKU rows.
-  std::size_t severalProceedings = 0;
+  // Proceedings: the territories of their RIZKU rows; without such rows,
+  // those of their objects, rights and ownership.
+  std::size_t severalProceedings = 0, byObjects = 0;
   for (const auto& f : g.facts("RIZENI")) {
     const std::uint32_t r = g.record(block::RIZENI, f[2]);
     ASSERT_NE(r, KeyIndex::npos) << f[2];
-    EXPECT_EQ(splitSet(g.split->territoryList(block::RIZENI, r), ';'), splitSet(f[4], ';')) << f[2];
+    EXPECT_EQ(splitSet(g.split->territoryList(block::RIZENI, r), ';'), splitSet(f[5], ';')) << f[2];
     if (f[4].find(';') != std::string::npos) ++severalProceedings;
+    if (f[4].empty() && !f[5].empty()) ++byObjects;
   }
   EXPECT_GT(severalProceedings, 0u);
+  EXPECT_GT(byObjects, 0u) << "no proceeding without RIZKU rows";
+
+  // Protection rows and objects of proceedings that name a parcel of the
+  // file belong to its territory alone; objects naming earlier parcels that
+  // the file lacks (the real mix) go with their proceeding.
+  const KeyIndex parcelIndex(g.data->block(block::PAR).keys(0)), proceedingIndex(g.data->block(block::RIZENI).keys(0));
+  for (const auto& [b, parColumn] : {std::pair{block::RZO, 8}, std::pair{block::OBJRIZ, 2}}) {
+    std::size_t wrong = 0, earlier = 0;
+    const VfkBlock& blk = g.data->block(b);
+    for (std::uint32_t r = 0; r < blk.size(); ++r) {
+      const std::string list = g.split->territoryList(b, r);
+      const std::uint32_t parcel = parcelIndex.find(blk.key(r, parColumn));
+      if (parcel != KeyIndex::npos) {
+        wrong += list != g.split->territoryList(block::PAR, parcel);
+      } else if (b == block::OBJRIZ && !blk.field(r, parColumn).empty()) {
+        ++earlier;
+        wrong += list != g.split->territoryList(block::RIZENI, proceedingIndex.find(blk.key(r, 1)));
+      } else {
+        wrong += splitSet(list, ';').size() != 1;
+      }
+    }
+    EXPECT_EQ(wrong, 0u) << kBlockNames[static_cast<std::size_t>(b)];
+    if (b == block::OBJRIZ) EXPECT_EQ(earlier > 0, g.realMix) << "objects naming earlier parcels";
+  }
 
   // Subjects: in every territory where they hold ownership, directly or as a
   // partner of a joint ownership of spouses.
@@ -151,6 +186,11 @@ TEST(GeneratedSplit, Format32InIso8859_2) {
 TEST(GeneratedSplit, Format60AnonymisedInUtf8) {
   Generated g(vfkgen::Format::V60, true);
   EXPECT_EQ(g.data->encoding(), VfkEncoding::Utf8);
+  checkAgainstTruth(g);
+}
+
+TEST(GeneratedSplit, RealMixInUtf8) {
+  Generated g(vfkgen::Format::V60, false, true);
   checkAgainstTruth(g);
 }
 

@@ -83,23 +83,109 @@ TEST(TerritorySplit, RecordsFollowTheirKeys) {
   EXPECT_EQ(s.split->records(B, block::MAPLIS).size(), 1u);
 }
 
+// Three territories A (100001), B (100002) and C (100003); proceeding 1 has
+// RIZKU rows of A and B, proceedings 2 to 5 have none.
+std::string objectsFile() {
+  using test::data;
+  using test::header;
+  std::string f = "&HVERZE;\"3.2\"\r\n&HVYTVORENO;\"14.03.2009 10:12:34\"\r\n&HCODEPAGE;\"EE8MSWIN1250\"\r\n";
+  f += header("KATUZE", 3, {{0, "KOD N6"}, {2, "NAZEV T48"}});
+  for (const char* k : {"100001", "100002", "100003"}) f += data("KATUZE", 3, {{0, k}, {2, "\"K\""}});
+  f += header("RIZENI", 2, {{0, "ID N30"}, {1, "TYPRIZ_KOD T3"}});
+  for (const char* r : {"1", "2", "3", "4", "5"}) f += data("RIZENI", 2, {{0, r}, {1, "\"V\""}});
+  f += header("RIZKU", 2, {{0, "KATUZE_KOD N6"}, {1, "RIZENI_ID N30"}}) + data("RIZKU", 2, {{0, "100001"}, {1, "1"}}) +
+       data("RIZKU", 2, {{0, "100002"}, {1, "1"}});
+  f += header("TEL", 9, {{0, "ID N30"}, {7, "KATUZE_KOD N6"}, {8, "CISLO_TEL N6"}}) +
+       data("TEL", 9, {{0, "10"}, {7, "100001"}, {8, "1"}}) + data("TEL", 9, {{0, "20"}, {7, "100002"}, {8, "1"}});
+  f += header("PAR", 28, {{0, "ID N30"}, {9, "KATUZE_KOD N6"}, {24, "TEL_ID N30"}, {26, "BUD_ID N30"}}) +
+       data("PAR", 28, {{0, "101"}, {9, "100001"}, {24, "10"}, {26, "51"}}) +
+       data("PAR", 28, {{0, "102"}, {9, "100002"}, {24, "20"}}) + data("PAR", 28, {{0, "103"}, {9, "100003"}});
+  // Buildings: on parcel 101; on LV 20; on nothing (proceeding 1); of a
+  // proceeding the file lacks.
+  f += header("BUD", 13, {{0, "ID N30"}, {5, "RIZENI_ID_VZNIKU N30"}, {12, "TEL_ID N30"}}) +
+       data("BUD", 13, {{0, "51"}, {5, "1"}}) + data("BUD", 13, {{0, "52"}, {5, "1"}, {12, "20"}}) +
+       data("BUD", 13, {{0, "53"}, {5, "1"}}) + data("BUD", 13, {{0, "54"}, {5, "99"}});
+  f += header("JED", 13, {{0, "ID N30"}, {5, "RIZENI_ID_VZNIKU N30"}, {7, "BUD_ID N30"}, {12, "TEL_ID N30"}}) +
+       data("JED", 13, {{0, "61"}, {5, "1"}, {7, "51"}}) + data("JED", 13, {{0, "62"}, {5, "1"}, {12, "20"}}) +
+       data("JED", 13, {{0, "63"}, {5, "1"}, {7, "53"}});
+  f += header("RZO", 11, {{0, "ID N30"}, {5, "RIZENI_ID_VZNIKU N30"}, {8, "PAR_ID N30"}, {9, "BUD_ID N30"}, {10, "JED_ID N30"}}) +
+       data("RZO", 11, {{0, "41"}, {5, "1"}, {8, "101"}}) + data("RZO", 11, {{0, "42"}, {5, "1"}, {10, "62"}}) +
+       data("RZO", 11, {{0, "43"}, {5, "1"}});
+  // Objects: parcel 103; a parcel the file lacks (twice, of proceedings 2
+  // and 5); building 51 of proceeding 1.
+  f += header("OBJRIZ", 5, {{0, "ID N30"}, {1, "RIZENI_ID N30"}, {2, "PAR_ID N30"}, {3, "BUD_ID N30"}, {4, "JED_ID N30"}}) +
+       data("OBJRIZ", 5, {{0, "31"}, {1, "2"}, {2, "103"}}) + data("OBJRIZ", 5, {{0, "32"}, {1, "2"}, {2, "999"}}) +
+       data("OBJRIZ", 5, {{0, "33"}, {1, "5"}, {2, "999"}}) + data("OBJRIZ", 5, {{0, "34"}, {1, "1"}, {3, "51"}});
+  f += header("JPV", 17, {{0, "ID N30"}, {5, "RIZENI_ID_VZNIKU N30"}, {10, "PAR_ID_K N30"}, {15, "TEL_ID N30"},
+                          {16, "OPSUB_ID_PRO T255"}}) +
+       data("JPV", 17, {{0, "71"}, {5, "3"}, {10, "102"}}) + data("JPV", 17, {{0, "72"}, {5, "1"}});
+  f += header("VLA", 12, {{0, "ID N30"}, {5, "RIZENI_ID_VZNIKU N30"}, {7, "OPSUB_ID T255"}, {9, "TEL_ID N30"}}) +
+       data("VLA", 12, {{0, "81"}, {5, "4"}, {7, "\"S1\""}, {9, "10"}});
+  f += header("OPSUB", 31, {{0, "ID T255"}}) + data("OPSUB", 31, {{0, "\"S1\""}});
+  f += header("LISTIN", 12, {{0, "ID N30"}, {11, "RIZENI_ID N30"}}) + data("LISTIN", 12, {{0, "91"}, {11, "2"}}) +
+       data("LISTIN", 12, {{0, "92"}, {11, "5"}});
+  f += header("LDU", 2, {{0, "LISTIN_ID N30"}, {1, "DUL_KOD T3"}}) + data("LDU", 2, {{0, "91"}, {1, "\"1\""}});
+  f += header("RL", 13, {{0, "ID N30"}, {7, "LISTIN_ID N30"}, {8, "PAR_ID N30"}, {12, "JPV_ID N30"}}) +
+       data("RL", 13, {{0, "1"}, {7, "92"}, {8, "101"}}) + data("RL", 13, {{0, "2"}, {7, "92"}, {12, "71"}}) +
+       data("RL", 13, {{0, "3"}, {7, "92"}});
+  f += header("BDP", 9, {{6, "PAR_ID N30"}, {7, "BPEJ_KOD T5"}}) + data("BDP", 9, {{6, "101"}, {7, "\"10100\""}});
+  for (const char* b : {"MAPLIS", "OBCE", "OKRESY"}) f += header(b, 2, {{0, "KOD N6"}}) + data(b, 2, {{0, "1"}});
+  return f + "&K\r\n";
+}
+
+TEST(TerritorySplit, RecordsTakeTheTerritoryOfTheirObjects) {
+  Split s(objectsFile());
+  constexpr const char* kEvery = "";
+  const struct {
+    int block;
+    const char* id;
+    const char* territories;
+  } cases[] = {
+      // Proceedings: RIZKU rows; else their objects, rights and ownership.
+      {block::RIZENI, "1", "100001;100002"}, {block::RIZENI, "2", "100003"}, {block::RIZENI, "3", "100002"},
+      {block::RIZENI, "4", "100001"},        {block::RIZENI, "5", kEvery},
+      // Buildings: their parcels, else their LV, else their proceeding.
+      {block::BUD, "51", "100001"}, {block::BUD, "52", "100002"}, {block::BUD, "53", "100001;100002"},
+      {block::BUD, "54", kEvery},
+      // Units: their building, else their LV.
+      {block::JED, "61", "100001"}, {block::JED, "62", "100002"}, {block::JED, "63", "100001;100002"},
+      // Protection rows and objects: what they name, else their proceeding.
+      {block::RZO, "41", "100001"}, {block::RZO, "42", "100002"}, {block::RZO, "43", "100001;100002"},
+      {block::OBJRIZ, "31", "100003"}, {block::OBJRIZ, "32", "100003"}, {block::OBJRIZ, "33", kEvery},
+      {block::OBJRIZ, "34", "100001"},
+      // Rights: their objects, else their proceeding.
+      {block::JPV, "71", "100002"}, {block::JPV, "72", "100001;100002"},
+      // Documents follow their proceeding; links their parcel, right, document.
+      {block::LISTIN, "91", "100003"}, {block::LISTIN, "92", kEvery},
+      {block::RL, "1", "100001"}, {block::RL, "2", "100002"}, {block::RL, "3", kEvery},
+  };
+  for (const auto& c : cases) {
+    const KeyIndex index(s.data->block(c.block).keys(0));
+    const std::uint32_t r = index.find(s.data->keys().find(c.id));
+    ASSERT_NE(r, KeyIndex::npos) << c.id;
+    EXPECT_EQ(s.list(c.block, r), c.territories) << kBlockNames[static_cast<std::size_t>(c.block)] << " " << c.id;
+  }
+  // A territory's part holds its own records and those of every territory.
+  EXPECT_EQ(s.ids(2, block::BUD), "54");
+  EXPECT_EQ(s.ids(2, block::OBJRIZ), "31,32,33");
+  EXPECT_EQ(s.ids(0, block::JED), "61,63");
+}
+
 TEST(TerritorySplit, ProtocolAndProgress) {
   Split s(test::twoTerritoryFile());
   std::vector<std::string> phase2(s.protocol.lines().begin() + 19, s.protocol.lines().end());
-  const std::vector<std::string> expected = {
-      "\"Tabulka\",13,\" pocet pol. \",4,\" neurceno KU: \",1,\"nasob. KU\",1",
-      "\"Mat 14 DemulKU - Pocet radku s KU: 1 nasobne KU: 1 Pocet radku: 1\"",
-      "\" neurceno KU: \",0",
-      "\"Tabulka\",2,\" pocet pol. \",3,\" neurceno KU: \",1,\"nasob. KU\",1",
-      "\"Mat 4 DemulKU - Pocet radku s KU: 1 nasobne KU: 1 Pocet radku: 1\"",
-      "\" neurceno KU: \",0",
-      "\"Tabulka\",8,\" pocet pol. \",2,\" neurceno KU: \",0,\"nasob. KU\",0",
-      "\"Tabulka\",7,\" pocet pol. \",4,\" neurceno KU: \",0,\"nasob. KU\",0",
-      "\"Tabulka\",1,\" pocet pol. \",3,\" neurceno KU: \",0,\"nasob. KU\",0",
-      "\"Tabulka\",9,\" pocet pol. \",1,\" neurceno KU: \",0,\"nasob. KU\",0",
-      "\"Tabulka\",6,\" pocet pol. \",8,\" neurceno KU: \",1,\"nasob. KU\",1",
-      "\"Tabulka\",10,\" pocet pol. \",2,\" neurceno KU: \",1,\"nasob. KU\",0",
+  // One line per split block, in the order the blocks get their territories;
+  // "neurceno KU" counts the records that go to every territory.
+  auto line = [](int b, int records, int none, int several) {
+    return "\"Tabulka\"," + std::to_string(b) + ",\" pocet pol. \"," + std::to_string(records) + ",\" neurceno KU: \"," +
+           std::to_string(none) + ",\"nasob. KU\"," + std::to_string(several);
   };
+  const std::vector<std::string> expected = {
+      line(8, 2, 0, 0),  line(1, 3, 0, 0),  line(13, 4, 1, 1), line(14, 1, 0, 1), line(2, 3, 1, 1),
+      line(4, 1, 0, 1),  line(3, 1, 0, 0),  line(7, 4, 0, 0),  line(5, 3, 1, 0),  line(9, 1, 0, 0),
+      line(6, 8, 1, 1),  line(10, 2, 1, 0), line(11, 1, 0, 0), line(12, 1, 1, 0),
+  };
+
   EXPECT_EQ(phase2, expected);
   EXPECT_EQ(s.progress.label1(), "Fáze 2 - třídění dat podle katastrálních území");
   // Every line of the file has been summed up: the lower bar ends full.

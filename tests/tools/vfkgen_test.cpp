@@ -206,7 +206,7 @@ const Fk kKeys[] = {
     {"RL", "PAR_ID", "PAR", "ID", false}, {"RL", "BUD_ID", "BUD", "ID", false}, {"RL", "JED_ID", "JED", "ID", false},
     {"RL", "OPSUB_ID", "OPSUB", "ID", false}, {"RL", "JPV_ID", "JPV", "ID", false},
     {"RIZENI", "TYPRIZ_KOD", "TYPRIZ", "KOD", false},
-    {"OBJRIZ", "RIZENI_ID", "RIZENI", "ID", false}, {"OBJRIZ", "PAR_ID", "PAR", "ID", false},
+    {"OBJRIZ", "RIZENI_ID", "RIZENI", "ID", false}, {"OBJRIZ", "PAR_ID", "PAR", "ID", true},
     {"OBJRIZ", "BUD_ID", "BUD", "ID", false}, {"OBJRIZ", "JED_ID", "JED", "ID", false},
     {"RIZKU", "KATUZE_KOD", "KATUZE", "KOD", false}, {"RIZKU", "RIZENI_ID", "RIZENI", "ID", false},
     {"PRERIZ", "RIZENI_ID", "RIZENI", "ID", false}, {"PRERIZ", "TYPPRE_KOD", "TYPPRE", "KOD", false},
@@ -421,6 +421,38 @@ TEST_F(VfkgenTest, SituationsOfRealFilesArePresent) {
   EXPECT_NE(truth.find("\nDANGLING\tLISTIN\t"), std::string::npos);
 }
 
+TEST_F(VfkgenTest, RealMixHasTheRecordsPerParcelOfRealExports) {
+  Options o = small(dir_ / "r.vfk", Format::V60);
+  o.parcels = 100;
+  o.realMix = true;
+  o.truth = (dir_ / "r.tsv").string();
+  const Result r = generate(o);
+  VfkFile f = readVfk(o.out);
+  ASSERT_EQ(f.problem, "");
+  EXPECT_GT(checkKeys(f), 0);
+  const auto n = counts(r);
+  const double parcels = static_cast<double>(n.at("PAR"));
+  auto perParcel = [&](const char* b) { return static_cast<double>(n.at(b)) / parcels; };
+  EXPECT_GT(perParcel("OBJRIZ"), 70.0);
+  EXPECT_LT(perParcel("OBJRIZ"), 90.0);
+  EXPECT_GT(perParcel("RL"), 1.5);
+  EXPECT_LT(perParcel("RL"), 2.7);
+  EXPECT_GT(perParcel("RZO"), 0.5);
+  EXPECT_LT(perParcel("RZO"), 2.3);
+  EXPECT_GT(perParcel("LISTIN"), 0.5);
+  EXPECT_LT(perParcel("LISTIN"), 1.4);
+  // About a third of the proceedings have no RIZKU row; the default mix has
+  // a few such, but far more objects per proceeding go with the real mix.
+  std::set<std::string> withRows = ids(f, "RIZKU", "RIZENI_ID");
+  const double without = 1.0 - static_cast<double>(withRows.size()) / static_cast<double>(n.at("RIZENI"));
+  EXPECT_GT(without, 0.2);
+  EXPECT_LT(without, 0.45);
+  Options d = small(dir_ / "d.vfk", Format::V60);
+  d.parcels = 100;
+  const auto dn = counts(generate(d));
+  EXPECT_LT(static_cast<double>(dn.at("OBJRIZ")) / static_cast<double>(dn.at("PAR")), 2.0);
+}
+
 TEST_F(VfkgenTest, AnonymisedFilesHaveTextIdsAndNoPersonalData) {
   Options o = small(dir_ / "an.vfk", Format::V60);
   o.anonymised = true;
@@ -538,8 +570,9 @@ TEST(VfkgenOptions, CommandLineIsCheckedWithCzechMessages) {
   Options o;
   std::string err;
   EXPECT_TRUE(parseOptions({"--out", "x.vfk", "--territories", "5", "--parcels", "100", "--seed", "9", "--version", "2",
-                            "--encoding", "cp1250", "--format", "6.0", "--anonymised", "--truth", "t.tsv"},
+                            "--encoding", "cp1250", "--format", "6.0", "--anonymised", "--real-mix", "--truth", "t.tsv"},
                            o, err));
+  EXPECT_TRUE(o.realMix);
   EXPECT_EQ(o.territories, 5);
   EXPECT_EQ(o.parcels, 100);
   EXPECT_EQ(o.seed, 9u);

@@ -216,9 +216,14 @@ std::uint64_t makeId(int block, int territory, std::uint64_t seq) {
   return ((static_cast<std::uint64_t>(block) * 100000 + static_cast<std::uint64_t>(territory)) * 1000000 + seq) * 1000 + 10;
 }
 
+std::uint64_t historyId(int block, int territory, std::uint64_t seq) {
+  return ((static_cast<std::uint64_t>(block) * 100000 + static_cast<std::uint64_t>(territory)) * 10000000 + seq) * 1000 + 306;
+}
+
 std::uint64_t poolPersonId(int index) { return 9007199254740993ULL + 2ULL * static_cast<std::uint64_t>(index); }
 
 bool isDeliberatelyMissing(std::uint64_t id) {
+  if (id % 1000 == 306) return id / 1000 / 10000000 / 100000 == kPAR;  // earlier parcels named by objects
   if (id % 1000 != 10) return false;
   std::uint64_t seq = (id / 1000) % 1000000;
   std::uint64_t block = id / 1000 / 1000000 / 100000;
@@ -409,8 +414,9 @@ int tprOf(const std::string& typrav) {
 
 class Builder {
  public:
-  Builder(std::uint64_t seed, int t, int parcels, const Geography& geo, const SharedSubjects& shared)
-      : rng_(mixSeed(seed, static_cast<std::uint64_t>(t) + 1)), geo_(geo), sh_(shared), P_(std::max(parcels, 20)) {
+  Builder(std::uint64_t seed, int t, int parcels, const Geography& geo, const SharedSubjects& shared, bool realMix)
+      : rng_(mixSeed(seed, static_cast<std::uint64_t>(t) + 1)), geo_(geo), sh_(shared), P_(std::max(parcels, 20)),
+        realMix_(realMix) {
     T_.index = t;
     T_.ku = &geo.kus[static_cast<std::size_t>(t)];
     nT_ = static_cast<int>(geo.kus.size());
@@ -424,6 +430,7 @@ class Builder {
     units();
     protections();
     rights();
+    if (realMix_) olderDocuments();
     proceedingsExtras();
     objects();
   }
@@ -436,6 +443,7 @@ class Builder {
   const Geography& geo_;
   const SharedSubjects& sh_;
   int P_;
+  bool realMix_ = false;
   int nT_ = 1;
   Territory T_;
   bool v2_ = false;
@@ -971,6 +979,15 @@ class Builder {
     for (auto& p : T_.parcels) {
       if (park && rng_.chance(500)) p.protections.push_back(2);
       if (p.drupoz == 10) p.protections.push_back(26);
+      if (realMix_) {
+        // Real territories lie in protected areas: one to three codes a parcel.
+        static const int codes[] = {34, 35, 9, 14, 39};
+        const int n = rng_.range(1, 3);
+        for (int k = 0; k < n; ++k) {
+          const int c = codes[rng_.below(5)];
+          if (std::find(p.protections.begin(), p.protections.end(), c) == p.protections.end()) p.protections.push_back(c);
+        }
+      }
     }
     for (auto& b : T_.buildings) {
       if (!b.hasUnits && b.typbud == 1 && b.protections.empty()) {
@@ -1195,6 +1212,27 @@ class Builder {
     }
   }
 
+  // Earlier sales and inheritances of the LVs: a proceeding and a document
+  // each, linked to the LV's parcels.
+  void olderDocuments() {
+    std::vector<std::vector<int>> parcelsOfLv(T_.lvs.size());
+    for (int i = 0; i < static_cast<int>(T_.parcels.size()); ++i)
+      if (T_.parcels[static_cast<std::size_t>(i)].lv >= 0)
+        parcelsOfLv[static_cast<std::size_t>(T_.parcels[static_cast<std::size_t>(i)].lv)].push_back(i);
+    for (int lv : privateLvs_) {
+      const auto& on = parcelsOfLv[static_cast<std::size_t>(lv)];
+      if (on.empty()) continue;
+      const int n = rng_.range(1, 3);
+      for (int k = 0; k < n; ++k) {
+        const bool inheritance = rng_.chance(300);
+        const Date d = randomDate(rng_, 1993, 2015);
+        const int p = newProceeding(inheritance ? "Z" : "V", d);
+        const int doc = inheritance ? newDocument(p, 132, {"601"}, d) : newDocument(p, 124, {"131"}, d);
+        for (std::size_t j = 0; j < on.size() && j < 8; ++j) T_.parcelDocs.push_back({on[j], doc, T_.nextId(kRL)});
+      }
+    }
+  }
+
   void proceedingsExtras() {
     if (T_.proceedings.empty()) return;
     if (nT_ > 1) {
@@ -1204,6 +1242,9 @@ class Builder {
       // three rows of two territories, one of them twice
       T_.proceedings.front().extraKus = {other, T_.ku->code};
     }
+    // Proceedings without any RIZKU row, as real exports have many.
+    for (std::size_t i = 1; i < T_.proceedings.size(); ++i)
+      if (T_.proceedings[i].extraKus.empty() && rng_.chance(realMix_ ? 300 : 80)) T_.proceedings[i].withoutRizku = true;
     Proceeding& last = T_.proceedings.back();
     last.note = "Oprava pro konverzi položek SPI";
   }
@@ -1619,8 +1660,8 @@ void Builder::changes(std::uint64_t seed) {
 }  // namespace
 
 Territory makeTerritory(std::uint64_t seed, int t, int parcels, const Geography& geo, const SharedSubjects& shared,
-                        bool version2) {
-  Builder b(seed, t, parcels, geo, shared);
+                        bool version2, bool realMix) {
+  Builder b(seed, t, parcels, geo, shared, realMix);
   b.build();
   if (version2) b.changes(seed);
   return std::move(b.territory());

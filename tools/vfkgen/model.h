@@ -43,6 +43,10 @@ constexpr int kGlobalTerritory = 99999;
 constexpr std::uint64_t kSeqVersion2 = 500000;
 constexpr std::uint64_t kSeqMissing = 900000;
 std::uint64_t makeId(int block, int territory, std::uint64_t seq);
+// IDs of the records that --real-mix adds in bulk (objects of proceedings,
+// their earlier parcels, further document links): ((block * 100000 +
+// territory) * 10000000 + sequence) * 1000 + 306, a range of their own.
+std::uint64_t historyId(int block, int territory, std::uint64_t seq);
 std::uint64_t poolPersonId(int index);
 
 struct Date {
@@ -197,6 +201,7 @@ struct Proceeding {
   std::string state = "Řízení ukončeno";
   std::string note;
   std::vector<int> extraKus;  // further territory codes of RIZKU rows
+  bool withoutRizku = false;  // no RIZKU row at all (as many proceedings of real exports)
   std::vector<int> prerizTypes;
   std::string designation() const;
 };
@@ -256,7 +261,9 @@ struct Territory {
 // into the IDs of the file (long texts in anonymised files).
 inline std::string subjectToken(std::uint64_t id) { return "{S" + std::to_string(id) + "}"; }
 
+// `realMix` adds what real exports hold beside: more protection rows per
+// parcel and older documents of the LVs with their links.
 Territory makeTerritory(std::uint64_t seed, int t, int parcels, const Geography& geo,
-                        const SharedSubjects& shared, bool version2);
+                        const SharedSubjects& shared, bool version2, bool realMix = false);
 
 }  // namespace velan::vfkgen

@@ -375,6 +375,7 @@ class Generator {
   void writeGlobal();
   void writeSubject(const Subject& s);
   void writeTerritory(const Territory& T);
+  void writeEarlierObjects(const Territory& T);
   std::string assemble();
 };
 
@@ -598,7 +599,20 @@ void Generator::writeTerritory(const Territory& T) {
           side(rt.proPar, rt.proBud, rt.proJed, rt.proSubj) + "\t" + side(rt.kPar, rt.kBud, rt.kJed, rt.kSubj) + "\t" +
           num(lvNo(rt.telLv)) + "\t" + docs);
   }
-  // proceedings, their territories and objects
+  // proceedings, their territories and objects; `tied`: the proceedings
+  // that objects of this file, rights with objects and ownership name
+  std::set<std::uint64_t> tied;
+  for (const auto& o : T.objects) {
+    const bool gone = (o.par >= 0 && T.parcels[static_cast<std::size_t>(o.par)].deleted) ||
+                      (o.bud >= 0 && T.buildings[static_cast<std::size_t>(o.bud)].deleted);
+    if (!gone && (o.par >= 0 || o.bud >= 0 || o.jed >= 0)) tied.insert(T.proceedings[static_cast<std::size_t>(o.proceeding)].id);
+  }
+  for (const auto& rt : T.rights)
+    if (!rt.deleted && (rt.proPar >= 0 || rt.proBud >= 0 || rt.proJed >= 0 || rt.kPar >= 0 || rt.kBud >= 0 ||
+                        rt.kJed >= 0 || rt.telLv >= 0))
+      tied.insert(rt.rizeni);
+  for (const auto& o : T.ownerships)
+    if (!o.deleted) tied.insert(o.rizeni);
   for (const auto& p : T.proceedings) {
     auto r = w_.rec("RIZENI");
     r.id("ID", p.id).set("TYPRIZ_KOD", p.type).set("PORADOVE_CISLO", num(p.number)).set("ROK", "01.01." + num(p.date.y) + " 00:00:00");
@@ -612,8 +626,11 @@ void Generator::writeTerritory(const Territory& T) {
     }
     r.set("PRARES_KOD", "306");
     w_.emit(r);
-    std::vector<int> kuRows{ku};
-    for (int k : p.extraKus) kuRows.push_back(k);
+    std::vector<int> kuRows;
+    if (!p.withoutRizku) {
+      kuRows.push_back(ku);
+      for (int k : p.extraKus) kuRows.push_back(k);
+    }
     std::string kuList;
     for (int k : kuRows) {
       auto rk = w_.rec("RIZKU");
@@ -627,7 +644,8 @@ void Generator::writeTerritory(const Territory& T) {
         pr.id("RIZENI_ID", p.id).set("TYPPRE_KOD", num(tp));
         w_.emit(pr);
       }
-    truth("RIZENI\t" + kus + "\t" + numU(p.id) + "\t" + p.designation() + "\t" + kuList);
+    truth("RIZENI\t" + kus + "\t" + numU(p.id) + "\t" + p.designation() + "\t" + kuList + "\t" +
+          (!kuList.empty() ? kuList : tied.count(p.id) ? kus : std::string()));
   }
   for (const auto& o : T.objects) {
     if ((o.par >= 0 && T.parcels[static_cast<std::size_t>(o.par)].deleted) || (o.bud >= 0 && T.buildings[static_cast<std::size_t>(o.bud)].deleted))
@@ -643,6 +661,7 @@ void Generator::writeTerritory(const Territory& T) {
     r.set("DATUM_HIST_OD", o.sealed.text());
     w_.emit(r);
   }
+  if (opt_.realMix) writeEarlierObjects(T);
   // links of documents; an ownership document names the owner and an object
   // of the LV, a right's document the right. docLvs gathers the LVs that the
   // links of each document reach (objects, and both sides of rights).
@@ -667,11 +686,24 @@ void Generator::writeTerritory(const Territory& T) {
     if (par >= 0) reach(listin, T.parcels[static_cast<std::size_t>(par)].lv);
     if (jed >= 0) reach(listin, T.units[static_cast<std::size_t>(jed)].lv);
   };
+  // With the real mix a document of ownership is linked to every parcel of
+  // the LV (up to eight), as real exports link it.
+  std::vector<std::vector<int>> parcelsOfLv(T.lvs.size());
+  if (opt_.realMix)
+    for (int i = 0; i < static_cast<int>(T.parcels.size()); ++i)
+      if (!T.parcels[static_cast<std::size_t>(i)].deleted && T.parcels[static_cast<std::size_t>(i)].lv >= 0)
+        parcelsOfLv[static_cast<std::size_t>(T.parcels[static_cast<std::size_t>(i)].lv)].push_back(i);
+  std::uint64_t extraLinks = 0;
   for (const auto& o : T.ownerships) {
     if (o.deleted) continue;
     int par = objectParcel[static_cast<std::size_t>(o.lv)];
     int jed = par < 0 ? objectUnit[static_cast<std::size_t>(o.lv)] : -1;
-    for (const auto& d : o.docs) rl(d.rlId, docId(d), o.rizeni, o.created, par, jed, o.subject, 0);
+    for (const auto& d : o.docs) {
+      rl(d.rlId, docId(d), o.rizeni, o.created, par, jed, o.subject, 0);
+      const auto& more = parcelsOfLv[static_cast<std::size_t>(o.lv)];
+      for (std::size_t k = 0; k < more.size() && k < 8; ++k)
+        if (more[k] != par) rl(historyId(12, T.index, extraLinks++), docId(d), o.rizeni, o.created, more[k], -1, o.subject, 0);
+    }
   }
   for (const auto& rt : T.rights) {
     if (rt.deleted) continue;
@@ -716,6 +748,35 @@ void Generator::writeTerritory(const Territory& T) {
   }
   for (std::uint64_t id : T.missingProceedings) truth("DANGLING\tRIZENI\tID\t" + numU(id));
   for (std::uint64_t id : T.missingDocuments) truth("DANGLING\tLISTIN\tID\t" + numU(id));
+}
+
+// The real mix: the proceedings of a territory also name the parcels they
+// changed that the file no longer holds, about 78 objects per parcel of the
+// territory, each earlier parcel in about three of them. One proceeding (a
+// renewal of the cadastral map) names nearly half of them, the others
+// fewer and fewer.
+void Generator::writeEarlierObjects(const Territory& T) {
+  if (T.proceedings.empty()) return;
+  Rng rng(mixSeed(opt_.seed ^ 0x0B1E0B1EULL, static_cast<std::uint64_t>(T.index) + 1));
+  std::size_t live = 0;
+  for (const auto& p : T.parcels) live += !p.deleted;
+  const std::uint64_t count = static_cast<std::uint64_t>(live) * 78;
+  const std::size_t n = T.proceedings.size();
+  const std::size_t renewal = n / 2;
+  for (std::uint64_t k = 0; k < count; ++k) {
+    std::size_t pi = renewal;
+    if (!rng.chance(450)) {
+      const double u = static_cast<double>(rng.below(1000000)) / 1000000.0;
+      pi = std::min(n - 1, static_cast<std::size_t>(u * u * u * static_cast<double>(n)));
+    }
+    const Proceeding& p = T.proceedings[pi];
+    Date removed = p.date;
+    removed.d = std::min(28, removed.d + 9);
+    auto r = w_.rec("OBJRIZ");
+    r.id("ID", historyId(14, T.index, k)).id("RIZENI_ID", p.id).id("PAR_ID", historyId(1, T.index, k / 3));
+    r.set("DATUM_PLOMBY", p.date.text()).set("DATUM_ODSTRANENI_PLOMBY", removed.text()).set("DATUM_HIST_OD", p.date.text());
+    w_.emit(r);
+  }
 }
 
 std::string Generator::assemble() {
@@ -801,7 +862,7 @@ Result Generator::run() {
   truth(std::string("FILE\t") + (opt_.format == Format::V32 ? "3.2" : "6.0") + "\t" + enc + "\t" + num(opt_.version) + "\t" + vid + "\t" + numU(opt_.seed));
   writeGlobal();
   for (int t = 0; t < opt_.territories; ++t) {
-    Territory T = makeTerritory(opt_.seed, t, opt_.parcels, geo_, shared_, opt_.version == 2);
+    Territory T = makeTerritory(opt_.seed, t, opt_.parcels, geo_, shared_, opt_.version == 2, opt_.realMix);
     writeTerritory(T);
   }
   for (const auto& s : shared_.all) subjectTruth(s, sharedTerritories_[s.id]);
@@ -826,6 +887,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
     const std::string& a = args[i];
     if (a == "--anonymised" || a == "--anonymized") {
       o.anonymised = true;
+      continue;
+    }
+    if (a == "--real-mix") {
+      o.realMix = true;
       continue;
     }
     if (i + 1 >= args.size()) {

@@ -3,7 +3,7 @@
 //
 //   vfkgen --out FILE [--territories N] [--parcels P] [--seed S] [--version 1|2]
 //          [--encoding iso-8859-2|cp1250|utf-8] [--format 3.2|6.0] [--anonymised]
-//          [--truth FILE]
+//          [--real-mix] [--truth FILE]
 //
 // One run writes one exchange file of N territories (default 3) with about P
 // parcels each (default 400). The same options give the same bytes. Format 3.2
@@ -13,6 +13,15 @@
 // a seeded set of changes. The file is produced territory by territory through
 // one temporary part file per block beside the output, so memory stays flat
 // whatever the size of the file.
+//
+// --real-mix writes the mix of records that real exports have per parcel
+// (the default mix is smaller, for fast tests): about 80 objects of
+// proceedings (OBJRIZ), most of them naming earlier parcels that the file no
+// longer holds (IDs ending in 306, for which isDeliberatelyMissing() is true;
+// they are not listed as DANGLING), about 2 protection rows (RZO), 2 document
+// links (RL: every parcel of an LV is linked to the documents of its
+// ownership and of its earlier sales) and one document; about a third of the
+// proceedings have no RIZKU row (by default a few do).
 //
 // Standard output, one line per item, fields separated by a tab:
 //   change <TAB> <territory code> <TAB> <kind> <TAB> <object> <TAB> <detail>
@@ -62,7 +71,10 @@
 //   LISTIN   ku  listin-id  typlis-code  dul-codes(";")  rizeni-id  rizeni-designation  lvs(";")
 //              lvs: the LVs of the parcels and units that its RL rows name, and of
 //              both sides of the rights that its RL rows name, in order of arrival
-//   RIZENI   ku  rizeni-id  designation(type-number/yyyy)  territories-of-RIZKU(";")
+//   RIZENI   ku  rizeni-id  designation(type-number/yyyy)  territories-of-RIZKU(";")  territories(";")
+//              territories: those of its RIZKU rows; a proceeding without RIZKU
+//              rows has the territory of the objects, rights and ownership it
+//              names or created, and none ("": every territory) without them
 //   SUBJ     subject-id  type(OFO|OPO|BSM)  charos  name  identity(RČ as 123456/7890 or IČO 8 digits[-supplement])
 //              partner1-id  partner2-id  territories-where-it-holds-ownership(";", directly or as SJM partner)
 //   CHANGE   ku  kind  object  detail        (version 2, as on standard output)
@@ -92,6 +104,7 @@ struct Options {
   Encoding encoding = Encoding::Latin2;
   bool encodingGiven = false;  // false: the format's own encoding
   bool anonymised = false;
+  bool realMix = false;        // the record mix of real exports (see above)
   std::string truth;           // empty: no ground-truth file
 };
 

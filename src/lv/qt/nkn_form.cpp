@@ -114,6 +114,14 @@ NknForm::~NknForm() = default;
 std::string NknForm::listVlast() const { return fromQString(listVlast_->text()); }
 std::string NknForm::lvText() const { return fromQString(lvText_->text()); }
 
+std::vector<std::pair<std::string, std::string>> NknForm::shownTexts() const {
+  return {{"Okres", fromQString(okres_->text())},
+          {"KatUzTxt", fromQString(katUz_->text())},
+          {"Obec", fromQString(obec_->text())},
+          {"ListVlast", listVlast()},
+          {"LVText", lvText()}};
+}
+
 std::array<int, 9> NknForm::intTiskOddilu() const {
   std::array<int, 9> a{};
   const std::vector<int>& c = printChoice();

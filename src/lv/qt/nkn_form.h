@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "lv/lv_extract.h"
 #include "lv/lv_links.h"
@@ -50,6 +52,9 @@ class NknForm : public results::SectionWindow {
   std::array<int, 9> intTiskOddilu() const;
   std::string listVlast() const;
   std::string lvText() const;
+  // The boxes and labels the window fills, by their control names, in
+  // window order (Okres, KatUzTxt, Obec, ListVlast, LVText).
+  std::vector<std::pair<std::string, std::string>> shownTexts() const;
 
   // A double-click on cell (row, col) of section grid k, as the grid view
   // reports it.

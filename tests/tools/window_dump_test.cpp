@@ -1,0 +1,145 @@
+// window-dump on a store built from the real exchange file: the LV extract
+// of one LV as the window shows it (caption, boxes, seven grids with every
+// column), every LV with all=1, and the exit statuses of a missing LV, an
+// unknown window and a missing territory.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kBin = fs::path(VELAN_BIN_DIR);
+
+struct DumpResult {
+  int status = -1;
+  std::vector<std::string> lines;
+};
+
+DumpResult run(const std::string& args) {
+  DumpResult r;
+  const std::string cmd = "QT_QPA_PLATFORM=offscreen " + (kBin / "window-dump").string() + " " + args + " 2>/dev/null";
+  FILE* p = ::popen(cmd.c_str(), "r");
+  std::string out;
+  std::array<char, 65536> buf{};
+  while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+  const int w = ::pclose(p);
+  r.status = WIFEXITED(w) ? WEXITSTATUS(w) : -1;
+  std::istringstream in(out);
+  for (std::string l; std::getline(in, l);) r.lines.push_back(l);
+  return r;
+}
+
+std::vector<std::string> fields(const std::string& line) {
+  std::vector<std::string> f;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t tab = line.find('\t', start);
+    f.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+    if (tab == std::string::npos) return f;
+    start = tab + 1;
+  }
+}
+
+class WindowDump : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const fs::path vfk = fs::path(VELAN_SHARED_VFK) / "789160.vfk";
+    if (!fs::exists(vfk)) return;
+    dir_ = fs::temp_directory_path() / ("velan-window-dump-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "prog");
+    fs::create_directories(dir_ / "root" / "data");
+    fs::copy_file(fs::path(VELAN_SOURCE_DIR) / "data" / "cisel.dat", dir_ / "root" / "data" / "cisel.dat");
+    std::ofstream(dir_ / "root" / "data" / "cisel1.dat").close();
+    std::ofstream(dir_ / "prog" / "cesty.dat", std::ios::binary) << (dir_ / "root").string() << "\r\n";
+    const std::string build = (kBin / "build-store").string() + " --program-dir " + (dir_ / "prog").string() +
+                              " --new " + vfk.string() + " >/dev/null 2>&1";
+    built_ = std::system(build.c_str()) == 0;
+  }
+  static void TearDownTestSuite() {
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
+  void SetUp() override {
+    if (dir_.empty()) GTEST_SKIP() << "no real exchange file";
+    ASSERT_TRUE(built_);
+  }
+  static std::string program() { return "--program-dir " + (dir_ / "prog").string(); }
+
+  static inline fs::path dir_;
+  static inline bool built_ = false;
+};
+
+TEST_F(WindowDump, OneLvAsTheWindowShowsIt) {
+  const DumpResult r = run(program() + " --territory 789160 nknForm lngCisloLV=3");
+  ASSERT_EQ(r.status, 0);
+  ASSERT_GT(r.lines.size(), 20u);
+  EXPECT_EQ(r.lines[0], "C\tVýpis z katastru nemovitostí    k datu: 5.11.2021");
+  const std::vector<std::string> boxes = {"B\tOkres\t3306    Prachatice", "B\tKatUzTxt\t789160    Saladín",
+                                          "B\tObec\t550680    Záblatí", "B\tListVlast\t3",
+                                          "B\tLVText\t A   Oprávněné subjekty"};
+  for (std::size_t i = 0; i < boxes.size(); ++i) EXPECT_EQ(r.lines[1 + i], boxes[i]);
+  // Seven grids in order, each from its caption row 0 with every column on
+  // every row, the rows numbered.
+  int grid = 0;
+  std::size_t columns = 0;
+  int row = 0;
+  for (std::size_t i = 1 + boxes.size(); i < r.lines.size(); ++i) {
+    const std::string& l = r.lines[i];
+    if (l.size() == 2 && l[0] == 'G') {
+      ASSERT_EQ(l, "G" + std::to_string(++grid));
+      row = 0;
+      columns = 0;
+      continue;
+    }
+    ASSERT_GT(grid, 0) << l;
+    const std::vector<std::string> f = fields(l);
+    EXPECT_EQ(f[0], std::to_string(row++)) << l;
+    if (columns == 0) columns = f.size();
+    EXPECT_EQ(f.size(), columns) << l;
+  }
+  EXPECT_EQ(grid, 7);
+  const auto at = [&](const std::string& start) {
+    for (const auto& l : r.lines)
+      if (l.rfind(start, 0) == 0) return l;
+    return std::string();
+  };
+  EXPECT_EQ(at("0\tParcela\t"), "0\tParcela\tVýměra\tDruh pozemku\tZpůsob využití\tZpůsob ochrany\t\tsort");
+  EXPECT_EQ(at("2\t353\t").rfind("2\t353\t14778\tlesní pozemek\t\t ", 0), 0u);
+  EXPECT_EQ(at("1\t\t, \t"), "1\t\t, \t00000001-001\t1/1");
+}
+
+TEST_F(WindowDump, EveryLvInAscendingOrder) {
+  const DumpResult r = run(program() + " --territory 789160 nknForm all=1");
+  ASSERT_EQ(r.status, 0);
+  std::vector<long> lvs;
+  for (const auto& l : r.lines)
+    if (l.rfind("LV ", 0) == 0) lvs.push_back(std::stol(l.substr(3)));
+  ASSERT_GT(lvs.size(), 10u);
+  for (std::size_t i = 1; i < lvs.size(); ++i) EXPECT_LT(lvs[i - 1], lvs[i]);
+  std::size_t captions = 0;
+  for (const auto& l : r.lines) captions += l.rfind("C\t", 0) == 0;
+  EXPECT_EQ(captions, lvs.size());
+}
+
+TEST_F(WindowDump, ExitStatusesOfMissingLvsAndBadUse) {
+  const DumpResult missing = run(program() + " --territory 789160 nknForm lngCisloLV=999999");
+  EXPECT_EQ(missing.status, 2);
+  ASSERT_EQ(missing.lines.size(), 1u);
+  EXPECT_EQ(missing.lines[0], "M\tChyba výběru\tV daném KU neexistuje toto LV ");
+  EXPECT_EQ(run(program() + " --territory 789160 noSuchForm").status, 1);
+  EXPECT_EQ(run(program() + " nknForm lngCisloLV=3").status, 1);                    // no territory
+  EXPECT_EQ(run(program() + " --territory 789160 nknForm lngCisloLV=3x").status, 1);  // not a number
+  EXPECT_EQ(run(program() + " --territory 789160 nknForm colour=red").status, 1);     // no such input
+  EXPECT_EQ(run("nknForm").status, 1);
+}
+
+}  // namespace

@@ -18,18 +18,6 @@ void* allocateChunk(std::size_t bytes) {
 
 void freeChunk(void* p) { std::free(p); }
 
-void prefaultMemory(void* p, std::size_t bytes) {
-#ifdef MADV_POPULATE_WRITE
-  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  const auto from = reinterpret_cast<std::uintptr_t>(p) / page * page;
-  const auto to = (reinterpret_cast<std::uintptr_t>(p) + bytes) / page * page;
-  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
-#else
-  (void)p;
-  (void)bytes;
-#endif
-}
-
 KeyPool::KeyPool() = default;
 
 KeyValue KeyPool::number(std::string_view value, bool& isNumber, bool& nonPositive) {

@@ -19,6 +19,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace velan::import {
 
 using KeyValue = std::uint64_t;
@@ -59,9 +61,6 @@ class KeyPool {
 // Memory of a chunk, left uninitialised.
 void* allocateChunk(std::size_t bytes);
 void freeChunk(void* p);
-// Maps the pages of a memory range for writing (a hint; nothing happens
-// where the system cannot do it).
-void prefaultMemory(void* p, std::size_t bytes);
 
 // A growing array kept in chunks that double in size: growing never copies
 // what is stored, and the unused end of the last chunk is never touched.
@@ -106,7 +105,7 @@ class ChunkedArray {
   // page fault at a time.
   void prefault(std::size_t i) {
     const std::size_t n = std::min(kStep, capacity_ - i);
-    prefaultMemory(&at(i), n * sizeof(T));
+    platform::prefaultMemory(&at(i), n * sizeof(T));
   }
   static constexpr std::size_t kStep = (std::size_t{2} << 20) / sizeof(T), kStepMask = kStep - 1;
   std::vector<std::unique_ptr<T, Free>> chunks_;

@@ -151,9 +151,13 @@ bool isValidUtf8(std::string_view s) {
 }
 
 std::string cp1250ToUtf8(std::string_view bytes) {
+  std::size_t ascii = 0;
+  while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
+  if (ascii == bytes.size()) return std::string(bytes);  // the common case: nothing to convert
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 8);
-  for (char ch : bytes) {
+  out.append(bytes.substr(0, ascii));
+  for (char ch : bytes.substr(ascii)) {
     const auto b = static_cast<unsigned char>(ch);
     if (b < 0x80)
       out += ch;

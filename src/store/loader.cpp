@@ -1,5 +1,11 @@
 #include "store/loader.h"
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "platform/files.h"
 #include "store/columns.h"
 #include "store/query_file.h"
 #include "store/store_layout.h"
@@ -86,22 +92,106 @@ namespace {
 
 // Reads the block at the cursor into `table` with the set's columns. An
 // empty block gives the empty table.
-void readSection(QueryFileReader& q, int code, TableSet& set, int setNumber, bool twoVersionMode) {
+void readSection(BlockReader& in, int code, TableSet& set, int setNumber, bool twoVersionMode) {
   Table& table = set.table(code);
   table = Table::emptyTable();
   if (code == table_no::OBJRIZ) {
-    readBlockProceedingMarks(q.block(), table, loaderColumns(code, setNumber, twoVersionMode));
+    readBlockProceedingMarks(in, table, loaderColumns(code, setNumber, twoVersionMode));
     return;
   }
   if (code == table_no::RIZENI && setNumber == 2) {
-    skipBlock(q.block());  // the comparisons read no proceedings
+    skipBlock(in);  // the comparisons read no proceedings
     return;
   }
   const std::string columns = loaderColumns(code, setNumber, twoVersionMode);
   if (columns.empty())
-    readBlock(q.block(), table);
+    readBlock(in, table);
   else
-    readBlockColumns(q.block(), table, columns);
+    readBlockColumns(in, table, columns);
+}
+
+// The file from its start, section after section.
+void readSequentially(QueryFileReader& q, TableSet& set, int setNumber, bool twoVersionMode) {
+  for (int c = 1; c <= kLastSectionCode; ++c) set.table(c) = Table::emptyTable();
+  while (const int code = q.nextSection()) {
+    if (code < 1 || code > kLastSectionCode) continue;
+    readSection(q.block(), code, set, setNumber, twoVersionMode);
+  }
+}
+
+// A section as the section index places it: its code and the bytes of its
+// table block.
+struct Span {
+  int code;
+  std::size_t block, end;
+};
+
+std::int32_t int32At(std::string_view bytes, std::size_t at) {
+  std::uint32_t u = 0;
+  for (int i = 3; i >= 0; --i) u = (u << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+  return static_cast<std::int32_t>(u);
+}
+
+// The sections of the query file by its section index, when the index
+// describes the file whole: the first section at the start, each at its own
+// code word, each block ending where the next section begins and the last
+// at the end of the file (the blocks' own lengths are checked as they are
+// read). Nothing when the index is missing, damaged or does not fit.
+std::vector<Span> sectionsByIndex(std::string_view bytes, const std::filesystem::path& queryFile) {
+  const std::string name = queryFile.filename().string();
+  if (name.size() < 5) return {};
+  const auto indexFile = platform::findNoCase(queryFile.parent_path(), "s" + name.substr(1, name.size() - 5) + ".sek");
+  if (!indexFile) return {};
+  SectionIndex index;
+  try {
+    index = readSectionIndex(*indexFile);
+  } catch (const TableError&) {
+    return {};
+  }
+  std::vector<std::pair<std::int64_t, int>> starts;
+  for (int code = 1; code <= kLastSectionCode; ++code)
+    if (const std::int32_t p = index.position(code); p != 0) starts.emplace_back(p, code);
+  std::sort(starts.begin(), starts.end());
+  std::vector<Span> spans;
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    const auto [position, code] = starts[i];
+    const auto at = static_cast<std::size_t>(position - 1);
+    if (position < 1 || (i == 0 && position != 1) || at + 4 > bytes.size() || int32At(bytes, at) != code) return {};
+    const std::size_t end = i + 1 < starts.size() ? static_cast<std::size_t>(starts[i + 1].first - 1) : bytes.size();
+    if (end < at + 4) return {};
+    spans.push_back({code, at + 4, end});
+  }
+  return spans;
+}
+
+// Reads the sections by the index, several at a time. False (the set's
+// tables as they may be) when a block does not end where the index says or
+// cannot be read: the caller then reads the file from its start.
+bool readInParallel(std::string_view bytes, std::vector<Span> spans, TableSet& set, int setNumber,
+                    bool twoVersionMode) {
+  // The largest sections first, so that no thread is left with one at the end.
+  std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.end - a.block > b.end - b.block; });
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> fits{true};
+  auto work = [&] {
+    for (std::size_t i = next++; i < spans.size() && fits; i = next++) {
+      const Span& s = spans[i];
+      try {
+        BlockReader in(bytes.substr(s.block, s.end - s.block));
+        readSection(in, s.code, set, setNumber, twoVersionMode);
+        if (in.position() != in.size()) fits = false;
+      } catch (...) {
+        fits = false;
+      }
+    }
+  };
+  const unsigned threads = std::min<unsigned>({std::max(1u, std::thread::hardware_concurrency()), 4u,
+                                               static_cast<unsigned>(spans.size())});
+  std::vector<std::thread> workers;
+  for (unsigned t = 1; t < threads; ++t) workers.emplace_back(work);
+  work();
+  for (std::thread& w : workers) w.join();
+  return fits;
 }
 
 int numberingOf(const Table& par) {
@@ -113,10 +203,11 @@ int numberingOf(const Table& par) {
 void loadInto(TableSet& set, int setNumber, bool twoVersionMode, const std::filesystem::path& file) {
   for (int c = 1; c <= kLastSectionCode; ++c) set.table(c) = Table::emptyTable();
   QueryFileReader q = QueryFileReader::open(file);
-  while (const int code = q.nextSection()) {
-    if (code < 1 || code > kLastSectionCode) continue;
-    readSection(q, code, set, setNumber, twoVersionMode);
-  }
+  // The sections are read side by side where the section index places them;
+  // the file read from its start decides in every other case.
+  const std::vector<Span> spans = sectionsByIndex(q.bytes(), file);
+  if (spans.empty() || !readInParallel(q.bytes(), spans, set, setNumber, twoVersionMode))
+    readSequentially(q, set, setNumber, twoVersionMode);
   const bool allIndexes = setNumber == 2 || twoVersionMode;
   if (setNumber == 1) set.intCislovaniPAR = numberingOf(set.matTabPAR);
   if (allIndexes) {

@@ -106,9 +106,19 @@ void QueryFileWriter::write(const std::filesystem::path& queryFile,
 // --- QueryFileReader ---
 
 QueryFileReader::QueryFileReader(std::string bytes)
-    : data_(std::make_unique<const std::string>(std::move(bytes))), cursor_(*data_) {}
+    : owned_(std::make_unique<const std::string>(std::move(bytes))), bytes_(*owned_), cursor_(bytes_) {}
 
-QueryFileReader QueryFileReader::open(const std::filesystem::path& file) { return QueryFileReader(readWhole(file)); }
+QueryFileReader::QueryFileReader(std::unique_ptr<const platform::MappedFile> file)
+    : mapped_(std::move(file)), bytes_(mapped_->bytes()), cursor_(bytes_) {}
+
+QueryFileReader QueryFileReader::open(const std::filesystem::path& file) {
+  if (!platform::fileExists(file)) throw TableError("Soubor " + file.string() + " neexistuje.");
+  try {
+    return QueryFileReader(std::make_unique<const platform::MappedFile>(file));
+  } catch (const platform::FileError& e) {
+    throw TableError(e.what());
+  }
+}
 
 int QueryFileReader::nextSection() {
   if (pendingBlock_ != std::string::npos && cursor_.position() == pendingBlock_) skipBlock(cursor_);
@@ -122,7 +132,7 @@ int QueryFileReader::nextSection() {
 }
 
 int QueryFileReader::sectionAt(std::int64_t position) {
-  if (position < 1 || static_cast<std::uint64_t>(position) > data_->size())
+  if (position < 1 || static_cast<std::uint64_t>(position) > bytes_.size())
     throw TableError("Pozice sekce " + std::to_string(position) + " leží mimo soubor dotazu.");
   cursor_.seek(static_cast<std::size_t>(position - 1));
   const std::int32_t code = cursor_.readInt32();

@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 
+#include "platform/files.h"
 #include "store/table.h"
 
 namespace velan::store {
@@ -79,6 +80,7 @@ class QueryFileReader {
   static constexpr int kMaxSections = 15;
 
   explicit QueryFileReader(std::string bytes);
+  explicit QueryFileReader(std::unique_ptr<const platform::MappedFile> file);
   // Throws TableError (Czech) when the file is missing or unreadable.
   static QueryFileReader open(const std::filesystem::path& file);
 
@@ -98,10 +100,15 @@ class QueryFileReader {
   // readBlockColumns, readBlockProceedingMarks or skipBlock.
   BlockReader& block() { return cursor_; }
 
-  std::size_t size() const { return data_->size(); }
+  std::size_t size() const { return bytes_.size(); }
+  // The whole file.
+  std::string_view bytes() const { return bytes_; }
 
  private:
-  std::unique_ptr<const std::string> data_;
+  // The bytes: held in memory, or the file mapped.
+  std::unique_ptr<const std::string> owned_;
+  std::unique_ptr<const platform::MappedFile> mapped_;
+  std::string_view bytes_;
   BlockReader cursor_;
   std::size_t pendingBlock_ = std::string::npos;  // start of an unread block
   int codeWords_ = 0;

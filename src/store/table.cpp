@@ -81,7 +81,18 @@ Table Table::emptyTable() {
 void Table::dimension(int lastField, int lastRecord) {
   fields_ = lastField + 1;
   records_ = lastRecord + 1;
-  cells_.assign(static_cast<std::size_t>(fields_) * records_, std::string());
+  const std::size_t n = static_cast<std::size_t>(fields_) * records_;
+  if (n * sizeof(std::string) < (std::size_t{1} << 20)) {
+    cells_.assign(n, std::string());
+    return;
+  }
+  // A large table: its fresh memory is mapped in one call before the cells
+  // are made, not one page fault at a time.
+  std::vector<std::string> fresh;
+  fresh.reserve(n);
+  platform::prefaultMemory(fresh.data(), n * sizeof(std::string));
+  fresh.resize(n);
+  cells_ = std::move(fresh);
 }
 
 void Table::erase() {
@@ -167,18 +178,33 @@ void readBlockProceedingMarks(BlockReader& in, Table& table, std::string_view co
   }
   const auto mask = columnMask(columns, lastField);
   table.dimension(lastField, 0);
-  std::vector<std::string_view> raw(static_cast<std::size_t>(lastField) + 1);
+  // Most records do not pass: they are walked by their field lengths and
+  // only the passing ones are decoded.
+  const std::string_view rest = in.rest();
+  const auto* const begin = reinterpret_cast<const unsigned char*>(rest.data());
+  const auto* const end = begin + rest.size();
+  const auto* p = begin;
+  std::vector<const unsigned char*> start(static_cast<std::size_t>(lastField) + 1);
+  std::vector<std::size_t> length(static_cast<std::size_t>(lastField) + 1);
   for (int r = 1; r <= records; ++r) {
-    for (int f = 0; f <= lastField; ++f) raw[f] = in.readBytes(in.readUInt16());
-    // A seal that is placed and not removed, on a parcel or a building.
-    using C = col::OBJRIZ;
-    const bool passes = lastField >= C::DATUM_ODSTRANENI_PLOMBY && raw[C::DATUM_ODSTRANENI_PLOMBY].empty() &&
-                        !raw[C::DATUM_PLOMBY].empty() && (!raw[C::RADEK_PAR].empty() || !raw[C::RADEK_BUD].empty());
+    for (int f = 0; f <= lastField; ++f) {
+      if (end - p < 2) damaged();
+      const std::size_t n = static_cast<std::size_t>(p[0]) | (static_cast<std::size_t>(p[1]) << 8);
+      p += 2;
+      if (static_cast<std::size_t>(end - p) < n) damaged();
+      start[static_cast<std::size_t>(f)] = p;
+      length[static_cast<std::size_t>(f)] = n;
+      p += n;
+    }
+    const bool passes = lastField >= 6 && length[6] == 0 && length[5] != 0 && (length[2] != 0 || length[3] != 0);
     if (!passes) continue;
     const int k = table.addRecord();
     for (int f = 0; f <= lastField; ++f)
-      if (mask[f] && !raw[f].empty()) table.at(f, k) = platform::cp1250ToUtf8(raw[f]);
+      if (mask[f] && length[static_cast<std::size_t>(f)] != 0)
+        table.at(f, k) = platform::cp1250ToUtf8(
+            {reinterpret_cast<const char*>(start[static_cast<std::size_t>(f)]), length[static_cast<std::size_t>(f)]});
   }
+  in.seek(in.position() + static_cast<std::size_t>(p - begin));
 }
 
 void skipBlock(BlockReader& in) {

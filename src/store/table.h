@@ -74,6 +74,8 @@ class BlockReader {
   std::int32_t readInt32();
   std::uint16_t readUInt16();
   std::string_view readBytes(std::size_t n);
+  // The bytes from the cursor to the end.
+  std::string_view rest() const { return pos_ < data_.size() ? data_.substr(pos_) : std::string_view(); }
 
  private:
   std::string_view data_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 
+#include "platform/files.h"
 #include "store/query_file.h"
 #include "store/store_layout.h"
 #include "store/table_set.h"
@@ -176,6 +177,45 @@ TEST_F(LoaderTest, FailuresLeaveTheSetErased) {
   fs::resize_file(q, fs::file_size(q) - 5);
   EXPECT_THROW(NactiVerziKU(s, 1, 789160, "090715", false, site_), TableError);
   EXPECT_TRUE(s.empty());
+}
+
+TEST_F(LoaderTest, TheSectionIndexOnlySpeedsTheLoadingUp) {
+  // The same territory with its index, without it, with an index that
+  // places the sections wrongly, and with a section met twice in the file
+  // (the later block wins, as read from the start).
+  const auto sections = territory("100");
+  write(789160, "090715", sections);
+  const fs::path index = sectionIndexPath(root_ / "data", 789160, "090715");
+  auto load = [&] {
+    TableSet s;
+    NactiVerziKU(s, 1, 789160, "090715", true, site_);
+    return s;
+  };
+  const TableSet byIndex = load();
+  const std::string indexBytes = platform::readFile(index);
+  fs::remove(index);
+  const TableSet sequential = load();
+  for (int c = 1; c <= 14; ++c) EXPECT_EQ(byIndex.table(c), sequential.table(c)) << c;
+  EXPECT_EQ(byIndex.OPSUB.keys, sequential.OPSUB.keys);
+
+  SectionIndex wrong = SectionIndex::fromBytes(indexBytes);
+  const std::int32_t par = wrong.position(table_no::PAR);
+  wrong.setPosition(table_no::PAR, wrong.position(table_no::BUD));
+  wrong.setPosition(table_no::BUD, par);
+  writeSectionIndex(index, wrong);
+  const TableSet misplaced = load();
+  for (int c = 1; c <= 14; ++c) EXPECT_EQ(misplaced.table(c), sequential.table(c)) << c;
+
+  // VLA written a second time at the end: its index entry names the first.
+  writeSectionIndex(index, SectionIndex::fromBytes(indexBytes));
+  const fs::path query = queryFilePath(root_ / "data", 789160, "090715");
+  std::string bytes = platform::readFile(query);
+  std::string again;
+  writeSection(again, table_no::VLA, rows(11, {{{0, "again"}}}));
+  platform::writeFileAtomic(query, bytes + again);
+  const TableSet twice = load();
+  EXPECT_EQ(twice.matTabVLA.at(0, 1), "again");
+  EXPECT_EQ(twice.matTabPAR, sequential.matTabPAR);
 }
 
 TEST_F(LoaderTest, UndatedVersionLoads) {

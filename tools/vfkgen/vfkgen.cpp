@@ -752,24 +752,29 @@ void Generator::writeTerritory(const Territory& T) {
 
 // The real mix: the proceedings of a territory also name the parcels they
 // changed that the file no longer holds, about 78 objects per parcel of the
-// territory, each earlier parcel in about three of them. One proceeding (a
-// renewal of the cadastral map) names nearly half of them, the others
-// fewer and fewer.
+// territory, each earlier parcel in about three of them. These are
+// proceedings of the territory's own RIZKU rows, as in real exports: one (a
+// renewal of the cadastral map) names nearly half of them, the others fewer
+// and fewer.
 void Generator::writeEarlierObjects(const Territory& T) {
-  if (T.proceedings.empty()) return;
+  std::vector<const Proceeding*> own;
+  for (const auto& p : T.proceedings)
+    if (!p.withoutRizku) own.push_back(&p);
+  if (own.empty()) return;
   Rng rng(mixSeed(opt_.seed ^ 0x0B1E0B1EULL, static_cast<std::uint64_t>(T.index) + 1));
   std::size_t live = 0;
   for (const auto& p : T.parcels) live += !p.deleted;
   const std::uint64_t count = static_cast<std::uint64_t>(live) * 78;
-  const std::size_t n = T.proceedings.size();
-  const std::size_t renewal = n / 2;
+  const std::size_t n = own.size();
+  std::size_t renewal = n / 2;
+  while (renewal + 1 < n && !own[renewal]->extraKus.empty()) ++renewal;
   for (std::uint64_t k = 0; k < count; ++k) {
     std::size_t pi = renewal;
     if (!rng.chance(450)) {
       const double u = static_cast<double>(rng.below(1000000)) / 1000000.0;
       pi = std::min(n - 1, static_cast<std::size_t>(u * u * u * static_cast<double>(n)));
     }
-    const Proceeding& p = T.proceedings[pi];
+    const Proceeding& p = *own[pi];
     Date removed = p.date;
     removed.d = std::min(28, removed.d + 9);
     auto r = w_.rec("OBJRIZ");

@@ -113,53 +113,6 @@ bool startsWith(std::string_view s, std::string_view p) { return s.substr(0, p.s
 
 bool isDataLine(std::string_view s) { return s.size() >= 2 && s[0] == '&' && (s[1] == 'D' || s[1] == 'd'); }
 
-// Checks one line of UTF-8. Returns false at the first invalid sequence;
-// `multibyte` becomes true when a sequence of several bytes was seen.
-bool checkUtf8(std::string_view s, bool& multibyte) {
-  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-  const auto* end = p + s.size();
-  while (p < end) {
-    // ASCII fast path, eight bytes at a time.
-    while (end - p >= 8) {
-      std::uint64_t w;
-      std::memcpy(&w, p, 8);
-      if (w & 0x8080808080808080ull) break;
-      p += 8;
-    }
-    if (p >= end) break;
-    const unsigned char c = *p;
-    if (c < 0x80) {
-      ++p;
-      continue;
-    }
-    int n;
-    std::uint32_t cp;
-    if ((c & 0xE0) == 0xC0) {
-      n = 1;
-      cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      n = 2;
-      cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      n = 3;
-      cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (end - p <= n) return false;
-    for (int i = 1; i <= n; ++i) {
-      if ((p[i] & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (p[i] & 0x3F);
-    }
-    if ((n == 1 && cp < 0x80) || (n == 2 && cp < 0x800) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-        (cp >= 0xD800 && cp <= 0xDFFF))
-      return false;
-    multibyte = true;
-    p += n + 1;
-  }
-  return true;
-}
-
 std::size_t utf8Chars(std::string_view s) {
   std::size_t n = 0;
   for (char c : s)
@@ -703,7 +656,7 @@ bool VfkReader::readPhysical(std::string_view& line, bool& rebuilt) {
 
 void VfkReader::checkEncodingOfLine() {
   if (invalidUtf8_) return;
-  if (!checkUtf8(line_, multibyte_)) {
+  if (!platform::isValidUtf8(line_, multibyte_)) {
     invalidUtf8_ = true;
     firstInvalidLine_ = lineStartNo_;
     if (d_.encoding_ == VfkEncoding::Utf8)

@@ -7,18 +7,6 @@
 namespace velan::platform {
 
 namespace {
-std::vector<std::string> splitAt(std::string_view s, char sep) {
-  std::vector<std::string> items;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t end = s.find(sep, start);
-    items.emplace_back(s.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-    if (end == std::string_view::npos) break;
-    start = end + 1;
-  }
-  return items;
-}
-
 // Wildcards "*" (any run) and "?" (one character) over code points.
 bool wildcard(std::u32string_view pattern, std::u32string_view name) {
   std::size_t p = 0, n = 0, star = std::u32string_view::npos, mark = 0;
@@ -73,14 +61,14 @@ bool mayReplaceFile(std::string_view file, Dialogs& dialogs) {
 std::vector<FileFilter> parseFileFilter(std::string_view filter) {
   std::vector<FileFilter> out;
   if (filter.empty()) return out;
-  const auto items = splitAt(filter, '|');
-  for (std::size_t i = 0; i + 1 < items.size(); i += 2) out.push_back({items[i], items[i + 1]});
+  const auto items = split(filter, '|');
+  for (std::size_t i = 0; i + 1 < items.size(); i += 2) out.push_back({std::string(items[i]), std::string(items[i + 1])});
   return out;
 }
 
 bool matchesFilter(std::string_view fileName, std::string_view patterns) {
   const std::u32string name = folded(fileName);
-  for (const auto& pattern : splitAt(patterns, ';')) {
+  for (std::string_view pattern : split(patterns, ';')) {
     const std::string p = trim(pattern);
     if (!p.empty() && wildcard(folded(p), name)) return true;
   }

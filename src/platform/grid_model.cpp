@@ -7,6 +7,7 @@
 
 #include "platform/text.h"
 #include "platform/text_measurer.h"
+#include "platform/values.h"
 
 namespace velan::platform {
 
@@ -26,16 +27,8 @@ std::string foldCase(std::string_view text) {
 }
 
 std::vector<std::string> splitCommaList(std::string_view list) {
-  std::vector<std::string> out;
-  if (list.empty()) return out;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t comma = list.find(',', start);
-    out.emplace_back(list.substr(start, comma == std::string_view::npos ? list.npos : comma - start));
-    if (comma == std::string_view::npos) break;
-    start = comma + 1;
-  }
-  return out;
+  if (list.empty()) return {};
+  return splitCopies(list, ',');
 }
 
 double leadingNumber(std::string_view t) {
@@ -300,14 +293,6 @@ struct Key {
   std::string_view text;  // the cell's text, or its folded copy
 };
 
-bool isNumericText(std::string_view t) {
-  const std::string s = trim(t);
-  if (s.empty()) return false;
-  char* end = nullptr;
-  std::strtod(s.c_str(), &end);
-  return end && *end == '\0';
-}
-
 int compareKey(const Key& a, const Key& b, SortKind kind) {
   switch (kind) {
     case SortKind::NumericAscending:
@@ -361,7 +346,7 @@ void GridModel::sortRows(int first, int last, int keyColFirst, int keyColLast, S
         } else {
           key.text = t;
         }
-        if (generic && isNumericText(t)) {
+        if (generic && isNumeric(t)) {
           key.numeric = true;
           key.number = leadingNumber(t);
         }

@@ -1,6 +1,8 @@
 #include "platform/text.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace velan::platform {
 namespace {
@@ -133,21 +135,55 @@ void utf8Append(std::string& out, char32_t cp) {
   }
 }
 
-bool isValidUtf8(std::string_view s) {
-  std::size_t pos = 0;
-  while (pos < s.size()) {
-    const auto b0 = static_cast<unsigned char>(s[pos]);
-    if (b0 < 0x80) {
-      ++pos;
+bool isValidUtf8(std::string_view s, bool& multibyte) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const auto* end = p + s.size();
+  while (p < end) {
+    // ASCII fast path, eight bytes at a time.
+    while (end - p >= 8) {
+      std::uint64_t w;
+      std::memcpy(&w, p, 8);
+      if (w & 0x8080808080808080ull) break;
+      p += 8;
+    }
+    if (p >= end) break;
+    const unsigned char c = *p;
+    if (c < 0x80) {
+      ++p;
       continue;
     }
-    const std::size_t before = pos;
-    const char32_t cp = utf8Next(s, pos);
-    // A fallback decode advances by one byte only.
-    if (pos == before + 1) return false;
-    (void)cp;
+    int n;  // continuation bytes
+    std::uint32_t cp;
+    if ((c & 0xE0) == 0xC0) {
+      n = 1;
+      cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      n = 2;
+      cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      n = 3;
+      cp = c & 0x07;
+    } else {
+      return false;
+    }
+    if (end - p <= n) return false;
+    for (int i = 1; i <= n; ++i) {
+      if ((p[i] & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (p[i] & 0x3F);
+    }
+    // Overlong forms, values beyond U+10FFFF and surrogates are invalid.
+    if ((n == 1 && cp < 0x80) || (n == 2 && cp < 0x800) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+        (cp >= 0xD800 && cp <= 0xDFFF))
+      return false;
+    multibyte = true;
+    p += n + 1;
   }
   return true;
+}
+
+bool isValidUtf8(std::string_view s) {
+  bool multibyte = false;
+  return isValidUtf8(s, multibyte);
 }
 
 std::string cp1250ToUtf8(std::string_view bytes) {
@@ -300,12 +336,22 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
   return pa == a.size() && pb == b.size();
 }
 
-std::string trim(std::string_view s) {
-  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+namespace {
+template <typename Blank>
+std::string trimmed(std::string_view s, Blank blank) {
   std::size_t b = 0, e = s.size();
   while (b < e && blank(s[b])) ++b;
   while (e > b && blank(s[e - 1])) --e;
   return std::string(s.substr(b, e - b));
+}
+}  // namespace
+
+std::string trim(std::string_view s) {
+  return trimmed(s, [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+}
+
+std::string trimSpaces(std::string_view s) {
+  return trimmed(s, [](char c) { return c == ' '; });
 }
 
 std::vector<std::string_view> split(std::string_view text, char separator) {
@@ -320,6 +366,27 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
     items.push_back(text.substr(start, end - start));
     start = end + 1;
   }
+}
+
+std::vector<std::string> splitCopies(std::string_view text, char separator) {
+  const auto items = split(text, separator);
+  return {items.begin(), items.end()};
+}
+
+std::string join(const std::vector<std::string>& items, char separator) {
+  std::string out;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i) out += separator;
+    out += items[i];
+  }
+  return out;
+}
+
+bool isDigits(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
 }
 
 }  // namespace velan::platform

@@ -29,6 +29,10 @@ char32_t utf8Next(std::string_view s, std::size_t& pos);
 void utf8Append(std::string& out, char32_t cp);
 // True when the bytes are valid UTF-8.
 bool isValidUtf8(std::string_view s);
+// The same; `multibyte` becomes true when a sequence of several bytes was
+// seen before the first invalid one (it is left alone otherwise), so that a
+// reader checking a file line by line learns whether it held any.
+bool isValidUtf8(std::string_view s, bool& multibyte);
 
 // Number of characters (code points).
 std::size_t charCount(std::string_view utf8);
@@ -46,9 +50,19 @@ bool equalsNoCase(std::string_view a, std::string_view b);
 
 // Leading and trailing blanks (space, tab, CR, LF) removed.
 std::string trim(std::string_view s);
+// Leading and trailing spaces removed; tabs and line ends stay (the classic
+// Trim).
+std::string trimSpaces(std::string_view s);
 
 // The items of a list between separators; an empty text gives one empty
 // item. The views point into `text`.
 std::vector<std::string_view> split(std::string_view text, char separator);
+// The same items as strings of their own.
+std::vector<std::string> splitCopies(std::string_view text, char separator);
+// The items with the separator between each two (the reverse of split).
+std::string join(const std::vector<std::string>& items, char separator);
+
+// True when the text is not empty and holds only the digits 0-9.
+bool isDigits(std::string_view s);
 
 }  // namespace velan::platform

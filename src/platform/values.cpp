@@ -92,6 +92,12 @@ std::optional<std::int32_t> toLong(std::string_view text) {
   return toLong(*v);
 }
 
+std::optional<std::int64_t> toWhole(std::string_view text) {
+  const auto v = toDouble(text);
+  if (!v || *v < -9.0e15 || *v > 9.0e15) return std::nullopt;
+  return static_cast<std::int64_t>(roundHalfEven(*v));
+}
+
 std::string properCase(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());

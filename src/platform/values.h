@@ -25,6 +25,11 @@ double roundHalfEven(double value, int digits = 0);
 std::optional<std::int32_t> toLong(std::string_view text);
 // The same for a value already in hand.
 std::optional<std::int32_t> toLong(double value);
+// A numeric text as the nearest whole number, halves to even, for values
+// beyond 32 bits (identifiers, row numbers of large tables); nullopt when the
+// text is not numeric or the value lies beyond +-9e15, where a double no
+// longer holds every whole number.
+std::optional<std::int64_t> toWhole(std::string_view text);
 
 // Proper case: the first character and every character after a blank, tab,
 // line feed, vertical tab, form feed, carriage return or NUL become upper

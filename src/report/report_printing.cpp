@@ -5,7 +5,6 @@
 
 #include "platform/text.h"
 #include "platform/values.h"
-#include "report/report_text.h"
 #include "report/rtf_page.h"
 
 namespace velan::report {
@@ -44,12 +43,12 @@ std::optional<int> pageNumber(std::string_view part) {
 
 bool ParsePageList(std::string_view text, std::vector<int>& pages, std::string& message) {
   pages.clear();
-  for (const std::string& piece : splitAt(text, ',')) {
+  for (const std::string& piece : platform::splitCopies(text, ',')) {
     if (pages.size() >= static_cast<std::size_t>(kMaxPageList)) {
       message = "Příliš mnoho stránek.";
       return false;
     }
-    const auto parts = splitAt(piece, '-');
+    const auto parts = platform::splitCopies(piece, '-');
     if (parts.size() > 2) {
       message = "Chyba v zadání.";
       return false;

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/text.h"
 #include "platform/values.h"
-#include "report/report_text.h"
 #include "report/report_writer.h"
 
 namespace velan::report {
@@ -69,11 +69,11 @@ bool ReportWriter::columnMismatch(const char* operation, std::size_t fields) {
 
 void ReportWriter::applyWidthFields(std::string_view text, const char* operation, bool asCaps) {
   if (blnTableAbort) return;
-  const auto fields = splitAt(text, '|');
+  const auto fields = platform::splitCopies(text, '|');
   // A wrong count aborts the report's tables; the program goes on.
   if (columnMismatch(operation, fields.size())) return;
   for (long c = 0; c < lngColCount; ++c) {
-    const auto v = platform::toDouble(trimBlanks(fields[static_cast<std::size_t>(c)]));
+    const auto v = platform::toDouble(platform::trimSpaces(fields[static_cast<std::size_t>(c)]));
     if (!v) continue;  // an empty field keeps the width
     const double width = platform::roundHalfEven(*v);
     double& w = sngColWidths[static_cast<std::size_t>(c)];
@@ -143,15 +143,9 @@ void ReportWriter::FitWidthsToGridSpanning(const ReportGrid& grid) {
 
 bool ReportWriter::IsBoldRow(long row) const {
   if (strBoldRows.empty()) return false;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t p = strBoldRows.find(';', start);
-    const std::string entry = strBoldRows.substr(start, p == std::string::npos ? std::string::npos : p - start);
-    const auto v = platform::toDouble(entry);
-    if (v && static_cast<long>(platform::roundHalfEven(*v)) == row) return true;
-    if (p == std::string::npos) return false;
-    start = p + 1;
-  }
+  for (std::string_view entry : platform::split(strBoldRows, ';'))
+    if (const auto v = platform::toWhole(entry); v && *v == row) return true;
+  return false;
 }
 
 bool ReportWriter::IsSpanningRow(const ReportGrid& grid, long row) const {
@@ -180,7 +174,7 @@ void ReportWriter::SetBoldRows(std::string_view record) {
 
 void ReportWriter::SetTableHeader(std::string_view captions, TextArray& array, long row) {
   if (blnTableAbort) return;
-  const auto fields = splitAt(captions, '|');
+  const auto fields = platform::splitCopies(captions, '|');
   columnMismatch("SetTableHeader", fields.size());
   if (row < 0) return;
   if (array.size() <= static_cast<std::size_t>(row)) array.resize(static_cast<std::size_t>(row) + 1);
@@ -248,7 +242,7 @@ long ReportWriter::writeRows(const std::vector<std::string>& cells, const std::v
 
 long ReportWriter::addRecordCounted(std::string_view record) {
   if (blnTableAbort) return 0;
-  const auto fields = splitAt(record, '|');
+  const auto fields = platform::splitCopies(record, '|');
   if (columnMismatch("AddRecord", fields.size()) && static_cast<long>(fields.size()) < lngColCount)
     return 0;  // too few fields: nothing to put into the missing cells
   std::vector<std::string> cells;

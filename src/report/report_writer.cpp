@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/text.h"
-#include "report/report_text.h"
 
 namespace velan::report {
 
@@ -71,7 +70,7 @@ void ReportWriter::InitReport(int kind) {
 
 void ReportWriter::InitReport(int kind, int& orientation) {
   // Row mode from the platform code: 0 and 1 tab-stop rows, 2 plain rows.
-  const std::string code = trimBlanks(platformCode_);
+  const std::string code = platform::trimSpaces(platformCode_);
   if (code == "0" || code == "1")
     intRowMode = 2;
   else if (code == "2")
@@ -165,7 +164,7 @@ void ReportWriter::AddParagraph(std::string_view text) {
 }
 
 void ReportWriter::SetAlignment(std::string_view text) {
-  const std::string word = platform::toLower(trimBlanks(text));
+  const std::string word = platform::toLower(platform::trimSpaces(text));
   if (word == "right")
     strAlign = "\\qr";
   else if (word == "center")
@@ -210,7 +209,7 @@ void ReportWriter::EndReport() {
 }
 
 std::vector<std::string> ReportWriter::WrapText(std::string_view text, double width) const {
-  const std::vector<std::string> words = splitAt(trimBlanks(text), ' ');
+  const std::vector<std::string> words = platform::splitCopies(platform::trimSpaces(text), ' ');
   std::vector<std::string> lines;
   std::string current;
   const double blank1 = sngBlankWidth, blank2 = sngPrinterBlankWidth;
@@ -223,7 +222,7 @@ std::vector<std::string> ReportWriter::WrapText(std::string_view text, double wi
     if (fits) {
       current = candidate;
     } else if (!current.empty()) {
-      lines.push_back(trimBlanks(current));
+      lines.push_back(platform::trimSpaces(current));
       current = words[i];
     } else {
       current = words[i];

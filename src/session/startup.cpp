@@ -23,12 +23,6 @@ using platform::Dialogs;
 
 namespace {
 
-std::vector<std::string> splitCommas(std::string_view s) {
-  std::vector<std::string> items;
-  for (std::string_view item : platform::split(s, ',')) items.emplace_back(item);
-  return items;
-}
-
 // A folder as the messages show it: no trailing separator.
 std::string shownFolder(const fs::path& p) {
   std::string s = p.string();
@@ -51,8 +45,8 @@ void setStartValues(Session& s) {
   s.blnDveVerze = false;
   // The plain row layout of the report writer.
   s.strPlatformaOS = "2";
-  s.strPredponyParcel = splitCommas(store::kPredponyParcel);
-  s.strMalaSlova = splitCommas(store::kMalaSlova);
+  s.strPredponyParcel = platform::splitCopies(store::kPredponyParcel, ',');
+  s.strMalaSlova = platform::splitCopies(store::kMalaSlova, ',');
   s.lngKodKU = 0;
   s.strNazevKU.clear();
 }

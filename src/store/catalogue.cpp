@@ -6,6 +6,7 @@
 
 #include "platform/files.h"
 #include "platform/text.h"
+#include "store/columns.h"
 #include "store/store_layout.h"
 #include "store/table.h"
 
@@ -13,31 +14,10 @@ namespace velan::store {
 
 namespace {
 
-bool allDigits(std::string_view s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-bool endsWith(std::string_view s, std::string_view tail) {
-  return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
-}
-
 std::string stripZeros(std::string_view s) {
   std::size_t i = 0;
   while (i + 1 < s.size() && s[i] == '0') ++i;
   return std::string(s.substr(i));
-}
-
-// Splits at every separator (two in a row give an empty field).
-std::vector<std::string> splitAt(std::string_view line, char sep) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t end = line.find(sep, start);
-    parts.emplace_back(line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-    if (end == std::string_view::npos) break;
-    start = end + 1;
-  }
-  return parts;
 }
 
 // Lines of a version list as UTF-8; nullopt when the file is missing.
@@ -68,11 +48,11 @@ std::optional<Table> readTerritoryTable(const fs::path& dataFolder) {
   return t;
 }
 
-bool isTerritoryFolderName(std::string_view name) { return name.size() == 6 && allDigits(name); }
+bool isTerritoryFolderName(std::string_view name) { return name.size() == 6 && platform::isDigits(name); }
 
 }  // namespace
 
-bool isVersionId(std::string_view s) { return s.size() == 6 && allDigits(s); }
+bool isVersionId(std::string_view s) { return s.size() == 6 && platform::isDigits(s); }
 
 std::string versionText(std::string_view id) {
   auto part = [&](std::size_t pos) { return pos < id.size() ? std::string(id.substr(pos, 2)) : std::string(); };
@@ -80,9 +60,9 @@ std::string versionText(std::string_view id) {
 }
 
 std::string versionIdFromText(std::string_view text) {
-  const auto parts = splitAt(text, '.');
+  const auto parts = platform::split(text, '.');
   if (parts.size() != 3) return {};
-  return parts[2] + parts[1] + parts[0];
+  return std::string(parts[2]).append(parts[1]).append(parts[0]);
 }
 
 std::string reportDate(std::string_view id) {
@@ -92,7 +72,7 @@ std::string reportDate(std::string_view id) {
 }
 
 std::optional<std::string> queryFileVersion(std::string_view name) {
-  if (!endsWith(name, ".out") || name.empty() || name[0] != 't') return std::nullopt;
+  if (!name.ends_with(".out") || name.empty() || name[0] != 't') return std::nullopt;
   if (name.find('.') == 7) return std::string();  // "t" + code + ".out": undated
   if (name.size() < 11 || !isVersionId(name.substr(1, 6))) return std::nullopt;
   return std::string(name.substr(1, 6));
@@ -180,7 +160,7 @@ void VytvorSeznamKU(const fs::path& remoteData, const fs::path& localData) {
   const auto table = readTerritoryTable(localData);
   if (!table) return;
   std::set<std::string> codes;
-  for (int r = 1; r <= table->lastRecord(); ++r) codes.insert(platform::trim(table->at(0, r)));
+  for (int r = 1; r <= table->lastRecord(); ++r) codes.insert(platform::trim(table->at(col::KATUZE::KOD, r)));
   std::vector<std::string> lines;
   for (const auto& name : platform::listFolders(remoteData)) {
     if (!isTerritoryFolderName(name) || !codes.count(name)) continue;
@@ -195,7 +175,7 @@ bool CtiSznKU(const fs::path& folder, VersionMap& colVerzeKU) {
   const auto lines = readListLines(dataFilePath(folder, kVersionListFileName));
   if (!lines) return false;
   for (const auto& line : *lines) {
-    const auto f = splitAt(line, ' ');
+    const auto f = platform::split(line, ' ');
     if (f.size() >= 2 && !f[0].empty()) colVerzeKU.emplace(f[0], f[1]);
   }
   return !colVerzeKU.empty();
@@ -207,7 +187,7 @@ std::string NajdiPoslVerzi(const fs::path& file) {
   if (!lines) return {};
   std::string best(kNoVersion);
   for (const auto& line : *lines) {
-    const auto f = splitAt(line, ' ');
+    const auto f = platform::split(line, ' ');
     if (f.size() >= 2 && f[1] > best) best = f[1];
   }
   return best;
@@ -218,8 +198,8 @@ bool ZapisSeznamKU(const fs::path& dataFolder, int intTrid) {
   if (!table) return false;
   std::vector<std::string> codes, names;
   for (int r = 1; r <= table->lastRecord(); ++r) {
-    codes.push_back(platform::trim(table->get(0, r)));
-    names.push_back(platform::trim(table->get(2, r)));
+    codes.push_back(platform::trim(table->get(col::KATUZE::KOD, r)));
+    names.push_back(platform::trim(table->get(col::KATUZE::NAZEV, r)));
   }
   if (intTrid == 1)
     TridPoleSKlicem(codes, names);

@@ -19,34 +19,6 @@ using V = col::VLA;
 using U = res::UV;
 using W = res::ObOrg;
 
-std::vector<std::string> splitBlanks(std::string_view text) {
-  std::vector<std::string> words;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t end = text.find(' ', start);
-    words.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-    if (end == std::string_view::npos) break;
-    start = end + 1;
-  }
-  return words;
-}
-
-std::string joinBlanks(const std::vector<std::string>& words) {
-  std::string out;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    if (i) out += ' ';
-    out += words[i];
-  }
-  return out;
-}
-
-// Whole number of a numeric cell, nullopt otherwise.
-std::optional<long long> number(std::string_view cell) {
-  const auto d = platform::toDouble(cell);
-  if (!d || *d < -9.0e15 || *d > 9.0e15) return std::nullopt;
-  return static_cast<long long>(platform::roundHalfEven(*d));
-}
-
 std::string zeroPadded(long long v, int digits) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%0*lld", digits, v);
@@ -54,7 +26,7 @@ std::string zeroPadded(long long v, int digits) {
 }
 
 bool isPair(const Table& opsub, int row) {
-  const auto v = number(opsub.get(O::CHAROS_KOD, row));
+  const auto v = platform::toWhole(opsub.get(O::CHAROS_KOD, row));
   return v && *v == 1 && opsub.get(O::OPSUB_TYPE, row) != "OPO";
 }
 
@@ -68,10 +40,10 @@ std::string identityOf(const Table& opsub, int row) {
   if (opsub.get(O::OPSUB_TYPE, row) == "OPO") {
     const std::string& ico = opsub.get(O::ICO, row);
     std::string text = ico;
-    if (const auto v = number(ico)) text = zeroPadded(*v, 8);
+    if (const auto v = platform::toWhole(ico)) text = zeroPadded(*v, 8);
     const std::string& sup = opsub.get(O::DOPLNEK_ICO, row);
     if (!sup.empty()) {
-      const auto s = number(sup);
+      const auto s = platform::toWhole(sup);
       text += "-" + (s ? zeroPadded(*s, 3) : sup);
     }
     return text;
@@ -107,7 +79,7 @@ std::string nameText(const Table& opsub, int row) {
   if (text != "   , ") return text;
   const std::string& name = opsub.get(O::NAZEV, row);
   if (opsub.get(O::OPSUB_TYPE, row) == "OPO") return name + ", ";
-  std::vector<std::string> words = splitBlanks(platform::trim(name));
+  std::vector<std::string> words = platform::splitCopies(platform::trim(name), ' ');
   if (words.size() < 2) return name + ", ";
   std::size_t i = 0;
   if (JeTitul(words[0])) {
@@ -116,7 +88,7 @@ std::string nameText(const Table& opsub, int row) {
   }
   if (opsub.get(O::OPSUB_TYPE, row) == "OFO" && i + 1 < words.size()) {
     std::swap(words[i], words[i + 1]);
-    return joinBlanks(words) + ", ";
+    return platform::join(words, ' ') + ", ";
   }
   return name + ", ";
 }
@@ -263,7 +235,7 @@ void HledejVlastnika(std::string& text, int mode, const TableSet& set, const LvI
   const std::string upper = platform::toUpper(text);
   std::string icoKey;
   if (mode == 2) {
-    const auto v = number(text.substr(0, text.find('-')));
+    const auto v = platform::toWhole(text.substr(0, text.find('-')));
     if (v && *v >= 0) icoKey = zeroPadded(*v, 8);
   }
   for (int r = 1; r <= nOs; ++r) {
@@ -276,7 +248,7 @@ void HledejVlastnika(std::string& text, int mode, const TableSet& set, const LvI
       if (!text.empty()) {
         match = opsub.get(O::RODNE_CISLO, r) == text;
         if (!match && !icoKey.empty()) {
-          const auto ico = number(opsub.get(O::ICO, r));
+          const auto ico = platform::toWhole(opsub.get(O::ICO, r));
           match = ico && zeroPadded(*ico, 8) == icoKey;
         }
       }
@@ -361,7 +333,7 @@ std::string AdresaOS(const Table& opsub, int row) {
 std::string PrijmeniKlic(std::string_view name) {
   const std::string clean = UpravMezery(name);
   if (clean.empty()) return {};
-  const std::vector<std::string> words = splitBlanks(clean);
+  const std::vector<std::string> words = platform::splitCopies(clean, ' ');
   if (words[0] == "SJM") return words.size() > 1 ? words[1] : std::string();
   std::size_t i = 0;
   while (i < words.size() && JeTitul(words[i])) ++i;
@@ -371,7 +343,7 @@ std::string PrijmeniKlic(std::string_view name) {
 std::string UpravMezery(std::string_view text) {
   std::vector<std::string> words;
   forEachItem(text, ' ', [&](std::string_view w) { words.emplace_back(w); });
-  return joinBlanks(words);
+  return platform::join(words, ' ');
 }
 
 }  // namespace velan::store

@@ -24,13 +24,6 @@ fs::path sibling(const fs::path& dataFolder, const char* suffix) {
 
 fs::path plain(const fs::path& dataFolder) { return sibling(dataFolder, ""); }
 
-bool allDigits(const std::string& s) {
-  if (s.empty()) return false;
-  for (unsigned char c : s)
-    if (!std::isdigit(c)) return false;
-  return true;
-}
-
 bool diskFull(const std::error_code& ec) { return ec.value() == ENOSPC || ec.value() == EDQUOT; }
 
 [[noreturn]] void cannotMakeFolder(const fs::path& p, const std::error_code& ec) {
@@ -148,7 +141,7 @@ StagedStore::StagedStore(const fs::path& dataFolder, Start start)
   for (const auto& e : fs::directory_iterator(data_)) {
     const std::string name = e.path().filename().string();
     if (e.is_directory()) {
-      if (!allDigits(name)) cloneTree(e.path(), staging_ / name);
+      if (!platform::isDigits(name)) cloneTree(e.path(), staging_ / name);
     } else if (e.is_regular_file() && !replacedByNewDatabase(name)) {
       linkOrCopy(e.path(), staging_ / name);
     }

@@ -11,14 +11,6 @@ namespace velan::store {
 
 namespace {
 
-// A whole-number value of a numeric cell; nullopt otherwise.
-std::optional<std::int64_t> wholeNumber(const std::string& cell) {
-  if (cell.empty()) return std::nullopt;
-  const auto d = platform::toDouble(cell);
-  if (!d || *d < -9.0e18 || *d > 9.0e18) return std::nullopt;
-  return static_cast<std::int64_t>(platform::roundHalfEven(*d));
-}
-
 template <class K>
 std::size_t indexBytes(const KeyIndex<K>& ix) {
   std::size_t n = ix.keys.capacity() * sizeof(K) + ix.perm.capacity() * sizeof(std::int32_t);
@@ -86,7 +78,7 @@ void KlicBDP(Table& bdp, const Table& par) {
     // Field 6 holds the parcel's row in the PAR section; a link that did not
     // resolve keeps the exchange file's parcel ID, which is the ID itself.
     std::string parcel;
-    if (const auto row = wholeNumber(bdp.at(col::BDP::RADEK_PAR, r))) {
+    if (const auto row = platform::toWhole(bdp.at(col::BDP::RADEK_PAR, r))) {
       if (*row >= 1 && *row <= par.lastRecord())
         parcel = par.at(col::PAR::ID, static_cast<int>(*row));
       else if (*row > par.lastRecord())
@@ -107,7 +99,7 @@ void DoplnOchranu(Table& par, const Table& rzo) {
   std::unordered_map<std::int64_t, int> byId;  // parcel ID -> first record
   bool byIdBuilt = false;
   for (int k = 1; k <= rzo.lastRecord(); ++k) {
-    const auto d = wholeNumber(rzo.get(col::RZO::RADEK_PAR, k));
+    const auto d = platform::toWhole(rzo.get(col::RZO::RADEK_PAR, k));
     if (!d || *d < 1) continue;
     int row = 0;
     if (*d <= n) {
@@ -115,7 +107,7 @@ void DoplnOchranu(Table& par, const Table& rzo) {
     } else {
       if (!byIdBuilt) {
         for (int r = n; r >= 1; --r)
-          if (const auto id = wholeNumber(par.at(P::ID, r))) byId[*id] = r;
+          if (const auto id = platform::toWhole(par.at(P::ID, r))) byId[*id] = r;
         byIdBuilt = true;
       }
       const auto it = byId.find(*d);
@@ -148,7 +140,7 @@ void DoplnKlicBudov(const Table& par, Table& bud) {
   if (buildings < 1 || bud.lastField() < col::BUD::KLIC_PARCELY) return;
   for (int r = 1; r <= par.lastRecord(); ++r) {
     if (par.get(P::IDENT_BUD, r) != "a" || par.get(P::RADEK_BUD, r).empty()) continue;
-    const auto b = wholeNumber(par.at(P::RADEK_BUD, r));
+    const auto b = platform::toWhole(par.at(P::RADEK_BUD, r));
     if (!b || *b < 1 || *b > buildings) continue;
     try {
       bud.at(col::BUD::KLIC_PARCELY, static_cast<int>(*b)) =
@@ -174,7 +166,7 @@ void DoplnJednotky(TableSet& set) {
   using J = col::JED;
   if (units < 1 || jed.lastField() < J::CISLO_LV) return;
   for (int k = 1; k <= rl.lastRecord(); ++k) {
-    const auto u = wholeNumber(rl.get(col::RL::RADEK_JED, k));
+    const auto u = platform::toWhole(rl.get(col::RL::RADEK_JED, k));
     if (!u || *u < 1 || *u > units) continue;
     const int row = static_cast<int>(*u);
     if (jed.at(J::CISLO_LV, row).empty()) jed.at(J::CISLO_LV, row) = rl.get(col::RL::SEZNAM_LV, k);
@@ -188,7 +180,7 @@ void DoplnJednotky(TableSet& set) {
   bool built = false;
   for (int r = 1; r <= units; ++r) {
     if (!unresolvedRow(jed.at(J::RADEK_BUD, r))) continue;
-    const auto number = wholeNumber(jed.at(J::CISLO_JEDNOTKY, r));
+    const auto number = platform::toWhole(jed.at(J::CISLO_JEDNOTKY, r));
     if (!number || *number < 1) continue;
     if (!built) {
       for (int b = 1; b <= bud.lastRecord(); ++b) byHouseNumber[bud.get(col::BUD::CISLO_DOMOVNI, b)] = b;

@@ -5,7 +5,6 @@
 
 #include "platform/beep.h"
 #include "platform/text.h"
-#include "store/text_detail.h"
 
 namespace velan::store {
 
@@ -23,20 +22,6 @@ std::string toUtf8(const std::u32string& s) {
   return out;
 }
 
-std::vector<std::string> split(std::string_view text, char separator) {
-  const auto parts = detail::split(text, separator);
-  return {parts.begin(), parts.end()};
-}
-
-std::string join(const std::vector<std::string>& words) {
-  std::string out;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    if (i) out += ' ';
-    out += words[i];
-  }
-  return out;
-}
-
 // Upper-cases the character after the first `mark` of the word, unless the
 // mark is its last character.
 void upperAfterFirst(std::u32string& word, char32_t mark) {
@@ -45,7 +30,7 @@ void upperAfterFirst(std::u32string& word, char32_t mark) {
 }
 
 bool isOwnerSmallWord(std::string_view word) {
-  static const std::vector<std::string> words = split(kOwnerSmallWords, ',');
+  static const std::vector<std::string> words = platform::splitCopies(kOwnerSmallWords, ',');
   for (const std::string& w : words)
     if (platform::equalsNoCase(w, word)) return true;
   return false;
@@ -54,7 +39,7 @@ bool isOwnerSmallWord(std::string_view word) {
 }  // namespace
 
 std::string UpravJmeno(std::string_view text) {
-  std::vector<std::string> words = split(text, ' ');
+  std::vector<std::string> words = platform::splitCopies(text, ' ');
   if (words.size() < 2) return std::string(text);
   for (std::string& word : words) {
     if (word != platform::toUpper(word)) continue;
@@ -64,21 +49,21 @@ std::string UpravJmeno(std::string_view text) {
     word = toUtf8(w);
     if (isOwnerSmallWord(word)) word = platform::toLower(word);
   }
-  return join(words);
+  return platform::join(words, ' ');
 }
 
 void UpravNazevKU(std::string& name, std::string_view malaSlova) {
   name = properCase(name);
-  std::vector<std::string> words = split(name, ' ');
+  std::vector<std::string> words = platform::splitCopies(name, ' ');
   if (words.size() < 3) return;
-  const std::vector<std::string> small = split(malaSlova, ',');
+  const std::vector<std::string> small = platform::splitCopies(malaSlova, ',');
   for (std::size_t i = 1; i + 1 < words.size(); ++i)
     for (std::size_t k = 1; k < small.size() && k <= 8; ++k)
       if (words[i] == small[k]) {
         words[i] = platform::toLower(words[i]);
         break;
       }
-  name = join(words);
+  name = platform::join(words, ' ');
 }
 
 int FiltrKlavesy(int key, std::string_view allowed, int flag) {

@@ -37,25 +37,6 @@ bool deleteChosen(const fs::path& dataFolder, Choose choose) {
   return deleted;
 }
 
-std::vector<std::string> splitBlanks(const std::string& s) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t p = s.find(' ', start);
-    out.push_back(s.substr(start, p == std::string::npos ? std::string::npos : p - start));
-    if (p == std::string::npos) break;
-    start = p + 1;
-  }
-  return out;
-}
-
-std::string trimBlanks(std::string_view s) {
-  std::size_t a = 0, b = s.size();
-  while (a < b && s[a] == ' ') ++a;
-  while (b > a && s[b - 1] == ' ') --b;
-  return std::string(s.substr(a, b - a));
-}
-
 }  // namespace
 
 int deleteVersion(const fs::path& dataFolder, const std::string& code, const std::string& id) {
@@ -77,12 +58,12 @@ bool ZrusStarsi(const fs::path& dataFolder, int intPocetVerzi) {
 
 bool ZrusOznacene(const fs::path& dataFolder, std::string_view strOznVerze) {
   std::vector<std::string> marked;
-  for (const std::string& item : splitBlanks([&] {
+  for (const std::string& item : platform::splitCopies([&] {
          std::string s(strOznVerze);
          for (char& c : s)
            if (c == ';') c = ' ';
          return s;
-       }()))
+       }(), ' '))
     if (!item.empty()) marked.push_back(item);
   return deleteChosen(dataFolder, [&](const std::vector<std::string>& ids) {
     std::vector<std::string> out;
@@ -112,9 +93,9 @@ int ZrusPodleSeznamu(const fs::path& dataFolder) {
   if (!platform::isValidUtf8(text)) text = platform::cp1250ToUtf8(text);
   int result = 1;
   for (const std::string& raw : platform::splitLines(text)) {
-    const std::string line = trimBlanks(raw);
+    const std::string line = platform::trimSpaces(raw);
     if (line.empty()) continue;
-    const std::vector<std::string> f = splitBlanks(line);
+    const std::vector<std::string> f = platform::splitCopies(line, ' ');
     if (f.size() < 4) continue;
     std::size_t at = 0;  // index of the code field
     std::string code;

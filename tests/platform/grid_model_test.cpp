@@ -90,7 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
         SortCase{"noCase", SortKind::StringNoCaseAscending, {"Čáp", "beran", "Adam", "čáp"}, {"Adam", "beran", "Čáp", "čáp"}},
         SortCase{"numeric", SortKind::NumericAscending, {"10", "9", "-1", "x", "2,5"}, {"-1", "x", "2,5", "9", "10"}},
         SortCase{"numericDown", SortKind::NumericDescending, {"1", "30", "200"}, {"200", "30", "1"}},
-        SortCase{"generic", SortKind::GenericAscending, {"10", "9", "b", "a"}, {"9", "10", "a", "b"}}),
+        SortCase{"generic", SortKind::GenericAscending, {"10", "9", "b", "a"}, {"9", "10", "a", "b"}},
+        // A decimal comma makes a number, as the numeric test reads it.
+        SortCase{"genericComma", SortKind::GenericAscending, {"10", "2,5", "a"}, {"2,5", "10", "a"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GridModel, SortMovesWholeRowsWithColoursAndMergeMarks) {

@@ -53,3 +53,44 @@ TEST(CharHelpers, CountAndSubstringsByCharacters) {
   EXPECT_EQ(midChars("ab", 5, 2), "");
   EXPECT_EQ(trim(" \t x y \r\n"), "x y");
 }
+
+TEST(Utf8, ValidatorTellsInvalidSequencesAndSeenMultibyte) {
+  struct Case {
+    std::string text;
+    bool valid, multibyte;
+  };
+  const Case cases[] = {
+      {"", true, false},
+      {"plain ASCII text, longer than eight bytes", true, false},
+      {"Příliš žluťoučký kůň, €, 𝄞", true, true},
+      {"\xC3", false, false},                 // cut short
+      {"ab\xC3\xA1\x80", false, true},        // a lone continuation byte after a valid one
+      {"\xC0\xAF", false, false},             // overlong
+      {"\xE0\x80\xAF", false, false},         // overlong
+      {"\xED\xA0\x80", false, false},         // surrogate
+      {"\xF4\x90\x80\x80", false, false},     // beyond U+10FFFF
+      {"\xF8\x88\x80\x80\x80", false, false}, // five-byte form
+      {"abcdefgh\xE2\x82", false, false},     // cut short after the fast path
+  };
+  for (const Case& c : cases) {
+    bool multibyte = false;
+    EXPECT_EQ(isValidUtf8(c.text, multibyte), c.valid) << c.text;
+    EXPECT_EQ(multibyte, c.multibyte) << c.text;
+    EXPECT_EQ(isValidUtf8(c.text), c.valid) << c.text;
+  }
+}
+
+TEST(ListHelpers, SplitJoinTrimAndDigits) {
+  EXPECT_EQ(splitCopies("a;;b;", ';'), (std::vector<std::string>{"a", "", "b", ""}));
+  EXPECT_EQ(splitCopies("", ';'), (std::vector<std::string>{""}));
+  EXPECT_EQ(join({"a", "", "b"}, ' '), "a  b");
+  EXPECT_EQ(join({}, ' '), "");
+  EXPECT_EQ(join(splitCopies(" x  y ", ' '), ' '), " x  y ");
+  EXPECT_EQ(trimSpaces("  x y \t "), "x y \t");
+  EXPECT_EQ(trimSpaces("\tx "), "\tx");
+  EXPECT_TRUE(isDigits("0123456789"));
+  EXPECT_FALSE(isDigits(""));
+  EXPECT_FALSE(isDigits("12a"));
+  EXPECT_FALSE(isDigits(" 12"));
+  EXPECT_FALSE(isDigits("-1"));
+}

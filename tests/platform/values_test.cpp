@@ -31,6 +31,16 @@ TEST(ToLong, ConvertsNumericTextsWithinRange) {
   EXPECT_FALSE(toLong("abc").has_value());
 }
 
+TEST(ToWhole, ConvertsNumericTextsBeyond32Bits) {
+  EXPECT_EQ(toWhole(" 2933121306 "), 2933121306);
+  EXPECT_EQ(toWhole("2,5"), 2);
+  EXPECT_EQ(toWhole("-3.5"), -4);
+  EXPECT_EQ(toWhole("9000000000000000"), 9000000000000000);
+  EXPECT_FALSE(toWhole("9000000000000001").has_value());
+  EXPECT_FALSE(toWhole("").has_value());
+  EXPECT_FALSE(toWhole("12-3").has_value());
+}
+
 TEST(ProperCase, WordsStartAfterBlanksOnly) {
   EXPECT_EQ(properCase("HORNÍ-DOLNÍ LHOTA"), "Horní-dolní Lhota");
   EXPECT_EQ(properCase("ŘÍČANY U PRAHY"), "Říčany U Prahy");

@@ -3,6 +3,7 @@
 #include "lv/qt/nkn_form.h"
 #include "main/version_dialogs_qt.h"
 #include "main/window_slots_qt.h"
+#include "report/report_writer.h"
 #include "session/territory_choice.h"
 #include "session/version_dialogs.h"
 #include "store/columns.h"
@@ -14,16 +15,19 @@ namespace velan::ui {
 results::HeaderTexts SessionData::headerTexts() const {
   using O = store::col::OkresObec;
   const store::Table& oo = s_.matOkresObec;
-  results::HeaderTexts h;
-  h.okres = results::boxText(oo.get(O::KOD, 0), oo.get(O::NAZEV, 0));
-  h.obec = results::boxText(oo.get(O::KOD, s_.intIndexObce), oo.get(O::NAZEV, s_.intIndexObce));
-  h.katUz = results::boxText(s_.strVybrKodKU, s_.strVybrNazevKU);
-  h.datumVerze = store::DatumVerze(s_);
+  results::HeaderTexts h = results::headerTextsOf({oo.get(O::KOD, 0), oo.get(O::NAZEV, 0)},
+                                                  {oo.get(O::KOD, s_.intIndexObce), oo.get(O::NAZEV, s_.intIndexObce)},
+                                                  {s_.strVybrKodKU, s_.strVybrNazevKU}, store::DatumVerze(s_));
   if (!s_.strVerze2.empty()) h.datumVerze2 = store::DatumPoslVerze(s_.strVerze2);
+  h.datumPoslVerze = store::DatumPoslVerze(s_.strPoslVerze);
   return h;
 }
 
 std::filesystem::path SessionData::dataFolder() const { return store::dataFolderOf(s_.strCestaKoren); }
+
+std::filesystem::path SessionData::reportFolder() const {
+  return report::reportScratchFolder(s_.vCestaProgramu, s_.strCestaKoren, dataFolder());
+}
 
 ProgramNavigator::ProgramNavigator(Session& s, platform::Dialogs& dialogs,
                                    std::function<void(const std::string&)> showStatus)
@@ -38,13 +42,20 @@ void ProgramNavigator::openLv(std::int32_t lv) {
 }
 
 lv::NknForm* ProgramNavigator::openLvInSlot(std::int32_t lv) {
-  const int slot = s_.okna.DejSlotFormulare(dialogs_);
-  if (slot == 0) return nullptr;
-  auto* form = new lv::NknForm(context(), lv);
-  holdInSlot(s_.okna, slot, form);
-  form->intFrmIndex = slot;
-  form->show();
-  return form;
+  return showInSlot<lv::NknForm>([&] { return new lv::NknForm(context(), lv); });
+}
+
+void ProgramNavigator::showSingle(const std::string& name, QWidget* window) {
+  if (QWidget* open = shownSingle(name)) open->close();
+  holdSingle(s_.okna, name, window);
+  singles_[name] = window;
+  window->show();
+}
+
+QWidget* ProgramNavigator::shownSingle(const std::string& name) const {
+  const auto it = singles_.find(name);
+  QWidget* w = it == singles_.end() ? nullptr : it->second.data();
+  return w && !w->isHidden() ? w : nullptr;
 }
 
 // Targets whose windows are not built yet: their links are not painted, so

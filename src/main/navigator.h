@@ -6,10 +6,14 @@
 // The per-target switches: a link target is answered only when its window
 // exists. kOpenedTargets below is the one place where a new window turns
 // its target on, beside the opener it adds to ProgramNavigator.
+#include <QPointer>
+#include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
+#include "main/window_slots_qt.h"
 #include "platform/dialogs.h"
 #include "results/navigator.h"
 #include "results/window_context.h"
@@ -47,6 +51,7 @@ class SessionData : public results::DataView {
   const store::TerritoryState& territory() const override { return s_; }
   results::HeaderTexts headerTexts() const override;
   std::filesystem::path dataFolder() const override;
+  std::filesystem::path reportFolder() const override;
   std::string platformCode() const override { return s_.strPlatformaOS; }
   const std::vector<std::string>& parcelPrefixes() const override { return s_.strPredponyParcel; }
   std::uint64_t generation() const override { return s_.loadGeneration; }
@@ -83,11 +88,34 @@ class ProgramNavigator : public results::Navigator {
   // when no slot is free (the user has been told).
   lv::NknForm* openLvInSlot(std::int32_t lv);
 
+  // A drill-down window (any result window with intFrmIndex) in the first
+  // free window slot: `make` builds it only when a slot is free (else the
+  // user has been told and nullptr comes back); it gets its slot number,
+  // frees the slot whenever it closes, and is shown.
+  template <class W, class Make>
+  W* showInSlot(Make make) {
+    const int slot = s_.okna.DejSlotFormulare(dialogs_);
+    if (slot == 0) return nullptr;
+    W* w = make();
+    holdInSlot(s_.okna, slot, w);
+    w->intFrmIndex = slot;
+    w->show();
+    return w;
+  }
+  // The one shared window of its kind under its registry name ("psum",
+  // "pform" ...): the open one closes, the new one is registered (so that
+  // a territory choice closes it) and shown.
+  void showSingle(const std::string& name, QWidget* window);
+  // The shown shared window of that name, or nullptr (also while a closed
+  // one waits for its deletion).
+  QWidget* shownSingle(const std::string& name) const;
+
  private:
   Session& s_;
   platform::Dialogs& dialogs_;
   std::function<void(const std::string&)> showStatus_;
   SessionData data_;
+  std::map<std::string, QPointer<QWidget>> singles_;
 };
 
 }  // namespace velan::ui

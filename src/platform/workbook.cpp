@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <system_error>
 
@@ -183,21 +184,39 @@ ColumnRead readText(std::string bytes) {
 
 }  // namespace
 
-ColumnRead readFirstColumn(const std::filesystem::path& file, const WorkbookLimits& limits) {
-  std::string bytes;
+namespace {
+// The bytes of a file; nullopt with the message when it cannot be read.
+std::optional<std::string> fileBytes(const std::filesystem::path& file, std::string& error) {
   try {
-    bytes = readFile(file);
+    return readFile(file);
   } catch (const std::exception&) {
-    ColumnRead res;
-    res.error = "Soubor " + file.string() + " nelze přečíst.";
-    return res;
+    error = "Soubor " + file.string() + " nelze přečíst.";
+    return std::nullopt;
   }
-  switch (detectWorkbookKind(bytes)) {
+}
+}  // namespace
+
+ColumnRead readFirstColumn(const std::filesystem::path& file, const WorkbookLimits& limits) {
+  ColumnRead res;
+  std::optional<std::string> bytes = fileBytes(file, res.error);
+  if (!bytes) return res;
+  switch (detectWorkbookKind(*bytes)) {
     case WorkbookKind::Xls: return readXls(file);
-    case WorkbookKind::Xlsx: return readXlsxColumn(bytes, file, limits);
+    case WorkbookKind::Xlsx: return readXlsxColumn(*bytes, file, limits);
     case WorkbookKind::Text: break;
   }
-  return readText(std::move(bytes));
+  return readText(std::move(*bytes));
+}
+
+SheetRead readSheet(const std::filesystem::path& file, const WorkbookLimits& limits) {
+  SheetRead res;
+  const std::optional<std::string> bytes = fileBytes(file, res.error);
+  if (!bytes) return res;
+  if (detectWorkbookKind(*bytes) != WorkbookKind::Xlsx) {
+    res.error = unreadableWorkbook(file);
+    return res;
+  }
+  return readXlsxSheet(*bytes, file, limits);
 }
 
 }  // namespace velan::platform

@@ -66,6 +66,24 @@ struct WorkbookLimits {
 
 ColumnRead readFirstColumn(const std::filesystem::path& file, const WorkbookLimits& limits = {});
 
+// A cell of a sheet read back: its text (a number as numberText writes it)
+// and whether the workbook holds it as a number.
+struct SheetCell {
+  std::string text;
+  bool number = false;
+  bool operator==(const SheetCell&) const = default;
+};
+struct SheetRead {
+  bool ok = false;
+  // Rows from the sheet's row 1 to its last; each row as far as its last
+  // cell, empty cells empty.
+  std::vector<std::vector<SheetCell>> rows;
+  std::string error;  // Czech, names the file
+};
+// Every cell of the first sheet of an .xlsx workbook (an exported grid read
+// back); other files are refused with the message of an unreadable workbook.
+SheetRead readSheet(const std::filesystem::path& file, const WorkbookLimits& limits = {});
+
 // A number as a cell's text: whole numbers without decimals, others with up
 // to 15 significant digits.
 std::string numberText(double v);

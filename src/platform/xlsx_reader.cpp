@@ -210,10 +210,11 @@ std::string partPath(std::string_view target) {
   return out;
 }
 
-// A cell of column A: its text, or the shared string it names.
+// A cell: its text, or the shared string it names; whether it holds a number.
 struct ColumnCell {
   std::string text;
   long shared = -1;
+  bool number = false;
 };
 
 bool parseRowNumber(std::string_view s, long& row) {
@@ -246,10 +247,18 @@ std::string_view trimmed(std::string_view s) {
   return s;
 }
 
-// Column A of a sheet, by row number whatever order the rows come in.
+// Column A of a sheet, by row number whatever order the rows come in; or,
+// for a whole sheet, every cell with its place.
 class SheetPart : public XmlPart {
  public:
+  explicit SheetPart(bool wholeSheet = false) : whole_(wholeSheet) {}
   std::vector<ColumnCell> cells;  // index: row - 1
+  struct Placed {
+    long row;
+    int col;
+    ColumnCell cell;
+  };
+  std::vector<Placed> placed;  // whole sheet: every cell in file order
   long lastRow = 0;
 
   void start(std::string_view name, const XML_Char** attrs) override {
@@ -303,7 +312,8 @@ class SheetPart : public XmlPart {
 
   void end(std::string_view name) override {
     if (name == "c" && inCell_) {
-      if (col_ == 0) store();
+      if (whole_) placed.push_back({row_, col_, cellOf()});
+      else if (col_ == 0) store();
       inCell_ = inV_ = inIs_ = inT_ = false;
       phonetic_ = 0;
     } else if (name == "v") {
@@ -318,7 +328,7 @@ class SheetPart : public XmlPart {
   }
 
   void text(std::string_view s) override {
-    if (col_ != 0) return;
+    if (col_ != 0 && !whole_) return;
     if (inV_) value_ += s;
     if (inT_) inline_ += s;
   }
@@ -328,8 +338,11 @@ class SheetPart : public XmlPart {
 
   void store() {
     if (cells.size() < static_cast<std::size_t>(row_)) cells.resize(static_cast<std::size_t>(row_));
-    ColumnCell& cell = cells[static_cast<std::size_t>(row_ - 1)];
-    cell = ColumnCell{};
+    cells[static_cast<std::size_t>(row_ - 1)] = cellOf();
+  }
+
+  ColumnCell cellOf() const {
+    ColumnCell cell;
     const std::string_view v = trimmed(value_);
     if (type_ == "s") {
       long idx = -1;
@@ -344,10 +357,13 @@ class SheetPart : public XmlPart {
     } else if (!v.empty()) {
       double d = 0;
       const auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), d);
-      cell.text = ec == std::errc() && ptr == v.data() + v.size() ? numberText(d) : std::string(v);
+      cell.number = ec == std::errc() && ptr == v.data() + v.size();
+      cell.text = cell.number ? numberText(d) : std::string(v);
     }
+    return cell;
   }
 
+  bool whole_ = false;
   long row_ = 0;
   int col_ = -1;
   bool inCell_ = false, inV_ = false, inIs_ = false, inT_ = false;
@@ -401,11 +417,12 @@ class SharedStringsPart : public XmlPart {
 
 }  // namespace
 
-ColumnRead readXlsxColumn(std::string_view bytes, const std::filesystem::path& file, const WorkbookLimits& limits) {
-  ColumnRead res;
-  res.kind = WorkbookKind::Xlsx;
-  res.error = unreadableWorkbook(file);
+namespace {
 
+// The first sheet of a workbook in memory, and the shared strings its cells
+// name; false when the workbook cannot be read.
+bool readFirstSheet(std::string_view bytes, SheetPart& sheet, std::map<long, std::string>& shared,
+                    const WorkbookLimits& limits) {
   zip_error_t zerr;
   zip_error_init(&zerr);
   zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &zerr);
@@ -414,42 +431,67 @@ ColumnRead readXlsxColumn(std::string_view bytes, const std::filesystem::path& f
   zip_error_fini(&zerr);
   if (!zip) {
     if (source) zip_source_free(source);
-    return res;
+    return false;
   }
 
   // The first sheet through the workbook's relationships, else by its usual name.
   WorkbookPart workbook;
-  if (readPart(zip.get(), "xl/workbook.xml", workbook, limits) == PartStatus::Damaged) return res;
+  if (readPart(zip.get(), "xl/workbook.xml", workbook, limits) == PartStatus::Damaged) return false;
   RelationshipsPart rels(workbook.firstSheetId);
-  if (readPart(zip.get(), "xl/_rels/workbook.xml.rels", rels, limits) == PartStatus::Damaged) return res;
+  if (readPart(zip.get(), "xl/_rels/workbook.xml.rels", rels, limits) == PartStatus::Damaged) return false;
   const std::string sheetPath = rels.sheetTarget.empty() ? "xl/worksheets/sheet1.xml" : partPath(rels.sheetTarget);
-
-  SheetPart sheet;
-  if (readPart(zip.get(), sheetPath, sheet, limits) != PartStatus::Ok) return res;
+  if (readPart(zip.get(), sheetPath, sheet, limits) != PartStatus::Ok) return false;
 
   std::vector<long> wanted;
   for (const ColumnCell& c : sheet.cells)
     if (c.shared >= 0) wanted.push_back(c.shared);
-  std::map<long, std::string> shared;
+  for (const SheetPart::Placed& p : sheet.placed)
+    if (p.cell.shared >= 0) wanted.push_back(p.cell.shared);
   if (!wanted.empty()) {
     std::sort(wanted.begin(), wanted.end());
     wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
     SharedStringsPart strings(std::move(wanted));
     const std::string path =
         rels.sharedStringsTarget.empty() ? "xl/sharedStrings.xml" : partPath(rels.sharedStringsTarget);
-    if (readPart(zip.get(), path, strings, limits) == PartStatus::Damaged) return res;
+    if (readPart(zip.get(), path, strings, limits) == PartStatus::Damaged) return false;
     shared = std::move(strings.strings);
   }
+  return true;
+}
 
+std::string textOf(ColumnCell& c, const std::map<long, std::string>& shared) {
+  if (c.shared < 0) return std::move(c.text);
+  const auto it = shared.find(c.shared);
+  return it != shared.end() ? it->second : std::string();
+}
+
+}  // namespace
+
+ColumnRead readXlsxColumn(std::string_view bytes, const std::filesystem::path& file, const WorkbookLimits& limits) {
+  ColumnRead res;
+  res.kind = WorkbookKind::Xlsx;
+  res.error = unreadableWorkbook(file);
+  SheetPart sheet;
+  std::map<long, std::string> shared;
+  if (!readFirstSheet(bytes, sheet, shared, limits)) return res;
   res.values.assign(static_cast<std::size_t>(sheet.lastRow), std::string());
-  for (std::size_t r = 0; r < sheet.cells.size(); ++r) {
-    ColumnCell& c = sheet.cells[r];
-    if (c.shared >= 0) {
-      const auto it = shared.find(c.shared);
-      if (it != shared.end()) res.values[r] = it->second;
-    } else {
-      res.values[r] = std::move(c.text);
-    }
+  for (std::size_t r = 0; r < sheet.cells.size(); ++r) res.values[r] = textOf(sheet.cells[r], shared);
+  res.ok = true;
+  res.error.clear();
+  return res;
+}
+
+SheetRead readXlsxSheet(std::string_view bytes, const std::filesystem::path& file, const WorkbookLimits& limits) {
+  SheetRead res;
+  res.error = unreadableWorkbook(file);
+  SheetPart sheet(true);
+  std::map<long, std::string> shared;
+  if (!readFirstSheet(bytes, sheet, shared, limits)) return res;
+  res.rows.assign(static_cast<std::size_t>(sheet.lastRow), {});
+  for (SheetPart::Placed& p : sheet.placed) {
+    auto& row = res.rows[static_cast<std::size_t>(p.row - 1)];
+    if (row.size() <= static_cast<std::size_t>(p.col)) row.resize(static_cast<std::size_t>(p.col) + 1);
+    row[static_cast<std::size_t>(p.col)] = SheetCell{textOf(p.cell, shared), p.cell.number};
   }
   res.ok = true;
   res.error.clear();

@@ -12,6 +12,8 @@ namespace velan::platform {
 // Reads the workbook held in `bytes`; `file` only names it in the message.
 ColumnRead readXlsxColumn(std::string_view bytes, const std::filesystem::path& file,
                           const WorkbookLimits& limits = {});
+// Every cell of the first sheet of the workbook held in `bytes`.
+SheetRead readXlsxSheet(std::string_view bytes, const std::filesystem::path& file, const WorkbookLimits& limits = {});
 
 // The message of a workbook that cannot be read.
 std::string unreadableWorkbook(const std::filesystem::path& file);

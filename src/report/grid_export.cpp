@@ -1,9 +1,12 @@
 #include "report/grid_export.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "platform/text.h"
+#include "platform/values.h"
 #include "platform/workbook.h"
 
 namespace velan::report {
@@ -29,14 +32,20 @@ bool save(platform::WorkbookWriter& wb, const std::string& fileName, std::string
 
 }  // namespace
 
-bool GridDoExcelu(const std::string& fileName, const platform::GridModel& grid, std::string* error) {
+bool GridDoExcelu(const std::string& fileName, const platform::GridModel& grid, std::string* error,
+                  const std::vector<int>& numericColumns) {
   if (error) error->clear();
   if (fileName.empty()) return false;
   const std::vector<int> cols = visibleColumns(grid, 0);
   platform::WorkbookWriter wb;
   for (int r = 0; r < grid.rows(); ++r) {
-    for (std::size_t k = 0; k < cols.size(); ++k) putText(wb, r, static_cast<int>(k), grid.text(r, cols[k]));
-    wb.setNumber(r, static_cast<int>(cols.size()), r);
+    for (std::size_t k = 0; k < cols.size(); ++k) {
+      const std::string& text = grid.text(r, cols[k]);
+      const bool numeric = std::find(numericColumns.begin(), numericColumns.end(), cols[k]) != numericColumns.end();
+      const std::optional<double> value = numeric ? platform::toDouble(text) : std::nullopt;
+      if (value) wb.setNumber(r, static_cast<int>(k), *value);
+      else putText(wb, r, static_cast<int>(k), text);
+    }
   }
   return save(wb, fileName, error);
 }
@@ -68,7 +77,7 @@ std::string workbookFileName(const std::string& chosen) {
 }
 
 bool exportGrid(const platform::GridModel& grid, ExportStyle style, const AskSaveFile& ask, const ShowMessage& show,
-                const MayReplace& mayReplace) {
+                const MayReplace& mayReplace, const std::vector<int>& numericColumns) {
   if (!ask) return false;
   const std::string chosen = ask(kWorkbookFilter, kWorkbookExtension);
   if (chosen.empty()) return false;
@@ -78,20 +87,21 @@ bool exportGrid(const platform::GridModel& grid, ExportStyle style, const AskSav
       !(mayReplace && mayReplace(name)))
     return false;
   std::string error;
-  const bool ok = style == ExportStyle::Rows ? GridDoExcelu(name, grid, &error) : GridDoExceluParc(name, grid, &error);
+  const bool ok = style == ExportStyle::Rows ? GridDoExcelu(name, grid, &error, numericColumns)
+                                             : GridDoExceluParc(name, grid, &error);
   if (!ok && show) show("Export do sešitu se nezdařil.\n" + error);
   return ok;
 }
 
 bool exportGrid(const platform::GridModel& grid, ExportStyle style, platform::Dialogs& dialogs,
-                const std::string& defaultName) {
+                const std::string& defaultName, const std::vector<int>& numericColumns) {
   return exportGrid(
       grid, style,
       [&](const std::string& filter, const std::string&) {
         return dialogs.saveFile(kExportTitle, filter, defaultName).value_or(std::string());
       },
       [&](const std::string& text) { dialogs.message(text); },
-      [&](const std::string& file) { return platform::mayReplaceFile(file, dialogs); });
+      [&](const std::string& file) { return platform::mayReplaceFile(file, dialogs); }, numericColumns);
 }
 
 }  // namespace velan::report

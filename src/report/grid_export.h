@@ -1,10 +1,13 @@
 #pragma once
-// Export of a result grid to a workbook (.xlsx). Every cell is written as a
-// typed text cell with the grid's exact text, so nothing is read as a date
-// or a formula. The sheet holds the grid's visible columns in their order
-// (hidden ones, such as the sort key, are left out).
+// Export of a result grid to a workbook (.xlsx). Cells are written as typed
+// text cells with the grid's exact text, so nothing is read as a date or a
+// formula, and identifiers keep their leading zeros; only the columns that
+// the window names numeric (areas, counts) get number cells. The sheet holds
+// the grid's visible columns in their order (hidden ones, such as the sort
+// key, are left out).
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/dialogs.h"
 #include "platform/grid_model.h"
@@ -15,11 +18,14 @@ namespace velan::report {
 inline constexpr const char* kWorkbookFilter = "Soubory *.xlsx|*.xlsx";
 inline constexpr const char* kWorkbookExtension = "xlsx";
 
-// Writes every row of the grid, caption row first, its visible columns, and
-// after them the grid row number as a number (0 in the caption row). An empty
-// file name writes nothing and returns false with an empty error. On failure
-// returns false with a Czech message in `error`; no file is left behind.
-bool GridDoExcelu(const std::string& fileName, const platform::GridModel& grid, std::string* error = nullptr);
+// Writes every row of the grid, caption row first, its visible columns. A
+// cell of a column in `numericColumns` whose text is a number (with "." or
+// "," as its decimal mark) becomes a number cell; every other cell a text
+// cell. An empty file name writes nothing and returns false with an empty
+// error. On failure returns false with a Czech message in `error`; no file
+// is left behind.
+bool GridDoExcelu(const std::string& fileName, const platform::GridModel& grid, std::string* error = nullptr,
+                  const std::vector<int>& numericColumns = {});
 
 // The export of the grid of listed parcels, whose spanning rows repeat one
 // text in every cell: per row, with f the text of column 0, the first sheet
@@ -46,11 +52,11 @@ using AskSaveFile = std::function<std::string(const std::string& filter, const s
 using ShowMessage = std::function<void(const std::string& text)>;
 using MayReplace = std::function<bool(const std::string& file)>;
 bool exportGrid(const platform::GridModel& grid, ExportStyle style, const AskSaveFile& ask, const ShowMessage& show,
-                const MayReplace& mayReplace = {});
+                const MayReplace& mayReplace = {}, const std::vector<int>& numericColumns = {});
 // The same through the dialog interface: the save dialog titled
 // kExportTitle, the question before replacing, the failure message.
 inline constexpr const char* kExportTitle = "Export do sešitu";
 bool exportGrid(const platform::GridModel& grid, ExportStyle style, platform::Dialogs& dialogs,
-                const std::string& defaultName = {});
+                const std::string& defaultName = {}, const std::vector<int>& numericColumns = {});
 
 }  // namespace velan::report

@@ -4,4 +4,23 @@ namespace velan::results {
 
 std::string boxText(const std::string& code, const std::string& name) { return code + "    " + name; }
 
+std::string reportText(const std::string& code, const std::string& name) { return code + " " + name; }
+
+HeaderTexts headerTextsOf(const CodeName& okres, const CodeName& obec, const CodeName& katUz,
+                          std::string datumVerze) {
+  HeaderTexts h;
+  h.okres = boxText(okres.code, okres.name);
+  h.obec = boxText(obec.code, obec.name);
+  h.katUz = boxText(katUz.code, katUz.name);
+  h.okresReport = reportText(okres.code, okres.name);
+  h.obecReport = reportText(obec.code, obec.name);
+  h.katUzReport = reportText(katUz.code, katUz.name);
+  h.datumVerze = std::move(datumVerze);
+  return h;
+}
+
+std::filesystem::path TableDataView::reportFolder() const {
+  return report.empty() ? std::filesystem::temp_directory_path() : report;
+}
+
 }  // namespace velan::results

@@ -28,13 +28,32 @@ namespace velan::results {
 
 // Texts of the header boxes of the current territory: code, four blanks,
 // name (boxText), and the report dates of the loaded versions (d.m.yyyy).
+// The reports' label/value block writes code, one blank, name
+// (reportText); the all-territory windows show the store's newest date.
 struct HeaderTexts {
   std::string okres, obec, katUz;
   std::string datumVerze, datumVerze2;
+  std::string okresReport, obecReport, katUzReport;
+  std::string datumPoslVerze;
 };
 
 // "3306    Prachatice".
 std::string boxText(const std::string& code, const std::string& name);
+// "3306 Prachatice".
+std::string reportText(const std::string& code, const std::string& name);
+// Both texts of the district, the municipality and the territory, each
+// given as {code, name}, and the version date.
+struct CodeName {
+  std::string code, name;
+};
+HeaderTexts headerTextsOf(const CodeName& okres, const CodeName& obec, const CodeName& katUz,
+                          std::string datumVerze);
+
+// The message of a link in a window whose data are no longer the loaded
+// ones (another territory or other versions were loaded since it filled):
+// the window keeps its rows, its links open nothing.
+inline constexpr const char* kOknoJinehoKU =
+    "Okno patří k jinému katastrálnímu území nebo verzi; odkaz nelze otevřít.";
 
 // The loaded data, read-only. The program implements it over its session
 // (main/navigator.h); tests over tables of their own.
@@ -57,6 +76,8 @@ class DataView {
   virtual HeaderTexts headerTexts() const = 0;
   // The data folder of the store (root/data/): the all-territory tables.
   virtual std::filesystem::path dataFolder() const = 0;
+  // The folder of the report writer's scratch files.
+  virtual std::filesystem::path reportFolder() const = 0;
   // The report writer's platform code (strPlatformaOS) and the parcel-number
   // prefixes by parcel kind (strPredponyParcel, 0..9).
   virtual std::string platformCode() const = 0;
@@ -92,6 +113,7 @@ struct TableDataView : DataView {
   store::TerritoryState state;
   HeaderTexts header;
   std::filesystem::path data;
+  std::filesystem::path report;  // the system's temporary folder when empty
   std::vector<std::string> prefixes;
   std::uint64_t gen = 1;
 
@@ -105,6 +127,7 @@ struct TableDataView : DataView {
   const store::TerritoryState& territory() const override { return state; }
   HeaderTexts headerTexts() const override { return header; }
   std::filesystem::path dataFolder() const override { return data; }
+  std::filesystem::path reportFolder() const override;
   std::string platformCode() const override { return "2"; }
   const std::vector<std::string>& parcelPrefixes() const override { return prefixes; }
   std::uint64_t generation() const override { return gen; }

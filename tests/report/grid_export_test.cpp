@@ -44,23 +44,34 @@ void fillList(GridModel& g) {
 
 }  // namespace
 
-TEST(GridExport, WritesVisibleColumnsAsExactTextAndRowNumbers) {
+TEST(GridExport, WritesVisibleColumnsAsExactTextAndNumbersOnlyWhereNamed) {
   GridModel g;
   fillList(g);
+  g.setText(1, 0, "0012");  // an identifier with leading zeros
   const fs::path file = tempDir() / "list.xlsx";
   std::string error;
   ASSERT_TRUE(GridDoExcelu(file.string(), g, &error)) << error;
   const ColumnRead back = readFirstColumn(file);
   ASSERT_TRUE(back.ok) << back.error;
-  EXPECT_EQ(back.values, (std::vector<std::string>{"Parcela", "+12/3", "st.5"})) << "no '&', no trailing blank";
-  const auto sheet = velan::testing::zipMember(file, "xl/worksheets/sheet1.xml");
+  EXPECT_EQ(back.values, (std::vector<std::string>{"Parcela", "0012", "st.5"})) << "no '&', no trailing blank";
+  auto sheet = velan::testing::zipMember(file, "xl/worksheets/sheet1.xml");
   ASSERT_TRUE(sheet);
   EXPECT_NE(sheet->find("<c r=\"B3\" s=\"1\" t=\"inlineStr\"><is><t>=SUM(A1)</t>"), std::string::npos);
   EXPECT_EQ(sheet->find("<f>"), std::string::npos) << "no formula";
   EXPECT_EQ(sheet->find("Tel"), std::string::npos) << "hidden columns stay out";
   EXPECT_EQ(sheet->find("0001"), std::string::npos);
-  EXPECT_NE(sheet->find("<c r=\"C1\"><v>0</v></c>"), std::string::npos) << "row number of the caption row";
-  EXPECT_NE(sheet->find("<c r=\"C3\"><v>2</v></c>"), std::string::npos);
+  EXPECT_EQ(sheet->find("<v>"), std::string::npos) << "no number cells, no row numbers";
+
+  // A column named numeric: its numbers become number cells ("," or "."
+  // as the decimal mark), its other texts stay text.
+  g.setText(1, 1, "0,15");
+  g.setText(2, 1, "abc");
+  ASSERT_TRUE(GridDoExcelu(file.string(), g, &error, {1})) << error;
+  sheet = velan::testing::zipMember(file, "xl/worksheets/sheet1.xml");
+  ASSERT_TRUE(sheet);
+  EXPECT_NE(sheet->find("<c r=\"B2\"><v>0.15</v></c>"), std::string::npos) << *sheet;
+  EXPECT_NE(sheet->find("<t>abc</t>"), std::string::npos);
+  EXPECT_NE(sheet->find("<t>0012</t>"), std::string::npos) << "identifiers stay text";
 }
 
 TEST(GridExport, ListedParcelsWriteSpanningRowsOnce) {
@@ -183,5 +194,5 @@ TEST(GridExport, OpensInLibreOfficeWithCellsIntact) {
                                              "csv:Text - txt - csv (StarCalc):44,34,76", "--outdir",
                                              QString::fromStdString(dir.string()), QString::fromStdString(file.string())});
   ASSERT_EQ(rc, 0);
-  EXPECT_EQ(readAll(dir / "check.csv"), "Parcela,Vlastník,0\n12/3,+Novák,1\n1.5,Čejč Ňůž,2\n");
+  EXPECT_EQ(readAll(dir / "check.csv"), "Parcela,Vlastník\n12/3,+Novák\n1.5,Čejč Ňůž\n");
 }

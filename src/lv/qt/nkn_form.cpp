@@ -183,17 +183,17 @@ void NknForm::NovyVyber() {
 }
 
 void NknForm::linkDoubleClicked(int k, int row, int col) {
-  if (k < 1 || k > LvExtract::kSections || !dataCurrent()) return;
+  if (k < 1 || k > LvExtract::kSections || !linksCurrent()) return;
   const std::optional<LinkRequest> q = linkRequest(extract_->grid(k), k, row, col, extract_->links());
   if (q) results::follow(ctx_.navigator, *q, lngCisloLV_);
 }
 
 void NknForm::katUzDoubleClicked() {
-  if (extract_->links().parcelStats && dataCurrent()) ctx_.navigator.openParcelStatistics();
+  if (extract_->links().parcelStats && linksCurrent()) ctx_.navigator.openParcelStatistics();
 }
 
 void NknForm::listVlastDoubleClicked() {
-  if (!extract_->links().lvSummary || !dataCurrent()) return;
+  if (!extract_->links().lvSummary || !linksCurrent()) return;
   const std::string text = listVlast();
   if (!platform::isNumeric(text)) return;
   if (const auto lv = platform::toLong(text)) ctx_.navigator.openLvSummary(*lv);

@@ -76,8 +76,10 @@ void SectionWindow::buildSections(const std::vector<const char*>& options, const
     v->setGridFont(font_);
     v->hide();
     views_[k] = v;
-    connect(v, &platform::GridView::cellDoubleClicked, this, [this, k](int r, int c) {
-      if (stamp_.current()) linkDoubleClicked(static_cast<int>(k), r, c);
+    connect(v, &platform::GridView::cellDoubleClicked, this, [this, k, v](int r, int c) {
+      // A link of a window whose data are gone is refused with a message.
+      if (!stamp_.current() && !(v->grid() && v->grid()->isLink(r, c))) return;
+      if (linksCurrent()) linkDoubleClicked(static_cast<int>(k), r, c);
     });
     platform::connectColumnSearch(v, &search_);
   }
@@ -105,6 +107,12 @@ void SectionWindow::buildSections(const std::vector<const char*>& options, const
   });
   connect(cmdVyber_, &QPushButton::clicked, this, [this] { newChoice(); });
   connect(cmdStorno_, &QPushButton::clicked, this, [this] { close(); });
+}
+
+bool SectionWindow::linksCurrent() {
+  if (stamp_.current()) return true;
+  ctx_.dialogs.message(kOknoJinehoKU);
+  return false;
 }
 
 bool SectionWindow::sectionPrinted(int s) const {

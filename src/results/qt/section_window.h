@@ -10,7 +10,10 @@
 // captions, grids and places, fills the grids and calls sectionsFilled();
 // it answers the four virtual functions. Link double-clicks and the column
 // search (a right click on a caption) are wired here; linkDoubleClicked()
-// is called only while the data the window was filled from are still loaded.
+// is called only while the data the window was filled from are still loaded
+// (a link of a window that outlived a change of territory or versions is
+// answered with kOknoJinehoKU; the window's own link boxes ask
+// linksCurrent(), which says the same).
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -74,6 +77,9 @@ class SectionWindow : public QWidget {
   const WindowContext& context() const { return ctx_; }
   // True while the loaded data are those the grids were filled from.
   bool dataCurrent() const { return stamp_.current(); }
+  // The same for a link about to be followed: false after the message
+  // kOknoJinehoKU.
+  bool linksCurrent();
 
  protected:
   SectionWindow(WindowContext ctx, const platform::FontSpec& font, QWidget* parent);

@@ -1,0 +1,129 @@
+#include "results/list_frame.h"
+
+#include "platform/values.h"
+#include "platform/workbook.h"
+#include "report/grid_export.h"
+
+namespace velan::results {
+
+std::string frameCaption(const ListFrameConfig& c, const HeaderTexts& h, const store::TerritoryState& st) {
+  switch (c.captionSuffix) {
+    case CaptionSuffix::None: return c.caption;
+    case CaptionSuffix::VersionDate: return c.caption + h.datumVerze;
+    case CaptionSuffix::NewestDate: return c.caption + h.datumPoslVerze;
+    case CaptionSuffix::TwoVersions: return c.caption + st.strVybrVerze1 + " a " + st.strVybrVerze2;
+  }
+  return c.caption;
+}
+
+double setupFrameGrid(platform::GridModel& grid, const ListFrameConfig& c, const platform::TextMeasurer& m) {
+  grid.setupColumns(c.captions, c.widths, m);
+  grid.setFixedRows(1);
+  grid.setFixedCols(c.fixedCols);
+  for (int col = 0; col < grid.cols(); ++col) grid.setColAlignment(col, platform::HAlign::Left);
+  return grid.totalWidth() + 360.0;
+}
+
+FrameGeometry frameGeometry(const FramePlaces& p, double gridWidth) {
+  FrameGeometry g;
+  g.gridWidth = gridWidth;
+  const double gridRight = p.gridLeft + gridWidth;
+  g.shift = gridRight - (p.rightBox + p.rightBoxWidth);
+  g.stornoLeft = gridRight - p.storno.width;
+  g.width = gridRight + 360.0;
+  g.height = p.fitHeight ? p.buttonTop + p.buttonHeight + 500.0 : p.designHeight;
+  return g;
+}
+
+platform::SearchStyle searchStyle(FrameSearch s) {
+  return s == FrameSearch::Simple ? platform::SearchStyle::Simple : platform::SearchStyle::List;
+}
+
+// ---------------------------------------------------------------- report
+
+std::string widthString(const std::vector<double>& widths) {
+  std::string s;
+  for (std::size_t i = 0; i < widths.size(); ++i) s += (i ? "|" : "") + platform::numberText(widths[i]);
+  return s;
+}
+
+FrameReport frameReport(const ListFrameConfig& c, const HeaderTexts& h, const platform::GridModel& grid) {
+  FrameReport r;
+  r.title = c.reportTitle;
+  r.labelBlock = c.labelBlock;
+  r.title2 = c.reportTitle2;
+  r.header = h;
+  r.today = platform::dateText(platform::today());
+  r.orientation = c.reportOrientation;
+  r.grid = &grid;
+  r.keyColumn = c.keyColumn;
+  r.stretchColumn = c.stretchColumn;
+  return r;
+}
+
+namespace {
+
+std::string firstTitle(const FrameReport& r) {
+  const std::string title = "Výpis údajů z katastru nemovitostí k datu";
+  switch (r.title) {
+    case FrameTitle::Common: return title + " " + r.header.datumVerze;
+    case FrameTitle::Colon: return title + ": " + r.header.datumVerze;
+    case FrameTitle::Newest: return title + " " + r.header.datumPoslVerze;
+  }
+  return title;
+}
+
+// The grid as the report's table: its caption row bold and repeated on
+// every page, the key column hidden.
+void gridTable(report::ReportWriter& w, const FrameReport& r) {
+  const platform::GridModel& g = *r.grid;
+  w.ResetTableFormat();
+  w.SetColCount(g.cols());
+  w.SetRowCount(g.rows());
+  w.SetBoldRows(0);
+  w.FitWidthsToGrid(g);
+  if (r.keyColumn >= 0 && r.keyColumn < g.cols()) {
+    std::string caps;
+    for (int c = 0; c < g.cols(); ++c) caps += std::string(c ? "|" : "") + (c == r.keyColumn ? "0" : "");
+    w.SetMaxWidthString(caps);
+  }
+  if (r.stretchColumn > 0) w.SetStretchColumn(r.stretchColumn, 0);
+  w.AddGridRows(g);
+}
+
+}  // namespace
+
+void writeFrameReport(report::ReportWriter& w, int kind, const FrameReport& r) {
+  int orientation = r.orientation;
+  w.InitReport(kind, orientation);
+  const double pw = w.GetPageWidth();
+  w.BeginPageHeader();
+  w.AddTitle(firstTitle(r));
+  if (!r.title2.empty()) w.AddTitle(r.title2);
+  w.ResetTableFormat();
+  w.SetColCount(4);
+  w.SetWidthString(widthString({pw / 8, 3 * pw / 8, pw / 8, 3 * pw / 8}));
+  if (r.labelBlock == FrameLabelBlock::DistrictOnly) {
+    w.AddRecord("Okres:|" + r.header.okresReport + "|Vyhotoveno|" + r.today);
+  } else {
+    w.AddRecord("Okres:|" + r.header.okresReport + "|Obec:|" + r.header.obecReport);
+    w.AddRecord("Kat. území:|" + r.header.katUzReport + "|Vyhotoveno:|" + r.today);
+  }
+  w.AddParagraph("");
+  w.EndPageHeader();
+  if (r.body) r.body(w, pw);
+  if (r.table) r.table(w, pw);
+  else if (r.grid) gridTable(w, r);
+  w.CloseLineFile();
+}
+
+// ---------------------------------------------------------------- export
+
+bool exportFrameGrid(const platform::GridModel& grid, const ListFrameConfig& c, platform::Dialogs& dialogs) {
+  if (c.exportMode == FrameExport::None) return false;
+  const auto style =
+      c.exportMode == FrameExport::ListedParcels ? report::ExportStyle::ListedParcels : report::ExportStyle::Rows;
+  return report::exportGrid(grid, style, dialogs, {}, c.numericColumns);
+}
+
+}  // namespace velan::results

@@ -1,0 +1,193 @@
+#pragma once
+// The list-window frame, without widgets: the one frame of every list and
+// statistics window (parcels, owners, BPEJ, buildings, units, the
+// two-version comparison lists). A window is a plain description
+// (ListFrameConfig) plus its own fill; the frame widget
+// (results/qt/list_window.h) builds the header boxes, the grid, the buttons
+// "Tisk", "Náhled", "Export XLS", "Nový výběr", "Storno", the column search,
+// the territory box and the link double-clicks from the description, and
+// writes the common report and the export through the pieces below.
+//
+// Configuring a window:
+//
+//   ListFrameConfig c;
+//   c.formName = "frmSoupPar";                 // window-dump and the registry
+//   c.caption = "Soupis parcel k datu ";       // + captionSuffix
+//   c.captions = "Parcela,Výměra,LV,Dummy";    // grid column captions
+//   c.widths = "12,10,8,0";                    // "9" digits; 0 hides
+//   c.keyColumn = 3;                           // hidden sort key: left out of the report
+//   c.numericColumns = {1};                    // number cells in the workbook
+//   c.exportMode = FrameExport::Rows;          // "Export XLS"
+//   c.reportTitle2 = "Soupis parcel";          // second report title
+//   c.stretchColumn = 2;                       // 1-based, narrows on a narrow page
+//   c.newChoice = true;                        // "Nový výběr" shown
+//
+// and its own fill writes the grid (rows, link cells through markLink) and
+// calls ListWindow::gridFilled(). Where the windows differ, the config
+// says so: header box labels and which boxes exist, the territory link, the
+// date box (version or the store's newest date), full or simple column
+// search and whether a fill resets it, export mode, the first report title
+// and the label/value block, a window's own report blocks or table
+// (FrameReport::body / table), "Nový výběr", whether a drill-down opens the
+// window in a slot (takesSlot) or as its one shared window, the caption's
+// suffix (the version date, the newest date, the two compared versions).
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/column_search.h"
+#include "platform/dialogs.h"
+#include "platform/grid_model.h"
+#include "platform/text_measurer.h"
+#include "report/report_writer.h"
+#include "results/window_context.h"
+#include "store/territory.h"
+
+namespace velan::results {
+
+// The column search of the grid: full (goes on from the last hit, message
+// when nothing is found) or simple (from the first row each time, silent).
+enum class FrameSearch { Full, Simple };
+// "Export XLS": none, the rows of the grid, or the listed parcels' variant
+// with its spanning rows written once.
+enum class FrameExport { None, Rows, ListedParcels };
+// The first report title: "Výpis údajů z katastru nemovitostí k datu " with
+// the version date, the same with a colon after "k datu", or with the
+// store's newest date (the all-territory windows).
+enum class FrameTitle { Common, Colon, Newest };
+// The report's label/value block: district, municipality, territory and
+// today (two records), or district and today only (one record).
+enum class FrameLabelBlock { Common, DistrictOnly };
+// What follows the caption: nothing, the version date (d.m.yyyy), the
+// store's newest date, or the two compared versions ("v1 a v2").
+enum class CaptionSuffix { None, VersionDate, NewestDate, TwoVersions };
+
+// A button's left edge and width, twips.
+struct ButtonPlace {
+  double left = 0, width = 0;
+};
+
+// Design places of the frame's controls, twips. The header has two rows of
+// boxes: district and municipality on the left, territory and date on the
+// right; each box has its label to its left, right-aligned.
+struct FramePlaces {
+  double row1 = 240, row2 = 720;  // tops of the two header rows
+  double labelHeight = 252, boxHeight = 288;
+  double leftLabel = 240, leftLabelWidth = 732, leftBox = 1080, leftBoxWidth = 2532;
+  double rightLabel = 4320, rightLabelWidth = 1452, rightBox = 5880, rightBoxWidth = 2532;
+  double gridLeft = 240, gridTop = 1440, gridHeight = 4455;
+  double buttonTop = 6120, buttonHeight = 375;
+  ButtonPlace tisk{240, 1095}, nahled{1560, 1095}, exportXls{2880, 1095}, vyber{2880, 1215}, storno{7440, 1095};
+  // The window's height follows "Storno" (else the design height stays).
+  bool fitHeight = true;
+  double designWidth = 9300, designHeight = 7272;
+};
+
+// Labels of the header boxes; an empty label leaves its box out.
+struct FrameLabels {
+  std::string okres = "Okres  ";
+  std::string obec = "Obec  ";
+  std::string katUz = "Katastrální území  ";
+  std::string datum = "Datum  ";
+};
+
+struct ListFrameConfig {
+  std::string formName;  // "pForm", "psum" ... (window-dump, the window registry)
+  std::string caption;
+  CaptionSuffix captionSuffix = CaptionSuffix::VersionDate;
+
+  // Grid column set-up: captions and widths in "9" digits (0 hides).
+  std::string captions, widths;
+  int fixedCols = 0;
+  // The hidden sort key (its report width is capped at 0); -1 none.
+  int keyColumn = -1;
+  // Columns whose numbers the workbook gets as number cells (areas, counts);
+  // all others stay text (identifiers, codes, designations).
+  std::vector<int> numericColumns;
+
+  FrameLabels labels;
+  bool territoryLink = true;  // the territory box opens the parcel statistics
+  bool newestDate = false;    // the date box shows the store's newest date
+
+  FrameSearch search = FrameSearch::Full;
+  bool resetSearchOnFill = true;
+  FrameExport exportMode = FrameExport::None;
+
+  FrameTitle reportTitle = FrameTitle::Common;
+  std::string reportTitle2;  // empty: no second title
+  FrameLabelBlock labelBlock = FrameLabelBlock::Common;
+  int stretchColumn = 0;     // 1-based; 0 none
+  int reportOrientation = 0;  // 0 or 1 portrait, 2 landscape
+
+  bool newChoice = false;  // "Nový výběr" shown
+  // A drill-down opens a new window in one of the 20 slots; otherwise the
+  // window is the one shared window of its kind.
+  bool takesSlot = true;
+
+  platform::FontSpec font{"MS Sans Serif", 8.0};
+  FramePlaces places;
+};
+
+// ---- caption, grid and layout ----
+
+// The window's caption: the configured text and its suffix.
+std::string frameCaption(const ListFrameConfig& c, const HeaderTexts& h, const store::TerritoryState& st);
+// Column set-up of the grid: captions, widths measured as "9" digits in the
+// window's font, fixed columns, every column aligned left. Returns the
+// grid's width in twips: the sum of the column widths + 360.
+double setupFrameGrid(platform::GridModel& grid, const ListFrameConfig& c, const platform::TextMeasurer& m);
+
+// The common layout: the territory box right-aligned to the grid (the shift
+// moves the whole right-hand column), "Storno" right-aligned to the grid,
+// the window as wide as the grid's right edge + 360 and as high as the
+// bottom of "Storno" + 500 (twips).
+struct FrameGeometry {
+  double gridWidth = 0;
+  double shift = 0;        // of the right-hand header column
+  double stornoLeft = 0;
+  double width = 0, height = 0;
+};
+FrameGeometry frameGeometry(const FramePlaces& p, double gridWidth);
+
+// The column search of a frame window.
+platform::SearchStyle searchStyle(FrameSearch s);
+
+// ---- report ----
+
+// What a window's report is made of. The frame fills it from the config and
+// the header texts; a window adds its own blocks and may replace the table.
+struct FrameReport {
+  FrameTitle title = FrameTitle::Common;
+  FrameLabelBlock labelBlock = FrameLabelBlock::Common;
+  std::string title2;
+  HeaderTexts header;
+  std::string today;  // the date of the label/value block
+  int orientation = 0;
+  // The common table: the grid, its hidden key column capped at 0 (-1
+  // none), the stretch column (1-based, 0 none).
+  const platform::GridModel* grid = nullptr;
+  int keyColumn = -1;
+  int stretchColumn = 0;
+  // A window's own blocks after the page header, and its own table in
+  // place of the grid's; `w` is the usable page width.
+  std::function<void(report::ReportWriter& writer, double w)> body;
+  std::function<void(report::ReportWriter& writer, double w)> table;
+};
+// The report of a config over a grid (today's date, the configured titles,
+// key and stretch columns).
+FrameReport frameReport(const ListFrameConfig& c, const HeaderTexts& h, const platform::GridModel& grid);
+// Writes the report's lines from InitReport to CloseLineFile (kind 1
+// preview, 2 printer); the caller then calls EndReport, which shows the
+// preview or prints (the frame widget outside its hourglass).
+void writeFrameReport(report::ReportWriter& writer, int kind, const FrameReport& r);
+// Widths joined by "|" for SetWidthString.
+std::string widthString(const std::vector<double>& widths);
+
+// ---- export ----
+
+// "Export XLS": the save dialog, then the grid's visible columns, the
+// configured numeric columns as numbers. Returns whether a workbook was
+// written.
+bool exportFrameGrid(const platform::GridModel& grid, const ListFrameConfig& c, platform::Dialogs& dialogs);
+
+}  // namespace velan::results

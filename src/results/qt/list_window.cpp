@@ -1,0 +1,206 @@
+#include "results/qt/list_window.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+
+#include "platform/qt/dialogs_qt.h"
+#include "platform/qt/grid_view.h"
+#include "platform/qt/qt_text_measurer.h"
+#include "report/qt/report_host_qt.h"
+#include "report/report_writer.h"
+#include "results/qt/page_printing_qt.h"
+#include "results/qt/section_window.h"
+
+namespace velan::results {
+
+using platform::fromQString;
+using platform::toQString;
+
+ListWindow::ListWindow(WindowContext ctx, ListFrameConfig config, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      ctx_(ctx),
+      stamp_(ctx.data),
+      config_(std::move(config)),
+      header_(ctx.data.headerTexts()),
+      tw_(this),
+      search_(searchStyle(config_.search),
+              [this](const std::string& prompt, const std::string& title, const std::string& proposed) {
+                return ctx_.dialogs.input(prompt, title, proposed);
+              },
+              [this](const std::string& text) { ctx_.dialogs.message(text); }) {
+  setFont(platform::toQFont(config_.font));
+  build();
+}
+
+ListWindow::~ListWindow() = default;
+
+void ListWindow::place(QWidget* w, double left, double top, double width, double height) const {
+  tw_.place(w, left, top, width, height);
+}
+
+void ListWindow::placeRight(QWidget* w, double left, double top, double width, double height) const {
+  tw_.place(w, left + geometry_.shift, top, width, height);
+}
+
+QLabel* ListWindow::label(const std::string& text, double left, double top, double width, double height,
+                          bool right) {
+  auto* l = new QLabel(toQString(text), this);
+  l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  if (right) placeRight(l, left, top, width, height);
+  else place(l, left, top, width, height);
+  return l;
+}
+
+QLineEdit* ListWindow::box(double left, double top, double width, double height, bool right) {
+  QLineEdit* e = headerBox(this);
+  if (right) placeRight(e, left, top, width, height);
+  else place(e, left, top, width, height);
+  return e;
+}
+
+void ListWindow::onDoubleClick(QWidget* w, std::function<void()> handler) {
+  doubleClicks_[w] = std::move(handler);
+  w->installEventFilter(this);
+}
+
+void ListWindow::build() {
+  const FramePlaces& p = config_.places;
+  // The grid first: its width gives the layout.
+  const platform::QtTextMeasurer measurer(config_.font);
+  const double gridWidth = setupFrameGrid(grid_, config_, measurer);
+  geometry_ = results::frameGeometry(p, gridWidth);
+  grid_.setRows(1);
+
+  // Header boxes: the left column stays, the right one moves with the grid.
+  const auto header = [&](const std::string& text, bool right, double top) -> QLineEdit* {
+    if (text.empty()) return nullptr;
+    if (right) {
+      label(text, p.rightLabel, top, p.rightLabelWidth, p.labelHeight, true);
+      return box(p.rightBox, top, p.rightBoxWidth, p.boxHeight, true);
+    }
+    label(text, p.leftLabel, top, p.leftLabelWidth, p.labelHeight);
+    return box(p.leftBox, top, p.leftBoxWidth, p.boxHeight);
+  };
+  okres_ = header(config_.labels.okres, false, p.row1);
+  obec_ = header(config_.labels.obec, false, p.row2);
+  katUz_ = header(config_.labels.katUz, true, p.row1);
+  datum_ = header(config_.labels.datum, true, p.row2);
+  if (katUz_) onDoubleClick(katUz_, [this] { katUzDoubleClicked(); });
+  fillHeaderBoxes();
+
+  view_ = new platform::GridView(&grid_, this);
+  view_->setGridFont(config_.font);
+  place(view_, p.gridLeft, p.gridTop, gridWidth, p.gridHeight);
+  connect(view_, &platform::GridView::cellDoubleClicked, this, [this](int r, int c) { gridDoubleClicked(r, c); });
+  platform::connectColumnSearch(view_, &search_);
+
+  const auto button = [&](const char* caption, const ButtonPlace& at) {
+    auto* b = new QPushButton(QString::fromUtf8(caption), this);
+    place(b, at.left, p.buttonTop, at.width, p.buttonHeight);
+    return b;
+  };
+  cmdTisk_ = button("Tisk", p.tisk);
+  cmdNahled_ = button("Náhled", p.nahled);
+  if (config_.exportMode != FrameExport::None) cmdExport_ = button("Export XLS", p.exportXls);
+  if (config_.newChoice) cmdVyber_ = button("Nový výběr", p.vyber);
+  cmdStorno_ = button("Storno", {geometry_.stornoLeft, p.storno.width});
+  // Without printing (the headless dump, some tests) the two buttons are
+  // shown but disabled.
+  cmdTisk_->setEnabled(ctx_.printing);
+  cmdNahled_->setEnabled(ctx_.printing);
+  connect(cmdTisk_, &QPushButton::clicked, this, [this] { VypisSestavu(2); });
+  connect(cmdNahled_, &QPushButton::clicked, this, [this] { VypisSestavu(1); });
+  if (cmdExport_) connect(cmdExport_, &QPushButton::clicked, this, [this] { exportXls(); });
+  if (cmdVyber_) connect(cmdVyber_, &QPushButton::clicked, this, [this] { newChoice(); });
+  connect(cmdStorno_, &QPushButton::clicked, this, [this] { close(); });
+
+  setWindowTitle(toQString(frameCaption(config_, header_, ctx_.data.territory())));
+  setFixedSize(tw_.px(geometry_.width), tw_.px(geometry_.height));
+  platform::centreOnScreen(this);
+}
+
+void ListWindow::fillHeaderBoxes() {
+  header_ = ctx_.data.headerTexts();
+  if (okres_) okres_->setText(toQString(header_.okres));
+  if (obec_) obec_->setText(toQString(header_.obec));
+  if (katUz_) {
+    katUz_->setText(toQString(header_.katUz));
+    paintLinkBox(katUz_, config_.territoryLink && ctx_.navigator.opens(LinkTarget::ParcelStats));
+  }
+  if (datum_) datum_->setText(toQString(config_.newestDate ? header_.datumPoslVerze : header_.datumVerze));
+}
+
+void ListWindow::gridFilled() {
+  if (config_.resetSearchOnFill) search_.reset();
+  stamp_.renew();
+  grid_.setTopRow(grid_.fixedRows());
+  view_->sync();
+  view_->scrollToTop();
+}
+
+bool ListWindow::linksCurrent() {
+  if (stamp_.current()) return true;
+  ctx_.dialogs.message(kOknoJinehoKU);
+  return false;
+}
+
+void ListWindow::gridDoubleClicked(int row, int col) {
+  if (!grid_.isLink(row, col) || !linksCurrent()) return;
+  linkDoubleClicked(row, col);
+}
+
+void ListWindow::katUzDoubleClicked() {
+  if (!config_.territoryLink || !ctx_.navigator.opens(LinkTarget::ParcelStats) || !linksCurrent()) return;
+  ctx_.navigator.openParcelStatistics();
+}
+
+std::vector<std::pair<std::string, std::string>> ListWindow::shownTexts() const {
+  std::vector<std::pair<std::string, std::string>> out;
+  const auto add = [&](const char* name, const QLineEdit* e) {
+    if (e) out.emplace_back(name, fromQString(e->text()));
+  };
+  add("Okres", okres_);
+  add("Obec", obec_);
+  add("KatUzTxt", katUz_);
+  add("Datum", datum_);
+  for (auto& t : ownTexts()) out.push_back(std::move(t));
+  return out;
+}
+
+FrameReport ListWindow::report() const { return frameReport(config_, header_, grid_); }
+
+void ListWindow::VypisSestavu(int kind) {
+  if (!ctx_.printing) return;
+  QPrinter* printer = const_cast<QPrinter*>(activePrinter(ctx_.dialogs));
+  if (!printer) {
+    if (!ownPrinter_) ownPrinter_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer = ownPrinter_.get();
+  }
+  report::QtReportHost host(ctx_.dialogs, *printer, this);
+  report::ReportWriter writer(host, ctx_.data.reportFolder());
+  writer.setPlatformCode(ctx_.data.platformCode());
+  {
+    const platform::WaitCursor busy;
+    writeFrameReport(writer, kind, report());
+  }
+  writer.EndReport();
+}
+
+bool ListWindow::exportXls() {
+  if (config_.exportMode == FrameExport::None) return false;
+  const platform::WaitCursor busy;
+  return exportFrameGrid(grid_, config_, ctx_.dialogs);
+}
+
+bool ListWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick) {
+    const auto it = doubleClicks_.find(watched);
+    if (it != doubleClicks_.end()) it->second();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace velan::results

@@ -1,0 +1,167 @@
+// The list-window frame without widgets: caption, column set-up, layout and
+// the common report as the report writer receives it.
+#include "results/list_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "report/report_fixture.h"
+#include "results/frame_config_testing.h"
+
+namespace velan::results {
+namespace {
+
+using report::testing::FakeReportHost;
+using report::testing::lineFileLines;
+
+// The texts of the cells of a table row line ("\pard\intbl text\cell").
+std::vector<std::string> cellsOf(const std::string& line) {
+  std::vector<std::string> out;
+  const std::string open = "\\pard\\intbl";
+  for (std::size_t p = line.find(open); p != std::string::npos; p = line.find(open, p + 1)) {
+    const std::size_t end = line.find("\\cell", p);
+    if (end == std::string::npos) break;
+    std::string t = line.substr(p + open.size(), end - p - open.size());
+    for (const char* mark : {"\\b0", "\\b"}) {
+      for (std::size_t m = t.find(mark); m != std::string::npos; m = t.find(mark)) t.erase(m, std::strlen(mark));
+    }
+    while (!t.empty() && t.front() == ' ') t.erase(0, 1);
+    out.push_back(t);
+  }
+  return out;
+}
+
+bool hasLine(const std::vector<std::string>& lines, const std::string& part) {
+  for (const auto& l : lines)
+    if (l.find(part) != std::string::npos) return true;
+  return false;
+}
+
+HeaderTexts header() {
+  HeaderTexts h = headerTextsOf({"3306", "Prachatice"}, {"550094", "Vimperk"}, {"789160", "Saladín"}, "5.3.2009");
+  h.datumPoslVerze = "1.2.2024";
+  return h;
+}
+
+
+TEST(ListFrame, CaptionTakesItsSuffix) {
+  ListFrameConfig c;
+  c.caption = "Okno ";
+  store::TerritoryState st;
+  st.strVybrVerze1 = "01.03.09";
+  st.strVybrVerze2 = "05.11.21";
+  const struct {
+    CaptionSuffix suffix;
+    std::string caption;
+  } cases[] = {{CaptionSuffix::None, "Okno "},
+               {CaptionSuffix::VersionDate, "Okno 5.3.2009"},
+               {CaptionSuffix::NewestDate, "Okno 1.2.2024"},
+               {CaptionSuffix::TwoVersions, "Okno 01.03.09 a 05.11.21"}};
+  for (const auto& k : cases) {
+    c.captionSuffix = k.suffix;
+    EXPECT_EQ(frameCaption(c, header(), st), k.caption);
+  }
+}
+
+TEST(ListFrame, ColumnsAndLayoutFollowTheGrid) {
+  const platform::FixedWidthMeasurer m;  // 80 twips a character
+  platform::GridModel g;
+  ListFrameConfig c = testing::testListConfig();
+  c.fixedCols = 1;
+  const double width = setupFrameGrid(g, c, m);
+  ASSERT_EQ(g.cols(), 4);
+  EXPECT_EQ(g.text(0, 1), "Parcela");
+  EXPECT_DOUBLE_EQ(g.colWidth(0), 640);
+  EXPECT_FALSE(g.isColumnVisible(3));
+  EXPECT_EQ(g.fixedCols(), 1);
+  EXPECT_DOUBLE_EQ(width, 640 + 960 + 800 + 360);
+
+  // The territory box and the right-hand column move to the grid's right
+  // edge, "Storno" ends there, the window is 360 wider and ends 500 below
+  // "Storno".
+  FramePlaces p;
+  const FrameGeometry geo = frameGeometry(p, width);
+  EXPECT_DOUBLE_EQ(geo.shift, 240 + width - (5880 + 2532));
+  EXPECT_DOUBLE_EQ(geo.stornoLeft, 240 + width - 1095);
+  EXPECT_DOUBLE_EQ(geo.width, 240 + width + 360);
+  EXPECT_DOUBLE_EQ(geo.height, 6120 + 375 + 500);
+  p.fitHeight = false;
+  EXPECT_DOUBLE_EQ(frameGeometry(p, width).height, p.designHeight);
+}
+
+struct FrameReportTest : ::testing::Test {
+  FakeReportHost host;
+  std::filesystem::path dir = report::testing::scratchDir();
+  report::ReportWriter w{host, dir};
+  platform::GridModel g{3, 4};
+
+  void SetUp() override {
+    const char* cells[3][4] = {{"LV", "Parcela", "Výměra", "Dummy"},
+                               {"12", "st.5", "120", "k1"},
+                               {"0012", "7/3", "45", "k2"}};
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 4; ++c) g.setText(r, c, cells[r][c]);
+    for (int c = 0; c < 3; ++c) g.setColWidth(c, 900);
+    g.setColWidth(3, 0);
+  }
+  std::vector<std::string> write(const FrameReport& r) {
+    writeFrameReport(w, 1, r);
+    return lineFileLines(w);
+  }
+};
+
+TEST_F(FrameReportTest, CommonHeaderThenTheGridWithoutItsKey) {
+  FrameReport r = frameReport(testing::testListConfig(), header(), g);
+  r.today = "14.12.2026";
+  const auto lines = write(r);
+  EXPECT_TRUE(hasLine(lines, "Výpis údajů z katastru nemovitostí k datu 5.3.2009"));
+  EXPECT_TRUE(hasLine(lines, "Zkušební sestava"));
+  std::vector<std::vector<std::string>> rows;
+  for (const auto& l : lines)
+    if (l.find("\\row") != std::string::npos) rows.push_back(cellsOf(l));
+  // Label/value block: code and name joined by one blank.
+  ASSERT_GE(rows.size(), 5u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"Okres:", "3306 Prachatice", "Obec:", "550094 Vimperk"}));
+  EXPECT_EQ(rows[1], (std::vector<std::string>{"Kat. území:", "789160 Saladín", "Vyhotoveno:", "14.12.2026"}));
+  // The grid: caption row and data rows, the key column left out.
+  EXPECT_EQ(rows[2], (std::vector<std::string>{"LV", "Parcela", "Výměra"}));
+  EXPECT_EQ(rows[3], (std::vector<std::string>{"12", "st.5", "120"}));
+  EXPECT_EQ(rows[4], (std::vector<std::string>{"0012", "7/3", "45"}));
+  EXPECT_TRUE(w.IsBoldRow(0));
+  EXPECT_FALSE(w.IsBoldRow(1));
+  EXPECT_TRUE(host.messages.empty());
+  w.EndReport();
+  EXPECT_EQ(host.previews, 1);
+}
+
+TEST_F(FrameReportTest, VariantsOfTitleBlockBodyAndTable) {
+  FrameReport r = frameReport(testing::testListConfig(), header(), g);
+  r.title = FrameTitle::Newest;
+  r.title2.clear();
+  r.labelBlock = FrameLabelBlock::DistrictOnly;
+  r.today = "1.1.2025";
+  r.body = [](report::ReportWriter& w, double) { w.AddParagraph("vlastní blok"); };
+  r.table = [](report::ReportWriter& w, double) {
+    w.ResetTableFormat();
+    w.SetColCount(1);
+    w.SetWidthString("2000");
+    w.AddRecord("vlastní tabulka");
+  };
+  const auto lines = write(r);
+  EXPECT_TRUE(hasLine(lines, "k datu 1.2.2024"));
+  EXPECT_FALSE(hasLine(lines, "Zkušební sestava"));
+  EXPECT_TRUE(hasLine(lines, "vlastní blok"));
+  EXPECT_TRUE(hasLine(lines, "vlastní tabulka"));
+  EXPECT_FALSE(hasLine(lines, "st.5")) << "the window's table replaces the grid";
+  bool block = false;
+  for (const auto& l : lines)
+    if (cellsOf(l) == std::vector<std::string>{"Okres:", "3306 Prachatice", "Vyhotoveno", "1.1.2025"}) block = true;
+  EXPECT_TRUE(block);
+  r.title = FrameTitle::Colon;
+  w.InitReport(1);
+  EXPECT_TRUE(hasLine(write(r), "k datu: 5.3.2009"));
+}
+
+}  // namespace
+}  // namespace velan::results

@@ -56,13 +56,14 @@ void makeFolder(const fs::path& p) {
                               (ec.value() == ENOSPC || ec.value() == EDQUOT ? ": na disku není dost místa." : "."));
 }
 
-// Copies a folder's files (and subfolders) into another, overwriting.
-void copyFolder(const fs::path& from, const fs::path& to) {
+// Moves a folder's files (and subfolders) into another, overwriting: renamed
+// where both lie on one file system, else copied and removed.
+void moveFolder(const fs::path& from, const fs::path& to) {
   makeFolder(to);
   for (const auto& e : fs::directory_iterator(from)) {
     const fs::path target = to / e.path().filename();
-    if (e.is_directory()) copyFolder(e.path(), target);
-    else if (e.is_regular_file()) platform::copyFileOver(e.path(), target);
+    if (e.is_directory()) moveFolder(e.path(), target);
+    else if (e.is_regular_file()) platform::moveFile(e.path(), target);
   }
 }
 
@@ -286,7 +287,7 @@ ImportResult newDatabase(const ImportEnvironment& env, bool databaseExists, cons
       for (std::size_t i = 0; i < folders.size(); ++i) {
         env.progress.setLabel2("Kopírování adresáře " + folders[i]);
         const fs::path local = work / folders[i];
-        if (platform::folderExists(local)) copyFolder(local, staging.folder() / folders[i]);
+        if (platform::folderExists(local)) moveFolder(local, staging.folder() / folders[i]);
         env.progress.setPbar1(last == 0 ? 100.0 : std::round(static_cast<double>(i) * 100.0 / last));
         removeQuietly(local);
       }

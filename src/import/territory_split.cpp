@@ -320,7 +320,40 @@ TerritorySplit::TerritorySplit(const VfkData& data, Progress& progress, Protocol
   takeOverFromReferenced(RL, col::RL::JPV_ID, JPV, index(JPV), true);
   takeOverFromReferenced(RL, col::RL::LISTIN_ID, LISTIN, listin, true);
   finished(RL);
-  // Every list stays: records() and territoryList() answer from them.
+  // Every list stays: territoryList() answers from them, records() from the
+  // members gathered now.
+  members_.resize(kCount + 1);
+  for (int b = 1; b <= kCount; ++b)
+    if (isSplit(b)) gatherMembers(b);
+}
+
+void TerritorySplit::gatherMembers(int blk) {
+  // The territories (indexes into territories_) of each interned code.
+  std::vector<std::vector<std::uint32_t>> ofCode(codes_.size());
+  for (std::size_t t = 0; t < territories_.size(); ++t) {
+    const std::int64_t code = territories_[t].code;
+    if (auto it = codeIndex_.find(code); code != 0 && it != codeIndex_.end())
+      ofCode[it->second].push_back(static_cast<std::uint32_t>(t));
+  }
+  const std::size_t n = territories_.size();
+  const auto& l = lists_[static_cast<std::size_t>(blk)];
+  const std::size_t records = data_.block(blk).size();
+  auto each = [&](std::uint32_t r, auto&& f) {
+    const ListId id = r < l.size() ? l[r] : 0;
+    if (id == 0) {
+      for (std::size_t t = 0; t < n; ++t) f(static_cast<std::uint32_t>(t));
+      return;
+    }
+    for (std::uint32_t c : pool_[id])
+      for (std::uint32_t t : ofCode[c]) f(t);
+  };
+  Members& m = members_[static_cast<std::size_t>(blk)];
+  m.offsets.assign(n + 1, 0);
+  for (std::uint32_t r = 0; r < records; ++r) each(r, [&](std::uint32_t t) { ++m.offsets[t + 1]; });
+  for (std::size_t t = 0; t < n; ++t) m.offsets[t + 1] += m.offsets[t];
+  m.records.resize(m.offsets[n]);
+  std::vector<std::uint32_t> fill(m.offsets.begin(), m.offsets.end() - 1);
+  for (std::uint32_t r = 0; r < records; ++r) each(r, [&](std::uint32_t t) { m.records[fill[t]++] = r; });
 }
 
 std::size_t TerritorySplit::territoryIndex(std::string_view code) const {
@@ -342,19 +375,8 @@ std::vector<std::uint32_t> TerritorySplit::records(std::size_t territory, int bl
     return out;
   }
   if (territory >= territories_.size()) return out;
-  const auto& l = lists_[static_cast<std::size_t>(blk)];
-  // Which interned lists name the territory's code.
-  std::vector<char> names(pool_.size(), 0);
-  names[0] = 1;
-  const std::int64_t code = territories_[territory].code;
-  if (auto it = codeIndex_.find(code); code != 0 && it != codeIndex_.end())
-    for (std::size_t id = 1; id < pool_.size(); ++id)
-      names[id] = std::find(pool_[id].begin(), pool_[id].end(), it->second) != pool_[id].end();
-  for (std::size_t r = 0; r < b.size(); ++r) {
-    const ListId id = r < l.size() ? l[r] : 0;
-    if (names[id]) out.push_back(static_cast<std::uint32_t>(r));
-  }
-  return out;
+  const Members& m = members_[static_cast<std::size_t>(blk)];
+  return {m.records.begin() + m.offsets[territory], m.records.begin() + m.offsets[territory + 1]};
 }
 
 std::string TerritorySplit::territoryList(int blk, std::uint32_t record) const {

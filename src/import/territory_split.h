@@ -36,9 +36,9 @@
 //       for (std::uint32_t r : split.records(t, b))
 //         ... data.block(b).field(r, column) ...
 //
-// records() builds the record numbers of one territory and block on demand
-// (a pass over the block's list numbers), so no copy of the blocks per
-// territory is held.
+// The record numbers of every territory and block are gathered once, when
+// the split is complete (four bytes a record and territory), so no copy of
+// the blocks per territory is held.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -103,6 +103,8 @@ class TerritorySplit {
                         const std::vector<char>* open = nullptr);
   void codesFromColumn(int block, int column);
   void protocolByLists(int block);
+  // Gathers the records of each territory of a split block.
+  void gatherMembers(int block);
 
   const VfkData& data_;
   Progress& progress_;
@@ -114,6 +116,12 @@ class TerritorySplit {
   std::unordered_map<std::string, ListId> poolIndex_;
   std::unordered_map<std::uint64_t, ListId> unions_;
   std::vector<std::vector<ListId>> lists_;
+  // Per split block: the records of territory t are
+  // records[offsets[t] .. offsets[t + 1]).
+  struct Members {
+    std::vector<std::uint32_t> offsets, records;
+  };
+  std::vector<Members> members_;
 };
 
 // Adds an item to a ";"-list: an empty item leaves the list as it is, an

@@ -418,6 +418,14 @@ void VfkData::releasePages() const {
   if (source_) source_->release(0, bytes_.size());
 }
 
+void VfkData::releasePages(std::uint64_t from, std::uint64_t to) const {
+  if (source_ && from < to) source_->release(static_cast<std::size_t>(from), static_cast<std::size_t>(to));
+}
+
+void VfkData::holdPages(std::uint64_t from, std::uint64_t to) const {
+  if (source_ && from < to) source_->populate(static_cast<std::size_t>(from), static_cast<std::size_t>(to));
+}
+
 void VfkData::writeCodeListFile(const std::filesystem::path& folder) const {
   platform::writeFileAtomic(folder / "cisel1.dat", codeList_);
 }
@@ -484,6 +492,47 @@ std::vector<std::string> VfkBlock::record(std::size_t record) const {
     appendUtf8(out[c], kind, storedSlice(kind, cut.content, utf8), data_->encoding_);
   }
   return out;
+}
+
+std::pair<std::uint64_t, std::uint64_t> VfkBlock::fileRange(std::span<const std::uint32_t> records) const {
+  // Lines lie in the file in block order; rebuilt lines lie in memory.
+  std::size_t first = 0, last = records.size();
+  while (first < last && (lineOffset_[records[first]] & kSideBit)) ++first;
+  while (last > first && (lineOffset_[records[last - 1]] & kSideBit)) --last;
+  if (first == last) return {0, 0};
+  const std::uint32_t end = records[last - 1];
+  return {lineOffset_[records[first]], lineOffset_[end] + lineLength_[end]};
+}
+
+void VfkBlock::holdRecords(std::span<const std::uint32_t> records) const {
+  // Only a range that the records fill mostly: the pages between scattered
+  // records are not mapped for nothing.
+  const auto [from, to] = fileRange(records);
+  std::uint64_t bytes = 0;
+  for (std::uint32_t r : records) bytes += lineLength_[r];
+  if (to - from <= 2 * bytes) data_->holdPages(from, to);
+}
+
+void VfkBlock::releaseRecords(std::span<const std::uint32_t> records) const {
+  const auto [from, to] = fileRange(records);
+  data_->releasePages(from, to);
+}
+
+void VfkBlock::appendStoredRecord(std::size_t record, std::size_t count, std::string& text,
+                                  std::vector<std::uint32_t>& ends) const {
+  std::size_t c = 0;
+  if (record < size()) {
+    FieldSplitter split(line(record));
+    Cut cut;
+    const bool utf8 = data_->encoding_ == VfkEncoding::Utf8;
+    for (; c < fields_.size() && c < count; ++c) {
+      if (split.next(cut) != FieldSplitter::Ok) break;
+      const FieldKind kind = fields_[c].kind;
+      appendCp1250(text, kind, storedSlice(kind, cut.content, utf8), data_->encoding_);
+      ends.push_back(static_cast<std::uint32_t>(text.size()));
+    }
+  }
+  for (; c < count; ++c) ends.push_back(static_cast<std::uint32_t>(text.size()));
 }
 
 store::Table VfkBlock::table(std::span<const std::uint32_t> records) const {

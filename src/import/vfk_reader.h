@@ -51,6 +51,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "import/vfk_keys.h"
@@ -127,6 +128,16 @@ class VfkBlock {
   void appendStored(std::size_t record, int column, std::string& out) const;
   // Fields 0..lastField() of a record, UTF-8.
   std::vector<std::string> record(std::size_t record) const;
+  // The pages of the file that hold the lines of these records (in block
+  // order): mapped in one call before the records are read, given back to
+  // the system (VfkData::releasePages()) afterwards.
+  void holdRecords(std::span<const std::uint32_t> records) const;
+  void releaseRecords(std::span<const std::uint32_t> records) const;
+  // The stored form (code page 1250) of fields 0..count-1 of a record
+  // appended to `text`, the end of each in `text` appended to `ends`
+  // (fields beyond the header are empty). One pass over the record's line.
+  void appendStoredRecord(std::size_t record, std::size_t count, std::string& text,
+                          std::vector<std::uint32_t>& ends) const;
   // The records (0-based numbers, in the given order) as a table of the
   // store: fields 0..lastField(), records 1..n, UTF-8 cells. An absent block
   // or no records give the empty table.
@@ -146,6 +157,9 @@ class VfkBlock {
   friend class VfkData;
   struct RawField;
   std::string_view line(std::size_t record) const;
+  // The bytes of the file that hold the lines of these records ({0, 0}
+  // when none of them lies in the file).
+  std::pair<std::uint64_t, std::uint64_t> fileRange(std::span<const std::uint32_t> records) const;
   bool rawField(std::size_t record, int column, RawField& out) const;
 
   const VfkData* data_ = nullptr;
@@ -202,8 +216,11 @@ class VfkData {
   KeyPool& keys() { return *keys_; }
 
   // Gives the pages of a mapped file back to the system; they are read again
-  // from the file when a field is asked for.
+  // from the file when a field is asked for. Without a range: all of them.
   void releasePages() const;
+  void releasePages(std::uint64_t from, std::uint64_t to) const;
+  // Maps the pages of a range of the file in one call (a hint).
+  void holdPages(std::uint64_t from, std::uint64_t to) const;
 
  private:
   friend class VfkReader;

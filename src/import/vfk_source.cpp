@@ -6,25 +6,9 @@
 
 namespace velan::import {
 
-namespace {
-// Code page 1250 bytes of a stored field held as UTF-8.
-void appendCp1250(const std::string& utf8, std::string& out) {
-  for (unsigned char c : utf8)
-    if (c >= 0x80) {
-      out += platform::utf8ToCp1250(utf8);
-      return;
-    }
-  out += utf8;
-}
-}  // namespace
-
 // Cuts the fields of one record (code page 1250 bytes) into `out`.
 static void cutRecord(const VfkBlock& b, std::uint32_t r, std::size_t width, PartBuffer& out) {
-  const std::vector<std::string> fields = b.record(r);
-  for (std::size_t f = 0; f < width; ++f) {
-    if (f < fields.size()) appendCp1250(fields[f], out.text);
-    out.ends.push_back(static_cast<std::uint32_t>(out.text.size()));
-  }
+  b.appendStoredRecord(r, width, out.text, out.ends);
 }
 
 const SplitSource::Shared& SplitSource::shared(int table) const {
@@ -66,6 +50,12 @@ PartRecords SplitSource::cut(int table, const std::vector<std::uint32_t>& record
   // Each record is cut into its fields in one pass over its line; a record
   // of every territory is copied from its cut of the first time.
   const Shared* common = TerritorySplit::isSplit(table) ? &shared(table) : nullptr;
+  // The records read from the file (those of every territory were cut once).
+  std::vector<std::uint32_t> own;
+  own.reserve(records.size());
+  for (std::uint32_t r : records)
+    if (!common || r >= common->slot.size() || common->slot[r] == kNone) own.push_back(r);
+  b.holdRecords(own);
   for (std::uint32_t r : records) {
     const std::uint32_t slot = common && r < common->slot.size() ? common->slot[r] : kNone;
     if (slot == kNone) {
@@ -79,7 +69,7 @@ PartRecords SplitSource::cut(int table, const std::vector<std::uint32_t>& record
     }
   }
   // The file's pages that were read come back from the file when needed.
-  data_.releasePages();
+  b.releaseRecords(own);
   std::weak_ptr<Pool> pool = pool_;
   p.buffer = std::shared_ptr<const PartBuffer>(buffer.release(), [pool, table](const PartBuffer* used) {
     auto* mine = const_cast<PartBuffer*>(used);

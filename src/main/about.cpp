@@ -8,6 +8,7 @@
 #include "platform/qt/window_helpers.h"
 #include "platform/dialogs.h"
 #include "platform/qt/dialogs_qt.h"
+#include "store/columns.h"
 
 namespace velan::ui {
 
@@ -27,7 +28,7 @@ std::string aboutVersionText(const ProgramVersion& v) {
          " ze dne 19.7.2009 " + "\r\n" + " pro výměnný formát 3.2";
 }
 
-std::string aboutDistrict(const Session& s) { return s.matOkresObec.get(3, 0); }
+std::string aboutDistrict(const Session& s) { return s.matOkresObec.get(store::col::OkresObec::NAZEV, 0); }
 
 About::About(const Session& session, QWidget* parent) : QDialog(parent) {
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);

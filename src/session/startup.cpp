@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "store/codelists.h"
+#include "store/columns.h"
 #include "store/parcel_keys.h"
 #include "store/staged_store.h"
 #include "store/store_layout.h"
@@ -110,44 +111,52 @@ bool loadTerritoryTables(Session& s, const fs::path& dataFolder) {
     return false;
   }
 
-  // Territories: 0 municipality code, 1 territory code, 2 row number, 3 name.
+  using store::col::KATUZE;
+  using store::col::OBCE;
+  using store::col::OKRESY;
+  using KU = store::col::TabKU;
+  using D = store::col::Okresy;
+  using M = store::col::OkresObec;
+
+  // Territories: municipality code, territory code, row number, name.
   const int nKU = katuze.recordCount();
-  s.matTabKU.dimension(std::max(katuze.lastField(), 3), nKU);
+  s.matTabKU.dimension(std::max(katuze.lastField(), KU::kCount - 1), nKU);
   for (int r = 1; r <= nKU; ++r) {
-    s.matTabKU.at(0, r) = katuze.get(1, r);
-    s.matTabKU.at(1, r) = katuze.get(0, r);
-    s.matTabKU.at(2, r) = toText(r);
-    s.matTabKU.at(3, r) = katuze.get(2, r);
+    s.matTabKU.at(KU::OBEC, r) = katuze.get(KATUZE::OBCE_KOD, r);
+    s.matTabKU.at(KU::KOD, r) = katuze.get(KATUZE::KOD, r);
+    s.matTabKU.at(KU::PORADI, r) = toText(r);
+    s.matTabKU.at(KU::NAZEV, r) = katuze.get(KATUZE::NAZEV, r);
   }
 
-  // Districts: 1 region code, 2 municipality count, 3 name, 4 district code.
+  // Districts: region code, municipality count, name, district code.
   const int nOkresy = okresy.recordCount();
-  s.matOkresy.dimension(std::max(okresy.lastField(), 4), nOkresy);
+  s.matOkresy.dimension(std::max(okresy.lastField(), D::kCount - 1), nOkresy);
   std::vector<long> counts(static_cast<std::size_t>(nOkresy) + 1, 0);
   for (int r = 1; r <= nOkresy; ++r) {
-    s.matOkresy.at(1, r) = okresy.get(1, r);
-    s.matOkresy.at(3, r) = okresy.get(2, r);
-    s.matOkresy.at(4, r) = okresy.get(0, r);
+    s.matOkresy.at(D::KRAJ, r) = okresy.get(OKRESY::KRAJE_KOD, r);
+    s.matOkresy.at(D::NAZEV, r) = okresy.get(OKRESY::NAZEV, r);
+    s.matOkresy.at(D::KOD, r) = okresy.get(OKRESY::KOD, r);
   }
 
-  // Municipalities (rows 1..n): 1 district code, 2 row number, 3 name, 4 code;
-  // each counted with the first district of its code.
+  // Municipalities (rows 1..n): district code, row number, name, code; each
+  // counted with the first district of its code.
   const int nObce = obce.recordCount();
-  s.matOkresObec.dimension(std::max(obce.lastField(), 4), nObce);
+  s.matOkresObec.dimension(std::max(obce.lastField(), M::kCount - 1), nObce);
   for (int r = 1; r <= nObce; ++r) {
-    s.matOkresObec.at(1, r) = obce.get(1, r);
-    s.matOkresObec.at(2, r) = toText(r);
-    s.matOkresObec.at(3, r) = obce.get(2, r);
-    s.matOkresObec.at(4, r) = obce.get(0, r);
+    s.matOkresObec.at(M::KOD_OKRESU, r) = obce.get(OBCE::OKRESY_KOD, r);
+    s.matOkresObec.at(M::PORADI, r) = toText(r);
+    s.matOkresObec.at(M::NAZEV, r) = obce.get(OBCE::NAZEV, r);
+    s.matOkresObec.at(M::KOD, r) = obce.get(OBCE::KOD, r);
     for (int d = 1; d <= nOkresy; ++d)
-      if (s.matOkresy.at(4, d) == s.matOkresObec.at(1, r)) {
+      if (s.matOkresy.at(D::KOD, d) == s.matOkresObec.at(M::KOD_OKRESU, r)) {
         ++counts[d];
         break;
       }
   }
-  for (int d = 1; d <= nOkresy; ++d) s.matOkresy.at(2, d) = toText(counts[d]);
+  for (int d = 1; d <= nOkresy; ++d) s.matOkresy.at(D::POCET_OBCI, d) = toText(counts[d]);
 
-  // Row 0: the district with the most municipalities (the first on a tie).
+  // Row 0: the district with the most municipalities (the first on a tie):
+  // its region code, name and code.
   int best = 0;
   long most = 0;
   for (int d = 1; d <= nOkresy; ++d)
@@ -156,10 +165,10 @@ bool loadTerritoryTables(Session& s, const fs::path& dataFolder) {
       best = d;
     }
   const bool any = best > 0;
-  s.matOkresObec.at(1, 0) = any ? s.matOkresy.at(1, best) : std::string();
-  s.matOkresObec.at(2, 0) = "1";
-  s.matOkresObec.at(3, 0) = any ? s.matOkresy.at(3, best) : std::string();
-  s.matOkresObec.at(4, 0) = any ? s.matOkresy.at(4, best) : std::string();
+  s.matOkresObec.at(M::KOD_OKRESU, 0) = any ? s.matOkresy.at(D::KRAJ, best) : std::string();
+  s.matOkresObec.at(M::PORADI, 0) = "1";
+  s.matOkresObec.at(M::NAZEV, 0) = any ? s.matOkresy.at(D::NAZEV, best) : std::string();
+  s.matOkresObec.at(M::KOD, 0) = any ? s.matOkresy.at(D::KOD, best) : std::string();
   return true;
 }
 

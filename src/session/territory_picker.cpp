@@ -6,9 +6,15 @@
 #include "platform/beep.h"
 #include "platform/text.h"
 #include "platform/values.h"
+#include "store/columns.h"
 #include "store/text_utils.h"
 
 namespace velan::ui {
+
+namespace {
+using KU = store::col::TabKU;
+using L = store::col::SeznamKU;
+}  // namespace
 
 void TerritoryPicker::initKU(const store::Table& matTabKU, store::Table& matSeznamKU, std::string_view malaSlova) {
   items_.clear();
@@ -16,17 +22,17 @@ void TerritoryPicker::initKU(const store::Table& matTabKU, store::Table& matSezn
   sorted_ = false;
   const int n = std::max(0, matTabKU.lastRecord());
   matSeznamKU = store::Table();
-  if (n > 0) matSeznamKU.dimension(2, n - 1);
+  if (n > 0) matSeznamKU.dimension(L::kCount - 1, n - 1);
   for (int j = 1; j <= n; ++j) {
     Item it;
-    it.name = matTabKU.get(3, j);
+    it.name = matTabKU.get(KU::NAZEV, j);
     store::UpravNazevKU(it.name, malaSlova);
-    it.code = matTabKU.get(1, j);
-    it.ordinal = matTabKU.get(2, j);
-    it.obec = matTabKU.get(0, j);
-    matSeznamKU.at(0, j - 1) = it.code;
-    matSeznamKU.at(1, j - 1) = it.ordinal;
-    matSeznamKU.at(2, j - 1) = it.name;
+    it.code = matTabKU.get(KU::KOD, j);
+    it.ordinal = matTabKU.get(KU::PORADI, j);
+    it.obec = matTabKU.get(KU::OBEC, j);
+    matSeznamKU.at(L::KOD, j - 1) = it.code;
+    matSeznamKU.at(L::PORADI, j - 1) = it.ordinal;
+    matSeznamKU.at(L::NAZEV, j - 1) = it.name;
     items_.push_back(std::move(it));
   }
 }

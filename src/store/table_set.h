@@ -13,7 +13,7 @@
 //
 // Access from the data routines:
 //   const TableSet& s = session.sada1;
-//   for (int r = 1; r <= s.matTabPAR.lastRecord(); ++r) s.matTabPAR.at(12, r) ...
+//   for (int r = 1; r <= s.matTabPAR.lastRecord(); ++r) s.matTabPAR.at(col::PAR::KMENOVE_CISLO_PAR, r) ...
 //   int k = BinSearchStr(s.OPSUB, id);          // ID lookup (store/sorting.h)
 //   if (k >= 0) row = s.OPSUB.record(k);
 //   int k = BinSearchDbl(s.dblCislaLV, lv);     // LV existence, s.dblCislaLV.record(k) = TEL row

@@ -1,7 +1,7 @@
 #include "main/navigator.h"
 
 #include "lv/qt/nkn_form.h"
-#include "main/version_dialogs_qt.h"
+#include "main/frm_verze.h"
 #include "main/window_slots_qt.h"
 #include "report/report_writer.h"
 #include "session/territory_choice.h"

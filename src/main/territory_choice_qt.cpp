@@ -4,7 +4,8 @@
 
 #include "main/frm_katastr.h"
 #include "main/territory_picker_dialog.h"
-#include "main/version_dialogs_qt.h"
+#include "main/frm_verze.h"
+#include "main/frm_vyber_verze.h"
 #include "platform/qt/window_helpers.h"
 #include "store/catalogue.h"
 

@@ -6,7 +6,7 @@
 // (mode 0, the parcel pick of the LV windows).
 // TwoVersionPick (frmVyberVerze): two different versions of the chosen
 // territory for the comparisons.
-// The windows (version_dialogs_qt.h) show this state and pass the user's
+// The windows (main/frm_verze.h, main/frm_vyber_verze.h) show this state and pass the user's
 // keys and clicks in; every show builds the lists anew.
 #include <filesystem>
 #include <string>

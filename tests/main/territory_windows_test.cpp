@@ -9,7 +9,7 @@
 #include <QTreeWidget>
 
 #include "main/territory_picker_dialog.h"
-#include "main/version_dialogs_qt.h"
+#include "main/frm_vyber_verze.h"
 #include "main/window_slots_qt.h"
 #include "platform/beep.h"
 #include "platform/dialogs_fake.h"

@@ -2,11 +2,15 @@
 // What the windows share of the platform: sizes and places given in twips
 // (1/1440 inch) at the device's logical resolution, with one rounding rule
 // (to the nearest pixel, halves away from zero); centring on the screen;
-// the hourglass pointer while a window works.
+// the hourglass pointer while a window works; buttons that the Enter key
+// does not press, and the test for that key.
 #include <QSize>
+#include <QString>
 #include <algorithm>
 #include <functional>
 
+class QKeyEvent;
+class QPushButton;
 class QWidget;
 
 namespace velan::platform {
@@ -33,6 +37,12 @@ class TwipsLayout {
 
 // Places the window in the middle of its screen's available area.
 void centreOnScreen(QWidget* w);
+
+// A push button that is never pressed by the Enter key (neither default nor
+// auto-default): the dialogs give Enter a meaning of their own.
+QPushButton* plainButton(const QString& caption, QWidget* parent);
+// True for Enter on the main keyboard and on the keypad.
+bool isEnterKey(const QKeyEvent* e);
 
 // The hourglass pointer for the lifetime of the object (nested ones stack).
 class WaitCursor {

@@ -1,43 +1,17 @@
 #pragma once
-// The windows of the version dialogs frmVerze and frmVyberVerze over their
-// widget-free state (version_dialogs.h). A double-click in a list acts as
+// The version dialog frmVyberVerze over its widget-free state
+// (TwoVersionPick of session/version_dialogs.h): the two versions of the
+// territory that the comparisons work on. A double-click in a list acts as
 // the Enter key would: it picks the double-clicked item.
 #include <QDialog>
 
 #include "session/version_dialogs.h"
 
 class QLabel;
-class QLineEdit;
 class QTreeWidget;
 class QPushButton;
 
 namespace velan::ui {
-
-// frmVerze: no close box; left by "OK" or "Storno".
-class FrmVerze : public QDialog {
-  Q_OBJECT
- public:
-  FrmVerze(VersionPick& pick, store::TerritoryState& state, QWidget* parent = nullptr);
-
-  QLineEdit* txtVerze() const { return txtVerze_; }
-  QTreeWidget* lstVerze() const { return lstVerze_; }
-  QPushButton* bttnOK() const { return bttnOK_; }
-  QPushButton* bttnStorno() const { return bttnStorno_; }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void closeEvent(QCloseEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
-  void showEvent(QShowEvent* e) override;
-
- private:
-  VersionPick& pick_;
-  store::TerritoryState& state_;
-  QLineEdit* txtVerze_;
-  QTreeWidget* lstVerze_;
-  QPushButton* bttnOK_;
-  QPushButton* bttnStorno_;
-};
 
 // frmVyberVerze: its close box cancels.
 class FrmVyberVerze : public QDialog {

@@ -78,6 +78,9 @@ class DataView {
   virtual std::filesystem::path dataFolder() const = 0;
   // The folder of the report writer's scratch files.
   virtual std::filesystem::path reportFolder() const = 0;
+  // The program folder: the all-territory tables are read through a copy
+  // under it when the data root lies elsewhere. Empty: read in place.
+  virtual std::filesystem::path programFolder() const { return {}; }
   // The report writer's platform code (strPlatformaOS) and the parcel-number
   // prefixes by parcel kind (strPredponyParcel, 0..9).
   virtual std::string platformCode() const = 0;
@@ -114,6 +117,7 @@ struct TableDataView : DataView {
   HeaderTexts header;
   std::filesystem::path data;
   std::filesystem::path report;  // the system's temporary folder when empty
+  std::filesystem::path program;  // empty: the all-territory tables read in place
   std::vector<std::string> prefixes;
   std::uint64_t gen = 1;
 
@@ -128,6 +132,7 @@ struct TableDataView : DataView {
   HeaderTexts headerTexts() const override { return header; }
   std::filesystem::path dataFolder() const override { return data; }
   std::filesystem::path reportFolder() const override;
+  std::filesystem::path programFolder() const override { return program; }
   std::string platformCode() const override { return "2"; }
   const std::vector<std::string>& parcelPrefixes() const override { return prefixes; }
   std::uint64_t generation() const override { return gen; }

@@ -55,42 +55,14 @@ struct Partners {
   int first = 0, second = 0;  // 0: absent
 };
 
-int personRowById(const TableSet& set, const std::string& id) {
-  if (id.empty()) return 0;
-  const int k = BinSearchStr(set.OPSUB, id);
-  if (k < 0) return 0;
-  const int row = set.OPSUB.record(k);
-  return row >= 1 && row <= set.matTabOPSUB.lastRecord() ? row : 0;
-}
-
 Partners partnersOf(const TableSet& set, int row) {
   if (!isPair(set.matTabOPSUB, row)) return {};
-  return {personRowById(set, set.matTabOPSUB.get(O::ID_JE_1_PARTNER_BSM, row)), personRowById(set, set.matTabOPSUB.get(O::ID_JE_2_PARTNER_BSM, row))};
+  return {RadekOsobyPodleID(set, set.matTabOPSUB.get(O::ID_JE_1_PARTNER_BSM, row)),
+          RadekOsobyPodleID(set, set.matTabOPSUB.get(O::ID_JE_2_PARTNER_BSM, row))};
 }
 
 std::string nameFields(const Table& opsub, int row) {
   return opsub.get(O::TITUL_PRED_JMENEM, row) + " " + opsub.get(O::JMENO, row) + " " + opsub.get(O::PRIJMENI, row) + " " + opsub.get(O::TITUL_ZA_JMENEM, row) + ", ";
-}
-
-// Name text: titles, first name, surname, titles and ", "; from the name
-// field when those are empty (Novák Jan of a natural person as Jan Novák).
-std::string nameText(const Table& opsub, int row) {
-  std::string text = nameFields(opsub, row);
-  if (text != "   , ") return text;
-  const std::string& name = opsub.get(O::NAZEV, row);
-  if (opsub.get(O::OPSUB_TYPE, row) == "OPO") return name + ", ";
-  std::vector<std::string> words = platform::splitCopies(platform::trim(name), ' ');
-  if (words.size() < 2) return name + ", ";
-  std::size_t i = 0;
-  if (JeTitul(words[0])) {
-    ++i;
-    if (JeTitul(words[1])) ++i;
-  }
-  if (opsub.get(O::OPSUB_TYPE, row) == "OFO" && i + 1 < words.size()) {
-    std::swap(words[i], words[i + 1]);
-    return platform::join(words, ' ') + ", ";
-  }
-  return name + ", ";
 }
 
 // Columns 0..5 of an owner row: identities, pair mark, name text with one
@@ -111,7 +83,7 @@ void fillOwner(const TableSet& set, int row, Table& out, int k) {
   std::string address = AdresaOS(opsub, row);
   if (pair && address.empty()) address = p.first ? AdresaOS(opsub, p.first) : "";
   if (pair && address.empty()) address = p.second ? AdresaOS(opsub, p.second) : "";
-  out.at(W::TEXT, k) = UpravJmeno(nameText(opsub, row) + address);
+  out.at(W::TEXT, k) = UpravJmeno(TextJmena(opsub, row) + address);
 }
 
 int personCount(const TableSet& set) { return std::max(0, set.matTabOPSUB.lastRecord()); }
@@ -129,6 +101,38 @@ bool JeTitul(std::string_view word) {
   if (word.empty()) return false;
   const std::string w = platform::toLower(word);
   return std::find(titles.begin(), titles.end(), w) != titles.end();
+}
+
+int RadekOsobyPodleID(const TableSet& set, const std::string& id) {
+  if (id.empty()) return 0;
+  const int k = BinSearchStr(set.OPSUB, id);
+  if (k < 0) return 0;
+  const int row = set.OPSUB.record(k);
+  return row >= 1 && row <= set.matTabOPSUB.lastRecord() ? row : 0;
+}
+
+std::string TextJmena(const Table& opsub, int row, bool surnameFirst) {
+  const std::string& first = opsub.get(O::JMENO, row);
+  const std::string& surname = opsub.get(O::PRIJMENI, row);
+  std::string text = opsub.get(O::TITUL_PRED_JMENEM, row) + " " + (surnameFirst ? surname : first) + " " +
+                     (surnameFirst ? first : surname) + " " + opsub.get(O::TITUL_ZA_JMENEM, row) + ", ";
+  if (text != "   , ") return text;
+  // From the name field, which keeps the surname first (Novák Jan of a
+  // natural person is shown as Jan Novák).
+  const std::string& name = opsub.get(O::NAZEV, row);
+  if (surnameFirst || opsub.get(O::OPSUB_TYPE, row) == "OPO") return name + ", ";
+  std::vector<std::string> words = platform::splitCopies(platform::trim(name), ' ');
+  if (words.size() < 2) return name + ", ";
+  std::size_t i = 0;
+  if (JeTitul(words[0])) {
+    ++i;
+    if (JeTitul(words[1])) ++i;
+  }
+  if (opsub.get(O::OPSUB_TYPE, row) == "OFO" && i + 1 < words.size()) {
+    std::swap(words[i], words[i + 1]);
+    return platform::join(words, ' ') + ", ";
+  }
+  return name + ", ";
 }
 
 int VyberVlastnictvi(const std::string& lv, const TableSet& set, const LvIndexes& ix, Table& matUV) {
@@ -177,9 +181,9 @@ int DoplnVlastniky(const TableSet& set, Table& matUV, Table& matObOrg) {
         if (a.empty()) a = a1;
         if (a.empty()) a = a2;
         if (platform::equalsNoCase(a1, a2)) {
-          owners.at(W::TEXT, k) = "SJM " + nameText(opsub, n) + a;
+          owners.at(W::TEXT, k) = "SJM " + TextJmena(opsub, n) + a;
         } else {
-          owners.at(W::TEXT, k) = "SJM " + nameText(opsub, n);
+          owners.at(W::TEXT, k) = "SJM " + TextJmena(opsub, n);
           if (p.first) matUV.at(U::TEXT_PARTNER_1, j) = nameFields(opsub, p.first) + a1;
           if (p.second) matUV.at(U::TEXT_PARTNER_2, j) = nameFields(opsub, p.second) + a2;
         }
@@ -222,7 +226,7 @@ void UdajeVlastnika(int personRow, Table& out, const TableSet& set) {
     std::string a = AdresaOS(opsub, personRow);
     if (a.empty()) a = a1;
     if (a.empty()) a = a2;
-    out.at(W::TEXT, 0) = UpravJmeno("SJM " + nameText(opsub, personRow) + a);
+    out.at(W::TEXT, 0) = UpravJmeno("SJM " + TextJmena(opsub, personRow) + a);
   }
 }
 

@@ -38,6 +38,19 @@ inline constexpr std::string_view kTituly = "Bc.,Mgr.,Ing.,MUDr.,MVDr.,PhDr.,RND
 // are not titles.
 bool JeTitul(std::string_view word);
 
+// The subject row of a subject ID (through the sorted IDs of the set); 0
+// when there is none.
+int RadekOsobyPodleID(const TableSet& set, const std::string& id);
+
+// The name text of a subject row: titles before the name, first name,
+// surname and titles after it, joined by blanks and followed by ", ". When
+// those fields are all empty: the name field and ", " (for a natural person
+// the name field's surname and first name exchanged, after up to two
+// title words). `surnameFirst` keeps the surname before the first name
+// (and the name field as it stands). The row may be of any table with the
+// subject table's fields (the all-territory subject table too).
+std::string TextJmena(const Table& opsub, int row, bool surnameFirst = false);
+
 // Ownership rows of an LV (the empty LV text: every ownership record).
 // Returns the flag: 0 rows found, 1 none (then one row of 12 empty cells).
 int VyberVlastnictvi(const std::string& lv, const TableSet& set, const LvIndexes& ix, Table& matUV);

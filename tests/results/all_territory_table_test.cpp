@@ -1,0 +1,270 @@
+// The all-territory table reader on hand-made "tt.d06" and "tt.d05" files:
+// both record widths of the subject table, the switch from 31 to 33 fields
+// inside a file, the record that marks the end, truncated and malformed
+// files with their messages, a buffer far smaller than the file, and the
+// choice of the file (the undated or newest table, the local copy of a
+// store that lies elsewhere).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+
+#include "platform/text.h"
+#include "results/all_territory_table.h"
+#include "store/columns.h"
+#include "support/store_testing.h"
+
+namespace velan::results {
+namespace {
+
+namespace fs = std::filesystem;
+using O = store::col::OPSUB;
+using Record = std::vector<std::string>;
+
+void putU16(std::string& out, std::size_t v) {
+  out.push_back(static_cast<char>(v & 0xFF));
+  out.push_back(static_cast<char>((v >> 8) & 0xFF));
+}
+void putI32(std::string& out, std::int32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF));
+}
+
+// A subject record of `width` fields (UTF-8 texts written as code page 1250).
+Record subject(const std::string& id, const std::string& ku, const std::string& surname, int width = 33) {
+  Record r(static_cast<std::size_t>(width));
+  r[O::ID] = id;
+  r[O::KATUZE_KOD] = ku;
+  r[O::SEZNAM_LV] = "12;14";
+  r[O::OPSUB_TYPE] = "OFO";
+  r[O::CHAROS_KOD] = "2";
+  r[O::JMENO] = "Jan";
+  r[O::PRIJMENI] = surname;
+  r[O::OBEC] = "Písek";
+  if (width == 33) {
+    r[O::MESTSKA_CAST] = "Budějovické Předměstí";
+    r[O::CP_CE] = "1";
+  }
+  return r;
+}
+
+// The bytes of a table block: header F and R, then the records as given.
+std::string block(int lastField, std::int32_t count, const std::vector<Record>& records) {
+  std::string out;
+  putI32(out, lastField);
+  putI32(out, count);
+  for (const Record& r : records)
+    for (const std::string& f : r) {
+      const std::string bytes = platform::utf8ToCp1250(f);
+      putU16(out, bytes.size());
+      out += bytes;
+    }
+  return out;
+}
+std::string block(int lastField, const std::vector<Record>& records) {
+  return block(lastField, static_cast<std::int32_t>(records.size()), records);
+}
+
+struct Files {
+  store::testing::TempFolder tmp;
+  fs::path write(const std::string& bytes, const std::string& name = "tt.d06") {
+    const fs::path p = tmp.path() / name;
+    std::ofstream(p, std::ios::binary) << bytes;
+    return p;
+  }
+};
+
+struct Read {
+  std::vector<Record> records;
+  std::vector<int> widths;
+};
+Read readAll(const fs::path& p, AllTerritoryKind kind, std::size_t buffer = 1 << 20) {
+  AllTerritoryReader in(p, kind, buffer);
+  Read out;
+  while (in.next()) {
+    Record r;
+    for (std::string_view f : in.fields()) r.push_back(fieldText(f));
+    out.records.push_back(std::move(r));
+    out.widths.push_back(in.recordWidth());
+  }
+  return out;
+}
+
+std::string errorOf(const fs::path& p, AllTerritoryKind kind) {
+  try {
+    readAll(p, kind, 64);
+  } catch (const AllTerritoryError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+Record padded(Record r) {
+  r.resize(33);
+  return r;
+}
+
+TEST(AllTerritoryReader, ReadsEveryWidthAndTheSwitchFrom31To33Fields) {
+  const std::vector<Record> old = {subject("101", "600001", "Novák", 31), subject("102", "600001", "Černý", 31),
+                                   subject("103", "600002", "Nováková", 31)};
+  const std::vector<Record> cur = {subject("104", "600002", "Dvořák"), subject("105", "600003", "Žák")};
+  // A number where the current records keep the city part must not be taken
+  // for the next record's ID.
+  Record numbered = subject("106", "600003", "Malý");
+  numbered[O::MESTSKA_CAST] = "12";
+  struct Case {
+    const char* name;
+    int lastField;
+    std::vector<Record> records;
+    std::vector<int> widths;
+  };
+  const std::vector<Case> cases = {
+      {"current", 32, {cur[0], cur[1], numbered}, {33, 33, 33}},
+      {"older", 30, old, {31, 31, 31}},
+      {"older then current", 32, {old[0], old[1], old[2], cur[0], cur[1]}, {31, 31, 31, 33, 33}},
+      {"switch after the first record", 32, {old[0], numbered, cur[1]}, {31, 33, 33}},
+      {"switch at the last record", 32, {old[0], old[1], cur[1]}, {31, 31, 33}},
+      {"older under a current header", 32, old, {31, 31, 31}},
+  };
+  Files files;
+  for (const Case& c : cases) {
+    for (std::size_t buffer : {std::size_t{64}, std::size_t{1} << 20}) {
+      SCOPED_TRACE(std::string(c.name) + ", buffer " + std::to_string(buffer));
+      const Read r = readAll(files.write(block(c.lastField, c.records)), AllTerritoryKind::Opsub, buffer);
+      ASSERT_EQ(r.records.size(), c.records.size());
+      for (std::size_t i = 0; i < c.records.size(); ++i) EXPECT_EQ(r.records[i], padded(c.records[i]));
+      EXPECT_EQ(r.widths, c.widths);
+    }
+  }
+}
+
+TEST(AllTerritoryReader, LongTextIdsOfAnonymisedFilesAndTheEndMark) {
+  const std::string longId(120, 'Q');
+  Record end(33);  // ID, territory, type and subject code empty
+  Files files;
+  const fs::path p = files.write(block(32, 4, {subject(longId, "600001", "Beneš"), subject(longId + "x", "600001", "Fiala"), end,
+                                                subject("9", "600001", "Nikdo")}));
+  const Read r = readAll(p, AllTerritoryKind::Opsub);
+  ASSERT_EQ(r.records.size(), 2u);
+  EXPECT_EQ(r.records[0][O::ID], longId);
+  EXPECT_EQ(r.records[1][O::PRIJMENI], "Fiala");
+}
+
+TEST(AllTerritoryReader, AnEmptyTableHasNoRecords) {
+  Files files;
+  for (const auto& [last, count] : std::vector<std::pair<int, int>>{{32, 0}, {0, 0}}) {
+    AllTerritoryReader in(files.write(block(last, count, {})), AllTerritoryKind::Opsub);
+    EXPECT_EQ(in.count(), 0);
+    EXPECT_FALSE(in.next());
+  }
+}
+
+TEST(AllTerritoryReader, DamagedFilesStopWithAMessageNamingTheRecord) {
+  const Record a = subject("1", "600001", "Novák"), b = subject("2", "600001", "Horák");
+  const std::string good = block(32, {a, b});
+  std::string badLength = good;
+  // The length of the second record's territory field made absurd.
+  const std::size_t second = good.size() - (good.size() - 8) / 2;
+  badLength[second + 2 + 1] = static_cast<char>(0xFF);
+  badLength[second + 2 + 2] = static_cast<char>(0xFF);
+  Record shifted = subject("3", "6000", "Kříž");  // no six-digit territory code
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"cut inside the last record", good.substr(0, good.size() - 5), "je neúplný: záznam č. 2 končí za koncem souboru."},
+      {"more records announced than written", block(32, 3, {a, b}), "je neúplný: záznam č. 3 končí za koncem souboru."},
+      {"header cut", good.substr(0, 6), "je poškozen: chybí hlavička tabulky."},
+      {"negative count", block(32, -4, {}), "je poškozen: hlavička tabulky je neplatná."},
+      {"unknown width", block(19, {a}), "je poškozen: záznamy tabulky mají 20 polí, očekává se 31 nebo 33."},
+      {"field length beyond the format", badLength, "je poškozen: záznam č. 2"},
+      {"record without a territory code", block(32, {a, shifted}), "je poškozen: záznam č. 2 nemá tvar záznamu tabulky"},
+      {"31 fields under a current header, then garbage", block(32, {subject("1", "600001", "A", 31), Record(40, "x")}),
+       "je poškozen: záznam č. 2 nemá tvar záznamu tabulky oprávněných subjektů."},
+  };
+  Files files;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path p = files.write(c.bytes);
+    const std::string message = errorOf(p, AllTerritoryKind::Opsub);
+    EXPECT_NE(message.find("Soubor " + p.string() + " "), std::string::npos) << message;
+    EXPECT_NE(message.find(c.message), std::string::npos) << message;
+  }
+  EXPECT_NE(errorOf(files.tmp.path() / "chybí.d06", AllTerritoryKind::Opsub).find("nelze otevřít."), std::string::npos);
+}
+
+TEST(AllTerritoryReader, BpejPartsOfNineFields) {
+  const std::vector<Record> parts = {{"600001", "12", "45", "2;", "", "PKN;2;;2;;;", "7", "73211", "1500"},
+                                     {"600002", "0", "3", ";", "", "PZE;2;1;;;;", "1", "50100", "20"}};
+  Files files;
+  for (int last : {8, 0}) {  // 0: the header of an early writer
+    const Read r = readAll(files.write(block(last, parts), "tt.d05"), AllTerritoryKind::Bdp, 64);
+    EXPECT_EQ(r.records, parts);
+  }
+  EXPECT_NE(errorOf(files.write(block(5, parts), "tt.d05"), AllTerritoryKind::Bdp).find("očekává se 9."),
+            std::string::npos);
+  Record bad = parts[0];
+  bad[0] = "PKN";
+  EXPECT_NE(errorOf(files.write(block(8, {parts[0], bad}), "tt.d05"), AllTerritoryKind::Bdp)
+                .find("záznam č. 2 nemá tvar záznamu tabulky bonitních dílů parcel."),
+            std::string::npos);
+}
+
+TEST(AllTerritoryReader, ProgressCountsTheHeadersRecords) {
+  std::vector<Record> many;
+  for (int i = 0; i < 12000; ++i) many.push_back(subject(std::to_string(i + 1), "600001", "Novák"));
+  Files files;
+  AllTerritoryReader in(files.write(block(32, many)), AllTerritoryKind::Opsub, 4096);
+  std::vector<double> steps;
+  while (in.next())
+    if (in.recordNumber() % kProgressStep == 0) steps.push_back(in.percent());
+  EXPECT_EQ(steps, (std::vector<double>{5000 * 100.0 / 12000, 10000 * 100.0 / 12000}));
+}
+
+TEST(AllTerritoryFile, UndatedOrNewestTableAndTheLocalCopyOfARemoteStore) {
+  store::testing::TempFolder tmp;
+  const fs::path data = tmp.path() / "root" / "data";
+  const fs::path program = tmp.path() / "program";
+  fs::create_directories(data / "6");
+  EXPECT_EQ(allTerritoryVersion(data, AllTerritoryKind::Opsub), std::nullopt);
+  const auto put = [&](const std::string& name, const std::string& bytes) {
+    std::ofstream(data / "6" / name, std::ios::binary) << bytes;
+  };
+  put("tt240101.d06", block(32, {subject("1", "600001", "Starý")}));
+  put("tt250303.d06", block(32, {subject("1", "600001", "Nový")}));
+  EXPECT_EQ(allTerritoryVersion(data, AllTerritoryKind::Opsub), "250303");
+  put("tt.d06", block(32, {subject("1", "600001", "Nedatovaný")}));
+  EXPECT_EQ(allTerritoryVersion(data, AllTerritoryKind::Opsub), "");
+  EXPECT_EQ(allTerritoryVersion(data, AllTerritoryKind::Bdp), std::nullopt);
+
+  // In place when the program folder is the root (or not given).
+  EXPECT_EQ(allTerritoryFileToRead(data.parent_path(), data, AllTerritoryKind::Opsub, ""), data / "6" / "tt.d06");
+  EXPECT_EQ(allTerritoryFileToRead({}, data, AllTerritoryKind::Opsub, "250303"), data / "6" / "tt250303.d06");
+  // A remote store: the copy under data/tmp of the program folder.
+  const fs::path copy = allTerritoryFileToRead(program, data, AllTerritoryKind::Opsub, "");
+  EXPECT_EQ(copy, program / "data" / "tmp" / "tt.d06");
+  EXPECT_EQ(readAll(copy, AllTerritoryKind::Opsub).records[0][O::PRIJMENI], "Nedatovaný");
+  // The same size but another time: copied again.
+  put("tt.d06", block(32, {subject("1", "600001", "Změněný...")}));
+  fs::last_write_time(data / "6" / "tt.d06", fs::last_write_time(copy) + std::chrono::seconds(5));
+  EXPECT_EQ(readAll(allTerritoryFileToRead(program, data, AllTerritoryKind::Opsub, ""), AllTerritoryKind::Opsub)
+                .records[0][O::PRIJMENI],
+            "Změněný...");
+  // Unchanged: the copy stays (a mark put into it survives).
+  std::ofstream(copy, std::ios::binary | std::ios::in | std::ios::out).write("\x21", 1);
+  fs::last_write_time(copy, fs::last_write_time(data / "6" / "tt.d06"));
+  allTerritoryFileToRead(program, data, AllTerritoryKind::Opsub, "");
+  std::ifstream in(copy, std::ios::binary);
+  EXPECT_EQ(in.get(), 0x21);
+  // A missing table.
+  try {
+    allTerritoryFileToRead(program, data, AllTerritoryKind::Bdp, "");
+    ADD_FAILURE();
+  } catch (const AllTerritoryError& e) {
+    EXPECT_NE(std::string(e.what()).find("neexistuje."), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace velan::results

@@ -1,7 +1,6 @@
 #include "main/frm_verze.h"
 
 #include <QCloseEvent>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,10 +31,7 @@ FrmVerze::FrmVerze(VersionPick& pick, store::TerritoryState& state, QWidget* par
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(txtVerze_);
   layout->addWidget(lstVerze_);
-  auto* row = new QHBoxLayout();
-  row->addWidget(bttnOK_);
-  row->addWidget(bttnStorno_);
-  layout->addLayout(row);
+  platform::addRow(layout, {bttnOK_, bttnStorno_});
   lstVerze_->installEventFilter(this);
   connect(txtVerze_, &QLineEdit::textChanged, this, [this](const QString& t) { pick_.txtVerze = fromQString(t); });
   connect(lstVerze_, &QTreeWidget::currentItemChanged, this,

@@ -7,7 +7,8 @@
 
 #include "import/deletion_commands.h"
 #include "import/import_commands.h"
-#include "main/deletion_dialogs.h"
+#include "main/frm_rus_verze.h"
+#include "main/frm_seznam_ku.h"
 #include "main/frm_katastr.h"
 #include "main/progress_window.h"
 #include "platform/qt/dialogs_qt.h"

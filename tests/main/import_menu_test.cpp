@@ -12,7 +12,8 @@
 
 #include "fixture.h"
 #include "import/vfk_fixture.h"
-#include "main/deletion_dialogs.h"
+#include "main/frm_rus_verze.h"
+#include "main/frm_seznam_ku.h"
 #include "main/frm_katastr.h"
 #include "session/session.h"
 #include "platform/dialogs_fake.h"

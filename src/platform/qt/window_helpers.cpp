@@ -1,5 +1,6 @@
 #include "platform/qt/window_helpers.h"
 
+#include <QBoxLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -52,6 +53,12 @@ QPushButton* plainButton(const QString& caption, QWidget* parent) {
   b->setAutoDefault(false);
   b->setDefault(false);
   return b;
+}
+
+void addRow(QBoxLayout* layout, std::initializer_list<QWidget*> widgets) {
+  auto* row = new QHBoxLayout;
+  for (QWidget* w : widgets) row->addWidget(w);
+  layout->addLayout(row);
 }
 
 bool isEnterKey(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }

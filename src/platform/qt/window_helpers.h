@@ -8,7 +8,9 @@
 #include <QString>
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 
+class QBoxLayout;
 class QKeyEvent;
 class QPushButton;
 class QWidget;
@@ -41,6 +43,8 @@ void centreOnScreen(QWidget* w);
 // A push button that is never pressed by the Enter key (neither default nor
 // auto-default): the dialogs give Enter a meaning of their own.
 QPushButton* plainButton(const QString& caption, QWidget* parent);
+// Adds the widgets side by side as a new row at the end of `layout`.
+void addRow(QBoxLayout* layout, std::initializer_list<QWidget*> widgets);
 // True for Enter on the main keyboard and on the keypad.
 bool isEnterKey(const QKeyEvent* e);
 

@@ -1,12 +1,10 @@
-#include "main/deletion_dialogs.h"
+#include "main/frm_rus_verze.h"
 
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -15,9 +13,11 @@
 
 namespace velan::ui {
 
-using platform::twipsToPixels;
-using platform::twipsSize;
 using platform::centreOnScreen;
+using platform::isEnterKey;
+using platform::plainButton;
+using platform::twipsSize;
+using platform::twipsToPixels;
 
 namespace {
 
@@ -43,40 +43,7 @@ int selectedRow(const QTreeWidget* list) {
   return items.isEmpty() ? -1 : list->indexOfTopLevelItem(items.front());
 }
 
-// "OK" and "Storno" in a row; neither is a default button.
-void addButtons(QDialog* d, QVBoxLayout* layout, QPushButton*& ok, QPushButton*& storno) {
-  auto* buttons = new QHBoxLayout;
-  ok = new QPushButton(QStringLiteral("OK"), d);
-  storno = new QPushButton(QStringLiteral("Storno"), d);
-  for (QPushButton* b : {ok, storno}) {
-    b->setAutoDefault(false);
-    buttons->addWidget(b);
-  }
-  layout->addLayout(buttons);
-}
-
 }  // namespace
-
-FrmSeznamKU::FrmSeznamKU(const import::MaintenanceEnvironment& env, QWidget* parent) : QDialog(parent), env_(env) {
-  setWindowTitle(QStringLiteral("Vytvoření seznamu verzí"));
-  auto* layout = new QVBoxLayout(this);
-  auto* frame = new QGroupBox(QStringLiteral("Třídění"), this);
-  auto* frameLayout = new QVBoxLayout(frame);
-  optKU_ = new QRadioButton(QStringLiteral("Podle čísla KU"), frame);
-  optName_ = new QRadioButton(QStringLiteral("Podle názvu"), frame);
-  optKU_->setChecked(true);
-  frameLayout->addWidget(optKU_);
-  frameLayout->addWidget(optName_);
-  layout->addWidget(frame);
-  addButtons(this, layout, cmdOK_, cmdStorno_);
-  connect(cmdOK_, &QPushButton::clicked, this, [this] {
-    import::vytvorSeznamVerzi(env_, optKU_->isChecked() ? 1 : 2);
-    accept();
-  });
-  connect(cmdStorno_, &QPushButton::clicked, this, &QDialog::reject);
-  adjustSize();
-  centreOnScreen(this);
-}
 
 FrmRusVerze::FrmRusVerze(const import::MaintenanceEnvironment& env, QWidget* parent) : QDialog(parent), env_(env) {
   setWindowTitle(QStringLiteral("Rušení verzí"));
@@ -88,7 +55,9 @@ FrmRusVerze::FrmRusVerze(const import::MaintenanceEnvironment& env, QWidget* par
   lists->addWidget(lstVerze_);
   lists->addWidget(lstVybrVerze_);
   layout->addLayout(lists);
-  addButtons(this, layout, cmdOK_, cmdStorno_);
+  cmdOK_ = plainButton(QStringLiteral("OK"), this);
+  cmdStorno_ = plainButton(QStringLiteral("Storno"), this);
+  platform::addRow(layout, {cmdOK_, cmdStorno_});
 
   if (env_.hourglass) env_.hourglass(true);
   choice_.load(env_.dataFolder);
@@ -123,13 +92,10 @@ void FrmRusVerze::enterOnChosen() {
 void FrmRusVerze::fillChosen() { fill(lstVybrVerze_, choice_.chosen()); }
 
 bool FrmRusVerze::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      if (watched == lstVerze_) enterOnVersions();
-      else if (watched == lstVybrVerze_) enterOnChosen();
-      return true;
-    }
+  if (event->type() == QEvent::KeyPress && isEnterKey(static_cast<QKeyEvent*>(event))) {
+    if (watched == lstVerze_) enterOnVersions();
+    else if (watched == lstVybrVerze_) enterOnChosen();
+    return true;
   }
   return QDialog::eventFilter(watched, event);
 }

@@ -1,35 +1,16 @@
 #pragma once
-// The two dialogs of the version maintenance commands: "Vytvoření seznamu
-// verzí" (frmSeznamKU: the order of the list of all versions) and "Rušení
-// verzí" (frmRusVerze: the dates to delete). Both are modal and work over the
-// widget-free commands of import/deletion_commands.h. In the lists a
-// double-click acts as the Enter key would.
+// The dialog "Rušení verzí" (frmRusVerze) of the version maintenance
+// commands: the dates to delete. Modal, over the widget-free choice of
+// import/deletion_commands.h. In the lists a double-click acts as the Enter
+// key would.
 #include <QDialog>
 
 #include "import/deletion_commands.h"
 
 class QPushButton;
-class QRadioButton;
 class QTreeWidget;
 
 namespace velan::ui {
-
-class FrmSeznamKU : public QDialog {
-  Q_OBJECT
- public:
-  FrmSeznamKU(const import::MaintenanceEnvironment& env, QWidget* parent = nullptr);
-  QRadioButton* optKU() const { return optKU_; }
-  QRadioButton* optName() const { return optName_; }
-  QPushButton* cmdOK() const { return cmdOK_; }
-  QPushButton* cmdStorno() const { return cmdStorno_; }
-
- private:
-  const import::MaintenanceEnvironment& env_;
-  QRadioButton* optKU_;
-  QRadioButton* optName_;
-  QPushButton* cmdOK_;
-  QPushButton* cmdStorno_;
-};
 
 class FrmRusVerze : public QDialog {
   Q_OBJECT

@@ -5,9 +5,11 @@
 //
 //   load-bench [--root DIR] [--territory CODE] [--runs N] [--parcels P]
 //
-// --root names a data root (the folder that holds "data"). Without it a
-// synthetic version with P parcels (default 20 000) and proportional rows of
-// the other tables is written into a temporary store and loaded from there.
+// --root names a data root (the folder that holds "data"). Without it one
+// territory of P parcels (default 18 720) with the record mix of real exports
+// (vfkgen --real-mix: most of its query file are proceeding objects that the
+// loader walks and drops) is generated and imported into a temporary store,
+// and loaded from there.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -19,10 +21,17 @@
 #include <string>
 #include <vector>
 
+#include "import/progress.h"
+#include "import/protocol.h"
+#include "import/territory_split.h"
+#include "import/version_writer.h"
+#include "import/vfk_reader.h"
+#include "import/vfk_source.h"
 #include "store/catalogue.h"
 #include "store/loader.h"
 #include "store/query_file.h"
 #include "store/store_layout.h"
+#include "vfkgen.h"
 
 using namespace velan::store;
 namespace fs = std::filesystem;
@@ -37,76 +46,25 @@ long residentKb() {
   return 0;
 }
 
-// A table of `records` rows and `lastField` + 1 fields filled with texts of
-// typical kinds: IDs in column 0, short codes, numbers and some words.
-Table synthetic(int code, int lastField, int records, int parcels, std::mt19937& rng) {
-  Table t;
-  t.dimension(lastField, records);
-  std::uniform_int_distribution<int> small(1, 99);
-  std::uniform_int_distribution<int> row(1, std::max(1, parcels));
-  static const char* words[] = {"NOVÁK", "Horní Lhota", "zahrada", "orná půda", "Příbram", "trvalý travní porost",
-                                "ostatní plocha", "SVOBODOVÁ", "Zemědělské družstvo", "č.p. 12"};
-  for (int r = 1; r <= records; ++r) {
-    t.at(0, r) = std::to_string(1000000000LL + code * 10000000LL + r);
-    for (int f = 1; f <= lastField; ++f) {
-      switch ((f * 7 + code) % 6) {
-        case 0: break;  // empty
-        case 1: t.at(f, r) = std::to_string(small(rng)); break;
-        case 2: t.at(f, r) = std::to_string(row(rng)); break;
-        case 3: t.at(f, r) = words[(r + f) % 10]; break;
-        case 4: t.at(f, r) = "01.02.2009 00:00:00"; break;
-        default: t.at(f, r) = std::to_string(2000000000LL + r * 13 + f); break;
-      }
-    }
-  }
-  if (code == table_no::PAR)
-    for (int r = 1; r <= records; ++r) {
-      t.at(8, r) = "PKN";
-      t.at(11, r) = r % 4 == 0 ? "1" : "2";
-      t.at(12, r) = std::to_string(r);
-      t.at(14, r) = r % 3 == 0 ? std::to_string(r % 20) : "";
-      t.at(15, r) = "";
-      t.at(26, r) = r % 4 == 0 ? std::to_string(r / 4) : "";
-      t.at(27, r) = r % 4 == 0 ? "a" : "";
-    }
-  if (code == table_no::TEL)
-    for (int r = 1; r <= records; ++r) t.at(8, r) = std::to_string(r);
-  if (code == table_no::BDP)
-    for (int r = 1; r <= records; ++r) {
-      t.at(6, r) = std::to_string(row(rng));
-      t.at(7, r) = std::to_string(50000 + r % 900);
-    }
-  if (code == table_no::RZO)
-    for (int r = 1; r <= records; ++r) {
-      t.at(7, r) = std::to_string(r % 5 + 1);
-      t.at(8, r) = std::to_string(row(rng));
-    }
-  if (code == table_no::OBJRIZ)
-    for (int r = 1; r <= records; ++r) {
-      t.at(6, r).clear();
-      t.at(5, r) = "Z-123/2009";
-      t.at(2, r) = std::to_string(row(rng));
-    }
-  return t;
-}
-
-// Writes a synthetic version of territory 999999 into root/data.
-void writeSynthetic(const fs::path& root, int parcels) {
-  std::mt19937 rng(12345);
-  struct Shape {
-    int code, lastField;
-    double perParcel;
-  };
-  // Rows per parcel as a mid-sized rural territory has them.
-  const Shape shapes[] = {{13, 14, 0.15}, {8, 9, 0.35}, {2, 27, 0.25}, {4, 20, 0.15}, {3, 10, 0.2},
-                          {7, 20, 0.75},  {1, 32, 1.0}, {5, 8, 0.7},   {14, 7, 0.3},  {12, 12, 0.9},
-                          {6, 32, 0.5},   {10, 17, 0.5}, {9, 22, 0.6}};
-  QueryFileWriter w;
-  for (const auto& s : shapes)
-    w.addSection(s.code, synthetic(s.code, s.lastField, static_cast<int>(parcels * s.perParcel), parcels, rng));
-  const fs::path data = dataFolderOf(root);
-  fs::create_directories(territoryFolder(data, 999999));
-  w.write(queryFilePath(data, 999999, "090715"), sectionIndexPath(data, 999999, "090715"));
+// Generates one territory with the real record mix and writes its version
+// into root/data (phases 1 to 3 of the import).
+void writeGenerated(const fs::path& root, int parcels) {
+  velan::vfkgen::Options o;
+  o.out = (root / "territory.vfk").string();
+  o.territories = 1;
+  o.parcels = parcels;
+  o.realMix = true;
+  velan::vfkgen::generate(o);
+  velan::import::HeadlessProgress progress(nullptr, false);
+  velan::import::NullProtocol protocol;
+  auto data = velan::import::readVfkFile(o.out, progress, protocol);
+  velan::import::TerritorySplit split(*data, progress, protocol);
+  velan::import::SplitSource source(*data, split);
+  velan::import::UlozData(source, {dataFolderOf(root), data->versionId(), velan::import::territoryChoices(split)},
+                          protocol);
+  std::printf("generated territory: %d parcels, exchange file %.1f MB\n", parcels,
+              static_cast<double>(fs::file_size(o.out)) / 1048576.0);
+  fs::remove(o.out);
 }
 
 // The territory whose newest query file is the largest.
@@ -156,7 +114,7 @@ void runSet(const char* title, int setNumber, bool two, std::int64_t code, const
 int main(int argc, char** argv) {
   fs::path root;
   std::int64_t code = 0;
-  int runs = 5, parcels = 20000;
+  int runs = 5, parcels = 18720;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (!std::strcmp(argv[i], "--root")) root = argv[i + 1];
     else if (!std::strcmp(argv[i], "--territory")) code = std::atoll(argv[i + 1]);
@@ -167,8 +125,8 @@ int main(int argc, char** argv) {
   if (root.empty()) {
     temp = fs::temp_directory_path() / ("load-bench-" + std::to_string(std::random_device()()));
     root = temp;
-    writeSynthetic(root, parcels);
-    std::printf("synthetic store: %d parcels\n", parcels);
+    fs::create_directories(dataFolderOf(root));
+    writeGenerated(root, parcels);
   }
   const fs::path data = dataFolderOf(root);
   if (code == 0) code = largestTerritory(data);

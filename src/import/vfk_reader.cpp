@@ -16,6 +16,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "store/columns.h"
 
 namespace velan::import {
 
@@ -57,33 +58,89 @@ constexpr std::size_t kMaxKeyColumns = 12;
 // Columns kept as exact keys, per block: the columns that the territory split
 // follows (the parcels, buildings, units, title deeds, proceedings and
 // documents a record names) and that name the records (the ID), and the
-// partner and kind columns of the subjects.
+// partner and kind columns of the subjects. Store columns (store/columns.h);
+// the first of a block is the one that names its records.
 const std::array<std::vector<int>, block::kCount + 1>& keyColumnTable() {
+  namespace c = store::col;
   static const std::array<std::vector<int>, block::kCount + 1> t = {{
-      {},                                   // -
-      {0, 9, 26, 10},                       // PAR
-      {0, 5, 12},                           // BUD
-      {0, 5, 8, 9, 10},                     // RZO
-      {0, 5, 7, 12},                        // JED
-      {0, 6},                               // BDP
-      {0, 5, 7, 8, 11},                     // OPSUB
-      {0, 5, 9, 7},                         // VLA
-      {0, 7},                               // TEL
-      {0, 5, 7, 8, 9, 10, 11, 12, 15, 16},  // JPV
-      {0, 11},                              // LISTIN
-      {0},                                  // LDU
-      {0, 5, 7, 8, 9, 10, 12},              // RL
-      {0},                                  // RIZENI
-      {0, 1, 2, 3, 4},                      // OBJRIZ
-      {0, 1},                               // RIZKU
-      {},                                   // TYPRAV
-      {},                                   // MAPLIS
-      {0},                                  // KATUZE
-      {},                                   // CASOBC
-      {},                                   // OBCE
-      {},                                   // OKRESY
+      {},
+      {c::PAR::ID, c::PAR::KATUZE_KOD, c::PAR::BUD_ID, c::PAR::KATUZE_KOD_PUV},
+      {c::BUD::ID, c::BUD::RIZENI_ID_VZNIKU, c::BUD::TEL_ID},
+      {c::RZO::ID, c::RZO::RIZENI_ID_VZNIKU, c::RZO::PAR_ID, c::RZO::BUD_ID, c::RZO::JED_ID},
+      {c::JED::ID, c::JED::RIZENI_ID_VZNIKU, c::JED::BUD_ID, c::JED::TEL_ID},
+      {c::BDP::STAV_DAT, c::BDP::PAR_ID},
+      {c::OPSUB::ID, c::OPSUB::RIZENI_ID_VZNIKU, c::OPSUB::ID_JE_1_PARTNER_BSM, c::OPSUB::ID_JE_2_PARTNER_BSM,
+       c::OPSUB::CHAROS_KOD},
+      {c::VLA::ID, c::VLA::RIZENI_ID_VZNIKU, c::VLA::TEL_ID, c::VLA::OPSUB_ID},
+      {c::TEL::ID, c::TEL::KATUZE_KOD},
+      {c::JPV::ID, c::JPV::RIZENI_ID_VZNIKU, c::JPV::PAR_ID_PRO, c::JPV::BUD_ID_PRO, c::JPV::JED_ID_PRO,
+       c::JPV::PAR_ID_K, c::JPV::BUD_ID_K, c::JPV::JED_ID_K, c::JPV::TEL_ID, c::JPV::OPSUB_ID_PRO},
+      {c::LISTIN::ID, c::LISTIN::RIZENI_ID},
+      {c::LDU::LISTIN_ID},
+      {c::RL::ID, c::RL::RIZENI_ID_VZNIKU, c::RL::LISTIN_ID, c::RL::PAR_ID, c::RL::BUD_ID, c::RL::JED_ID,
+       c::RL::JPV_ID},
+      {c::RIZENI::ID},
+      {c::OBJRIZ::ID, c::OBJRIZ::RIZENI_ID, c::OBJRIZ::PAR_ID, c::OBJRIZ::BUD_ID, c::OBJRIZ::JED_ID},
+      {c::RIZKU::KATUZE_KOD, c::RIZKU::RIZENI_ID},
+      {},
+      {},
+      {c::KATUZE::KOD},
+      {},
+      {},
+      {},
   }};
   for ([[maybe_unused]] const auto& columns : t) assert(columns.size() <= kMaxKeyColumns);
+  return t;
+}
+
+// The fields that the import (territory split, section builders), the
+// version loader or a window reads from each block: a file whose block
+// lacks one of them is refused. All of them are in every format of the
+// exchange file since 3.2; the derived columns that the import writes in
+// place of a field are not among them.
+const std::array<std::vector<int>, block::kCount + 1>& requiredColumnTable() {
+  namespace c = store::col;
+  static const std::array<std::vector<int>, block::kCount + 1> t = {{
+      {},
+      {c::PAR::ID, c::PAR::RIZENI_ID_VZNIKU, c::PAR::PKN_ID, c::PAR::PAR_TYPE, c::PAR::KATUZE_KOD,
+       c::PAR::KATUZE_KOD_PUV, c::PAR::DRUH_CISLOVANI_PAR, c::PAR::KMENOVE_CISLO_PAR, c::PAR::ZDPAZE_KOD,
+       c::PAR::PODDELENI_CISLA_PAR, c::PAR::DIL_PARCELY, c::PAR::MAPLIS_KOD, c::PAR::ZPURVY_KOD, c::PAR::DRUPOZ_KOD,
+       c::PAR::ZPVYPA_KOD, c::PAR::VYMERA_PARCELY, c::PAR::TEL_ID, c::PAR::PAR_ID, c::PAR::BUD_ID, c::PAR::IDENT_BUD},
+      {c::BUD::ID, c::BUD::RIZENI_ID_VZNIKU, c::BUD::TYPBUD_KOD, c::BUD::CISLO_DOMOVNI, c::BUD::ZPVYBU_KOD,
+       c::BUD::TEL_ID},
+      {c::RZO::RIZENI_ID_VZNIKU, c::RZO::ZPOCHR_KOD, c::RZO::PAR_ID, c::RZO::BUD_ID, c::RZO::JED_ID},
+      {c::JED::ID, c::JED::RIZENI_ID_VZNIKU, c::JED::BUD_ID, c::JED::TYPJED_KOD, c::JED::CISLO_JEDNOTKY,
+       c::JED::ZPVYJE_KOD, c::JED::TEL_ID, c::JED::PODIL_CITATEL, c::JED::PODIL_JMENOVATEL},
+      {c::BDP::RIZENI_ID_VZNIKU, c::BDP::PAR_ID, c::BDP::BPEJ_KOD, c::BDP::VYMERA},
+      {c::OPSUB::ID, c::OPSUB::RIZENI_ID_VZNIKU, c::OPSUB::ID_JE_1_PARTNER_BSM, c::OPSUB::ID_JE_2_PARTNER_BSM,
+       c::OPSUB::OPSUB_TYPE, c::OPSUB::CHAROS_KOD, c::OPSUB::ICO, c::OPSUB::DOPLNEK_ICO, c::OPSUB::NAZEV,
+       c::OPSUB::RODNE_CISLO, c::OPSUB::TITUL_PRED_JMENEM, c::OPSUB::JMENO, c::OPSUB::PRIJMENI,
+       c::OPSUB::TITUL_ZA_JMENEM, c::OPSUB::CISLO_DOMOVNI, c::OPSUB::CISLO_ORIENTACNI, c::OPSUB::NAZEV_ULICE,
+       c::OPSUB::CAST_OBCE, c::OPSUB::OBEC, c::OPSUB::STAT, c::OPSUB::PSC},
+      {c::VLA::ID, c::VLA::RIZENI_ID_VZNIKU, c::VLA::OPSUB_ID, c::VLA::TYPRAV_KOD, c::VLA::TEL_ID,
+       c::VLA::PODIL_CITATEL, c::VLA::PODIL_JMENOVATEL},
+      {c::TEL::ID, c::TEL::RIZENI_ID_VZNIKU, c::TEL::KATUZE_KOD, c::TEL::CISLO_TEL},
+      {c::JPV::ID, c::JPV::RIZENI_ID_VZNIKU, c::JPV::PAR_ID_PRO, c::JPV::BUD_ID_PRO, c::JPV::JED_ID_PRO,
+       c::JPV::PAR_ID_K, c::JPV::BUD_ID_K, c::JPV::JED_ID_K, c::JPV::TYPRAV_KOD, c::JPV::POPIS_PRAVNIHO_VZTAHU,
+       c::JPV::TEL_ID, c::JPV::OPSUB_ID_PRO, c::JPV::OPSUB_ID_K},
+      {c::LISTIN::ID, c::LISTIN::TYPLIST_KOD, c::LISTIN::POPIS, c::LISTIN::DATUM_VYHOTOVENI, c::LISTIN::ZHOTOVITEL,
+       c::LISTIN::PORADOVE_CISLO_ZHOTOVITELE, c::LISTIN::ROK_ZHOTOVITELE, c::LISTIN::DOPLNENI_ZHOTOVITELE,
+       c::LISTIN::ZKRATKA, c::LISTIN::RIZENI_ID, c::LISTIN::ZMENA_PRAV_VZTAHU, c::LISTIN::DATUM_PRAV_MOCI},
+      {c::LDU::LISTIN_ID, c::LDU::DUL_KOD},
+      {c::RL::ID, c::RL::RIZENI_ID_VZNIKU, c::RL::LISTIN_ID, c::RL::PAR_ID, c::RL::BUD_ID, c::RL::JED_ID,
+       c::RL::OPSUB_ID, c::RL::JPV_ID},
+      {c::RIZENI::ID, c::RIZENI::TYPRIZ_KOD, c::RIZENI::PORADOVE_CISLO, c::RIZENI::ROK, c::RIZENI::DATUM,
+       c::RIZENI::POPIS},
+      {c::OBJRIZ::RIZENI_ID, c::OBJRIZ::PAR_ID, c::OBJRIZ::BUD_ID, c::OBJRIZ::JED_ID, c::OBJRIZ::DATUM_PLOMBY,
+       c::OBJRIZ::DATUM_ODSTRANENI_PLOMBY},
+      {c::RIZKU::KATUZE_KOD, c::RIZKU::RIZENI_ID},
+      {c::TYPRAV::KOD, c::TYPRAV::NAZEV, c::TYPRAV::SEKCE},
+      {c::MAPLIS::ID, c::MAPLIS::OZNACENI_MAPOVEHO_LISTU},
+      {c::KATUZE::KOD, c::KATUZE::OBCE_KOD, c::KATUZE::NAZEV},
+      {c::CASOBC::KOD, c::CASOBC::OBCE_KOD, c::CASOBC::NAZEV},
+      {c::OBCE::KOD, c::OBCE::OKRESY_KOD, c::OBCE::NAZEV},
+      {c::OKRESY::KOD, c::OKRESY::KRAJE_KOD, c::OKRESY::NAZEV},
+  }};
   return t;
 }
 
@@ -439,9 +496,14 @@ struct VfkBlock::RawField {
 };
 
 int VfkBlock::column(std::string_view fieldName) const {
-  for (std::size_t i = 0; i < fields_.size(); ++i)
-    if (fields_[i].name == fieldName) return static_cast<int>(i);
+  const auto names = store::col::columnNames(number_);
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (names[i] == fieldName) return static_cast<int>(i);
   return -1;
+}
+
+bool VfkBlock::has(int column) const {
+  return column >= 0 && column < static_cast<int>(position_.size()) && position_[static_cast<std::size_t>(column)] >= 0;
 }
 
 std::string_view VfkBlock::line(std::size_t record) const {
@@ -449,10 +511,11 @@ std::string_view VfkBlock::line(std::size_t record) const {
 }
 
 bool VfkBlock::rawField(std::size_t record, int column, RawField& out) const {
-  if (record >= size() || column < 0 || column >= static_cast<int>(fields_.size())) return false;
+  if (record >= size() || !has(column)) return false;
+  const int position = position_[static_cast<std::size_t>(column)];
   FieldSplitter split(line(record));
   Cut cut;
-  for (int c = 0; c <= column; ++c)
+  for (int c = 0; c <= position; ++c)
     if (split.next(cut) != FieldSplitter::Ok) return false;
   out = {cut.content, cut.quoted};
   return true;
@@ -462,7 +525,7 @@ std::string VfkBlock::field(std::size_t record, int column) const {
   RawField f;
   std::string out;
   if (!rawField(record, column, f)) return out;
-  const FieldKind kind = fields_[static_cast<std::size_t>(column)].kind;
+  const FieldKind kind = fields_[static_cast<std::size_t>(position_[static_cast<std::size_t>(column)])].kind;
   const bool utf8 = data_->encoding_ == VfkEncoding::Utf8;
   appendUtf8(out, kind, storedSlice(kind, f.content, utf8), data_->encoding_);
   return out;
@@ -475,22 +538,34 @@ std::string VfkBlock::field(std::size_t record, std::string_view fieldName) cons
 void VfkBlock::appendStored(std::size_t record, int column, std::string& out) const {
   RawField f;
   if (!rawField(record, column, f)) return;
-  const FieldKind kind = fields_[static_cast<std::size_t>(column)].kind;
+  const FieldKind kind = fields_[static_cast<std::size_t>(position_[static_cast<std::size_t>(column)])].kind;
   const bool utf8 = data_->encoding_ == VfkEncoding::Utf8;
   appendCp1250(out, kind, storedSlice(kind, f.content, utf8), data_->encoding_);
 }
 
-std::vector<std::string> VfkBlock::record(std::size_t record) const {
-  std::vector<std::string> out(static_cast<std::size_t>(std::max(lastField_ + 1, 0)));
-  if (record >= size()) return out;
+template <typename F>
+void VfkBlock::forEachField(std::size_t record, std::size_t count, F&& f) const {
+  if (record >= size()) return;
+  // The fields of the line in the file's order, then taken in column order.
+  thread_local std::vector<Cut> cuts;
+  cuts.clear();
   FieldSplitter split(line(record));
   Cut cut;
+  for (int c = 0; c <= maxPosition_ && split.next(cut) == FieldSplitter::Ok; ++c) cuts.push_back(cut);
   const bool utf8 = data_->encoding_ == VfkEncoding::Utf8;
-  for (std::size_t c = 0; c < fields_.size() && c < out.size(); ++c) {
-    if (split.next(cut) != FieldSplitter::Ok) break;
-    const FieldKind kind = fields_[c].kind;
-    appendUtf8(out[c], kind, storedSlice(kind, cut.content, utf8), data_->encoding_);
+  for (std::size_t c = 0; c < count && c < position_.size(); ++c) {
+    const int p = position_[c];
+    if (p < 0 || p >= static_cast<int>(cuts.size())) continue;
+    const FieldKind kind = fields_[static_cast<std::size_t>(p)].kind;
+    f(c, kind, storedSlice(kind, cuts[static_cast<std::size_t>(p)].content, utf8));
   }
+}
+
+std::vector<std::string> VfkBlock::record(std::size_t record) const {
+  std::vector<std::string> out(static_cast<std::size_t>(std::max(lastField_ + 1, 0)));
+  forEachField(record, out.size(), [&](std::size_t c, FieldKind kind, std::string_view slice) {
+    appendUtf8(out[c], kind, slice, data_->encoding_);
+  });
   return out;
 }
 
@@ -520,19 +595,17 @@ void VfkBlock::releaseRecords(std::span<const std::uint32_t> records) const {
 
 void VfkBlock::appendStoredRecord(std::size_t record, std::size_t count, std::string& text,
                                   std::vector<std::uint32_t>& ends) const {
-  std::size_t c = 0;
-  if (record < size()) {
-    FieldSplitter split(line(record));
-    Cut cut;
-    const bool utf8 = data_->encoding_ == VfkEncoding::Utf8;
-    for (; c < fields_.size() && c < count; ++c) {
-      if (split.next(cut) != FieldSplitter::Ok) break;
-      const FieldKind kind = fields_[c].kind;
-      appendCp1250(text, kind, storedSlice(kind, cut.content, utf8), data_->encoding_);
-      ends.push_back(static_cast<std::uint32_t>(text.size()));
-    }
-  }
-  for (; c < count; ++c) ends.push_back(static_cast<std::uint32_t>(text.size()));
+  std::size_t next = 0;
+  auto upTo = [&](std::size_t c) {
+    for (; next < c; ++next) ends.push_back(static_cast<std::uint32_t>(text.size()));
+  };
+  forEachField(record, count, [&](std::size_t c, FieldKind kind, std::string_view slice) {
+    upTo(c);
+    appendCp1250(text, kind, slice, data_->encoding_);
+    ends.push_back(static_cast<std::uint32_t>(text.size()));
+    next = c + 1;
+  });
+  upTo(count);
 }
 
 store::Table VfkBlock::table(std::span<const std::uint32_t> records) const {
@@ -868,6 +941,7 @@ void VfkReader::addRecord(VfkBlock& blk, std::string_view rec, bool rebuilt, std
   Cut cut;
   const auto& keyCols = blk.keyColumns_;
   KeyValue keyValues[kMaxKeyColumns] = {};
+  const std::vector<int>& keySlot = blk.keySlot_;
   const std::size_t declared = blk.fields_.size();
   for (std::size_t c = 0; c < declared; ++c) {
     const auto st = split.next(cut);
@@ -882,8 +956,7 @@ void VfkReader::addRecord(VfkBlock& blk, std::string_view rec, bool rebuilt, std
       if (storedLength(slice, d_.encoding_) > kMaxFieldBytes)
         fail(blockText(blk, lineNo) + ": položka " + blk.fields_[c].name + " je delší než 32767 znaků.");
     }
-    for (std::size_t k = 0; k < keyCols.size(); ++k) {
-      if (keyCols[k] != static_cast<int>(c)) continue;
+    if (const int k = keySlot[c]; k >= 0) {
       const std::string_view slice = storedSlice(kind, cut.content, utf8);
       bool plain = true;
       if (kind == FieldKind::Text || d_.encoding_ != VfkEncoding::Utf8)
@@ -923,10 +996,34 @@ bool VfkReader::knownBlock(int number, std::vector<FieldDef> fields, std::uint32
          ") neuvádí žádné položky.");
   blk.present_ = true;
   blk.fields_ = std::move(fields);
-  blk.lastField_ = static_cast<int>(blk.fields_.size()) - 1;
-  if (number == block::OPSUB && blk.lastField_ == 30) blk.lastField_ = 32;
-  for (int c : keyColumnTable()[static_cast<std::size_t>(number)])
-    if (c < static_cast<int>(blk.fields_.size())) blk.keyColumns_.push_back(c);
+  // The fields onto the store's columns by their names.
+  const auto names = store::col::columnNames(number);
+  blk.position_.assign(names.size(), -1);
+  for (std::size_t f = 0; f < blk.fields_.size(); ++f) {
+    const int c = blk.column(blk.fields_[f].name);
+    if (c < 0) continue;  // a field the store does not keep
+    int& position = blk.position_[static_cast<std::size_t>(c)];
+    if (position >= 0)
+      fail("Hlavička datového bloku " + blk.name() + " (řádek " + std::to_string(headerLine) + ") uvádí položku " +
+           blk.fields_[f].name + " dvakrát.");
+    position = static_cast<int>(f);
+    blk.maxPosition_ = std::max(blk.maxPosition_, position);
+    blk.lastField_ = std::max(blk.lastField_, c);
+  }
+  std::string missing;
+  for (int c : requiredColumnTable()[static_cast<std::size_t>(number)])
+    if (!blk.has(c)) missing += (missing.empty() ? "" : ", ") + std::string(names[static_cast<std::size_t>(c)]);
+  if (!missing.empty())
+    fail("Datový blok " + blk.name() + " (hlavička na řádku " + std::to_string(headerLine) +
+         ") nemá položky, které program potřebuje: " + missing + ".");
+  if (number == block::OPSUB) blk.lastField_ = std::max(blk.lastField_, 32);
+  blk.keySlot_.assign(blk.fields_.size(), -1);
+  for (int c : keyColumnTable()[static_cast<std::size_t>(number)]) {
+    if (!blk.has(c)) continue;
+    blk.keySlot_[static_cast<std::size_t>(blk.position_[static_cast<std::size_t>(c)])] =
+        static_cast<int>(blk.keyColumns_.size());
+    blk.keyColumns_.push_back(c);
+  }
   blk.keys_.resize(blk.keyColumns_.size());
   progress_.set1Label2(number, blk.name());
 

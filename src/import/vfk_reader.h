@@ -37,11 +37,13 @@
 // quote ("") inside a text stays part of it, so a ";" inside a quoted text
 // never splits the field. Empty fields are empty.
 //
-// Formats 3.2 and 6.0: fields are found by their position in the block's own
-// header (column()), and later formats only append fields at the ends of the
-// records, so the positions of the older fields never shift. Fields beyond
-// the header are empty. OPSUB declared with 31 fields is widened to 33 fields
-// (the two added ones empty), as the stored subject tables expect.
+// Fields are taken by the names of the block's header onto the store's named
+// columns (store/columns.h), so formats whose field lists differ (3.x, 5.x,
+// 6.x) and headers that leave out or reorder fields are stored alike; a
+// column the file lacks is empty, and fields the store does not name are not
+// kept. A file that lacks a field the import, the version loader or a window
+// reads is refused, naming block and field. OPSUB is stored with at least 33
+// fields, as the stored subject tables expect.
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -111,11 +113,17 @@ class VfkBlock {
   // True when the file has the block's header (a block may be present with
   // no records). An absent block has no fields and no records.
   bool present() const { return present_; }
+  // The field definitions of the block's header, in the file's order.
   const std::vector<FieldDef>& fields() const { return fields_; }
-  // Last field index F of the stored table (-1 when absent).
+  // Last field index F of the stored table (-1 when absent): the last of the
+  // store's named columns (store/columns.h) that the file has.
   int lastField() const { return lastField_; }
-  // Column of a field name (the first of that name), -1 when there is none.
+  // The store's column of a field name, -1 when the store has none of that
+  // name. Records are answered by these columns, whatever the order of the
+  // fields in the file's header; a column the file lacks is empty.
   int column(std::string_view fieldName) const;
+  // True when the file's header names the field of this column.
+  bool has(int column) const;
   std::size_t size() const { return lineLength_.size(); }
   // File line number (from 1) of the record's data line.
   std::uint32_t lineNumber(std::size_t record) const { return lineNumber_[record]; }
@@ -166,12 +174,20 @@ class VfkBlock {
   int number_ = 0;
   std::string name_;
   bool present_ = false;
+  // Calls f(column, kind, stored slice) for each store column 0..count-1
+  // that the file has, in column order, from one pass over the line.
+  template <typename F>
+  void forEachField(std::size_t record, std::size_t count, F&& f) const;
+
   std::vector<FieldDef> fields_;
+  std::vector<int> position_;  // per store column: its field in the file, -1 when the file lacks it
+  int maxPosition_ = -1;       // the last field of the file that a column takes
   int lastField_ = -1;
   ChunkedArray<std::uint64_t> lineOffset_;  // top bit: in the side buffer
   ChunkedArray<std::uint32_t> lineLength_;
   ChunkedArray<std::uint32_t> lineNumber_;
   std::vector<int> keyColumns_;
+  std::vector<int> keySlot_;                  // per field of the file: its place in keyColumns_, or -1
   std::vector<ChunkedArray<KeyValue>> keys_;  // parallel to keyColumns_
 };
 

@@ -1,6 +1,7 @@
 // Phases 1 and 2 on generated exchange files of several territories, checked
 // against the generator's ground truth.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,8 +11,13 @@
 
 #include "import/progress.h"
 #include "import/protocol.h"
+#include "import/section_builders.h"
 #include "import/territory_split.h"
+#include "import/vfk_fixture.h"
 #include "import/vfk_reader.h"
+#include "import/vfk_source.h"
+#include "platform/files.h"
+#include "store/columns.h"
 #include "vfkgen.h"
 
 namespace velan::import {
@@ -192,6 +198,57 @@ TEST(GeneratedSplit, Format60AnonymisedInUtf8) {
 TEST(GeneratedSplit, RealMixInUtf8) {
   Generated g(vfkgen::Format::V60, false, true);
   checkAgainstTruth(g);
+}
+
+}  // namespace
+}  // namespace velan::import
+
+namespace velan::import {
+namespace {
+
+TEST(GeneratedFile, FieldsAreTakenByTheNamesOfTheHeader) {
+  const fs::path dir = fs::temp_directory_path() / ("velan_vfk_names_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  vfkgen::Options o;
+  o.out = (dir / "g.vfk").string();
+  o.territories = 2;
+  o.parcels = 60;
+  o.format = vfkgen::Format::V60;
+  vfkgen::generate(o);
+  const std::string file = platform::readFile(o.out);
+  fs::remove_all(dir);
+
+  HeadlessProgress progress(nullptr, false);
+  NullProtocol protocol;
+  auto read = [&](const std::string& bytes) { return readVfkBytes(bytes, "g.vfk", progress, protocol); };
+  // The stored PAR table and the query file of the first territory.
+  auto stored = [&](const VfkData& d) {
+    TerritorySplit split(d, progress, protocol);
+    SplitSource source(d, split);
+    return std::make_pair(d.block(block::PAR).table(),
+                          buildTerritoryVersion(source, split.territories()[0].codeText, true).query);
+  };
+  const auto original = read(file);
+  const auto [table, query] = stored(*original);
+
+  // Two fields in the other order: the same store.
+  const std::size_t stem = test::headerItem(file, "PAR", "KMENOVE_CISLO_PAR"), area = test::headerItem(file, "PAR", "VYMERA_PARCELY");
+  ASSERT_NE(stem, std::string::npos);
+  const auto swapped = read(test::editBlock(file, "PAR", [&](auto& items) { std::swap(items[stem], items[area]); }));
+  const auto [swappedTable, swappedQuery] = stored(*swapped);
+  EXPECT_EQ(swappedTable, table);
+  EXPECT_EQ(swappedQuery, query);
+
+  // A field that nothing reads left out: stored empty, all else the same.
+  const auto without = read(test::withoutField(file, "PAR", "CENA_NEMOVITOSTI"));
+  store::Table expected = table;
+  for (int r = 1; r <= expected.lastRecord(); ++r) expected.at(store::col::PAR::CENA_NEMOVITOSTI, r).clear();
+  EXPECT_EQ(without->block(block::PAR).table(), expected);
+
+  // A field that the import reads left out: the file is refused, naming both.
+  const std::string refused = test::refusalOf(test::withoutField(file, "PAR", "PODDELENI_CISLA_PAR"));
+  EXPECT_NE(refused.find("Datový blok PAR"), std::string::npos) << refused;
+  EXPECT_NE(refused.find("PODDELENI_CISLA_PAR"), std::string::npos) << refused;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "import/progress.h"
 #include "import/protocol.h"
 #include "import/territory_split.h"
+#include "import/vfk_fixture.h"
 #include "import/vfk_reader.h"
 #include "platform/text.h"
 
@@ -182,6 +183,22 @@ TEST_F(RealFile, OneTerritoryTakesEverything) {
   std::size_t withTerritory = 0;
   for (std::uint32_t r = 0; r < opsub.size(); ++r) withTerritory += split.territoryList(block::OPSUB, r) == "789160";
   EXPECT_GT(withTerritory, opsub.size() / 2);
+}
+
+TEST_F(RealFile, EditedHeadersAreReadByTheirNames) {
+  // The file edited as a user might: two PAR fields in the other order, and
+  // a PAR field the import reads left out.
+  const std::string file = readAll(kFile);
+  const std::size_t stem = test::headerItem(file, "PAR", "KMENOVE_CISLO_PAR"),
+                    area = test::headerItem(file, "PAR", "VYMERA_PARCELY");
+  ASSERT_NE(stem, std::string::npos);
+  const auto swapped = readVfkBytes(
+      test::editBlock(file, "PAR", [&](std::vector<std::string>& items) { std::swap(items[stem], items[area]); }),
+      "789160.vfk", *progress_, *protocol_);
+  EXPECT_EQ(swapped->block(block::PAR).table(), data_->block(block::PAR).table());
+  const std::string refused = test::refusalOf(test::withoutField(file, "PAR", "TEL_ID"));
+  EXPECT_NE(refused.find("Datový blok PAR"), std::string::npos) << refused;
+  EXPECT_NE(refused.find("TEL_ID"), std::string::npos) << refused;
 }
 
 }  // namespace

@@ -91,8 +91,8 @@ std::string objectsFile() {
   std::string f = "&HVERZE;\"3.2\"\r\n&HVYTVORENO;\"14.03.2009 10:12:34\"\r\n&HCODEPAGE;\"EE8MSWIN1250\"\r\n";
   f += header("KATUZE", 3, {{0, "KOD N6"}, {2, "NAZEV T48"}});
   for (const char* k : {"100001", "100002", "100003"}) f += data("KATUZE", 3, {{0, k}, {2, "\"K\""}});
-  f += header("RIZENI", 2, {{0, "ID N30"}, {1, "TYPRIZ_KOD T3"}});
-  for (const char* r : {"1", "2", "3", "4", "5"}) f += data("RIZENI", 2, {{0, r}, {1, "\"V\""}});
+  f += header("RIZENI", 16, {{0, "ID N30"}, {1, "TYPRIZ_KOD T3"}});
+  for (const char* r : {"1", "2", "3", "4", "5"}) f += data("RIZENI", 16, {{0, r}, {1, "\"V\""}});
   f += header("RIZKU", 2, {{0, "KATUZE_KOD N6"}, {1, "RIZENI_ID N30"}}) + data("RIZKU", 2, {{0, "100001"}, {1, "1"}}) +
        data("RIZKU", 2, {{0, "100002"}, {1, "1"}});
   f += header("TEL", 9, {{0, "ID N30"}, {7, "KATUZE_KOD N6"}, {8, "CISLO_TEL N6"}}) +
@@ -105,31 +105,31 @@ std::string objectsFile() {
   f += header("BUD", 13, {{0, "ID N30"}, {5, "RIZENI_ID_VZNIKU N30"}, {12, "TEL_ID N30"}}) +
        data("BUD", 13, {{0, "51"}, {5, "1"}}) + data("BUD", 13, {{0, "52"}, {5, "1"}, {12, "20"}}) +
        data("BUD", 13, {{0, "53"}, {5, "1"}}) + data("BUD", 13, {{0, "54"}, {5, "99"}});
-  f += header("JED", 13, {{0, "ID N30"}, {5, "RIZENI_ID_VZNIKU N30"}, {7, "BUD_ID N30"}, {12, "TEL_ID N30"}}) +
-       data("JED", 13, {{0, "61"}, {5, "1"}, {7, "51"}}) + data("JED", 13, {{0, "62"}, {5, "1"}, {12, "20"}}) +
-       data("JED", 13, {{0, "63"}, {5, "1"}, {7, "53"}});
+  f += header("JED", 15, {{0, "ID N30"}, {5, "RIZENI_ID_VZNIKU N30"}, {7, "BUD_ID N30"}, {12, "TEL_ID N30"}}) +
+       data("JED", 15, {{0, "61"}, {5, "1"}, {7, "51"}}) + data("JED", 15, {{0, "62"}, {5, "1"}, {12, "20"}}) +
+       data("JED", 15, {{0, "63"}, {5, "1"}, {7, "53"}});
   f += header("RZO", 11, {{0, "ID N30"}, {5, "RIZENI_ID_VZNIKU N30"}, {8, "PAR_ID N30"}, {9, "BUD_ID N30"}, {10, "JED_ID N30"}}) +
        data("RZO", 11, {{0, "41"}, {5, "1"}, {8, "101"}}) + data("RZO", 11, {{0, "42"}, {5, "1"}, {10, "62"}}) +
        data("RZO", 11, {{0, "43"}, {5, "1"}});
   // Objects: parcel 103; a parcel the file lacks (twice, of proceedings 2
   // and 5); building 51 of proceeding 1.
-  f += header("OBJRIZ", 5, {{0, "ID N30"}, {1, "RIZENI_ID N30"}, {2, "PAR_ID N30"}, {3, "BUD_ID N30"}, {4, "JED_ID N30"}}) +
-       data("OBJRIZ", 5, {{0, "31"}, {1, "2"}, {2, "103"}}) + data("OBJRIZ", 5, {{0, "32"}, {1, "2"}, {2, "999"}}) +
-       data("OBJRIZ", 5, {{0, "33"}, {1, "5"}, {2, "999"}}) + data("OBJRIZ", 5, {{0, "34"}, {1, "1"}, {3, "51"}});
-  f += header("JPV", 17, {{0, "ID N30"}, {5, "RIZENI_ID_VZNIKU N30"}, {10, "PAR_ID_K N30"}, {15, "TEL_ID N30"},
+  f += header("OBJRIZ", 7, {{0, "ID N30"}, {1, "RIZENI_ID N30"}, {2, "PAR_ID N30"}, {3, "BUD_ID N30"}, {4, "JED_ID N30"}}) +
+       data("OBJRIZ", 7, {{0, "31"}, {1, "2"}, {2, "103"}}) + data("OBJRIZ", 7, {{0, "32"}, {1, "2"}, {2, "999"}}) +
+       data("OBJRIZ", 7, {{0, "33"}, {1, "5"}, {2, "999"}}) + data("OBJRIZ", 7, {{0, "34"}, {1, "1"}, {3, "51"}});
+  f += header("JPV", 18, {{0, "ID N30"}, {5, "RIZENI_ID_VZNIKU N30"}, {10, "PAR_ID_K N30"}, {15, "TEL_ID N30"},
                           {16, "OPSUB_ID_PRO T255"}}) +
-       data("JPV", 17, {{0, "71"}, {5, "3"}, {10, "102"}}) + data("JPV", 17, {{0, "72"}, {5, "1"}});
+       data("JPV", 18, {{0, "71"}, {5, "3"}, {10, "102"}}) + data("JPV", 18, {{0, "72"}, {5, "1"}});
   f += header("VLA", 12, {{0, "ID N30"}, {5, "RIZENI_ID_VZNIKU N30"}, {7, "OPSUB_ID T255"}, {9, "TEL_ID N30"}}) +
        data("VLA", 12, {{0, "81"}, {5, "4"}, {7, "\"S1\""}, {9, "10"}});
   f += header("OPSUB", 31, {{0, "ID T255"}}) + data("OPSUB", 31, {{0, "\"S1\""}});
-  f += header("LISTIN", 12, {{0, "ID N30"}, {11, "RIZENI_ID N30"}}) + data("LISTIN", 12, {{0, "91"}, {11, "2"}}) +
-       data("LISTIN", 12, {{0, "92"}, {11, "5"}});
+  f += header("LISTIN", 14, {{0, "ID N30"}, {11, "RIZENI_ID N30"}}) + data("LISTIN", 14, {{0, "91"}, {11, "2"}}) +
+       data("LISTIN", 14, {{0, "92"}, {11, "5"}});
   f += header("LDU", 2, {{0, "LISTIN_ID N30"}, {1, "DUL_KOD T3"}}) + data("LDU", 2, {{0, "91"}, {1, "\"1\""}});
   f += header("RL", 13, {{0, "ID N30"}, {7, "LISTIN_ID N30"}, {8, "PAR_ID N30"}, {12, "JPV_ID N30"}}) +
        data("RL", 13, {{0, "1"}, {7, "92"}, {8, "101"}}) + data("RL", 13, {{0, "2"}, {7, "92"}, {12, "71"}}) +
        data("RL", 13, {{0, "3"}, {7, "92"}});
   f += header("BDP", 9, {{6, "PAR_ID N30"}, {7, "BPEJ_KOD T5"}}) + data("BDP", 9, {{6, "101"}, {7, "\"10100\""}});
-  for (const char* b : {"MAPLIS", "OBCE", "OKRESY"}) f += header(b, 2, {{0, "KOD N6"}}) + data(b, 2, {{0, "1"}});
+  for (const char* b : {"MAPLIS", "OBCE", "OKRESY"}) f += header(b, 3, {}) + data(b, 3, {{0, "1"}});
   return f + "&K\r\n";
 }
 
@@ -213,9 +213,9 @@ TEST(TerritorySplit, ManyTerritories) {
   std::string f = "&HVYTVORENO;\"01.01.2020\"\r\n";
   f += test::header("KATUZE", 3, {{0, "KOD N6"}, {2, "NAZEV T48"}});
   for (int i = 0; i < 251; ++i) f += test::data("KATUZE", 3, {{0, std::to_string(600000 + i)}, {2, "\"K\""}});
-  f += test::header("PAR", 27, {{0, "ID N30"}, {9, "KATUZE_KOD N6"}});
+  f += test::header("PAR", 28, {{0, "ID N30"}, {9, "KATUZE_KOD N6"}});
   for (int i = 0; i < 251; ++i)
-    f += test::data("PAR", 27, {{0, std::to_string(i + 1)}, {9, std::to_string(600000 + i)}});
+    f += test::data("PAR", 28, {{0, std::to_string(i + 1)}, {9, std::to_string(600000 + i)}});
   f += test::header("OPSUB", 31, {{0, "ID T255"}}) + test::data("OPSUB", 31, {{0, "\"S\""}});
   for (const char* b : {"BUD", "RZO", "BDP", "VLA", "TEL", "JPV", "LISTIN", "LDU", "RL", "RIZENI", "RIZKU", "MAPLIS",
                         "OBCE", "OKRESY"})

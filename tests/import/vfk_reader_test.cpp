@@ -103,10 +103,12 @@ TEST(VfkReader, ReadsBlocksKeysAndProtocol) {
 
 TEST(VfkReader, FieldForms) {
   // Doubled quote, ";" inside a text, empty fields, date cut to 10 characters,
-  // numeric run, continuation line, field after each read correctly.
+  // numeric run, continuation line, field after each read correctly. The
+  // fields are stored in the store's column order whatever the header's
+  // order; a field the store does not name (POZN) is not kept.
   const std::string block = header("CASOBC", 6,
-                                   {{0, "KOD N6"}, {1, "NAZEV T48"}, {2, "PLATNOST_OD D"}, {3, "POPIS T100"},
-                                    {4, "CISLO N10"}, {5, "POZN T10"}}) +
+                                   {{0, "KOD N6"}, {1, "NAZEV T48"}, {2, "PLATNOST_OD D"}, {3, "PLATNOST_DO T100"},
+                                    {4, "OBCE_KOD N10"}, {5, "POZN T10"}}) +
                             "&DCASOBC;1;\"AB\"\"C\";\"01.06.2009 00:00:00\";\"a;b\";12.5x;\"z\"\r\n"
                             "&DCASOBC;2;\"\";\"\";\"\";;\"\"\r\n"
                             "&DCASOBC;3;\"první \xA4\r\npokračování\";\"1.2.2009\";\"x\";7;\"konec\"\r\n";
@@ -114,19 +116,19 @@ TEST(VfkReader, FieldForms) {
   r.read(withBlock(cp1250(block)));
   const VfkBlock& b = r.data->block(block::CASOBC);
   ASSERT_EQ(b.size(), 3u);
-  EXPECT_EQ(b.record(0), (std::vector<std::string>{"1", "AB  C", "01.06.2009", "a b", "12.5", "z"}));
-  EXPECT_EQ(b.record(1), (std::vector<std::string>{"2", "", "", "", "", ""}));
-  EXPECT_EQ(b.record(2), (std::vector<std::string>{"3", "první  pokračování", "1.2.2009", "x", "7", "konec"}));
+  EXPECT_EQ(b.record(0), (std::vector<std::string>{"1", "12.5", "AB  C", "01.06.2009", "a b"}));
+  EXPECT_EQ(b.record(1), (std::vector<std::string>{"2", "", "", "", ""}));
+  EXPECT_EQ(b.record(2), (std::vector<std::string>{"3", "7", "první  pokračování", "1.2.2009", "x"}));
   EXPECT_EQ(b.lineNumber(2), b.lineNumber(1) + 1);
   const store::Table t = b.table();
   EXPECT_EQ(t.recordCount(), 3);
-  EXPECT_EQ(t.at(1, 3), "první  pokračování");
+  EXPECT_EQ(t.at(store::col::CASOBC::NAZEV, 3), "první  pokračování");
 }
 
 TEST(VfkReader, CtrlZ) {
   // Dropped inside a line; at the start of a line it joins that line to the
   // one before; followed by fewer than three bytes it ends the file.
-  const std::string block = header("CASOBC", 3, {{0, "KOD N6"}, {1, "NAZEV T48"}, {2, "X N3"}}) +
+  const std::string block = header("CASOBC", 3, {{0, "KOD N6"}, {1, "NAZEV T48"}, {2, "OBCE_KOD N3"}}) +
                             "&DCASOBC;1;\"A\x1A" "B\";5\r\n"
                             "&DCASOBC;2;\"C\r\n\x1A" "D\";6\r\n";
   Reading r;
@@ -135,8 +137,8 @@ TEST(VfkReader, CtrlZ) {
   r.read(file);
   const VfkBlock& b = r.data->block(block::CASOBC);
   ASSERT_EQ(b.size(), 2u);
-  EXPECT_EQ(b.record(0), (std::vector<std::string>{"1", "AB", "5"}));
-  EXPECT_EQ(b.record(1), (std::vector<std::string>{"2", "CD", "6"}));
+  EXPECT_EQ(b.record(0), (std::vector<std::string>{"1", "5", "AB"}));
+  EXPECT_EQ(b.record(1), (std::vector<std::string>{"2", "6", "CD"}));
 }
 
 TEST(VfkReader, VersionFromTheLaterDateLine) {
@@ -224,8 +226,8 @@ TEST(VfkReader, QuestionsThroughTheDialogs) {
 
 TEST(VfkReader, EncodingsGiveTheSameLetters) {
   const std::string letters = "ÁČĎÉĚÍŇÓŘŠŤÚŮÝŽáčďéěíňóřšťúůýž";
-  const std::string block = header("CASOBC", 2, {{0, "KOD N6"}, {1, "NAZEV T48"}}) + "&DCASOBC;1;\"" + letters +
-                            "\"\r\n" + header("TYPPRE", 2, {{0, "KOD N2"}, {1, "NAZEV T60"}}) + "&DTYPPRE;1;\"" +
+  const std::string block = header("CASOBC", 3, {{0, "KOD N6"}, {1, "NAZEV T48"}, {2, "OBCE_KOD N6"}}) + "&DCASOBC;1;\"" + letters +
+                            "\";5\r\n" + header("TYPPRE", 2, {{0, "KOD N2"}, {1, "NAZEV T60"}}) + "&DTYPPRE;1;\"" +
                             letters + "\"\r\n";
   std::string base = twoTerritoryFile();
   base.insert(base.size() - 4, block);
@@ -248,7 +250,7 @@ TEST(VfkReader, EncodingsGiveTheSameLetters) {
     SCOPED_TRACE(what);
     Reading r;
     r.read(bytes);
-    EXPECT_EQ(r.data->block(block::CASOBC).field(0, 1), letters);
+    EXPECT_EQ(r.data->block(block::CASOBC).field(0, store::col::CASOBC::NAZEV), letters);
     EXPECT_EQ(r.data->block(block::OPSUB).field(0, 14), "Šťastný Žluťoučký");
     EXPECT_EQ(r.data->codeListText(), codeList);
   }
@@ -286,20 +288,20 @@ TEST(VfkReader, DamagedFilesAreRefusedWithAClearMessage) {
   EXPECT_NE(refusal("&HVERZE;\"3.2\"\r\n" + garbage).find("V importu nelze"), std::string::npos);
   // Fewer fields than the header declares.
   std::string shortLine = good;
-  const std::string rzo = "&DRZO;40;;;;;2;;\r\n";
+  const std::string rzo = "&DRZO;40;;;;;2;;;;;\r\n";
   shortLine.replace(shortLine.find(rzo), rzo.size(), "&DRZO;40;;;;;2\r\n");
-  EXPECT_NE(refusal(shortLine).find("(datový blok RZO) má méně položek (6), než uvádí hlavička bloku (8)"),
+  EXPECT_NE(refusal(shortLine).find("(datový blok RZO) má méně položek (6), než uvádí hlavička bloku (11)"),
             std::string::npos);
   // A field longer than a table field can hold.
-  EXPECT_NE(refusal(withBlock(header("CASOBC", 2, {{0, "KOD N6"}, {1, "NAZEV T48"}}) + "&DCASOBC;1;\"" +
-                              std::string(32768, 'x') + "\"\r\n"))
+  EXPECT_NE(refusal(withBlock(header("CASOBC", 3, {{0, "KOD N6"}, {1, "NAZEV T48"}, {2, "OBCE_KOD N6"}}) + "&DCASOBC;1;\"" +
+                              std::string(32768, 'x') + "\";5\r\n"))
                 .find("položka NAZEV je delší než 32767 znaků"),
             std::string::npos);
   // ... while 32 767 characters are fine.
   Reading ok;
-  ok.read(withBlock(header("CASOBC", 2, {{0, "KOD N6"}, {1, "NAZEV T48"}}) + "&DCASOBC;1;\"" +
-                    std::string(32767, 'x') + "\"\r\n"));
-  EXPECT_EQ(ok.data->block(block::CASOBC).field(0, 1).size(), 32767u);
+  ok.read(withBlock(header("CASOBC", 3, {{0, "KOD N6"}, {1, "NAZEV T48"}, {2, "OBCE_KOD N6"}}) + "&DCASOBC;1;\"" +
+                    std::string(32767, 'x') + "\";5\r\n"));
+  EXPECT_EQ(ok.data->block(block::CASOBC).field(0, store::col::CASOBC::NAZEV).size(), 32767u);
   // A line over the limit, and a data line of another block.
   EXPECT_NE(refusal(withBlock("&BXYZ;A N1\r\n&DXYZ;" + std::string(5000, '1') + "\r\n"), 4096)
                 .find("je delší než 4096 bajtů"),

@@ -3,7 +3,7 @@
 #include <QApplication>
 
 #include "main/frm_katastr.h"
-#include "main/territory_picker_dialog.h"
+#include "main/frmn_ku.h"
 #include "main/frm_verze.h"
 #include "main/frm_vyber_verze.h"
 #include "platform/qt/window_helpers.h"

@@ -2,7 +2,7 @@
 // The territory picker frmnKU, without widgets: the list of territories
 // (name, code, ordinal, municipality code), the three boxes, their keys, the
 // type-ahead on the name, the search by code or ordinal, and "O.K."/"Storno".
-// The window (territory_picker_dialog.h) only shows this state and passes the
+// The window (main/frmn_ku.h) only shows this state and passes the
 // user's keys and clicks in. The picker lives for the whole run: the list,
 // its order and the boxes keep their contents between uses.
 #include <string>

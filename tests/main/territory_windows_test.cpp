@@ -8,7 +8,7 @@
 #include <QKeyEvent>
 #include <QTreeWidget>
 
-#include "main/territory_picker_dialog.h"
+#include "main/frmn_ku.h"
 #include "main/frm_vyber_verze.h"
 #include "main/window_slots_qt.h"
 #include "platform/beep.h"

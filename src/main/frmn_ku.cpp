@@ -1,4 +1,4 @@
-#include "main/territory_picker_dialog.h"
+#include "main/frmn_ku.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 
 #include "platform/qt/dialogs_qt.h"
+#include "platform/qt/window_helpers.h"
 
 namespace velan::ui {
 
@@ -55,12 +56,8 @@ FrmnKU::FrmnKU(TerritoryPicker& picker, store::TerritoryState& state, QWidget* p
                            QStringLiteral("Pořad.číslo")});
   lstKU_->header()->setSectionsClickable(true);
   lstKU_->setColumnWidth(0, 260);
-  btnStore_ = new QPushButton(QStringLiteral("O.K."), this);
-  btnCancel_ = new QPushButton(QStringLiteral("Storno"), this);
-  for (QPushButton* b : {btnStore_, btnCancel_}) {
-    b->setAutoDefault(false);
-    b->setDefault(false);
-  }
+  btnStore_ = platform::plainButton(QStringLiteral("O.K."), this);
+  btnCancel_ = platform::plainButton(QStringLiteral("Storno"), this);
 
   auto* grid = new QGridLayout(this);
   grid->addWidget(new QLabel(QStringLiteral("Název katastrál. území"), this), 0, 0);

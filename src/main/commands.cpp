@@ -4,6 +4,7 @@
 #include "main/frm_katastr.h"
 #include "main/import_menu.h"
 #include "main/lv_menu.h"
+#include "main/parcel_menu.h"
 #include "main/territory_choice_qt.h"
 
 namespace velan::ui {
@@ -15,6 +16,8 @@ void wireCommands(FrmKatastr& w) {
   wireImportCommands(w);
   // "Listy vlastnictví": the LV extract.
   wireLvCommands(w);
+  // "Parcely": the parcel lists.
+  wireParcelListCommands(w);
   // "Konec": ends the program at once; nothing is asked or saved.
   w.setCommand("mnuKonec", [&w] {
     if (w.endProgram) w.endProgram(0);

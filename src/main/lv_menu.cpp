@@ -9,20 +9,10 @@
 #include "main/window_slots_qt.h"
 #include "platform/values.h"
 #include "session/session.h"
+#include "session/shared_checks.h"
 #include "store/parcel_lookup.h"
 
 namespace velan::ui {
-
-namespace {
-
-// "Není vybráno katastrální území." when no territory is chosen.
-bool territoryCheck(const Session& s, platform::Dialogs& dialogs) {
-  if (s.territoryChosen()) return true;
-  dialogs.message("Není vybráno katastrální území.");
-  return false;
-}
-
-}  // namespace
 
 void wireLvCommands(FrmKatastr& w) {
   auto shared = std::make_shared<QPointer<lv::NknForm>>();

@@ -86,6 +86,15 @@ void writeParcelRow(platform::GridModel& grid, int gridRow, const ParcelRowTexts
   markLink(grid, gridRow, ParcelCol::LV, LinkTarget::Lv, targets);
 }
 
+void followParcelLink(Navigator& navigator, const platform::GridModel& grid, int row, int col) {
+  const std::string& text = grid.text(row, col);
+  if (col == ParcelCol::PARCELA) {
+    if (store::JeParCis(text)) navigator.openParcel(text);
+  } else if (col == ParcelCol::LV) {
+    if (const auto lv = platform::toLong(text); lv && platform::isNumeric(text)) navigator.openLv(*lv);
+  }
+}
+
 ParcelOrder parcelOrder(const store::Table& par, int row, int kind) {
   return {kind, numberOf(par.get(P::KMENOVE_CISLO_PAR, row)), numberOf(par.get(P::PODDELENI_CISLA_PAR, row)),
           numberOf(par.get(P::DIL_PARCELY, row))};

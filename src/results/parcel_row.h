@@ -21,6 +21,7 @@
 
 #include "platform/grid_model.h"
 #include "results/links.h"
+#include "results/navigator.h"
 #include "store/codelists.h"
 #include "store/table.h"
 
@@ -82,6 +83,11 @@ ParcelRowTexts parcelRowTexts(const store::Table& par, int row, int kind, const 
 // Writes the texts into a grid row and makes its designation a parcel link
 // and its LV an LV link (also "0").
 void writeParcelRow(platform::GridModel& grid, int gridRow, const ParcelRowTexts& texts, const LinkTargets& targets);
+
+// A double-click on a parcel row's link: the designation opens the parcel
+// window, the LV number the LV extract (which reports an LV that does not
+// exist, "0" too); other columns do nothing.
+void followParcelLink(Navigator& navigator, const platform::GridModel& grid, int row, int col);
 
 // Display order of parcels: kind, stem, subdivision and part compared as
 // numbers (st.1 < st.2 < 1 < 2 < 10 < EN1); parcels that compare equal keep

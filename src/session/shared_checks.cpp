@@ -5,6 +5,12 @@
 
 namespace velan::ui {
 
+bool territoryCheck(const store::TerritoryState& s, platform::Dialogs& dialogs) {
+  if (s.territoryChosen()) return true;
+  dialogs.message("Není vybráno katastrální území.");
+  return false;
+}
+
 namespace {
 constexpr std::string_view kTitle = store::kChybaVyberu;
 

@@ -9,8 +9,13 @@
 #include "store/lv_indexes.h"
 #include "store/table.h"
 #include "store/table_set.h"
+#include "store/territory.h"
 
 namespace velan::ui {
+
+// The check of every command on the chosen territory: false after the
+// message "Není vybráno katastrální území." when none is chosen.
+bool territoryCheck(const store::TerritoryState& s, platform::Dialogs& dialogs);
 
 // True when a routine's result is the single empty cell (nothing found).
 bool isEmptyResult(const store::Table& t);

@@ -122,36 +122,43 @@ int HledejParcelu(std::string_view designation, const TableSet& set, std::string
   return 0;
 }
 
-std::vector<int> HledejParcely(const std::vector<std::string>& designations, const TableSet& set) {
+std::vector<int> HledejParcely(const std::vector<std::string>& designations, const TableSet& set, int* skipped) {
+  using C = col::PAR;
   const Table& par = set.matTabPAR;
   const int n = std::max(0, par.lastRecord());
-  // Kind, stem value and key of every parcel, and the parcels by stem.
+  // Kind and key of every parcel, and the parcels by stem value.
   std::vector<int> kinds(static_cast<std::size_t>(n) + 1, 0);
+  std::vector<std::string> ownKeys(static_cast<std::size_t>(n) + 1);
   std::unordered_map<long long, std::vector<int>> byStem;
   for (int r = 1; r <= n; ++r) {
-    kinds[static_cast<std::size_t>(r)] = kindOf(par, r);
-    if (const auto v = partValue(par.get(col::PAR::KMENOVE_CISLO_PAR, r))) byStem[*v].push_back(r);
+    const int k = kindOf(par, r);
+    kinds[static_cast<std::size_t>(r)] = k;
+    ownKeys[static_cast<std::size_t>(r)] =
+        keyOf(k, {par.get(C::KMENOVE_CISLO_PAR, r), par.get(C::PODDELENI_CISLA_PAR, r), par.get(C::DIL_PARCELY, r), true});
+    if (const auto v = partValue(par.get(C::KMENOVE_CISLO_PAR, r))) byStem[*v].push_back(r);
   }
   std::vector<int> all(static_cast<std::size_t>(n));
   for (int r = 1; r <= n; ++r) all[static_cast<std::size_t>(r - 1)] = r;
 
+  int bad = 0;
   std::vector<int> result;
   for (const std::string& raw : designations) {
     std::string item = platform::trim(raw);
     if (item.empty()) continue;
-    if (item.size() == 1 && !isDigit(item[0]) && item[0] != '*') continue;
-    const bool anyKind = item.size() >= 2 && item[0] == '*' && item[1] != '/';
-    std::size_t limit = static_cast<std::size_t>(set.intCislovaniPAR == 2 ? 2 : 1);
-    if (item.find('*') != std::string::npos) {
-      item = removeAll(item, "*");
-      limit = std::numeric_limits<std::size_t>::max();
+    if (item.size() == 1 && !isDigit(item[0]) && item[0] != '*') {
+      ++bad;
+      continue;
     }
+    const bool anyKind = item.size() >= 2 && item[0] == '*' && item[1] != '/';
+    const bool star = item.find('*') != std::string::npos;
+    if (star) item = removeAll(item, "*");
     int kind = 0;
     bool fromLetters = false;
     std::string rest;
     if (const std::size_t p = item.find("st."); p != std::string::npos) {
       rest = item.substr(p + 3);
-      kind = 1;
+      const int k = p == 2 ? pairKind(item) : 0;
+      kind = k == 5 || k == 7 || k == 9 ? k - 1 : 1;
     } else if (item.empty() || item[0] == '/' || isDigit(item[0])) {
       kind = 2;
       rest = item;
@@ -159,12 +166,19 @@ std::vector<int> HledejParcely(const std::vector<std::string>& designations, con
       const int k = pairKind(item);
       kind = k ? k : 3;
       fromLetters = k != 0;
-      rest = item.substr(std::min<std::size_t>(2, item.size()));
+      const std::string two = platform::leftChars(item, 2);
+      rest = item.substr(two.size());
     }
     const Parts parts = splitParts(rest);
-    if (!parts.valid) continue;  // a part that is not a number, or more than two "/"
+    if (!parts.valid) {  // a part that is not a number, or more than two "/"
+      ++bad;
+      continue;
+    }
+    // Without "*" an entry without "/" names the parcel without subdivision;
+    // "*" makes the empty parts wildcards.
+    const bool noSubdivision = !star && rest.find('/') == std::string::npos;
     std::vector<std::string> keys{keyOf(kind, parts)};
-    if (fromLetters && kind >= 4) keys.push_back(keyOf(kind - 1, parts));
+    if (fromLetters && (kind == 5 || kind == 7 || kind == 9)) keys.push_back(keyOf(kind - 1, parts));
     const int group = SkupinaDruhu(kind);
     const std::vector<int>* rows = &all;
     static const std::vector<int> none;
@@ -172,23 +186,21 @@ std::vector<int> HledejParcely(const std::vector<std::string>& designations, con
       const auto it = byStem.find(*partValue(parts.stem));
       rows = it == byStem.end() ? &none : &it->second;
     }
-    std::size_t taken = 0;
     for (int r : *rows) {
-      if (taken >= limit) break;
       const int k = kinds[static_cast<std::size_t>(r)];
-      bool take = (k == kind || k == group || anyKind) && (parts.stem.empty() || parts.stem == par.get(col::PAR::KMENOVE_CISLO_PAR, r)) &&
-                  (parts.sub.empty() || parts.sub == par.get(col::PAR::PODDELENI_CISLA_PAR, r)) &&
-                  (parts.part.empty() || parts.part == par.get(col::PAR::DIL_PARCELY, r));
+      if (!(anyKind || k == kind || k == group)) continue;
+      const std::string& sub = par.get(C::PODDELENI_CISLA_PAR, r);
+      bool take = (parts.stem.empty() || parts.stem == par.get(C::KMENOVE_CISLO_PAR, r)) &&
+                  (noSubdivision ? sub.empty() : parts.sub.empty() || parts.sub == sub) &&
+                  (parts.part.empty() || parts.part == par.get(C::DIL_PARCELY, r));
       if (!take) {
-        const std::string own = keyOf(k, {par.get(col::PAR::KMENOVE_CISLO_PAR, r), par.get(col::PAR::PODDELENI_CISLA_PAR, r), par.get(col::PAR::DIL_PARCELY, r), true});
-        take = std::find(keys.begin(), keys.end(), own) != keys.end();
+        const std::string& own = ownKeys[static_cast<std::size_t>(r)];
+        take = !own.empty() && std::find(keys.begin(), keys.end(), own) != keys.end();
       }
-      if (take) {
-        result.push_back(r);
-        ++taken;
-      }
+      if (take) result.push_back(r);
     }
   }
+  if (skipped) *skipped = bad;
   if (result.empty()) result.push_back(0);
   return result;
 }

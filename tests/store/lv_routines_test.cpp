@@ -386,11 +386,13 @@ TEST_F(LvRoutines, ParcelLookups) {
   for (const char* bad : {"12/a", "12/1/2/3", "x", "", "st.", "12.5", "99999999999999"})
     EXPECT_EQ(HledejParcelu(bad, set, lv), 0) << bad;
 
-  EXPECT_EQ(HledejParcely({"12"}, set), (std::vector<int>{3, 6}));  // building numbering: two matches
+  EXPECT_EQ(HledejParcely({"12"}, set), (std::vector<int>{3}));  // no subdivision: st.12, not 12/1
   EXPECT_EQ(HledejParcely({"12*"}, set), (std::vector<int>{3, 6}));
   EXPECT_EQ(HledejParcely({"*"}, set), (std::vector<int>{1, 2, 3, 6, 7, 8}));
   EXPECT_EQ(HledejParcely({"PK12", "st.10"}, set), (std::vector<int>{4}));
-  EXPECT_EQ(HledejParcely({"12/x", "1/2/3/4", " "}, set), (std::vector<int>{0}));
+  int skipped = 0;
+  EXPECT_EQ(HledejParcely({"12/x", "1/2/3/4", " ", "x"}, set, &skipped), (std::vector<int>{0}));
+  EXPECT_EQ(skipped, 3);
   EXPECT_EQ(HledejParcely({"*12"}, set), (std::vector<int>{3, 4, 6}));  // any kind
 }
 

@@ -2,6 +2,9 @@
 #include <QApplication>
 
 #include "lv/qt/nkn_form.h"
+#include "parcels/parcel_list_file.h"
+#include "parcels/qt/frm_par_xls.h"
+#include "parcels/qt/frm_soup_par.h"
 #include "platform/qt/dialogs_qt.h"
 #include "platform/values.h"
 #include "store/parcel_lookup.h"
@@ -43,11 +46,69 @@ int dumpNknForm(DumpRun& run) {
   return status;
 }
 
+// The caption, the boxes, the grid and the messages of a list window.
+void dumpListWindow(DumpRun& run, const results::ListWindow& w, std::size_t before) {
+  run.out.caption(platform::fromQString(w.windowTitle()));
+  for (const auto& [control, text] : w.shownTexts()) run.out.box(control, text);
+  run.out.grid(1, w.grid());
+  run.out.messages(run.dialogs, before);
+}
+
+// A whole-number input, `fallback` when it is absent.
+int intInput(const std::map<std::string, std::string>& in, const char* name, int fallback) {
+  return in.count(name) ? static_cast<int>(numberInput(in, name)) : fallback;
+}
+
+// frmSoupPar, the parcel list: the filter's inputs (absent: every parcel,
+// no restriction); ParCis= with intSelParOption1=10 for the comparison list.
+int dumpFrmSoupPar(DumpRun& run) {
+  const auto& in = run.inputs;
+  parcels::SoupParInputs inputs;
+  const auto text = [&](const char* name) { return in.count(name) ? in.at(name) : std::string(); };
+  inputs.ParCis = text("ParCis");
+  results::ParcelFilter& f = inputs.filter;
+  f.intSelParOption1 = intInput(in, "intSelParOption1", 0);
+  f.intSelParOption2 = intInput(in, "intSelParOption2", f.intSelParOption1 == 10 ? 10 : 0);
+  f.intParcely = intInput(in, "intParcely", 0);
+  f.strDruPo = text("strDruPo");
+  f.strZpVyPo = text("strZpVyPo");
+  f.strZpVyBu = text("strZpVyBu");
+  f.strZpOchN = text("strZpOchN");
+  if (f.cancelled()) throw UsageError("intSelParOption2=-1 znamená zrušený výběr");
+  parcels::FrmSoupPar form(run.context, inputs);
+  QApplication::processEvents();
+  dumpListWindow(run, form, 0);
+  return 0;
+}
+
+// frmParXls, the listed parcels of a list file: file=PATH.
+int dumpFrmParXls(DumpRun& run) {
+  if (!run.inputs.count("file")) throw UsageError("frmParXls potřebuje file=");
+  const parcels::ParcelListEntries read = parcels::readParcelListFile(run.inputs.at("file"));
+  if (!read.ok) {
+    run.dialogs.message(read.message);
+    run.out.messages(run.dialogs);
+    return 2;
+  }
+  const parcels::ParcelListMatch match = parcels::matchParcelList(read.entries, run.context.data.sada1());
+  if (match.skipped) run.dialogs.message(parcels::skippedMessage(match.skipped));
+  parcels::FrmParXls form(run.context, match.lngParcelyXls);
+  QApplication::processEvents();
+  dumpListWindow(run, form, 0);
+  return 0;
+}
+
 }  // namespace
 
 const std::vector<WindowEntry>& registeredWindows() {
   static const std::vector<WindowEntry> windows = {
       {"nknForm", true, {"lngCisloLV", "all"}, dumpNknForm},
+      {"frmSoupPar",
+       true,
+       {"ParCis", "intSelParOption1", "intSelParOption2", "intParcely", "strDruPo", "strZpVyPo", "strZpVyBu",
+        "strZpOchN"},
+       dumpFrmSoupPar},
+      {"frmParXls", true, {"file"}, dumpFrmParXls},
   };
   return windows;
 }

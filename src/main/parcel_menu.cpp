@@ -1,0 +1,52 @@
+#include "main/parcel_menu.h"
+
+#include "main/frm_katastr.h"
+#include "main/navigator.h"
+#include "parcels/parcel_list_file.h"
+#include "parcels/qt/frm_par_xls.h"
+#include "parcels/qt/frm_soup_par.h"
+#include "platform/qt/window_helpers.h"
+#include "results/qt/frm_vyb_par.h"
+#include "session/session.h"
+#include "session/shared_checks.h"
+
+namespace velan::ui {
+
+void wireParcelListCommands(FrmKatastr& w) {
+  // "Soupis parcel v KÚ": the filter dialog for the parcel list; unless it
+  // was cancelled, the one parcel list window closes and opens anew.
+  w.setCommand("mnuSoupPar", [&w] {
+    Session& s = w.session();
+    if (!territoryCheck(s, w.dialogs())) return;
+    parcels::SoupParInputs in;
+    in.filter = results::askParcelFilter(1, s.colCiselniky1, w.dialogs(), &w);
+    if (in.filter.cancelled()) return;
+    w.navigator().showSingle("frmsouppar", new parcels::FrmSoupPar(w.navigator().context(), in));
+  });
+
+  // "Informace o vybraných parcelách (zadaných v souboru typu XLS nebo
+  // TXT)": the list file, its entries matched to the loaded parcels, then
+  // the listed parcels' window anew. A file that gives no entry is reported
+  // and the open window stays.
+  w.setCommand("ParXls", [&w] {
+    Session& s = w.session();
+    platform::Dialogs& dialogs = w.dialogs();
+    if (!territoryCheck(s, dialogs)) return;
+    const auto path = dialogs.openFile({}, parcels::kParcelListFilter);
+    if (!path) return;
+    parcels::ParcelListMatch match;
+    {
+      const platform::WaitCursor busy;
+      const parcels::ParcelListEntries read = parcels::readParcelListFile(*path);
+      if (!read.ok) {
+        dialogs.message(read.message);
+        return;
+      }
+      match = parcels::matchParcelList(read.entries, s.sada1);
+    }
+    if (match.skipped) dialogs.message(parcels::skippedMessage(match.skipped));
+    w.navigator().showSingle("frmparxls", new parcels::FrmParXls(w.navigator().context(), match.lngParcelyXls));
+  });
+}
+
+}  // namespace velan::ui

@@ -1,0 +1,50 @@
+#pragma once
+// frmSoupPar, the parcel list, without widgets: its frame description, its
+// caption and the fill of its grid from table set 1.
+//
+// Two modes, by the filter's numbering pair: the parcel list ("Soupis
+// parcel"), every parcel of the territory that passes the filter; and the
+// comparison list ("Srovnávací sestavení", the pair (10, 10)), the parcels
+// whose linked KN parcel (PAR CISLO_PKN) is the number `ParCis` exactly.
+// The rows are the parcel rows (results/parcel_row.h) in display order, at
+// most kMaxParcelRows of them.
+#include <string>
+
+#include "platform/grid_model.h"
+#include "results/links.h"
+#include "results/list_frame.h"
+#include "results/parcel_filter.h"
+#include "store/codelists.h"
+#include "store/table_set.h"
+
+namespace velan::parcels {
+
+// The window's public inputs.
+struct SoupParInputs {
+  std::string ParCis;  // the comparison list's KN parcel number
+  results::ParcelFilter filter;
+};
+
+// The frame of frmSoupPar (and, with its own caption and title, of
+// frmParXls): header labels with colons, the design places, export,
+// the hidden key, the area as the one numeric column, "Využití" narrowing
+// on a narrow page; "Nový výběr" in the comparison mode only.
+results::ListFrameConfig soupParConfig(const SoupParInputs& in);
+
+// The window's caption: "Soupis parcel KN v KÚ" ... "Soupis všech parcel v
+// KÚ", or "Srovnávací sestavení s parcelou KN cislo " + ParCis.
+std::string soupParCaption(const SoupParInputs& in);
+
+// What a fill listed.
+struct SoupParFill {
+  int listed = 0;       // parcel rows in the grid
+  bool capped = false;  // more parcels passed; the message kOmezeniParcel is due
+};
+
+// NaplnSeznamParcel: the grid's rows from table set 1 (caption row kept,
+// links on the designation and the LV, "Výměra" and "LV" right-aligned).
+SoupParFill NaplnSeznamParcel(platform::GridModel& grid, const store::TableSet& set,
+                              const store::CodeListCollection& lists, const SoupParInputs& in,
+                              const results::LinkTargets& targets);
+
+}  // namespace velan::parcels

@@ -1,0 +1,177 @@
+// Parcel list files: the entries of a text file, an .xlsx and an .xls
+// workbook (recognised by content), the messages of a file without entries,
+// and the matching of entries to parcels, table by table.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "parcels/parcel_list_file.h"
+#include "platform/text.h"
+#include "platform/workbook.h"
+#include "results/parcel_row.h"
+#include "store/columns.h"
+#include "support/parcel_testing.h"
+#include "support/store_testing.h"
+
+namespace velan::parcels {
+namespace {
+
+namespace fs = std::filesystem;
+using velan::testing::parcelRecord;
+using velan::testing::Record;
+
+// st.12, 12, 12/1, 12//2, 12/1/1, PKst.12, PK12, EN12/3, EN12, JK 12, st.5,
+// 5, 13, EN2 - in a shuffled table order when asked.
+store::TableSet territory(bool shuffled = false) {
+  std::vector<Record> rows = {parcelRecord(1, "12"),      parcelRecord(2, "12"),      parcelRecord(2, "12", "1"),
+                              parcelRecord(2, "12", "", "2"), parcelRecord(2, "12", "1", "1"), parcelRecord(4, "12"),
+                              parcelRecord(5, "12"),      parcelRecord(3, "12", "3"), parcelRecord(3, "12"),
+                              parcelRecord(9, "12"),      parcelRecord(1, "5"),       parcelRecord(2, "5"),
+                              parcelRecord(2, "13"),      parcelRecord(3, "2")};
+  if (shuffled) std::reverse(rows.begin(), rows.end());
+  store::TableSet set;
+  set.matTabPAR = store::testing::makeTable(store::col::PAR::kCount - 1, rows);
+  return set;
+}
+
+// The designations of matched rows, sorted (the order within an entry is
+// the table's).
+std::vector<std::string> designations(const store::TableSet& set, const std::vector<int>& rows) {
+  std::vector<std::string> out;
+  for (int r : rows)
+    if (r) out.push_back(results::parcelRowTexts(set.matTabPAR, r, results::parcelKind(set.matTabPAR, r), {})[0]);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST(ParcelListMatching, EntriesSelectTheirParcelsWhateverTheTableOrder) {
+  struct Case {
+    const char* entry;
+    std::vector<std::string> parcels;
+    int skipped;
+  } cases[] = {
+      {"12", {"12", "12//2", "st.12"}, 0},            // no "/": no subdivision
+      {"12/1", {"12/1", "12/1/1"}, 0},                // any part
+      {"12//2", {"12//2"}, 0},
+      {"st.12", {"st.12"}, 0},
+      {"PK12", {"PK12", "PKst.12"}, 0},
+      {"PKst.12", {"PKst.12"}, 0},
+      {"EN12/3", {"EN12/3"}, 0},
+      {"EN 12", {"EN12"}, 0},
+      {"12*", {"12", "12//2", "12/1", "12/1/1", "st.12"}, 0},  // the whole stem
+      {"12/*", {"12", "12//2", "12/1", "12/1/1", "st.12"}, 0},
+      {"*12", {"12", "12//2", "12/1", "12/1/1", "EN12", "EN12/3", "JK 12", "PK12", "PKst.12", "st.12"}, 0},
+      {"*/1", {"12/1", "12/1/1"}, 0},
+      {"*", {"12", "12//2", "12/1", "12/1/1", "13", "5", "st.12", "st.5"}, 0},
+      {"012", {"12"}, 0},                             // by its key only
+      {"5", {"5", "st.5"}, 0},
+      {" 13 ", {"13"}, 0},
+      {"E12", {"EN2"}, 0},                            // two letters count as EN
+      {"St.12", {}, 1},                               // "ST" then ".12": not a number
+      {"x", {}, 1},
+      {"12/a", {}, 1},
+      {"1/2/3/4", {}, 1},
+      {"Parcela", {}, 1},
+      {"", {}, 0},
+      {"99", {}, 0},
+  };
+  for (bool shuffled : {false, true}) {
+    const store::TableSet set = territory(shuffled);
+    for (const Case& c : cases) {
+      const ParcelListMatch m = matchParcelList({c.entry}, set);
+      EXPECT_EQ(designations(set, m.lngParcelyXls), c.parcels) << c.entry;
+      EXPECT_EQ(m.skipped, c.skipped) << c.entry;
+      if (c.parcels.empty()) {
+        EXPECT_EQ(m.lngParcelyXls, std::vector<int>{0}) << c.entry;
+      }
+    }
+  }
+  // "**": every parcel; an entry twice gives its parcels twice; the skipped
+  // entries of a list are counted together.
+  const store::TableSet set = territory();
+  EXPECT_EQ(matchParcelList({"**"}, set).lngParcelyXls.size(), 14u);
+  const ParcelListMatch m = matchParcelList({"13", "x", "13", "12/a"}, set);
+  EXPECT_EQ(m.lngParcelyXls, (std::vector<int>{13, 13}));
+  EXPECT_EQ(m.skipped, 2);
+  EXPECT_EQ(skippedMessage(2), "Položky seznamu, které nejsou čísly parcel, byly vynechány (2).");
+  EXPECT_EQ(skippedMessage(0), "");
+}
+
+struct Folder {
+  store::testing::TempFolder tmp;
+  fs::path file(const std::string& name, const std::string& bytes) const {
+    const fs::path p = tmp.path() / name;
+    std::ofstream(p, std::ios::binary) << bytes;
+    return p;
+  }
+};
+
+TEST(ParcelListFile, TextAndWorkbooksByTheirContent) {
+  Folder f;
+  const store::TableSet set = territory();
+  // A text file: every line an entry (code page 1250), the first one too.
+  const fs::path txt = f.file("seznam.txt", platform::utf8ToCp1250("12/1\r\nČíslo\r\n\r\nst.5\r\n"));
+  ParcelListEntries t = readParcelListFile(txt);
+  ASSERT_TRUE(t.ok) << t.message;
+  EXPECT_EQ(t.entries, (std::vector<std::string>{"12/1", "Číslo", "", "st.5"}));
+  const ParcelListMatch tm = matchParcelList(t.entries, set);
+  EXPECT_EQ(designations(set, tm.lngParcelyXls), (std::vector<std::string>{"12/1", "12/1/1", "st.5"}));
+  EXPECT_EQ(tm.skipped, 1);
+
+  // An .xlsx workbook named .xls: column A from row 2 to the first empty cell.
+  platform::WorkbookWriter w;
+  w.setText(0, 0, "Parcela");
+  w.setNumber(1, 0, 13);
+  w.setText(2, 0, "PKst.12");
+  w.setText(3, 0, " ");  // blanks only: an entry, passed over
+  w.setText(3, 1, "B is never read");
+  w.setText(4, 0, "5");
+  w.setText(6, 0, "12");  // after the empty cell
+  const fs::path xlsx = f.tmp.path() / "seznam.xls";
+  ASSERT_TRUE(w.save(xlsx)) << w.error();
+  ParcelListEntries x = readParcelListFile(xlsx);
+  ASSERT_TRUE(x.ok) << x.message;
+  EXPECT_EQ(x.entries, (std::vector<std::string>{"13", "PKst.12", " ", "5"}));
+  EXPECT_EQ(designations(set, matchParcelList(x.entries, set).lngParcelyXls),
+            (std::vector<std::string>{"13", "5", "PKst.12", "st.5"}));
+
+  // A BIFF8 workbook (written by LibreOffice): numbers as their digits.
+  ParcelListEntries b = readParcelListFile(fs::path(VELAN_SOURCE_DIR) / "tests/parcels/data/seznam.xls");
+  ASSERT_TRUE(b.ok) << b.message;
+  EXPECT_EQ(b.entries, (std::vector<std::string>{"12", "st.5", "PKst.12", "*/1", "x", "12/a", "E12"}));
+  const ParcelListMatch bm = matchParcelList(b.entries, set);
+  EXPECT_EQ(designations(set, bm.lngParcelyXls),
+            (std::vector<std::string>{"12", "12//2", "12/1", "12/1/1", "EN2", "PKst.12", "st.12", "st.5"}));
+  EXPECT_EQ(bm.skipped, 2);
+}
+
+TEST(ParcelListFile, FilesWithoutEntriesAreReported) {
+  Folder f;
+  const fs::path empty = f.file("prazdny.txt", "");
+  const fs::path missing = f.tmp.path() / "chybi.txt";
+  for (const fs::path& p : {empty, missing}) {
+    const ParcelListEntries r = readParcelListFile(p);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, "Soubor " + p.string() + " neexistuje nebo je prazdny.");
+  }
+  // Empty lines are entries: the list opens, empty.
+  const ParcelListEntries lines = readParcelListFile(f.file("radky.txt", "\r\n\r\n"));
+  EXPECT_TRUE(lines.ok);
+  EXPECT_EQ(matchParcelList(lines.entries, territory()).lngParcelyXls, std::vector<int>{0});
+  // A workbook whose A2 is empty.
+  platform::WorkbookWriter w;
+  w.setText(0, 0, "Parcela");
+  w.setText(2, 0, "12");
+  const fs::path heading = f.tmp.path() / "nadpis.xlsx";
+  ASSERT_TRUE(w.save(heading));
+  EXPECT_EQ(readParcelListFile(heading).message, "Soubor " + heading.string() + " neexistuje nebo je prazdny.");
+  // A damaged workbook says it cannot be read.
+  const ParcelListEntries bad = readParcelListFile(f.file("poskozeny.xlsx", std::string("PK\x03\x04", 4) + "garbage"));
+  EXPECT_FALSE(bad.ok);
+  EXPECT_NE(bad.message.find("poskozeny.xlsx"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velan::parcels

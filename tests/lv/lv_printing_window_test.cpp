@@ -20,7 +20,7 @@
 #include "results/qt/page_printing_qt.h"
 #include "lv/qt/nkn_form.h"
 #include "platform/dialogs_fake.h"
-#include "report/qt/frm_preview.h"
+#include "report/qt/frm_preview_image.h"
 
 namespace velan::lv {
 using namespace results;

@@ -9,7 +9,7 @@
 
 #include "support/qt_application.h"
 #include "platform/qt/painter_surface.h"
-#include "report/qt/frm_preview.h"
+#include "report/qt/frm_preview_image.h"
 
 using namespace velan::platform;
 using namespace velan::report;

@@ -13,7 +13,7 @@
 #include "platform/files.h"
 #include "platform/qt/painter_surface.h"
 #include "support/qt_application.h"
-#include "report/qt/frm_nahled.h"
+#include "report/qt/frm_nahled_report.h"
 #include "report/qt/frm_vlast_tisk.h"
 #include "report/qt/print_target.h"
 #include "report/qt/report_host_qt.h"

@@ -25,7 +25,7 @@
 #include <functional>
 
 #include "platform/qt/dialogs_qt.h"
-#include "report/qt/frm_nahled.h"
+#include "report/qt/frm_nahled_report.h"
 #include "report/qt/frm_vlast_tisk.h"
 #include "report/qt/report_host_qt.h"
 #include "report/report_writer.h"

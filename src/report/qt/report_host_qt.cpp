@@ -3,7 +3,7 @@
 #include <QPrinter>
 
 #include "platform/text_measurer.h"
-#include "report/qt/frm_nahled.h"
+#include "report/qt/frm_nahled_report.h"
 #include "report/qt/print_target.h"
 
 namespace velan::report {

@@ -5,7 +5,7 @@
 
 #include "platform/qt/dialogs_qt.h"
 #include "platform/qt/qt_text_measurer.h"
-#include "report/qt/frm_preview.h"
+#include "report/qt/frm_preview_image.h"
 
 namespace velan::results {
 

@@ -1,4 +1,4 @@
-#include "report/qt/frm_preview.h"
+#include "report/qt/frm_preview_image.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "report/qt/frm_nahled.h"
+#include "report/qt/frm_nahled_report.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -57,30 +57,29 @@ constexpr std::size_t kMaxKeyColumns = 12;
 
 // Columns kept as exact keys, per block: the columns that the territory split
 // follows (the parcels, buildings, units, title deeds, proceedings and
-// documents a record names) and that name the records (the ID), and the
-// partner and kind columns of the subjects. Store columns (store/columns.h);
-// the first of a block is the one that names its records.
+// documents a record names), the ID of the blocks whose records are named so,
+// and the partner and kind columns of the subjects. Store columns
+// (store/columns.h). Other columns are answered from the file (key()).
 const std::array<std::vector<int>, block::kCount + 1>& keyColumnTable() {
   namespace c = store::col;
   static const std::array<std::vector<int>, block::kCount + 1> t = {{
       {},
       {c::PAR::ID, c::PAR::KATUZE_KOD, c::PAR::BUD_ID, c::PAR::KATUZE_KOD_PUV},
       {c::BUD::ID, c::BUD::RIZENI_ID_VZNIKU, c::BUD::TEL_ID},
-      {c::RZO::ID, c::RZO::RIZENI_ID_VZNIKU, c::RZO::PAR_ID, c::RZO::BUD_ID, c::RZO::JED_ID},
+      {c::RZO::RIZENI_ID_VZNIKU, c::RZO::PAR_ID, c::RZO::BUD_ID, c::RZO::JED_ID},
       {c::JED::ID, c::JED::RIZENI_ID_VZNIKU, c::JED::BUD_ID, c::JED::TEL_ID},
-      {c::BDP::STAV_DAT, c::BDP::PAR_ID},
+      {c::BDP::PAR_ID},
       {c::OPSUB::ID, c::OPSUB::RIZENI_ID_VZNIKU, c::OPSUB::ID_JE_1_PARTNER_BSM, c::OPSUB::ID_JE_2_PARTNER_BSM,
        c::OPSUB::CHAROS_KOD},
-      {c::VLA::ID, c::VLA::RIZENI_ID_VZNIKU, c::VLA::TEL_ID, c::VLA::OPSUB_ID},
+      {c::VLA::RIZENI_ID_VZNIKU, c::VLA::TEL_ID, c::VLA::OPSUB_ID},
       {c::TEL::ID, c::TEL::KATUZE_KOD},
       {c::JPV::ID, c::JPV::RIZENI_ID_VZNIKU, c::JPV::PAR_ID_PRO, c::JPV::BUD_ID_PRO, c::JPV::JED_ID_PRO,
        c::JPV::PAR_ID_K, c::JPV::BUD_ID_K, c::JPV::JED_ID_K, c::JPV::TEL_ID, c::JPV::OPSUB_ID_PRO},
       {c::LISTIN::ID, c::LISTIN::RIZENI_ID},
       {c::LDU::LISTIN_ID},
-      {c::RL::ID, c::RL::RIZENI_ID_VZNIKU, c::RL::LISTIN_ID, c::RL::PAR_ID, c::RL::BUD_ID, c::RL::JED_ID,
-       c::RL::JPV_ID},
+      {c::RL::RIZENI_ID_VZNIKU, c::RL::LISTIN_ID, c::RL::PAR_ID, c::RL::BUD_ID, c::RL::JED_ID, c::RL::JPV_ID},
       {c::RIZENI::ID},
-      {c::OBJRIZ::ID, c::OBJRIZ::RIZENI_ID, c::OBJRIZ::PAR_ID, c::OBJRIZ::BUD_ID, c::OBJRIZ::JED_ID},
+      {c::OBJRIZ::RIZENI_ID, c::OBJRIZ::PAR_ID, c::OBJRIZ::BUD_ID, c::OBJRIZ::JED_ID},
       {c::RIZKU::KATUZE_KOD, c::RIZKU::RIZENI_ID},
       {},
       {},
@@ -504,6 +503,14 @@ int VfkBlock::column(std::string_view fieldName) const {
 
 bool VfkBlock::has(int column) const {
   return column >= 0 && column < static_cast<int>(position_.size()) && position_[static_cast<std::size_t>(column)] >= 0;
+}
+
+std::uint32_t VfkBlock::lineNumber(std::size_t record) const {
+  if (record >= size()) return 0;
+  if (const auto it = rebuiltLineNumber_.find(static_cast<std::uint32_t>(record)); it != rebuiltLineNumber_.end())
+    return it->second;
+  const std::string_view before = data_->bytes_.substr(0, lineOffset_[record]);
+  return static_cast<std::uint32_t>(std::count(before.begin(), before.end(), '\n')) + 1;
 }
 
 std::string_view VfkBlock::line(std::size_t record) const {
@@ -983,7 +990,7 @@ void VfkReader::addRecord(VfkBlock& blk, std::string_view rec, bool rebuilt, std
   }
   blk.lineOffset_.push_back(offset);
   blk.lineLength_.push_back(static_cast<std::uint32_t>(rec.size()));
-  blk.lineNumber_.push_back(lineNo);
+  if (rebuilt) blk.rebuiltLineNumber_.emplace(static_cast<std::uint32_t>(blk.size() - 1), lineNo);
   for (std::size_t k = 0; k < keyCols.size(); ++k) blk.keys_[k].push_back(keyValues[k]);
 }
 

@@ -53,6 +53,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -126,7 +127,7 @@ class VfkBlock {
   bool has(int column) const;
   std::size_t size() const { return lineLength_.size(); }
   // File line number (from 1) of the record's data line.
-  std::uint32_t lineNumber(std::size_t record) const { return lineNumber_[record]; }
+  std::uint32_t lineNumber(std::size_t record) const;
 
   // Stored form of a field as UTF-8; empty for a column beyond the header.
   std::string field(std::size_t record, int column) const;
@@ -185,7 +186,9 @@ class VfkBlock {
   int lastField_ = -1;
   ChunkedArray<std::uint64_t> lineOffset_;  // top bit: in the side buffer
   ChunkedArray<std::uint32_t> lineLength_;
-  ChunkedArray<std::uint32_t> lineNumber_;
+  // Line numbers of the records whose lines were rebuilt (the others are
+  // counted in the file when asked for: only messages need them).
+  std::unordered_map<std::uint32_t, std::uint32_t> rebuiltLineNumber_;
   std::vector<int> keyColumns_;
   std::vector<int> keySlot_;                  // per field of the file: its place in keyColumns_, or -1
   std::vector<ChunkedArray<KeyValue>> keys_;  // parallel to keyColumns_

@@ -160,9 +160,10 @@ TEST(TerritorySplit, RecordsTakeTheTerritoryOfTheirObjects) {
       {block::RL, "1", "100001"}, {block::RL, "2", "100002"}, {block::RL, "3", kEvery},
   };
   for (const auto& c : cases) {
-    const KeyIndex index(s.data->block(c.block).keys(0));
-    const std::uint32_t r = index.find(s.data->keys().find(c.id));
-    ASSERT_NE(r, KeyIndex::npos) << c.id;
+    const VfkBlock& b = s.data->block(c.block);
+    std::uint32_t r = 0;
+    while (r < b.size() && b.field(r, 0) != c.id) ++r;
+    ASSERT_LT(r, b.size()) << c.id;
     EXPECT_EQ(s.list(c.block, r), c.territories) << kBlockNames[static_cast<std::size_t>(c.block)] << " " << c.id;
   }
   // A territory's part holds its own records and those of every territory.

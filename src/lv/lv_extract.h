@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/grid_model.h"
+#include "platform/item_columns.h"
 #include "platform/text_measurer.h"
 #include "results/links.h"
 #include "results/lv_page_printer.h"
@@ -89,9 +90,24 @@ class LvExtract {
 
   // Size of grid `index` after its fill (twips), and the left edge of
   // "Storno" lined up with the grids' right edge.
+  //
+  // After a fill the columns are sized to what they hold: each as wide as
+  // its widest text or as designed, whichever is wider (a text across
+  // several columns leaves them as they are, but a line of parcels across a
+  // pair of columns widens the first of them); while the grid is wider than
+  // its room (setRoom; at first the designed window less the grids' left
+  // edge and 400) columns give up first what they were designed beyond
+  // their texts, then what their texts ask beyond their widest word. A word
+  // and a line of parcels (platform/item_columns.h) always show whole, so
+  // no designation is cut; what is cut shows whole in its tooltip
+  // (GridView).
   double gridWidth(int index) const { return widths_.at(index); }
   double gridHeight(int index) const { return heights_.at(index); }
   double stornoLeft() const { return stornoLeft_; }
+  // The width a grid's columns may take together (twips); the filled grids
+  // are fitted to it again.
+  void setRoom(double twips);
+  double room() const { return room_; }
 
   // RozdelSeznam: a comma list of parcel keys (or other items) sorted and
   // laid out `perLine` items a line in columns of eleven "9" digits; keys
@@ -100,11 +116,17 @@ class LvExtract {
 
  private:
   void size(int index);
+  void measureContent(int index);
+  void fitToContent(int index);
 
   const platform::TextMeasurer& measurer_;
   LvLayout layout_;
   LinkTargets links_;
   std::array<std::unique_ptr<platform::GridModel>, kSections + 1> grids_;
+  std::array<std::vector<double>, kSections + 1> designed_;  // column widths of KnFormInit
+  // What the cells of each grid need: every word whole, every text whole.
+  std::array<platform::ColumnNeeds, kSections + 1> words_, texts_;
+  double room_ = 0;
   std::array<double, kSections + 1> widths_{};
   std::array<double, kSections + 1> heights_{};
   double stornoLeft_ = 0;

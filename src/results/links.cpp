@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/item_columns.h"
 #include "platform/text.h"
 #include "platform/values.h"
 #include "store/owners.h"
@@ -82,7 +83,7 @@ std::string SpojPredpony(const std::string& text) {
 }
 
 std::vector<std::string> parcelWords(const std::string& text) {
-  const std::string tidy = store::UpravMezery(text);
+  const std::string tidy = store::UpravMezery(platform::itemsAsText(text));
   std::vector<std::string> out;
   if (tidy.empty()) return out;
   const std::string joined = SpojPredpony(tidy);

@@ -64,8 +64,8 @@ std::string PrvniPolozka(const std::string& text);
 // SpojPredpony: each parcel-kind prefix word joined to the number behind it
 // ("st. 12 45/1" -> "st.12 45/1").
 std::string SpojPredpony(const std::string& text);
-// The parcel designations of a cell text: only the words that are parcel
-// numbers.
+// The parcel designations of a cell text (blanks and item separators part
+// its words): only the words that are parcel numbers.
 std::vector<std::string> parcelWords(const std::string& text);
 // The text without any "/" (a birth number as the owner search takes it).
 std::string withoutSlashes(std::string text);

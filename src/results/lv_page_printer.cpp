@@ -70,6 +70,23 @@ void wrapLine(const TextMeasurer& m, std::string_view text, double width, std::v
   out.push_back(std::move(line));
 }
 
+// The items of a line of items as cells: one a column of items, its lines
+// the items of that column line by line.
+void addItems(const TextMeasurer& m, std::string_view text, double stop, double width, double x,
+              std::vector<RowCell>& cells) {
+  const std::vector<std::string_view> items = platform::itemsOf(text);
+  if (stop <= 0.0) {
+    for (std::string_view item : items) stop = std::max(stop, m.textWidth(item));
+    stop += platform::itemGap(m);
+  }
+  const std::vector<platform::ItemPlace> places = platform::placeItems(text, stop, width, m);
+  std::size_t perLine = 0;
+  while (perLine < places.size() && places[perLine].line == 0) ++perLine;
+  const std::size_t first = cells.size();
+  for (std::size_t i = 0; i < perLine; ++i) cells.push_back(RowCell{x + places[i].x, {}});
+  for (std::size_t i = 0; i < items.size(); ++i) cells[first + i % perLine].lines.emplace_back(items[i]);
+}
+
 // Draws the printout onto one surface.
 class PagePrinter {
  public:
@@ -154,7 +171,10 @@ class PagePrinter {
     const GridModel* g = sec.grid;
     const bool empty = sec.empty || !g || g->rows() == 0;
     setSize(style_.textSize);
-    if (g) widths_ = fitColumns(*g, R_ - 1.5 * L_);
+    if (g) {
+      stop_ = platform::itemStop(*g, s_);
+      widths_ = fitColumns(*g, R_ - 1.5 * L_, s_, stop_);
+    }
     W_ = R_ - 1.5 * L_;
     rule(y0);
     if (empty) {
@@ -187,7 +207,7 @@ class PagePrinter {
   // page goes on over the next pages.
   void drawRow(const GridModel& g, int r) {
     setSize(style_.textSize);
-    const std::vector<RowCell> cells = layoutRow(s_, g, r, widths_, L_);
+    const std::vector<RowCell> cells = layoutRow(s_, g, r, widths_, L_, stop_);
     int n = 1;
     for (const auto& c : cells) n = std::max(n, static_cast<int>(c.lines.size()));
     if (!fits(y_, n) && y_ > kContinueTop) endPage(false, true);
@@ -218,6 +238,7 @@ class PagePrinter {
   int page_ = 1;
   std::vector<std::pair<double, double>> items_;
   std::vector<double> widths_;
+  double stop_ = 0;
 };
 
 // A recorded page moved by (dx, dy).
@@ -255,6 +276,80 @@ std::vector<double> fitColumns(const GridModel& grid, double tableWidth) {
   return widths;
 }
 
+namespace {
+
+// Water-filling: the visible columns share the table in proportion to their
+// grid widths `d`; a column whose share is below its need `req` takes its
+// need, and the others share what is left.
+std::vector<double> shareTable(const std::vector<double>& d, const std::vector<double>& req, double table) {
+  const std::size_t n = d.size();
+  std::vector<double> w(n, 0.0);
+  std::vector<bool> fixed(n, false);
+  for (;;) {
+    double rest = table, free = 0.0;
+    for (std::size_t c = 0; c < n; ++c) {
+      if (d[c] <= 0.0) continue;
+      if (fixed[c]) rest -= req[c];
+      else free += d[c];
+    }
+    if (free <= 0.0 || rest <= 0.0) break;
+    bool more = false;
+    for (std::size_t c = 0; c < n; ++c)
+      if (d[c] > 0.0 && !fixed[c] && d[c] * rest / free < req[c]) fixed[c] = more = true;
+    if (more) continue;
+    for (std::size_t c = 0; c < n; ++c)
+      if (d[c] > 0.0) w[c] = fixed[c] ? req[c] : d[c] * rest / free;
+    return w;
+  }
+  // Every column fixed, or the needs pass the table.
+  double needs = 0.0, grid = 0.0;
+  for (std::size_t c = 0; c < n; ++c)
+    if (d[c] > 0.0) {
+      needs += req[c];
+      grid += d[c];
+    }
+  for (std::size_t c = 0; c < n; ++c) {
+    if (d[c] <= 0.0) continue;
+    if (needs > table) w[c] = table * req[c] / needs;
+    else w[c] = req[c] + (table - needs) * d[c] / grid;
+  }
+  return w;
+}
+
+}  // namespace
+
+std::vector<double> fitColumns(const GridModel& grid, double tableWidth, const TextMeasurer& measurer, double stop) {
+  const std::size_t n = static_cast<std::size_t>(grid.cols());
+  std::vector<double> d(n, 0.0), req(n, 0.0);
+  for (std::size_t c = 0; c < n; ++c) d[c] = std::max(0.0, grid.colWidth(static_cast<int>(c)));
+  const platform::ColumnNeeds needs =
+      platform::columnNeeds(grid, measurer, platform::CellFit::LongestWord, platform::CellJoin::EqualNeighbours,
+                            stop, measurer.textWidth("  "));
+  const double cap = tableWidth / 2.0;
+  for (std::size_t c = 0; c < n; ++c)
+    if (d[c] > 0.0) req[c] = std::min(needs.single[c], cap);
+  std::vector<double> w = shareTable(d, req, tableWidth);
+  // A span narrower than its cell widens its first column; a few rounds
+  // settle what the spans ask of each other.
+  for (int round = 0; round < 8; ++round) {
+    bool raised = false;
+    for (const auto& span : needs.spans) {
+      const double need = std::min(span.need, cap);
+      double sum = 0.0;
+      for (int c = span.first; c <= span.last; ++c) sum += w[static_cast<std::size_t>(c)];
+      const double first = need - (sum - w[static_cast<std::size_t>(span.first)]);
+      if (sum + 0.5 < need && first > req[static_cast<std::size_t>(span.first)] + 0.5) {
+        req[static_cast<std::size_t>(span.first)] = first;
+        raised = true;
+      }
+    }
+    if (!raised) break;
+    w = shareTable(d, req, tableWidth);
+  }
+  for (double& x : w) x = std::nearbyint(x);
+  return w;
+}
+
 std::vector<std::string> wrapText(const TextMeasurer& measurer, std::string_view text, double width) {
   std::vector<std::string> out;
   if (text.find('\n') == std::string_view::npos) {
@@ -277,7 +372,7 @@ std::vector<std::string> wrapText(const TextMeasurer& measurer, std::string_view
 }
 
 std::vector<RowCell> layoutRow(const TextMeasurer& measurer, const GridModel& grid, int row,
-                               const std::vector<double>& widths, double x) {
+                               const std::vector<double>& widths, double x, double stop) {
   std::vector<RowCell> cells;
   const int cols = std::min(grid.cols(), static_cast<int>(widths.size()));
   double x0 = x;
@@ -289,6 +384,12 @@ std::vector<RowCell> layoutRow(const TextMeasurer& measurer, const GridModel& gr
       while (m + 1 < cols && grid.text(row, m + 1) == t) {
         ++m;
         w += widths[static_cast<std::size_t>(m)];
+      }
+      if (platform::hasItems(t)) {
+        addItems(measurer, t, stop, w, x0, cells);
+        x0 += w;
+        j = m;
+        continue;
       }
       RowCell cell{x0, {}};
       if (measurer.textWidth(rtrimBlanks(t)) >= w || t.find('\n') != std::string::npos)

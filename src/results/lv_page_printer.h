@@ -30,9 +30,14 @@
 // Continuation pages repeat the head but neither the section title nor its
 // caption row.
 //
+// Columns: scaled to the table width, but each at least as wide as its
+// widest word and its lines of items (fitColumns with the measurer).
+//
 // Rows: equal neighbouring cells of a row are drawn once over their joined
 // widths; a cell at least as wide as its column is wrapped at blanks (a word
-// wider than the column is cut into pieces that fit). Nothing is dropped: a
+// wider than the column, which only a word wider than half the table can
+// be, is cut into pieces that fit); the items of a line of items stand in
+// the grid's item columns. Nothing is dropped: a
 // cell takes as many lines as its text needs, a row that would run into the
 // footer begins on the next page, and a row taller than a page goes on over
 // the next pages.
@@ -48,6 +53,7 @@
 #include <vector>
 
 #include "platform/grid_model.h"
+#include "platform/item_columns.h"
 #include "platform/page_surface.h"
 #include "report/page_preview.h"
 
@@ -135,6 +141,17 @@ std::string previewLimitText(int pages);
 // The column widths of a grid scaled to the table width (each rounded to a
 // whole twip, halves to even; hidden columns stay 0).
 std::vector<double> fitColumns(const platform::GridModel& grid, double tableWidth);
+// The column widths of a grid for a table `tableWidth` wide, sized to what
+// the columns hold as the measurer measures it: each column takes its share
+// of the table in proportion to its width in the grid; a column whose share
+// is narrower than its widest word or its line of items (platform/
+// item_columns.h, items `stop` apart) takes that width instead, and the
+// other columns share the rest. A cell spanning equal neighbours gets the
+// span as wide. A need wider than half the table counts as half the table
+// (such a word is cut, see wrapText); when the needs together pass the
+// table, each column gets its need scaled down to fit.
+std::vector<double> fitColumns(const platform::GridModel& grid, double tableWidth,
+                               const platform::TextMeasurer& measurer, double stop);
 
 // A text split into lines for a column `width` twips wide, measured in the
 // measurer's current font: the text itself when it is narrower; otherwise
@@ -153,9 +170,12 @@ struct RowCell {
 // The cells of a grid row with their left edges from x on, using the column
 // widths given: hidden and empty cells draw nothing; equal neighbouring
 // texts join into one cell; a cell whose text without trailing blanks is at
-// least as wide as its (joined) column is wrapped.
+// least as wide as its (joined) column is wrapped. A line of items gives one
+// cell per item, item i at i x `stop` (the grid's item stop; 0: the stop of
+// the cell's own items); a line too wide for its column goes on in as many
+// lines as it needs, its items in the same columns.
 std::vector<RowCell> layoutRow(const platform::TextMeasurer& measurer, const platform::GridModel& grid,
-                               int row, const std::vector<double>& widths, double x);
+                               int row, const std::vector<double>& widths, double x, double stop = 0.0);
 
 // ---- the LV extract and its comparisons ----
 

@@ -119,6 +119,31 @@ int rowCount(const Table& t, int minLastField) {
 
 }  // namespace
 
+std::string polVzNumber(const std::string& note) {
+  if (platform::foldCase(note).find(platform::foldCase("POLVZ:")) == std::string::npos) return {};
+  const std::string w = note.substr(0, note.find(' '));
+  return w.size() < 4 ? w : w.substr(0, w.size() - 4) + "/" + w.substr(w.size() - 4);
+}
+
+namespace {
+
+// A text of several lines as one line: each run of line breaks a blank.
+std::string oneLine(const std::string& text) {
+  std::string out;
+  for (const std::string& line : platform::splitLines(text)) {
+    const std::string t = trim(line);
+    if (!t.empty()) out += (out.empty() ? "" : " ") + t;
+  }
+  return out;
+}
+
+// Appends a blank and the part, when there is one.
+void appendPart(std::string& text, const std::string& part) {
+  if (!part.empty()) text += " " + part;
+}
+
+}  // namespace
+
 std::string documentLine(const store::TableSet& set, int d, const store::CodeListCollection& lists) {
   const Table& li = set.matTabLISTIN;
   if (d < 1 || d > li.lastRecord()) return {};
@@ -129,12 +154,14 @@ std::string documentLine(const store::TableSet& set, int d, const store::CodeLis
     if (name.empty()) continue;
     dul += (dul.empty() ? "" : ", ") + name;
   }
-  if (!dul.empty()) c += " " + dul;
-  std::string number = li.get(Listin::PORADOVE_CISLO_ZHOTOVITELE, d);
-  if (!number.empty())
-    if (const auto y = platform::parseDate(li.get(Listin::ROK_ZHOTOVITELE, d))) number += "/" + two(y->year % 100);
-  if (!trim(number).empty()) c += " " + trim(number);
-  if (!trim(li.get(Listin::ZHOTOVITEL, d)).empty()) c += " " + trim(li.get(Listin::ZHOTOVITEL, d));
+  appendPart(c, dul);
+  appendPart(c, store::documentNumber(li, d));
+  appendPart(c, trim(li.get(Listin::ZHOTOVITEL, d)));
+  // The maker's note; a PolVZ note as its number.
+  const std::string& note = li.get(Listin::DOPLNENI_ZHOTOVITELE, d);
+  const std::string polVz = polVzNumber(note);
+  appendPart(c, polVz.empty() ? oneLine(note) : polVz);
+  appendPart(c, oneLine(li.get(Listin::POPIS, d)));
   const std::string made = dateShown(li.get(Listin::DATUM_VYHOTOVENI, d));
   if (!made.empty()) c += " ze dne " + made + ".";
   const std::string force = dateShown(li.get(Listin::DATUM_PRAV_MOCI, d));
@@ -555,12 +582,8 @@ void SectionRowWriter::sectionE(GridModel& g, const store::LvSections& s, const 
     }
     g.setText(r, 0, head);
     g.setText(r, 1, head);
-    if (type.find("  ") != std::string::npos && known &&
-        platform::foldCase(li.get(Listin::DOPLNENI_ZHOTOVITELE, d)).find(platform::foldCase("POLVZ:")) != std::string::npos) {
-      const std::string& note = li.get(Listin::DOPLNENI_ZHOTOVITELE, d);
-      const std::string w = note.substr(0, note.find(' '));
-      g.setText(r, 2, w.size() < 4 ? w : w.substr(0, w.size() - 4) + "/" + w.substr(w.size() - 4));
-    }
+    if (type.find("  ") != std::string::npos && known)
+      g.setText(r, 2, polVzNumber(li.get(Listin::DOPLNENI_ZHOTOVITELE, d)));
     const std::string& proc = e.get(Re::RIZENI, i);
     const std::size_t bs = proc.find('\\');
     g.setText(r, 5, proc.substr(0, bs));
@@ -645,8 +668,14 @@ void SectionRowWriter::sectionF(GridModel& g, const store::LvSections& s, const 
     const int kind = toInt(b.get(Bo::DRUH, i), -1);
     if (kind >= 0 && kind < static_cast<int>(prefixes.size())) pt.prefix = prefixes[kind];
     if (p >= 1 && p <= par.lastRecord()) {
-      pt.number = store::ParCisText("2", par.get(Par::KMENOVE_CISLO_PAR, p), par.get(Par::PODDELENI_CISLA_PAR, p), par.get(Par::DIL_PARCELY, p));
-      pt.parcelKey = store::ParKlic(store::DruhCislaPar(par, p), par.get(Par::KMENOVE_CISLO_PAR, p), par.get(Par::PODDELENI_CISLA_PAR, p), par.get(Par::DIL_PARCELY, p));
+      // The number without the prefix of its evidence (column 0 holds it),
+      // but a building parcel keeps its "st.": st. 12 is not parcel 12.
+      const std::string parcelKind = store::DruhCislaPar(par, p);
+      const int k = toInt(parcelKind);
+      const bool buildingParcel = k == 1 || k == 4 || k == 6 || k == 8;
+      pt.number = (buildingParcel ? "st." : "") +
+                  store::ParCisText("2", par.get(Par::KMENOVE_CISLO_PAR, p), par.get(Par::PODDELENI_CISLA_PAR, p), par.get(Par::DIL_PARCELY, p));
+      pt.parcelKey = store::ParKlic(parcelKind, par.get(Par::KMENOVE_CISLO_PAR, p), par.get(Par::PODDELENI_CISLA_PAR, p), par.get(Par::DIL_PARCELY, p));
     }
     pt.code = b.get(Bo::KOD_BPEJ, i);
     pt.area = b.get(Bo::VYMERA, i);
@@ -681,29 +710,21 @@ void SectionRowWriter::sectionF(GridModel& g, const store::LvSections& s, const 
 // ------------------------------------------------------------ RozdelSeznam
 
 std::vector<std::string> SectionRowWriter::RozdelSeznam(const std::string& list, int perLine) const {
-  std::vector<std::string> items = split(list, ',');
+  std::vector<std::string> items = split(list, ',', false);
   std::sort(items.begin(), items.end());
   std::vector<std::string> out;
   if (perLine < 1) perLine = 1;
-  const auto measure = [this](std::string_view t) { return measurer.textWidth(t); };
-  const double blank = measurer.textWidth(" ");
+  out.reserve(items.size() / static_cast<std::size_t>(perLine) + 1);
   std::string cur;
   for (std::size_t i = 0; i < items.size(); ++i) {
-    const std::string t = store::ParKlicText(items[i], 14, measure);
-    const int c = static_cast<int>(i % perLine);
-    if (c != perLine - 1 && c > 0 && blank > 0) {
-      const double target = measurer.digitsWidth(c * 11);
-      const double blanks = platform::roundHalfEven((target - measurer.textWidth(cur) + blank / 2) / blank);
-      if (blanks > 0) cur.append(static_cast<std::size_t>(blanks), ' ');
-    }
-    cur += t;
-    if ((i + 1) % perLine == 0) {
-      out.push_back(cur);
+    if (i % static_cast<std::size_t>(perLine) != 0) cur += platform::kItemSeparator;
+    cur += store::ParKlicText(items[i]);
+    if ((i + 1) % static_cast<std::size_t>(perLine) == 0) {
+      out.push_back(std::move(cur));
       cur.clear();
-      if (out.size() > 1000) break;
     }
   }
-  if (!cur.empty() && out.size() <= 1000) out.push_back(cur);
+  if (!cur.empty()) out.push_back(std::move(cur));
   return out;
 }
 

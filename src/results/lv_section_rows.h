@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/grid_model.h"
+#include "platform/item_columns.h"
 #include "platform/text_measurer.h"
 #include "results/links.h"
 #include "store/codelists.h"
@@ -51,16 +52,27 @@ struct SectionRowWriter {
   void sectionF(platform::GridModel& g, const store::LvSections& s, const LvSources& src) const;
 
   // RozdelSeznam: a comma list of parcel keys (or other items) sorted and
-  // laid out `perLine` items a line in columns of eleven "9" digits; keys
-  // longer than five characters become parcel designations.
+  // laid out `perLine` items a line, as many lines as the list needs; keys
+  // longer than five characters become parcel designations. The items of a
+  // line are separated by platform::kItemSeparator (a tab), so that every
+  // view and printout lines them up in columns in the font it draws with
+  // (platform/item_columns.h).
   std::vector<std::string> RozdelSeznam(const std::string& list, int perLine) const;
 };
 
 // A document line of sections B1, C and D for the document at LISTIN row
-// `d`: "   Listina:   ", its type, the names of its further data, its
-// number (with the year of its number date), its maker, " ze dne " and the
-// date it was made, " Právní moc ke dni " and the date of legal force, each
-// part only when the record has it. Empty for a row outside the table.
+// `d`, each part only when the record has it: "   Listina:   ", its type
+// (TYPLIS), the names of its further data (DUL), its number with the
+// register prefix (store::documentNumber), its maker (ZHOTOVITEL) and the
+// maker's note (DOPLNENI_ZHOTOVITELE; a "POLVZ:" note as its PolVZ number),
+// its description (POPIS, on one line), " ze dne " and the date it was made,
+// " Právní moc ke dni " and the date of legal force. Empty for a row outside
+// the table.
 std::string documentLine(const store::TableSet& set, int d, const store::CodeListCollection& lists);
+
+// The PolVZ number of a maker's note holding "POLVZ:" (any letter case): its
+// first word with "/" before the last four characters (the year); empty for
+// any other note.
+std::string polVzNumber(const std::string& note);
 
 }  // namespace velan::results

@@ -69,7 +69,8 @@ std::string loaderColumns(int code, int setNumber, bool twoVersionMode) {
       using C = col::LISTIN;
       return columnList({C::ID, C::TYPLIST_KOD, C::POPIS, C::DATUM_VYHOTOVENI, C::ZHOTOVITEL,
                          C::PORADOVE_CISLO_ZHOTOVITELE, C::ROK_ZHOTOVITELE, C::DOPLNENI_ZHOTOVITELE,
-                         C::PISMENO_RIZENI, C::RIZENI_ID, C::SEZNAM_LV, C::DATUM_PRAV_MOCI, C::KODY_LDU});
+                         C::PISMENO_RIZENI, C::RIZENI_ID, C::SEZNAM_LV, C::DATUM_PRAV_MOCI, C::KODY_LDU}) +
+             "," + std::string(kLastFieldToken);  // the register prefix, appended by the import
     }
     case table_no::RL: {
       using C = col::RL;

@@ -61,6 +61,21 @@ int yearOf(std::string_view cell) {
 
 }  // namespace
 
+std::string documentNumber(const Table& listin, int row) {
+  using L = col::LISTIN;
+  if (row < 1 || row > listin.lastRecord()) return {};
+  // A table without the appended column (its last field is one the store
+  // names) has no prefix.
+  const int prefixColumn = L::zkratkaRejstriku(listin);
+  const std::string prefix = prefixColumn > L::KODY_LDU ? platform::trim(listin.get(prefixColumn, row)) : std::string();
+  std::string number = platform::trim(listin.get(L::PORADOVE_CISLO_ZHOTOVITELE, row));
+  if (!number.empty())
+    if (const int year = yearOf(listin.get(L::ROK_ZHOTOVITELE, row)); year > 0)
+      number += "/" + platform::rightChars(std::to_string(year), 2);
+  if (prefix.empty()) return number;
+  return number.empty() ? prefix : prefix + " " + number;
+}
+
 std::string NazevBudovy(const Table& bud, int row) {
   if (row < 1 || row > bud.lastRecord()) return {};
   const std::string& number = bud.get(col::BUD::CISLO_DOMOVNI, row);
@@ -255,11 +270,7 @@ void PravaLV(const std::string& lv, const TableSet& set, const LvIndexes& ix, co
     }
     row[E::KODY_LDU] = listin.get(L::KODY_LDU, d);
     row[E::RIZENI] = matRadkyRL.at(R::OZNACENI_RIZENI, r);
-    {
-      const int year = yearOf(listin.get(L::ROK_ZHOTOVITELE, d));
-      row[E::CISLO_LISTINY] = listin.get(L::PORADOVE_CISLO_ZHOTOVITELE, d);
-      if (year > 0) row[E::CISLO_LISTINY] += "/" + platform::rightChars(std::to_string(year), 2);
-    }
+    row[E::CISLO_LISTINY] = documentNumber(listin, d);
     if (const int p = linkRow(matRadkyRL.at(R::RADEK_PAR, r), set.matTabPAR.lastRecord()))
       row[E::PARCELY] = parcelKeyOf(set.matTabPAR, p);
     if (const int b = linkRow(matRadkyRL.at(R::RADEK_BUD, r), set.matTabBUD.lastRecord()))

@@ -25,7 +25,7 @@
 //   Columns 4 to 11 are ","-lists once rows are merged.
 // matE, documents of section E (11 columns), order of their first RL row:
 //   0 LISTIN row  1 subject rows  2 LISTIN 2  3 document type text
-//   4 LISTIN 14  5 proceedings  6 document number  7 parcel keys
+//   4 LISTIN 14  5 proceedings  6 document number (documentNumber)  7 parcel keys
 //   8 building names  9 position of the first RL row  10 ""
 // matBo, BPEJ parts of section F (9 columns), BDP table order:
 //   0 kind code  1 stem  2 subdivision;part  3 PolVZ  4 BPEJ code  5 area
@@ -42,6 +42,14 @@ namespace velan::store {
 // Name of a building: "č.p. " or "č.e. " (building type 2) and its house
 // number; "bez čp/če" when it has no number.
 std::string NazevBudovy(const Table& bud, int row);
+
+// Number of document `row` of a LISTIN table as the extract shows it: the
+// register prefix (the column the import appends, ZKRATKA of the file), a
+// blank and the maker's number (PORADOVE_CISLO_ZHOTOVITELE), then "/" and
+// the last two digits of the year of ROK_ZHOTOVITELE when that is a date:
+// "RI 1065/91", "168 EX 1787/16". Parts the record lacks are left out; empty
+// for a row outside the table.
+std::string documentNumber(const Table& listin, int row);
 
 // Designation of a unit "house/unit". The stored unit number is split by the
 // house number of the unit's building (house × 10000 + unit, or × 1000);

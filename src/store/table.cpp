@@ -145,7 +145,9 @@ std::vector<int> parseColumnList(std::string_view list, int lastField) {
     std::size_t end = list.find(',', start);
     if (end == std::string_view::npos) end = list.size();
     const std::string item = platform::trim(list.substr(start, end - start));
-    if (!item.empty()) {
+    if (item == kLastFieldToken) {
+      cols.push_back(lastField);
+    } else if (!item.empty()) {
       char* stop = nullptr;
       const long v = std::strtol(item.c_str(), &stop, 10);
       if (stop && *stop == '\0' && v >= 0 && v <= lastField) cols.push_back(static_cast<int>(v));

@@ -82,7 +82,10 @@ class BlockReader {
   std::size_t pos_;
 };
 
-// Parses a column list such as "0,5,6,7": entries outside 0..lastField are dropped.
+// Parses a column list such as "0,5,6,7": entries outside 0..lastField are
+// dropped; the entry "last" stands for the block's last field, whatever its
+// number (a field the import appends after the file's own).
+inline constexpr std::string_view kLastFieldToken = "last";
 std::vector<int> parseColumnList(std::string_view list, int lastField);
 
 // Reads one block at the cursor into `table`. An empty block leaves the table

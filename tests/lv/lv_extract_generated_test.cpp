@@ -14,6 +14,10 @@
 
 #include "lv/lv_extract.h"
 #include "lv/lv_links.h"
+#include "parcel_lists_testing.h"
+#include "store/columns.h"
+#include "store/result_columns.h"
+#include "platform/item_columns.h"
 #include "store/codelists.h"
 #include "store/loader.h"
 #include "store/lv_indexes.h"
@@ -33,7 +37,7 @@ std::string noLeadingZeros(const std::string& c) {
 }
 
 bool hasWord(const std::string& text, const std::string& word) {
-  for (const std::string& w : split(text, ' '))
+  for (const std::string& w : split(platform::itemsAsText(text), ' '))
     for (const std::string& part : split(w, ','))
       if (part == word) return true;
   return false;
@@ -233,8 +237,7 @@ TEST_F(GeneratedExtract, DocumentsAndBpejPartsOfEveryLv) {
   for (const auto& f : facts("PAR")) parcelLv[f[2]] = f[4];
   for (const auto& f : facts("BDP")) {
     std::string d = f[2];
-    // Section F writes building parcels without "st." (PKst. as PK).
-    if (const std::size_t st = d.find("st."); st != std::string::npos) d.erase(st, 3);
+    // Section F keeps the "st." of building parcels (PKst. as PK and st.).
     d.erase(std::remove(d.begin(), d.end(), ' '), d.end());
     bpejOf[parcelLv[f[2]]].insert(d + "\t" + noLeadingZeros(f[3]) + "\t" + f[4]);
   }
@@ -282,6 +285,62 @@ TEST_F(GeneratedExtract, DocumentsAndBpejPartsOfEveryLv) {
   }
   EXPECT_GT(documents, 10);
   EXPECT_GT(parts, 10);
+}
+
+TEST_F(GeneratedExtract, EveryParcelOfEveryListAndEveryDocumentNumberIsShown) {
+  // LISTIN facts by document ID: 9 the number as shown (with the register
+  // prefix the generator writes), 10 the PolVZ number of the maker's note.
+  std::map<std::string, Fields> doc;
+  for (const auto& f : facts("LISTIN")) doc[f[2]] = f;
+  const store::Table& listin = w_->set.matTabLISTIN;
+  const auto factOf = [&](int row) -> const Fields* {
+    const auto it = doc.find(listin.get(store::col::LISTIN::ID, row));
+    return it == doc.end() ? nullptr : &it->second;
+  };
+  int parcels = 0, heads = 0, lines = 0, prefixed = 0, polVz = 0;
+  for (const auto& lvf : facts("LV")) {
+    const std::string lv = lvf[2];
+    SCOPED_TRACE("LV " + lv);
+    auto f = fill(lv);
+    parcels += testing::expectEveryListedParcelShown(f->x, f->s, w_->typy);
+    // E: the head of each document shows its whole number.
+    const platform::GridModel& e = f->x.grid(6);
+    int r = 0;
+    for (int i = 0; i < f->s.rowsE(); ++i) {
+      while (++r < e.rows() && e.text(r, 0).rfind("*  ", 0) != 0) {
+      }
+      ASSERT_LT(r, e.rows());
+      const Fields* d = factOf(std::stoi(f->s.matRadkyE.get(store::res::E::RADEK_LISTIN, i)));
+      ASSERT_NE(d, nullptr);
+      if ((*d)[8].empty()) continue;
+      EXPECT_NE(e.text(r, 0).find("  " + (*d)[8]), std::string::npos) << e.text(r, 0);
+      ++heads;
+      if (!std::isdigit(static_cast<unsigned char>((*d)[8][0]))) ++prefixed;
+    }
+    // B1, C and D: the line of each document of a right shows its number
+    // and its PolVZ number.
+    const store::Table& rights = f->s.matRadkyBCD;
+    for (int i = 0; rights.lastField() >= store::res::D::SEKCE_B1 && i <= rights.lastRecord(); ++i)
+      for (const std::string& item : split(rights.get(store::res::D::RADKY_LISTIN, i), ',')) {
+        if (item.empty()) continue;
+        const Fields* d = factOf(std::stoi(item));
+        ASSERT_NE(d, nullptr);
+        const std::string line = documentLine(w_->set, std::stoi(item), w_->lists);
+        if (!(*d)[8].empty()) {
+          EXPECT_NE(line.find(" " + (*d)[8]), std::string::npos) << line;
+          ++lines;
+        }
+        if (!(*d)[9].empty()) {
+          EXPECT_NE(line.find(" " + (*d)[9]), std::string::npos) << line;
+          ++polVz;
+        }
+      }
+  }
+  EXPECT_GT(parcels, 20);
+  EXPECT_GT(heads, 5);
+  EXPECT_GT(lines, 5);
+  EXPECT_GT(prefixed, 0) << "documents with a register prefix";
+  EXPECT_GT(polVz, 0);
 }
 
 TEST_F(GeneratedExtract, LinksArePaintedOnlyForTargetsThatExist) {

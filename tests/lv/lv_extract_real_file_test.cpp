@@ -1,13 +1,18 @@
 // The LV extract of every LV of the real exchange file (skipped when the
 // shared folder is absent): every section fills, section A shows every
 // ownership row, every right of B1, C and D carries a document line that
-// is never empty, and section E has one head row per document.
+// is never empty, section E has one head row per document, every parcel
+// that a right or a document lists is shown, and the printout (measured in
+// Qt's font) draws every line of parcels on one line.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <unistd.h>
 
 #include "lv/lv_extract.h"
+#include "parcel_lists_testing.h"
+#include "platform/qt/qt_text_measurer.h"
+#include "support/qt_application.h"
 #include "store/codelists.h"
 #include "store/loader.h"
 #include "store/lv_sections.h"
@@ -28,13 +33,15 @@ TEST(LvExtractRealFile, EveryLvOfTheFileFillsEverySection) {
   ASSERT_EQ(store::NactiTypyPrav(built.dataFolder, typy), 0);
   store::CodeListCollection lists;
   store::NactiCiselniky(built.dataFolder / "cisel1.dat", lists);
-  int lvs = 0, rights = 0, documents = 0;
+  velan::testing::testApplication();
+  platform::QtTextMeasurer qtMeasurer;
+  int lvs = 0, rights = 0, documents = 0, parcels = 0, parcelLines = 0;
   for (std::int64_t ku : built.territories) {
     store::TableSet set;
     store::NactiVerziKU(set, 1, ku, built.version, false, {built.root, built.root});
     const store::LvIndexes ix = store::buildLvIndexes(set);
     platform::FixedWidthMeasurer m;
-    LvExtract x(m);
+    LvExtract x(m, LvLayout{}, LinkTargets::all());
     for (const std::string& lv : ix.lvNumbers) {
       SCOPED_TRACE("LV " + lv);
       const store::LvSections s = store::VyberSekceLV(lv, set, ix, typy, lists);
@@ -62,6 +69,12 @@ TEST(LvExtractRealFile, EveryLvOfTheFileFillsEverySection) {
       for (int r = 1; r < x.grid(6).rows(); ++r)
         if (x.grid(6).text(r, 0).rfind("*  ", 0) == 0) ++heads;
       EXPECT_EQ(heads, s.rowsE());
+      parcels += testing::expectEveryListedParcelShown(x, s, typy);
+      // Printed on A4 in the program's font, no line of parcels wraps.
+      std::array<int, 9> all{};
+      all[1] = 1;
+      parcelLines += testing::expectParcelLinesOnOneLine(lvPrintoutSections(x, all), qtMeasurer,
+                                                          results::PageArea{}.areaWidth - 1000.0);
       EXPECT_GE(x.grid(2).rows(), 2);
       EXPECT_GE(x.grid(7).rows(), 2);
     }
@@ -70,7 +83,9 @@ TEST(LvExtractRealFile, EveryLvOfTheFileFillsEverySection) {
   EXPECT_GT(lvs, 10);
   EXPECT_GT(rights, 0);
   EXPECT_GT(documents, 0);
-  std::printf("LVs %d, rights %d, document lines %d\n", lvs, rights, documents);
+  EXPECT_GT(parcels, 40);
+  EXPECT_GT(parcelLines, 10);
+  std::printf("LVs %d, rights %d, document lines %d, listed parcels %d\n", lvs, rights, documents, parcels);
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ class LvPrintingWindow : public ::testing::Test {
   fs::path dir_;
 };
 
-TEST_F(LvPrintingWindow, NahledShowsThePagesThatTiskPrints) {
+TEST_F(LvPrintingWindow, NahledShowsThePagesThatTiskPrintsAndTheChoiceDecides) {
   NknForm f(context(), lv_);
   ASSERT_TRUE(f.cmdTisk()->isEnabled());
   ASSERT_TRUE(f.cmdNahled()->isEnabled());
@@ -94,13 +94,10 @@ TEST_F(LvPrintingWindow, NahledShowsThePagesThatTiskPrints) {
   // The user is told where the printout is.
   ASSERT_EQ(dialogs_.messages().size(), 1u);
   EXPECT_EQ(dialogs_.messages()[0].text, "Výstup byl uložen do souboru " + pdf.string() + ".");
-}
 
-TEST_F(LvPrintingWindow, NothingTickedGivesOnePageWithHeadAndFooter) {
-  NknForm f(context(), lv_);
+  // Nothing ticked: one page with the head and the footer.
   f.check(1)->click();  // "Vše" off: no section is chosen
   ASSERT_EQ(f.intTiskOddilu()[1], 0);
-  std::string caption;
   EXPECT_EQ(preview(f, caption), 1);
   EXPECT_EQ(caption, "strana  1/1");
 }

@@ -1,8 +1,9 @@
 // The printout of the largest LV of a generated territory, as the program
 // makes it: every section, measured with Qt's fonts, printed to a PDF file
 // and drawn into the page-image preview. The preview shows the pages that
-// the PDF holds, every row of every section is on them, and the PDF's text
-// (read by pdftotext) holds every word of every row.
+// the PDF holds, every row of every section is on them, the PDF's text
+// (read by pdftotext) holds every word of every row, and no line of parcels
+// is wrapped.
 //
 // VELAN_LVPRINT_PDF names a file to keep the PDF in, for a look at it.
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 
 #include "generated_store.h"
 #include "lv_print_testing.h"
+#include "parcel_lists_testing.h"
 #include "lv/lv_extract.h"
 #include "results/lv_page_printer.h"
 #include "results/qt/page_printing_qt.h"
@@ -117,6 +119,10 @@ TEST_F(GeneratedPrintout, PreviewAndPdfHoldTheSamePagesWithEveryRow) {
   for (const auto& [w, n] : cellWords(sections_)) EXPECT_GE(inPdf[w], n) << w;
   EXPECT_EQ(testing::formFeeds(text), static_cast<int>(pages.size()));
   if (!keep) fs::remove(pdf);
+
+  // Lines of parcels are never wrapped, in Qt's font on the printer's table.
+  platform::QtTextMeasurer measurer;
+  EXPECT_GT(testing::expectParcelLinesOnOneLine(sections_, measurer, area.areaWidth - 1000.0), 0);
 }
 
 TEST_F(GeneratedPrintout, NoPrinterAsksForThePdfFile) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "lv/lv_extract.h"
+#include "platform/item_columns.h"
 #include "platform/text.h"
 
 namespace velan::lv {
@@ -348,6 +349,107 @@ TEST(LvPrintout, FitColumnsRoundsHalvesToEven) {
   g.setColWidth(2, 0);
   // Scale 2.5 / 4 x 4 = 2.5 a unit: 2.5 -> 2, 7.5 -> 8.
   EXPECT_EQ(fitColumns(g, 10.0), (std::vector<double>{2.0, 8.0, 0.0}));
+}
+
+TEST(LvPrintout, ColumnsAreAsWideAsTheirWidestWordWithinTheTable) {
+  FixedWidthMeasurer m;  // 80 twips a character; the padding is two blanks
+  struct Case {
+    const char* what;
+    std::vector<double> widths;                      // grid widths
+    std::vector<std::vector<std::string>> rows;      // texts of the rows
+    double table;
+    std::vector<double> want;
+  };
+  const std::vector<Case> cases = {
+      {"every word fits its share", {1000, 3000}, {{"ab", "cd ef"}}, 4000, {1000, 3000}},
+      {"a word wider than its share", {1000, 3000}, {{"abcdefghijklmn", "x"}}, 4000, {1280, 2720}},
+      {"the other columns share the rest", {1000, 1000, 2000}, {{"abcdefghijklmn", "x", "y"}}, 4000,
+       {1280, 907, 1813}},
+      // Items 4 + 2 characters apart: 2 x 480 + 320, and the padding.
+      {"a line of items whole", {1000, 3000}, {{"aaaa\tbbbb\tcccc", "x"}}, 4000, {1440, 2560}},
+      {"a span of equal cells widens its first column", {500, 500, 3000}, {{"abcdefghijkl", "abcdefghijkl", "x"}},
+       4000, {640, 480, 2880}},
+      {"a word wider than half the table counts as half", {1000, 3000}, {{std::string(40, 'w'), "x"}}, 4000,
+       {2000, 2000}},
+      {"needs beyond the table share it", {1000, 1000, 1000}, {{"abcdefghij", "abcdefghij", "abcdefghij"}}, 2400,
+       {800, 800, 800}},
+      {"hidden columns stay hidden", {0, 1000}, {{"abcdefghijklmn", "x"}}, 2000, {0, 2000}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GridModel g(static_cast<int>(c.rows.size()), static_cast<int>(c.widths.size()));
+    for (int col = 0; col < g.cols(); ++col) g.setColWidth(col, c.widths[static_cast<std::size_t>(col)]);
+    for (int r = 0; r < g.rows(); ++r)
+      for (int col = 0; col < g.cols(); ++col) g.setText(r, col, c.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(col)]);
+    const auto got = fitColumns(g, c.table, m, platform::itemStop(g, m));
+    ASSERT_EQ(got.size(), c.want.size());
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.want[i], 1.0) << i;
+  }
+}
+
+// A grid like section E: lines of four parcels in the parcel column, a
+// proceeding number in the last one.
+std::unique_ptr<GridModel> documentsGrid(int lines) {
+  auto g = std::make_unique<GridModel>(lines + 2, 6);
+  const std::vector<double> digits = {14, 53, 20, 12, 12, 18};
+  for (int c = 0; c < 6; ++c) g->setColWidth(c, 80.0 * digits[static_cast<std::size_t>(c)]);
+  g->setText(0, 0, " Listina");
+  g->setText(1, 0, "*  Rozhodnutí pozemkového úřadu");
+  g->setText(1, 1, g->text(1, 0));
+  g->setText(1, 5, "Z-150000012/1997-306");
+  for (int r = 2; r < lines + 2; ++r) {
+    std::string line;
+    for (int i = 0; i < 4; ++i) line += (i ? "\t" : "") + std::string("PKst.") + std::to_string(10000 + 4 * r + i) + "/123";
+    g->setText(r, 1, line);
+  }
+  g->setText(2, 0, "    parcely:  ");
+  return g;
+}
+
+TEST(LvPrintout, ParcelListsStandInStraightColumnsAndNumbersWhole) {
+  auto g = documentsGrid(30);
+  const auto pages = layout({{" E", g.get(), false}});
+  ASSERT_EQ(pages.size(), 1u);
+  const RecordedPage& p = pages[0];
+  // Every line of parcels on one line of the page, its items at the same
+  // four places as every other line's, each row one pitch below the last.
+  std::set<double> xs;
+  double lastY = 0;
+  for (int r = 2; r < g->rows(); ++r) {
+    const auto items = platform::itemsOf(g->text(r, 1));
+    double y = -1;
+    for (std::string_view item : items) {
+      const TextOp& t = at(p, std::string(item));
+      xs.insert(t.x);
+      if (y < 0) y = t.y;
+      EXPECT_DOUBLE_EQ(t.y, y) << item;
+    }
+    if (r > 2) {
+      EXPECT_NEAR(y, lastY + kP, 1e-6) << r;
+    }
+    lastY = y;
+  }
+  ASSERT_EQ(xs.size(), 4u);
+  const std::vector<double> x(xs.begin(), xs.end());
+  for (std::size_t i = 1; i < x.size(); ++i) EXPECT_NEAR(x[i] - x[i - 1], x[1] - x[0], 1e-6);
+  // The proceeding number whole on one line; every text inside the table.
+  EXPECT_NE(p.findText("Z-150000012/1997-306"), nullptr);
+  FixedWidthMeasurer m;
+  for (const TextOp* t : p.texts()) {
+    m.setFont(t->font);
+    EXPECT_LE(t->x + m.textWidth(t->text), kR - 200.0 + 1e-6) << t->text;
+  }
+  // A column too narrow even so: the items go on in the same columns.
+  GridModel narrow(2, 2);
+  narrow.setColWidth(0, 100);
+  narrow.setColWidth(1, 100);
+  narrow.setText(1, 0, "aaaa\tbbbb\tcccc\tdddd\teeee");
+  const auto cells = layoutRow(m, narrow, 1, {1100, 500}, 0, 480);
+  ASSERT_EQ(cells.size(), 2u);
+  EXPECT_DOUBLE_EQ(cells[0].x, 0);
+  EXPECT_DOUBLE_EQ(cells[1].x, 480);
+  EXPECT_EQ(cells[0].lines, (std::vector<std::string>{"aaaa", "cccc", "eeee"}));
+  EXPECT_EQ(cells[1].lines, (std::vector<std::string>{"bbbb", "dddd"}));
 }
 
 TEST(LvPrintout, PreviewShowsThePagesOnPaperSizedCanvases) {

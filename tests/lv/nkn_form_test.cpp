@@ -1,10 +1,14 @@
-// The LV extract window on the generated store: loading, section and print
-// choice, "Nový výběr" with its prompt and checks, disabled print buttons,
-// the column search and link double-clicks through the navigator.
+// The LV extract window on the generated store, the wiring it needs:
+// loading, section and print choice, the layout growing with the window,
+// "Nový výběr" with its prompt and checks, disabled print buttons, the
+// column search keeping its text, and link double-clicks through the
+// navigator (one parcel, the choice of several, building parcels of F).
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QResizeEvent>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -12,7 +16,10 @@
 #include "nkn_context_testing.h"
 #include "lv/qt/nkn_form.h"
 #include "platform/dialogs_fake.h"
+#include "platform/item_columns.h"
 #include "platform/qt/grid_view.h"
+#include "platform/text.h"
+#include "store/lv_sections.h"
 
 namespace velan::lv {
 namespace {
@@ -42,7 +49,7 @@ class NknFormTest : public ::testing::Test {
   FakeDialogs dialogs_;
 };
 
-TEST_F(NknFormTest, OpensOnSectionAWithEverythingToPrintAndPrintButtonsDisabled) {
+TEST_F(NknFormTest, OpensOnSectionAKeepsItsChoicesAndGrowsWithTheWindow) {
   std::int32_t lv = std::stoi(lvWithFlag("municipality"));
   NknForm f(context(), lv);
   EXPECT_EQ(f.windowTitle().toStdString(), "Výpis z katastru nemovitostí    k datu: 5.3.2009");
@@ -68,11 +75,8 @@ TEST_F(NknFormTest, OpensOnSectionAWithEverythingToPrintAndPrintButtonsDisabled)
   // "Storno" lines up with the right edge of the grids.
   EXPECT_NEAR(f.extract().stornoLeft() + f.extract().layout().stornoWidth,
               f.extract().gridWidth(7) + f.extract().layout().gridLeft, 0.5);
-}
 
-TEST_F(NknFormTest, PrintChoiceKeepsAllAndSingleSectionsApart) {
-  std::int32_t lv = std::stoi(lvWithFlag("municipality"));
-  NknForm f(context(), lv);
+  // The print choice: "Vše" and the single sections exclude each other.
   f.check(3)->click();  // B
   EXPECT_FALSE(f.check(1)->isChecked());
   EXPECT_EQ(f.intTiskOddilu()[1], 0);
@@ -85,12 +89,54 @@ TEST_F(NknFormTest, PrintChoiceKeepsAllAndSingleSectionsApart) {
   EXPECT_EQ(f.intTiskOddilu(), only);
   f.check(1)->click();  // every box clear: nothing is printed
   for (int s = 1; s <= 7; ++s) EXPECT_FALSE(f.sectionPrinted(s));
+
+  // Every button of the two frames within its frame, the frames within the
+  // window, at the designed size and at a larger one; the grids fill the
+  // window down to the button row and "Storno" ends where they end.
+  const auto layoutHolds = [&f] {
+    for (QGroupBox* frame : {f.choiceFrame(), f.printFrame()}) {
+      EXPECT_LE(frame->geometry().right(), f.width());
+      for (QWidget* w : frame->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        EXPECT_LE(w->geometry().right(), frame->contentsRect().right()) << w->metaObject()->className();
+    }
+    const QRect grid = f.view(3)->geometry();
+    EXPECT_EQ(f.cmdStorno()->geometry().right(), grid.right());
+    EXPECT_LT(grid.bottom(), f.cmdTisk()->geometry().top());
+    EXPECT_LT(f.width() - grid.right(), 20);
+  };
+  EXPECT_GE(f.width(), f.minimumWidth());
+  layoutHolds();
+  const QRect before = f.view(3)->geometry();
+  f.resize(f.width() + 300, f.height() + 200);
+  QResizeEvent grown(f.size(), f.size());
+  QApplication::sendEvent(&f, &grown);
+  EXPECT_EQ(f.view(3)->width(), before.width() + 300);
+  EXPECT_NEAR(f.view(3)->height(), before.height() + 200, 3);
+  layoutHolds();
 }
 
-TEST_F(NknFormTest, NovyVyberAsksUntilANumberAndKeepsTheLvOnAMissingOne) {
+TEST_F(NknFormTest, ColumnSearchAndNovyVyberKeepTheTextAndTheLvOnAMissingOne) {
   std::int32_t lv = std::stoi(lvWithFlag("municipality"));
   NknForm f(context(), lv);
   const std::string first = f.listVlast();
+  // The column search steps down the column and starts again after the last.
+  platform::GridModel& b = f.extract().grid(2);
+  int hits = 0;
+  for (int r = 1; r < b.rows(); ++r)
+    if (b.text(r, 2).find("orná") != std::string::npos) ++hits;
+  ASSERT_GE(hits, 2);
+  for (int i = 0; i < hits; ++i) dialogs_.answerInput("ORNÁ");
+  for (int i = 0; i < hits; ++i) {
+    const int hit = f.columnSearch().run(b, 2);
+    EXPECT_GT(hit, 0);
+    EXPECT_NE(b.text(hit, 2).find("orná"), std::string::npos);
+  }
+  dialogs_.answerInput("ORNÁ");
+  EXPECT_EQ(f.columnSearch().run(b, 2), -1);
+  EXPECT_EQ(b.row(), 0);
+  EXPECT_EQ(b.col(), 0);
+  EXPECT_EQ(f.columnSearch().text(), "ORNÁ");
+  dialogs_.clear();
   const std::string other = lvWithFlag("units-only");
   f.option(4)->click();
   // Letters in the number ask again; then a missing LV keeps the old one.
@@ -118,9 +164,17 @@ TEST_F(NknFormTest, NovyVyberAsksUntilANumberAndKeepsTheLvOnAMissingOne) {
   EXPECT_EQ(f.listVlast(), other);
   EXPECT_EQ(f.shownSection(), 1);
   EXPECT_TRUE(f.option(1)->isChecked());
-  const platform::GridModel& b = f.extract().grid(2);
-  EXPECT_TRUE(b.text(1, 0).empty());
-  EXPECT_EQ(b.text(2, 0), "Číslo jednotky");
+  const platform::GridModel& units = f.extract().grid(2);
+  EXPECT_TRUE(units.text(1, 0).empty());
+  EXPECT_EQ(units.text(2, 0), "Číslo jednotky");
+  // The search text stays for the window's life: the next search of the
+  // new LV proposes it.
+  dialogs_.clear();
+  dialogs_.answerInput("");
+  f.columnSearch().run(f.extract().grid(2), 0);
+  ASSERT_EQ(dialogs_.shown().size(), 1u);
+  EXPECT_EQ(dialogs_.shown()[0].text, "zadej řetězec");
+  EXPECT_EQ(dialogs_.shown()[0].defaultText, "ORNÁ");
 }
 
 TEST_F(NknFormTest, AnLvWithoutParcelsOrUnitsTellsSoAndStillOpens) {
@@ -156,27 +210,51 @@ TEST_F(NknFormTest, LinksGoToTheNavigatorOnlyForSwitchedOnTargets) {
   // Positions outside the grid are clamped, never read past it.
   f.linkDoubleClicked(2, 100000, 100);
   f.linkDoubleClicked(7, -5, -5);
-}
 
-TEST_F(NknFormTest, ColumnSearchStepsDownTheColumnAndStartsAgainAfterTheLast) {
-  std::int32_t lv = std::stoi(lvWithFlag("municipality"));
-  NknForm f(context(), lv);
-  platform::GridModel& b = f.extract().grid(2);
-  int hits = 0;
-  for (int r = 1; r < b.rows(); ++r)
-    if (b.text(r, 2).find("orná") != std::string::npos) ++hits;
-  ASSERT_GE(hits, 2);
-  for (int i = 0; i < hits; ++i) dialogs_.answerInput("ORNÁ");
-  for (int i = 0; i < hits; ++i) {
-    const int hit = f.columnSearch().run(b, 2);
-    EXPECT_GT(hit, 0);
-    EXPECT_NE(b.text(hit, 2).find("orná"), std::string::npos);
+  // An LV whose lists name several parcels in a cell and whose section F
+  // holds a building parcel: the cell opens the parcel choice, the building
+  // parcel opens with its "st.".
+  struct Found {
+    std::string lv;
+    int section = 0, row = 0, col = 0, fRow = 0;
+  };
+  const auto look = [&](const std::string& number) {
+    platform::FixedWidthMeasurer m;
+    LvExtract x(m, LvLayout{}, LinkTargets::all());
+    const store::LvSections s = store::VyberSekceLV(number, w_->set, w_->ix(), w_->typy, w_->lists);
+    x.NactiLV(number, s, LvSources{w_->set, w_->ix(), w_->typy, w_->lists});
+    Found found{number};
+    for (int k = 3; k <= 6 && !found.section; ++k)
+      for (int r = 1; r < x.grid(k).rows() && !found.section; ++r)
+        for (int c : {1, 3})
+          if (x.grid(k).isLink(r, c) && platform::itemsOf(x.grid(k).text(r, c)).size() > 1 && !found.section)
+            found = {number, k, r, c};
+    for (int r = 1; r < x.grid(7).rows() && !found.fRow; ++r)
+      if (x.grid(7).text(r, 1).rfind("st.", 0) == 0) found.fRow = r;
+    return found;
+  };
+  Found list, building;
+  for (const auto& fact : w_->facts("LV")) {
+    const Found here = look(fact[2]);
+    if (here.section && list.lv.empty()) list = here;
+    if (here.fRow && building.lv.empty()) building = here;
   }
-  dialogs_.answerInput("ORNÁ");
-  EXPECT_EQ(f.columnSearch().run(b, 2), -1);
-  EXPECT_EQ(b.row(), 0);
-  EXPECT_EQ(b.col(), 0);
-  EXPECT_EQ(f.columnSearch().text(), "ORNÁ");
+  ASSERT_FALSE(list.lv.empty());
+  ASSERT_FALSE(building.lv.empty());
+  store_.navigator.opened.clear();
+  NknForm g(context(parcels), std::stoi(list.lv));
+  const std::string cell = g.extract().grid(list.section).text(list.row, list.col);
+  g.linkDoubleClicked(list.section, list.row, list.col);
+  std::string choice = "choice";
+  for (std::string_view d : platform::itemsOf(cell)) choice += " " + std::string(d);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], choice);
+  NknForm h(context(parcels), std::stoi(building.lv));
+  h.linkDoubleClicked(7, building.fRow, 1);
+  ASSERT_EQ(opened.size(), 2u);
+  const platform::GridModel& parts = h.extract().grid(7);
+  EXPECT_EQ(opened[1], "parcel " + platform::trim(parts.text(building.fRow, 0) + parts.text(building.fRow, 1)));
+  EXPECT_NE(opened[1].find("st."), std::string::npos) << opened[1];
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QScrollBar>
 
 #include "support/qt_application.h"
@@ -137,4 +140,46 @@ TEST_F(GridViewTest, AGridGoneBeforeItsViewLeavesTheViewEmpty) {
   g.reset();
   EXPECT_EQ(view.adapter()->rowCount(), 0);
   view.sync();
+}
+
+TEST_F(GridViewTest, PairedCaptionsOnceItemColumnsAndTooltipsOfCutTexts) {
+  GridModel g(4, 4);
+  const char* captions[] = {"Typ", "Oprávnění pro", "Oprávnění pro", "Povinnost k"};
+  for (int c = 0; c < 4; ++c) {
+    g.setText(0, c, captions[c]);
+    g.setColWidth(c, 1440);
+  }
+  g.setMergeCells(MergeMode::RestrictRows);
+  g.setMergeRow(0, true);
+  g.setText(1, 0, "krátký");
+  g.setText(1, 1, "text, který se do svého sloupce zdaleka nevejde");
+  g.setText(2, 1, "st.12\t45/1");
+  g.setText(3, 3, "st.1234/56\t7\t8\t9\t10\t11");
+  GridView view(&g);
+  view.setGridFont(FontSpec{"MS Sans Serif", 8.0});
+  view.resize(800, 300);
+  view.sync();
+  // Equal neighbouring captions of a merging caption row stand once over
+  // their columns.
+  EXPECT_EQ(view.captionSpan(0), std::make_pair(0, 0));
+  EXPECT_EQ(view.captionSpan(1), std::make_pair(1, 2));
+  EXPECT_EQ(view.captionSpan(2), std::make_pair(1, 2));
+  EXPECT_EQ(view.captionSpan(3), std::make_pair(3, 3));
+  // Items stand a stop apart: the widest item and a gap.
+  const QFontMetrics fm(view.font());
+  EXPECT_GT(view.itemStop(), fm.horizontalAdvance("st.1234/56"));
+  // A cut text is the cell's tooltip, whole (items parted by blanks).
+  EXPECT_TRUE(view.cutText(1, 0).isEmpty());
+  EXPECT_EQ(view.cutText(1, 1), QString::fromUtf8("text, který se do svého sloupce zdaleka nevejde"));
+  EXPECT_TRUE(view.cutText(2, 1).isEmpty());
+  EXPECT_EQ(view.cutText(3, 3), "st.1234/56 7 8 9 10 11");
+  view.show();
+  const QRect cell = view.visualRect(view.adapter()->index(0, 1));
+  QHelpEvent tip(QEvent::ToolTip, cell.center(), view.viewport()->mapToGlobal(cell.center()));
+  QApplication::sendEvent(view.viewport(), &tip);
+  EXPECT_EQ(QToolTip::text(), view.cutText(1, 1));
+  // Without the merging caption row each caption stands over its column.
+  g.setMergeRow(0, false);
+  view.sync();
+  EXPECT_EQ(view.captionSpan(1), std::make_pair(1, 1));
 }

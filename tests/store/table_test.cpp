@@ -153,6 +153,9 @@ TEST(TableBlock, ColumnSubsetDecodesOnlyListedFields) {
   EXPECT_TRUE(in.atEnd());
   EXPECT_EQ(parseColumnList("0, 5,6,7,8", 10), (std::vector<int>{0, 5, 6, 7, 8}));
   EXPECT_TRUE(parseColumnList("", 10).empty());
+  // "last": the block's last field, whatever its number.
+  EXPECT_EQ(parseColumnList("0,last", 10), (std::vector<int>{0, 10}));
+  EXPECT_EQ(parseColumnList("last", 21), (std::vector<int>{21}));
 }
 
 TEST(TableBlock, ProceedingMarksKeepOnlyPassingRecords) {

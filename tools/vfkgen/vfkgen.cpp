@@ -731,6 +731,9 @@ void Generator::writeTerritory(const Territory& T) {
     r.id("ID", d.id).set("TYPLIST_KOD", num(d.typlis)).set("POPIS", d.popis).set("OBSAH", "n").set("STRAN", num(1 + static_cast<int>(d.id / 1000 % 7)));
     r.set("DATUM_VYHOTOVENI", d.made.dayText()).set("ZHOTOVITEL", d.maker).set("PORADOVE_CISLO_ZHOTOVITELE", d.makerNo.substr(0, 8));
     if (!d.makerNo.empty()) r.set("ROK_ZHOTOVITELE", "01.01." + num(d.made.y) + " 00:00:00");
+    // Every third document carries a PolVZ note: its number and year.
+    const std::string note = d.id % 3 == 0 ? "POLVZ:" + num(static_cast<int>(d.id % 900) + 1) + num(d.made.y) : "";
+    r.set("DOPLNENI_ZHOTOVITELE", note);
     r.set("ZKRATKA", d.prefix).id("RIZENI_ID", rizeni).set("ZMENA_PRAV_VZTAHU", d.changesRights ? "a" : "n");
     r.set("DATUM_HIST_OD", d.made.text()).set("PRARES_KOD_OWN", "306").set("PRARES_KOD_EDIT", "306");
     w_.emit(r);
@@ -744,7 +747,13 @@ void Generator::writeTerritory(const Territory& T) {
     std::string desig = d.proceeding >= 0 ? T.proceedings[static_cast<std::size_t>(d.proceeding)].designation() : "";
     std::string lvs;
     for (int n : docLvs[d.id]) lvs += (lvs.empty() ? "" : ";") + num(n);
-    truth("LISTIN\t" + kus + "\t" + numU(d.id) + "\t" + num(d.typlis) + "\t" + duls + "\t" + numU(rizeni) + "\t" + desig + "\t" + lvs);
+    // The number as the LV extract shows it: register prefix, number, year.
+    std::string number = platform::trim(d.makerNo.substr(0, 8));
+    if (!number.empty()) number += "/" + num(d.made.y % 100 / 10) + num(d.made.y % 10);
+    if (!d.prefix.empty()) number = number.empty() ? d.prefix : d.prefix + " " + number;
+    const std::string polVz = note.empty() ? "" : note.substr(0, note.size() - 4) + "/" + note.substr(note.size() - 4);
+    truth("LISTIN\t" + kus + "\t" + numU(d.id) + "\t" + num(d.typlis) + "\t" + duls + "\t" + numU(rizeni) + "\t" + desig + "\t" + lvs +
+          "\t" + number + "\t" + polVz);
   }
   for (std::uint64_t id : T.missingProceedings) truth("DANGLING\tRIZENI\tID\t" + numU(id));
   for (std::uint64_t id : T.missingDocuments) truth("DANGLING\tLISTIN\tID\t" + numU(id));

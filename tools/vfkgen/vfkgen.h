@@ -68,9 +68,12 @@
 //   JPV      ku  jpv-id  right-type  section(TYPRAV SEKCE)  entitled-side  burdened-side  tel-lv  listin-ids(",")
 //              a side is a "," list of PAR:<designation>@<lv>, BUD:<bud-id>@<lv>,
 //              JED:<jed-id>@<lv>, OS:<subject-id>
-//   LISTIN   ku  listin-id  typlis-code  dul-codes(";")  rizeni-id  rizeni-designation  lvs(";")
+//   LISTIN   ku  listin-id  typlis-code  dul-codes(";")  rizeni-id  rizeni-designation  lvs(";")  number  polvz
 //              lvs: the LVs of the parcels and units that its RL rows name, and of
-//              both sides of the rights that its RL rows name, in order of arrival
+//              both sides of the rights that its RL rows name, in order of arrival;
+//              number: as the LV extract shows it, register prefix (ZKRATKA), a blank,
+//              the maker's number and "/" the year's last two digits ("OSPT 12 12 D-345/07");
+//              polvz: the PolVZ number of its note ("POLVZ:12/2007"), "" without one
 //   RIZENI   ku  rizeni-id  designation(type-number/yyyy)  territories-of-RIZKU(";")  territories(";")
 //              territories: those of its RIZKU rows; a proceeding without RIZKU
 //              rows has the territory of the objects, rights and ownership it

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 
 #include "platform/qt/dialogs_qt.h"
+#include "platform/qt/grid_view.h"
 #include "platform/qt/qt_text_measurer.h"
 #include "platform/values.h"
 #include "results/qt/page_printing_qt.h"
@@ -50,8 +51,7 @@ NknForm::NknForm(results::WindowContext ctx, std::int32_t lngCisloLV, QWidget* p
       measurer_(std::make_unique<platform::QtTextMeasurer>(kFont)) {
   const platform::WaitCursor busy;
   LvLayout layout;
-  setFixedSize(tw_.px(layout.innerWidth), tw_.px(layout.innerHeight));
-  platform::centreOnScreen(this);
+  resize(tw_.px(layout.innerWidth), tw_.px(layout.innerHeight));
 
   // Header boxes.
   auto label = [&](const char* text, double left) {
@@ -95,6 +95,9 @@ NknForm::NknForm(results::WindowContext ctx, std::int32_t lngCisloLV, QWidget* p
   places.stornoLeft = layout.stornoLeft;
   places.stornoWidth = layout.stornoWidth;
   buildSections(kOptions, kChecks, grids, places);
+  growWithWindow(layout.innerWidth, layout.innerHeight);
+  fitGridsToWindow();
+  platform::centreOnScreen(this);
 
   // Header texts and caption.
   okres_->setText(toQString(header_.okres));
@@ -151,16 +154,19 @@ bool NknForm::NactiLV() {
   }
   extract_->NactiLV(lv, s, LvSources{set, ix, data.matTypyPrav(), data.colCiselniky1()});
   sectionsFilled();
-  placeGrids();
   option(1)->setChecked(true);
   ZobrazOddil(1);
   return true;
 }
 
-void NknForm::placeGrids() {
-  for (int k = 1; k <= LvExtract::kSections; ++k) placeGrid(k, extract_->gridWidth(k), extract_->gridHeight(k));
-  // "Storno" lines up with the right edge of the grids.
-  placeStorno(extract_->stornoLeft());
+void NknForm::fitGridsToWindow() {
+  // The columns may take what the grids' boxes show, less a scroll bar.
+  if (extract_ && view(1)) extract_->setRoom(tw_.twips(view(1)->width()) - 350);
+}
+
+void NknForm::resizeEvent(QResizeEvent* e) {
+  results::SectionWindow::resizeEvent(e);
+  fitGridsToWindow();
 }
 
 void NknForm::ZobrazOddil(int k) {

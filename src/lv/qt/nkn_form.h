@@ -3,6 +3,7 @@
 // municipality, LV), the section choice, the print choice, the seven section
 // grids that lv::LvExtract fills, and the buttons "Tisk", "Náhled", "Nový
 // výběr" and "Storno" (the section-window base, results/qt/section_window.h).
+// The window can be made larger than designed; its grids grow with it.
 // It shows one LV of table set 1 and reacts to clicks: section and print
 // choice, a new LV, link double-clicks (through the navigator, for the
 // targets it opens) and the column search on a right click on a caption.
@@ -68,9 +69,11 @@ class NknForm : public results::SectionWindow {
   void preview() override;
   void newChoice() override { NovyVyber(); }
   void chooseSection(int k) override { ZobrazOddil(k); }
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
-  void placeGrids();
+  // The columns of the grids for the room their boxes have now.
+  void fitGridsToWindow();
   results::PrintoutHead printoutHead() const;
 
   std::int32_t lngCisloLV_ = 0;

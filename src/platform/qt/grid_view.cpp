@@ -2,12 +2,17 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTimer>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
+#include "platform/item_columns.h"
 #include "platform/qt/qt_text_measurer.h"
 
 namespace velan::platform {
@@ -120,9 +125,82 @@ void GridTableModel::flush() {
   dirtyFirst_ = dirtyLast_ = -1;
 }
 
+// ------------------------------------------------ items and merged captions ---
+
+namespace {
+
+constexpr QChar kItemChar{kItemSeparator};
+
+// The blank that a cell leaves on each side of its text.
+int textMargin(const QWidget* w) {
+  const QStyle* style = w ? w->style() : QApplication::style();
+  return style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+}
+
+// Draws a line of items at the view's item columns; other cells as usual.
+class ItemCellDelegate : public QStyledItemDelegate {
+ public:
+  explicit ItemCellDelegate(GridView* view) : QStyledItemDelegate(view), view_(view) {}
+
+  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (!text.contains(kItemChar)) {
+      QStyledItemDelegate::paint(p, option, index);
+      return;
+    }
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    opt.text.clear();
+    const QWidget* w = opt.widget;
+    const QStyle* style = w ? w->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, p, w);
+    const int m = textMargin(w);
+    const QRect r = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, w).adjusted(m, 0, -m, 0);
+    p->save();
+    p->setClipRect(r);
+    p->setFont(opt.font);
+    p->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    const QStringList items = text.split(kItemChar);
+    for (qsizetype i = 0; i < items.size(); ++i)
+      p->drawText(QRect(r.left() + static_cast<int>(i) * view_->itemStop(), r.top(), r.width(), r.height()),
+                  Qt::AlignLeft | Qt::AlignVCenter, items[i]);
+    p->restore();
+  }
+
+ private:
+  GridView* view_;
+};
+
+// Draws a run of equal captions once over its columns.
+class CaptionHeader : public QHeaderView {
+ public:
+  explicit CaptionHeader(GridView* view) : QHeaderView(Qt::Horizontal, view), view_(view) {}
+
+ protected:
+  void paintSection(QPainter* p, const QRect& rect, int logical) const override {
+    const auto [first, last] = view_->captionSpan(logical);
+    if (first == last) {
+      QHeaderView::paintSection(p, rect, logical);
+      return;
+    }
+    // Each section of the run draws the whole run, so that a repaint of
+    // any part of it shows the caption whole.
+    const int left = sectionViewportPosition(first);
+    const int right = sectionViewportPosition(last) + sectionSize(last);
+    QHeaderView::paintSection(p, QRect(left, rect.top(), right - left, rect.height()), first);
+  }
+
+ private:
+  GridView* view_;
+};
+
+}  // namespace
+
 // ---------------------------------------------------------------- the view ---
 
 GridView::GridView(GridModel* model, QWidget* parent) : QTableView(parent), adapter_(new GridTableModel(model, this)) {
+  setHorizontalHeader(new CaptionHeader(this));
+  setItemDelegate(new ItemCellDelegate(this));
   setModel(adapter_);
   setSelectionMode(QAbstractItemView::ContiguousSelection);
   setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -169,6 +247,7 @@ int GridView::toPixels(double twips) const {
 }
 
 void GridView::setGridFont(const FontSpec& font) {
+  font_ = font;
   setFont(toQFont(font));
   horizontalHeader()->setFont(toQFont(font));
   applyStructure();
@@ -185,6 +264,51 @@ std::pair<int, int> GridView::cellAt(const QPoint& viewportPos) const {
   return {idx.row() + adapter_->base(), idx.column()};
 }
 
+std::pair<int, int> GridView::captionSpan(int col) const {
+  const GridModel* g = grid();
+  if (g && adapter_->base() == 1)
+    for (const auto& [first, last] : g->mergedRuns(0))
+      if (col >= first && col <= last) return {first, last};
+  return {col, col};
+}
+
+QString GridView::cutText(int row, int col) const {
+  const GridModel* g = grid();
+  if (!g || !g->contains(row, col) || row < adapter_->base()) return {};
+  const QModelIndex idx = adapter_->index(row - adapter_->base(), col);
+  const QRect cell = visualRect(idx);
+  if (!idx.isValid() || cell.width() <= 0) return {};
+  const std::string& text = g->text(row, col);
+  const QFontMetrics fm(font());
+  int width = 0;
+  if (hasItems(text)) {
+    const std::vector<std::string_view> items = itemsOf(text);
+    const std::string_view last = items.back();
+    width = static_cast<int>(items.size() - 1) * itemStopPx_ +
+            fm.horizontalAdvance(QString::fromUtf8(last.data(), static_cast<qsizetype>(last.size())));
+  } else {
+    width = fm.horizontalAdvance(QString::fromStdString(text));
+  }
+  if (width <= cell.width() - 2 * textMargin(this)) return {};
+  return QString::fromStdString(itemsAsText(text));
+}
+
+bool GridView::viewportEvent(QEvent* e) {
+  if (e->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(e);
+    const auto [row, col] = cellAt(help->pos());
+    const QString tip = row >= 0 ? cutText(row, col) : QString();
+    if (tip.isEmpty()) {
+      QToolTip::hideText();
+      e->ignore();
+    } else {
+      QToolTip::showText(help->globalPos(), tip, viewport(), visualRect(indexAt(help->pos())));
+    }
+    return true;
+  }
+  return QTableView::viewportEvent(e);
+}
+
 void GridView::applyStructure() {
   GridModel* g = grid();
   if (!g) return;
@@ -193,6 +317,10 @@ void GridView::applyStructure() {
     setColumnHidden(c, w <= 0);
     if (w > 0) setColumnWidth(c, std::max(toPixels(w), 1));
   }
+  // The item columns, in the view's font on its own screen.
+  const QtTextMeasurer onScreen(font_, viewport());
+  const double stop = platform::itemStop(*g, onScreen);
+  itemStopPx_ = stop > 0 ? std::max(static_cast<int>(std::lround(stop * logicalDpiX() / kTwipsPerInch)), 1) : 0;
   const int rowPx = std::max(toPixels(g->rowHeight()), QFontMetrics(font()).height() + 2);
   verticalHeader()->setMinimumSectionSize(1);
   verticalHeader()->setDefaultSectionSize(rowPx);

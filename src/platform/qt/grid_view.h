@@ -1,7 +1,11 @@
 #pragma once
 // The grid of a result window on screen: a QTableView over a GridModel. The
 // model's caption row is the horizontal header; link cells are light yellow;
-// equal neighbouring cells of merged rows show as one cell; a double-click on
+// equal neighbouring cells of merged rows show as one cell, and equal
+// neighbouring captions of a merged caption row as one caption over their
+// columns; a line of items (platform/item_columns.h) shows its items in the
+// grid's item columns, measured in the view's font; a cell whose text is
+// wider than the cell shows the whole text as its tooltip; a double-click on
 // a link cell and a right click on a caption are reported as signals in the
 // model's row and column numbers. Changes of the model are gathered and
 // shown once the event loop runs (or at sync()), so filling tens of
@@ -67,6 +71,14 @@ class GridView : public QTableView {
   void sync();
   // Grid coordinates of a point in the viewport; (-1, -1) outside the cells.
   std::pair<int, int> cellAt(const QPoint& viewportPos) const;
+  // The columns that the caption of column `col` stands over (first, last):
+  // the run of equal captions when the caption row merges, else the column.
+  std::pair<int, int> captionSpan(int col) const;
+  // The whole text of cell (row, col) when the cell shows only part of it
+  // (its tooltip), else empty. Items are parted by blanks.
+  QString cutText(int row, int col) const;
+  // The distance of the item columns, pixels (0 without item cells).
+  int itemStop() const { return itemStopPx_; }
 
  signals:
   // A double-click on any cell, and on a cell whose colour is the link colour.
@@ -77,6 +89,7 @@ class GridView : public QTableView {
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
+  bool viewportEvent(QEvent* e) override;
 
  private:
   void applyStructure();
@@ -87,6 +100,8 @@ class GridView : public QTableView {
   int toPixels(double twips) const;
 
   GridTableModel* adapter_;
+  FontSpec font_;
+  int itemStopPx_ = 0;
   bool syncing_ = false;
 };
 

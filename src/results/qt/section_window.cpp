@@ -6,6 +6,9 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
+#include <algorithm>
+#include <tuple>
 
 #include "platform/qt/dialogs_qt.h"
 #include "platform/qt/grid_view.h"
@@ -43,9 +46,9 @@ SectionWindow::~SectionWindow() = default;
 void SectionWindow::buildSections(const std::vector<const char*>& options, const std::vector<const char*>& checks,
                                   const std::vector<platform::GridModel*>& grids, const SectionPlaces& places) {
   places_ = places;
-  auto* frame1 = new QGroupBox(QStringLiteral("Zobrazení"), this);
+  auto* frame1 = frameChoice_ = new QGroupBox(QString::fromUtf8("Zobrazení"), this);
   tw_.place(frame1, places.choiceLeft, places.choiceTop, places.choiceWidth, places.choiceHeight);
-  auto* frameTisk = new QGroupBox(QStringLiteral("Tisk"), this);
+  auto* frameTisk = framePrint_ = new QGroupBox(QStringLiteral("Tisk"), this);
   tw_.place(frameTisk, places.choiceLeft, places.printTop, places.choiceWidth, places.choiceHeight);
   // The buttons of a frame stand in one row, each as wide as its caption.
   auto row = [this](QWidget* w, double& x) {
@@ -135,7 +138,10 @@ void SectionWindow::showSection(int k) {
 }
 
 void SectionWindow::sectionsFilled() {
+  // A new search starts from the top, with the text the user gave last.
+  const std::string text = search_.text();
   search_.reset();
+  search_.setText(text);
   fresh_.assign(fresh_.size(), true);
   filled_ = true;
   stamp_.renew();
@@ -147,6 +153,51 @@ void SectionWindow::placeStorno(double left) {
 
 void SectionWindow::placeGrid(int k, double width, double height) {
   tw_.place(views_.at(k), places_.gridLeft, places_.gridTop, width, height);
+}
+
+void SectionWindow::growWithWindow(double designedWidth, double designedHeight) {
+  growing_ = true;
+  designedWidth_ = designedWidth;
+  designedHeight_ = designedHeight;
+  // Never narrower than the buttons of the frames need.
+  const double margin = designedWidth - places_.choiceLeft - places_.choiceWidth;
+  double width = designedWidth;
+  for (const QGroupBox* frame : {frameChoice_, framePrint_})
+    if (frame) width = std::max(width, places_.choiceLeft + frameRowWidth(frame) + 60 + margin);
+  setMinimumSize(tw_.px(width), tw_.px(designedHeight));
+  resize(std::max(this->width(), minimumWidth()), std::max(height(), minimumHeight()));
+  layoutSections();
+}
+
+double SectionWindow::frameRowWidth(const QGroupBox* frame) const {
+  int right = 0;
+  for (const QWidget* w : frame->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    right = std::max(right, w->geometry().right() + 1);
+  return tw_.twips(right);
+}
+
+void SectionWindow::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  if (growing_) layoutSections();
+}
+
+void SectionWindow::layoutSections() {
+  const double inner = tw_.twips(width()), high = tw_.twips(height());
+  const double margin = designedWidth_ - places_.choiceLeft - places_.choiceWidth;
+  const double frameWidth = inner - places_.choiceLeft - margin;
+  for (QGroupBox* frame : {frameChoice_, framePrint_})
+    if (frame) frame->resize(tw_.px(frameWidth), frame->height());
+  // The button row keeps its distance to the bottom; the grids fill the
+  // room above it and end where the frames end.
+  places_.buttonTop = high - places_.buttonHeight - 300;
+  const double gridWidth = inner - places_.gridLeft - margin;
+  const double gridHeight = 0.99 * (places_.buttonTop - places_.gridTop - 200);
+  for (int k = 1; k <= sections(); ++k) placeGrid(k, gridWidth, gridHeight);
+  for (auto [button, left, w] : {std::tuple{cmdTisk_, places_.tiskLeft, places_.tiskWidth},
+                                 std::tuple{cmdNahled_, places_.nahledLeft, places_.nahledWidth},
+                                 std::tuple{cmdVyber_, places_.vyberLeft, places_.vyberWidth}})
+    if (button) tw_.place(button, left, places_.buttonTop, w, places_.buttonHeight);
+  if (cmdStorno_) placeStorno(places_.gridLeft + gridWidth - places_.stornoWidth);
 }
 
 void SectionWindow::checkClicked(int k) {

@@ -13,7 +13,13 @@
 // is called only while the data the window was filled from are still loaded
 // (a link of a window that outlived a change of territory or versions is
 // answered with kOknoJinehoKU; the window's own link boxes ask
-// linksCurrent(), which says the same).
+// linksCurrent(), which says the same). The search text of the column
+// search lasts as long as the window, across every fill.
+//
+// A window that calls growWithWindow() can be made larger than designed:
+// its frames, grids and button row follow its size ("Storno" at the grids'
+// right edge), and it never becomes narrower than the buttons of its frames
+// need, so no caption of theirs is cut.
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -25,6 +31,7 @@
 #include "results/window_context.h"
 
 class QCheckBox;
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -73,6 +80,8 @@ class SectionWindow : public QWidget {
   QPushButton* cmdNahled() const { return cmdNahled_; }
   QPushButton* cmdVyber() const { return cmdVyber_; }
   QPushButton* cmdStorno() const { return cmdStorno_; }
+  QGroupBox* choiceFrame() const { return frameChoice_; }
+  QGroupBox* printFrame() const { return framePrint_; }
   platform::ColumnSearch& columnSearch() { return search_; }
   const WindowContext& context() const { return ctx_; }
   // True while the loaded data are those the grids were filled from.
@@ -97,6 +106,11 @@ class SectionWindow : public QWidget {
   // Moves "Storno" (its left edge in twips).
   void placeStorno(double left);
   void placeGrid(int k, double width, double height);
+  // From now on the window may grow from its designed inner size (twips):
+  // the frames widen with it, the grids fill it down to the button row,
+  // the buttons keep to its bottom and "Storno" to the grids' right edge.
+  void growWithWindow(double designedWidth, double designedHeight);
+  void resizeEvent(QResizeEvent* e) override;
 
   // A click on the section choice's button k; shows the section.
   virtual void chooseSection(int k) { showSection(k); }
@@ -113,6 +127,10 @@ class SectionWindow : public QWidget {
 
  private:
   void checkClicked(int k);
+  // The frames, grids and buttons for the window's present size.
+  void layoutSections();
+  // Twips from the frame's left edge to the right end of its last button.
+  double frameRowWidth(const QGroupBox* frame) const;
 
   platform::ColumnSearch search_;
   std::vector<QRadioButton*> options_;
@@ -124,6 +142,10 @@ class SectionWindow : public QWidget {
   QPushButton* cmdNahled_ = nullptr;
   QPushButton* cmdVyber_ = nullptr;
   QPushButton* cmdStorno_ = nullptr;
+  QGroupBox* frameChoice_ = nullptr;
+  QGroupBox* framePrint_ = nullptr;
+  bool growing_ = false;
+  double designedWidth_ = 0, designedHeight_ = 0;
   int shown_ = 0;
   bool filled_ = false;
 };

@@ -1,0 +1,150 @@
+#include "platform/item_columns.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+#include <unordered_map>
+
+#include "platform/text.h"
+
+namespace velan::platform {
+
+namespace {
+
+// Widths of texts, each measured once.
+class WidthCache {
+ public:
+  explicit WidthCache(const TextMeasurer& m) : m_(m) {}
+  double operator()(std::string_view text) {
+    auto it = cache_.find(std::string(text));
+    if (it == cache_.end()) it = cache_.emplace(std::string(text), m_.textWidth(text)).first;
+    return it->second;
+  }
+
+ private:
+  const TextMeasurer& m_;
+  std::unordered_map<std::string, double> cache_;
+};
+
+double itemsLine(std::string_view text, double stop, WidthCache& width) {
+  const std::vector<std::string_view> items = itemsOf(text);
+  return static_cast<double>(items.size() - 1) * stop + width(items.back());
+}
+
+// The widest word of a text (split at blanks and line breaks).
+double longestWord(std::string_view text, WidthCache& width) {
+  double most = 0.0;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find_first_of(" \r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    if (end > start) most = std::max(most, width(text.substr(start, end - start)));
+    start = end + 1;
+  }
+  return most;
+}
+
+}  // namespace
+
+bool hasItems(std::string_view text) { return text.find(kItemSeparator) != std::string_view::npos; }
+
+std::vector<std::string_view> itemsOf(std::string_view text) { return split(text, kItemSeparator); }
+
+std::string itemsAsText(std::string_view text) {
+  std::string out(text);
+  std::replace(out.begin(), out.end(), kItemSeparator, ' ');
+  return out;
+}
+
+double itemGap(const TextMeasurer& measurer) { return measurer.digitsWidth(2); }
+
+double itemStop(const GridModel& grid, const TextMeasurer& measurer) {
+  WidthCache width(measurer);
+  double widest = -1.0;
+  for (int r = 0; r < grid.rows(); ++r)
+    for (int c = 0; c < grid.cols(); ++c) {
+      const std::string& t = grid.text(r, c);
+      if (!hasItems(t)) continue;
+      for (std::string_view item : itemsOf(t)) widest = std::max(widest, width(item));
+    }
+  return widest < 0.0 ? 0.0 : widest + itemGap(measurer);
+}
+
+std::vector<ItemPlace> placeItems(std::string_view text, double stop, double width, const TextMeasurer& measurer) {
+  const std::vector<std::string_view> items = itemsOf(text);
+  const double last = measurer.textWidth(items.back());
+  int perLine = static_cast<int>(items.size());
+  if (stop > 0.0 && static_cast<double>(perLine - 1) * stop + last >= width)
+    perLine = std::max(1, static_cast<int>(std::floor((width - last) / stop)) + 1);
+  perLine = std::clamp(perLine, 1, static_cast<int>(items.size()));
+  std::vector<ItemPlace> out;
+  out.reserve(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const int k = static_cast<int>(i);
+    out.push_back({k / perLine, static_cast<double>(k % perLine) * stop});
+  }
+  return out;
+}
+
+double lineWidth(std::string_view text, double stop, const TextMeasurer& measurer) {
+  WidthCache width(measurer);
+  return hasItems(text) ? itemsLine(text, stop, width) : width(text);
+}
+
+ColumnNeeds columnNeeds(const GridModel& grid, const TextMeasurer& measurer, CellFit fit, CellJoin join,
+                        double stop, double pad) {
+  WidthCache width(measurer);
+  ColumnNeeds out;
+  const int cols = grid.cols();
+  out.single.assign(static_cast<std::size_t>(cols), 0.0);
+  const auto need = [&](const std::string& t) {
+    if (hasItems(t)) return itemsLine(t, stop, width);
+    return fit == CellFit::WholeText ? width(t) : longestWord(t, width);
+  };
+  std::map<std::tuple<int, int, bool>, double> spans;  // the widest of each span
+  std::vector<int> runEnd(static_cast<std::size_t>(cols));
+  for (int r = 0; r < grid.rows(); ++r) {
+    // Where the cell of each column ends.
+    for (int c = 0; c < cols; ++c) runEnd[static_cast<std::size_t>(c)] = c;
+    if (join == CellJoin::MarkedRows) {
+      for (const auto& [first, last] : grid.mergedRuns(r)) runEnd[static_cast<std::size_t>(first)] = last;
+    } else {
+      for (int c = 0; c < cols; ++c) {
+        const std::string& t = grid.text(r, c);
+        if (t.empty()) continue;
+        int m = c;
+        while (m + 1 < cols && grid.text(r, m + 1) == t) ++m;
+        runEnd[static_cast<std::size_t>(c)] = m;
+        c = m;
+      }
+    }
+    for (int c = 0; c < cols; ++c) {
+      const int last = runEnd[static_cast<std::size_t>(c)];
+      const std::string& t = grid.text(r, c);
+      if (!t.empty()) {
+        int first = -1, lastVisible = -1;
+        for (int k = c; k <= last; ++k)
+          if (grid.isColumnVisible(k)) {
+            if (first < 0) first = k;
+            lastVisible = k;
+          }
+        if (first >= 0) {
+          const double n = need(t) + pad;
+          if (first == lastVisible) {
+            double& s = out.single[static_cast<std::size_t>(first)];
+            s = std::max(s, n);
+          } else {
+            double& s = spans[{first, lastVisible, hasItems(t)}];
+            s = std::max(s, n);
+          }
+        }
+      }
+      c = last;
+    }
+  }
+  for (const auto& [key, n] : spans) out.spans.push_back({std::get<0>(key), std::get<1>(key), n, std::get<2>(key)});
+  return out;
+}
+
+}  // namespace velan::platform

@@ -1,0 +1,70 @@
+#pragma once
+// Cells that hold a line of items in columns (the parcel lists of the LV
+// sections) and the widths that the cells of a grid need.
+//
+// The items of such a cell are separated by kItemSeparator (a tab). Whoever
+// draws the cell puts item i at i x the grid's stop: the width of the widest
+// item of any such cell of the grid plus a gap, measured in the font that it
+// draws with. So the items stand in straight columns, row under row, on the
+// screen and on paper alike, whatever the font.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/grid_model.h"
+#include "platform/text_measurer.h"
+
+namespace velan::platform {
+
+inline constexpr char kItemSeparator = '\t';
+
+// Whether the text is a line of items (holds a separator).
+bool hasItems(std::string_view text);
+// The items of a text (the text itself when it holds no separator).
+std::vector<std::string_view> itemsOf(std::string_view text);
+// The text with each separator as a blank (for tooltips and keys).
+std::string itemsAsText(std::string_view text);
+
+// The gap between two item columns: the width of two "9" digits.
+double itemGap(const TextMeasurer& measurer);
+// The stop of a grid's item cells: the widest item of any of them plus the
+// gap; 0 when the grid has no item cell.
+double itemStop(const GridModel& grid, const TextMeasurer& measurer);
+// Where each item of a line begins, from 0, for a cell `width` wide: item i
+// at i x stop when the line fits, otherwise as many items a line as fit,
+// never fewer than one. Returns (line, x) per item.
+struct ItemPlace {
+  int line = 0;
+  double x = 0.0;
+};
+std::vector<ItemPlace> placeItems(std::string_view text, double stop, double width, const TextMeasurer& measurer);
+// The width a text takes on one line: a line of items laid out at the stop
+// (the last item its own width), any other text its width.
+double lineWidth(std::string_view text, double stop, const TextMeasurer& measurer);
+
+// What a grid's cells need of its columns so that nothing is cut: for each
+// column the widest of its own cells, and for cells that span neighbouring
+// columns the width of the whole span. Hidden columns need nothing.
+enum class CellFit {
+  WholeText,    // a cell shows its text on one line (a grid on the screen)
+  LongestWord,  // a cell may wrap at blanks: its widest word (a printout);
+                // a line of items is never wrapped
+};
+enum class CellJoin {
+  MarkedRows,       // equal neighbours of the rows marked for merging (GridView)
+  EqualNeighbours,  // equal neighbours of every row (the LV printouts)
+};
+struct ColumnNeeds {
+  std::vector<double> single;  // per column, twips (0 for hidden columns)
+  struct Span {
+    int first = 0, last = 0;  // visible columns first..last
+    double need = 0.0;
+    bool items = false;  // a line of items
+  };
+  std::vector<Span> spans;
+};
+// `pad` is added to every need; `stop` is the grid's item stop.
+ColumnNeeds columnNeeds(const GridModel& grid, const TextMeasurer& measurer, CellFit fit, CellJoin join,
+                        double stop, double pad);
+
+}  // namespace velan::platform

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,11 +81,19 @@ class FakeReportHost : public ReportHost {
   std::shared_ptr<platform::RecordedSurface> lastPrinter;
 };
 
-// A scratch folder of its own for each test.
+// A scratch folder of its own for each test (and each process: checkouts
+// that run their tests at the same time on one machine must not share it).
 inline std::filesystem::path scratchDir() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  auto dir = std::filesystem::path(::testing::TempDir()) / "velan_report" /
-             (std::string(info->test_suite_name()) + "_" + info->name());
+  // The process's folder goes when the process ends.
+  static const struct Root {
+    std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / ("velan_report_" + std::to_string(::getpid()));
+    ~Root() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  } root;
+  auto dir = root.path / (std::string(info->test_suite_name()) + "_" + info->name());
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;

@@ -78,14 +78,14 @@ int toCp1250Byte(char32_t cp) {
 
 }  // namespace
 
-char32_t utf8Next(std::string_view s, std::size_t& pos) {
-  const auto b0 = static_cast<unsigned char>(s[pos]);
-  if (b0 < 0x80) {
-    ++pos;
-    return b0;
-  }
-  int len = 0;
-  char32_t cp = 0;
+namespace {
+// The code point of the multi-byte sequence at `p` (its lead byte 0x80 or
+// above; `avail` bytes readable) and the sequence's length; 0 when the
+// sequence is invalid: a stray byte, cut short, a missing continuation
+// byte, an overlong form, a surrogate or a value beyond U+10FFFF.
+inline int decodeSequence(const unsigned char* p, std::size_t avail, char32_t& cp) {
+  const unsigned char b0 = p[0];
+  std::size_t len;
   if ((b0 & 0xE0) == 0xC0) {
     len = 2;
     cp = b0 & 0x1F;
@@ -95,25 +95,33 @@ char32_t utf8Next(std::string_view s, std::size_t& pos) {
   } else if ((b0 & 0xF8) == 0xF0) {
     len = 4;
     cp = b0 & 0x07;
+  } else {
+    return 0;
   }
-  if (len == 0 || pos + len > s.size()) {
-    ++pos;
-    return kCp1250High[b0 - 0x80];
-  }
-  for (int i = 1; i < len; ++i) {
-    const auto b = static_cast<unsigned char>(s[pos + i]);
-    if ((b & 0xC0) != 0x80) {
-      ++pos;
-      return kCp1250High[b0 - 0x80];
-    }
-    cp = (cp << 6) | (b & 0x3F);
+  if (len > avail) return 0;
+  for (std::size_t i = 1; i < len; ++i) {
+    if ((p[i] & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (p[i] & 0x3F);
   }
   static constexpr char32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+  if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return static_cast<int>(len);
+}
+}  // namespace
+
+char32_t utf8Next(std::string_view s, std::size_t& pos) {
+  const auto b0 = static_cast<unsigned char>(s[pos]);
+  if (b0 < 0x80) {
+    ++pos;
+    return b0;
+  }
+  char32_t cp = 0;
+  const int len = decodeSequence(reinterpret_cast<const unsigned char*>(s.data()) + pos, s.size() - pos, cp);
+  if (len == 0) {
     ++pos;
     return kCp1250High[b0 - 0x80];
   }
-  pos += len;
+  pos += static_cast<std::size_t>(len);
   return cp;
 }
 
@@ -152,31 +160,11 @@ bool isValidUtf8(std::string_view s, bool& multibyte) {
       ++p;
       continue;
     }
-    int n;  // continuation bytes
-    std::uint32_t cp;
-    if ((c & 0xE0) == 0xC0) {
-      n = 1;
-      cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      n = 2;
-      cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      n = 3;
-      cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (end - p <= n) return false;
-    for (int i = 1; i <= n; ++i) {
-      if ((p[i] & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (p[i] & 0x3F);
-    }
-    // Overlong forms, values beyond U+10FFFF and surrogates are invalid.
-    if ((n == 1 && cp < 0x80) || (n == 2 && cp < 0x800) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-        (cp >= 0xD800 && cp <= 0xDFFF))
-      return false;
+    char32_t cp = 0;
+    const int len = decodeSequence(p, static_cast<std::size_t>(end - p), cp);
+    if (len == 0) return false;
     multibyte = true;
-    p += n + 1;
+    p += len;
   }
   return true;
 }

@@ -16,7 +16,9 @@ void wireCommands(FrmKatastr& w) {
   wireImportCommands(w);
   // "Listy vlastnictví": the LV extract.
   wireLvCommands(w);
-  // "Parcely": the parcel lists.
+  // "Parcely": the parcel by its number, the statistics of the territory
+  // and the parcel lists.
+  wireParcelCommands(w);
   wireParcelListCommands(w);
   // "Konec": ends the program at once; nothing is asked or saved.
   w.setCommand("mnuKonec", [&w] {

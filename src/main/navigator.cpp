@@ -3,7 +3,10 @@
 #include "lv/qt/nkn_form.h"
 #include "main/frm_verze.h"
 #include "main/window_slots_qt.h"
+#include "parcels/qt/p_form.h"
+#include "parcels/qt/psum.h"
 #include "report/report_writer.h"
+#include "session/shared_checks.h"
 #include "session/territory_choice.h"
 #include "session/version_dialogs.h"
 #include "store/columns.h"
@@ -58,11 +61,10 @@ QWidget* ProgramNavigator::shownSingle(const std::string& name) const {
   return w && !w->isHidden() ? w : nullptr;
 }
 
-// Targets whose windows are not built yet: their links are not painted, so
-// these are reached only through a switched-off target and do nothing.
 void ProgramNavigator::openParcel(const std::string& designation) {
-  if (!opens(results::LinkTarget::Parcel)) return;
+  if (!opens(results::LinkTarget::Parcel) || !ExistujeParcela(designation, s_.sada1, dialogs_)) return;
   s_.strCisloParcely = designation;
+  showInSlot<parcels::PForm>([&] { return new parcels::PForm(context(), designation); });
 }
 
 void ProgramNavigator::openParcelChoice(const std::vector<std::string>& designations) {
@@ -78,11 +80,34 @@ void ProgramNavigator::openParcelChoice(const std::vector<std::string>& designat
   if (!pick.strVybrHodn.empty()) openParcel(pick.strVybrHodn);
 }
 
+void ProgramNavigator::openParcelStatistics() {
+  if (!opens(results::LinkTarget::ParcelStats)) return;
+  // The one statistics window: an open one that shows the loaded territory
+  // and versions comes forward as it is, any other is built anew.
+  s_.okna.ZmenaKlice("psum", "");
+  auto* open = qobject_cast<results::ListWindow*>(shownSingle("psum"));
+  if (open && open->dataCurrent()) {
+    open->raise();
+    open->activateWindow();
+    return;
+  }
+  showParcelStatistics();
+}
+
+void ProgramNavigator::showParcelStatistics() {
+  try {
+    showSingle("psum", new parcels::Psum(context()));
+  } catch (const std::exception& e) {
+    dialogs_.message(std::string("Statistiku parcel nelze sestavit.\r\n") + e.what());
+  }
+}
+
+// Targets whose windows are not built yet: their links are not painted, so
+// these are reached only through a switched-off target and do nothing.
 void ProgramNavigator::openOwners(int, const std::string&) {}
 void ProgramNavigator::openBpejList(std::int32_t code) {
   if (opens(results::LinkTarget::Bpej)) s_.lngKodBPEJ = code;
 }
-void ProgramNavigator::openParcelStatistics() {}
 void ProgramNavigator::openLvSummary(std::int32_t) {}
 void ProgramNavigator::openLvComparison(std::int32_t) {}
 

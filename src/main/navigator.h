@@ -29,9 +29,9 @@ namespace velan::ui {
 // Link targets whose windows exist.
 inline constexpr results::LinkTargets kOpenedTargets{
     .owner = false,        // owner list
-    .parcel = false,       // parcel window
+    .parcel = true,        // parcel window
     .bpej = false,         // parcels of a BPEJ code
-    .parcelStats = false,  // parcel statistics of the territory
+    .parcelStats = true,   // parcel statistics of the territory
     .lvSummary = false,    // LV summary
     .lv = true,            // LV extract
 };
@@ -107,6 +107,9 @@ class ProgramNavigator : public results::Navigator {
   // "pform" ...): the open one closes, the new one is registered (so that
   // a territory choice closes it) and shown.
   void showSingle(const std::string& name, QWidget* window);
+  // The statistics window of the loaded territory, built anew (the menu's
+  // "Statistika parcel v KÚ"); a failure is reported.
+  void showParcelStatistics();
   // The shown shared window of that name, or nullptr (also while a closed
   // one waits for its deletion).
   QWidget* shownSingle(const std::string& name) const;

@@ -3,14 +3,37 @@
 #include "main/frm_katastr.h"
 #include "main/navigator.h"
 #include "parcels/parcel_list_file.h"
+#include "parcels/qt/frm_par_cis.h"
 #include "parcels/qt/frm_par_xls.h"
 #include "parcels/qt/frm_soup_par.h"
+#include "parcels/qt/p_form.h"
 #include "platform/qt/window_helpers.h"
 #include "results/qt/frm_vyb_par.h"
 #include "session/session.h"
 #include "session/shared_checks.h"
 
 namespace velan::ui {
+
+void wireParcelCommands(FrmKatastr& w) {
+  // "hledání podle parcelního čísla": the designation from the parcel
+  // number dialog (which checks that the parcel exists; empty when
+  // cancelled), then the menu's one parcel window, closed and shown anew.
+  w.setCommand("mnuParcely", [&w] {
+    Session& s = w.session();
+    platform::Dialogs& dialogs = w.dialogs();
+    if (!territoryCheck(s, dialogs)) return;
+    const std::string designation = parcels::FrmParCis::ask(
+        0, dialogs, [&](const std::string& d) { return ExistujeParcela(d, s.sada1, dialogs); }, &w);
+    s.strCisloParcely = designation;
+    if (designation.empty()) return;
+    w.navigator().showSingle("pform", new parcels::PForm(w.navigator().context(), designation));
+  });
+  // "Statistika parcel v KÚ": the statistics window, computed anew.
+  w.setCommand("mnupsum", [&w] {
+    if (!territoryCheck(w.session(), w.dialogs())) return;
+    w.navigator().showParcelStatistics();
+  });
+}
 
 void wireParcelListCommands(FrmKatastr& w) {
   // "Soupis parcel v KÚ": the filter dialog for the parcel list; unless it

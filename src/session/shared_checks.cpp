@@ -30,7 +30,7 @@ bool isEmptyResult(const store::Table& t) {
 bool ExistujeParcela(const std::string& designation, const store::TableSet& sada1, platform::Dialogs& dialogs) {
   std::string lv;
   if (store::HledejParcelu(designation, sada1, lv) != 0) return true;
-  dialogs.message("V daném KU neexistuje parcela tohoto parcelního čísla ", kTitle);
+  dialogs.message(store::kNeexistujeParcela, kTitle);
   return false;
 }
 

@@ -64,6 +64,7 @@ inline bool ExistujeLV2(long long lv, const TableSet& sada2) { return ExistujeLV
 bool ExistujeLV(long long lv, const TableSet& sada1, platform::Dialogs& dialogs);
 
 inline constexpr std::string_view kNeexistujeLV = "V daném KU neexistuje toto LV ";
+inline constexpr std::string_view kNeexistujeParcela = "V daném KU neexistuje parcela tohoto parcelního čísla ";
 inline constexpr std::string_view kChybaVyberu = "Chyba výběru";
 
 }  // namespace velan::store

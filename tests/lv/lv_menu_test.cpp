@@ -11,18 +11,14 @@
 #include "main/frm_katastr.h"
 #include "session/session.h"
 #include "platform/dialogs_fake.h"
-#include "store/loader.h"
+#include "support/program_window_testing.h"
 
 namespace velan::lv {
 namespace {
 
 using platform::FakeDialogs;
 
-struct MainWindow {
-  ui::Session session;
-  FakeDialogs dialogs;
-  ui::FrmKatastr w{session, dialogs};
-};
+using MainWindow = velan::testing::ProgramWindow;
 
 TEST(LvMenu, VypisLvAsksChecksAndKeepsOneWindow) {
   testing::ensureApplication();
@@ -36,13 +32,7 @@ TEST(LvMenu, VypisLvAsksChecksAndKeepsOneWindow) {
   EXPECT_EQ(m.dialogs.shown()[0].text, "Není vybráno katastrální území.");
 
   ui::Session& s = m.session;
-  store::NactiVerziKU(s.sada1, 1, std::stoll(g.ku), g.built.version, false, {g.built.root, g.built.root});
-  s.matTypyPrav = g.typy;
-  s.colCiselniky1 = g.lists;
-  s.strVybrKodKU = g.ku;
-  s.strVybrNazevKU = "Území";
-  s.strVybrPoradiKU = "001";
-  s.strVerze1 = g.built.version;
+  velan::testing::loadGenerated(s, g);
 
   // Letters ask again, a missing LV is reported and opens nothing.
   m.dialogs.clear();

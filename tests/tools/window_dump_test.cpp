@@ -1,9 +1,11 @@
 // window-dump on a store built from the real exchange file: the LV extract
 // of one LV as the window shows it (caption, boxes, seven grids with every
-// column), every LV with all=1, and the exit statuses of a missing LV, an
+// column), every LV with all=1, the parcel window and the parcel statistics
+// of the territory, and the exit statuses of a missing LV or parcel, an
 // unknown window and a missing territory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -113,7 +115,7 @@ TEST_F(WindowDump, OneLvAsTheWindowShowsIt) {
     return std::string();
   };
   EXPECT_EQ(at("0\tParcela\t"), "0\tParcela\tVýměra\tDruh pozemku\tZpůsob využití\tZpůsob ochrany\t\tsort");
-  EXPECT_EQ(at("2\t353\t").rfind("2\t353\t14778\tlesní pozemek\t\t ", 0), 0u);
+  EXPECT_EQ(at("2\t@353\t").rfind("2\t@353\t14778\tlesní pozemek\t\t ", 0), 0u) << "a parcel link";
   EXPECT_EQ(at("1\t\t, \t"), "1\t\t, \t00000001-001\t1/1");
 }
 
@@ -140,6 +142,35 @@ TEST_F(WindowDump, ExitStatusesOfMissingLvsAndBadUse) {
   EXPECT_EQ(run(program() + " --territory 789160 nknForm lngCisloLV=3x").status, 1);  // not a number
   EXPECT_EQ(run(program() + " --territory 789160 nknForm colour=red").status, 1);     // no such input
   EXPECT_EQ(run("nknForm").status, 1);
+}
+
+TEST_F(WindowDump, ParcelWindowAndStatisticsOfTheTerritory) {
+  const DumpResult p = run(program() + " --territory 789160 pForm strCisloParcely=353");
+  ASSERT_EQ(p.status, 0);
+  const std::vector<std::string> head = {"C\tHledání podle parcelního čísla k datu 5.11.2021",
+                                         "B\tOkres\t3306    Prachatice", "B\tObec\t550680    Záblatí",
+                                         "B\tKatUzTxt\t789160    Saladín", "B\tListVlast\t3", "B\tParCisTxt\t353",
+                                         "B\tcPop\t", "B\tVymera\t14778", "B\tdPoz\t10  lesní pozemek"};
+  ASSERT_GT(p.lines.size(), head.size());
+  for (std::size_t i = 0; i < head.size(); ++i) EXPECT_EQ(p.lines[i], head[i]);
+  const auto pos = std::find(p.lines.begin(), p.lines.end(), "G1");
+  ASSERT_NE(pos, p.lines.end());
+  EXPECT_EQ(*(pos + 1), "0\tRČ/IČO\tChar\tvlastník\tpodíl");
+  EXPECT_EQ(*(pos + 3), "2\t57558755\tOPO\t, \tPrávo hospodařit s majetkem státu") << "a right that is not ownership";
+  EXPECT_EQ(run(program() + " --territory 789160 pForm strCisloParcely=st.999").status, 2);
+  EXPECT_EQ(run(program() + " --territory 789160 pForm").status, 1);
+
+  // The statistics: 144 parcels, 124.3759 ha, 7 houses, 19 LVs.
+  const DumpResult s = run(program() + " --territory 789160 psum");
+  ASSERT_EQ(s.status, 0);
+  EXPECT_EQ(s.lines[0], "C\tStatistika parcel v KÚ k datu 5.11.2021");
+  const auto has = [&](const std::string& l) { return std::find(s.lines.begin(), s.lines.end(), l) != s.lines.end(); };
+  EXPECT_TRUE(has("B\ttxtDomy\t7"));
+  EXPECT_TRUE(has("B\ttxtListy\t19"));
+  EXPECT_TRUE(has("B\ttxtParcely\t0"));
+  EXPECT_TRUE(has("19\tCelkem\t124,3759\t144\t0\t\t\t\t") || has("19\tCelkem\t124.3759\t144\t0\t\t\t\t"));
+  EXPECT_TRUE(has("5\tlesní pozemek\t42,0433\t42\t0\t\t\t\t") || has("5\tlesní pozemek\t42.0433\t42\t0\t\t\t\t"));
+  EXPECT_EQ(run(program() + " --territory 789160 psum x=1").status, 1);
 }
 
 }  // namespace

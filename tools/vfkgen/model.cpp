@@ -426,6 +426,7 @@ class Builder {
     maps();
     lvs();
     parcels();
+    sameOwnerTwice();
     buildings();
     units();
     protections();
@@ -612,6 +613,33 @@ class Builder {
         own(lv, person(), 1, 2, "30", p, doc);
         break;
       default: own(lv, person(), 1, 1, "30", p, doc); break;
+    }
+  }
+
+  // The co-owners of the first private LV with parcels and two or more
+  // owners: its first owner holds a second share, of another size, in its
+  // last row (an owner that bought more later); that owner is a trustee, a
+  // natural person whose characteristic code is not that of an ordinary
+  // person.
+  void sameOwnerTwice() {
+    for (int lv : privateLvs_) {
+      std::vector<Ownership*> rows;
+      for (auto& o : T_.ownerships)
+        if (o.lv == lv && o.typrav == "30") rows.push_back(&o);
+      const bool parcels = std::any_of(T_.parcels.begin(), T_.parcels.end(), [lv](const Parcel& p) { return p.lv == lv; });
+      if (rows.size() < 2 || !parcels) continue;
+      Ownership& first = *rows.front();
+      Ownership& last = *rows.back();
+      last.subject = first.subject;
+      if (first.num * last.den == last.num * first.den) {
+        // equal shares a/d and a/d become a/(2d) and 3a/(2d)
+        first.den *= 2;
+        last.num *= 3;
+        last.den *= 2;
+      }
+      for (auto& subj : T_.subjects)
+        if (subj.id == first.subject && subj.type == SubjType::OFO) subj.charos = 25;
+      return;
     }
   }
 
@@ -989,6 +1017,12 @@ class Builder {
         }
       }
     }
+    // A parcel whose protection codes come in falling order.
+    for (auto& p : T_.parcels)
+      if (p.drupoz == 10) {
+        if (std::find(p.protections.begin(), p.protections.end(), 2) == p.protections.end()) p.protections.push_back(2);
+        break;
+      }
     for (auto& b : T_.buildings) {
       if (!b.hasUnits && b.typbud == 1 && b.protections.empty()) {
         b.protections.push_back(18);

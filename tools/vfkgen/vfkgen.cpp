@@ -515,8 +515,12 @@ void Generator::writeTerritory(const Territory& T) {
       truth("BDP\t" + kus + "\t" + p.designation() + "\t" + b.code + "\t" + num(b.area));
     }
     for (int code : p.protections) rzo(code, p.id, 0, 0, p.rizeni, p.created);
+    std::string protections;
+    for (int code : p.protections) protections += (protections.empty() ? "" : ",") + num(code);
     truth("PAR\t" + kus + "\t" + p.designation() + "\t" + numU(p.id) + "\t" + num(lvNo(p.lv)) + "\t" + codes + "\t" + num(p.area) + "\t" +
-          (p.building >= 0 ? numU(budId(p.building)) : "") + "\t" + (p.building >= 0 && p.identBud ? "a" : "n"));
+          (p.building >= 0 ? numU(budId(p.building)) : "") + "\t" + (p.building >= 0 && p.identBud ? "a" : "n") + "\t" +
+          (p.drupoz ? num(p.drupoz) : "") + "\t" + (p.zpvypa ? num(p.zpvypa) : "") + "\t" + (p.pze ? "PZE" : "PKN") + "\t" +
+          (p.pkn >= 0 ? T.parcels[static_cast<std::size_t>(p.pkn)].designation() : "") + "\t" + protections);
   }
   for (const auto& b : T.buildings) {
     if (b.deleted) continue;
@@ -529,7 +533,8 @@ void Generator::writeTerritory(const Territory& T) {
     for (int code : b.protections) rzo(code, 0, b.id, 0, b.rizeni, b.created);
     std::string on;
     for (int pi : b.parcels) on += (on.empty() ? "" : ",") + T.parcels[static_cast<std::size_t>(pi)].designation();
-    truth("BUD\t" + kus + "\t" + numU(b.id) + "\t" + b.numberText() + "\t" + num(lvNo(b.lv)) + "\t" + on);
+    truth("BUD\t" + kus + "\t" + numU(b.id) + "\t" + b.numberText() + "\t" + num(lvNo(b.lv)) + "\t" + on + "\t" + num(b.typbud) +
+          "\t" + num(b.zpvybu));
   }
   for (const auto& u : T.units) {
     if (u.deleted) continue;

@@ -60,9 +60,10 @@
 //              "state" (the state with a state body managing it), "region",
 //              "units-house" (a house divided into units), "units-only" (an LV
 //              holding only units), "no-owner" (an LV without ownership rows)
-//   PAR      ku  designation  par-id  lv  bpej-codes(",")  area  bud-id  ident-bud(a|n)
+//   PAR      ku  designation  par-id  lv  bpej-codes(",")  area  bud-id  ident-bud(a|n)  land-kind(DRUPOZ)
+//              land-use(ZPVYPA)  type(PKN|PZE)  linked-KN-parcel-designation  protection-codes(",", RZO order)
 //   BDP      ku  designation  bpej-code(5 digits)  area
-//   BUD      ku  bud-id  number-text("č.p. 12"|"č.e. 3"|"bez čp/če")  lv  parcel-designations(",")
+//   BUD      ku  bud-id  number-text("č.p. 12"|"č.e. 3"|"bez čp/če")  lv  parcel-designations(",")  typbud  zpvybu
 //   JED      ku  jed-id  unit-number-as-written  bud-id  lv  share(num/den)
 //   OWN      ku  lv  vla-id  subject-id  right-type  share(num/den, "" when none)  subject-type  partner1-id  partner2-id
 //   JPV      ku  jpv-id  right-type  section(TYPRAV SEKCE)  entitled-side  burdened-side  tel-lv  listin-ids(",")

@@ -5,6 +5,8 @@
 #include "parcels/parcel_list_file.h"
 #include "parcels/qt/frm_par_xls.h"
 #include "parcels/qt/frm_soup_par.h"
+#include "parcels/qt/p_form.h"
+#include "parcels/qt/psum.h"
 #include "platform/qt/dialogs_qt.h"
 #include "platform/values.h"
 #include "store/parcel_lookup.h"
@@ -98,6 +100,34 @@ int dumpFrmParXls(DumpRun& run) {
   return 0;
 }
 
+// pForm, the parcel information: strCisloParcely= the designation.
+int dumpPForm(DumpRun& run) {
+  if (!run.inputs.count("strCisloParcely") || run.inputs.at("strCisloParcely").empty())
+    throw UsageError("pForm potřebuje strCisloParcely=");
+  parcels::PForm form(run.context, run.inputs.at("strCisloParcely"));
+  QApplication::processEvents();
+  if (!form.info().found) {
+    run.out.messages(run.dialogs);
+    return 2;
+  }
+  dumpListWindow(run, form, 0);
+  return 0;
+}
+
+// psum, the parcel statistics of the territory: no input.
+int dumpPsum(DumpRun& run) {
+  try {
+    parcels::Psum form(run.context);
+    QApplication::processEvents();
+    dumpListWindow(run, form, 0);
+    return 0;
+  } catch (const store::CodeListError& e) {
+    run.dialogs.message(e.what());
+    run.out.messages(run.dialogs);
+    return 2;
+  }
+}
+
 }  // namespace
 
 const std::vector<WindowEntry>& registeredWindows() {
@@ -109,6 +139,8 @@ const std::vector<WindowEntry>& registeredWindows() {
         "strZpOchN"},
        dumpFrmSoupPar},
       {"frmParXls", true, {"file"}, dumpFrmParXls},
+      {"pForm", true, {"strCisloParcely"}, dumpPForm},
+      {"psum", true, {}, dumpPsum},
   };
   return windows;
 }

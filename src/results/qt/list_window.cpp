@@ -1,6 +1,7 @@
 #include "results/qt/list_window.h"
 
 #include <QEvent>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
@@ -59,6 +60,12 @@ QLineEdit* ListWindow::box(double left, double top, double width, double height,
   if (right) placeRight(e, left, top, width, height);
   else place(e, left, top, width, height);
   return e;
+}
+
+void ListWindow::lineToGrid(double top) {
+  auto* line = new QFrame(this);
+  line->setFrameShape(QFrame::HLine);
+  place(line, 240, top - 30, config_.places.gridLeft + geometry_.gridWidth - 240, 60);
 }
 
 void ListWindow::onDoubleClick(QWidget* w, std::function<void()> handler) {
@@ -124,13 +131,13 @@ void ListWindow::build() {
 
 void ListWindow::fillHeaderBoxes() {
   header_ = ctx_.data.headerTexts();
-  if (okres_) okres_->setText(toQString(header_.okres));
-  if (obec_) obec_->setText(toQString(header_.obec));
+  if (okres_) setBoxText(okres_, header_.okres);
+  if (obec_) setBoxText(obec_, header_.obec);
   if (katUz_) {
-    katUz_->setText(toQString(header_.katUz));
+    setBoxText(katUz_, header_.katUz);
     paintLinkBox(katUz_, config_.territoryLink && ctx_.navigator.opens(LinkTarget::ParcelStats));
   }
-  if (datum_) datum_->setText(toQString(config_.newestDate ? header_.datumPoslVerze : header_.datumVerze));
+  if (datum_) setBoxText(datum_, config_.newestDate ? header_.datumPoslVerze : header_.datumVerze);
 }
 
 void ListWindow::gridFilled() {

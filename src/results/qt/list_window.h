@@ -121,6 +121,8 @@ class ListWindow : public QWidget {
   // A right-aligned label and a read-only box, as the header boxes are.
   QLabel* label(const std::string& text, double left, double top, double width, double height, bool right = false);
   QLineEdit* box(double left, double top, double width, double height, bool right = false);
+  // A horizontal line from the left margin to the grid's right edge.
+  void lineToGrid(double top);
   // A box that reacts to a double-click (a link box of the window).
   void onDoubleClick(QWidget* w, std::function<void()> handler);
 

@@ -22,6 +22,11 @@ QLineEdit* headerBox(QWidget* parent) {
   return e;
 }
 
+void setBoxText(QLineEdit* box, const std::string& text) {
+  box->setText(platform::toQString(text));
+  box->setCursorPosition(0);
+}
+
 void paintLinkBox(QLineEdit* box, bool link) {
   QPalette p = box->palette();
   if (link) p.setColor(QPalette::Base, QColor::fromRgb(platform::kLinkRgb));

@@ -56,6 +56,8 @@ struct SectionPlaces {
 
 // A read-only header box; a link box is painted in the link colour.
 QLineEdit* headerBox(QWidget* parent);
+// A box's text, shown from its beginning.
+void setBoxText(QLineEdit* box, const std::string& text);
 void paintLinkBox(QLineEdit* box, bool link);
 
 class SectionWindow : public QWidget {

@@ -153,8 +153,9 @@ TEST(ListWindow, SearchDrillDownIntoFullSlotsAndStaleLinks) {
   p.dialogs.clear();
   w.gridDoubleClicked(1, 0);
   w.katUzDoubleClicked();
-  ASSERT_EQ(p.dialogs.shown().size(), 1u) << "the statistics are not opened yet: the box is no link";
+  ASSERT_EQ(p.dialogs.shown().size(), 2u);
   EXPECT_EQ(p.dialogs.shown()[0].text, kOknoJinehoKU);
+  EXPECT_EQ(p.dialogs.shown()[1].text, kOknoJinehoKU) << "the territory box";
   EXPECT_EQ(w.grid().text(1, 1), "st.5");
   QApplication::closeAllWindows();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -1,0 +1,109 @@
+#pragma once
+// What the window benchmarks share: their command line ([--parcels N]
+// [--seed S] [--runs R] [--vfk FILE]), one territory generated (or read)
+// and built into a store in a temporary folder, loaded as table set 1 with
+// its right types and code lists, and the timing of a step over R runs.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "store/codelists.h"
+#include "store/loader.h"
+#include "store/table.h"
+#include "store/table_set.h"
+#include "support/import_testing.h"
+#include "vfkgen.h"
+
+namespace velan::bench {
+
+using Clock = std::chrono::steady_clock;
+
+inline double ms(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+// Runs f `runs` times and prints the best and the mean milliseconds.
+template <class F>
+void timeIt(const std::string& what, int runs, F&& f) {
+  std::vector<double> t;
+  for (int i = 0; i < runs; ++i) {
+    const auto a = Clock::now();
+    f();
+    t.push_back(ms(a, Clock::now()));
+  }
+  double sum = 0;
+  for (double x : t) sum += x;
+  std::printf("%-14s best %8.2f ms   mean %8.2f ms   (%d runs)\n", what.c_str(), *std::min_element(t.begin(), t.end()),
+              sum / runs, runs);
+}
+
+struct Args {
+  int parcels = 20000;
+  int runs = 10;
+  std::uint64_t seed = 3;
+  std::string vfk;
+  bool ok = true;
+};
+
+// The command line; ok is false (after the usage on standard error) when
+// it holds anything else.
+inline Args parseArgs(int argc, char** argv, const char* name) {
+  Args a;
+  for (int i = 1; i < argc; ++i) {
+    const std::string s = argv[i];
+    if (s == "--parcels" && i + 1 < argc) a.parcels = std::atoi(argv[++i]);
+    else if (s == "--seed" && i + 1 < argc) a.seed = std::strtoull(argv[++i], nullptr, 10);
+    else if (s == "--runs" && i + 1 < argc) a.runs = std::max(1, std::atoi(argv[++i]));
+    else if (s == "--vfk" && i + 1 < argc) a.vfk = argv[++i];
+    else {
+      std::fprintf(stderr, "použití: %s [--parcels N] [--seed S] [--runs R] [--vfk SOUBOR]\n", name);
+      a.ok = false;
+    }
+  }
+  return a;
+}
+
+// The territory of the benchmark in its own temporary folder (removed with
+// the object); throws what the generator, the import or the loader throw.
+class Territory {
+ public:
+  Territory(const Args& a, const char* name)
+      : dir_(std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(dir_);
+    std::string vfk = a.vfk;
+    if (vfk.empty()) {
+      vfkgen::Options o;
+      o.out = (dir_ / "bench.vfk").string();
+      o.territories = 1;
+      o.parcels = a.parcels;
+      o.seed = a.seed;
+      vfkgen::generate(o);
+      vfk = o.out;
+    }
+    built = store::testing::buildStoreFromVfk(vfk, dir_ / "root");
+    store::NactiVerziKU(set, 1, built.territories.at(0), built.version, false, {built.root, built.root});
+    store::NactiTypyPrav(built.dataFolder, typy);
+    store::NactiCiselniky(built.dataFolder / "cisel1.dat", lists);
+  }
+  ~Territory() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  Territory(const Territory&) = delete;
+  Territory& operator=(const Territory&) = delete;
+
+  store::testing::BuiltStore built;
+  store::TableSet set;
+  store::Table typy;
+  store::CodeListCollection lists;
+
+ private:
+  std::filesystem::path dir_;
+};
+
+}  // namespace velan::bench

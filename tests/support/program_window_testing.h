@@ -1,0 +1,33 @@
+#pragma once
+// The main window over a session with scripted dialogs, and a generated
+// territory loaded into its session as the territory choice loads it.
+#include <string>
+
+#include "main/frm_katastr.h"
+#include "platform/dialogs_fake.h"
+#include "session/session.h"
+#include "store/loader.h"
+#include "support/generated_store_testing.h"
+
+namespace velan::testing {
+
+struct ProgramWindow {
+  ui::Session session;
+  platform::FakeDialogs dialogs;
+  ui::FrmKatastr w{session, dialogs};
+};
+
+// Table set 1, right types, code lists and the chosen territory of the
+// session from the generated territory; the loaded data change.
+inline void loadGenerated(ui::Session& s, const GeneratedStore& g) {
+  store::NactiVerziKU(s.sada1, 1, std::stoll(g.ku), g.built.version, false, {g.built.root, g.built.root});
+  s.matTypyPrav = g.typy;
+  s.colCiselniky1 = g.lists;
+  s.strVybrKodKU = g.ku;
+  s.strVybrNazevKU = "Území";
+  s.strVybrPoradiKU = "001";
+  s.strVerze1 = g.built.version;
+  ++s.loadGeneration;
+}
+
+}  // namespace velan::testing

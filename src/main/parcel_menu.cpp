@@ -35,7 +35,31 @@ void wireParcelCommands(FrmKatastr& w) {
   });
 }
 
+namespace {
+// The parcel number dialog in its comparison mode (KN parcels only), with
+// the existence check in the loaded version; empty when cancelled.
+std::string askKnParcel(FrmKatastr& w) {
+  Session& s = w.session();
+  platform::Dialogs& dialogs = w.dialogs();
+  return parcels::FrmParCis::ask(
+      1, dialogs, [&](const std::string& d) { return ExistujeParcela(d, s.sada1, dialogs); }, &w);
+}
+}  // namespace
+
 void wireParcelListCommands(FrmKatastr& w) {
+  // "Srovnávací sestavení s parcelou KN": a KN parcel from the parcel
+  // number dialog, then the one parcel list window as the comparison list
+  // around it; its "Nový výběr" asks the dialog again.
+  w.setCommand("mnuSrovSest", [&w] {
+    if (!territoryCheck(w.session(), w.dialogs())) return;
+    parcels::SoupParInputs in;
+    in.ParCis = askKnParcel(w);
+    if (in.ParCis.empty()) return;
+    in.filter.intSelParOption1 = in.filter.intSelParOption2 = 10;
+    w.navigator().showSingle("frmsouppar", new parcels::FrmSoupPar(w.navigator().context(), in,
+                                                                   [&w] { return askKnParcel(w); }));
+  });
+
   // "Soupis parcel v KÚ": the filter dialog for the parcel list; unless it
   // was cancelled, the one parcel list window closes and opens anew.
   w.setCommand("mnuSoupPar", [&w] {

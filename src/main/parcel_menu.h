@@ -2,7 +2,8 @@
 // The parcel commands of the main window's menu "Parcely": the parcel by its
 // number (the parcel number dialog, then the one parcel window of the menu),
 // the parcel statistics of the territory (built anew), the parcel list with
-// its filter dialog, the parcels of a list file.
+// its filter dialog or as the comparison list around a KN parcel, the
+// parcels of a list file.
 namespace velan::ui {
 
 class FrmKatastr;
@@ -10,8 +11,9 @@ class FrmKatastr;
 // Wires "hledání podle parcelního čísla" (mnuParcely) and "Statistika
 // parcel v KÚ" (mnupsum).
 void wireParcelCommands(FrmKatastr& w);
-// Wires "Soupis parcel v KÚ" (mnuSoupPar) and "Informace o vybraných
-// parcelách (zadaných v souboru typu XLS nebo TXT)" (ParXls).
+// Wires "Srovnávací sestavení s parcelou KN" (mnuSrovSest), "Soupis
+// parcel v KÚ" (mnuSoupPar) and "Informace o vybraných parcelách
+// (zadaných v souboru typu XLS nebo TXT)" (ParXls).
 void wireParcelListCommands(FrmKatastr& w);
 
 }  // namespace velan::ui

@@ -10,11 +10,13 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 #include "lv/qt/nkn_form.h"
 #include "main/navigator.h"
 #include "parcels/qt/frm_par_cis.h"
+#include "parcels/qt/frm_soup_par.h"
 #include "parcels/qt/p_form.h"
 #include "parcels/qt/psum.h"
 #include "platform/dialogs_fake.h"
@@ -112,6 +114,35 @@ TEST(ParcelMenu, ParcelByNumberAndStatisticsKeepOneWindowEach) {
   m.session.okna.ZrusFormulare();
   EXPECT_TRUE(m.shown<PForm>().empty());
   EXPECT_TRUE(m.shown<Psum>().empty());
+}
+
+TEST(ParcelMenu, ComparisonListAroundAKnParcelAsksTheDialogInItsKnMode) {
+  velan::testing::testApplication();
+  MainWindow m;
+  m.loadTerritory();
+  std::string stem;
+  for (const auto& p : m.g.facts("PAR"))
+    if (stem.empty() && p[2].find_first_not_of("0123456789") == std::string::npos) stem = p[2];
+  bool knOnly = false;
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<FrmParCis*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(d);
+    knOnly = !d->optZE()->isEnabled() && d->windowTitle() == QString::fromUtf8("Srovnávací sestavení");
+    d->txtCislo()->setText(QString::fromStdString(stem));
+    d->cmdHledej()->click();
+  });
+  m.w.item("mnuSrovSest")->trigger();
+  EXPECT_TRUE(knOnly);
+  auto lists = m.shown<FrmSoupPar>();
+  ASSERT_EQ(lists.size(), 1u) << (m.dialogs.messages().empty() ? "" : m.dialogs.messages().back().text);
+  EXPECT_EQ(lists[0]->inputs().ParCis, stem);
+  EXPECT_TRUE(lists[0]->inputs().filter.comparison());
+  // "Nový výběr" asks again; a cancelled dialog keeps the list.
+  QTimer::singleShot(0, [] {
+    if (auto* d = qobject_cast<FrmParCis*>(QApplication::activeModalWidget())) d->cmdCancel()->click();
+  });
+  lists[0]->NovyVyber();
+  EXPECT_EQ(lists[0]->inputs().ParCis, stem);
 }
 
 TEST(ParcelMenu, LvWindowLinksOpenTheParcelWindowsAndRefuseWhenStale) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -209,23 +210,35 @@ void loadInto(TableSet& set, int setNumber, bool twoVersionMode, const std::file
   const std::vector<Span> spans = sectionsByIndex(q.bytes(), file);
   if (spans.empty() || !readInParallel(q.bytes(), spans, set, setNumber, twoVersionMode))
     readSequentially(q, set, setNumber, twoVersionMode);
+  // Indexes and fix-ups in three groups side by side: no group writes a
+  // cell that another reads (BDP column 0, PAR columns 1 and 3, BUD column
+  // 10 and the units' columns are written; the indexes read column 0 of
+  // their own tables).
   const bool allIndexes = setNumber == 2 || twoVersionMode;
+  auto subjects = std::async(std::launch::async, [&] {
+    set.OPSUB = IndexTabulky(set.matTabOPSUB);
+    if (setNumber == 1) set.RIZENI = IndexTabulky(set.matTabRIZENI);
+    if (allIndexes) {
+      set.VLA = IndexTabulky(set.matTabVLA);
+      set.JPV = IndexTabulky(set.matTabJPV);
+      set.LISTIN = IndexTabulky(set.matTabLISTIN);
+    }
+  });
+  auto soil = std::async(std::launch::async, [&] {
+    IndexLV(set);
+    KlicBDP(set.matTabBDP, set.matTabPAR);
+    set.BDP = IndexTabulky(set.matTabBDP);
+  });
   if (setNumber == 1) set.intCislovaniPAR = numberingOf(set.matTabPAR);
   if (allIndexes) {
     set.PAR = IndexTabulky(set.matTabPAR);
     set.BUD = IndexTabulky(set.matTabBUD);
-    set.VLA = IndexTabulky(set.matTabVLA);
-    set.JPV = IndexTabulky(set.matTabJPV);
-    set.LISTIN = IndexTabulky(set.matTabLISTIN);
   }
-  set.OPSUB = IndexTabulky(set.matTabOPSUB);
-  if (setNumber == 1) set.RIZENI = IndexTabulky(set.matTabRIZENI);
-  IndexLV(set);
-  KlicBDP(set.matTabBDP, set.matTabPAR);
-  set.BDP = IndexTabulky(set.matTabBDP);
   DoplnOchranu(set.matTabPAR, set.matTabRZO);
   DoplnKlicBudov(set.matTabPAR, set.matTabBUD);
   DoplnJednotky(set);
+  subjects.get();
+  soil.get();
 }
 
 }  // namespace

@@ -239,14 +239,6 @@ bool parseCellRef(std::string_view ref, int& col, long& row) {
   return true;
 }
 
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n'))
-    s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
-    s.remove_suffix(1);
-  return s;
-}
-
 // Column A of a sheet, by row number whatever order the rows come in; or,
 // for a whole sheet, every cell with its place.
 class SheetPart : public XmlPart {
@@ -343,7 +335,7 @@ class SheetPart : public XmlPart {
 
   ColumnCell cellOf() const {
     ColumnCell cell;
-    const std::string_view v = trimmed(value_);
+    const std::string v = trim(value_);
     if (type_ == "s") {
       long idx = -1;
       const auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), idx);

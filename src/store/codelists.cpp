@@ -67,9 +67,6 @@ std::string decodeDataLine(std::string_view bytes) {
   return out;
 }
 
-
-bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
-
 // Adds the code/caption of one data line.
 void addDataLine(std::string_view raw, CodeList& list) {
   std::string line = decodeDataLine(raw);
@@ -87,10 +84,10 @@ void NactiCiselnikyText(std::string_view bytes, CodeListCollection& collection) 
   std::size_t next = 0;  // index of the next line to read
   while (next < lines.size()) {
     std::string_view line = lines[next++];
-    while (startsWith(line, "&B")) {
+    while (line.starts_with("&B")) {
       const std::string header = platform::cp1250ToUtf8(line);
       const auto items = platform::split(header, ';');
-      if (items.size() < 3 || !startsWith(items[1], "KOD") || !startsWith(items[2], "NAZEV")) break;
+      if (items.size() < 3 || !items[1].starts_with("KOD") || !items[2].starts_with("NAZEV")) break;
       const std::string name(items[0].substr(2));
       CodeList list;
       bool atEnd = false;
@@ -100,7 +97,7 @@ void NactiCiselnikyText(std::string_view bytes, CodeListCollection& collection) 
           break;
         }
         line = lines[next++];
-        if (!startsWith(line, "&D")) break;
+        if (!line.starts_with("&D")) break;
         addDataLine(line, list);
       }
       collection.add(name, std::move(list));

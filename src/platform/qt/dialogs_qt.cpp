@@ -154,19 +154,22 @@ std::optional<std::string> QtDialogs::openFile(std::string_view title, std::stri
   return fromQString(path);
 }
 
-std::optional<std::string> QtDialogs::saveFile(std::string_view title, std::string_view filter,
-                                               std::string_view defaultName) {
-  const NormalPointer pointer;
-  QFileDialog dlg(parent_, toQString(title), toQString(defaultName), qtFileFilter(filter));
+void prepareSaveDialog(QFileDialog& dlg, std::string_view filter) {
   dlg.setAcceptMode(QFileDialog::AcceptSave);
-  // A name typed without an extension gets the first filter's one ("*.pdf"),
-  // before the dialog checks whether the file exists.
+  dlg.setOption(QFileDialog::DontConfirmOverwrite, false);
   const auto filters = parseFileFilter(filter);
   if (!filters.empty()) {
     const std::string first = filters.front().patterns.substr(0, filters.front().patterns.find(';'));
     if (first.rfind("*.", 0) == 0 && first.find_first_of("*?", 2) == std::string::npos)
       dlg.setDefaultSuffix(toQString(std::string_view(first).substr(2)));
   }
+}
+
+std::optional<std::string> QtDialogs::saveFile(std::string_view title, std::string_view filter,
+                                               std::string_view defaultName) {
+  const NormalPointer pointer;
+  QFileDialog dlg(parent_, toQString(title), toQString(defaultName), qtFileFilter(filter));
+  prepareSaveDialog(dlg, filter);
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
   const QString path = dlg.selectedFiles().front();
   if (path.isEmpty()) return std::nullopt;

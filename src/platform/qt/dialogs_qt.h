@@ -9,6 +9,7 @@
 
 #include "platform/dialogs.h"
 
+class QFileDialog;
 class QPrinter;
 class QString;
 
@@ -21,6 +22,12 @@ std::string fromQString(const QString& s);
 // dialog filter ("xls;txt (*.xls *.txt *.XLS *.TXT)"), upper-case forms of
 // the patterns added; filters joined by ";;".
 QString qtFileFilter(std::string_view filter);
+
+// Sets up a save dialog for a filter of the dialog interface: a name typed
+// without an extension gets the first filter's one ("*.pdf" gives ".pdf")
+// before the dialog checks whether the file exists, and an existing file is
+// named only after the dialog asked.
+void prepareSaveDialog(QFileDialog& dialog, std::string_view filter);
 
 // Loads the toolkit's own Czech texts (buttons of the standard dialogs, the
 // file and print dialogs, context menus) into the running application and

@@ -95,10 +95,11 @@ void LvExtract::measureContent(int index) {
   // What a cell needs besides its text: the margins of a grid cell, and a
   // little for screen fonts that run wider than the measurer's.
   const double pad = measurer_.digitsWidth(1) + 120;
-  const double stop = platform::itemStop(g, measurer_);
-  words_[index] = platform::columnNeeds(g, measurer_, platform::CellFit::LongestWord, platform::CellJoin::MarkedRows,
+  platform::TextWidths widths(measurer_);
+  const double stop = platform::itemStop(g, widths);
+  words_[index] = platform::columnNeeds(g, widths, platform::CellFit::LongestWord, platform::CellJoin::MarkedRows,
                                         stop, pad);
-  texts_[index] = platform::columnNeeds(g, measurer_, platform::CellFit::WholeText, platform::CellJoin::MarkedRows,
+  texts_[index] = platform::columnNeeds(g, widths, platform::CellFit::WholeText, platform::CellJoin::MarkedRows,
                                         stop, pad);
 }
 

@@ -12,28 +12,13 @@ namespace velan::platform {
 
 namespace {
 
-// Widths of texts, each measured once.
-class WidthCache {
- public:
-  explicit WidthCache(const TextMeasurer& m) : m_(m) {}
-  double operator()(std::string_view text) {
-    auto it = cache_.find(std::string(text));
-    if (it == cache_.end()) it = cache_.emplace(std::string(text), m_.textWidth(text)).first;
-    return it->second;
-  }
-
- private:
-  const TextMeasurer& m_;
-  std::unordered_map<std::string, double> cache_;
-};
-
-double itemsLine(std::string_view text, double stop, WidthCache& width) {
+double itemsLine(std::string_view text, double stop, TextWidths& width) {
   const std::vector<std::string_view> items = itemsOf(text);
   return static_cast<double>(items.size() - 1) * stop + width(items.back());
 }
 
 // The widest word of a text (split at blanks and line breaks).
-double longestWord(std::string_view text, WidthCache& width) {
+double longestWord(std::string_view text, TextWidths& width) {
   double most = 0.0;
   std::size_t start = 0;
   while (start < text.size()) {
@@ -59,8 +44,33 @@ std::string itemsAsText(std::string_view text) {
 
 double itemGap(const TextMeasurer& measurer) { return measurer.digitsWidth(2); }
 
+double TextWidths::character(std::string_view utf8, char32_t c) {
+  if (c < 128) {
+    double& w = ascii_[c];
+    if (w < 0.0) w = measurer_.textWidth(utf8);
+    return w;
+  }
+  const auto it = others_.find(c);
+  return it != others_.end() ? it->second : others_.emplace(c, measurer_.textWidth(utf8)).first->second;
+}
+
+double TextWidths::operator()(std::string_view text) {
+  double sum = 0.0;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t start = pos;
+    const char32_t c = utf8Next(text, pos);
+    sum += character(text.substr(start, pos - start), c);
+  }
+  return sum;
+}
+
 double itemStop(const GridModel& grid, const TextMeasurer& measurer) {
-  WidthCache width(measurer);
+  TextWidths widths(measurer);
+  return itemStop(grid, widths);
+}
+
+double itemStop(const GridModel& grid, TextWidths& width) {
   double widest = -1.0;
   for (int r = 0; r < grid.rows(); ++r)
     for (int c = 0; c < grid.cols(); ++c) {
@@ -68,7 +78,7 @@ double itemStop(const GridModel& grid, const TextMeasurer& measurer) {
       if (!hasItems(t)) continue;
       for (std::string_view item : itemsOf(t)) widest = std::max(widest, width(item));
     }
-  return widest < 0.0 ? 0.0 : widest + itemGap(measurer);
+  return widest < 0.0 ? 0.0 : widest + itemGap(width.measurer());
 }
 
 std::vector<ItemPlace> placeItems(std::string_view text, double stop, double width, const TextMeasurer& measurer) {
@@ -88,13 +98,12 @@ std::vector<ItemPlace> placeItems(std::string_view text, double stop, double wid
 }
 
 double lineWidth(std::string_view text, double stop, const TextMeasurer& measurer) {
-  WidthCache width(measurer);
+  TextWidths width(measurer);
   return hasItems(text) ? itemsLine(text, stop, width) : width(text);
 }
 
-ColumnNeeds columnNeeds(const GridModel& grid, const TextMeasurer& measurer, CellFit fit, CellJoin join,
-                        double stop, double pad) {
-  WidthCache width(measurer);
+ColumnNeeds columnNeeds(const GridModel& grid, TextWidths& width, CellFit fit, CellJoin join, double stop,
+                        double pad) {
   ColumnNeeds out;
   const int cols = grid.cols();
   out.single.assign(static_cast<std::size_t>(cols), 0.0);

@@ -7,8 +7,10 @@
 // item of any such cell of the grid plus a gap, measured in the font that it
 // draws with. So the items stand in straight columns, row under row, on the
 // screen and on paper alike, whatever the font.
+#include <array>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/grid_model.h"
@@ -63,8 +65,31 @@ struct ColumnNeeds {
   };
   std::vector<Span> spans;
 };
-// `pad` is added to every need; `stop` is the grid's item stop.
-ColumnNeeds columnNeeds(const GridModel& grid, const TextMeasurer& measurer, CellFit fit, CellJoin join,
-                        double stop, double pad);
+// Widths of texts in one measurer's font for sizing columns, quickly: the
+// sum of the widths of the characters, each character measured once (the
+// fonts here have no kerning, so this is the width a line of text takes).
+class TextWidths {
+ public:
+  explicit TextWidths(const TextMeasurer& measurer) : measurer_(measurer) { ascii_.fill(-1.0); }
+  double operator()(std::string_view text);
+  const TextMeasurer& measurer() const { return measurer_; }
+
+ private:
+  double character(std::string_view utf8, char32_t c);
+  const TextMeasurer& measurer_;
+  std::array<double, 128> ascii_;
+  std::unordered_map<char32_t, double> others_;
+};
+// `pad` is added to every need; `stop` is the grid's item stop. Widths are
+// taken from `widths` (its measurer), which keeps them for further calls.
+ColumnNeeds columnNeeds(const GridModel& grid, TextWidths& widths, CellFit fit, CellJoin join, double stop,
+                        double pad);
+inline ColumnNeeds columnNeeds(const GridModel& grid, const TextMeasurer& measurer, CellFit fit, CellJoin join,
+                               double stop, double pad) {
+  TextWidths widths(measurer);
+  return columnNeeds(grid, widths, fit, join, stop, pad);
+}
+// The stop of a grid with widths from `widths`.
+double itemStop(const GridModel& grid, TextWidths& widths);
 
 }  // namespace velan::platform

@@ -39,22 +39,21 @@ QFont toQFont(const FontSpec& spec) {
 }
 
 QtTextMeasurer::QtTextMeasurer(FontSpec font, QPaintDevice* device)
-    : spec_(std::move(font)), font_(toQFont(spec_)), device_(device ? device : twipDevice()) {}
+    : spec_(std::move(font)), font_(toQFont(spec_)), device_(device ? device : twipDevice()) {
+  metrics_.emplace(font_, device_);
+}
 
 void QtTextMeasurer::setFont(const FontSpec& font) {
   spec_ = font;
   font_ = toQFont(font);
+  metrics_.emplace(font_, device_);
 }
 
 double QtTextMeasurer::textWidth(std::string_view utf8) const {
-  const QFontMetricsF fm(font_, device_);
-  return fm.horizontalAdvance(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))) *
+  return metrics_->horizontalAdvance(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))) *
          twipsPerDot(device_, true);
 }
 
-double QtTextMeasurer::textHeight() const {
-  const QFontMetricsF fm(font_, device_);
-  return fm.height() * twipsPerDot(device_, false);
-}
+double QtTextMeasurer::textHeight() const { return metrics_->height() * twipsPerDot(device_, false); }
 
 }  // namespace velan::platform

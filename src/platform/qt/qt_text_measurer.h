@@ -2,6 +2,8 @@
 // Text measuring with Qt's font metrics. Fonts named as on Windows map to the
 // Liberation families; widths and heights come back in twips.
 #include <QFont>
+#include <QFontMetricsF>
+#include <optional>
 
 #include "platform/text_measurer.h"
 
@@ -26,6 +28,7 @@ class QtTextMeasurer : public TextMeasurer {
   FontSpec spec_;
   QFont font_;
   QPaintDevice* device_;
+  std::optional<QFontMetricsF> metrics_;  // of font_ on device_
 };
 
 }  // namespace velan::platform

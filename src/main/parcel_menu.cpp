@@ -2,6 +2,7 @@
 
 #include "main/frm_katastr.h"
 #include "main/navigator.h"
+#include "parcels/database_statistics.h"
 #include "parcels/parcel_list_file.h"
 #include "parcels/qt/frm_par_cis.h"
 #include "parcels/qt/frm_par_xls.h"
@@ -11,6 +12,7 @@
 #include "results/qt/frm_vyb_par.h"
 #include "session/session.h"
 #include "session/shared_checks.h"
+#include "store/store_layout.h"
 
 namespace velan::ui {
 
@@ -93,6 +95,21 @@ void wireParcelListCommands(FrmKatastr& w) {
     }
     if (match.skipped) dialogs.message(parcels::skippedMessage(match.skipped));
     w.navigator().showSingle("frmparxls", new parcels::FrmParXls(w.navigator().context(), match.lngParcelyXls));
+  });
+
+  // "Statistika parcel v databázi": no territory needed; every territory's
+  // newest version counted into the workbook in the data folder, without
+  // touching the loaded territory; the user is told where it is, or why it
+  // failed.
+  w.setCommand("StatPar", [&w] {
+    Session& s = w.session();
+    parcels::StatistikaParcelResult res;
+    {
+      const platform::WaitCursor busy;
+      res = parcels::StatistikaParcel({store::dataFolderOf(s.strCestaKoren), {}, &s.matTabKU, &s.matOkresObec,
+                                       &s.matOkresy, &s.colCiselniky1, &s.matTypyPrav});
+    }
+    w.dialogs().message(res.message);
   });
 }
 

@@ -13,7 +13,8 @@ class FrmKatastr;
 void wireParcelCommands(FrmKatastr& w);
 // Wires "Srovnávací sestavení s parcelou KN" (mnuSrovSest), "Soupis
 // parcel v KÚ" (mnuSoupPar) and "Informace o vybraných parcelách
-// (zadaných v souboru typu XLS nebo TXT)" (ParXls).
+// (zadaných v souboru typu XLS nebo TXT)" (ParXls) and "Statistika parcel
+// v databázi" (StatPar).
 void wireParcelListCommands(FrmKatastr& w);
 
 }  // namespace velan::ui

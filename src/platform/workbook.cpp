@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <random>
 #include <system_error>
@@ -31,6 +32,16 @@ void WorkbookWriter::setText(int row, int col, std::string_view utf8) {
 void WorkbookWriter::setNumber(int row, int col, double value) {
   if (row < 0 || col < 0) return;
   cells_.push_back(Cell{row, col, true, value, {}});
+}
+
+void WorkbookWriter::setNumber(int row, int col, double value, std::string_view numberFormat) {
+  if (row < 0 || col < 0) return;
+  cells_.push_back(Cell{row, col, true, value, std::string(numberFormat)});
+}
+
+void WorkbookWriter::setFont(std::string_view name, double size) {
+  fontName_ = name;
+  fontSize_ = size;
 }
 
 namespace {
@@ -79,17 +90,44 @@ bool WorkbookWriter::save(const std::filesystem::path& file) {
     return false;
   }
   lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
-  // Text cells carry the text number format "@": typed over in a spreadsheet
-  // they stay text as well.
-  lxw_format* textFormat = workbook_add_format(wb);
-  format_set_num_format(textFormat, "@");
+  // One format per number format, each with the sheet's font. Text cells
+  // carry the text number format "@": typed over in a spreadsheet they stay
+  // text as well.
+  std::map<std::string, lxw_format*> formats;
+  const auto formatOf = [&](const std::string& numberFormat) -> lxw_format* {
+    auto it = formats.find(numberFormat);
+    if (it != formats.end()) return it->second;
+    lxw_format* f = nullptr;
+    if (!numberFormat.empty() || !fontName_.empty()) {
+      f = workbook_add_format(wb);
+      if (!numberFormat.empty()) format_set_num_format(f, numberFormat.c_str());
+      if (!fontName_.empty()) {
+        format_set_font_name(f, fontName_.c_str());
+        format_set_font_size(f, fontSize_);
+      }
+    }
+    return formats.emplace(numberFormat, f).first->second;
+  };
+  lxw_format* textFormat = formatOf("@");
   lxw_error err = LXW_NO_ERROR;
+  if (fitColumns_) {
+    // Widths in characters of the longest text; numbers as written.
+    std::map<int, std::size_t> widths;
+    for (const Cell& c : cells_) {
+      const std::size_t n = c.number ? numberText(c.value).size() + (c.text.empty() ? 0 : 4) : charCount(c.text);
+      widths[c.col] = std::max(widths[c.col], n);
+    }
+    for (const auto& [col, n] : widths)
+      if (err == LXW_NO_ERROR)
+        err = worksheet_set_column(ws, static_cast<lxw_col_t>(col), static_cast<lxw_col_t>(col),
+                                   std::min(255.0, static_cast<double>(n) + 2.0), nullptr);
+  }
   for (const Cell& c : cells_) {
+    if (err != LXW_NO_ERROR) break;
     const auto row = static_cast<lxw_row_t>(c.row);
     const auto col = static_cast<lxw_col_t>(c.col);
-    err = c.number ? worksheet_write_number(ws, row, col, c.value, nullptr)
+    err = c.number ? worksheet_write_number(ws, row, col, c.value, formatOf(c.text))
                    : worksheet_write_string(ws, row, col, c.text.c_str(), textFormat);
-    if (err != LXW_NO_ERROR) break;
   }
   const lxw_error closeErr = workbook_close(wb);  // frees the workbook in any case
   if (err == LXW_NO_ERROR) err = closeErr;

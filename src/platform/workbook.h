@@ -26,6 +26,12 @@ class WorkbookWriter {
   // Cells by 0-based row and column (row 0 is the sheet's row 1).
   void setText(int row, int col, std::string_view utf8);
   void setNumber(int row, int col, double value);
+  // A number cell shown in a number format ("###0.0000").
+  void setNumber(int row, int col, double value, std::string_view numberFormat);
+  // The font of every cell (the spreadsheet's default when not set).
+  void setFont(std::string_view name, double size);
+  // Each column as wide as its longest cell (as a spreadsheet's auto-fit).
+  void setFitColumns(bool on) { fitColumns_ = on; }
   // Saves the first and only sheet; false with error() set on failure.
   bool save(const std::filesystem::path& file);
   const std::string& error() const { return error_; }
@@ -35,9 +41,12 @@ class WorkbookWriter {
     int row, col;
     bool number;
     double value;
-    std::string text;
+    std::string text;  // a number cell: its number format ("" general)
   };
   std::vector<Cell> cells_;
+  std::string fontName_;
+  double fontSize_ = 0;
+  bool fitColumns_ = false;
   std::string error_;
 };
 

@@ -257,4 +257,19 @@ void NactiVerziKU(TableSet& set, int setNumber, std::int64_t code, const std::st
   set.verze = version;
 }
 
+void NactiVerziStat(TableSet& set, const std::filesystem::path& queryFile) {
+  set.clear();
+  for (int c = 1; c <= kLastSectionCode; ++c) set.table(c) = Table::emptyTable();
+  try {
+    QueryFileReader q = QueryFileReader::open(queryFile);
+    while (const int code = q.nextSection()) {
+      if (code == table_no::PAR || code == table_no::BUD || code == table_no::TEL || code == table_no::VLA)
+        readSection(q.block(), code, set, 1, false);
+    }
+  } catch (...) {
+    set.clear();
+    throw;
+  }
+}
+
 }  // namespace velan::store

@@ -31,4 +31,10 @@ std::string loaderColumns(int code, int setNumber, bool twoVersionMode);
 void NactiVerziKU(TableSet& set, int setNumber, std::int64_t code, const std::string& version, bool twoVersionMode,
                   const StoreSite& site);
 
+// NactiVerziStat: erases the set, then loads the parcels, buildings, title
+// deeds and ownership of one query file (what the parcel statistics count);
+// a section that the file lacks stays empty. The set has no indexes. Throws
+// as NactiVerziKU does.
+void NactiVerziStat(TableSet& set, const std::filesystem::path& queryFile);
+
 }  // namespace velan::store

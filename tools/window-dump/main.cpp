@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
     results::InertNavigator navigator;  // opens nothing; paints what the program paints
     navigator.targets = ui::kOpenedTargets;
     results::WindowContext ctx{program.data(), dialogs, navigator, false};
-    tools::DumpRun run{ctx, dialogs, a.inputs, out};
+    tools::DumpRun run{ctx, dialogs, a.inputs, out, &s};
     return entry->dump(run);
   } catch (const UsageError& e) {
     std::cerr << e.what() << "\n" << kUsage << "\n";

@@ -21,6 +21,7 @@
 #include "platform/dialogs_fake.h"
 #include "platform/grid_model.h"
 #include "results/window_context.h"
+#include "session/session.h"
 
 namespace velan::tools {
 
@@ -55,6 +56,9 @@ struct DumpRun {
   platform::FakeDialogs& dialogs;
   const std::map<std::string, std::string>& inputs;
   Dump& out;
+  // The program's state after start-up (the store-wide commands read its
+  // tables of territories, municipalities and districts).
+  const ui::Session* session = nullptr;
 };
 
 struct WindowEntry {

@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "lv/qt/nkn_form.h"
+#include "parcels/database_statistics.h"
 #include "parcels/parcel_list_file.h"
 #include "parcels/qt/frm_par_xls.h"
 #include "parcels/qt/frm_soup_par.h"
@@ -9,6 +10,7 @@
 #include "parcels/qt/psum.h"
 #include "platform/qt/dialogs_qt.h"
 #include "platform/values.h"
+#include "platform/workbook.h"
 #include "store/parcel_lookup.h"
 #include "window_dump.h"
 
@@ -128,6 +130,31 @@ int dumpPsum(DumpRun& run) {
   }
 }
 
+// StatistikaParcel, the parcel statistics of the whole store: out=PATH
+// names the workbook written; its cells are printed read back, row by row,
+// as "B\t<cell>\t<text>".
+int dumpStatistikaParcel(DumpRun& run) {
+  if (!run.inputs.count("out") || run.inputs.at("out").empty()) throw UsageError("StatistikaParcel potřebuje out=");
+  const ui::Session& s = *run.session;
+  const parcels::StatistikaParcelResult res = parcels::StatistikaParcel(
+      {run.context.data.dataFolder(), run.inputs.at("out"), &s.matTabKU, &s.matOkresObec, &s.matOkresy,
+       &s.colCiselniky1, &s.matTypyPrav});
+  run.dialogs.message(res.message);
+  if (!res.ok) {
+    run.out.messages(run.dialogs);
+    return 2;
+  }
+  const platform::SheetRead back = platform::readSheet(res.file);
+  if (!back.ok) throw std::runtime_error(back.error);
+  run.out.caption("Statistika parcel v databázi");
+  for (std::size_t r = 0; r < back.rows.size(); ++r)
+    for (std::size_t c = 0; c < back.rows[r].size(); ++c)
+      if (!back.rows[r][c].text.empty())
+        run.out.box(std::string(1, static_cast<char>('A' + c)) + std::to_string(r + 1), back.rows[r][c].text);
+  run.out.messages(run.dialogs);
+  return 0;
+}
+
 }  // namespace
 
 const std::vector<WindowEntry>& registeredWindows() {
@@ -141,6 +168,7 @@ const std::vector<WindowEntry>& registeredWindows() {
       {"frmParXls", true, {"file"}, dumpFrmParXls},
       {"pForm", true, {"strCisloParcely"}, dumpPForm},
       {"psum", true, {}, dumpPsum},
+      {"StatistikaParcel", false, {"out"}, dumpStatistikaParcel},
   };
   return windows;
 }

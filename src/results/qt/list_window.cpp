@@ -143,6 +143,9 @@ void ListWindow::fillHeaderBoxes() {
 void ListWindow::gridFilled() {
   if (config_.resetSearchOnFill) search_.reset();
   stamp_.renew();
+  // The painters leave the last link current; the window opens on its first
+  // row (a current cell at the bottom would scroll the view there).
+  if (grid_.rows() > grid_.fixedRows()) grid_.setCurrent(grid_.fixedRows(), 0);
   grid_.setTopRow(grid_.fixedRows());
   view_->sync();
   view_->scrollToTop();

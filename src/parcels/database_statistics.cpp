@@ -1,0 +1,232 @@
+#include "parcels/database_statistics.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <map>
+
+#include "platform/files.h"
+#include "platform/text.h"
+#include "platform/values.h"
+#include "platform/workbook.h"
+#include "store/catalogue.h"
+#include "store/columns.h"
+#include "store/loader.h"
+#include "store/store_layout.h"
+#include "store/table_set.h"
+
+namespace velan::parcels {
+
+namespace {
+
+constexpr int kBlockRows = 56;
+constexpr const char* kAreaFormat = "###0.0000";
+
+// The first record (from `from`) whose column equals the text; 0 when none.
+int rowWhere(const store::Table& t, int col, const std::string& value, int from = 1) {
+  if (value.empty()) return 0;
+  for (int r = from; r <= t.lastRecord(); ++r)
+    if (t.get(col, r) == value) return r;
+  return 0;
+}
+
+std::string joined(const std::string& code, const std::string& name) {
+  return name.empty() ? code : code + " " + name;
+}
+
+void addFigures(Figures& to, const Figures& f) {
+  to.area += f.area;
+  to.parcels += f.parcels;
+  to.parts += f.parts;
+}
+
+}  // namespace
+
+BlockNames blockNames(const std::string& territoryCode, const store::Table& matTabKU,
+                      const store::Table& matOkresObec, const store::Table& matOkresy) {
+  using KU = store::col::TabKU;
+  using OO = store::col::OkresObec;
+  using OK = store::col::Okresy;
+  BlockNames n;
+  const int ku = rowWhere(matTabKU, KU::KOD, territoryCode);
+  n.katUz = territoryCode + (ku ? "  " + matTabKU.get(KU::NAZEV, ku) : std::string());
+  // Row 0 of the municipalities holds the chosen district: not one of them.
+  const int obec = ku ? rowWhere(matOkresObec, OO::KOD, matTabKU.get(KU::OBEC, ku)) : 0;
+  if (obec) n.obec = joined(matOkresObec.get(OO::KOD, obec), matOkresObec.get(OO::NAZEV, obec));
+  const std::string okresKod = obec ? matOkresObec.get(OO::KOD_OKRESU, obec) : std::string();
+  const int okres = rowWhere(matOkresy, OK::KOD, okresKod);
+  if (!okresKod.empty()) n.okres = joined(okresKod, okres ? matOkresy.get(OK::NAZEV, okres) : std::string());
+  return n;
+}
+
+void addStatistics(StatistikaKU& total, const StatistikaKU& s) {
+  for (const auto& [kind, uses] : s.druhy)
+    for (const auto& [use, f] : uses) addFigures(total.druhy[kind][use], f);
+  for (const auto& [use, f] : s.vyuzitiBudov) addFigures(total.vyuzitiBudov[use], f);
+  total.lngPocetParcelPZE += s.lngPocetParcelPZE;
+  total.dblVymeraPZE += s.dblVymeraPZE;
+  total.lngDomySPopCisly += s.lngDomySPopCisly;
+  total.lngStavbySEvCisly += s.lngStavbySEvCisly;
+  total.lngLV += s.lngLV;
+  total.lngSpoluvlastnici += s.lngSpoluvlastnici;
+}
+
+// ---------------------------------------------------------------- the sheet
+
+void StatisticsSheet::text(int row, int col, std::string t) {
+  cells_.push_back({row, col, std::move(t), false, 0, false});
+}
+
+void StatisticsSheet::number(int row, int col, const std::string& shown, bool area) {
+  const auto v = platform::toDouble(shown);
+  if (!v) {
+    text(row, col, shown);
+    return;
+  }
+  cells_.push_back({row, col, shown, true, *v, area});
+}
+
+void StatisticsSheet::territoryBlock(const BlockNames& names, const std::string& versionId, const StatistikaKU& s) {
+  block("Statistické údaje o katastrálním území k datu " + store::reportDate(versionId), names.okres, names.obec,
+        "Kat. úz.: " + names.katUz, s);
+}
+
+void StatisticsSheet::totalsBlock(const BlockNames& last, int territories, const StatistikaKU& total) {
+  block("Sumární údaje o katastrálních územích v databázi ", last.okres, "",
+        "Počet katastrálních území: " + std::to_string(territories), total);
+}
+
+void StatisticsSheet::block(const std::string& title, const std::string& okres, const std::string& obec,
+                            const std::string& third, const StatistikaKU& s) {
+  const int d = row_;
+  text(d, 0, title);
+  text(d + 2, 0, "Okres: " + okres);
+  text(d + 2, 4, "Obec: " + obec);
+  text(d + 3, 4, third);
+  text(d + 4, 2, " Počet ");
+  text(d + 4, 6, "Počet");
+  const std::vector<std::string> captions =
+      platform::splitCopies("Druh pozemku,Výměra,parcel, dílů,Využití nemovitostí,Výměra,parcel, dílů", ',');
+  for (std::size_t c = 0; c < captions.size(); ++c) text(d + 5, static_cast<int>(c), captions[c]);
+  // The rows of the territory's statistics window ("Celkem" the last), the
+  // decimal point for the number cells.
+  const std::vector<std::vector<std::string>> rows = statisticsRows(s, lists_, '.');
+  int r = d + 6;
+  for (std::size_t i = 1; i < rows.size(); ++i, ++r)
+    for (std::size_t c = 0; c < rows[i].size() && c < 8; ++c) {
+      const std::string& cell = rows[i][c];
+      if (cell.empty()) continue;
+      if (c == 0 || c == 4) text(r, static_cast<int>(c), cell);
+      else number(r, static_cast<int>(c), cell, c == 1 || c == 5);
+    }
+  const int celkem = r - 1;
+  text(celkem + 2, 2, "Počet");
+  text(celkem + 2, 6, "Počet");
+  text(celkem + 3, 0, "Domy s čísly popisnými");
+  number(celkem + 3, 2, std::to_string(s.lngDomySPopCisly), false);
+  text(celkem + 3, 4, "Listy vlastnictví");
+  number(celkem + 3, 6, std::to_string(s.lngLV), false);
+  text(celkem + 4, 0, "Stavby s čísly evidenčními");
+  number(celkem + 4, 2, std::to_string(s.lngStavbySEvCisly), false);
+  text(celkem + 4, 4, "Spoluvlastníci");
+  number(celkem + 4, 6, std::to_string(s.lngSpoluvlastnici), false);
+  text(celkem + 5, 0, "Parcely ve zjednod. evidenci");
+  number(celkem + 5, 2, std::to_string(s.lngPocetParcelPZE), false);
+  text(celkem + 5, 4, "Výměra v ha");
+  number(celkem + 5, 5, hectares(s.dblVymeraPZE, '.'), true);
+  // Whole blocks of 56 rows.
+  const int lines = celkem + 5 - d + 1;
+  row_ = d + kBlockRows * ((lines + kBlockRows - 1) / kBlockRows);
+}
+
+// ---------------------------------------------------------------- the command
+
+StatisticsSheet databaseSheet(const StatistikaParcelInputs& in, int& territories, std::vector<std::string>& skipped) {
+  // Six-digit territory folders with a dated version, in code order.
+  struct Territory {
+    std::string code, newest;
+    StatistikaKU figures;
+    std::string error;
+  };
+  std::vector<Territory> all;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(in.dataFolder, ec)) {
+    const std::string name = e.path().filename().string();
+    std::vector<std::string> versions;
+    if (e.is_directory(ec) && name.size() == 6 && platform::isDigits(name) && store::ZjistiVerze(e.path(), versions))
+      all.push_back({name, versions.back(), {}, {}});
+  }
+  std::sort(all.begin(), all.end(), [](const Territory& a, const Territory& b) { return a.code < b.code; });
+
+  // Each territory read into a table set of its own and counted; a few at
+  // a time.
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    store::TableSet set;
+    for (std::size_t i = next++; i < all.size(); i = next++) {
+      Territory& t = all[i];
+      const std::filesystem::path folder = in.dataFolder / t.code;
+      const std::string name = "t" + t.newest + t.code + ".out";
+      try {
+        store::NactiVerziStat(set, platform::findNoCase(folder, name).value_or(folder / name));
+        t.figures = spocitejStatistiku(set, *in.matTypyPrav);
+      } catch (const std::exception& e) {
+        t.error = e.what();
+      }
+    }
+  };
+  const unsigned threads =
+      std::min<unsigned>({std::max(1u, std::thread::hardware_concurrency()), 4u, static_cast<unsigned>(all.size())});
+  std::vector<std::thread> workers;
+  for (unsigned i = 1; i < threads; ++i) workers.emplace_back(work);
+  work();
+  for (std::thread& w : workers) w.join();
+
+  StatisticsSheet sheet(*in.lists);
+  StatistikaKU total;
+  BlockNames last;
+  territories = 0;
+  for (const Territory& t : all) {
+    if (!t.error.empty()) {
+      skipped.push_back(t.code + ": " + t.error);
+      continue;
+    }
+    addStatistics(total, t.figures);
+    last = blockNames(t.code, *in.matTabKU, *in.matOkresObec, *in.matOkresy);
+    sheet.territoryBlock(last, t.newest, t.figures);
+    ++territories;
+  }
+  sheet.totalsBlock(last, territories, total);
+  return sheet;
+}
+
+StatistikaParcelResult StatistikaParcel(const StatistikaParcelInputs& in) {
+  StatistikaParcelResult res;
+  res.file = in.file.empty() ? in.dataFolder / kStatistikaParcelFile : in.file;
+  std::vector<std::string> skipped;
+  platform::WorkbookWriter w;
+  try {
+    const StatisticsSheet sheet = databaseSheet(in, res.territories, skipped);
+    for (const StatCell& c : sheet.cells()) {
+      if (!c.number) w.setText(c.row, c.col, c.text);
+      else if (c.area) w.setNumber(c.row, c.col, c.value, kAreaFormat);
+      else w.setNumber(c.row, c.col, c.value);
+    }
+  } catch (const std::exception& e) {
+    res.message = "Statistiku parcel nelze sestavit.\r\n" + std::string(e.what());
+    return res;
+  }
+  w.setFont("Arial Narrow", 11);
+  w.setFitColumns(true);
+  if (!w.save(res.file)) {
+    res.message = w.error();
+    return res;
+  }
+  res.ok = true;
+  res.message = "Statistika parcel " + std::to_string(res.territories) + " katastrálních území je uložena v souboru " +
+                res.file.string() + ".";
+  for (const std::string& s : skipped) res.message += "\r\nNepřečteno: " + s;
+  return res;
+}
+
+}  // namespace velan::parcels

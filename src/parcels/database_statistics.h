@@ -1,0 +1,106 @@
+#pragma once
+// "Statistika parcel v databázi": the parcel statistics of every territory
+// of the store in its newest version, written to the workbook
+// "StatistikaParcel.xlsx" in the data folder: one block per territory, in
+// territory-code order, then a block of totals over all of them.
+//
+// Each territory is read into a table set of its own (the loaded territory
+// stays as it is) and counted by the rules of the territory's statistics
+// window (parcel_statistics.h), whose rows the block shows as they stand
+// there: every land kind with its area, its land uses and, for kind 13, its
+// building uses, then "Celkem". Areas are number cells in hectares shown
+// with four decimals, counts number cells.
+//
+// Block layout (d its first row): d the title; d+2 "Okres: " district,
+// E "Obec: " municipality; d+3 E the territory ("Kat. úz.: ") or the number
+// of territories; d+4 and d+5 the two caption rows; the body from d+6; then
+// the closing rows: "Celkem", the counts of houses, registration-number
+// buildings, simplified-evidence parcels, LVs, co-owners and the area of the
+// simplified evidence. A block takes 56 rows, or as many times 56 as it
+// needs whole.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "parcels/parcel_statistics.h"
+#include "store/codelists.h"
+#include "store/table.h"
+
+namespace velan::parcels {
+
+inline constexpr const char* kStatistikaParcelFile = "StatistikaParcel.xlsx";
+
+// One cell of the sheet, rows and columns from 0 (row 0 is the sheet's 1).
+struct StatCell {
+  int row = 0, col = 0;
+  std::string text;
+  bool number = false;
+  double value = 0;
+  bool area = false;  // shown with four decimals
+};
+
+// The names a block shows: district and municipality as code and name,
+// the territory as code, two blanks and name.
+struct BlockNames {
+  std::string okres, obec, katUz;
+};
+BlockNames blockNames(const std::string& territoryCode, const store::Table& matTabKU,
+                      const store::Table& matOkresObec, const store::Table& matOkresy);
+
+// Adds the figures of one territory into the totals.
+void addStatistics(StatistikaKU& total, const StatistikaKU& s);
+
+// The cells of the sheet, block by block.
+class StatisticsSheet {
+ public:
+  explicit StatisticsSheet(const store::CodeListCollection& lists) : lists_(lists) {}
+  // A territory block; `versionId` yymmdd gives the title's date.
+  void territoryBlock(const BlockNames& names, const std::string& versionId, const StatistikaKU& s);
+  // The totals block over `territories` territories (the district of the last one).
+  void totalsBlock(const BlockNames& last, int territories, const StatistikaKU& total);
+  const std::vector<StatCell>& cells() const { return cells_; }
+  // The first row of the next block (0-based).
+  int nextRow() const { return row_; }
+
+ private:
+  void block(const std::string& title, const std::string& okres, const std::string& obec, const std::string& third,
+             const StatistikaKU& s);
+  void text(int row, int col, std::string t);
+  void number(int row, int col, const std::string& shown, bool area);
+
+  const store::CodeListCollection& lists_;
+  std::vector<StatCell> cells_;
+  int row_ = 0;
+};
+
+// What the command needs of the session: the data folder and the tables of
+// territories, municipalities and districts, the code lists of the imported
+// data and the right types.
+struct StatistikaParcelInputs {
+  std::filesystem::path dataFolder;
+  std::filesystem::path file;  // the workbook; empty: dataFolder/StatistikaParcel.xlsx
+  const store::Table* matTabKU = nullptr;
+  const store::Table* matOkresObec = nullptr;
+  const store::Table* matOkresy = nullptr;
+  const store::CodeListCollection* lists = nullptr;
+  const store::Table* matTypyPrav = nullptr;
+};
+
+struct StatistikaParcelResult {
+  bool ok = false;
+  std::filesystem::path file;
+  int territories = 0;
+  std::string message;  // success or failure, with the file's path
+};
+
+// The sheet of the whole store (every six-digit territory folder with a
+// dated version, in code order); `skipped` gets the territories whose
+// newest version could not be read, with the reason.
+StatisticsSheet databaseSheet(const StatistikaParcelInputs& in, int& territories, std::vector<std::string>& skipped);
+
+// StatistikaParcel: the sheet written to the workbook (dataFolder/
+// StatistikaParcel.xlsx unless another file is given); the message says
+// where, or why it failed.
+StatistikaParcelResult StatistikaParcel(const StatistikaParcelInputs& in);
+
+}  // namespace velan::parcels

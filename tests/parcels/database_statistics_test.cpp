@@ -1,0 +1,223 @@
+// "Statistika parcel v databázi": the workbook of a generated store of
+// several territories (one with an older and a newer version, a damaged
+// one, folders that are no territories) read back cell by cell against the
+// territory statistics of each territory and their sum; the block heights;
+// the menu command's message.
+#include <gtest/gtest.h>
+
+#include <QAction>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "parcels/database_statistics.h"
+#include "platform/values.h"
+#include "platform/workbook.h"
+#include "session/startup.h"
+#include "store/catalogue.h"
+#include "store/loader.h"
+#include "support/import_testing.h"
+#include "support/parcel_testing.h"
+#include "support/program_window_testing.h"
+#include "support/qt_application.h"
+#include "support/store_testing.h"
+#include "vfkgen.h"
+
+namespace velan::parcels {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Three generated territories; the first has a newer version (with the
+// generator's changes) beside the first one; a fourth folder holds a
+// damaged query file; "abc123", "999999" (empty) and "999997" (an undated
+// query file only) are no territories.
+struct Store {
+  store::testing::TempFolder tmp;
+  fs::path program = tmp.path() / "program";
+  store::testing::BuiltStore built;
+  std::string newer;
+  ui::Session s;
+  platform::FakeDialogs dialogs;
+
+  Store() {
+    const fs::path vfk1 = tmp.path() / "v1.vfk", vfk2 = tmp.path() / "v2.vfk";
+    vfkgen::Options o;
+    o.territories = 3;
+    o.parcels = 250;
+    o.seed = 7;
+    o.out = vfk1.string();
+    vfkgen::generate(o);
+    o.version = 2;
+    o.out = vfk2.string();
+    vfkgen::generate(o);
+    built = store::testing::buildStoreFromVfk(vfk1, tmp.path() / "root");
+    const store::testing::BuiltStore second = store::testing::buildStoreFromVfk(vfk2, tmp.path() / "root2");
+    newer = second.version;
+    const std::string first = std::to_string(built.territories[0]);
+    for (const char* kind : {"t", "s"}) {
+      const std::string ext = std::string(kind) == "t" ? ".out" : ".sek";
+      fs::copy_file(second.dataFolder / first / (kind + newer + first + ext),
+                    built.dataFolder / first / (kind + newer + first + ext));
+    }
+    fs::create_directories(built.dataFolder / "abc123");
+    fs::create_directories(built.dataFolder / "999999");
+    fs::create_directories(built.dataFolder / "999998");
+    std::ofstream(built.dataFolder / "999998" / ("t" + built.version + "999998.out")) << "damaged";
+    // An undated query file of an older store: no version, no block.
+    fs::create_directories(built.dataFolder / "999997");
+    std::ofstream(built.dataFolder / "999997" / "t999997.out") << "undated";
+    fs::copy_file(fs::path(VELAN_SOURCE_DIR) / "data" / "cisel.dat", built.dataFolder / "cisel.dat",
+                  fs::copy_options::overwrite_existing);
+    fs::create_directories(program);
+    std::ofstream(program / "cesty.dat") << built.root.string() << "\r\n";
+    ui::runStartup(s, program, dialogs);
+  }
+  StatistikaParcelInputs inputs(const fs::path& file = {}) const {
+    return {built.dataFolder, file, &s.matTabKU, &s.matOkresObec, &s.matOkresy, &s.colCiselniky1, &s.matTypyPrav};
+  }
+  // The territory statistics of a territory's version, as its window counts them.
+  StatistikaKU counted(std::int64_t ku, const std::string& version) const {
+    store::TableSet set;
+    store::NactiVerziKU(set, 1, ku, version, false, {built.root, built.root});
+    return spocitejStatistiku(set, s.matTypyPrav);
+  }
+};
+
+using Sheet = std::map<std::string, platform::SheetCell>;  // "B7" -> cell
+
+std::string cellName(int row, int col) { return std::string(1, static_cast<char>('A' + col)) + std::to_string(row + 1); }
+
+// The block from sheet row d (0-based) against the window's rows and figures.
+void expectBlock(const Sheet& sheet, int d, const StatistikaKU& s, const store::CodeListCollection& lists,
+                 const std::string& what) {
+  const auto at = [&](int r, int c) {
+    const auto it = sheet.find(cellName(r, c));
+    return it == sheet.end() ? platform::SheetCell{} : it->second;
+  };
+  // Shown text, or a number equal to the shown one (decimal comma).
+  const auto same = [&](int r, int c, const std::string& shown) {
+    const platform::SheetCell cell = at(r, c);
+    if (!cell.number) {
+      EXPECT_EQ(cell.text, shown) << what << " " << cellName(r, c);
+      return;
+    }
+    std::string dotted = shown;
+    std::replace(dotted.begin(), dotted.end(), ',', '.');
+    EXPECT_EQ(platform::toDouble(cell.text), platform::toDouble(dotted)) << what << " " << cellName(r, c) << " " << shown;
+  };
+  const std::vector<std::vector<std::string>> rows = statisticsRows(s, lists, ',');
+  int r = d + 6;
+  for (std::size_t i = 1; i < rows.size(); ++i, ++r)
+    for (int c = 0; c < 8; ++c) same(r, c, rows[i][static_cast<std::size_t>(c)]);
+  const int celkem = r - 1;
+  EXPECT_EQ(at(celkem, 0).text, "Celkem") << what;
+  same(celkem + 3, 2, std::to_string(s.lngDomySPopCisly));
+  same(celkem + 3, 6, std::to_string(s.lngLV));
+  same(celkem + 4, 2, std::to_string(s.lngStavbySEvCisly));
+  same(celkem + 4, 6, std::to_string(s.lngSpoluvlastnici));
+  same(celkem + 5, 2, std::to_string(s.lngPocetParcelPZE));
+  same(celkem + 5, 5, hectares(s.dblVymeraPZE, ','));
+  EXPECT_EQ(at(celkem + 6, 0).text, "") << what;
+}
+
+TEST(DatabaseStatistics, EveryTerritoryAndTheTotalsReadBackAsTheirStatistics) {
+  Store st;
+  const fs::path file = st.tmp.path() / "out" / "StatistikaParcel.xlsx";
+  fs::create_directories(file.parent_path());
+  const StatistikaParcelResult res = StatistikaParcel(st.inputs(file));
+  ASSERT_TRUE(res.ok) << res.message;
+  EXPECT_EQ(res.territories, 3);
+  EXPECT_EQ(res.message.rfind("Statistika parcel 3 katastrálních území je uložena v souboru " + file.string() + ".", 0), 0u)
+      << res.message;
+  EXPECT_NE(res.message.find("Nepřečteno: 999998"), std::string::npos) << "the damaged territory is named";
+  EXPECT_EQ(res.message.find("999997"), std::string::npos) << "an undated query file is no version";
+
+  const platform::SheetRead back = platform::readSheet(file);
+  ASSERT_TRUE(back.ok) << back.error;
+  Sheet sheet;
+  std::vector<int> titles;
+  for (std::size_t r = 0; r < back.rows.size(); ++r)
+    for (std::size_t c = 0; c < back.rows[r].size(); ++c) {
+      sheet[cellName(static_cast<int>(r), static_cast<int>(c))] = back.rows[r][c];
+      if (c == 0 && back.rows[r][c].text.rfind("Statistické údaje", 0) == 0) titles.push_back(static_cast<int>(r));
+    }
+  ASSERT_EQ(titles.size(), 3u);
+  StatistikaKU total;
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::int64_t ku = st.built.territories[i];  // in code order
+    const std::string version = i == 0 ? st.newer : st.built.version;
+    const int d = titles[i];
+    EXPECT_EQ(sheet[cellName(d, 0)].text, "Statistické údaje o katastrálním území k datu " + store::reportDate(version));
+    EXPECT_EQ(d % 56, 0) << "blocks of 56 rows";
+    const BlockNames names = blockNames(std::to_string(ku), st.s.matTabKU, st.s.matOkresObec, st.s.matOkresy);
+    EXPECT_EQ(sheet[cellName(d + 3, 4)].text, "Kat. úz.: " + names.katUz);
+    EXPECT_EQ(sheet[cellName(d + 2, 0)].text, "Okres: " + names.okres);
+    EXPECT_NE(names.okres.find(' '), std::string::npos) << "district code and name";
+    const StatistikaKU s = st.counted(ku, version);
+    expectBlock(sheet, d, s, st.s.colCiselniky1, std::to_string(ku));
+    addStatistics(total, s);
+  }
+  int totals = titles.back() + 1;
+  while (sheet[cellName(totals, 0)].text.rfind("Sumární", 0) != 0 && totals < titles.back() + 600) ++totals;
+  EXPECT_EQ(totals % 56, 0);
+  EXPECT_EQ(sheet[cellName(totals, 0)].text, "Sumární údaje o katastrálních územích v databázi ");
+  EXPECT_EQ(sheet[cellName(totals + 2, 4)].text, "Obec: ");
+  EXPECT_EQ(sheet[cellName(totals + 3, 4)].text, "Počet katastrálních území: 3");
+  expectBlock(sheet, totals, total, st.s.colCiselniky1, "totals");
+}
+
+TEST(DatabaseStatistics, BlocksAreKeptWholeIn56RowSteps) {
+  const store::CodeListCollection lists = velan::testing::codeLists({{"DRUPOZ", {{"14", "ostatní plocha"}}},
+                                                                     {"ZPVYPO", {}},
+                                                                     {"ZPVYBU", {}}});
+  // A block's lines: 6 head rows, the kind and its uses, "Celkem", 5 rows.
+  const auto withUses = [](int uses) {
+    StatistikaKU s;
+    s.druhy[14][0] = {100.0 * (uses + 1), uses + 1, 0};
+    for (int u = 1; u <= uses; ++u) s.druhy[14][u] = {100, 1, 0};
+    return s;
+  };
+  struct Case {
+    int uses, rows;
+  } cases[] = {{43, 56}, {44, 112}, {99, 112}, {100, 168}};
+  for (const Case& c : cases) {
+    StatisticsSheet sheet(lists);
+    sheet.territoryBlock({"3306 Prachatice", "550094 Vimperk", "789160  Saladín"}, "090305", withUses(c.uses));
+    EXPECT_EQ(sheet.nextRow(), c.rows) << c.uses;
+    int last = 0;
+    for (const StatCell& cell : sheet.cells()) last = std::max(last, cell.row);
+    EXPECT_LT(last, c.rows) << "every line of the block is written";
+  }
+  StatisticsSheet two(lists);
+  two.territoryBlock({}, "090305", withUses(1));
+  two.totalsBlock({}, 1, withUses(1));
+  EXPECT_EQ(two.nextRow(), 112);
+  EXPECT_EQ(two.cells().front().text, "Statistické údaje o katastrálním území k datu 5.3.2009");
+}
+
+TEST(DatabaseStatistics, TheMenuCommandSaysWhereTheWorkbookIs) {
+  velan::testing::testApplication();
+  Store st;
+  velan::testing::ProgramWindow p;
+  ui::runStartup(p.session, st.program, p.dialogs);
+  p.dialogs.clear();
+  p.w.item("StatPar")->trigger();
+  const fs::path file = st.built.dataFolder / "StatistikaParcel.xlsx";
+  ASSERT_FALSE(p.dialogs.shown().empty());
+  EXPECT_EQ(p.dialogs.shown()[0].text.rfind("Statistika parcel 3 katastrálních území je uložena v souboru " + file.string(), 0), 0u)
+      << p.dialogs.shown()[0].text;
+  EXPECT_TRUE(fs::exists(file));
+  EXPECT_TRUE(p.session.strVybrPoradiKU.empty()) << "no territory is chosen by the command";
+  // A data folder that cannot take the file: the failure names it.
+  fs::remove(file);
+  fs::create_directories(file / "blocked");
+  p.dialogs.clear();
+  p.w.item("StatPar")->trigger();
+  ASSERT_FALSE(p.dialogs.shown().empty());
+  EXPECT_NE(p.dialogs.shown()[0].text.find(file.string()), std::string::npos) << p.dialogs.shown()[0].text;
+}
+
+}  // namespace
+}  // namespace velan::parcels

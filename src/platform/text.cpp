@@ -174,7 +174,12 @@ bool isValidUtf8(std::string_view s) {
   return isValidUtf8(s, multibyte);
 }
 
-std::string cp1250ToUtf8(std::string_view bytes) {
+namespace {
+
+// A single-byte text in UTF-8: ASCII as it stands, the upper half through
+// the code page's table.
+template <typename HighChar>
+std::string singleByteToUtf8(std::string_view bytes, HighChar high) {
   std::size_t ascii = 0;
   while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
   if (ascii == bytes.size()) return std::string(bytes);  // the common case: nothing to convert
@@ -186,9 +191,15 @@ std::string cp1250ToUtf8(std::string_view bytes) {
     if (b < 0x80)
       out += ch;
     else
-      utf8Append(out, kCp1250High[b - 0x80]);
+      utf8Append(out, high(b));
   }
   return out;
+}
+
+}  // namespace
+
+std::string cp1250ToUtf8(std::string_view bytes) {
+  return singleByteToUtf8(bytes, [](unsigned char b) -> char32_t { return kCp1250High[b - 0x80]; });
 }
 
 std::string utf8ToCp1250(std::string_view utf8) {
@@ -215,16 +226,7 @@ bool fitsCp1250(std::string_view utf8) {
 }
 
 std::string latin2ToUtf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size() + bytes.size() / 8);
-  for (char ch : bytes) {
-    const auto b = static_cast<unsigned char>(ch);
-    if (b < 0x80)
-      out += ch;
-    else
-      utf8Append(out, latin2Char(b));
-  }
-  return out;
+  return singleByteToUtf8(bytes, latin2Char);
 }
 
 std::string utf8ToLatin2(std::string_view utf8) {

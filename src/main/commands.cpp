@@ -1,6 +1,8 @@
 // The commands of the main window's menu. Each part of the program wires the
 // items it provides here; an item without a handler stays disabled.
 #include "main/about.h"
+#include "main/bpej_menu.h"
+#include "main/buildings_menu.h"
 #include "main/frm_katastr.h"
 #include "main/import_menu.h"
 #include "main/lv_menu.h"
@@ -20,6 +22,10 @@ void wireCommands(FrmKatastr& w) {
   // and the parcel lists.
   wireParcelCommands(w);
   wireParcelListCommands(w);
+  // "Budovy,Jednotky": the building and unit lists and registers.
+  wireBuildingCommands(w);
+  // "BPEJ": the BPEJ lists and statistics.
+  wireBpejCommands(w);
   // "Konec": ends the program at once; nothing is asked or saved.
   w.setCommand("mnuKonec", [&w] {
     if (w.endProgram) w.endProgram(0);

@@ -24,14 +24,19 @@ double setupFrameGrid(platform::GridModel& grid, const ListFrameConfig& c, const
   return grid.totalWidth() + 360.0;
 }
 
-FrameGeometry frameGeometry(const FramePlaces& p, double gridWidth) {
+FrameGeometry frameGeometry(const FramePlaces& p, double gridWidth, bool territoryBox) {
   FrameGeometry g;
   g.gridWidth = gridWidth;
-  const double gridRight = p.gridLeft + gridWidth;
-  g.shift = gridRight - (p.rightBox + p.rightBoxWidth);
-  g.stornoLeft = gridRight - p.storno.width;
-  g.width = gridRight + 360.0;
+  if (p.anchor == FrameAnchor::Grid) {
+    const double gridRight = p.gridLeft + gridWidth;
+    g.shift = gridRight - (p.rightBox + (territoryBox ? p.rightBoxWidth : p.datumBoxWidth));
+    g.stornoLeft = gridRight - p.storno.width;
+  } else {
+    g.stornoLeft = p.rightBox + p.rightBoxWidth - p.storno.width;
+  }
+  g.width = g.stornoLeft + p.storno.width + 360.0;
   g.height = p.fitHeight ? p.buttonTop + p.buttonHeight + 500.0 : p.designHeight;
+  g.gridLeft = p.centreGrid ? (g.width - gridWidth) / 2 : p.gridLeft;
   return g;
 }
 
@@ -103,8 +108,9 @@ void writeFrameReport(report::ReportWriter& w, int kind, const FrameReport& r) {
   w.ResetTableFormat();
   w.SetColCount(4);
   w.SetWidthString(widthString({pw / 8, 3 * pw / 8, pw / 8, 3 * pw / 8}));
-  if (r.labelBlock == FrameLabelBlock::DistrictOnly) {
-    w.AddRecord("Okres:|" + r.header.okresReport + "|Vyhotoveno|" + r.today);
+  if (r.labelBlock != FrameLabelBlock::Common) {
+    const char* made = r.labelBlock == FrameLabelBlock::DistrictOnlyColon ? "|Vyhotoveno:|" : "|Vyhotoveno|";
+    w.AddRecord("Okres:|" + r.header.okresReport + made + r.today);
   } else {
     w.AddRecord("Okres:|" + r.header.okresReport + "|Obec:|" + r.header.obecReport);
     w.AddRecord("Kat. území:|" + r.header.katUzReport + "|Vyhotoveno:|" + r.today);

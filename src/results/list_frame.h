@@ -56,11 +56,20 @@ enum class FrameExport { None, Rows, ListedParcels };
 // store's newest date (the all-territory windows).
 enum class FrameTitle { Common, Colon, Newest };
 // The report's label/value block: district, municipality, territory and
-// today (two records), or district and today only (one record).
-enum class FrameLabelBlock { Common, DistrictOnly };
+// today (two records), or district and today only (one record), its last
+// label "Vyhotoveno" without a colon (DistrictOnly) or with one
+// (DistrictOnlyColon).
+enum class FrameLabelBlock { Common, DistrictOnly, DistrictOnlyColon };
 // What follows the caption: nothing, the version date (d.m.yyyy), the
 // store's newest date, or the two compared versions ("v1 a v2").
 enum class CaptionSuffix { None, VersionDate, NewestDate, TwoVersions };
+
+// What the layout aligns "Storno" and the window's width to: the grid's
+// right edge (the right-hand header column moves so that its territory box,
+// or without one its date box, ends there), or the territory box as
+// designed (the header stays; the window is as wide as the box's right edge
+// + 360).
+enum class FrameAnchor { Grid, TerritoryBox };
 
 // A button's left edge and width, twips.
 struct ButtonPlace {
@@ -75,11 +84,15 @@ struct FramePlaces {
   double labelHeight = 252, boxHeight = 288;
   double leftLabel = 240, leftLabelWidth = 732, leftBox = 1080, leftBoxWidth = 2532;
   double rightLabel = 4320, rightLabelWidth = 1452, rightBox = 5880, rightBoxWidth = 2532;
+  double datumBoxWidth = 2532;  // the date box (under the territory box)
   double gridLeft = 240, gridTop = 1440, gridHeight = 4455;
   double buttonTop = 6120, buttonHeight = 375;
   ButtonPlace tisk{240, 1095}, nahled{1560, 1095}, exportXls{2880, 1095}, vyber{2880, 1215}, storno{7440, 1095};
   // The window's height follows "Storno" (else the design height stays).
   bool fitHeight = true;
+  FrameAnchor anchor = FrameAnchor::Grid;
+  // The grid centred in the window's width (else it stays at gridLeft).
+  bool centreGrid = false;
   double designWidth = 9300, designHeight = 7272;
 };
 
@@ -137,17 +150,21 @@ std::string frameCaption(const ListFrameConfig& c, const HeaderTexts& h, const s
 // grid's width in twips: the sum of the column widths + 360.
 double setupFrameGrid(platform::GridModel& grid, const ListFrameConfig& c, const platform::TextMeasurer& m);
 
-// The common layout: the territory box right-aligned to the grid (the shift
-// moves the whole right-hand column), "Storno" right-aligned to the grid,
-// the window as wide as the grid's right edge + 360 and as high as the
-// bottom of "Storno" + 500 (twips).
+// The common layout (FrameAnchor::Grid): the territory box right-aligned to
+// the grid (the shift moves the whole right-hand column; without a
+// territory box the date box is aligned), "Storno" right-aligned to the
+// grid, the window as wide as the grid's right edge + 360 and as high as
+// the bottom of "Storno" + 500 (twips). FrameAnchor::TerritoryBox: the
+// header stays, "Storno" ends where the territory box ends, the window is
+// as wide as that + 360. The grid may be centred in the window's width.
 struct FrameGeometry {
   double gridWidth = 0;
+  double gridLeft = 0;
   double shift = 0;        // of the right-hand header column
   double stornoLeft = 0;
   double width = 0, height = 0;
 };
-FrameGeometry frameGeometry(const FramePlaces& p, double gridWidth);
+FrameGeometry frameGeometry(const FramePlaces& p, double gridWidth, bool territoryBox = true);
 
 // The column search of a frame window.
 platform::SearchStyle searchStyle(FrameSearch s);

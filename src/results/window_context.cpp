@@ -11,6 +11,7 @@ HeaderTexts headerTextsOf(const CodeName& okres, const CodeName& obec, const Cod
   HeaderTexts h;
   h.okres = boxText(okres.code, okres.name);
   h.obec = boxText(obec.code, obec.name);
+  h.obecNazev = obec.name;
   h.katUz = boxText(katUz.code, katUz.name);
   h.okresReport = reportText(okres.code, okres.name);
   h.obecReport = reportText(obec.code, obec.name);

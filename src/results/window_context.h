@@ -32,6 +32,7 @@ namespace velan::results {
 // (reportText); the all-territory windows show the store's newest date.
 struct HeaderTexts {
   std::string okres, obec, katUz;
+  std::string obecNazev;  // the municipality's name alone
   std::string datumVerze, datumVerze2;
   std::string okresReport, obecReport, katUzReport;
   std::string datumPoslVerze;

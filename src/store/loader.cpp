@@ -37,7 +37,7 @@ std::string loaderColumns(int code, int setNumber, bool twoVersionMode) {
     case table_no::BUD: {
       using C = col::BUD;
       return columnList({C::ID, C::DATUM_ZANIKU, C::SEZNAM_LV_PARCEL, C::RIZENI_ID_ZANIKU, C::TYPBUD_KOD,
-                         C::CISLO_DOMOVNI, C::ZPVYBU_KOD, C::CISLO_LV});
+                         C::CAOBCE_KOD, C::CISLO_DOMOVNI, C::ZPVYBU_KOD, C::CISLO_LV});
     }
     case table_no::RZO: {
       using C = col::RZO;

@@ -1,8 +1,44 @@
 #pragma once
-// The description of the list window that the frame tests configure.
+// The description of the list window that the frame tests configure, and
+// readers of the report lines that the frame writes.
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "results/list_frame.h"
 
 namespace velan::results::testing {
+
+// The texts of the cells of a table row line ("\pard\intbl text\cell").
+inline std::vector<std::string> cellsOf(const std::string& line) {
+  std::vector<std::string> out;
+  const std::string open = "\\pard\\intbl";
+  for (std::size_t p = line.find(open); p != std::string::npos; p = line.find(open, p + 1)) {
+    const std::size_t end = line.find("\\cell", p);
+    if (end == std::string::npos) break;
+    std::string t = line.substr(p + open.size(), end - p - open.size());
+    for (const char* mark : {"\\b0", "\\b"}) {
+      for (std::size_t m = t.find(mark); m != std::string::npos; m = t.find(mark)) t.erase(m, std::strlen(mark));
+    }
+    while (!t.empty() && t.front() == ' ') t.erase(0, 1);
+    out.push_back(t);
+  }
+  return out;
+}
+
+inline bool hasLine(const std::vector<std::string>& lines, const std::string& part) {
+  for (const auto& l : lines)
+    if (l.find(part) != std::string::npos) return true;
+  return false;
+}
+
+// The cells of every table row of the report's lines.
+inline std::vector<std::vector<std::string>> tableRows(const std::vector<std::string>& lines) {
+  std::vector<std::vector<std::string>> rows;
+  for (const auto& l : lines)
+    if (l.find("\\row") != std::string::npos) rows.push_back(cellsOf(l));
+  return rows;
+}
 
 // LV numbers, parcels, areas (numeric) and a hidden sort key; export,
 // "Nový výběr", a second report title and a stretch column.

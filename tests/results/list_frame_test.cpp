@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "report/report_fixture.h"
 #include "results/frame_config_testing.h"
 
@@ -14,29 +12,8 @@ namespace {
 
 using report::testing::FakeReportHost;
 using report::testing::lineFileLines;
-
-// The texts of the cells of a table row line ("\pard\intbl text\cell").
-std::vector<std::string> cellsOf(const std::string& line) {
-  std::vector<std::string> out;
-  const std::string open = "\\pard\\intbl";
-  for (std::size_t p = line.find(open); p != std::string::npos; p = line.find(open, p + 1)) {
-    const std::size_t end = line.find("\\cell", p);
-    if (end == std::string::npos) break;
-    std::string t = line.substr(p + open.size(), end - p - open.size());
-    for (const char* mark : {"\\b0", "\\b"}) {
-      for (std::size_t m = t.find(mark); m != std::string::npos; m = t.find(mark)) t.erase(m, std::strlen(mark));
-    }
-    while (!t.empty() && t.front() == ' ') t.erase(0, 1);
-    out.push_back(t);
-  }
-  return out;
-}
-
-bool hasLine(const std::vector<std::string>& lines, const std::string& part) {
-  for (const auto& l : lines)
-    if (l.find(part) != std::string::npos) return true;
-  return false;
-}
+using testing::cellsOf;
+using testing::hasLine;
 
 HeaderTexts header() {
   HeaderTexts h = headerTextsOf({"3306", "Prachatice"}, {"550094", "Vimperk"}, {"789160", "Saladín"}, "5.3.2009");
@@ -88,6 +65,28 @@ TEST(ListFrame, ColumnsAndLayoutFollowTheGrid) {
   EXPECT_DOUBLE_EQ(geo.height, 6120 + 375 + 500);
   p.fitHeight = false;
   EXPECT_DOUBLE_EQ(frameGeometry(p, width).height, p.designHeight);
+}
+
+TEST(ListFrame, LayoutAnchoredToTheTerritoryBoxOrToTheDateBox) {
+  FramePlaces p;
+  const double gridWidth = 6000;
+  // The header stays; "Storno" ends with the territory box; the window is
+  // 360 wider; the grid is centred in it.
+  p.anchor = FrameAnchor::TerritoryBox;
+  p.storno.width = 975;
+  p.centreGrid = true;
+  FrameGeometry geo = frameGeometry(p, gridWidth);
+  EXPECT_DOUBLE_EQ(geo.shift, 0);
+  EXPECT_DOUBLE_EQ(geo.stornoLeft, 5880 + 2532 - 975);
+  EXPECT_DOUBLE_EQ(geo.width, 5880 + 2532 + 360);
+  EXPECT_DOUBLE_EQ(geo.gridLeft, (geo.width - gridWidth) / 2);
+  // Without a territory box the date box ends at the grid's right edge.
+  p = FramePlaces{};
+  p.datumBoxWidth = 1092;
+  geo = frameGeometry(p, gridWidth, false);
+  EXPECT_DOUBLE_EQ(geo.shift, 240 + gridWidth - (5880 + 1092));
+  EXPECT_DOUBLE_EQ(geo.stornoLeft, 240 + gridWidth - 1095);
+  EXPECT_DOUBLE_EQ(geo.gridLeft, 240);
 }
 
 struct FrameReportTest : ::testing::Test {
@@ -159,8 +158,12 @@ TEST_F(FrameReportTest, VariantsOfTitleBlockBodyAndTable) {
     if (cellsOf(l) == std::vector<std::string>{"Okres:", "3306 Prachatice", "Vyhotoveno", "1.1.2025"}) block = true;
   EXPECT_TRUE(block);
   r.title = FrameTitle::Colon;
+  r.labelBlock = FrameLabelBlock::DistrictOnlyColon;
   w.InitReport(1);
-  EXPECT_TRUE(hasLine(write(r), "k datu: 5.3.2009"));
+  const auto colon = write(r);
+  EXPECT_TRUE(hasLine(colon, "k datu: 5.3.2009"));
+  EXPECT_EQ(testing::tableRows(colon)[0],
+            (std::vector<std::string>{"Okres:", "3306 Prachatice", "Vyhotoveno:", "1.1.2025"}));
 }
 
 }  // namespace

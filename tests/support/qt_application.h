@@ -4,6 +4,9 @@
 // environment names another platform, and never destroyed (tearing Qt down
 // in static destructors crashes after a test's windows have gone).
 #include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
 
 namespace velan::testing {
 
@@ -14,6 +17,20 @@ inline QApplication& testApplication() {
   static char name[] = "velan-tests";
   static char* argv[] = {name, nullptr};
   return *new QApplication(argc, argv);
+}
+
+// Runs an action that shows a modal window (a preview) and closes that
+// window as soon as it is up; true when one was shown.
+inline bool modalShownBy(const std::function<void()>& action) {
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    if (QWidget* m = QApplication::activeModalWidget()) {
+      shown = true;
+      m->close();
+    }
+  });
+  action();
+  return shown;
 }
 
 }  // namespace velan::testing

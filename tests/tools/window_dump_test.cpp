@@ -1,7 +1,8 @@
 // window-dump on a store built from the real exchange file: the LV extract
 // of one LV as the window shows it (caption, boxes, seven grids with every
 // column), every LV with all=1, the parcel window and the parcel statistics
-// of the territory, and the exit statuses of a missing LV or parcel, an
+// of the territory, the BPEJ statistics, the building list and register and
+// the unit list, and the exit statuses of a missing LV or parcel, an
 // unknown window and a missing territory.
 #include <gtest/gtest.h>
 
@@ -171,6 +172,29 @@ TEST_F(WindowDump, ParcelWindowAndStatisticsOfTheTerritory) {
   EXPECT_TRUE(has("19\tCelkem\t124,3759\t144\t0\t\t\t\t") || has("19\tCelkem\t124.3759\t144\t0\t\t\t\t"));
   EXPECT_TRUE(has("5\tlesní pozemek\t42,0433\t42\t0\t\t\t\t") || has("5\tlesní pozemek\t42.0433\t42\t0\t\t\t\t"));
   EXPECT_EQ(run(program() + " --territory 789160 psum x=1").status, 1);
+}
+
+TEST_F(WindowDump, BpejStatisticsBuildingsAndUnitsOfTheRealFile) {
+  const DumpResult sum = run(program() + " --territory 789160 bpejsum");
+  ASSERT_EQ(sum.status, 0);
+  EXPECT_EQ(sum.lines[0], "C\tVýpis z katastru nemovitostí    k datu: 5.11.2021 - statistika BPEJ");
+  EXPECT_EQ(sum.lines[6], "0\t\tKód BPEJ\tpočet\tvýměra");
+  EXPECT_EQ(sum.lines[7], "1\t1\t83401\t3\t20133");
+  EXPECT_EQ(sum.lines.back(), "18\t18\tCelkem\t90\t711021");
+  // Buildings named by their own part of town (Saladín, not the
+  // municipality Záblatí), each once, in house-number order.
+  const DumpResult bud = run(program() + " --territory 789160 frmSoupBud intTyp=1");
+  ASSERT_EQ(bud.status, 0);
+  EXPECT_EQ(bud.lines[0], "C\tSoupis budov v KÚ");
+  ASSERT_EQ(bud.lines.size(), 6u + 1 + 8);
+  EXPECT_EQ(bud.lines[7].rfind("1\tNa parcele st.14/1\tbez čp/če\tst.14/1\t", 0), 0u) << bud.lines[7];
+  EXPECT_EQ(bud.lines[8].rfind("2\tSaladín,č.p.5\tč.p.\tst.5/1\tobjekt k bydlení\t154\t", 0), 0u) << bud.lines[8];
+  EXPECT_EQ(run(program() + " --territory 789160 frmSoupBud intTyp=2").lines[0], "C\tRejstřík budov v KÚ");
+  // No units in the file: the captions alone.
+  const DumpResult jed = run(program() + " --territory 789160 frmSoupJed");
+  ASSERT_EQ(jed.status, 0);
+  EXPECT_EQ(jed.lines.size(), 7u);
+  EXPECT_EQ(run(program() + " --territory 789160 frmSoupJed intTyp=3").status, 1);
 }
 
 }  // namespace

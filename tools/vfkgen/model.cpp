@@ -344,6 +344,8 @@ Geography makeGeography(int territories) {
     k.obec = t / 2;
     k.casobc = 400007 + 11 * t;
     k.casobcName = k.name;
+    k.casobc2 = k.casobc + 5;
+    k.casobc2Name = k.name + "-Samoty";
     k.ordinal = t % 999 + 1;
     k.index_hint = t;
     g.kus.push_back(k);

@@ -94,7 +94,12 @@ struct SharedSubjects {
 struct Geography {
   struct Okres { int code; std::string name; std::string nuts; };
   struct Obec { int code; std::string name; int okres; };
-  struct Ku { int code; std::string name; int obec; int casobc; std::string casobcName; int ordinal; int index_hint; };
+  // A territory has two parts of its municipality: the buildings with a
+  // registration number (č.e.) stand in the second.
+  struct Ku {
+    int code; std::string name; int obec; int casobc; std::string casobcName; int ordinal; int index_hint;
+    int casobc2; std::string casobc2Name;
+  };
   std::vector<Okres> okresy;
   std::vector<Obec> obce;
   std::vector<Ku> kus;

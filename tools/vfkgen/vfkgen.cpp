@@ -425,6 +425,9 @@ void Generator::writeGlobal() {
     auto c = w_.rec("CASOBC");
     c.set("KOD", num(k.casobc)).set("OBCE_KOD", num(geo_.obce[static_cast<std::size_t>(k.obec)].code)).set("NAZEV", k.casobcName).set("PLATNOST_OD", od);
     w_.emit(c);
+    auto c2 = w_.rec("CASOBC");
+    c2.set("KOD", num(k.casobc2)).set("OBCE_KOD", num(geo_.obce[static_cast<std::size_t>(k.obec)].code)).set("NAZEV", k.casobc2Name).set("PLATNOST_OD", od);
+    w_.emit(c2);
     auto m1 = w_.rec("MAPLIS");
     m1.id("ID", makeId(17, static_cast<int>(&k - geo_.kus.data()), 1)).set("OZNACENI_MAPOVEHO_LISTU", "DKM").set("PLATNOST_OD", od);
     w_.emit(m1);
@@ -526,7 +529,7 @@ void Generator::writeTerritory(const Territory& T) {
     if (b.deleted) continue;
     auto r = w_.rec("BUD");
     r.id("ID", b.id).set("STAV_DAT", "0").set("DATUM_VZNIKU", b.created.text()).set("PRIZNAK_KONTEXTU", "3").id("RIZENI_ID_VZNIKU", b.rizeni);
-    r.set("TYPBUD_KOD", num(b.typbud)).set("CAOBCE_KOD", num(T.ku->casobc));
+    r.set("TYPBUD_KOD", num(b.typbud)).set("CAOBCE_KOD", num(b.typbud == 2 ? T.ku->casobc2 : T.ku->casobc));
     if (b.number) r.set("CISLO_DOMOVNI", num(b.number));
     r.set("ZPVYBU_KOD", num(b.zpvybu)).id("TEL_ID", telId(b.lv)).set("DOCASNA_STAVBA", "n").set("JE_SOUCASTI", b.partOfLand ? "P" : "");
     w_.emit(r);
@@ -535,6 +538,7 @@ void Generator::writeTerritory(const Territory& T) {
     for (int pi : b.parcels) on += (on.empty() ? "" : ",") + T.parcels[static_cast<std::size_t>(pi)].designation();
     truth("BUD\t" + kus + "\t" + numU(b.id) + "\t" + b.numberText() + "\t" + num(lvNo(b.lv)) + "\t" + on + "\t" + num(b.typbud) +
           "\t" + num(b.zpvybu));
+    truth("BUDPART\t" + kus + "\t" + numU(b.id) + "\t" + (b.typbud == 2 ? T.ku->casobc2Name : T.ku->casobcName));
   }
   for (const auto& u : T.units) {
     if (u.deleted) continue;

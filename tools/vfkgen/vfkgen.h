@@ -64,6 +64,7 @@
 //              land-use(ZPVYPA)  type(PKN|PZE)  linked-KN-parcel-designation  protection-codes(",", RZO order)
 //   BDP      ku  designation  bpej-code(5 digits)  area
 //   BUD      ku  bud-id  number-text("č.p. 12"|"č.e. 3"|"bez čp/če")  lv  parcel-designations(",")  typbud  zpvybu
+//   BUDPART  ku  bud-id  part-of-municipality-name (CASOBC of the building)
 //   JED      ku  jed-id  unit-number-as-written  bud-id  lv  share(num/den)
 //   OWN      ku  lv  vla-id  subject-id  right-type  share(num/den, "" when none)  subject-type  partner1-id  partner2-id
 //   JPV      ku  jpv-id  right-type  section(TYPRAV SEKCE)  entitled-side  burdened-side  tel-lv  listin-ids(",")

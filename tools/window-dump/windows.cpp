@@ -1,6 +1,8 @@
 // The windows that window-dump opens: one entry each (window_dump.h).
 #include <QApplication>
 
+#include "bpej_buildings/qt/bpejsum.h"
+#include "bpej_buildings/qt/building_windows.h"
 #include "lv/qt/nkn_form.h"
 #include "parcels/database_statistics.h"
 #include "parcels/parcel_list_file.h"
@@ -155,6 +157,38 @@ int dumpStatistikaParcel(DumpRun& run) {
   return 0;
 }
 
+// intTyp=1 (list, the default) or 2 (register).
+int typInput(const DumpRun& run) {
+  if (!run.inputs.count("intTyp")) return 1;
+  const long long typ = numberInput(run.inputs, "intTyp");
+  if (typ != 1 && typ != 2) throw UsageError("intTyp= bere hodnotu 1 nebo 2");
+  return static_cast<int>(typ);
+}
+
+// bpejsum, the BPEJ statistics: no input.
+int dumpBpejsum(DumpRun& run) {
+  bpej_buildings::Bpejsum form(run.context);
+  QApplication::processEvents();
+  dumpListWindow(run, form, 0);
+  return 0;
+}
+
+// frmSoupBud, the building list (intTyp=1) or register (intTyp=2).
+int dumpSoupBud(DumpRun& run) {
+  bpej_buildings::FrmSoupBud form(run.context, typInput(run));
+  QApplication::processEvents();
+  dumpListWindow(run, form, 0);
+  return 0;
+}
+
+// frmSoupJed, the unit list (intTyp=1) or register (intTyp=2).
+int dumpSoupJed(DumpRun& run) {
+  bpej_buildings::FrmSoupJed form(run.context, typInput(run));
+  QApplication::processEvents();
+  dumpListWindow(run, form, 0);
+  return 0;
+}
+
 }  // namespace
 
 const std::vector<WindowEntry>& registeredWindows() {
@@ -169,6 +203,9 @@ const std::vector<WindowEntry>& registeredWindows() {
       {"pForm", true, {"strCisloParcely"}, dumpPForm},
       {"psum", true, {}, dumpPsum},
       {"StatistikaParcel", false, {"out"}, dumpStatistikaParcel},
+      {"bpejsum", true, {}, dumpBpejsum},
+      {"frmSoupBud", true, {"intTyp"}, dumpSoupBud},
+      {"frmSoupJed", true, {"intTyp"}, dumpSoupJed},
   };
   return windows;
 }

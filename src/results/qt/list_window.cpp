@@ -78,29 +78,29 @@ void ListWindow::build() {
   // The grid first: its width gives the layout.
   const platform::QtTextMeasurer measurer(config_.font);
   const double gridWidth = setupFrameGrid(grid_, config_, measurer);
-  geometry_ = results::frameGeometry(p, gridWidth);
+  geometry_ = results::frameGeometry(p, gridWidth, !config_.labels.katUz.empty());
   grid_.setRows(1);
 
   // Header boxes: the left column stays, the right one moves with the grid.
-  const auto header = [&](const std::string& text, bool right, double top) -> QLineEdit* {
+  const auto header = [&](const std::string& text, bool right, double top, double width) -> QLineEdit* {
     if (text.empty()) return nullptr;
     if (right) {
       label(text, p.rightLabel, top, p.rightLabelWidth, p.labelHeight, true);
-      return box(p.rightBox, top, p.rightBoxWidth, p.boxHeight, true);
+      return box(p.rightBox, top, width, p.boxHeight, true);
     }
     label(text, p.leftLabel, top, p.leftLabelWidth, p.labelHeight);
-    return box(p.leftBox, top, p.leftBoxWidth, p.boxHeight);
+    return box(p.leftBox, top, width, p.boxHeight);
   };
-  okres_ = header(config_.labels.okres, false, p.row1);
-  obec_ = header(config_.labels.obec, false, p.row2);
-  katUz_ = header(config_.labels.katUz, true, p.row1);
-  datum_ = header(config_.labels.datum, true, p.row2);
+  okres_ = header(config_.labels.okres, false, p.row1, p.leftBoxWidth);
+  obec_ = header(config_.labels.obec, false, p.row2, p.leftBoxWidth);
+  katUz_ = header(config_.labels.katUz, true, p.row1, p.rightBoxWidth);
+  datum_ = header(config_.labels.datum, true, p.row2, p.datumBoxWidth);
   if (katUz_) onDoubleClick(katUz_, [this] { katUzDoubleClicked(); });
   fillHeaderBoxes();
 
   view_ = new platform::GridView(&grid_, this);
   view_->setGridFont(config_.font);
-  place(view_, p.gridLeft, p.gridTop, gridWidth, p.gridHeight);
+  place(view_, geometry_.gridLeft, p.gridTop, gridWidth, p.gridHeight);
   connect(view_, &platform::GridView::cellDoubleClicked, this, [this](int r, int c) { gridDoubleClicked(r, c); });
   platform::connectColumnSearch(view_, &search_);
 

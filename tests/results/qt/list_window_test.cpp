@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <filesystem>
 
 #include "main/navigator.h"
@@ -187,15 +186,7 @@ TEST(ListWindow, ReportPrintoutAndExportReadBack) {
   EXPECT_NE(text.find("Zkušební sestava"), std::string::npos) << text;
   EXPECT_NE(text.find("st.15"), std::string::npos);
   // "Náhled": the preview window over the same pages.
-  bool previewShown = false;
-  QTimer::singleShot(0, [&] {
-    if (QWidget* m = QApplication::activeModalWidget()) {
-      previewShown = true;
-      m->close();
-    }
-  });
-  w.cmdNahled()->click();
-  EXPECT_TRUE(previewShown);
+  EXPECT_TRUE(velan::testing::modalShownBy([&] { w.cmdNahled()->click(); }));
 
   // "Export XLS": the visible columns, areas as numbers, LV numbers as text.
   const fs::path xlsx = p.tmp.path() / "seznam.xlsx";

@@ -281,9 +281,21 @@ std::string_view storedSlice(FieldKind kind, std::string_view content, bool utf8
   return content;
 }
 
+// True when the slice is stored as it stands: plain ASCII, and no quote or
+// ";" in a text.
+bool storedAsItStands(std::string_view slice, bool text) {
+  for (char c : slice)
+    if (static_cast<unsigned char>(c) >= 0x80 || (text && (c == '"' || c == ';'))) return false;
+  return true;
+}
+
 // Stored form as UTF-8.
 void appendUtf8(std::string& out, FieldKind kind, std::string_view slice, VfkEncoding enc) {
   const bool text = kind == FieldKind::Text;
+  if (storedAsItStands(slice, text)) {  // the common case
+    out.append(slice);
+    return;
+  }
   if (enc == VfkEncoding::Utf8) {
     if (!text) {
       out += slice;
@@ -306,6 +318,10 @@ void appendUtf8(std::string& out, FieldKind kind, std::string_view slice, VfkEnc
 // Stored form as code page 1250 bytes.
 void appendCp1250(std::string& out, FieldKind kind, std::string_view slice, VfkEncoding enc) {
   const bool text = kind == FieldKind::Text;
+  if (storedAsItStands(slice, text)) {  // the common case
+    out.append(slice);
+    return;
+  }
   auto mapped = [text](char c) { return (text && (c == '"' || c == ';')) ? ' ' : c; };
   switch (enc) {
     case VfkEncoding::Cp1250:

@@ -159,7 +159,9 @@ void checkAgainstTruth(const Generated& g) {
       }
     }
     EXPECT_EQ(wrong, 0u) << kBlockNames[static_cast<std::size_t>(b)];
-    if (b == block::OBJRIZ) EXPECT_EQ(earlier > 0, g.realMix) << "objects naming earlier parcels";
+    if (b == block::OBJRIZ) {
+      EXPECT_EQ(earlier > 0, g.realMix) << "objects naming earlier parcels";
+    }
   }
 
   // Subjects: in every territory where they hold ownership, directly or as a
@@ -206,50 +208,92 @@ TEST(GeneratedSplit, RealMixInUtf8) {
 namespace velan::import {
 namespace {
 
-TEST(GeneratedFile, FieldsAreTakenByTheNamesOfTheHeader) {
-  const fs::path dir = fs::temp_directory_path() / ("velan_vfk_names_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  vfkgen::Options o;
-  o.out = (dir / "g.vfk").string();
-  o.territories = 2;
-  o.parcels = 60;
-  o.format = vfkgen::Format::V60;
-  vfkgen::generate(o);
-  const std::string file = platform::readFile(o.out);
-  fs::remove_all(dir);
+// A generated file of two territories, edited as a user might edit a real
+// file's headers, and read again; in both formats, whose field lists differ.
+class HeaderNames : public ::testing::TestWithParam<vfkgen::Format> {
+ protected:
+  void SetUp() override {
+    const fs::path dir = fs::temp_directory_path() / ("velan_vfk_names_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    vfkgen::Options o;
+    o.out = (dir / "g.vfk").string();
+    o.territories = 2;
+    o.parcels = 60;
+    o.format = GetParam();
+    vfkgen::generate(o);
+    file_ = platform::readFile(o.out);
+    fs::remove_all(dir);
+  }
 
-  HeadlessProgress progress(nullptr, false);
-  NullProtocol protocol;
-  auto read = [&](const std::string& bytes) { return readVfkBytes(bytes, "g.vfk", progress, protocol); };
-  // The stored PAR table and the query file of the first territory.
-  auto stored = [&](const VfkData& d) {
-    TerritorySplit split(d, progress, protocol);
+  std::unique_ptr<VfkData> read(const std::string& bytes) { return readVfkBytes(bytes, "g.vfk", progress_, protocol_); }
+  // The query file of the first territory: what it stores of every block.
+  std::string query(const VfkData& d) {
+    TerritorySplit split(d, progress_, protocol_);
     SplitSource source(d, split);
-    return std::make_pair(d.block(block::PAR).table(),
-                          buildTerritoryVersion(source, split.territories()[0].codeText, true).query);
-  };
-  const auto original = read(file);
-  const auto [table, query] = stored(*original);
+    return buildTerritoryVersion(source, split.territories()[0].codeText, true).query;
+  }
 
-  // Two fields in the other order: the same store.
-  const std::size_t stem = test::headerItem(file, "PAR", "KMENOVE_CISLO_PAR"), area = test::headerItem(file, "PAR", "VYMERA_PARCELY");
+  std::string file_;
+  HeadlessProgress progress_{nullptr, false};
+  NullProtocol protocol_;
+};
+
+TEST_P(HeaderNames, FieldsInAnotherOrderAndUnknownFieldsLeaveTheStoreAsItWas) {
+  const auto original = read(file_);
+  const std::string stored = query(*original);
+  using Items = std::vector<std::string>;
+  const std::size_t stem = test::headerItem(file_, "PAR", "KMENOVE_CISLO_PAR"),
+                    area = test::headerItem(file_, "PAR", "VYMERA_PARCELY");
   ASSERT_NE(stem, std::string::npos);
-  const auto swapped = read(test::editBlock(file, "PAR", [&](auto& items) { std::swap(items[stem], items[area]); }));
-  const auto [swappedTable, swappedQuery] = stored(*swapped);
-  EXPECT_EQ(swappedTable, table);
-  EXPECT_EQ(swappedQuery, query);
+  ASSERT_NE(area, std::string::npos);
+  auto reversed = [](Items& items) { std::reverse(items.begin(), items.end()); };
+  const std::pair<const char*, std::string> cases[] = {
+      {"PAR", test::editBlock(file_, "PAR", [&](Items& items) { std::swap(items[stem], items[area]); })},
+      {"BUD", test::editBlock(file_, "BUD", reversed)},
+      {"OPSUB", test::editBlock(file_, "OPSUB", reversed)},
+      {"VLA", test::withField(file_, "VLA", 0, "NOVA_POLOZKA T20", "\"x;y\"")},
+      {"TEL", test::withField(file_, "TEL", std::string::npos, "NOVE_CISLO N10", "12")},
+      {"PAR", test::withField(file_, "PAR", 3, "POZNAMKA T10", "\"\"")},
+  };
+  for (const auto& [name, edited] : cases) {
+    SCOPED_TRACE(name);
+    ASSERT_NE(edited, file_);
+    const auto data = read(edited);
+    EXPECT_EQ(data->block(blockNumber(name)).table(), original->block(blockNumber(name)).table());
+    EXPECT_EQ(query(*data), stored);
+  }
+}
 
+TEST_P(HeaderNames, AMissingFieldIsEmptyUnlessTheProgramReadsIt) {
+  const auto original = read(file_);
   // A field that nothing reads left out: stored empty, all else the same.
-  const auto without = read(test::withoutField(file, "PAR", "CENA_NEMOVITOSTI"));
-  store::Table expected = table;
+  const auto without = read(test::withoutField(file_, "PAR", "CENA_NEMOVITOSTI"));
+  store::Table expected = original->block(block::PAR).table();
   for (int r = 1; r <= expected.lastRecord(); ++r) expected.at(store::col::PAR::CENA_NEMOVITOSTI, r).clear();
   EXPECT_EQ(without->block(block::PAR).table(), expected);
 
-  // A field that the import reads left out: the file is refused, naming both.
-  const std::string refused = test::refusalOf(test::withoutField(file, "PAR", "PODDELENI_CISLA_PAR"));
-  EXPECT_NE(refused.find("Datový blok PAR"), std::string::npos) << refused;
-  EXPECT_NE(refused.find("PODDELENI_CISLA_PAR"), std::string::npos) << refused;
+  // A field that the import, the loader or a window reads left out: the file
+  // is refused, naming block and field.
+  const std::pair<const char*, const char*> needed[] = {
+      {"PAR", "PODDELENI_CISLA_PAR"}, {"PAR", "TEL_ID"},    {"BUD", "CISLO_DOMOVNI"}, {"JED", "BUD_ID"},
+      {"OPSUB", "PRIJMENI"},          {"VLA", "TEL_ID"},    {"JPV", "TYPRAV_KOD"},    {"LISTIN", "ZHOTOVITEL"},
+      {"RZO", "ZPOCHR_KOD"},          {"OBJRIZ", "PAR_ID"}, {"RIZKU", "RIZENI_ID"},   {"KATUZE", "NAZEV"},
+  };
+  for (const auto& [name, field] : needed) {
+    SCOPED_TRACE(std::string(name) + " " + field);
+    ASSERT_NE(test::headerItem(file_, name, field), std::string::npos);
+    const std::string refused = test::refusalOf(test::withoutField(file_, name, field));
+    EXPECT_NE(refused.find(std::string("Datový blok ") + name + " "), std::string::npos) << refused;
+    EXPECT_NE(refused.find(std::string("potřebuje: ") + field + "."), std::string::npos) << refused;
+  }
+
+  // A field named twice is refused too.
+  const std::string twice = test::refusalOf(test::withField(file_, "PAR", std::string::npos, "KMENOVE_CISLO_PAR N5", "1"));
+  EXPECT_NE(twice.find("uvádí položku KMENOVE_CISLO_PAR dvakrát"), std::string::npos) << twice;
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, HeaderNames, ::testing::Values(vfkgen::Format::V32, vfkgen::Format::V60),
+                         [](const auto& info) { return info.param == vfkgen::Format::V32 ? "V32" : "V60"; });
 
 }  // namespace
 }  // namespace velan::import

@@ -1,7 +1,9 @@
 #pragma once
 // Small exchange files built inside the tests.
+#include <algorithm>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -132,8 +134,10 @@ inline std::vector<std::string> lineItems(const std::string& line) {
 }
 
 // A file with the header and data lines of one block edited item by item
-// (`edit` gets the items after the first, and changes, reorders or drops
-// them); lines end in CR LF.
+// (`edit` gets the items after the first, and changes, reorders, adds or
+// drops them; given a second parameter, it learns whether the line is the
+// header); lines end in CR LF. A record continued on further lines is
+// edited in its first line only.
 template <typename Edit>
 std::string editBlock(const std::string& file, const std::string& name, Edit edit) {
   std::string out;
@@ -142,10 +146,14 @@ std::string editBlock(const std::string& file, const std::string& name, Edit edi
     std::size_t end = file.find("\r\n", start);
     if (end == std::string::npos) end = file.size();
     std::string line = file.substr(start, end - start);
-    if (line.rfind("&B" + name + ";", 0) == 0 || line.rfind("&D" + name + ";", 0) == 0) {
+    const bool header = line.rfind("&B" + name + ";", 0) == 0;
+    if (header || line.rfind("&D" + name + ";", 0) == 0) {
       std::vector<std::string> items = lineItems(line);
       std::vector<std::string> fields(items.begin() + 1, items.end());
-      edit(fields);
+      if constexpr (std::is_invocable_v<Edit&, std::vector<std::string>&, bool>)
+        edit(fields, header);
+      else
+        edit(fields);
       line = items[0];
       for (const std::string& f : fields) line += ";" + f;
     }
@@ -172,6 +180,16 @@ inline std::string withoutField(const std::string& file, const std::string& name
   const std::size_t at = headerItem(file, name, field);
   return editBlock(file, name, [&](std::vector<std::string>& items) {
     if (at < items.size()) items.erase(items.begin() + static_cast<std::ptrdiff_t>(at));
+  });
+}
+
+// The file with one more field in a block: `definition` ("NAME T20") in the
+// header and `value` in every data line, at item `at` (after the block name;
+// beyond the end: last).
+inline std::string withField(const std::string& file, const std::string& name, std::size_t at,
+                             const std::string& definition, const std::string& value) {
+  return editBlock(file, name, [&](std::vector<std::string>& items, bool header) {
+    items.insert(items.begin() + static_cast<std::ptrdiff_t>(std::min(at, items.size())), header ? definition : value);
   });
 }
 

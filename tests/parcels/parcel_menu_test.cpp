@@ -3,7 +3,10 @@
 // parcel window of the menu, "Statistika parcel v KÚ" built anew, the
 // statistics of a territory box brought forward while they are current and
 // rebuilt when the territory changed, and the LV window's parcel links and
-// territory box (also in a window that outlived the loaded territory).
+// territory box (also in a window that outlived the loaded territory);
+// "Soupis parcel v KÚ" through the filter dialog, "Informace o vybraných
+// parcelách" from a list file with its report, export and stale links, and
+// the territory check of the list commands.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -13,13 +16,23 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <filesystem>
+#include <fstream>
+
 #include "lv/qt/nkn_form.h"
 #include "main/navigator.h"
+#include "parcels/parcel_list_file.h"
 #include "parcels/qt/frm_par_cis.h"
+#include "parcels/qt/frm_par_xls.h"
 #include "parcels/qt/frm_soup_par.h"
 #include "parcels/qt/p_form.h"
 #include "parcels/qt/psum.h"
 #include "platform/dialogs_fake.h"
+#include "platform/workbook.h"
+#include "report/report_fixture.h"
+#include "results/qt/frm_vyb_par.h"
+#include "session/shared_checks.h"
+#include "support/store_testing.h"
 #include "support/program_window_testing.h"
 #include "support/qt_application.h"
 
@@ -185,6 +198,115 @@ TEST(ParcelMenu, LvWindowLinksOpenTheParcelWindowsAndRefuseWhenStale) {
   EXPECT_EQ(m.dialogs.messages()[0].text, results::kOknoJinehoKU);
   EXPECT_EQ(m.dialogs.messages()[1].text, results::kOknoJinehoKU);
   EXPECT_TRUE(m.shown<PForm>().empty());
+}
+
+// Clicks item `k` of a frame of the filter dialog (unless k < 0), then OK
+// or Storno, once the dialog is shown.
+void answerFilterDialog(results::FilterFrame frame, int k, bool ok) {
+  QTimer::singleShot(0, [=] {
+    auto* d = qobject_cast<results::FrmVybPar*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(d);
+    if (k >= 0) d->item(frame, k)->click();
+    (ok ? d->bttnOK() : d->bttnStorno())->click();
+  });
+}
+
+TEST(ParcelMenu, ParcelListAndListedParcelsFromTheirCommands) {
+  velan::testing::testApplication();
+  MainWindow m;
+  // Without a territory each list command says so and opens nothing.
+  for (const char* command : {"mnuSoupPar", "mnuSrovSest", "ParXls"}) {
+    m.dialogs.clear();
+    m.w.item(command)->trigger();
+    ASSERT_EQ(m.dialogs.messages().size(), 1u) << command;
+    EXPECT_EQ(m.dialogs.messages()[0].text, "Není vybráno katastrální území.") << command;
+  }
+  EXPECT_TRUE(m.shown<FrmSoupPar>().empty());
+  m.loadTerritory();
+
+  // "Soupis parcel v KÚ": KN parcels; a cancelled dialog keeps the list.
+  answerFilterDialog(results::FilterFrame::Numbering, 1, true);
+  m.w.item("mnuSoupPar")->trigger();
+  auto lists = m.shown<FrmSoupPar>();
+  ASSERT_EQ(lists.size(), 1u);
+  EXPECT_EQ(lists[0]->windowTitle().toStdString(), "Soupis parcel KN v KÚ");
+  EXPECT_GT(lists[0]->grid().rows(), 1);
+  answerFilterDialog(results::FilterFrame::Numbering, -1, false);
+  m.w.item("mnuSoupPar")->trigger();
+  EXPECT_EQ(m.shown<FrmSoupPar>(), lists);
+
+  // "Informace o vybraných parcelách": a missing file is reported.
+  store::testing::TempFolder tmp;
+  const std::filesystem::path missing = tmp.path() / "chybi.txt";
+  m.dialogs.clear();
+  m.dialogs.answerFile(missing.string());
+  m.w.item("ParXls")->trigger();
+  ASSERT_EQ(m.dialogs.messages().size(), 1u);
+  EXPECT_EQ(m.dialogs.messages()[0].text, "Soubor " + missing.string() + " neexistuje nebo je prazdny.");
+  EXPECT_TRUE(m.shown<FrmParXls>().empty());
+  // A text list: a parcel of an LV with owners, and a heading that is no
+  // parcel number.
+  std::map<std::string, int> owners;
+  for (const auto& o : m.g.facts("OWN")) ++owners[o[2]];
+  std::string parcel;
+  int lines = 0;
+  for (const auto& p : m.g.facts("PAR"))
+    if (parcel.empty() && owners.count(p[4])) {
+      parcel = p[2];
+      lines = owners[p[4]];
+    }
+  ASSERT_FALSE(parcel.empty());
+  const std::filesystem::path list = tmp.path() / "seznam.txt";
+  std::ofstream(list) << "Parcela\r\n" << parcel << "\r\n";
+  m.dialogs.clear();
+  m.dialogs.answerFile(list.string());
+  m.w.item("ParXls")->trigger();
+  ASSERT_EQ(m.dialogs.messages().size(), 1u);
+  EXPECT_EQ(m.dialogs.messages()[0].text, skippedMessage(1));
+  auto listed = m.shown<FrmParXls>();
+  ASSERT_EQ(listed.size(), 1u);
+  FrmParXls& x = *listed[0];
+  EXPECT_EQ(x.windowTitle().toStdString(), kParXlsCaption);
+  const platform::GridModel& grid = x.grid();
+  ASSERT_EQ(grid.rows(), 2 + lines);
+  EXPECT_EQ(grid.text(1, results::ParcelCol::PARCELA), parcel);
+  const std::string owner = grid.text(2, 0);
+  EXPECT_TRUE(grid.mergeRow(2));
+
+  // Its report: the second title, an owner line as one cell across the table.
+  report::testing::FakeReportHost host;
+  report::ReportWriter writer{host, report::testing::scratchDir()};
+  results::writeFrameReport(writer, 1, x.report());
+  const std::vector<std::string> written = report::testing::lineFileLines(writer);
+  // (A long line wraps onto continuation rows of the same single cell.)
+  const std::string start = "\\pard\\intbl " + owner.substr(0, 12);
+  const auto line = std::find_if(written.begin(), written.end(),
+                                 [&](const std::string& l) { return l.find(start) != std::string::npos; });
+  ASSERT_NE(line, written.end()) << owner << "\n" << platform::join(written, '\n');
+  EXPECT_EQ(line->find("\\cellx"), line->rfind("\\cellx")) << "one cell across the table: " << *line;
+  EXPECT_NE(std::find_if(written.begin(), written.end(),
+                         [](const std::string& l) { return l.find(kParXlsCaption) != std::string::npos; }),
+            written.end());
+  // Its export: the owner line once, in column B.
+  const std::filesystem::path book = tmp.path() / "parcely.xlsx";
+  m.dialogs.answerFile(book.string());
+  ASSERT_TRUE(x.exportXls());
+  const platform::SheetRead sheet = platform::readSheet(book);
+  ASSERT_TRUE(sheet.ok) << sheet.error;
+  ASSERT_GE(sheet.rows.size(), 3u);
+  EXPECT_EQ(platform::trim(sheet.rows[1][0].text), parcel);
+  EXPECT_EQ(sheet.rows[2][0].text, "");
+  EXPECT_EQ(sheet.rows[2][1].text, owner);
+  EXPECT_EQ(sheet.rows[2].size(), 2u);
+
+  // Another territory loaded: the rows stay, the links refuse.
+  ++m.session.loadGeneration;
+  m.dialogs.clear();
+  x.gridDoubleClicked(1, results::ParcelCol::PARCELA);
+  ASSERT_EQ(m.dialogs.messages().size(), 1u);
+  EXPECT_EQ(m.dialogs.messages()[0].text, results::kOknoJinehoKU);
+  EXPECT_TRUE(m.shown<PForm>().empty());
+  EXPECT_EQ(x.grid().rows(), 2 + lines);
 }
 
 }  // namespace

@@ -246,5 +246,18 @@ TEST(ParcelListsGenerated, ListedParcelsWithTheOwnersOfTheirOwnLv) {
   }
 }
 
+TEST(ListedParcels, OwnerLabelByCharacteristicCodeThenSubjectType) {
+  struct Case {
+    const char *charos, *subjectType, *label;
+  } cases[] = {
+      {"1", "BSM", "SJM"}, {"2", "OFO", "OFO"}, {"3", "OPO", "ČR"},  {"4", "OPO", "ČR"},
+      {"1", "OPO", "SJM"}, {"5", "OPO", "OPO"}, {"", "OPO", "OPO"},  {"10", "", "OPO"},
+      // Codes outside 1 to 4: a natural person or a married couple is
+      // never labelled as a legal person.
+      {"25", "OFO", "OFO"}, {"16", "BSM", "SJM"}, {"", "OFO", "OFO"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ownerLabel(c.charos, c.subjectType), c.label) << c.charos << " " << c.subjectType;
+}
+
 }  // namespace
 }  // namespace velan::parcels

@@ -7,6 +7,7 @@
 #include "main/import_menu.h"
 #include "main/lv_menu.h"
 #include "main/parcel_menu.h"
+#include "main/owners_menu.h"
 #include "main/territory_choice_qt.h"
 
 namespace velan::ui {
@@ -26,6 +27,8 @@ void wireCommands(FrmKatastr& w) {
   wireBuildingCommands(w);
   // "BPEJ": the BPEJ lists and statistics.
   wireBpejCommands(w);
+  // "Hledání vlastníků" and the LV summary.
+  wireOwnerCommands(w);
   // "Konec": ends the program at once; nothing is asked or saved.
   w.setCommand("mnuKonec", [&w] {
     if (w.endProgram) w.endProgram(0);

@@ -3,6 +3,8 @@
 #include "lv/qt/nkn_form.h"
 #include "main/frm_verze.h"
 #include "main/window_slots_qt.h"
+#include "owners/qt/frm_uhrn_lv.h"
+#include "owners/qt/vla_form.h"
 #include "parcels/qt/p_form.h"
 #include "parcels/qt/psum.h"
 #include "report/report_writer.h"
@@ -102,14 +104,44 @@ void ProgramNavigator::showParcelStatistics() {
   }
 }
 
+// The owner list of a name or an RČ/IČO of the loaded territory in a new
+// window; nothing found: the check's message, no window.
+void ProgramNavigator::openOwners(int mode, const std::string& key) {
+  if (!opens(results::LinkTarget::Owner) || (mode != 1 && mode != 2)) return;
+  auto search = owners::checkedOwnerSearch(mode, key, data_, dialogs_);
+  if (!search) return;
+  showInSlot<owners::VlaForm>([&] { return new owners::VlaForm(context(), std::move(*search)); });
+}
+
 // Targets whose windows are not built yet: their links are not painted, so
 // these are reached only through a switched-off target and do nothing.
-void ProgramNavigator::openOwners(int, const std::string&) {}
 void ProgramNavigator::openBpejList(std::int32_t code) {
   if (opens(results::LinkTarget::Bpej)) s_.lngKodBPEJ = code;
 }
-void ProgramNavigator::openLvSummary(std::int32_t) {}
 void ProgramNavigator::openLvComparison(std::int32_t) {}
+
+std::string ProgramNavigator::summaryKey(std::int32_t lv) const {
+  return std::to_string(lv) + "@" + std::to_string(s_.loadGeneration);
+}
+
+// A double-click on an LV box: the open summary of the same LV (of the data
+// loaded now) comes to the front; otherwise the summary is shown anew.
+void ProgramNavigator::openLvSummary(std::int32_t lv) {
+  if (!opens(results::LinkTarget::LvSummary) || !store::ExistujeLV(lv, s_.sada1, dialogs_)) return;
+  s_.lngCisloLV = lv;
+  const bool changed = s_.okna.ZmenaKlice("frmuhrnlv", summaryKey(lv));
+  if (QWidget* open = shownSingle("frmuhrnlv"); open && !changed) {
+    open->raise();
+    open->activateWindow();
+    return;
+  }
+  showSingle("frmuhrnlv", new owners::FrmUhrnLV(context(), lv));
+}
+
+void ProgramNavigator::showLvSummary(std::int32_t lv) {
+  s_.okna.UlozKlicFormulare("frmuhrnlv", summaryKey(lv));
+  showSingle("frmuhrnlv", new owners::FrmUhrnLV(context(), lv));
+}
 
 bool ProgramNavigator::makeTerritoryCurrent(std::int64_t territoryCode) {
   return ui::makeTerritoryCurrent(s_, territoryCode, dialogs_, showStatus_);

@@ -28,11 +28,11 @@ namespace velan::ui {
 
 // Link targets whose windows exist.
 inline constexpr results::LinkTargets kOpenedTargets{
-    .owner = false,        // owner list
+    .owner = true,         // owner list
     .parcel = true,        // parcel window
     .bpej = false,         // parcels of a BPEJ code
     .parcelStats = true,   // parcel statistics of the territory
-    .lvSummary = false,    // LV summary
+    .lvSummary = true,     // LV summary
     .lv = true,            // LV extract
 };
 
@@ -88,6 +88,9 @@ class ProgramNavigator : public results::Navigator {
   // a double-click on an LV number in another result window does; nullptr
   // when no slot is free (the user has been told).
   lv::NknForm* openLvInSlot(std::int32_t lv);
+  // The one LV summary window for an LV (already checked), closed and shown
+  // anew; the LV is remembered for the double-click openers.
+  void showLvSummary(std::int32_t lv);
 
   // A drill-down window (any result window with intFrmIndex) in the first
   // free window slot: `make` builds it only when a slot is free (else the
@@ -120,6 +123,9 @@ class ProgramNavigator : public results::Navigator {
   std::function<void(const std::string&)> showStatus_;
   SessionData data_;
   std::map<std::string, QPointer<QWidget>> singles_;
+  // The key of the LV summary for the reload test: the LV and the data
+  // generation it was filled from.
+  std::string summaryKey(std::int32_t lv) const;
 };
 
 }  // namespace velan::ui

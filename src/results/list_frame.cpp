@@ -63,6 +63,8 @@ FrameReport frameReport(const ListFrameConfig& c, const HeaderTexts& h, const pl
   r.grid = &grid;
   r.keyColumn = c.keyColumn;
   r.stretchColumn = c.stretchColumn;
+  r.caps = c.reportCaps;
+  r.landscapeBelow = c.landscapeBelow;
   return r;
 }
 
@@ -78,28 +80,42 @@ std::string firstTitle(const FrameReport& r) {
   return title;
 }
 
+// A cap list for SetMaxWidthString: one column capped, the others not.
+std::string capString(int cols, int column, const std::string& cap) {
+  std::string caps;
+  for (int c = 0; c < cols; ++c) caps += std::string(c ? "|" : "") + (c == column ? cap : "");
+  return caps;
+}
+
 // The grid as the report's table: its caption row bold and repeated on
-// every page, the key column hidden.
-void gridTable(report::ReportWriter& w, const FrameReport& r) {
+// every page, the capped columns capped, the key column hidden. False
+// (nothing written) when a portrait report's stretch column stays too
+// narrow and the report is to start again in landscape.
+bool gridTable(report::ReportWriter& w, const FrameReport& r, bool tryingPortrait) {
   const platform::GridModel& g = *r.grid;
   w.ResetTableFormat();
   w.SetColCount(g.cols());
   w.SetRowCount(g.rows());
   w.SetBoldRows(0);
   w.FitWidthsToGrid(g);
-  if (r.keyColumn >= 0 && r.keyColumn < g.cols()) {
-    std::string caps;
-    for (int c = 0; c < g.cols(); ++c) caps += std::string(c ? "|" : "") + (c == r.keyColumn ? "0" : "");
-    w.SetMaxWidthString(caps);
+  for (const auto& [column, cap] : r.caps)
+    if (column >= 0 && column < g.cols()) w.SetMaxWidthString(capString(g.cols(), column, platform::numberText(cap)));
+  if (r.keyColumn >= 0 && r.keyColumn < g.cols()) w.SetMaxWidthString(capString(g.cols(), r.keyColumn, "0"));
+  if (r.stretchColumn > 0) {
+    const double fitted = w.GetColWidth(r.stretchColumn);
+    w.SetStretchColumn(r.stretchColumn, tryingPortrait ? 1 : 0);
+    const double stretched = w.GetColWidth(r.stretchColumn);
+    if (tryingPortrait && stretched < fitted && stretched < r.landscapeBelow) return false;
   }
-  if (r.stretchColumn > 0) w.SetStretchColumn(r.stretchColumn, 0);
   w.AddGridRows(g);
+  return true;
 }
 
 }  // namespace
 
 void writeFrameReport(report::ReportWriter& w, int kind, const FrameReport& r) {
   int orientation = r.orientation;
+  const bool tryingPortrait = r.landscapeBelow > 0 && r.stretchColumn > 0 && orientation != 2;
   w.InitReport(kind, orientation);
   const double pw = w.GetPageWidth();
   w.BeginPageHeader();
@@ -118,8 +134,15 @@ void writeFrameReport(report::ReportWriter& w, int kind, const FrameReport& r) {
   w.AddParagraph("");
   w.EndPageHeader();
   if (r.body) r.body(w, pw);
-  if (r.table) r.table(w, pw);
-  else if (r.grid) gridTable(w, r);
+  if (r.table) {
+    r.table(w, pw);
+  } else if (r.grid && !gridTable(w, r, tryingPortrait)) {
+    w.ClearPages();
+    FrameReport landscape = r;
+    landscape.orientation = 2;
+    writeFrameReport(w, kind, landscape);
+    return;
+  }
   w.CloseLineFile();
 }
 

@@ -131,6 +131,13 @@ struct ListFrameConfig {
   FrameLabelBlock labelBlock = FrameLabelBlock::Common;
   int stretchColumn = 0;     // 1-based; 0 none
   int reportOrientation = 0;  // 0 or 1 portrait, 2 landscape
+  // Report columns capped at a width (column from 0, twips), before the key
+  // column is hidden.
+  std::vector<std::pair<int, double>> reportCaps;
+  // A portrait report whose stretch column has to give up width and then
+  // stays narrower than this (twips) starts again in landscape; in portrait
+  // the narrow-column warning is then not shown. 0: never.
+  double landscapeBelow = 0;
 
   bool newChoice = false;  // "Nový výběr" shown
   // A drill-down opens a new window in one of the 20 slots; otherwise the
@@ -185,6 +192,8 @@ struct FrameReport {
   const platform::GridModel* grid = nullptr;
   int keyColumn = -1;
   int stretchColumn = 0;
+  std::vector<std::pair<int, double>> caps;
+  double landscapeBelow = 0;
   // A window's own blocks after the page header, and its own table in
   // place of the grid's; `w` is the usable page width.
   std::function<void(report::ReportWriter& writer, double w)> body;

@@ -30,13 +30,14 @@ bool isPair(const Table& opsub, int row) {
   return v && *v == 1 && opsub.get(O::OPSUB_TYPE, row) != "OPO";
 }
 
-std::string birthNumberText(const std::string& rc) {
+}  // namespace
+
+std::string TextRodnehoCisla(const std::string& rc) {
   if (platform::charCount(rc) > 6) return platform::leftChars(rc, 6) + "/" + platform::midChars(rc, 7);
   return rc;
 }
 
-// Identity of a person that is not a pair.
-std::string identityOf(const Table& opsub, int row) {
+std::string IdentitaOsoby(const Table& opsub, int row) {
   if (opsub.get(O::OPSUB_TYPE, row) == "OPO") {
     const std::string& ico = opsub.get(O::ICO, row);
     std::string text = ico;
@@ -48,8 +49,10 @@ std::string identityOf(const Table& opsub, int row) {
     }
     return text;
   }
-  return birthNumberText(opsub.get(O::RODNE_CISLO, row));
+  return TextRodnehoCisla(opsub.get(O::RODNE_CISLO, row));
 }
+
+namespace {
 
 struct Partners {
   int first = 0, second = 0;  // 0: absent
@@ -75,10 +78,10 @@ void fillOwner(const TableSet& set, int row, Table& out, int k) {
   const bool pair = isPair(opsub, row);
   const Partners p = partnersOf(set, row);
   if (pair) {
-    out.at(W::IDENTITA, k) = p.first ? birthNumberText(opsub.get(O::RODNE_CISLO, p.first)) : "";
-    out.at(W::IDENTITA_2, k) = p.second ? birthNumberText(opsub.get(O::RODNE_CISLO, p.second)) : "";
+    out.at(W::IDENTITA, k) = p.first ? TextRodnehoCisla(opsub.get(O::RODNE_CISLO, p.first)) : "";
+    out.at(W::IDENTITA_2, k) = p.second ? TextRodnehoCisla(opsub.get(O::RODNE_CISLO, p.second)) : "";
   } else {
-    out.at(W::IDENTITA, k) = identityOf(opsub, row);
+    out.at(W::IDENTITA, k) = IdentitaOsoby(opsub, row);
   }
   std::string address = AdresaOS(opsub, row);
   if (pair && address.empty()) address = p.first ? AdresaOS(opsub, p.first) : "";

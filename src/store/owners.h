@@ -38,6 +38,15 @@ inline constexpr std::string_view kTituly = "Bc.,Mgr.,Ing.,MUDr.,MVDr.,PhDr.,RND
 // are not titles.
 bool JeTitul(std::string_view word);
 
+// A birth number as shown: its first six characters, "/" and the rest (a
+// shorter one unchanged).
+std::string TextRodnehoCisla(const std::string& rc);
+// The identity of a subject row that is no joint ownership: a legal
+// person's IČO as eight digits, with "-" and the three-digit supplement when
+// there is one; otherwise the birth number as shown. Any table with the
+// subject table's fields.
+std::string IdentitaOsoby(const Table& opsub, int row);
+
 // The subject row of a subject ID (through the sorted IDs of the set); 0
 // when there is none.
 int RadekOsobyPodleID(const TableSet& set, const std::string& id);

@@ -72,7 +72,8 @@ TEST(FrmKatastr, MenuTreeAndCaptions) {
   for (const auto& def : menuTree()) items += def.items.size();
   EXPECT_EQ(items, 40u);  // the separator included
   // Commands whose windows do not exist yet are disabled, never placeholders.
-  EXPECT_FALSE(t.w.item("mnuUhrnLV")->isEnabled());
+  EXPECT_FALSE(t.w.item("mnuCasHorVbr")->isEnabled());
+  EXPECT_TRUE(t.w.item("mnuUhrnLV")->isEnabled());
   EXPECT_TRUE(t.w.item("mnuNknLv")->isEnabled());
   EXPECT_TRUE(t.w.item("mnuNknImport")->isEnabled());
   EXPECT_TRUE(t.w.item("mnuAbout")->isEnabled());

@@ -47,11 +47,7 @@ struct MainWindow : velan::testing::ProgramWindow {
   void loadTerritory() { velan::testing::loadGenerated(session, g); }
   template <class W>
   std::vector<W*> shown() {
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    std::vector<W*> out;
-    for (QWidget* top : QApplication::topLevelWidgets())
-      if (auto* f = qobject_cast<W*>(top); f && f->isVisible()) out.push_back(f);
-    return out;
+    return velan::testing::shownWindows<W>();
   }
   ~MainWindow() {
     session.okna.ZrusFormulare();

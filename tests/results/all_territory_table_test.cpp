@@ -12,6 +12,7 @@
 #include "platform/text.h"
 #include "results/all_territory_table.h"
 #include "store/columns.h"
+#include "support/all_territory_testing.h"
 #include "support/store_testing.h"
 
 namespace velan::results {
@@ -19,50 +20,17 @@ namespace {
 
 namespace fs = std::filesystem;
 using O = store::col::OPSUB;
-using Record = std::vector<std::string>;
 
-void putU16(std::string& out, std::size_t v) {
-  out.push_back(static_cast<char>(v & 0xFF));
-  out.push_back(static_cast<char>((v >> 8) & 0xFF));
-}
-void putI32(std::string& out, std::int32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF));
-}
+using store::testing::Record;
+using store::testing::subjectRecord;
 
-// A subject record of `width` fields (UTF-8 texts written as code page 1250).
 Record subject(const std::string& id, const std::string& ku, const std::string& surname, int width = 33) {
-  Record r(static_cast<std::size_t>(width));
-  r[O::ID] = id;
-  r[O::KATUZE_KOD] = ku;
-  r[O::SEZNAM_LV] = "12;14";
-  r[O::OPSUB_TYPE] = "OFO";
-  r[O::CHAROS_KOD] = "2";
-  r[O::JMENO] = "Jan";
-  r[O::PRIJMENI] = surname;
-  r[O::OBEC] = "Písek";
-  if (width == 33) {
-    r[O::MESTSKA_CAST] = "Budějovické Předměstí";
-    r[O::CP_CE] = "1";
-  }
-  return r;
+  return subjectRecord(id, ku, surname, width);
 }
-
-// The bytes of a table block: header F and R, then the records as given.
 std::string block(int lastField, std::int32_t count, const std::vector<Record>& records) {
-  std::string out;
-  putI32(out, lastField);
-  putI32(out, count);
-  for (const Record& r : records)
-    for (const std::string& f : r) {
-      const std::string bytes = platform::utf8ToCp1250(f);
-      putU16(out, bytes.size());
-      out += bytes;
-    }
-  return out;
+  return store::testing::tableBlock(lastField, count, records);
 }
-std::string block(int lastField, const std::vector<Record>& records) {
-  return block(lastField, static_cast<std::int32_t>(records.size()), records);
-}
+std::string block(int lastField, const std::vector<Record>& records) { return store::testing::tableBlock(lastField, records); }
 
 struct Files {
   store::testing::TempFolder tmp;

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <cstring>
+
 #include "report/report_fixture.h"
 #include "results/frame_config_testing.h"
 
@@ -164,6 +168,30 @@ TEST_F(FrameReportTest, VariantsOfTitleBlockBodyAndTable) {
   EXPECT_TRUE(hasLine(colon, "k datu: 5.3.2009"));
   EXPECT_EQ(testing::tableRows(colon)[0],
             (std::vector<std::string>{"Okres:", "3306 Prachatice", "Vyhotoveno:", "1.1.2025"}));
+}
+
+TEST_F(FrameReportTest, CappedColumnsAndTheLandscapeRule) {
+  FrameReport r = frameReport(testing::testListConfig(), header(), g);
+  r.caps = {{2, 3000}};
+  r.landscapeBelow = 1000;
+  r.stretchColumn = 2;
+  // Narrow: portrait (a short stretch column that needs not give up width
+  // stays), the capped column as it was.
+  auto lines = write(r);
+  EXPECT_EQ(w.orientation(), 1);
+  EXPECT_TRUE(hasLine(lines, "st.5"));
+  // A column wider than a portrait page: the stretch column would fall
+  // below 1000 twips, so the report starts again in landscape (once), its
+  // capped column no wider than 3000 twips, without a warning.
+  g.setText(1, 0, std::string(90, 'W'));
+  g.setText(2, 2, std::string(80, '9'));
+  w.InitReport(1);
+  lines = write(r);
+  EXPECT_EQ(w.orientation(), 2);
+  EXPECT_LE(w.GetColWidth(3), 3000);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("5.3.2009") != std::string::npos; }), 1)
+      << "the portrait attempt leaves nothing behind";
+  EXPECT_TRUE(host.messages.empty());
 }
 
 }  // namespace

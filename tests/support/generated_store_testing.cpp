@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <tuple>
 #include <memory>
 #include <unistd.h>
 
@@ -22,8 +23,10 @@ std::vector<Fields> GeneratedStore::facts(const std::string& kind) const {
 
 namespace {
 
-std::map<std::pair<int, std::uint64_t>, std::unique_ptr<GeneratedStore>>& stores() {
-  static auto* all = new std::map<std::pair<int, std::uint64_t>, std::unique_ptr<GeneratedStore>>;
+using Key = std::tuple<int, std::uint64_t, int>;
+
+std::map<Key, std::unique_ptr<GeneratedStore>>& stores() {
+  static auto* all = new std::map<Key, std::unique_ptr<GeneratedStore>>;
   return *all;
 }
 
@@ -38,19 +41,20 @@ void removeStores() {
 }  // namespace
 
 GeneratedStore& generatedStore(const GeneratedOptions& options) {
-  auto& slot = stores()[{options.parcels, options.seed}];
+  auto& slot = stores()[{options.parcels, options.seed, options.territories}];
   if (slot) return *slot;
   if (stores().size() == 1) std::atexit(removeStores);
   slot = std::make_unique<GeneratedStore>();
   GeneratedStore& w = *slot;
   w.dir = fs::temp_directory_path() / ("velan-generated-" + std::to_string(::getpid()) + "-" +
-                                       std::to_string(options.parcels) + "-" + std::to_string(options.seed));
+                                       std::to_string(options.parcels) + "-" + std::to_string(options.seed) + "-" +
+                                       std::to_string(options.territories));
   fs::remove_all(w.dir);
   fs::create_directories(w.dir);
   vfkgen::Options o;
   o.out = (w.dir / "gen.vfk").string();
   o.truth = (w.dir / "gen.truth").string();
-  o.territories = 1;
+  o.territories = options.territories;
   o.parcels = options.parcels;
   o.seed = options.seed;
   vfkgen::generate(o);

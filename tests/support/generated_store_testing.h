@@ -1,7 +1,8 @@
 #pragma once
-// A generated territory (tools/vfkgen) built into a store through the
-// import and loaded as table set 1, with its ground truth; built once per
-// test program for each size and seed, removed at exit.
+// A generated territory (or several) (tools/vfkgen) built into a store
+// through the import, the first loaded as table set 1, with its ground
+// truth; built once per test program for each size, seed and territory
+// count, removed at exit.
 //
 //   const GeneratedStore& g = generatedStore({400, 5});
 //   g.set.matTabPAR ...        g.facts("PAR")  // ground truth of the territory
@@ -38,9 +39,10 @@ struct GeneratedStore {
 struct GeneratedOptions {
   int parcels = 400;
   std::uint64_t seed = 5;
+  int territories = 1;
 };
 
-// One territory of that size and seed.
+// Territories of that size and seed; table set 1 holds the first.
 GeneratedStore& generatedStore(const GeneratedOptions& options);
 
 }  // namespace velan::testing

@@ -1,7 +1,11 @@
 #pragma once
 // The main window over a session with scripted dialogs, and a generated
 // territory loaded into its session as the territory choice loads it.
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
 #include <string>
+#include <vector>
 
 #include "main/frm_katastr.h"
 #include "platform/dialogs_fake.h"
@@ -28,6 +32,17 @@ inline void loadGenerated(ui::Session& s, const GeneratedStore& g) {
   s.strVybrPoradiKU = "001";
   s.strVerze1 = g.built.version;
   ++s.loadGeneration;
+}
+
+// The shown top-level windows of a kind (windows closed before are
+// deleted first).
+template <class W>
+std::vector<W*> shownWindows() {
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  std::vector<W*> out;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* f = qobject_cast<W*>(top); f && f->isVisible()) out.push_back(f);
+  return out;
 }
 
 }  // namespace velan::testing

@@ -3,7 +3,10 @@
 // column), every LV with all=1, the parcel window and the parcel statistics
 // of the territory, the BPEJ statistics, the building list and register and
 // the unit list, and the exit statuses of a missing LV or parcel, an
-// unknown window and a missing territory.
+// unknown window and a missing territory. On a generated store of two
+// territories: the owner windows (the four modes of the owner list, the
+// search over all territories with and without a territory, the LV
+// summary) against the generator's ground truth.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -52,21 +56,28 @@ std::vector<std::string> fields(const std::string& line) {
   }
 }
 
+// A program folder and an empty store in a fresh folder `dir`: "cesty.dat"
+// naming the root, the installed code lists; then the store built from the
+// exchange file by the headless builder. True when it was built.
+bool buildStore(const fs::path& dir, const fs::path& vfk) {
+  fs::remove_all(dir);
+  fs::create_directories(dir / "prog");
+  fs::create_directories(dir / "root" / "data");
+  fs::copy_file(fs::path(VELAN_SOURCE_DIR) / "data" / "cisel.dat", dir / "root" / "data" / "cisel.dat");
+  std::ofstream(dir / "root" / "data" / "cisel1.dat").close();
+  std::ofstream(dir / "prog" / "cesty.dat", std::ios::binary) << (dir / "root").string() << "\r\n";
+  const std::string build = (kBin / "build-store").string() + " --program-dir " + (dir / "prog").string() +
+                            " --new " + vfk.string() + " >/dev/null 2>&1";
+  return std::system(build.c_str()) == 0;
+}
+
 class WindowDump : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     const fs::path vfk = fs::path(VELAN_SHARED_VFK) / "789160.vfk";
     if (!fs::exists(vfk)) return;
     dir_ = fs::temp_directory_path() / ("velan-window-dump-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "prog");
-    fs::create_directories(dir_ / "root" / "data");
-    fs::copy_file(fs::path(VELAN_SOURCE_DIR) / "data" / "cisel.dat", dir_ / "root" / "data" / "cisel.dat");
-    std::ofstream(dir_ / "root" / "data" / "cisel1.dat").close();
-    std::ofstream(dir_ / "prog" / "cesty.dat", std::ios::binary) << (dir_ / "root").string() << "\r\n";
-    const std::string build = (kBin / "build-store").string() + " --program-dir " + (dir_ / "prog").string() +
-                              " --new " + vfk.string() + " >/dev/null 2>&1";
-    built_ = std::system(build.c_str()) == 0;
+    built_ = buildStore(dir_, vfk);
   }
   static void TearDownTestSuite() {
     if (!dir_.empty()) fs::remove_all(dir_);
@@ -117,7 +128,8 @@ TEST_F(WindowDump, OneLvAsTheWindowShowsIt) {
   };
   EXPECT_EQ(at("0\tParcela\t"), "0\tParcela\tVýměra\tDruh pozemku\tZpůsob využití\tZpůsob ochrany\t\tsort");
   EXPECT_EQ(at("2\t@353\t").rfind("2\t@353\t14778\tlesní pozemek\t\t ", 0), 0u) << "a parcel link";
-  EXPECT_EQ(at("1\t\t, \t"), "1\t\t, \t00000001-001\t1/1");
+  // The owner's name and identifier open the owner list.
+  EXPECT_EQ(at("1\t\t@, \t"), "1\t\t@, \t@00000001-001\t1/1");
 }
 
 TEST_F(WindowDump, EveryLvInAscendingOrder) {
@@ -157,7 +169,8 @@ TEST_F(WindowDump, ParcelWindowAndStatisticsOfTheTerritory) {
   const auto pos = std::find(p.lines.begin(), p.lines.end(), "G1");
   ASSERT_NE(pos, p.lines.end());
   EXPECT_EQ(*(pos + 1), "0\tRČ/IČO\tChar\tvlastník\tpodíl");
-  EXPECT_EQ(*(pos + 3), "2\t57558755\tOPO\t, \tPrávo hospodařit s majetkem státu") << "a right that is not ownership";
+  EXPECT_EQ(*(pos + 3), "2\t@57558755\tOPO\t@, \tPrávo hospodařit s majetkem státu")
+      << "a right that is not ownership; the owner's identifier and name open the owner list";
   EXPECT_EQ(run(program() + " --territory 789160 pForm strCisloParcely=st.999").status, 2);
   EXPECT_EQ(run(program() + " --territory 789160 pForm").status, 1);
 
@@ -195,6 +208,120 @@ TEST_F(WindowDump, BpejStatisticsBuildingsAndUnitsOfTheRealFile) {
   ASSERT_EQ(jed.status, 0);
   EXPECT_EQ(jed.lines.size(), 7u);
   EXPECT_EQ(run(program() + " --territory 789160 frmSoupJed intTyp=3").status, 1);
+}
+
+// A generated store of two territories, built as the sample store is.
+class OwnerDump : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = fs::temp_directory_path() / ("velan-owner-dump-" + std::to_string(::getpid()));
+    const fs::path vfk = fs::temp_directory_path() / ("velan-owner-dump-" + std::to_string(::getpid()) + ".vfk");
+    const std::string gen = (kBin / "vfkgen").string() + " --out " + vfk.string() + " --truth " + vfk.string() +
+                            ".truth --territories 2 --parcels 200 --seed 11 >/dev/null 2>&1";
+    built_ = std::system(gen.c_str()) == 0 && buildStore(dir_, vfk);
+    std::ifstream truth(vfk.string() + ".truth");
+    for (std::string l; std::getline(truth, l);)
+      if (!l.empty() && l[0] != '#') truth_.push_back(fields(l));
+    fs::remove(vfk);
+    fs::remove(vfk.string() + ".truth");
+  }
+  static void TearDownTestSuite() { fs::remove_all(dir_); }
+  void SetUp() override { ASSERT_TRUE(built_); }
+  static std::string program() { return "--program-dir " + (dir_ / "prog").string(); }
+  // Facts of a kind of a territory.
+  static std::vector<std::vector<std::string>> facts(const std::string& kind, const std::string& ku) {
+    std::vector<std::vector<std::string>> out;
+    for (const auto& f : truth_)
+      if (f[0] == kind && f[1] == ku) out.push_back(f);
+    return out;
+  }
+  static std::vector<std::string> kuCodes() {
+    std::vector<std::string> out;
+    for (const auto& f : truth_)
+      if (f[0] == "KU") out.push_back(f[1]);
+    return out;
+  }
+  // Lines of a kind ("B", "M") and the grid rows after "G1".
+  static std::vector<std::string> gridRows(const DumpResult& r) {
+    std::vector<std::string> out;
+    bool in = false;
+    for (const std::string& l : r.lines) {
+      if (l == "G1") in = true;
+      else if (in && !l.empty() && l[0] != 'M') out.push_back(l);
+    }
+    return out;
+  }
+
+  static inline fs::path dir_;
+  static inline bool built_ = false;
+  static inline std::vector<std::vector<std::string>> truth_;
+};
+
+TEST_F(OwnerDump, OwnerListInItsFourModes) {
+  const std::string ku = kuCodes()[0];
+  const std::size_t owners = facts("OWN", ku).size();
+  for (const char* mode : {"3", "4"}) {
+    const DumpResult r = run(program() + " --territory " + ku + " vlaForm mode=" + mode);
+    ASSERT_EQ(r.status, 0) << mode;
+    EXPECT_EQ(r.lines[0], std::string("C\t") + (mode[0] == '3' ? "Seznam vlastníků" : "Rejstřík vlastníků"));
+    const auto rows = gridRows(r);
+    ASSERT_EQ(rows.size(), owners + 1) << "the captions and one row for each ownership row";
+    EXPECT_EQ(rows[0], "0\tLV\tPořadí\tJméno - název\tChar  \tRČ/IČO\tDruhLV\t Podíl\t Pol.VZ\t Posl.změna\tdummy");
+    EXPECT_EQ(fields(rows[1])[1].substr(0, 1), "@") << "LV cells are links";
+  }
+  const DumpResult byName = run(program() + " --territory " + ku + " vlaForm mode=1 key=nov");
+  ASSERT_EQ(byName.status, 0);
+  EXPECT_EQ(byName.lines[0], "C\tVýpis vlastníků podle příjmení");
+  const DumpResult none = run(program() + " --territory " + ku + " vlaForm mode=2 key=1");
+  EXPECT_EQ(none.status, 2);
+  EXPECT_EQ(none.lines, (std::vector<std::string>{"M\tChyba výběru\tNeexistuje vlastník s tímto rodným číslem"}));
+  for (const std::string bad : {"vlaForm mode=5", "vlaForm mode=1", "vlaForm mode=3 key=x", "vlaForm"})
+    EXPECT_EQ(run(program() + " --territory " + ku + " " + bad).status, 1) << bad;
+  EXPECT_EQ(run(program() + " vlaForm mode=3").status, 1) << "no territory";
+}
+
+TEST_F(OwnerDump, SearchOverAllTerritoriesAndTheLvSummary) {
+  const auto codes = kuCodes();
+  const DumpResult all = run(program() + " vlaFormAll key=nov");
+  ASSERT_EQ(all.status, 0);
+  EXPECT_EQ(all.lines[0], "C\tHledání vlastníků podle příjmení ze všech KÚ");
+  std::set<std::string> territories;
+  for (const std::string& row : gridRows(all)) {
+    const auto f = fields(row);
+    if (f[0] == "0") continue;
+    territories.insert(f[2].substr(1));
+    EXPECT_EQ(f[2][0], '@') << "without a territory every code is a link";
+    EXPECT_NE(f[5][0], '@');
+  }
+  EXPECT_EQ(territories.size(), 2u);
+  // With a territory its rows link by name.
+  const DumpResult here = run(program() + " --territory " + codes[0] + " vlaFormAll key=nov");
+  for (const std::string& row : gridRows(here)) {
+    const auto f = fields(row);
+    if (f[0] == "0") continue;
+    EXPECT_EQ(f[5][0] == '@', f[2] == codes[0]) << row;
+  }
+  EXPECT_EQ(run(program() + " vlaFormAll key=Qqq").lines,
+            (std::vector<std::string>{"M\tChyba výběru\tNeexistuje vlastník tohoto jména"}));
+
+  // The summary of an LV: one owner line for each ownership row of the LV.
+  const auto lvs = facts("LV", codes[1]);
+  ASSERT_FALSE(lvs.empty());
+  const std::string lv = lvs[0][2];
+  std::size_t owners = 0;
+  for (const auto& own : facts("OWN", codes[1])) owners += own[2] == lv;
+  const DumpResult summary = run(program() + " --territory " + codes[1] + " frmUhrnLV lngCisloLV=" + lv);
+  ASSERT_EQ(summary.status, 0);
+  EXPECT_EQ(summary.lines[0], "C\tÚhrnné údaje listu vlastnictví");
+  std::size_t lines = 0;
+  bool kinds = false;
+  for (const std::string& l : summary.lines) {
+    lines += l.rfind("B\tcbVlastnik\t", 0) == 0;
+    kinds = kinds || l.rfind("B\ttxtCelkVymera\t", 0) == 0;
+  }
+  EXPECT_EQ(lines, owners);
+  EXPECT_TRUE(kinds);
+  EXPECT_EQ(run(program() + " --territory " + codes[1] + " frmUhrnLV lngCisloLV=999999").status, 2);
 }
 
 }  // namespace

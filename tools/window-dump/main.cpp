@@ -26,6 +26,7 @@
 #include <string>
 
 #include "main/navigator.h"
+#include "main/territory_choice_qt.h"
 #include "platform/dialogs_fake.h"
 #include "platform/values.h"
 #include "session/session.h"
@@ -105,11 +106,17 @@ int main(int argc, char** argv) {
     }
 
     ui::Session s;
-    if (ui::runStartup(s, fs::absolute(a.programDir), dialogs) == ui::StartupOutcome::Fatal) {
+    // The start-up as the program runs it (the territory list, the store's
+    // newest version).
+    ui::StartupHooks hooks;
+    ui::addTerritoryHooks(hooks);
+    if (ui::runStartup(s, fs::absolute(a.programDir), dialogs, hooks) == ui::StartupOutcome::Fatal) {
       out.messages(dialogs);
       return 2;
     }
-    if (entry->needsTerritory) {
+    // A window over all territories takes a territory when one is given (its
+    // links then follow it).
+    if (entry->needsTerritory || !a.territory.empty()) {
       if (a.territory.empty()) throw UsageError("okno " + a.window + " potřebuje --territory");
       const auto code = platform::toDouble(a.territory);
       if (!code || *code < 1) throw UsageError("chybný kód území: " + a.territory);

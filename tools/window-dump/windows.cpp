@@ -4,6 +4,9 @@
 #include "bpej_buildings/qt/bpejsum.h"
 #include "bpej_buildings/qt/building_windows.h"
 #include "lv/qt/nkn_form.h"
+#include "owners/qt/frm_uhrn_lv.h"
+#include "owners/qt/vla_form.h"
+#include "owners/qt/vla_form_all.h"
 #include "parcels/database_statistics.h"
 #include "parcels/parcel_list_file.h"
 #include "parcels/qt/frm_par_xls.h"
@@ -13,6 +16,7 @@
 #include "platform/qt/dialogs_qt.h"
 #include "platform/values.h"
 #include "platform/workbook.h"
+#include "results/all_territory_table.h"
 #include "store/parcel_lookup.h"
 #include "window_dump.h"
 
@@ -157,6 +161,56 @@ int dumpStatistikaParcel(DumpRun& run) {
   return 0;
 }
 
+// vlaForm, the owner list: mode=1..4, key= (the name or RČ/IČO of modes 1 and 2).
+int dumpVlaForm(DumpRun& run) {
+  const auto& in = run.inputs;
+  if (!in.count("mode")) throw UsageError("vlaForm potřebuje mode=1 až 4");
+  const long long mode = numberInput(in, "mode");
+  if (mode < 1 || mode > 4) throw UsageError("mode= bere hodnoty 1 až 4");
+  if ((mode == 1 || mode == 2) != (in.count("key") > 0)) throw UsageError("key= patří k mode=1 a mode=2");
+  auto search = owners::checkedOwnerSearch(static_cast<int>(mode), in.count("key") ? in.at("key") : "",
+                                           run.context.data, run.dialogs);
+  if (!search) {
+    run.out.messages(run.dialogs);
+    return 2;
+  }
+  owners::VlaForm form(run.context, std::move(*search));
+  QApplication::processEvents();
+  dumpListWindow(run, form, 0);
+  return 0;
+}
+
+// vlaFormAll, the owner search over all territories: key=.
+int dumpVlaFormAll(DumpRun& run) {
+  if (!run.inputs.count("key")) throw UsageError("vlaFormAll potřebuje key=");
+  const auto version = results::allTerritoryVersion(run.context.data.dataFolder(), results::AllTerritoryKind::Opsub);
+  if (!version) return 2;  // no table: the command does nothing
+  auto found = owners::checkedAllTerritorySearch(run.context.data, *version, run.inputs.at("key"), run.dialogs);
+  if (!found) {
+    run.out.messages(run.dialogs);
+    return 2;
+  }
+  owners::VlaFormAll form(run.context, std::move(*found), run.inputs.at("key"));
+  QApplication::processEvents();
+  dumpListWindow(run, form, 0);
+  return 0;
+}
+
+// frmUhrnLV, the LV summary: lngCisloLV=N; its boxes and owner lines.
+int dumpFrmUhrnLV(DumpRun& run) {
+  if (!run.inputs.count("lngCisloLV")) throw UsageError("frmUhrnLV potřebuje lngCisloLV=");
+  const long long lv = numberInput(run.inputs, "lngCisloLV");
+  if (!store::ExistujeLV(lv, run.context.data.sada1(), run.dialogs)) {
+    run.out.messages(run.dialogs);
+    return 2;
+  }
+  owners::FrmUhrnLV form(run.context, static_cast<std::int32_t>(lv));
+  run.out.caption(platform::fromQString(form.windowTitle()));
+  for (const auto& [control, text] : form.shownTexts()) run.out.box(control, text);
+  run.out.messages(run.dialogs);
+  return 0;
+}
+
 // intTyp=1 (list, the default) or 2 (register).
 int typInput(const DumpRun& run) {
   if (!run.inputs.count("intTyp")) return 1;
@@ -206,6 +260,9 @@ const std::vector<WindowEntry>& registeredWindows() {
       {"bpejsum", true, {}, dumpBpejsum},
       {"frmSoupBud", true, {"intTyp"}, dumpSoupBud},
       {"frmSoupJed", true, {"intTyp"}, dumpSoupJed},
+      {"vlaForm", true, {"mode", "key"}, dumpVlaForm},
+      {"vlaFormAll", false, {"key"}, dumpVlaFormAll},
+      {"frmUhrnLV", true, {"lngCisloLV"}, dumpFrmUhrnLV},
   };
   return windows;
 }

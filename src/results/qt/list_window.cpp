@@ -158,7 +158,13 @@ bool ListWindow::linksCurrent() {
 }
 
 void ListWindow::gridDoubleClicked(int row, int col) {
-  if (!grid_.isLink(row, col) || !linksCurrent()) return;
+  if (!grid_.isLink(row, col)) return;
+  if (!stamp_.current() && relink()) {
+    stamp_.renew();
+    view_->sync();
+    if (!grid_.isLink(row, col)) return;
+  }
+  if (!linksCurrent()) return;
   linkDoubleClicked(row, col);
 }
 
@@ -182,22 +188,25 @@ std::vector<std::pair<std::string, std::string>> ListWindow::shownTexts() const 
 
 FrameReport ListWindow::report() const { return frameReport(config_, header_, grid_); }
 
-void ListWindow::VypisSestavu(int kind) {
-  if (!ctx_.printing) return;
-  QPrinter* printer = const_cast<QPrinter*>(activePrinter(ctx_.dialogs));
+void showFrameReport(QWidget* window, const WindowContext& ctx, int kind, const FrameReport& r,
+                     std::unique_ptr<QPrinter>& ownPrinter) {
+  if (!ctx.printing) return;
+  QPrinter* printer = const_cast<QPrinter*>(activePrinter(ctx.dialogs));
   if (!printer) {
-    if (!ownPrinter_) ownPrinter_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer = ownPrinter_.get();
+    if (!ownPrinter) ownPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer = ownPrinter.get();
   }
-  report::QtReportHost host(ctx_.dialogs, *printer, this);
-  report::ReportWriter writer(host, ctx_.data.reportFolder());
-  writer.setPlatformCode(ctx_.data.platformCode());
+  report::QtReportHost host(ctx.dialogs, *printer, window);
+  report::ReportWriter writer(host, ctx.data.reportFolder());
+  writer.setPlatformCode(ctx.data.platformCode());
   {
     const platform::WaitCursor busy;
-    writeFrameReport(writer, kind, report());
+    writeFrameReport(writer, kind, r);
   }
   writer.EndReport();
 }
+
+void ListWindow::VypisSestavu(int kind) { showFrameReport(this, ctx_, kind, report(), ownPrinter_); }
 
 bool ListWindow::exportXls() {
   if (config_.exportMode == FrameExport::None) return false;

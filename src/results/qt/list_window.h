@@ -62,6 +62,13 @@ class GridView;
 
 namespace velan::results {
 
+// Writes a frame report (kind 1 to the preview, 2 to the printer or a PDF
+// file) under the hourglass and shows or prints it, as "Náhled" and "Tisk"
+// of the list windows do. `ownPrinter` is the window's printer when the
+// program has chosen none.
+void showFrameReport(QWidget* window, const WindowContext& ctx, int kind, const FrameReport& report,
+                     std::unique_ptr<QPrinter>& ownPrinter);
+
 class ListWindow : public QWidget {
   Q_OBJECT
  public:
@@ -138,6 +145,11 @@ class ListWindow : public QWidget {
     (void)col;
   }
   virtual void newChoice() {}
+  // A window whose links follow whichever territory is loaded (the windows
+  // over all territories) repaints them for the data loaded now and returns
+  // true; its links then stay usable after a change of territory. Others
+  // keep the links of the data they were filled from.
+  virtual bool relink() { return false; }
   // The window's own boxes for shownTexts().
   virtual std::vector<std::pair<std::string, std::string>> ownTexts() const { return {}; }
 

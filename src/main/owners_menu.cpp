@@ -1,0 +1,103 @@
+#include "main/owners_menu.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+
+#include "lv/lv_extract.h"
+#include "main/frm_katastr.h"
+#include "session/shared_checks.h"
+#include "main/navigator.h"
+#include "owners/qt/frm_uhrn_lv.h"
+#include "owners/qt/vla_form.h"
+#include "owners/qt/vla_form_all.h"
+#include "platform/qt/dialogs_qt.h"
+#include "platform/qt/window_helpers.h"
+#include "platform/values.h"
+#include "results/all_territory_table.h"
+#include "store/parcel_lookup.h"
+
+namespace velan::ui {
+
+namespace {
+
+// The owner list of the menu: the search of the mode, then its one window.
+void showOwnerList(FrmKatastr& w, int mode, std::string key) {
+  auto search = owners::checkedOwnerSearch(mode, std::move(key), w.navigator().data(), w.dialogs());
+  if (!search) return;
+  w.navigator().showSingle("vlaform", new owners::VlaForm(w.navigator().context(), std::move(*search)));
+}
+
+// The search over all territories with the main window's progress bar;
+// no command starts meanwhile. Nothing found: its message, no window.
+void searchAllTerritories(FrmKatastr& w) {
+  platform::Dialogs& dialogs = w.dialogs();
+  const auto version = results::allTerritoryVersion(w.navigator().data().dataFolder(), results::AllTerritoryKind::Opsub);
+  if (!version) return;
+  const std::string answer = dialogs.input(owners::kZadejPrijmeni, owners::kVyberPrijmeni);
+  if (answer.empty()) return;
+
+  std::optional<owners::AllOwnerSearch> found;
+  {
+    w.menuBar()->setEnabled(false);
+    w.lblFaze()->setText(QString::fromUtf8(owners::kHledaniVsechKU));
+    w.lblFaze()->setVisible(true);
+    w.pBar()->setValue(0);
+    w.pBar()->setVisible(true);
+    const platform::WaitCursor busy;
+    found = owners::checkedAllTerritorySearch(w.navigator().data(), *version, answer, dialogs, [&w](double percent) {
+      w.pBar()->setValue(static_cast<int>(percent));
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    w.pBar()->setVisible(false);
+    w.lblFaze()->setVisible(false);
+    w.lblFaze()->clear();
+    w.menuBar()->setEnabled(true);
+  }
+  if (!found) return;
+  w.navigator().showSingle("vlaformall", new owners::VlaFormAll(w.navigator().context(), std::move(*found), answer));
+}
+
+}  // namespace
+
+void wireOwnerCommands(FrmKatastr& w) {
+  // "podle příjmení" and "podle rodného čísla/IČO": the text, its owners,
+  // then the list.
+  w.setCommand("mnuVla", [&w] {
+    if (!territoryCheck(w.session(), w.dialogs())) return;
+    const std::string answer = w.dialogs().input(owners::kZadejPrijmeni, owners::kVyberPrijmeni);
+    if (!answer.empty()) showOwnerList(w, owners::kPodleJmena, answer);
+  });
+  w.setCommand("mnuRCICO", [&w] {
+    if (!territoryCheck(w.session(), w.dialogs())) return;
+    const std::string answer = w.dialogs().input(owners::kZadejRC, owners::kVyberRC);
+    if (!answer.empty()) showOwnerList(w, owners::kPodleRC, answer);
+  });
+  // "Seznam (LV)" and "Rejstřík (příjmení/název)": every owner.
+  w.setCommand("mnuSeznam", [&w] {
+    if (territoryCheck(w.session(), w.dialogs())) showOwnerList(w, owners::kSeznam, "");
+  });
+  w.setCommand("mnuRejstrik", [&w] {
+    if (territoryCheck(w.session(), w.dialogs())) showOwnerList(w, owners::kRejstrik, "");
+  });
+  // "podle příjmení/názvu ze všech KÚ": no territory needed.
+  w.setCommand("mnuVlaAll", [&w] { searchAllTerritories(w); });
+  // "Úhrnné údaje LV": the LV number once (an answer that is no number ends
+  // the command), its existence, then the one summary window.
+  w.setCommand("mnuUhrnLV", [&w] {
+    Session& s = w.session();
+    platform::Dialogs& dialogs = w.dialogs();
+    if (!territoryCheck(s, dialogs)) return;
+    s.lngCisloLV = 0;
+    const std::string answer = dialogs.input(lv::kZadejLV, lv::kVyberLV);
+    if (answer.empty() || !platform::isNumeric(answer)) return;
+    const auto number = platform::toLong(answer);
+    if (!number) return;
+    s.lngCisloLV = *number;
+    if (!store::ExistujeLV(s.lngCisloLV, s.sada1, dialogs)) return;
+    w.navigator().showLvSummary(s.lngCisloLV);
+  });
+}
+
+}  // namespace velan::ui

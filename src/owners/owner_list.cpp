@@ -1,0 +1,143 @@
+#include "owners/owner_list.h"
+
+#include "platform/text.h"
+#include "platform/values.h"
+#include "results/owner_name.h"
+#include "results/section_a_rights.h"
+#include "session/shared_checks.h"
+#include "store/columns.h"
+#include "store/owners.h"
+#include "store/result_columns.h"
+
+namespace velan::owners {
+
+namespace {
+
+using W = store::res::ObOrg;
+using H = store::res::HledaneVlastnictvi;
+
+}  // namespace
+
+std::string vlaFormTitle(int mode) {
+  switch (mode) {
+    case kPodleJmena: return "Výpis vlastníků podle příjmení";
+    case kPodleRC: return "Výpis vlastníků podle rodného čísla/IČO";
+    case kSeznam: return "Seznam vlastníků";
+    case kRejstrik: return "Rejstřík vlastníků";
+  }
+  return {};
+}
+
+results::ListFrameConfig vlaFormConfig(int mode) {
+  results::ListFrameConfig c;
+  c.formName = "vlaForm";
+  c.caption = vlaFormTitle(mode);
+  if (c.caption.empty()) c.caption = "Výpis vlastníků";
+  c.captionSuffix = results::CaptionSuffix::None;
+  c.captions = "LV,Pořadí,Jméno - název,Char  ,RČ/IČO,DruhLV, Podíl, Pol.VZ, Posl.změna,dummy";
+  c.widths = "8,0,50,6,12,0,8,12,12,0";
+  c.keyColumn = vla::KLIC;
+  c.exportMode = results::FrameExport::Rows;
+  c.reportTitle2 = vlaFormTitle(mode);
+  c.stretchColumn = 3;
+  c.newChoice = mode == kPodleJmena || mode == kPodleRC;
+  c.places = ownerWindowPlaces();
+  return c;
+}
+
+results::FramePlaces ownerWindowPlaces() {
+  results::FramePlaces p;
+  p.gridTop = 1320;
+  p.gridHeight = 3372;
+  p.buttonTop = 5040;
+  p.tisk = {240, 1212};
+  p.nahled = {1800, 1212};
+  p.exportXls = {3480, 1212};
+  p.vyber = {5040, 1215};
+  p.storno = {8520, 1095};
+  p.designWidth = 10740;
+  p.designHeight = 6564;
+  return p;
+}
+
+bool OwnerSearch::found() const { return !ui::isEmptyResult(owners); }
+
+OwnerSearch searchOwners(int mode, std::string key, const store::TableSet& set, const store::LvIndexes& ix) {
+  OwnerSearch s;
+  s.mode = mode;
+  store::HledejVlastnika(key, mode == kPodleJmena || mode == kPodleRC ? mode : 4, set, ix, s.owners, s.ownerships);
+  s.key = key;
+  return s;
+}
+
+std::optional<OwnerSearch> checkedOwnerSearch(int mode, std::string key, const results::DataView& data,
+                                              platform::Dialogs& dialogs) {
+  OwnerSearch s;
+  s.mode = mode;
+  const store::TableSet& set = data.sada1();
+  if (mode == kPodleJmena) {
+    if (!ui::ExistujeVlastnikJmeno(key, set, data.indexes1(), dialogs, s.owners, s.ownerships)) return std::nullopt;
+  } else if (mode == kPodleRC) {
+    if (!ui::ExistujeVlastnikRC(key, set, data.indexes1(), dialogs, s.owners, s.ownerships)) return std::nullopt;
+  } else {
+    return searchOwners(mode, std::move(key), set, data.indexes1());
+  }
+  s.key = std::move(key);
+  return s;
+}
+
+void fillOwnerList(platform::GridModel& grid, const OwnerSearch& s, const store::TableSet& set,
+                   const store::Table& matTypyPrav, const results::LinkTargets& targets) {
+  const store::Table& opsub = set.matTabOPSUB;
+  grid.setRedraw(false);
+  grid.setRows(1);
+  const auto addRow = [&grid] {
+    const int r = grid.rows();
+    grid.setRows(r + 1);
+    return r;
+  };
+  if (s.found()) {
+    const int nOwnerships = s.ownerships.isDimensioned() ? s.ownerships.lastRecord() : -1;
+    for (int k = 0; k <= s.owners.lastRecord(); ++k) {
+      const int person = store::linkRow(s.owners.at(W::RADEK_OPSUB, k), opsub.lastRecord());
+      if (person == 0) continue;
+      const int partner = results::firstPartnerRow(set, person);
+      const std::string shown = results::shownOwnerName(opsub, person, s.owners.at(W::TEXT, k));
+      const std::string nameKey = results::ownerNameKey(opsub, person, partner, shown);
+      const std::string& type = s.owners.at(W::TYP_OS, k);
+      const std::string kind = type == "BSM" ? "SJM" : type;
+      const auto ownerRow = [&] {
+        const int r = addRow();
+        grid.setText(r, vla::JMENO, shown);
+        grid.setText(r, vla::CHAR, kind);
+        grid.setText(r, vla::RC_ICO, s.owners.at(W::IDENTITA, k));
+        return r;
+      };
+      int listed = 0;
+      for (const std::string& item : platform::splitCopies(s.owners.at(W::RADKY_VLASTNICTVI, k), ';')) {
+        const auto n = platform::toWhole(item);
+        if (!platform::isDigits(item) || !n) break;
+        if (*n < 0 || *n > nOwnerships) continue;
+        const int i = static_cast<int>(*n);
+        const int r = ownerRow();
+        const std::string& lv = s.ownerships.at(H::CISLO_LV, i);
+        const std::string& proceeding = s.ownerships.at(H::OZNACENI_RIZENI, i);
+        grid.setText(r, vla::POL_VZ, proceeding.substr(0, proceeding.find('\\')));
+        grid.setText(r, vla::PODIL,
+                     results::shareOrRightName(matTypyPrav, s.ownerships.at(H::KOD_PRAVA, i), s.ownerships.at(H::PODIL, i)));
+        grid.setText(r, vla::LV, lv);
+        results::markLink(grid, r, vla::LV, results::LinkTarget::Lv, targets);
+        grid.setText(r, vla::KLIC, s.mode == kSeznam ? results::lvSortKey(lv) + nameKey : nameKey + results::lvSortKey(lv));
+        ++listed;
+      }
+      // An owner without ownership entries is listed by the search by
+      // birth number or IČO only, after that name's other rows.
+      if (listed == 0 && s.mode == kPodleRC) grid.setText(ownerRow(), vla::KLIC, nameKey + results::lvSortKey(""));
+    }
+  }
+  if (grid.rows() > 2) grid.sortRows(1, grid.rows() - 1, vla::KLIC, platform::SortKind::StringNoCaseAscending);
+  grid.setColAlignment(vla::LV, platform::HAlign::Right);
+  grid.setRedraw(true);
+}
+
+}  // namespace velan::owners

@@ -1,0 +1,294 @@
+// The owner windows in the program over a generated store: the commands of
+// "Hledání vlastníků" and "Úhrnné údaje LV" with their prompts and
+// messages, the links between the windows (LV cells, owner names and
+// identifiers, the LV box and label, the territory switch of the search
+// over all territories), "Nový výběr", a printout and an export.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <algorithm>
+
+#include "lv/qt/nkn_form.h"
+#include "main/frm_katastr.h"
+#include "main/navigator.h"
+#include "owners/qt/frm_uhrn_lv.h"
+#include "owners/qt/vla_form.h"
+#include "owners/qt/vla_form_all.h"
+#include "owners_store.h"
+#include "platform/dialogs_fake.h"
+#include "platform/workbook.h"
+#include "session/territory_choice.h"
+#include "support/program_window_testing.h"
+#include "support/qt_application.h"
+#include "support/store_testing.h"
+#include "support/tool_testing.h"
+
+namespace velan::owners {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::FakeDialogs;
+
+struct Program {
+  testing::OwnersStore& g = testing::ownersStore();
+  ui::Session s;
+  FakeDialogs dialogs;
+  std::unique_ptr<ui::FrmKatastr> w;
+
+  Program() {
+    velan::testing::testApplication();
+    w = std::make_unique<ui::FrmKatastr>(s, dialogs);
+    w->endProgram = [](int) {};
+    EXPECT_EQ(w->start(g.program, ui::startupHooks(*w)), ui::StartupOutcome::Database);
+    dialogs.clear();
+  }
+  ~Program() {
+    QApplication::closeAllWindows();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  void choose(const std::string& ku) { ASSERT_TRUE(ui::makeTerritoryCurrent(s, std::stoll(ku), dialogs)); }
+  void run(const char* command) { w->item(command)->trigger(); }
+  template <class W>
+  std::vector<W*> shown() {
+    return velan::testing::shownWindows<W>();
+  }
+  std::vector<std::string> texts() const {
+    std::vector<std::string> out;
+    for (const auto& m : dialogs.shown()) out.push_back(m.text);
+    return out;
+  }
+};
+
+int firstRow(const platform::GridModel& g, int col, const std::string& text) {
+  for (int r = 1; r < g.rows(); ++r)
+    if (g.text(r, col) == text) return r;
+  return -1;
+}
+
+TEST(OwnerWindows, ListsByNameIdentityLvAndRegister) {
+  Program p;
+  p.run("mnuVla");
+  EXPECT_EQ(p.texts(), (std::vector<std::string>{"Není vybráno katastrální území."}));
+  p.choose(p.g.territories[0]);
+
+  // Nothing found: the message, no window.
+  p.dialogs.clear();
+  p.dialogs.answerInput("Qqq");
+  p.run("mnuVla");
+  ASSERT_EQ(p.dialogs.shown().size(), 2u);
+  EXPECT_EQ(p.dialogs.shown()[0].text, "Zadej příjmení vlastníka (nájemce)");
+  EXPECT_EQ(p.dialogs.shown()[0].title, "Výběr dat KN podle příjmení");
+  EXPECT_EQ(p.dialogs.shown()[1].text, "Neexistuje vlastník tohoto jména");
+  EXPECT_EQ(p.dialogs.shown()[1].title, "Chyba výběru");
+  EXPECT_TRUE(p.shown<VlaForm>().empty());
+
+  p.dialogs.answerInput("nov");
+  p.run("mnuVla");
+  ASSERT_EQ(p.shown<VlaForm>().size(), 1u);
+  VlaForm* list = p.shown<VlaForm>()[0];
+  EXPECT_EQ(list->windowTitle().toStdString(), "Výpis vlastníků podle příjmení");
+  EXPECT_EQ(list->intFrmIndex, 0);
+  ASSERT_GT(list->grid().rows(), 2);
+  const int rows = list->grid().rows();
+
+  // An LV cell opens the LV extract in a slot.
+  list->gridDoubleClicked(1, vla::LV);
+  EXPECT_EQ(p.s.okna.usedCount(), 1);
+  ASSERT_EQ(p.shown<lv::NknForm>().size(), 1u);
+  EXPECT_EQ(std::to_string(p.shown<lv::NknForm>()[0]->lngCisloLV()), list->grid().text(1, vla::LV));
+
+  // "Nový výběr": nothing found keeps the rows; a name found fills anew.
+  p.dialogs.clear();
+  p.dialogs.answerInput("Qqq");
+  list->cmdVyber()->click();
+  EXPECT_EQ(p.texts(), (std::vector<std::string>{"Zadej příjmení vlastníka (nájemce)", "Neexistuje vlastník tohoto jména"}));
+  EXPECT_EQ(list->grid().rows(), rows);
+  p.dialogs.answerInput("Dvoř");
+  list->cmdVyber()->click();
+  EXPECT_EQ(list->str(), "Dvoř");
+  EXPECT_EQ(list->grid().text(1, vla::JMENO).rfind("Dvoř", 0), 0u) << list->grid().text(1, vla::JMENO);
+
+  // By birth number typed with its "/": searched without it, in the one
+  // window of the menu.
+  const std::string rc = list->grid().text(1, vla::RC_ICO);
+  p.dialogs.clear();
+  p.dialogs.answerInput(rc);
+  p.run("mnuRCICO");
+  EXPECT_EQ(p.dialogs.shown()[0].text, "Zadej rodné číslo ");
+  EXPECT_EQ(p.dialogs.shown()[0].title, "Výběr dat KN podle RČ");
+  ASSERT_EQ(p.shown<VlaForm>().size(), 1u);
+  VlaForm* byRc = p.shown<VlaForm>()[0];
+  EXPECT_EQ(byRc->vlaFormMode(), kPodleRC);
+  EXPECT_EQ(byRc->str(), results::withoutSlashes(rc));
+  EXPECT_EQ(byRc->windowTitle().toStdString(), "Výpis vlastníků podle rodného čísla/IČO");
+
+  // The list per LV: no "Nový výběr"; printed into a PDF file and exported.
+  p.run("mnuSeznam");
+  ASSERT_EQ(p.shown<VlaForm>().size(), 1u);
+  VlaForm* seznam = p.shown<VlaForm>()[0];
+  EXPECT_EQ(seznam->windowTitle().toStdString(), "Seznam vlastníků");
+  EXPECT_EQ(seznam->cmdVyber(), nullptr);
+  store::testing::TempFolder tmp;
+  const fs::path pdf = tmp.path() / "seznam.pdf";
+  p.dialogs.answerFile(pdf.string());
+  seznam->VypisSestavu(2);
+  const std::string text = velan::testing::pdfText(pdf);
+  EXPECT_NE(text.find("Seznam vlastníků"), std::string::npos);
+  EXPECT_NE(text.find("Jméno - název"), std::string::npos);
+  p.dialogs.answerFile((tmp.path() / "seznam.xls").string());
+  ASSERT_TRUE(seznam->exportXls());
+  const platform::SheetRead back = platform::readSheet(tmp.path() / "seznam.xlsx");
+  ASSERT_TRUE(back.ok) << back.error;
+  ASSERT_EQ(back.rows.size(), static_cast<std::size_t>(seznam->grid().rows()));
+  EXPECT_EQ(back.rows[0].size(), 7u) << "the visible columns, the sort key left out";
+  EXPECT_EQ(back.rows[1][0].text, seznam->grid().text(1, vla::LV));
+
+  p.run("mnuRejstrik");
+  ASSERT_EQ(p.shown<VlaForm>().size(), 1u);
+  EXPECT_EQ(p.shown<VlaForm>()[0]->windowTitle().toStdString(), "Rejstřík vlastníků");
+}
+
+TEST(OwnerWindows, SearchOverAllTerritoriesSwitchesTheTerritoryThroughALink) {
+  Program p;
+  // Without a chosen territory; an empty answer opens nothing.
+  p.dialogs.answerInput("");
+  p.run("mnuVlaAll");
+  EXPECT_TRUE(p.shown<VlaFormAll>().empty());
+  p.dialogs.clear();
+  p.dialogs.answerInput("nov");
+  p.run("mnuVlaAll");
+  ASSERT_EQ(p.shown<VlaFormAll>().size(), 1u);
+  VlaFormAll* all = p.shown<VlaFormAll>()[0];
+  EXPECT_EQ(p.texts(), (std::vector<std::string>{"Zadej příjmení vlastníka (nájemce)"}));
+  EXPECT_EQ(all->windowTitle().toStdString(), "Hledání vlastníků podle příjmení ze všech KÚ");
+  EXPECT_TRUE(p.w->menuBar()->isEnabled());
+  EXPECT_FALSE(p.w->pBar()->isVisible());
+  const platform::GridModel& g = all->grid();
+  for (int r = 1; r < g.rows(); ++r) {
+    EXPECT_TRUE(g.isLink(r, vlaall::KU));
+    EXPECT_FALSE(g.isLink(r, vlaall::JMENO));
+  }
+
+  // A territory code makes its territory current; its rows link by name
+  // and RČ/IČO, the others by their code.
+  const std::string target = p.g.territories[1];
+  const int row = firstRow(g, vlaall::KU, target);
+  ASSERT_GT(row, 0);
+  all->gridDoubleClicked(row, vlaall::KU);
+  EXPECT_EQ(p.s.strKodNactenehoKU, target);
+  EXPECT_TRUE(p.s.territoryChosen());
+  for (int r = 1; r < g.rows(); ++r) {
+    const bool here = g.text(r, vlaall::KU) == target;
+    EXPECT_EQ(g.isLink(r, vlaall::KU), !here);
+    EXPECT_EQ(g.isLink(r, vlaall::JMENO), here);
+    EXPECT_EQ(g.isLink(r, vlaall::RC_ICO), here && !g.text(r, vlaall::RC_ICO).empty());
+  }
+  // Name and RČ/IČO open the owner list of the territory in new windows.
+  all->gridDoubleClicked(row, vlaall::JMENO);
+  all->gridDoubleClicked(row, vlaall::RC_ICO);
+  EXPECT_EQ(p.s.okna.usedCount(), g.text(row, vlaall::RC_ICO).empty() ? 1 : 2);
+  const auto lists = p.shown<VlaForm>();
+  ASSERT_FALSE(lists.empty());
+  EXPECT_TRUE(std::any_of(lists.begin(), lists.end(), [&](VlaForm* f) {
+    return f->vlaFormMode() == kPodleJmena && f->str() == all->found().rows[static_cast<std::size_t>(row) - 1].searchKey;
+  }));
+
+  // A territory that does not load (its versions gone) is reported and
+  // changes nothing.
+  const int other = firstRow(g, vlaall::KU, p.g.territories[0]);
+  ASSERT_GT(other, 0);
+  const fs::path folder = p.g.built.dataFolder / p.g.territories[0];
+  fs::rename(folder, folder.string() + ".x");
+  p.dialogs.clear();
+  all->gridDoubleClicked(other, vlaall::KU);
+  fs::rename(folder.string() + ".x", folder);
+  EXPECT_EQ(p.dialogs.shown().size(), 1u);
+  EXPECT_EQ(p.s.strKodNactenehoKU, target);
+  EXPECT_TRUE(g.isLink(row, vlaall::JMENO));
+  EXPECT_TRUE(g.isLink(other, vlaall::KU));
+
+  // Another window made a third territory current: the links follow it
+  // (the old territory's name is no link any more, and says nothing).
+  p.choose(p.g.territories[2]);
+  p.dialogs.clear();
+  all->gridDoubleClicked(row, vlaall::JMENO);
+  EXPECT_TRUE(p.dialogs.shown().empty());
+  EXPECT_FALSE(g.isLink(row, vlaall::JMENO));
+  EXPECT_TRUE(g.isLink(row, vlaall::KU));
+}
+
+TEST(OwnerWindows, LvSummaryFromTheMenuTheLvBoxAndItsLinks) {
+  Program p;
+  p.run("mnuUhrnLV");
+  EXPECT_EQ(p.texts(), (std::vector<std::string>{"Není vybráno katastrální území."}));
+  const std::string ku = p.g.territories[0];
+  p.choose(ku);
+  p.dialogs.clear();
+  p.dialogs.answerInput("abc");
+  p.run("mnuUhrnLV");
+  EXPECT_EQ(p.texts(), (std::vector<std::string>{"Zadej  číslo listu vlastnictví"}));
+  EXPECT_EQ(p.dialogs.shown()[0].title, "Výběr podle LV");
+  p.dialogs.clear();
+  p.dialogs.answerInput("999999");
+  p.run("mnuUhrnLV");
+  EXPECT_EQ(p.texts().back(), "V daném KU neexistuje toto LV ");
+  EXPECT_TRUE(p.shown<FrmUhrnLV>().empty());
+
+  // An LV with owners of several kinds.
+  std::string lv;
+  for (const auto& f : p.g.facts("LV", ku))
+    if (f[4].empty() && lv.empty()) lv = f[2];
+  p.dialogs.answerInput(lv);
+  p.run("mnuUhrnLV");
+  ASSERT_EQ(p.shown<FrmUhrnLV>().size(), 1u);
+  FrmUhrnLV* summary = p.shown<FrmUhrnLV>()[0];
+  EXPECT_EQ(summary->windowTitle().toStdString(), "Úhrnné údaje listu vlastnictví");
+  EXPECT_EQ(summary->lblLV()->text().toStdString(), lv);
+  ASSERT_GT(summary->cbVlastnik()->count(), 0);
+
+  // The owner list opens for the owner's surname or name; the LV label
+  // opens the LV extract.
+  summary->ownerDoubleClicked();
+  ASSERT_EQ(p.shown<VlaForm>().size(), 1u);
+  EXPECT_EQ(p.shown<VlaForm>()[0]->str(), summary->summary().owners[0].searchKey);
+  summary->lvDoubleClicked();
+  ASSERT_EQ(p.shown<lv::NknForm>().size(), 1u);
+  lv::NknForm* extract = p.shown<lv::NknForm>()[0];
+  EXPECT_EQ(p.s.okna.usedCount(), 2);
+
+  // The LV box of the extract brings the open summary of the same LV to the
+  // front; another LV shows the summary anew.
+  extract->listVlastDoubleClicked();
+  ASSERT_EQ(p.shown<FrmUhrnLV>().size(), 1u);
+  EXPECT_EQ(p.shown<FrmUhrnLV>()[0], summary);
+  // An owner's name in section A opens the owner list in a new window.
+  const platform::GridModel& a = extract->extract().grid(1);
+  for (int r = 1; r < a.rows(); ++r)
+    for (int c = 0; c < a.cols(); ++c)
+      if (a.isLink(r, c)) {
+        const int before = p.s.okna.usedCount();
+        extract->linkDoubleClicked(1, r, c);
+        EXPECT_EQ(p.s.okna.usedCount(), before + 1) << a.text(r, c);
+        r = a.rows();
+        break;
+      }
+
+  // The printout.
+  store::testing::TempFolder tmp;
+  const fs::path pdf = tmp.path() / "uhrn.pdf";
+  p.dialogs.answerFile(pdf.string());
+  summary->VypisSestavu(2);
+  const std::string text = velan::testing::pdfText(pdf);
+  EXPECT_NE(text.find("Úhrnné údaje listu vlastnictví číslo: " + lv), std::string::npos) << text;
+  EXPECT_NE(text.find("Parcely ve zjednodušené evidenci"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velan::owners

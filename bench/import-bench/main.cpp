@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     generated = true;
   }
   const double fileMb = static_cast<double>(fs::file_size(file)) / (1024.0 * 1024.0);
-  std::printf("file %s: %.1f MB%s\n", file.c_str(), fileMb, realMix ? " (record mix of real exports)" : "");
+  std::printf("file %s: %.1f MB%s\n", file.c_str(), fileMb, generated && realMix ? " (generated with the record mix of real exports)" : "");
 
   // A program folder and a data root with the installed code list.
   const fs::path program = dir / "program", root = dir / "root";

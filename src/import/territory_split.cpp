@@ -303,21 +303,24 @@ TerritorySplit::TerritorySplit(const VfkData& data, Progress& progress, Protocol
   }
   finished(OPSUB);
 
-  // Documents follow their proceeding, their other data the document; a
-  // document link its parcel, building or unit, else its right, else its
-  // document.
+  // A document link takes its parcel, building or unit, else its right; a
+  // document its proceeding and the territories of the links that name it
+  // (a territory holds the documents of its links); its other data follow
+  // the document; a link without object or right takes its document.
+  start(RL);
+  objects(RL, {{col::RL::PAR_ID, PAR}, {col::RL::BUD_ID, BUD}, {col::RL::JED_ID, JED}});
+  takeOverFromReferenced(RL, col::RL::JPV_ID, JPV, index(JPV), true);
   start(LISTIN);
   fresh(LISTIN);
   takeOverFromReferenced(LISTIN, col::LISTIN::RIZENI_ID, RIZENI, rizeni);
   const KeyIndex listin = index(LISTIN);
+  passToReferenced(RL, col::RL::LISTIN_ID, LISTIN, listin);
   finished(LISTIN);
   start(LDU);
   fresh(LDU);
   takeOverFromReferenced(LDU, col::LDU::LISTIN_ID, LISTIN, listin);
   finished(LDU);
   start(RL);
-  objects(RL, {{col::RL::PAR_ID, PAR}, {col::RL::BUD_ID, BUD}, {col::RL::JED_ID, JED}});
-  takeOverFromReferenced(RL, col::RL::JPV_ID, JPV, index(JPV), true);
   takeOverFromReferenced(RL, col::RL::LISTIN_ID, LISTIN, listin, true);
   finished(RL);
   // Every list stays: territoryList() answers from them, records() from the

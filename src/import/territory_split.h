@@ -11,6 +11,7 @@
 //    parcel, building or unit they name;
 //  - a right (JPV): the parcels, buildings, units and LV of both its sides;
 //  - a document link (RL): its parcel, building or unit, else its right;
+//  - a document (LISTIN): its proceeding, and the links that name it;
 //  - ownership (VLA): its LV; a BPEJ part (BDP): its parcel;
 //  - a proceeding without RIZKU rows: the territories of its objects and of
 //    the rights and ownership it created, computed before any record
@@ -19,10 +20,9 @@
 //    their rights, and the joint ownership whose partner they are.
 // Where none of this gives a territory, a record falls back to the
 // proceeding that created it (buildings, units, protection rows, objects,
-// rights; a document link to its document, a document to its proceeding),
-// and only a record with no territory at all belongs to every territory of
-// the import; the protocol counts such records per block. Keys are matched
-// exactly (vfk_keys.h).
+// rights; a document link to its document), and only a record with no
+// territory at all belongs to every territory of the import; the protocol
+// counts such records per block. Keys are matched exactly (vfk_keys.h).
 //
 // The territory list of a record is kept as a number of an interned list of
 // codes; territoryList() gives it as the text the protocol and the version

@@ -127,7 +127,7 @@ std::string objectsFile() {
   f += header("LDU", 2, {{0, "LISTIN_ID N30"}, {1, "DUL_KOD T3"}}) + data("LDU", 2, {{0, "91"}, {1, "\"1\""}});
   f += header("RL", 13, {{0, "ID N30"}, {7, "LISTIN_ID N30"}, {8, "PAR_ID N30"}, {12, "JPV_ID N30"}}) +
        data("RL", 13, {{0, "1"}, {7, "92"}, {8, "101"}}) + data("RL", 13, {{0, "2"}, {7, "92"}, {12, "71"}}) +
-       data("RL", 13, {{0, "3"}, {7, "92"}});
+       data("RL", 13, {{0, "3"}, {7, "92"}}) + data("RL", 13, {{0, "4"}, {7, "91"}, {8, "102"}});
   f += header("BDP", 9, {{6, "PAR_ID N30"}, {7, "BPEJ_KOD T5"}}) + data("BDP", 9, {{6, "101"}, {7, "\"10100\""}});
   for (const char* b : {"MAPLIS", "OBCE", "OKRESY"}) f += header(b, 3, {}) + data(b, 3, {{0, "1"}});
   return f + "&K\r\n";
@@ -155,9 +155,11 @@ TEST(TerritorySplit, RecordsTakeTheTerritoryOfTheirObjects) {
       {block::OBJRIZ, "34", "100001"},
       // Rights: their objects, else their proceeding.
       {block::JPV, "71", "100002"}, {block::JPV, "72", "100001;100002"},
-      // Documents follow their proceeding; links their parcel, right, document.
-      {block::LISTIN, "91", "100003"}, {block::LISTIN, "92", kEvery},
-      {block::RL, "1", "100001"}, {block::RL, "2", "100002"}, {block::RL, "3", kEvery},
+      // Documents: their proceeding and the links that name them; links
+      // their parcel, else their right, else their document.
+      {block::LISTIN, "91", "100003;100002"}, {block::LISTIN, "92", "100001;100002"},
+      {block::RL, "1", "100001"}, {block::RL, "2", "100002"}, {block::RL, "3", "100001;100002"},
+      {block::RL, "4", "100002"},
   };
   for (const auto& c : cases) {
     const VfkBlock& b = s.data->block(c.block);
@@ -170,6 +172,8 @@ TEST(TerritorySplit, RecordsTakeTheTerritoryOfTheirObjects) {
   EXPECT_EQ(s.ids(2, block::BUD), "54");
   EXPECT_EQ(s.ids(2, block::OBJRIZ), "31,32,33");
   EXPECT_EQ(s.ids(0, block::JED), "61,63");
+  // A document's other data follow it.
+  EXPECT_EQ(s.ids(1, block::LDU), "91");
 }
 
 TEST(TerritorySplit, ProtocolAndProgress) {

@@ -59,7 +59,12 @@ std::string padded(std::string_view digits, std::size_t width) {
   return std::string(width > digits.size() ? width - digits.size() : 0, '0') + std::string(digits);
 }
 
-// The parcel key with nineteen digits; zeros when its parts are no numbers.
+
+// An LV cell that names an LV (not empty, not 0).
+bool hasLv(const std::string& lv) { return !lv.empty() && lv != "0"; }
+
+}  // namespace
+
 std::string parcelKey(std::string_view kind, std::string_view stem, std::string_view subdivision,
                       std::string_view part) {
   std::string key;
@@ -70,11 +75,6 @@ std::string parcelKey(std::string_view kind, std::string_view stem, std::string_
   }
   return padded(key, 19);
 }
-
-// An LV cell that names an LV (not empty, not 0).
-bool hasLv(const std::string& lv) { return !lv.empty() && lv != "0"; }
-
-}  // namespace
 
 PartsOfTown readPartsOfTown(const std::filesystem::path& dataFolder) {
   PartsOfTown parts;

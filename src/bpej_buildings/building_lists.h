@@ -66,6 +66,10 @@ std::string buildingName(const ListSources& src, int row);
 // Sort keys. A number is its digits as ten digits (0 when it is not plain
 // digits; more than ten digits count as the highest value).
 std::string numberKey(std::string_view digits);
+// A parcel key with nineteen digits, so that keys of every kind sort as
+// text in their numeric order; zeros when a part is no number.
+std::string parcelKey(std::string_view kind, std::string_view stem, std::string_view subdivision,
+                      std::string_view part);
 // Building key: (register: LV) house number, parcel key (nineteen digits).
 std::string TridKlicBudovy(int intTyp, std::string_view lv, std::string_view house, std::string_view kind,
                            std::string_view stem, std::string_view subdivision, std::string_view part);

@@ -1,13 +1,128 @@
 #include "main/bpej_menu.h"
 
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+
+#include "bpej_buildings/qt/bpej_forms.h"
 #include "bpej_buildings/qt/bpejsum.h"
 #include "main/frm_katastr.h"
 #include "main/navigator.h"
+#include "platform/qt/window_helpers.h"
+#include "results/all_territory_table.h"
+#include "results/qt/frm_vyb_par.h"
 #include "session/shared_checks.h"
 
 namespace velan::ui {
 
+namespace {
+
+using bpej_buildings::BpejForm;
+using bpej_buildings::BpejFormAll;
+using bpej_buildings::BpejSelection;
+
+// A BPEJ code asked with `prompt` (it becomes lngKodBPEJ), then the filter
+// dialog for the BPEJ lists: nothing when the answer is empty or not a
+// number (after its message), or the dialog was cancelled.
+std::optional<std::pair<BpejSelection, results::ParcelFilter>> askQuery(FrmKatastr& w, const char* prompt) {
+  Session& s = w.session();
+  const std::string answer = w.dialogs().input(prompt, bpej_buildings::kVyberKoduBpej);
+  if (answer.empty()) return std::nullopt;
+  const auto code = bpej_buildings::typedBpejCode(answer);
+  if (!code) {
+    w.dialogs().message(bpej_buildings::kChybnyKodBpej);
+    return std::nullopt;
+  }
+  s.lngKodBPEJ = *code;
+  const results::ParcelFilter filter = results::askParcelFilter(2, s.colCiselniky1, w.dialogs(), &w);
+  if (filter.cancelled()) return std::nullopt;
+  return std::pair(BpejSelection::typed(*code), filter);
+}
+
+void showList(FrmKatastr& w, BpejSelection sel, const results::ParcelFilter& filter) {
+  ProgramNavigator& nav = w.navigator();
+  nav.showSingle("bpejform", new BpejForm(nav.context(), sel, filter));
+}
+
+// The KN or ZE list of the menu: every numbering kind, building and land
+// parcels; the ZE list only when there are ZE parts.
+void showKnZeList(FrmKatastr& w, std::int32_t selection) {
+  Session& s = w.session();
+  s.lngKodBPEJ = 0;
+  if (!territoryCheck(s, w.dialogs())) return;
+  s.lngKodBPEJ = selection;
+  const BpejSelection sel = BpejSelection::typed(selection);
+  if (sel.kind == BpejSelection::Kind::Ze && !bpej_buildings::bpejPartsExist(s.sada1, sel, w.dialogs())) return;
+  showList(w, sel, {});
+}
+
+// The read of the all-territory table with the main window's progress bar;
+// the menus stay locked meanwhile. A damaged table gives its message and
+// nothing.
+std::optional<bpej_buildings::AllBpejRead> readAllTerritories(FrmKatastr& w, const std::string& version,
+                                                              const BpejSelection& sel,
+                                                              const results::ParcelFilter& filter) {
+  const SessionData& data = w.navigator().data();
+  std::optional<bpej_buildings::AllBpejRead> read;
+  w.menuBar()->setEnabled(false);
+  w.lblFaze()->setText(QString::fromUtf8(bpej_buildings::kHledaniBpejVse));
+  w.lblFaze()->setVisible(true);
+  w.pBar()->setValue(0);
+  w.pBar()->setVisible(true);
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  try {
+    const platform::WaitCursor busy;
+    const auto file = results::allTerritoryFileToRead(data.programFolder(), data.dataFolder(),
+                                                      results::AllTerritoryKind::Bdp, version);
+    read = bpej_buildings::readAllTerritoryBpej(file, sel, filter, [&w](double percent) {
+      w.pBar()->setValue(static_cast<int>(percent));
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+  } catch (const results::AllTerritoryError& e) {
+    w.dialogs().message(e.what());
+  }
+  w.pBar()->setVisible(false);
+  w.lblFaze()->setVisible(false);
+  w.lblFaze()->clear();
+  w.menuBar()->setEnabled(true);
+  return read;
+}
+
+}  // namespace
+
 void wireBpejCommands(FrmKatastr& w) {
+  // "Parcely se zadaným kódem BPEJ ze všech KÚ": no territory needed; the
+  // newest all-territory table (none: the command ends), the code, the
+  // filter, then the one window anew.
+  w.setCommand("mnuKodAllBPEJ", [&w] {
+    Session& s = w.session();
+    const auto version =
+        results::allTerritoryVersion(w.navigator().data().dataFolder(), results::AllTerritoryKind::Bdp);
+    if (!version) return;
+    s.lngKodBPEJ = 0;
+    const auto query = askQuery(w, bpej_buildings::kZadejKodBpejVse);
+    if (!query) return;
+    const auto& [sel, filter] = *query;
+    const auto read = readAllTerritories(w, *version, sel, filter);
+    if (!read) return;
+    ProgramNavigator& nav = w.navigator();
+    nav.showSingle("bpejformall", new BpejFormAll(nav.context(), sel, filter, *read));
+  });
+  // "Parcely se zadaným kódem BPEJ": the code (0, 1 and 2 select every
+  // part, KN and ZE), the filter, the existence check, then the one window.
+  w.setCommand("mnuKodBpej", [&w] {
+    Session& s = w.session();
+    s.lngKodBPEJ = 0;
+    if (!territoryCheck(s, w.dialogs())) return;
+    const auto query = askQuery(w, bpej_buildings::kZadejKodBpej);
+    if (!query) return;
+    if (!bpej_buildings::bpejPartsExist(s.sada1, query->first, w.dialogs())) return;
+    showList(w, query->first, query->second);
+  });
+  // "Soupis parcel KN s kódy BPEJ" and "Soupis parcel ZE s kódy BPEJ".
+  w.setCommand("mnuKnBPEJ", [&w] { showKnZeList(w, 1); });
+  w.setCommand("mnuZeBPEJ", [&w] { showKnZeList(w, 2); });
   // "Statistika BPEJ": the open statistics close, and open anew when the
   // loaded version has BPEJ parts.
   w.setCommand("mnuBPEJsum", [&w] {

@@ -1,5 +1,6 @@
 #include "main/navigator.h"
 
+#include "bpej_buildings/qt/bpej_forms.h"
 #include "lv/qt/nkn_form.h"
 #include "main/frm_verze.h"
 #include "main/window_slots_qt.h"
@@ -113,11 +114,17 @@ void ProgramNavigator::openOwners(int mode, const std::string& key) {
   showInSlot<owners::VlaForm>([&] { return new owners::VlaForm(context(), std::move(*search)); });
 }
 
+void ProgramNavigator::openBpejList(std::int32_t code) {
+  // A code from a cell is a code, also 0, 1 and 2: the list of that code
+  // with every numbering kind, building and land parcels.
+  const bpej_buildings::BpejSelection sel = bpej_buildings::BpejSelection::ofCode(code);
+  if (!opens(results::LinkTarget::Bpej) || !bpej_buildings::bpejPartsExist(s_.sada1, sel, dialogs_)) return;
+  s_.lngKodBPEJ = code;
+  showInSlot<bpej_buildings::BpejForm>([&] { return new bpej_buildings::BpejForm(context(), sel); });
+}
+
 // Targets whose windows are not built yet: their links are not painted, so
 // these are reached only through a switched-off target and do nothing.
-void ProgramNavigator::openBpejList(std::int32_t code) {
-  if (opens(results::LinkTarget::Bpej)) s_.lngKodBPEJ = code;
-}
 void ProgramNavigator::openLvComparison(std::int32_t) {}
 
 std::string ProgramNavigator::summaryKey(std::int32_t lv) const {

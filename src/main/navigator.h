@@ -30,7 +30,7 @@ namespace velan::ui {
 inline constexpr results::LinkTargets kOpenedTargets{
     .owner = true,         // owner list
     .parcel = true,        // parcel window
-    .bpej = false,         // parcels of a BPEJ code
+    .bpej = true,          // parcels of a BPEJ code
     .parcelStats = true,   // parcel statistics of the territory
     .lvSummary = true,     // LV summary
     .lv = true,            // LV extract

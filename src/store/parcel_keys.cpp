@@ -67,21 +67,25 @@ int SkupinaDruhu(int kind) {
   }
 }
 
-std::string DruhCislaPar(const Table& par, int row) {
-  const std::string& numbering = par.get(col::PAR::DRUH_CISLOVANI_PAR, row);
-  std::string_view taken;
-  if (par.get(col::PAR::PAR_TYPE, row) != "PZE") taken = numbering;
-  else taken = par.get(col::PAR::KATUZE_KOD_PUV, row).empty() ? std::string_view(par.get(col::PAR::ZDPAZE_KOD, row)) : std::string_view("8");
+std::string DruhCislaPar(std::string_view type, std::string_view numbering, std::string_view source,
+                         std::string_view otherTerritory, std::string_view landType) {
+  const std::string_view taken = type != "PZE" ? numbering : otherTerritory.empty() ? source : std::string_view("8");
   const auto value = detail::parseDigits(taken);
   if (!value) return "0";
   const bool building = numbering == "1";
   switch (*value) {
-    case 2: return par.get(col::PAR::DRUPOZ_KOD, row) == "13" ? "1" : "2";
+    case 2: return landType == "13" ? "1" : "2";
     case 4: return building ? "4" : "5";
     case 6: return building ? "6" : "7";
     case 8: return building ? "8" : "9";
     default: return std::to_string(*value);
   }
+}
+
+std::string DruhCislaPar(const Table& par, int row) {
+  using P = col::PAR;
+  return DruhCislaPar(par.get(P::PAR_TYPE, row), par.get(P::DRUH_CISLOVANI_PAR, row), par.get(P::ZDPAZE_KOD, row),
+                      par.get(P::KATUZE_KOD_PUV, row), par.get(P::DRUPOZ_KOD, row));
 }
 
 std::int64_t parcelKeyValue(std::string_view kind, std::string_view stem, std::string_view subdivision,

@@ -36,6 +36,10 @@ int SkupinaDruhu(int kind);
 // kind (4, 6, 8) when column 11 is "1", else the land kind (5, 7, 9). A kind
 // column that is empty or not a number gives "0" (no kind).
 std::string DruhCislaPar(const Table& par, int row);
+// The same from the values of those columns: parcel type, numbering, source
+// of a PZE parcel, the other territory's code and the land type.
+std::string DruhCislaPar(std::string_view type, std::string_view numbering, std::string_view source,
+                         std::string_view otherTerritory, std::string_view landType);
 
 // The numeric key; empty arguments count as 0. A part that is not a plain
 // whole number throws std::invalid_argument, a key beyond 64 bits

@@ -192,7 +192,7 @@ TEST_F(WindowDump, BpejStatisticsBuildingsAndUnitsOfTheRealFile) {
   ASSERT_EQ(sum.status, 0);
   EXPECT_EQ(sum.lines[0], "C\tVýpis z katastru nemovitostí    k datu: 5.11.2021 - statistika BPEJ");
   EXPECT_EQ(sum.lines[6], "0\t\tKód BPEJ\tpočet\tvýměra");
-  EXPECT_EQ(sum.lines[7], "1\t1\t83401\t3\t20133");
+  EXPECT_EQ(sum.lines[7], "1\t1\t@83401\t3\t20133");
   EXPECT_EQ(sum.lines.back(), "18\t18\tCelkem\t90\t711021");
   // Buildings named by their own part of town (Saladín, not the
   // municipality Záblatí), each once, in house-number order.
@@ -322,6 +322,26 @@ TEST_F(OwnerDump, SearchOverAllTerritoriesAndTheLvSummary) {
   EXPECT_EQ(lines, owners);
   EXPECT_TRUE(kinds);
   EXPECT_EQ(run(program() + " --territory " + codes[1] + " frmUhrnLV lngCisloLV=999999").status, 2);
+
+TEST_F(WindowDump, BpejListsOfTheTerritoryAndOfAllTerritoriesOfTheRealFile) {
+  const DumpResult code = run(program() + " --territory 789160 bpejForm lngKodBPEJ=83401");
+  ASSERT_EQ(code.status, 0);
+  EXPECT_EQ(code.lines[0], "C\tSoupis všech parcel se zadaným kódem BPEJ  83401");
+  EXPECT_EQ(code.lines[6], "0\tČíslo parcely\tVýměra\tKód BPEJ\tPolVZ\tDummy");
+  EXPECT_EQ(code.lines[7].rfind("1\t@428\t5951\t83401\tZ-1416/2017\t", 0), 0u) << code.lines[7];
+  EXPECT_EQ(code.lines.back(), "4\t3\t20133\t\t\t");
+  // Every KN part; no ZE parcel in the file.
+  EXPECT_EQ(run(program() + " --territory 789160 bpejForm vyber=KN").lines.back(), "91\t90\t711021\t\t\t");
+  const DumpResult ze = run(program() + " --territory 789160 bpejForm vyber=ZE");
+  EXPECT_EQ(ze.lines.back(), "M\tChyba výběru\tParcely ZE neexistují ");
+  // All territories: no territory needed; the store's newest date.
+  const DumpResult all = run(program() + " bpejFormAll lngKodBPEJ=83401");
+  ASSERT_EQ(all.status, 0);
+  EXPECT_EQ(all.lines[0], "C\tSoupis všech parcel ze všech KÚ se zadaným kódem BPEJ  83401");
+  EXPECT_EQ(all.lines[2], "B\tDatum\t5.11.2021");
+  EXPECT_EQ(all.lines[5].rfind("1\t@789160\t428\t5951\t83401\t", 0), 0u) << all.lines[5];
+  EXPECT_EQ(all.lines.back(), "4\t3\t\t20133\t\t\t");
+  EXPECT_EQ(run(program() + " bpejFormAll vyber=XY").status, 1);
 }
 
 }  // namespace

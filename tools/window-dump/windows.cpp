@@ -1,6 +1,7 @@
 // The windows that window-dump opens: one entry each (window_dump.h).
 #include <QApplication>
 
+#include "bpej_buildings/qt/bpej_forms.h"
 #include "bpej_buildings/qt/bpejsum.h"
 #include "bpej_buildings/qt/building_windows.h"
 #include "lv/qt/nkn_form.h"
@@ -243,6 +244,66 @@ int dumpSoupJed(DumpRun& run) {
   return 0;
 }
 
+
+// The numbering and building/land inputs of the BPEJ lists (absent: every
+// parcel).
+results::ParcelFilter bpejFilterInputs(const DumpRun& run) {
+  results::ParcelFilter f;
+  f.intSelParOption1 = intInput(run.inputs, "intSelParOption1", 0);
+  f.intSelParOption2 = intInput(run.inputs, "intSelParOption2", 0);
+  f.intParcely = intInput(run.inputs, "intParcely", 0);
+  return f;
+}
+
+// The selection: lngKodBPEJ=N as typed at the menu (0 all, 1 KN, 2 ZE,
+// else a code), or vyber=all|KN|ZE.
+bpej_buildings::BpejSelection bpejSelectionInput(const DumpRun& run) {
+  using bpej_buildings::BpejSelection;
+  const auto& in = run.inputs;
+  if (in.count("vyber")) {
+    const std::string& v = in.at("vyber");
+    if (v == "all") return BpejSelection::typed(0);
+    if (v == "KN") return BpejSelection::typed(1);
+    if (v == "ZE") return BpejSelection::typed(2);
+    throw UsageError("vyber= bere hodnotu KN, ZE nebo all");
+  }
+  if (!in.count("lngKodBPEJ")) throw UsageError("potřebuje lngKodBPEJ= nebo vyber=");
+  const auto code = bpej_buildings::typedBpejCode(in.at("lngKodBPEJ"));
+  if (!code) throw UsageError(bpej_buildings::kChybnyKodBpej);
+  return BpejSelection::typed(*code);
+}
+
+// bpejForm, the BPEJ parcel list of the territory.
+int dumpBpejForm(DumpRun& run) {
+  bpej_buildings::BpejForm form(run.context, bpejSelectionInput(run), bpejFilterInputs(run));
+  QApplication::processEvents();
+  dumpListWindow(run, form, 0);
+  return 0;
+}
+
+// bpejFormAll, the BPEJ parcel list of all territories: the newest
+// all-territory table of the store, read in place.
+int dumpBpejFormAll(DumpRun& run) {
+  const bpej_buildings::BpejSelection sel = bpejSelectionInput(run);
+  const results::ParcelFilter filter = bpejFilterInputs(run);
+  const auto& data = run.context.data;
+  const auto version = results::allTerritoryVersion(data.dataFolder(), results::AllTerritoryKind::Bdp);
+  if (!version) return 2;
+  bpej_buildings::AllBpejRead read;
+  try {
+    read = bpej_buildings::readAllTerritoryBpej(
+        results::allTerritoryFileToRead({}, data.dataFolder(), results::AllTerritoryKind::Bdp, *version), sel, filter);
+  } catch (const results::AllTerritoryError& e) {
+    run.dialogs.message(e.what());
+    run.out.messages(run.dialogs);
+    return 2;
+  }
+  bpej_buildings::BpejFormAll form(run.context, sel, filter, read);
+  QApplication::processEvents();
+  dumpListWindow(run, form, 0);
+  return 0;
+}
+
 }  // namespace
 
 const std::vector<WindowEntry>& registeredWindows() {
@@ -257,6 +318,9 @@ const std::vector<WindowEntry>& registeredWindows() {
       {"pForm", true, {"strCisloParcely"}, dumpPForm},
       {"psum", true, {}, dumpPsum},
       {"StatistikaParcel", false, {"out"}, dumpStatistikaParcel},
+      {"bpejForm", true, {"lngKodBPEJ", "vyber", "intSelParOption1", "intSelParOption2", "intParcely"}, dumpBpejForm},
+      {"bpejFormAll", false, {"lngKodBPEJ", "vyber", "intSelParOption1", "intSelParOption2", "intParcely"},
+       dumpBpejFormAll},
       {"bpejsum", true, {}, dumpBpejsum},
       {"frmSoupBud", true, {"intTyp"}, dumpSoupBud},
       {"frmSoupJed", true, {"intTyp"}, dumpSoupJed},

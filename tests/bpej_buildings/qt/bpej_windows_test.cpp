@@ -1,0 +1,181 @@
+// The BPEJ parcel lists over a generated store as a user runs them: the
+// menu commands with their prompts, filter dialog and checks, "Nový výběr",
+// the drill-down from the statistics, the parcel links, a window that
+// outlived a territory change; the list of all territories with its
+// territory switch and parcel links.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include "bpej_buildings/qt/bpej_forms.h"
+#include "bpej_buildings/qt/bpejsum.h"
+#include "parcels/qt/p_form.h"
+#include "program_store.h"
+#include "results/qt/frm_vyb_par.h"
+
+namespace velan::bpej_buildings {
+namespace {
+
+using testing::Fields;
+using testing::Program;
+using testing::ProgramStore;
+using Kind = BpejSelection::Kind;
+
+// The filter dialog that opens next answers with "OK" (every parcel) or
+// "Storno".
+void answerFilter(bool ok) {
+  QTimer::singleShot(0, [ok] {
+    if (auto* d = qobject_cast<results::FrmVybPar*>(QApplication::activeModalWidget()))
+      (ok ? d->bttnOK() : d->bttnStorno())->click();
+  });
+}
+
+std::size_t partsOfCode(const ProgramStore& store, const std::string& ku, const std::string& code) {
+  std::size_t n = 0;
+  for (const Fields& f : store.facts("BDP", ku)) n += f[3] == code;
+  return n;
+}
+
+// The row of a text in a column; 0 when none.
+int rowOf(const platform::GridModel& g, int col, const std::string& text) {
+  for (int r = 1; r < g.rows(); ++r)
+    if (g.text(r, col) == text) return r;
+  return 0;
+}
+
+TEST(BpejWindows, ListsFromTheMenusWithPromptsChecksNewChoiceAndDrillDowns) {
+  ProgramStore store;
+  Program p(store);
+  for (const char* item : {"mnuKodBpej", "mnuKnBPEJ", "mnuZeBPEJ"}) {
+    p.dialogs.clear();
+    p.s.lngKodBPEJ = 7;
+    p.run(item);
+    ASSERT_EQ(p.dialogs.shown().size(), 1u) << item;
+    EXPECT_EQ(p.dialogs.shown()[0].text, "Není vybráno katastrální území.");
+    EXPECT_EQ(p.s.lngKodBPEJ, 0) << item;
+  }
+  const std::string ku = store.territories.at(1);
+  ASSERT_TRUE(p.choose(ku));
+  p.dialogs.clear();
+
+  // The KN list: no "Nový výběr".
+  p.run("mnuKnBPEJ");
+  ASSERT_EQ(p.shown<BpejForm>().size(), 1u);
+  BpejForm* kn = p.shown<BpejForm>()[0];
+  EXPECT_EQ(kn->windowTitle().toStdString(), "Soupis parcel KN s kódy BPEJ");
+  EXPECT_TRUE(kn->cmdVyber()->isHidden());
+  EXPECT_EQ(p.s.lngKodBPEJ, 1);
+
+  // A code that is not a number; a code without parts: messages, the open
+  // list stays.
+  p.dialogs.answerInput("12a");
+  p.run("mnuKodBpej");
+  p.dialogs.answerInput("99999");
+  answerFilter(true);
+  p.run("mnuKodBpej");
+  ASSERT_EQ(p.dialogs.shown().size(), 4u);
+  EXPECT_EQ(p.dialogs.shown()[0].text, kZadejKodBpej);
+  EXPECT_EQ(p.dialogs.shown()[0].title, kVyberKoduBpej);
+  EXPECT_EQ(p.dialogs.shown()[1].text, "Chybně zadán kód BPEJ");
+  EXPECT_EQ(p.dialogs.shown()[3].text, "Kód BPEJ v tabulce BDP neexistuje ");
+  EXPECT_EQ(p.shown<BpejForm>(), std::vector<BpejForm*>{kn});
+
+  // A code of the territory: the one list anew, with every part of it.
+  const std::string code = store.facts("BDP", ku).at(0)[3];
+  p.dialogs.clear();
+  p.dialogs.answerInput(code);
+  answerFilter(true);
+  p.run("mnuKodBpej");
+  EXPECT_TRUE(p.dialogs.shown().size() == 1u) << p.dialogs.shown().back().text;
+  ASSERT_EQ(p.shown<BpejForm>().size(), 1u);
+  BpejForm* list = p.shown<BpejForm>()[0];
+  EXPECT_EQ(list->windowTitle().toStdString(), "Soupis všech parcel se zadaným kódem BPEJ  " + code);
+  EXPECT_FALSE(list->cmdVyber()->isHidden());
+  EXPECT_EQ(list->filled().rows, static_cast<int>(partsOfCode(store, ku, code)));
+
+  // "Nový výběr": an empty answer and a cancelled filter leave the list.
+  const int rows = list->grid().rows();
+  p.dialogs.answerInput("");
+  list->NovyVyber();
+  p.dialogs.answerInput("1");
+  answerFilter(false);
+  list->NovyVyber();
+  EXPECT_EQ(list->grid().rows(), rows);
+  EXPECT_EQ(list->selection(), BpejSelection::ofCode(std::stoll(code)));
+  EXPECT_EQ(list->report().title2, list->windowTitle().toStdString());
+  // Typed 0: every part, in place.
+  p.dialogs.answerInput("0");
+  answerFilter(true);
+  list->NovyVyber();
+  EXPECT_EQ(list->selection().kind, Kind::All);
+  EXPECT_EQ(list->windowTitle().toStdString(), "Soupis všech parcel s kódy BPEJ");
+  EXPECT_EQ(list->report().title2, "Soupis všech parcel s kódy BPEJ");
+  EXPECT_EQ(list->filled().rows, static_cast<int>(store.facts("BDP", ku).size()));
+
+  // A parcel opens its window.
+  list->gridDoubleClicked(1, 0);
+  EXPECT_EQ(p.shown<parcels::PForm>().size(), 1u);
+
+  // The statistics: a code cell opens that code's list in a slot.
+  p.run("mnuBPEJsum");
+  ASSERT_EQ(p.shown<Bpejsum>().size(), 1u);
+  Bpejsum* sum = p.shown<Bpejsum>()[0];
+  const int r = rowOf(sum->grid(), 1, code);
+  ASSERT_GT(r, 0);
+  ASSERT_TRUE(sum->grid().isLink(r, 1));
+  sum->gridDoubleClicked(r, 1);
+  BpejForm* drilled = nullptr;
+  for (BpejForm* f : p.shown<BpejForm>())
+    if (f->intFrmIndex > 0) drilled = f;
+  ASSERT_TRUE(drilled);
+  EXPECT_EQ(drilled->selection(), BpejSelection::ofCode(std::stoll(code)));
+  EXPECT_EQ(drilled->filled().rows, static_cast<int>(partsOfCode(store, ku, code)));
+
+  // Another territory: the list keeps its rows and refuses its links.
+  ASSERT_TRUE(p.choose(store.territories.at(0)));
+  p.dialogs.clear();
+  drilled->gridDoubleClicked(1, 0);
+  ASSERT_EQ(p.dialogs.shown().size(), 1u);
+  EXPECT_EQ(p.dialogs.shown()[0].text, results::kOknoJinehoKU);
+  EXPECT_EQ(drilled->header().katUz.substr(0, 6), ku);
+}
+
+TEST(BpejWindows, AllTerritoriesWithoutATerritoryThenSwitchingFromTheList) {
+  ProgramStore store;
+  Program p(store);
+  p.dialogs.answerInput("abc");
+  p.run("mnuKodAllBPEJ");
+  ASSERT_EQ(p.dialogs.shown().size(), 2u);
+  EXPECT_EQ(p.dialogs.shown()[0].text, kZadejKodBpejVse);
+  EXPECT_EQ(p.dialogs.shown()[1].text, "Chybně zadán kód BPEJ");
+  p.dialogs.clear();
+  p.dialogs.answerInput("0");
+  answerFilter(true);
+  p.run("mnuKodAllBPEJ");
+  EXPECT_TRUE(p.w->menuBar()->isEnabled());
+  ASSERT_EQ(p.shown<BpejFormAll>().size(), 1u);
+  BpejFormAll& all = *p.shown<BpejFormAll>()[0];
+  EXPECT_EQ(all.windowTitle().toStdString(), "Soupis všech parcel ze všech KÚ s kódy BPEJ");
+  const platform::GridModel& g = all.grid();
+  ASSERT_EQ(g.rows(), static_cast<int>(store.facts("BDP").size()) + 2);
+  for (int r = 1; r + 1 < g.rows(); ++r) ASSERT_TRUE(g.isLink(r, 0) && !g.isLink(r, 1)) << "no territory loaded";
+  EXPECT_FALSE(all.datum()->text().isEmpty());
+
+  // A territory code makes it current; its parcels become links and open.
+  const std::string ku = store.territories.at(2);
+  const int r = rowOf(g, 0, ku);
+  ASSERT_GT(r, 0);
+  all.gridDoubleClicked(r, 0);
+  EXPECT_EQ(p.s.strVybrKodKU, ku);
+  for (int k = 1; k + 1 < g.rows(); ++k) ASSERT_EQ(g.isLink(k, 1), g.text(k, 0) == ku) << k;
+  p.dialogs.clear();
+  all.gridDoubleClicked(r, 1);
+  EXPECT_TRUE(p.dialogs.shown().empty()) << p.dialogs.shown().front().text;
+  EXPECT_EQ(p.shown<parcels::PForm>().size(), 1u);
+}
+
+}  // namespace
+}  // namespace velan::bpej_buildings

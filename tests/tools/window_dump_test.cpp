@@ -322,6 +322,7 @@ TEST_F(OwnerDump, SearchOverAllTerritoriesAndTheLvSummary) {
   EXPECT_EQ(lines, owners);
   EXPECT_TRUE(kinds);
   EXPECT_EQ(run(program() + " --territory " + codes[1] + " frmUhrnLV lngCisloLV=999999").status, 2);
+}
 
 TEST_F(WindowDump, BpejListsOfTheTerritoryAndOfAllTerritoriesOfTheRealFile) {
   const DumpResult code = run(program() + " --territory 789160 bpejForm lngKodBPEJ=83401");

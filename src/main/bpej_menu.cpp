@@ -1,15 +1,9 @@
 #include "main/bpej_menu.h"
 
-#include <QCoreApplication>
-#include <QLabel>
-#include <QMenuBar>
-#include <QProgressBar>
-
 #include "bpej_buildings/qt/bpej_forms.h"
 #include "bpej_buildings/qt/bpejsum.h"
 #include "main/frm_katastr.h"
 #include "main/navigator.h"
-#include "platform/qt/window_helpers.h"
 #include "results/all_territory_table.h"
 #include "results/qt/frm_vyb_par.h"
 #include "session/shared_checks.h"
@@ -65,27 +59,15 @@ std::optional<bpej_buildings::AllBpejRead> readAllTerritories(FrmKatastr& w, con
                                                               const results::ParcelFilter& filter) {
   const SessionData& data = w.navigator().data();
   std::optional<bpej_buildings::AllBpejRead> read;
-  w.menuBar()->setEnabled(false);
-  w.lblFaze()->setText(QString::fromUtf8(bpej_buildings::kHledaniBpejVse));
-  w.lblFaze()->setVisible(true);
-  w.pBar()->setValue(0);
-  w.pBar()->setVisible(true);
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  try {
-    const platform::WaitCursor busy;
-    const auto file = results::allTerritoryFileToRead(data.programFolder(), data.dataFolder(),
-                                                      results::AllTerritoryKind::Bdp, version);
-    read = bpej_buildings::readAllTerritoryBpej(file, sel, filter, [&w](double percent) {
-      w.pBar()->setValue(static_cast<int>(percent));
-      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    });
-  } catch (const results::AllTerritoryError& e) {
-    w.dialogs().message(e.what());
-  }
-  w.pBar()->setVisible(false);
-  w.lblFaze()->setVisible(false);
-  w.lblFaze()->clear();
-  w.menuBar()->setEnabled(true);
+  w.withProgress(bpej_buildings::kHledaniBpejVse, [&](const std::function<void(double)>& progress) {
+    try {
+      const auto file = results::allTerritoryFileToRead(data.programFolder(), data.dataFolder(),
+                                                        results::AllTerritoryKind::Bdp, version);
+      read = bpej_buildings::readAllTerritoryBpej(file, sel, filter, progress);
+    } catch (const results::AllTerritoryError& e) {
+      w.dialogs().message(e.what());
+    }
+  });
   return read;
 }
 

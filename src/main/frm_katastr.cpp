@@ -221,4 +221,31 @@ void FrmKatastr::closeEvent(QCloseEvent* e) {
   }
 }
 
+void FrmKatastr::withProgress(const std::string& phase,
+                              const std::function<void(const std::function<void(double)>& progress)>& work) {
+  menuBar()->setEnabled(false);
+  lblFaze_->setText(QString::fromUtf8(phase));
+  lblFaze_->setVisible(true);
+  pBar_->setValue(0);
+  pBar_->setVisible(true);
+  const auto done = [this] {
+    pBar_->setVisible(false);
+    lblFaze_->setVisible(false);
+    lblFaze_->clear();
+    menuBar()->setEnabled(true);
+  };
+  try {
+    const platform::WaitCursor busy;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    work([this](double percent) {
+      pBar_->setValue(static_cast<int>(percent));
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+  } catch (...) {
+    done();
+    throw;
+  }
+  done();
+}
+
 }  // namespace velan::ui

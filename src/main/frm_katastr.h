@@ -83,6 +83,12 @@ class FrmKatastr : public QMainWindow {
   // The hidden progress bar and phase label that the imports use.
   QProgressBar* pBar() const { return pBar_; }
   QLabel* lblFaze() const { return lblFaze_; }
+  // Runs a long read over the store with the phase label and the progress
+  // bar shown, the hourglass pointer and the menus locked (no command starts
+  // meanwhile). `work` gets the function that shows a share read, in
+  // percent, and lets the window repaint.
+  void withProgress(const std::string& phase,
+                    const std::function<void(const std::function<void(double)>& progress)>& work);
 
   // Ends the program ("Konec", the close box): by default the application's
   // event loop ends with the given code; tests replace it.

@@ -39,22 +39,9 @@ void searchAllTerritories(FrmKatastr& w) {
   if (answer.empty()) return;
 
   std::optional<owners::AllOwnerSearch> found;
-  {
-    w.menuBar()->setEnabled(false);
-    w.lblFaze()->setText(QString::fromUtf8(owners::kHledaniVsechKU));
-    w.lblFaze()->setVisible(true);
-    w.pBar()->setValue(0);
-    w.pBar()->setVisible(true);
-    const platform::WaitCursor busy;
-    found = owners::checkedAllTerritorySearch(w.navigator().data(), *version, answer, dialogs, [&w](double percent) {
-      w.pBar()->setValue(static_cast<int>(percent));
-      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    });
-    w.pBar()->setVisible(false);
-    w.lblFaze()->setVisible(false);
-    w.lblFaze()->clear();
-    w.menuBar()->setEnabled(true);
-  }
+  w.withProgress(owners::kHledaniVsechKU, [&](const std::function<void(double)>& progress) {
+    found = owners::checkedAllTerritorySearch(w.navigator().data(), *version, answer, dialogs, progress);
+  });
   if (!found) return;
   w.navigator().showSingle("vlaformall", new owners::VlaFormAll(w.navigator().context(), std::move(*found), answer));
 }

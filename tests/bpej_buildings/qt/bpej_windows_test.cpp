@@ -13,7 +13,9 @@
 #include "bpej_buildings/qt/bpej_forms.h"
 #include "bpej_buildings/qt/bpejsum.h"
 #include "parcels/qt/p_form.h"
+#include "platform/workbook.h"
 #include "program_store.h"
+#include "support/tool_testing.h"
 #include "results/qt/frm_vyb_par.h"
 
 namespace velan::bpej_buildings {
@@ -175,6 +177,40 @@ TEST(BpejWindows, AllTerritoriesWithoutATerritoryThenSwitchingFromTheList) {
   all.gridDoubleClicked(r, 1);
   EXPECT_TRUE(p.dialogs.shown().empty()) << p.dialogs.shown().front().text;
   EXPECT_EQ(p.shown<parcels::PForm>().size(), 1u);
+}
+
+TEST(BpejWindows, ListPrintedPreviewedAndExportedWithItsClosingRow) {
+  ProgramStore store;
+  Program p(store);
+  const std::string ku = store.territories.at(1);
+  ASSERT_TRUE(p.choose(ku));
+  results::WindowContext ctx = p.w->navigator().context();
+  ctx.printing = true;
+  const std::string code = store.facts("BDP", ku).at(0)[3];
+  BpejForm w(ctx, BpejSelection::ofCode(std::stoll(code)), {});
+  const int n = w.filled().rows;
+  ASSERT_GT(n, 0);
+
+  const std::filesystem::path pdf = store.dir / "bpej.pdf";
+  p.dialogs.answerFile(pdf.string());
+  w.cmdTisk()->click();
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  const std::string text = velan::testing::pdfText(pdf);
+  EXPECT_NE(text.find("Soupis všech parcel se zadaným kódem BPEJ " + code), std::string::npos) << text;
+  EXPECT_NE(text.find(w.grid().text(1, 0)), std::string::npos);
+  EXPECT_EQ(text.find(w.grid().text(1, 4)), std::string::npos) << "the key stays out";
+
+  EXPECT_TRUE(velan::testing::modalShownBy([&] { w.cmdNahled()->click(); }));
+
+  p.dialogs.answerFile((store.dir / "bpej.xls").string());
+  w.cmdExport()->click();
+  const platform::SheetRead back = platform::readSheet(store.dir / "bpej.xlsx");
+  ASSERT_TRUE(back.ok) << back.error;
+  ASSERT_EQ(static_cast<int>(back.rows.size()), n + 2);
+  ASSERT_EQ(back.rows[0].size(), 4u) << "the key column stays out";
+  EXPECT_EQ(back.rows[0][0].text, "Číslo parcely");
+  EXPECT_TRUE(back.rows[1][1].number) << "areas are numbers";
+  EXPECT_EQ(back.rows[n + 1][0].text, std::to_string(n));
 }
 
 }  // namespace

@@ -184,10 +184,8 @@ TEST(BpejWindows, ListPrintedPreviewedAndExportedWithItsClosingRow) {
   Program p(store);
   const std::string ku = store.territories.at(1);
   ASSERT_TRUE(p.choose(ku));
-  results::WindowContext ctx = p.w->navigator().context();
-  ctx.printing = true;
   const std::string code = store.facts("BDP", ku).at(0)[3];
-  BpejForm w(ctx, BpejSelection::ofCode(std::stoll(code)), {});
+  BpejForm w(p.printingContext(), BpejSelection::ofCode(std::stoll(code)), {});
   const int n = w.filled().rows;
   ASSERT_GT(n, 0);
 

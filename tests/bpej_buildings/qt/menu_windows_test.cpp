@@ -111,9 +111,7 @@ TEST(MenuWindows, BuildingListPrintedPreviewedAndExported) {
   Program p(store);
   const std::string ku = store.territories.at(1);
   ASSERT_TRUE(p.choose(ku));
-  results::WindowContext ctx = p.w->navigator().context();
-  ctx.printing = true;
-  FrmSoupBud w(ctx, 1);
+  FrmSoupBud w(p.printingContext(), 1);
   ASSERT_GT(w.grid().rows(), 2);
   const std::string first = w.grid().text(1, 2);
 

@@ -83,6 +83,12 @@ struct Program {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   bool choose(const std::string& code) { return w->navigator().makeTerritoryCurrent(std::stoll(code)); }
+  // The context of a window that prints (to the PDF file the dialogs name).
+  results::WindowContext printingContext() {
+    results::WindowContext ctx = w->navigator().context();
+    ctx.printing = true;
+    return ctx;
+  }
   void run(const char* item) {
     w->item(item)->trigger();
     QApplication::processEvents();

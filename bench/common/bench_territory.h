@@ -70,23 +70,24 @@ inline Args parseArgs(int argc, char** argv, const char* name) {
 
 // The territory of the benchmark in its own temporary folder (removed with
 // the object); throws what the generator, the import or the loader throw.
+// With `twoVersions` the generator's version 2 of the same territory is
+// added to the store and loaded as table set 2 (set 1 then loaded as the
+// two-version choice loads it).
 class Territory {
  public:
-  Territory(const Args& a, const char* name)
+  Territory(const Args& a, const char* name, bool twoVersions = false)
       : dir_(std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()))) {
     std::filesystem::create_directories(dir_);
     std::string vfk = a.vfk;
-    if (vfk.empty()) {
-      vfkgen::Options o;
-      o.out = (dir_ / "bench.vfk").string();
-      o.territories = 1;
-      o.parcels = a.parcels;
-      o.seed = a.seed;
-      vfkgen::generate(o);
-      vfk = o.out;
-    }
+    if (vfk.empty()) vfk = generated(a, 1);
     built = store::testing::buildStoreFromVfk(vfk, dir_ / "root");
-    store::NactiVerziKU(set, 1, built.territories.at(0), built.version, false, {built.root, built.root});
+    const store::StoreSite site{built.root, built.root};
+    const std::int64_t ku = built.territories.at(0);
+    store::NactiVerziKU(set, 1, ku, built.version, twoVersions, site);
+    if (twoVersions) {
+      built2 = store::testing::buildStoreFromVfk(generated(a, 2), dir_ / "root");
+      store::NactiVerziKU(set2, 2, ku, built2.version, true, site);
+    }
     store::NactiTypyPrav(built.dataFolder, typy);
     store::NactiCiselniky(built.dataFolder / "cisel1.dat", lists);
   }
@@ -97,12 +98,24 @@ class Territory {
   Territory(const Territory&) = delete;
   Territory& operator=(const Territory&) = delete;
 
-  store::testing::BuiltStore built;
-  store::TableSet set;
+  store::testing::BuiltStore built, built2;
+  store::TableSet set, set2;
   store::Table typy;
   store::CodeListCollection lists;
 
  private:
+  // The generator's file of a version of the benchmark's territory.
+  std::string generated(const Args& a, int version) const {
+    vfkgen::Options o;
+    o.out = (dir_ / ("bench" + std::to_string(version) + ".vfk")).string();
+    o.territories = 1;
+    o.parcels = a.parcels;
+    o.seed = a.seed;
+    o.version = version;
+    vfkgen::generate(o);
+    return o.out;
+  }
+
   std::filesystem::path dir_;
 };
 

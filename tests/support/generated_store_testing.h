@@ -16,6 +16,7 @@
 #include "store/table.h"
 #include "store/table_set.h"
 #include "support/import_testing.h"
+#include "support/window_context_testing.h"
 
 namespace velan::testing {
 
@@ -44,5 +45,35 @@ struct GeneratedOptions {
 
 // Territories of that size and seed; table set 1 holds the first.
 GeneratedStore& generatedStore(const GeneratedOptions& options);
+
+// One generated territory in two versions (the generator's version 1 and
+// version 2 with its change list), built into one store and loaded as table
+// sets 1 and 2 as the two-version choice loads them.
+//
+//   TwoVersionStore& g = twoVersionStore({600, 11});
+//   g.changes   // {ku, kind, object, detail} of every change of version 2
+//   g.facts(2, "PAR")
+struct TwoVersionStore {
+  std::filesystem::path dir;
+  store::testing::BuiltStore built1, built2;
+  std::vector<Fields> truth1, truth2;  // ground-truth lines split at tabs
+  std::vector<Fields> changes;         // ku, kind, object, detail
+  store::TableSet set1, set2;
+  store::LvIndexCache cache1, cache2;
+  store::Table typy;
+  store::CodeListCollection lists;
+  std::string ku;
+  const store::LvIndexes& ix1() { return cache1.get(set1); }
+  const store::LvIndexes& ix2() { return cache2.get(set2); }
+  // Ground-truth facts of one kind ("LV", "PAR" ...) of the territory in
+  // version 1 or 2 (subjects "SUBJ" of every territory).
+  std::vector<Fields> facts(int version, const std::string& kind) const;
+  // The changes of one kind ("parcel-split" ...).
+  std::vector<Fields> changesOf(const std::string& kind) const;
+  // A window's data view over both versions: header texts and the two
+  // versions "05.03.09" and "05.03.10" chosen.
+  void fillView(TestData& data);
+};
+TwoVersionStore& twoVersionStore(const GeneratedOptions& options);
 
 }  // namespace velan::testing

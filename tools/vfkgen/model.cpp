@@ -1691,6 +1691,30 @@ void Builder::changes(std::uint64_t seed) {
       }
     }
   }
+  // An ownership written anew (a new record of a later proceeding) with the
+  // same owner, LV, share and right type, on an LV that no other change
+  // touches.
+  {
+    std::set<std::string> touched;
+    for (const std::string& c : T_.changes)
+      for (std::size_t at = c.find("LV "); at != std::string::npos; at = c.find("LV ", at + 3))
+        touched.insert(c.substr(at, c.find_first_not_of("0123456789", at + 3) - at));
+    std::set<int> pinnedLvs;
+    for (const auto& p : T_.parcels)
+      if (p.pinned && p.lv >= 0) pinnedLvs.insert(p.lv);
+    for (std::size_t i = 0; i < T_.ownerships.size(); ++i) {
+      const Ownership o = T_.ownerships[i];
+      if (o.deleted || (o.id / 1000) % 1000000 >= kSeqVersion2 || o.lv < 0 || pinnedLvs.count(o.lv) ||
+          !T_.lvs[static_cast<std::size_t>(o.lv)].flags.empty() || touched.count(lvText(o.lv)))
+        continue;
+      Date d;
+      const int doc = changeProceeding("V", 124, {"131"}, d);
+      T_.ownerships[i].deleted = true;
+      own(o.lv, o.subject, o.num, o.den, o.typrav, procOfDoc(doc), doc);
+      note("ownership-renewed", lvText(o.lv), subjectToken(o.subject));
+      break;
+    }
+  }
 }
 
 }  // namespace

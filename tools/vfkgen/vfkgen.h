@@ -42,6 +42,7 @@
 //       bpej-changed          designation      old codes ","->new codes ","
 //       building-added        BUD id           č.p. N on designation
 //       unit-added            JED id           house number/unit number
+//       ownership-renewed     LV n             owner id (a new record: same owner, LV, share, right type)
 //       (subject IDs as written in the file; designations as in the ground truth)
 //   block <TAB> <block name> <TAB> <record count>    (every block written)
 //   file <TAB> <path> <TAB> <size in bytes>

@@ -16,36 +16,13 @@ results::ListFrameConfig soupParConfig(const SoupParInputs& in) {
   c.widths = results::kParcelWidths;
   c.keyColumn = ParcelCol::KLIC;
   c.numericColumns = {ParcelCol::VYMERA};
-  c.labels = {"Okres:", "Obec:", "Katastrální území:", "Datum:"};
+  c.labels = results::colonLabels();
   c.exportMode = results::FrameExport::Rows;
   c.reportTitle2 = results::filterTitle(in.filter);
   c.stretchColumn = ParcelCol::VYUZITI + 1;
   c.newChoice = in.filter.comparison();
   c.takesSlot = false;
-  results::FramePlaces& p = c.places;
-  p.row1 = 120;
-  p.row2 = 720;
-  p.labelHeight = 255;
-  p.boxHeight = 285;
-  p.leftLabel = 240;
-  p.leftLabelWidth = 495;
-  p.leftBox = 960;
-  p.leftBoxWidth = 2775;
-  p.rightLabel = 4440;
-  p.rightLabelWidth = 1455;
-  p.rightBox = 6000;
-  p.rightBoxWidth = 3015;
-  p.gridLeft = 240;
-  p.gridTop = 1320;
-  p.gridHeight = 5175;
-  p.buttonTop = 6600;
-  p.tisk = {480, 1095};
-  p.nahled = {1800, 1095};
-  p.exportXls = {3120, 1212};
-  p.vyber = {4560, 1095};
-  p.storno = {7800, 1095};
-  p.fitHeight = false;
-  p.designHeight = 7224;
+  c.places = results::parcelListPlaces();
   return c;
 }
 

@@ -28,6 +28,7 @@ bool LinkTargets::on(LinkTarget t) const {
     case LinkTarget::ParcelStats: return parcelStats;
     case LinkTarget::LvSummary: return lvSummary;
     case LinkTarget::Lv: return lv;
+    case LinkTarget::LvComparison: return lvComparison;
   }
   return false;
 }
@@ -40,10 +41,11 @@ void LinkTargets::set(LinkTarget t, bool value) {
     case LinkTarget::ParcelStats: parcelStats = value; break;
     case LinkTarget::LvSummary: lvSummary = value; break;
     case LinkTarget::Lv: lv = value; break;
+    case LinkTarget::LvComparison: lvComparison = value; break;
   }
 }
 
-LinkTargets LinkTargets::all() { return LinkTargets{true, true, true, true, true, true}; }
+LinkTargets LinkTargets::all() { return LinkTargets{true, true, true, true, true, true, true}; }
 
 std::string PrvniPolozka(const std::string& text) {
   const std::size_t comma = text.find(',');

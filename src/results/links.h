@@ -26,6 +26,7 @@ enum class LinkTarget {
   ParcelStats,  // parcel statistics of the territory
   LvSummary,    // summary of an LV
   Lv,           // LV extract of an LV number
+  LvComparison, // comparison of an LV in the two loaded versions
 };
 
 // Which link targets are painted and answered.
@@ -36,6 +37,7 @@ struct LinkTargets {
   bool parcelStats = false;
   bool lvSummary = false;
   bool lv = false;
+  bool lvComparison = false;
   bool on(LinkTarget t) const;
   void set(LinkTarget t, bool on);
   static LinkTargets all();

@@ -104,6 +104,13 @@ struct FrameLabels {
   std::string datum = "Datum  ";
 };
 
+// The design of the parcel lists and of the comparison lists of parcels and
+// LVs: a window of 9300 x 7224 twips whose height stays, the header boxes
+// from the top, the grid 5175 high, the buttons below it; its labels end
+// with a colon.
+FramePlaces parcelListPlaces();
+FrameLabels colonLabels();
+
 struct ListFrameConfig {
   std::string formName;  // "pForm", "psum" ... (window-dump, the window registry)
   std::string caption;

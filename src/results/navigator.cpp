@@ -7,7 +7,7 @@ namespace velan::results {
 LinkTargets openedTargets(const Navigator& navigator) {
   LinkTargets t;
   for (LinkTarget target : {LinkTarget::Owner, LinkTarget::Parcel, LinkTarget::Bpej, LinkTarget::ParcelStats,
-                            LinkTarget::LvSummary, LinkTarget::Lv})
+                            LinkTarget::LvSummary, LinkTarget::Lv, LinkTarget::LvComparison})
     t.set(target, navigator.opens(target));
   return t;
 }
@@ -28,6 +28,7 @@ void follow(Navigator& navigator, const LinkRequest& q, std::int32_t lv) {
     case LinkTarget::ParcelStats: navigator.openParcelStatistics(); break;
     case LinkTarget::LvSummary: navigator.openLvSummary(q.key.empty() ? lv : number()); break;
     case LinkTarget::Lv: navigator.openLv(q.key.empty() ? lv : number()); break;
+    case LinkTarget::LvComparison: navigator.openLvComparison(q.key.empty() ? lv : number()); break;
   }
 }
 

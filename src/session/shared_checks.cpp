@@ -11,6 +11,12 @@ bool territoryCheck(const store::TerritoryState& s, platform::Dialogs& dialogs) 
   return false;
 }
 
+bool twoVersionCheck(const store::TerritoryState& s, platform::Dialogs& dialogs) {
+  if (s.blnDveVerze && !s.strVybrVerze1.empty() && !s.strVerze2.empty()) return true;
+  dialogs.message(kNejsou2Verze);
+  return false;
+}
+
 namespace {
 constexpr std::string_view kTitle = store::kChybaVyberu;
 

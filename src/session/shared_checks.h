@@ -17,6 +17,12 @@ namespace velan::ui {
 // message "Není vybráno katastrální území." when none is chosen.
 bool territoryCheck(const store::TerritoryState& s, platform::Dialogs& dialogs);
 
+// The check of the comparison commands ("Časové horizonty") after the
+// territory check: false after the message kNejsou2Verze when two versions
+// are not chosen and loaded.
+inline constexpr const char* kNejsou2Verze = "Nejsou vybrána 2 katastrální území";
+bool twoVersionCheck(const store::TerritoryState& s, platform::Dialogs& dialogs);
+
 // True when a routine's result is the single empty cell (nothing found).
 bool isEmptyResult(const store::Table& t);
 

@@ -1,0 +1,370 @@
+// The four comparison lists on a generated territory in two versions,
+// against the generator's change list and ground truth: every change in the
+// right list with the right mark, nothing else; a version compared with
+// itself lists nothing; the same inputs give the same rows.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "compare/bpej_changes.h"
+#include "compare/lv_list_changes.h"
+#include "compare/owner_changes.h"
+#include "compare/parcel_changes.h"
+#include "support/generated_store_testing.h"
+#include "store/parcel_lookup.h"
+#include "support/truth_testing.h"
+
+namespace velan::compare {
+namespace {
+
+using testing::Fields;
+using testing::TwoVersionStore;
+
+TwoVersionStore& store2() { return testing::twoVersionStore({600, 11}); }
+
+std::vector<std::string> split(const std::string& s, char sep) { return store::testing::splitText(s, sep); }
+
+// Column 0 of every row, sorted.
+std::vector<std::string> firstCells(const Listing& l) {
+  std::vector<std::string> out;
+  for (const ListedRow& r : l.rows) out.push_back(r.cells.at(0));
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::vector<std::vector<std::string>> cellsOf(const Listing& l) {
+  std::vector<std::vector<std::string>> out;
+  for (const ListedRow& r : l.rows) out.push_back(r.cells);
+  return out;
+}
+
+// The rows of the listing are links exactly on rows of version 1, and a
+// changed pair stands version 1 first.
+void expectLinksAndOrder(const Listing& l) {
+  for (std::size_t k = 0; k < l.rows.size(); ++k) {
+    const ListedRow& r = l.rows[k];
+    EXPECT_EQ(r.linked, r.flag == results::kOnly1 || r.flag == results::kChanged1) << r.cells[0];
+    EXPECT_EQ(r.cells[0].substr(0, 1), std::string(results::changeMark(r.flag)));
+    if (k > 0) EXPECT_LE(l.rows[k - 1].order, r.order);
+  }
+}
+
+// Designation -> ground-truth PAR facts of a version.
+std::map<std::string, Fields> parcelsByDesignation(const TwoVersionStore& g, int v) {
+  std::map<std::string, Fields> out;
+  for (const Fields& f : g.facts(v, "PAR")) out[f[2]] = f;
+  return out;
+}
+
+TEST(ComparisonsGenerated, ParcelChangesAreTheGeneratorsParcelChanges) {
+  TwoVersionStore& g = store2();
+  const auto par1 = parcelsByDesignation(g, 1);
+  std::vector<std::string> expected;
+  const auto pair = [&](const std::string& d) {
+    expected.push_back(" " + d);
+    expected.push_back(" " + d);
+  };
+  for (const Fields& c : g.changes) {
+    const std::string& kind = c[1];
+    if (kind == "parcel-split") {
+      expected.push_back("+" + c[2]);
+      for (const std::string& d : split(c[3], ',')) expected.push_back("-" + d);
+    } else if (kind == "parcel-merge") {
+      pair(c[2]);
+      expected.push_back("+" + c[3]);
+    } else if (kind == "parcel-remeasure") {
+      pair(c[2]);
+    } else if (kind == "parcel-reuse") {
+      expected.push_back("+" + c[2]);
+      expected.push_back("-" + c[2]);
+    } else if (kind == "lv-new") {
+      for (const std::string& d : split(c[3].substr(0, c[3].find(" from ")), ',')) pair(d);
+    } else if (kind == "lv-closed") {
+      const std::string lv = c[2].substr(3);
+      for (const auto& [d, f] : par1)
+        if (f[4] == lv) pair(d);
+    } else if (kind == "building-added") {
+      pair(c[3].substr(c[3].find(" on ") + 4));
+    }
+  }
+  std::sort(expected.begin(), expected.end());
+  ASSERT_GE(expected.size(), 10u);
+  const Listing l = SrovnejParcely(g.set1, g.set2, g.lists);
+  EXPECT_EQ(firstCells(l), expected);
+  EXPECT_FALSE(l.capped);
+  expectLinksAndOrder(l);
+  // A changed pair: the version-1 row, then the version-2 row of the same
+  // parcel, each with its own version's values.
+  const Fields remeasure = g.changesOf("parcel-remeasure").at(0);
+  const auto areas = split(remeasure[3], '-');  // "old", ">new"
+  for (std::size_t k = 0; k + 1 < l.rows.size(); ++k)
+    if (l.rows[k].cells[0] == " " + remeasure[2]) {
+      EXPECT_EQ(l.rows[k].flag, results::kChanged1);
+      EXPECT_EQ(l.rows[k].cells[results::ParcelCol::VYMERA], areas[0]);
+      EXPECT_EQ(l.rows[k + 1].flag, results::kChanged2);
+      EXPECT_EQ(">" + l.rows[k + 1].cells[results::ParcelCol::VYMERA], areas[1]);
+      EXPECT_EQ(l.rows[k].cells[results::ParcelCol::KLIC].back(), '0');
+      EXPECT_EQ(l.rows[k + 1].cells[results::ParcelCol::KLIC].back(), '1');
+      break;
+    }
+}
+
+// BPEJ parts of a version by (parcel ID, code): their areas.
+using PartAreas = std::map<std::pair<std::string, std::string>, std::vector<std::string>>;
+PartAreas partsOf(const TwoVersionStore& g, int v, const std::set<std::string>& designations) {
+  const auto par = parcelsByDesignation(g, v);
+  PartAreas out;
+  for (const Fields& f : g.facts(v, "BDP"))
+    if (designations.count(f[2])) out[{par.at(f[2])[3], f[3]}].push_back(f[4]);
+  return out;
+}
+
+TEST(ComparisonsGenerated, BpejChangesAreThePartsOfTheChangedParcels) {
+  TwoVersionStore& g = store2();
+  // The parcels whose parts the changes touch.
+  std::set<std::string> touched;
+  for (const Fields& c : g.changes) {
+    const std::string& kind = c[1];
+    if (kind == "bpej-changed" || kind == "parcel-remeasure" || kind == "parcel-reuse") touched.insert(c[2]);
+    if (kind == "parcel-split" || kind == "parcel-merge") {
+      touched.insert(c[2]);
+      for (const std::string& d : split(c[3], ',')) touched.insert(d);
+    }
+  }
+  ASSERT_FALSE(g.changesOf("bpej-changed").empty());
+  // Per key: equal areas are unchanged pairs, the rest changed pairs, then
+  // one-sided parts.
+  const PartAreas p1 = partsOf(g, 1, touched), p2 = partsOf(g, 2, touched);
+  std::map<std::string, std::string> designationOf;
+  for (int v : {1, 2})
+    for (const auto& [d, f] : parcelsByDesignation(g, v)) designationOf[f[3]] = d;
+  std::vector<std::string> expected;
+  std::set<std::pair<std::string, std::string>> keys;
+  for (const auto& [k, a] : p1) keys.insert(k);
+  for (const auto& [k, a] : p2) keys.insert(k);
+  for (const auto& k : keys) {
+    std::multiset<std::string> a1, a2;
+    if (p1.count(k)) a1.insert(p1.at(k).begin(), p1.at(k).end());
+    if (p2.count(k)) a2.insert(p2.at(k).begin(), p2.at(k).end());
+    for (auto it = a1.begin(); it != a1.end();) {
+      const auto same = a2.find(*it);
+      if (same == a2.end()) {
+        ++it;
+        continue;
+      }
+      a2.erase(same);
+      it = a1.erase(it);
+    }
+    const std::string d = designationOf.at(k.first);
+    const std::size_t pairs = std::min(a1.size(), a2.size());
+    for (std::size_t n = 0; n < pairs; ++n) {
+      expected.push_back(" " + d + " " + k.second);
+      expected.push_back(" " + d + " " + k.second);
+    }
+    for (std::size_t n = pairs; n < a1.size(); ++n) expected.push_back("+" + d + " " + k.second);
+    for (std::size_t n = pairs; n < a2.size(); ++n) expected.push_back("-" + d + " " + k.second);
+  }
+  std::sort(expected.begin(), expected.end());
+  const BpejListing r = SrovnejBPEJ(g.set1, g.set2);
+  EXPECT_FALSE(r.none);
+  std::vector<std::string> listed;
+  for (const ListedRow& row : r.listing.rows)
+    listed.push_back(row.cells[BpejCol::PARCELA] + " " + row.cells[BpejCol::KOD_BPEJ]);
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, expected);
+  expectLinksAndOrder(r.listing);
+  // Every change of codes is there.
+  for (const Fields& c : g.changesOf("bpej-changed"))
+    EXPECT_TRUE(std::any_of(listed.begin(), listed.end(),
+                            [&](const std::string& s) { return s.substr(1, c[2].size() + 1) == c[2] + " "; }))
+        << c[2];
+}
+
+// Ownership items of a version: subject -> {(lv, share, right type)}.
+using Items = std::map<std::string, std::multiset<std::tuple<std::string, std::string, std::string>>>;
+Items itemsOf(const TwoVersionStore& g, int v) {
+  Items out;
+  for (const Fields& f : g.facts(v, "OWN")) out[f[4]].insert({f[2], f[6], f[5]});
+  return out;
+}
+
+// The items of one LV: (subject, share, right type).
+std::multiset<std::tuple<std::string, std::string, std::string>> ownersOfLv(const TwoVersionStore& g, int v,
+                                                                          const std::string& lv) {
+  std::multiset<std::tuple<std::string, std::string, std::string>> out;
+  for (const Fields& f : g.facts(v, "OWN"))
+    if (f[2] == lv) out.insert({f[4], f[6], f[5]});
+  return out;
+}
+
+std::set<std::string> subjectIds(const store::TableSet& set) {
+  std::set<std::string> out;
+  for (int r = 1; r <= set.matTabOPSUB.lastRecord(); ++r) out.insert(set.matTabOPSUB.get(0, r));
+  return out;
+}
+
+TEST(ComparisonsGenerated, OwnerChangesAreTheItemsOneVersionLacks) {
+  TwoVersionStore& g = store2();
+  const Items i1 = itemsOf(g, 1), i2 = itemsOf(g, 2);
+  const std::set<std::string> s1 = subjectIds(g.set1), s2 = subjectIds(g.set2);
+  // Rows "mark LV" of every item that the other version lacks (the
+  // generator changes no subject's own data).
+  std::vector<std::string> expected;
+  const auto lacking = [&](const Items& a, const Items& b, const std::set<std::string>& other, char only) {
+    for (const auto& [subject, items] : a)
+      for (const auto& item : items) {
+        const auto it = b.find(subject);
+        if (it != b.end() && it->second.count(item)) continue;
+        expected.push_back((other.count(subject) ? std::string(" ") : std::string(1, only)) + std::get<0>(item));
+      }
+  };
+  lacking(i1, i2, s2, '+');
+  lacking(i2, i1, s1, '-');
+  std::sort(expected.begin(), expected.end());
+  ASSERT_GE(expected.size(), 5u);
+  const OwnerVersion v1 = ownersOf(g.set1, g.ix1()), v2 = ownersOf(g.set2, g.ix2());
+  for (int order : {kPodleLV, kPodleJmena}) {
+    const Listing l = SrovnejVlastniky(v1, v2, g.typy, order);
+    EXPECT_EQ(firstCells(l), expected) << order;
+    for (std::size_t k = 0; k < l.rows.size(); ++k)
+      EXPECT_EQ(l.rows[k].linked, l.rows[k].flag == results::kOnly1 || l.rows[k].flag == results::kChanged1);
+    // Every change of ownership is there, under its LV (a change of shares
+    // between two items of one owner changes none of the owner's items).
+    for (const char* kind : {"ownership-sale", "ownership-inheritance", "share-change", "lv-new", "lv-closed"})
+      for (const Fields& c : g.changesOf(kind)) {
+        const std::string lv = c[2].substr(3);
+        if (ownersOfLv(g, 1, lv) == ownersOfLv(g, 2, lv)) continue;
+        EXPECT_TRUE(std::any_of(l.rows.begin(), l.rows.end(),
+                                [&](const ListedRow& r) { return r.cells[OwnerCol::LV].substr(1) == lv; }))
+            << kind << " " << lv;
+      }
+    // An ownership written anew with the same owner, LV, share and right
+    // type is no change.
+    for (const Fields& c : g.changesOf("ownership-renewed")) {
+      const std::string lv = c[2].substr(3);
+      EXPECT_FALSE(std::any_of(l.rows.begin(), l.rows.end(),
+                               [&](const ListedRow& r) { return r.cells[OwnerCol::LV].substr(1) == lv; }))
+          << lv;
+    }
+  }
+  ASSERT_FALSE(g.changesOf("ownership-renewed").empty());
+  // The two orders list the same rows, by LV and by name.
+  const Listing byLv = SrovnejVlastniky(v1, v2, g.typy, kPodleLV);
+  for (std::size_t k = 1; k < byLv.rows.size(); ++k) {
+    const long a = std::stol(byLv.rows[k - 1].cells[OwnerCol::LV].substr(1));
+    const long b = std::stol(byLv.rows[k].cells[OwnerCol::LV].substr(1));
+    EXPECT_LE(a, b);
+  }
+}
+
+TEST(ComparisonsGenerated, LvListNamesEveryChangedLvUnderItsKindOfRecord) {
+  TwoVersionStore& g = store2();
+  const Listing l = VypisZmenyLV(ZjistiZmenyLV(g.set1, g.set2), g.set1, g.set2);
+  std::map<std::string, const ListedRow*> byLv;
+  for (const ListedRow& r : l.rows) byLv[r.cells[LvListCol::KLIC]] = &r;
+  std::set<std::string> named;
+  const auto expectMark = [&](const std::string& lv, int col, const std::string& why) {
+    named.insert(lv);
+    const auto it = byLv.find(lv);
+    ASSERT_NE(it, byLv.end()) << why << " LV " << lv;
+    EXPECT_EQ(it->second->cells[static_cast<std::size_t>(col)], "+") << why << " LV " << lv << " column " << col;
+  };
+  const auto par1 = parcelsByDesignation(g, 1), par2 = parcelsByDesignation(g, 2);
+  const auto lvOf = [&](const std::map<std::string, Fields>& par, const std::string& d) {
+    const auto it = par.find(d);
+    return it == par.end() ? std::string() : it->second[4];
+  };
+  for (const Fields& c : g.changes) {
+    const std::string& kind = c[1];
+    if (kind == "ownership-sale" || kind == "ownership-inheritance" || kind == "share-change" ||
+        kind == "ownership-renewed")
+      expectMark(c[2].substr(3), LvListCol::VLASTNICI, kind);
+    if (kind == "lv-new" || kind == "lv-closed") {
+      expectMark(c[2].substr(3), LvListCol::PARCELY, kind);
+      const std::string lv = c[2].substr(3);
+      EXPECT_EQ(byLv.at(lv)->cells[0], (kind == "lv-new" ? "-" : "+") + lv);
+      EXPECT_FALSE(byLv.at(lv)->linked);
+      const std::size_t at = c[3].find("LV ");
+      expectMark(c[3].substr(at + 3), LvListCol::PARCELY, kind);
+    }
+    if (kind == "parcel-remeasure" || kind == "parcel-merge") expectMark(lvOf(par1, c[2]), LvListCol::PARCELY, kind);
+    if (kind == "parcel-split" || kind == "parcel-reuse") {
+      expectMark(lvOf(par1, c[2]), LvListCol::PARCELY, kind);
+      if (kind == "parcel-reuse") expectMark(lvOf(par2, c[2]), LvListCol::PARCELY, kind);
+    }
+    if (kind == "bpej-changed") expectMark(lvOf(par1, c[2]), LvListCol::BDP, kind);
+    if (kind == "building-added") expectMark(lvOf(par2, c[3].substr(c[3].find(" on ") + 4)), LvListCol::BUDOVY, kind);
+    // A right added or removed: the LVs of both its sides.
+    const bool added = kind == "easement-added" || kind == "mortgage-added";
+    if (added || kind == "easement-removed" || kind == "mortgage-removed")
+      for (const Fields& j : g.facts(added ? 2 : 1, "JPV"))
+        if (j[2] == c[2])
+          for (const std::string& side : split(j[5] + "," + j[6], ','))
+            if (side.find('@') != std::string::npos) expectMark(side.substr(side.find('@') + 1), LvListCol::JPV, kind);
+    // Parcels moved to another LV: the rights on them change the LV lists
+    // of their sides, charged to the LVs of both sides.
+    if (kind == "lv-new" || kind == "lv-closed") {
+      std::vector<std::string> items;
+      if (kind == "lv-closed") items.push_back("@" + c[2].substr(3));
+      else
+        for (const std::string& d : split(c[3].substr(0, c[3].find(" from ")), ',')) items.push_back("PAR:" + d + "@");
+      for (const Fields& j : g.facts(1, "JPV")) {
+        const std::vector<std::string> sides = split(j[5] + "," + j[6], ',');
+        const bool moved = std::any_of(sides.begin(), sides.end(), [&](const std::string& side) {
+          return std::any_of(items.begin(), items.end(), [&](const std::string& i) {
+            return i[0] == '@' ? side.size() > i.size() && side.ends_with(i) : side.starts_with(i);
+          });
+        });
+        if (moved)
+          for (const std::string& side : sides)
+            if (side.find('@') != std::string::npos) expectMark(side.substr(side.find('@') + 1), LvListCol::JPV, kind);
+      }
+    }
+    // A unit on a new LV of its own: the new LV's owner.
+    if (kind == "unit-added")
+      for (const Fields& u : g.facts(2, "JED"))
+        if (u[2] == c[2]) expectMark(u[5], LvListCol::VLASTNICI, kind);
+  }
+  // Nothing else.
+  for (const ListedRow& r : l.rows) EXPECT_TRUE(named.count(r.cells[LvListCol::KLIC])) << r.cells[0];
+  // Marks: a blank (and a link) for an LV of both versions.
+  for (const ListedRow& r : l.rows) {
+    const std::int32_t lv = std::stoi(r.cells[LvListCol::KLIC]);
+    const bool in1 = store::ExistujeLV1(lv, g.set1), in2 = store::ExistujeLV2(lv, g.set2);
+    EXPECT_EQ(r.linked, in1 && in2);
+    EXPECT_EQ(r.cells[0][0], in1 && in2 ? ' ' : in1 ? '+' : in2 ? '-' : 'x');
+    EXPECT_TRUE(r.cells[LvListCol::TEL].empty());
+  }
+  // Ascending LV numbers.
+  for (std::size_t k = 1; k < l.rows.size(); ++k)
+    EXPECT_LT(std::stol(l.rows[k - 1].cells[LvListCol::KLIC]), std::stol(l.rows[k].cells[LvListCol::KLIC]));
+}
+
+TEST(ComparisonsGenerated, AVersionComparedWithItselfListsNothing) {
+  TwoVersionStore& g = store2();
+  for (const store::TableSet* set : {&g.set1, &g.set2}) {
+    EXPECT_TRUE(SrovnejParcely(*set, *set, g.lists).rows.empty());
+    const BpejListing b = SrovnejBPEJ(*set, *set);
+    EXPECT_TRUE(b.listing.rows.empty());
+    EXPECT_FALSE(b.none);
+    const OwnerVersion v = ownersOf(*set, set == &g.set1 ? g.ix1() : g.ix2());
+    for (int order : {kPodleLV, kPodleJmena}) EXPECT_TRUE(SrovnejVlastniky(v, v, g.typy, order).rows.empty());
+    EXPECT_TRUE(ZjistiZmenyLV(*set, *set).empty());
+  }
+}
+
+TEST(ComparisonsGenerated, TheSameInputsGiveTheSameRows) {
+  TwoVersionStore& g = store2();
+  EXPECT_EQ(cellsOf(SrovnejParcely(g.set1, g.set2, g.lists)), cellsOf(SrovnejParcely(g.set1, g.set2, g.lists)));
+  EXPECT_EQ(cellsOf(SrovnejBPEJ(g.set1, g.set2).listing), cellsOf(SrovnejBPEJ(g.set1, g.set2).listing));
+  const OwnerVersion a1 = ownersOf(g.set1, g.ix1()), a2 = ownersOf(g.set2, g.ix2());
+  const OwnerVersion b1 = ownersOf(g.set1, g.ix1()), b2 = ownersOf(g.set2, g.ix2());
+  EXPECT_EQ(cellsOf(SrovnejVlastniky(a1, a2, g.typy, kPodleJmena)), cellsOf(SrovnejVlastniky(b1, b2, g.typy, kPodleJmena)));
+  EXPECT_EQ(cellsOf(VypisZmenyLV(ZjistiZmenyLV(g.set1, g.set2), g.set1, g.set2)),
+            cellsOf(VypisZmenyLV(ZjistiZmenyLV(g.set1, g.set2), g.set1, g.set2)));
+}
+
+}  // namespace
+}  // namespace velan::compare

@@ -3,6 +3,7 @@
 #include "main/about.h"
 #include "main/bpej_menu.h"
 #include "main/buildings_menu.h"
+#include "main/compare_menu.h"
 #include "main/frm_katastr.h"
 #include "main/import_menu.h"
 #include "main/lv_menu.h"
@@ -29,6 +30,8 @@ void wireCommands(FrmKatastr& w) {
   wireBpejCommands(w);
   // "Hledání vlastníků" and the LV summary.
   wireOwnerCommands(w);
+  // "Časové horizonty": the comparisons of two versions.
+  wireComparisonCommands(w);
   // "Konec": ends the program at once; nothing is asked or saved.
   w.setCommand("mnuKonec", [&w] {
     if (w.endProgram) w.endProgram(0);

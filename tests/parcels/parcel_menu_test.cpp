@@ -45,15 +45,6 @@ struct MainWindow : velan::testing::ProgramWindow {
   velan::testing::GeneratedStore& g = velan::testing::generatedStore({1200, 11});
 
   void loadTerritory() { velan::testing::loadGenerated(session, g); }
-  template <class W>
-  std::vector<W*> shown() {
-    return velan::testing::shownWindows<W>();
-  }
-  ~MainWindow() {
-    session.okna.ZrusFormulare();
-    QApplication::closeAllWindows();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
 };
 
 // Answers the parcel number dialog once it is shown: KN land parcel `number`.

@@ -5,7 +5,10 @@
 // PDF file that need no tool: its page count and its page sizes.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
 #include <cstdlib>
+#include <sys/wait.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +17,25 @@
 #include <vector>
 
 namespace velan::testing {
+
+// What a command of the project's tools printed on its standard output,
+// line by line, and its exit status.
+struct ToolRun {
+  int status = -1;
+  std::vector<std::string> lines;
+};
+inline ToolRun runTool(const std::string& command) {
+  ToolRun r;
+  FILE* p = ::popen(command.c_str(), "r");
+  std::string out;
+  std::array<char, 65536> buf{};
+  while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+  const int w = ::pclose(p);
+  r.status = WIFEXITED(w) ? WEXITSTATUS(w) : -1;
+  std::istringstream in(out);
+  for (std::string l; std::getline(in, l);) r.lines.push_back(l);
+  return r;
+}
 
 // Whether the tool is on the PATH; a test failure when it is not.
 inline bool requireTool(const std::string& name) {

@@ -20,29 +20,19 @@
 #include <unistd.h>
 #include <vector>
 
+#include "support/tool_testing.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 const fs::path kBin = fs::path(VELAN_BIN_DIR);
 
-struct DumpResult {
-  int status = -1;
-  std::vector<std::string> lines;
-};
+using DumpResult = velan::testing::ToolRun;
 
 DumpResult run(const std::string& args) {
-  DumpResult r;
-  const std::string cmd = "QT_QPA_PLATFORM=offscreen " + (kBin / "window-dump").string() + " " + args + " 2>/dev/null";
-  FILE* p = ::popen(cmd.c_str(), "r");
-  std::string out;
-  std::array<char, 65536> buf{};
-  while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-  const int w = ::pclose(p);
-  r.status = WIFEXITED(w) ? WEXITSTATUS(w) : -1;
-  std::istringstream in(out);
-  for (std::string l; std::getline(in, l);) r.lines.push_back(l);
-  return r;
+  return velan::testing::runTool("QT_QPA_PLATFORM=offscreen " + (kBin / "window-dump").string() + " " + args +
+                                 " 2>/dev/null");
 }
 
 std::vector<std::string> fields(const std::string& line) {

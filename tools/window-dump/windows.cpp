@@ -4,6 +4,11 @@
 #include "bpej_buildings/qt/bpej_forms.h"
 #include "bpej_buildings/qt/bpejsum.h"
 #include "bpej_buildings/qt/building_windows.h"
+#include "compare/owner_changes.h"
+#include "compare/qt/frm_hor_bpej.h"
+#include "compare/qt/frm_hor_par.h"
+#include "compare/qt/frm_hor_vla.h"
+#include "compare/qt/frm_hor_zm.h"
 #include "lv/qt/nkn_form.h"
 #include "owners/qt/frm_uhrn_lv.h"
 #include "owners/qt/vla_form.h"
@@ -18,6 +23,7 @@
 #include "platform/values.h"
 #include "platform/workbook.h"
 #include "results/all_territory_table.h"
+#include "session/shared_checks.h"
 #include "store/parcel_lookup.h"
 #include "window_dump.h"
 
@@ -304,6 +310,28 @@ int dumpBpejFormAll(DumpRun& run) {
   return 0;
 }
 
+// The comparisons of two versions (--versions D1 D2): each opens as its
+// menu command opens it, after the check of the two versions.
+template <class W, class... Args>
+int dumpComparison(DumpRun& run, Args... args) {
+  if (!ui::twoVersionCheck(run.context.data.territory(), run.dialogs)) {
+    run.out.messages(run.dialogs);
+    return 2;
+  }
+  W form(run.context, args...);
+  QApplication::processEvents();
+  dumpListWindow(run, form, 0);
+  return 0;
+}
+
+// frmHorVla: order=3 by LV (the default), order=1 by name.
+int dumpFrmHorVla(DumpRun& run) {
+  const int order = intInput(run.inputs, "order", compare::kPodleLV);
+  if (order != compare::kPodleLV && order != compare::kPodleJmena)
+    throw UsageError("order= bere 3 (podle LV) nebo 1 (podle jména)");
+  return dumpComparison<compare::FrmHorVla>(run, order);
+}
+
 }  // namespace
 
 const std::vector<WindowEntry>& registeredWindows() {
@@ -327,6 +355,10 @@ const std::vector<WindowEntry>& registeredWindows() {
       {"vlaForm", true, {"mode", "key"}, dumpVlaForm},
       {"vlaFormAll", false, {"key"}, dumpVlaFormAll},
       {"frmUhrnLV", true, {"lngCisloLV"}, dumpFrmUhrnLV},
+      {"frmHorPar", true, {}, [](DumpRun& run) { return dumpComparison<compare::FrmHorPar>(run); }},
+      {"frmHorBpej", true, {}, [](DumpRun& run) { return dumpComparison<compare::FrmHorBpej>(run); }},
+      {"frmHorVla", true, {"order"}, dumpFrmHorVla},
+      {"frmHorZm", true, {}, [](DumpRun& run) { return dumpComparison<compare::FrmHorZm>(run); }},
   };
   return windows;
 }

@@ -71,20 +71,33 @@ AllOwnerSearch searchAllTerritories(const std::filesystem::path& file, std::stri
   if (!platform::fitsCp1250(upper)) return out;
   const std::string needle = platform::utf8ToCp1250(upper);
 
-  // The matching records, whole, as text; rows from 1 in file order.
-  store::Table found;
-  found.dimension(results::AllTerritoryReader::kOpsubFields - 1, 0);
+  // The matching records, whole: their raw fields one after another in one
+  // buffer while the file is read, then as text in a table made at once
+  // (rows from 1 in file order).
+  constexpr int kFields = results::AllTerritoryReader::kOpsubFields;
+  std::string raw;
+  std::vector<std::size_t> fieldEnds;
   if (progress) progress(0);
   while (in.next()) {
     const std::vector<std::string_view>& f = in.fields();
     if (startsNoCase(comparedField(f), needle)) {
-      const int k = found.addRecord();
-      for (int c = 0; c < results::AllTerritoryReader::kOpsubFields; ++c) found.at(c, k) = results::fieldText(f[c]);
+      for (int c = 0; c < kFields; ++c) {
+        raw.append(f[c]);
+        fieldEnds.push_back(raw.size());
+      }
     }
     if (progress && in.recordNumber() % results::kProgressStep == 0) progress(in.percent());
   }
-  const int n = found.lastRecord();
+  const int n = static_cast<int>(fieldEnds.size() / kFields);
   out.matched = static_cast<std::size_t>(n);
+  store::Table found;
+  found.dimension(kFields - 1, n);
+  for (std::size_t i = 0, begin = 0; i < fieldEnds.size(); begin = fieldEnds[i++])
+    if (fieldEnds[i] > begin)
+      found.at(static_cast<int>(i % kFields), static_cast<int>(i / kFields) + 1) =
+          results::fieldText(std::string_view(raw).substr(begin, fieldEnds[i] - begin));
+  std::string().swap(raw);
+  std::vector<std::size_t>().swap(fieldEnds);
 
   // Partners are looked for among the found records of the same territory
   // (the same subject is recorded once in every territory where it owns).
@@ -97,6 +110,7 @@ AllOwnerSearch searchAllTerritories(const std::filesystem::path& file, std::stri
     return it == byId.end() ? 0 : it->second;
   };
   std::vector<char> dropped(static_cast<std::size_t>(n) + 1, 0);
+  out.rows.reserve(static_cast<std::size_t>(n));
   std::vector<int> partner1(static_cast<std::size_t>(n) + 1, 0);
   for (int k = 1; k <= n; ++k) {
     if (!isPair(found, k)) continue;

@@ -101,10 +101,6 @@ void readSection(BlockReader& in, int code, TableSet& set, int setNumber, bool t
     readBlockProceedingMarks(in, table, loaderColumns(code, setNumber, twoVersionMode));
     return;
   }
-  if (code == table_no::RIZENI && setNumber == 2) {
-    skipBlock(in);  // the comparisons read no proceedings
-    return;
-  }
   const std::string columns = loaderColumns(code, setNumber, twoVersionMode);
   if (columns.empty())
     readBlock(in, table);
@@ -217,7 +213,7 @@ void loadInto(TableSet& set, int setNumber, bool twoVersionMode, const std::file
   const bool allIndexes = setNumber == 2 || twoVersionMode;
   auto subjects = std::async(std::launch::async, [&] {
     set.OPSUB = IndexTabulky(set.matTabOPSUB);
-    if (setNumber == 1) set.RIZENI = IndexTabulky(set.matTabRIZENI);
+    set.RIZENI = IndexTabulky(set.matTabRIZENI);
     if (allIndexes) {
       set.VLA = IndexTabulky(set.matTabVLA);
       set.JPV = IndexTabulky(set.matTabJPV);

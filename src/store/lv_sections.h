@@ -21,8 +21,8 @@
 //   4, 5 parcel keys entitled / burdened  6, 7 building names entitled /
 //   burdened ("č.p. 12", "č.e. 3", "bez čp/če")  8, 9 units entitled /
 //   burdened: unit designation ("26/1") "|" share numerator "|" denominator
-//   10, 11 subject rows entitled / burdened  12 JPV row  13 "B1" or ""
-//   Columns 4 to 11 are ","-lists once rows are merged.
+//   10, 11 subject rows entitled / burdened  12 JPV rows  13 "B1" or ""
+//   Columns 4 to 12 are ","-lists once rows are merged.
 // matE, documents of section E (11 columns), order of their first RL row:
 //   0 LISTIN row  1 subject rows  2 LISTIN 2  3 document type text
 //   4 LISTIN 14  5 proceedings  6 document number (documentNumber)  7 parcel keys
@@ -77,8 +77,8 @@ bool JeNemovitostLV(const std::string& lv, int jpvRow, const TableSet& set);
 // rows (VyberRL), whose column 5 gets the proceedings designation of the
 // documents. The table set is not changed. A missing code list or caption
 // leaves only the cell concerned empty. Proceedings are looked up in
-// `proceedings` (with its indexes) when given, else in `set`: table set 2
-// holds no proceedings, so the LV comparison passes set 1 for its set-2 call.
+// `proceedings` (with its indexes) when given, else in `set` (each table set
+// holds the proceedings of its own version).
 struct ProceedingsSource {
   const TableSet* set = nullptr;
   const LvIndexes* ix = nullptr;

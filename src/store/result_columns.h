@@ -88,7 +88,8 @@ struct Par {
 // matD / matRadkyBCD: rights and notes of sections B1, C and D (PravaLV,
 // RightRowBuilder<14>); the easement rows matRadkyC (PravaCKU,
 // RightRowBuilder<16>) share columns 0 to 12 and have three of their own.
-// Columns PARCELY_PRO to RADKY_OPSUB_K are ","-lists once rows merge.
+// Columns PARCELY_PRO to RADEK_JPV are ","-lists once rows merge: a merged
+// row names every right it stands for.
 struct D {
   enum : int {
     RADKY_LISTIN,   // ","-list of the right's LISTIN rows, in RL order
@@ -103,7 +104,7 @@ struct D {
     JEDNOTKY_K,
     RADKY_OPSUB_PRO,  // subject rows
     RADKY_OPSUB_K,
-    RADEK_JPV,      // JPV row
+    RADEK_JPV,      // JPV rows of the rights the row stands for
     SEKCE_B1,       // 14 columns: "B1" for a row of section B1, else ""
     kCount
   };

@@ -102,7 +102,7 @@ void RightRowBuilder<N>::add(int i, int t, const std::string& mark, bool units, 
     return;
   }
   auto& earlier = rows_[it->second];
-  for (int c = D::PARCELY_PRO; c <= D::RADKY_OPSUB_K; ++c) appendListItem(earlier[static_cast<std::size_t>(c)], row[static_cast<std::size_t>(c)]);
+  for (int c = D::PARCELY_PRO; c <= D::RADEK_JPV; ++c) appendListItem(earlier[static_cast<std::size_t>(c)], row[static_cast<std::size_t>(c)]);
   if constexpr (N == res::C::kCount) {
     // The merged row keeps the LV lists of every right it stands for.
     for (int c : {res::C::SEZNAM_LV_PRO, res::C::SEZNAM_LV_K})

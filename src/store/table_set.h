@@ -39,11 +39,11 @@ struct TableSet {
   Table matTabLISTIN;  // 10 documents
   Table matTabLDU;     // 11 (never written by the import)
   Table matTabRL;      // 12 document-to-right links
-  Table matTabRIZENI;  // 13 proceedings (set 1 only)
+  Table matTabRIZENI;  // 13 proceedings
   Table matTabOBJRIZ;  // 14 proceeding marks (the rows that pass the mark test)
 
   // ID indexes: column 0 sorted as text with the record permutation.
-  // Built in every mode: OPSUB, RIZENI (set 1), BDP. Built for set 1 only in
+  // Built in every mode: OPSUB, RIZENI, BDP. Built for set 1 only in
   // two-version mode, always for set 2: PAR, BUD, VLA, JPV, LISTIN.
   StrKeyIndex PAR;      // strPARID / lngPARSeq
   StrKeyIndex BUD;      // strBUDID / lngBUDSeq

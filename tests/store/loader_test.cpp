@@ -112,8 +112,9 @@ TEST_F(LoaderTest, TwoVersionModeAndSetTwo) {
   NactiVerziKU(s2, 2, 789160, "090715", true, site_);
   EXPECT_EQ(s2.PAR.size(), 3);
   EXPECT_EQ(s2.LISTIN.size(), 1);
-  EXPECT_TRUE(s2.RIZENI.empty());
-  EXPECT_EQ(s2.matTabRIZENI.lastRecord(), 0);
+  // Set 2 holds its own proceedings: its rows name them.
+  EXPECT_EQ(s2.RIZENI.size(), 1);
+  EXPECT_EQ(s2.matTabRIZENI.at(1, 1), "Z");
   EXPECT_EQ(s2.matTabTEL.at(0, 1), "10031");
 }
 

@@ -214,6 +214,10 @@ TEST_F(LvRoutines, RightsOfBothSidesNotesOfOwnersAndMergedGroups) {
   EXPECT_EQ(got, (std::vector<std::string>{"J1:B1:1,2", "J1:C:1,2", "J2:D:4", "J3:C:3", "J9:B1:7", "J10:C:7"}));
   const int merged = 3;
   EXPECT_EQ(d.at(5, merged), "2000120010,2000200000");  // burdened parcels of J3 and J4
+  // The merged row names both rights.
+  const std::string rights = d.at(12, merged);
+  ASSERT_NE(rights.find(','), std::string::npos);
+  EXPECT_EQ(set.matTabJPV.at(0, std::stoi(rights.substr(rights.find(',') + 1))), "J4");
   // The mortgage of the company on LV 11 does not reach the company's LV 10.
   for (int r = 0; r <= d.lastRecord(); ++r) EXPECT_NE(set.matTabJPV.at(0, std::stoi(d.at(12, r))), "J5");
 

@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "platform/values.h"
+#include "results/version_merge.h"
 #include "store/columns.h"
 #include "store/owners.h"
 #include "store/parcel_keys.h"
@@ -169,6 +170,39 @@ std::string documentLine(const store::TableSet& set, int d, const store::CodeLis
   return c;
 }
 
+int SectionRowWriter::PassRows::flag(int row) const {
+  return flags && row >= 0 && static_cast<std::size_t>(row) < flags->size() ? (*flags)[static_cast<std::size_t>(row)] : kSame;
+}
+
+bool SectionRowWriter::PassRows::shows(int row) const {
+  if (!pass) return true;
+  const int f = flag(row);
+  return pass->number == 1 ? (f == kOnly1 || f == kChanged1) : (f == kOnly2 || f == kChanged2);
+}
+
+std::string SectionRowWriter::PassRows::mark(int row) const { return pass ? changeMark(flag(row)) : ""; }
+
+const LinkTargets& SectionRowWriter::PassRows::links(int row) const {
+  static const LinkTargets none;
+  return !pass || flag(row) == kOnly1 || flag(row) == kChanged1 ? on : none;
+}
+
+SectionRowWriter::PassRows SectionRowWriter::passRows(std::vector<int> SectionFlags::*table) const {
+  return {pass, pass && pass->flags ? &(pass->flags->*table) : nullptr, links};
+}
+
+int SectionRowWriter::begin(GridModel& g, int reserve) const {
+  if (firstPass()) {
+    g.setRows(1);
+    g.setRows(reserve);
+    return 0;
+  }
+  const int base = g.rows();
+  g.setRows(base + 1 + reserve);
+  g.setText(base, 1, kOddelovacVerzi);
+  return base;
+}
+
 void SectionRowWriter::write(GridModel& g, int index, const store::LvSections& s, const LvSources& src) const {
   switch (index) {
     case 1: sectionA(g, s, src); break;
@@ -187,8 +221,8 @@ void SectionRowWriter::write(GridModel& g, int index, const store::LvSections& s
 void SectionRowWriter::sectionA(GridModel& g, const store::LvSections& s, const LvSources& src) const {
   const Table& a = s.matRadkyA;
   const int n = rowCount(a, Uv::KOD_PRAVA);
-  g.setRows(1);
-  g.setRows(2 * std::max(0, n - 1) + 100);
+  const PassRows pr = passRows(&SectionFlags::a);
+  const int base = begin(g, 2 * std::max(0, n - 1) + 100);
   // The listed right types first, in their order; then the other types of
   // the LV's rows in the order of their first row, each under its name.
   std::vector<std::string> types = split("30,24,57,59,60,92,93,94,95,96,109,58,62,63", ',');
@@ -198,14 +232,14 @@ void SectionRowWriter::sectionA(GridModel& g, const store::LvSections& s, const 
     if (t.empty() && a.get(Uv::TEXT, i).empty() && a.get(Uv::IDENTITA, i).empty()) continue;
     if (std::find(types.begin(), types.end(), t) == types.end()) types.push_back(t);
   }
-  int r = 1;
+  int r = base + 1;
   for (std::size_t gi = 0; gi < types.size(); ++gi) {
     const std::string& t = types[gi];
     bool headed = false;
     for (int i = 0; i < n; ++i) {
       if (gi == 0 && a.get(Uv::IDENTITA, i) == "1/01") continue;
       if (a.get(Uv::TEXT, i).empty() && a.get(Uv::IDENTITA, i).empty()) continue;
-      if (a.get(Uv::KOD_PRAVA, i) != t) continue;
+      if (a.get(Uv::KOD_PRAVA, i) != t || !pr.shows(i)) continue;
       if (r + 4 >= g.rows()) g.setRows(r + 100);
       if (gi > 0 && !headed) {
         const int code = toInt(t, -1);
@@ -214,27 +248,28 @@ void SectionRowWriter::sectionA(GridModel& g, const store::LvSections& s, const 
         ++r;
       }
       headed = true;
-      g.setText(r, 1, a.get(Uv::TEXT, i));
-      markLink(g, r, 1, LinkTarget::Owner, links);
+      const LinkTargets& on = pr.links(i);
+      g.setText(r, 1, pr.mark(i) + a.get(Uv::TEXT, i));
+      markLink(g, r, 1, LinkTarget::Owner, on);
       g.setText(r, 3, a.get(Uv::PODIL, i));
       if (a.get(Uv::IDENTITA_2, i).empty()) {
         g.setText(r, 2, a.get(Uv::IDENTITA, i));
-        markLink(g, r, 2, LinkTarget::Owner, links);
+        markLink(g, r, 2, LinkTarget::Owner, on);
       } else if (!a.get(Uv::TEXT_PARTNER_1, i).empty()) {
         ++r;
         g.setText(r, 1, a.get(Uv::TEXT_PARTNER_1, i));
         g.setText(r, 2, a.get(Uv::IDENTITA, i));
-        markLink(g, r, 2, LinkTarget::Owner, links);
+        markLink(g, r, 2, LinkTarget::Owner, on);
         ++r;
         g.setText(r, 1, a.get(Uv::TEXT_PARTNER_2, i));
         g.setText(r, 2, a.get(Uv::IDENTITA_2, i));
-        markLink(g, r, 2, LinkTarget::Owner, links);
+        markLink(g, r, 2, LinkTarget::Owner, on);
       } else {
         g.setText(r, 2, a.get(Uv::IDENTITA, i));
-        markLink(g, r, 2, LinkTarget::Owner, links);
+        markLink(g, r, 2, LinkTarget::Owner, on);
         ++r;
         g.setText(r, 2, a.get(Uv::IDENTITA_2, i));
-        markLink(g, r, 2, LinkTarget::Owner, links);
+        markLink(g, r, 2, LinkTarget::Owner, on);
       }
       ++r;
     }
@@ -257,11 +292,12 @@ void SectionRowWriter::sectionB(GridModel& g, const store::LvSections& s, const 
   const Table& par = src.set.matTabPAR;
   const Table& bud = src.set.matTabBUD;
   const int n = s.flagB ? 0 : rowCount(m, Rpar::RADEK_OBJEKTU);
-  g.setRows(1);
-  g.setRows(2 * n + 200);
+  const PassRows pr = passRows(&SectionFlags::b);
+  const int base = begin(g, 2 * n + 200);
   g.setMergeCells(platform::MergeMode::RestrictRows);
-  for (int r = 0; r < 3; ++r) g.setMergeRow(r, true);
-  int r = 1;
+  if (firstPass())
+    for (int r = 0; r < 3; ++r) g.setMergeRow(r, true);
+  int r = base + 1;
   auto grow = [&] {
     if (r + 1 >= g.rows()) g.setRows(r + 100);
   };
@@ -274,7 +310,7 @@ void SectionRowWriter::sectionB(GridModel& g, const store::LvSections& s, const 
       for (int i = 0; i < n; ++i) {
         const bool parcel = k <= 9 && m.get(Rpar::DRUH, i) == std::to_string(k) && m.get(Rpar::CISLO_LV, i) == lv;
         const bool building = k == 10 && !m.get(Rpar::RADEK_BUD, i).empty() && m.get(Rpar::CISLO_LV_BUDOVY, i) != "0" && !m.get(Rpar::CISLO_LV_BUDOVY, i).empty();
-        if (!parcel && !building) continue;
+        if ((!parcel && !building) || !pr.shows(i)) continue;
         if (headed == 0) {
           const char* head = k <= 2 ? kNadpisyB[1] : (k <= 9 ? kNadpisyB[2] : kNadpisyB[3]);
           for (int c = 0; c < 3; ++c) g.setText(r, c, head);
@@ -311,12 +347,12 @@ void SectionRowWriter::sectionB(GridModel& g, const store::LvSections& s, const 
             g.setText(r, 5, "Jen pozemek");
           }
           if (toInt(m.get(Rpar::RADEK_OBJEKTU, i)) < 0) text = "P " + text;
-          g.setText(r, 0, text);
-          markLink(g, r, 0, LinkTarget::Parcel, links);
+          g.setText(r, 0, pr.mark(i) + text);
+          markLink(g, r, 0, LinkTarget::Parcel, pr.links(i));
           g.setText(r, 3, caption(zpvypo, m.get(Rpar::ZPVYPA_KOD, i)));
           if (!m.get(Rpar::CISLO_PKN, i).empty()) {
             g.setText(r, 2, m.get(Rpar::CISLO_PKN, i));
-            markLink(g, r, 2, LinkTarget::Parcel, links);
+            markLink(g, r, 2, LinkTarget::Parcel, pr.links(i));
           }
           ++r;
           ++counter;
@@ -343,8 +379,8 @@ void SectionRowWriter::sectionB(GridModel& g, const store::LvSections& s, const 
             if (m.get(Rpar::CISLO_LV, i) == lv) under += "  LV bud " + m.get(Rpar::CISLO_LV_BUDOVY, i);
             else under += "  LV par " + m.get(Rpar::CISLO_LV, i);
           }
-          g.setText(r, 5, under);
-          markLink(g, r, 5, LinkTarget::Parcel, links);
+          g.setText(r, 5, pr.mark(i) + under);
+          markLink(g, r, 5, LinkTarget::Parcel, pr.links(i));
           g.setText(r, 6, stem + two(counter));
           ++counter;
           ++r;
@@ -356,7 +392,10 @@ void SectionRowWriter::sectionB(GridModel& g, const store::LvSections& s, const 
   // its building, the parcel the building stands on and the building's LV.
   const Table& units = s.matJednotkyLV;
   const int nu = rowCount(units, Jed::PODIL_JMENOVATEL) > 0 && !units.get(Jed::ID, 0).empty() ? units.lastRecord() + 1 : 0;
-  if (nu > 0) {
+  const PassRows pu = passRows(&SectionFlags::units);
+  int shownUnits = 0;
+  for (int j = 0; j < nu; ++j) shownUnits += pu.shows(j) ? 1 : 0;
+  if (shownUnits > 0) {
     const std::vector<int>& jedRows = src.ix.of(src.ix.units, lv);
     int order = 0;
     auto key = [&order] {
@@ -373,11 +412,12 @@ void SectionRowWriter::sectionB(GridModel& g, const store::LvSections& s, const 
     g.setText(r, 6, key());
     ++r;
     for (int j = 0; j < nu; ++j) {
+      if (!pu.shows(j)) continue;
       if (r + 1 >= g.rows()) g.setRows(r + 100);
       int jed = j < static_cast<int>(jedRows.size()) ? jedRows[j] : 0;
       if (jed && src.set.matTabJED.get(Jed::ID, jed) != units.get(Jed::ID, j)) jed = 0;
       const std::string number = jed ? store::CisloJednotky(src.set, jed) : units.get(Jed::CISLO_JEDNOTKY, j);
-      g.setText(r, 0, number);
+      g.setText(r, 0, pu.mark(j) + number);
       g.setText(r, 2, caption(zpvyje, units.get(Jed::ZPVYJE_KOD, j)));
       g.setText(r, 3, caption(typjed, units.get(Jed::TYPJED_KOD, j)));
       g.setText(r, 4, units.get(Jed::PODIL_CITATEL, j) + "/" + units.get(Jed::PODIL_JMENOVATEL, j));
@@ -396,7 +436,7 @@ void SectionRowWriter::sectionB(GridModel& g, const store::LvSections& s, const 
   }
   g.setRows(r);
   g.setColAlignment(1, platform::HAlign::Right);
-  g.setSelection(1, 6, g.rows() - 1, 6);
+  g.setSelection(base + 1, 6, g.rows() - 1, 6);
   if (g.row() < g.rowSel()) g.sort(platform::SortKind::StringAscending);
 }
 
@@ -407,16 +447,17 @@ void SectionRowWriter::sectionBCD(GridModel& g, int index, const store::LvSectio
   const std::string P = letters[index];
   const Table& d = s.matRadkyBCD;
   const Table& typy = src.matTypyPrav;
-  g.setRows(1);
-  g.setRows(2 * std::max(0, d.lastRecord()) + 100);
+  const PassRows pr = passRows(&SectionFlags::bcd);
+  const int base = begin(g, 2 * std::max(0, d.lastRecord()) + 100);
   g.setMergeCells(platform::MergeMode::RestrictRows);
-  g.setMergeRow(0, true);
+  if (firstPass()) g.setMergeRow(0, true);
   if (!d.isDimensioned() || d.lastField() < Rd::SEKCE_B1) {
-    g.setText(1, 0, kBezZapisu);
-    g.setRows(2);
+    g.setText(base + 1, 0, kBezZapisu);
+    g.setRows(base + 2);
     return;
   }
-  int L = 0;
+  int L = base;
+  bool entries = false;  // the section has rows (written or not)
   Table person;
   person.dimension(Ob::kCount - 1, 0);
   auto newLine = [&] {
@@ -435,10 +476,13 @@ void SectionRowWriter::sectionBCD(GridModel& g, int index, const store::LvSectio
     const std::string sekce = code >= 0 ? typy.get(Typ::SEKCE, code) : std::string();
     const std::string& mark = d.get(Rd::SEKCE_B1, i);
     if (!((sekce == P && mark.empty()) || (sekce != P && mark == P))) continue;
+    entries = true;
+    if (!pr.shows(i)) continue;
+    const LinkTargets& on = pr.links(i);
     const std::string name = code >= 0 ? typy.get(Typ::NAZEV, code) : std::string();
     // Heading.
     newLine();
-    for (int c = 0; c < 3; ++c) g.setText(L, c, "*  " + name);
+    for (int c = 0; c < 3; ++c) g.setText(L, c, pr.mark(i) + "*  " + name);
     const std::string& rel = d.get(Rd::RIZENI, i);
     g.setText(L, 5, rel.substr(0, rel.find('\\')));
     // Text lines.
@@ -482,7 +526,7 @@ void SectionRowWriter::sectionBCD(GridModel& g, int index, const store::LvSectio
         at(row);
         g.setText(row, 1 + 2 * side, line);
         g.setText(row, 2 + 2 * side, line);
-        markLink(g, row, 1 + 2 * side, LinkTarget::Parcel, links);
+        markLink(g, row, 1 + 2 * side, LinkTarget::Parcel, on);
         ++row;
       }
       end = std::max(end, row);
@@ -533,9 +577,11 @@ void SectionRowWriter::sectionBCD(GridModel& g, int index, const store::LvSectio
       }
     }
   }
-  if (L == 0) {
-    g.setText(1, 0, kBezZapisu);
-    g.setRows(2);
+  if (L == base && !entries) {
+    g.setText(base + 1, 0, kBezZapisu);
+    g.setRows(base + 2);
+  } else if (L == base) {
+    g.setRows(base + 1);
   } else {
     g.setRows(L + 2);
   }
@@ -547,32 +593,35 @@ void SectionRowWriter::sectionE(GridModel& g, const store::LvSections& s, const 
   const Table& e = s.matRadkyE;
   const Table& li = src.set.matTabLISTIN;
   const int n = rowCount(e, Re::BUDOVY);
-  g.setRows(1);
-  g.setRows(10 * n + 4);
+  const PassRows pr = passRows(&SectionFlags::e);
+  const int base = begin(g, 10 * n + 4);
   if (n == 0) {
-    g.setText(1, 0, kBezZapisu);
-    g.setRows(2);
+    g.setText(base + 1, 0, kBezZapisu);
+    g.setRows(base + 2);
     return;
   }
   g.setMergeCells(platform::MergeMode::RestrictRows);
-  for (int r = 0; r < 3; ++r) g.setMergeRow(r, true);
+  if (firstPass())
+    for (int r = 0; r < 3; ++r) g.setMergeRow(r, true);
   // Owners of the LV by their subject row.
   std::unordered_map<int, int> ownerRow;
   const Table& own = s.matVlastnici;
   for (int r = 0; own.lastField() >= Ob::RADEK_OPSUB && r <= own.lastRecord(); ++r)
     if (const auto v = platform::toLong(own.get(Ob::RADEK_OPSUB, r)); v) ownerRow.try_emplace(*v, r);
-  int r = 0;
+  int r = base;
   auto G = [&] {
     if (r + 10 >= g.rows()) g.setRows(g.rows() + 100);
   };
   for (int i = 0; i < n; ++i) {
+    if (!pr.shows(i)) continue;
+    const LinkTargets& on = pr.links(i);
     r += 2;
     G();
     g.setMergeRow(r, true);
     const std::string& type = e.get(Re::TYP_LISTINY, i);
     const int d = toInt(e.get(Re::RADEK_LISTIN, i));
     const bool known = d >= 1 && d <= li.lastRecord();
-    std::string head = "*  " + type;
+    std::string head = pr.mark(i) + "*  " + type;
     if (!e.get(Re::CISLO_LISTINY, i).empty()) head += "  " + e.get(Re::CISLO_LISTINY, i);
     if (known) {
       const std::string made = dateShown(li.get(Listin::DATUM_VYHOTOVENI, d));
@@ -613,8 +662,8 @@ void SectionRowWriter::sectionE(GridModel& g, const store::LvSections& s, const 
       g.setText(r, 1, " OS: " + own.get(Ob::TEXT, it->second));
       g.setText(r, 2, " OS: " + own.get(Ob::TEXT, it->second));
       g.setText(r, 3, own.get(Ob::IDENTITA, it->second));
-      markLink(g, r, 1, LinkTarget::Owner, links);
-      markLink(g, r, 3, LinkTarget::Owner, links);
+      markLink(g, r, 1, LinkTarget::Owner, on);
+      markLink(g, r, 3, LinkTarget::Owner, on);
     }
     if (!e.get(Re::PARCELY, i).empty()) {
       ++r;
@@ -624,7 +673,7 @@ void SectionRowWriter::sectionE(GridModel& g, const store::LvSections& s, const 
         if (k > 0) ++r;
         G();
         g.setText(r, 1, ls[k]);
-        markLink(g, r, 1, LinkTarget::Parcel, links);
+        markLink(g, r, 1, LinkTarget::Parcel, on);
       }
     }
     if (!e.get(Re::BUDOVY, i).empty()) {
@@ -649,21 +698,24 @@ void SectionRowWriter::sectionF(GridModel& g, const store::LvSections& s, const 
   const Table& b = s.matDilyBPEJ;
   const Table& par = src.set.matTabPAR;
   const int n = s.flagF ? 0 : rowCount(b, Bo::RADEK_PAR);
-  g.setRows(1);
-  g.setRows(n + 99);
+  const PassRows pr = passRows(&SectionFlags::f);
+  const int base = begin(g, n + 99);
   if (n == 0) {
-    g.setText(1, 0, kBezZapisu);
-    g.setRows(2);
+    g.setText(base + 1, 0, kBezZapisu);
+    g.setRows(base + 2);
     return;
   }
   static const std::vector<std::string> prefixes = split(" , , ,EN,PK,PK,PP,PP,JK,JK", ',');
   struct Part {
     std::string prefix, number, code, area, parcelKey;
+    int row = 0;
   };
   std::vector<Part> parts;
   parts.reserve(n);
   for (int i = 0; i < n; ++i) {
+    if (!pr.shows(i)) continue;
     Part pt;
+    pt.row = i;
     const int p = toInt(b.get(Bo::RADEK_PAR, i));
     const int kind = toInt(b.get(Bo::DRUH, i), -1);
     if (kind >= 0 && kind < static_cast<int>(prefixes.size())) pt.prefix = prefixes[kind];
@@ -683,26 +735,28 @@ void SectionRowWriter::sectionF(GridModel& g, const store::LvSections& s, const 
   }
   // Sorted by parcel key and BPEJ code, then the parts of one parcel are
   // grouped: the number and its link stay on the first row of the group.
-  if (n >= 2)
+  const int m = static_cast<int>(parts.size());
+  if (m >= 2)
     std::stable_sort(parts.begin(), parts.end(),
                      [](const Part& x, const Part& y) { return x.parcelKey + x.code < y.parcelKey + y.code; });
-  for (int i = 0; i < n; ++i) {
-    const int r = i + 1;
+  for (int i = 0; i < m; ++i) {
+    const int r = base + i + 1;
     const Part& pt = parts[i];
-    g.setText(r, 0, pt.prefix);
+    const LinkTargets& on = pr.links(pt.row);
+    g.setText(r, 0, pr.mark(pt.row) + pt.prefix);
     const bool grouped = i > 0 && parts[i - 1].parcelKey == pt.parcelKey && parts[i - 1].number == pt.number;
     if (!grouped) {
       g.setText(r, 1, pt.number);
-      markLink(g, r, 1, LinkTarget::Parcel, links);
+      markLink(g, r, 1, LinkTarget::Parcel, on);
     }
     g.setText(r, 2, pt.code);
-    markLink(g, r, 2, LinkTarget::Bpej, links);
+    markLink(g, r, 2, LinkTarget::Bpej, on);
     g.setText(r, 3, pt.area);
     g.setText(r, 4, pt.parcelKey + pt.code);
   }
-  g.setRows(n + 1);
-  if (n >= 2) {
-    g.setSelection(1, 4, n, 4);
+  g.setRows(base + m + 1);
+  if (m >= 2) {
+    g.setSelection(base + 1, 4, base + m, 4);
     g.setColAlignment(3, platform::HAlign::Right);
   }
 }

@@ -35,12 +35,41 @@ struct LvSources {
   const store::CodeListCollection& colCiselniky1;
 };
 
+// The change flags (results/version_merge.h) of one version's section rows
+// in a comparison of two versions, by section table; element r belongs to
+// row r of the table, and a row without an element counts as unchanged.
+struct SectionFlags {
+  std::vector<int> a;      // matRadkyA
+  std::vector<int> b;      // matParcelyLV
+  std::vector<int> units;  // matJednotkyLV
+  std::vector<int> bcd;    // matRadkyBCD (sections B1, C and D)
+  std::vector<int> e;      // matRadkyE
+  std::vector<int> f;      // matDilyBPEJ
+};
+
+// A pass of a comparison: the LV comparison writes each section grid twice.
+// Pass 1 writes the version-1 records that changed (flags 1 and 3) from row
+// 1 on; pass 2 keeps them, writes "-----" in column 1 of the next row and
+// below it the version-2 records that changed (flags 2 and 4), from the
+// version-2 section rows and tables. Every written record begins with its
+// change mark ("+", "-" or a blank, in its first cell); only version-1
+// records get link cells. A section of B1 to F that the version does not
+// have at all is one row "bez zápisu"; one whose records did not change
+// writes nothing.
+inline constexpr const char* kOddelovacVerzi = "-----";
+struct ComparisonPass {
+  int number = 1;  // 1 or 2
+  const SectionFlags* flags = nullptr;
+};
+
 // Writes the rows of one LV's sections into grids whose captions and
 // columns are set up (the LV extract's column set-up).
 struct SectionRowWriter {
   const platform::TextMeasurer& measurer;  // the grids' font
   LinkTargets links;
   std::string lv;  // the LV number as text
+  // A pass of a comparison; none: the LV extract (every row, no mark).
+  const ComparisonPass* pass = nullptr;
 
   // Section `index` (1 A, 2 B, 3 B1, 4 C, 5 D, 6 E, 7 F) into `g`.
   void write(platform::GridModel& g, int index, const store::LvSections& s, const LvSources& src) const;
@@ -58,6 +87,25 @@ struct SectionRowWriter {
   // view and printout lines them up in columns in the font it draws with
   // (platform/item_columns.h).
   std::vector<std::string> RozdelSeznam(const std::string& list, int perLine) const;
+
+ private:
+  // The rows of one section table in the pass: which are written, the mark
+  // in front of each record and the links it gets.
+  struct PassRows {
+    const ComparisonPass* pass;
+    const std::vector<int>* flags;
+    const LinkTargets& on;
+    int flag(int row) const;
+    bool shows(int row) const;
+    std::string mark(int row) const;
+    const LinkTargets& links(int row) const;
+  };
+  PassRows passRows(std::vector<int> SectionFlags::*table) const;
+  // Readies the grid for the section's rows and returns the row below which
+  // they begin: 0 for the extract and pass 1 (the grid is cut to its
+  // caption row and given `reserve` rows), the "-----" row in pass 2.
+  int begin(platform::GridModel& g, int reserve) const;
+  bool firstPass() const { return !pass || pass->number == 1; }
 };
 
 // A document line of sections B1, C and D for the document at LISTIN row

@@ -1,0 +1,73 @@
+#pragma once
+// The section grids of an LV window, without widgets: grids 1..n, each set
+// up from a comma list of captions and a comma list of column widths in
+// "9" digits of the grids' font, narrowed to the window when they would not
+// fit, and sized after a fill (the window shows them through the
+// section-window base, results/qt/section_window.h). The LV comparison
+// holds its grids here.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/grid_model.h"
+#include "platform/text_measurer.h"
+
+namespace velan::results {
+
+// Places and sizes of an LV window in twips, as designed.
+struct SectionLayout {
+  double windowWidth = 11880;
+  double windowHeight = 8592;
+  double innerWidth = 11760;   // the window less its borders
+  double innerHeight = 8190;   // the window less its title bar and borders
+  double gridLeft = 240;
+  double gridTop = 1920;
+  double buttonHeight = 375;
+  double tiskWidth = 1452;
+  double nahledLeft = 2520, nahledWidth = 1212;
+  double vyberWidth = 1215;
+  double stornoLeft = 10080, stornoWidth = 1572;
+  double rowHeight = 240;
+  // Top of the button row: inner height less the button height less 300.
+  double buttonTop() const { return innerHeight - buttonHeight - 300; }
+  // "Tisk" moves to the grids' left edge; "Nový výběr" follows "Náhled" with
+  // the gap that then lies between "Tisk" and "Náhled".
+  double vyberLeft() const { return nahledLeft + nahledWidth + (nahledLeft - gridLeft - tiskWidth); }
+};
+
+class SectionGrids {
+ public:
+  // Grids 1..captions.size() - 1 (index 0 of both lists unused).
+  SectionGrids(const platform::TextMeasurer& measurer, SectionLayout layout, std::vector<const char*> captions,
+               std::vector<const char*> widths);
+  SectionGrids(const SectionGrids&) = delete;
+  SectionGrids& operator=(const SectionGrids&) = delete;
+
+  int count() const { return static_cast<int>(grids_.size()) - 1; }
+  platform::GridModel& grid(int index) { return *grids_.at(index); }
+  const platform::GridModel& grid(int index) const { return *grids_.at(index); }
+  const SectionLayout& layout() const { return layout_; }
+
+  // KnFormInit: the caption row and the column widths of every grid; each
+  // grid is the caption row alone afterwards.
+  void setUp();
+  // After grid `index` was filled: a grid of its caption row alone gets an
+  // empty second row; its width (the columns, 100 more, or 350 more when
+  // its rows do not fit above the buttons) and its height (just above the
+  // buttons). Sizing the last grid lines "Storno" up with its right edge.
+  void finish(int index);
+
+  double gridWidth(int index) const { return widths_.at(index); }
+  double gridHeight(int index) const { return heights_.at(index); }
+  double stornoLeft() const { return stornoLeft_; }
+
+ private:
+  const platform::TextMeasurer& measurer_;
+  SectionLayout layout_;
+  std::vector<const char*> captions_, widthLists_;
+  std::vector<std::unique_ptr<platform::GridModel>> grids_;
+  std::vector<double> widths_, heights_;
+  double stornoLeft_ = 0;
+};
+
+}  // namespace velan::results

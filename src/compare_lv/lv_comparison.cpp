@@ -327,6 +327,14 @@ const char* zpravaExistence(LvVeVerzich where) {
   return "";
 }
 
+bool ExistujeLVvObouVerzich(long long lv, const store::TableSet& sada1, const store::TableSet& sada2,
+                            platform::Dialogs& dialogs) {
+  const LvVeVerzich where = ExistujeLVveVerzich(lv, sada1, sada2);
+  if (where == LvVeVerzich::Both) return true;
+  dialogs.message(zpravaExistence(where));
+  return false;
+}
+
 std::string caption(const std::string& strVybrVerze1, const std::string& strVybrVerze2) {
   return std::string(kTitulek) + strVybrVerze1 + " a " + strVybrVerze2;
 }

@@ -40,6 +40,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dialogs.h"
 #include "platform/grid_model.h"
 #include "platform/text_measurer.h"
 #include "results/links.h"
@@ -83,13 +84,17 @@ inline constexpr const char* kLvJenV1 = "LV existuje v 1. KU a neexistuje ve 2. 
 inline constexpr const char* kLvJenV2 = "LV neexistuje v 1. KU a existuje ve 2. KU.";
 inline constexpr const char* kLvVZadne = "LV neexistuje ani v jednom z obou KU.";
 const char* zpravaExistence(LvVeVerzich where);
+// The test of the openers: true when the LV is in both versions, otherwise
+// false after its message.
+bool ExistujeLVvObouVerzich(long long lv, const store::TableSet& sada1, const store::TableSet& sada2,
+                            platform::Dialogs& dialogs);
 // The check of the opener without a loaded second version.
 inline constexpr const char* kNejsou2Verze = "Nejsou vybrána 2 katastrální území";
 
 // Texts of the window.
 inline constexpr const char* kTitulek = "Výpis změn údajů v listu vlastnictví -  Srovnání verzí ";
-inline constexpr const char* kZadejLV = "Zadej  číslo listu vlastnictví";
-inline constexpr const char* kVyberLV = "Výběr podle LV";
+using results::kVyberLV;
+using results::kZadejLV;
 inline constexpr const char* kNeniParcela = "Na tomto LV není žádní parcela ";
 // The caption: the title, version 1's date, " a ", version 2's date.
 std::string caption(const std::string& strVybrVerze1, const std::string& strVybrVerze2);

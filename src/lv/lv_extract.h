@@ -18,6 +18,8 @@
 #include "results/links.h"
 #include "results/lv_page_printer.h"
 #include "results/lv_section_rows.h"
+#include "results/section_grids.h"
+#include "results/window_context.h"
 #include "store/codelists.h"
 #include "store/lv_indexes.h"
 #include "store/lv_sections.h"
@@ -37,33 +39,15 @@ using results::LinkTargets;
 using results::LvSources;
 
 // Places and sizes of the window in twips, as designed.
-struct LvLayout {
-  double windowWidth = 11880;
-  double windowHeight = 8592;
-  double innerWidth = 11760;   // the window less its borders
-  double innerHeight = 8190;   // the window less its title bar and borders
-  double gridLeft = 240;
-  double gridTop = 1920;
-  double buttonHeight = 375;
-  double tiskWidth = 1452;  // designed at left 840
-  double nahledLeft = 2520, nahledWidth = 1212;
-  double vyberWidth = 1215;
-  double stornoLeft = 10080, stornoWidth = 1572;
-  double rowHeight = 240;
-  // Top of the button row: inner height less the button height less 300.
-  double buttonTop() const { return innerHeight - buttonHeight - 300; }
-  // "Tisk" moves to the grids' left edge; "Nový výběr" follows "Náhled" with
-  // the gap that then lies between "Tisk" and "Náhled".
-  double vyberLeft() const { return nahledLeft + nahledWidth + (nahledLeft - gridLeft - tiskWidth); }
-};
+using LvLayout = results::SectionLayout;
 
 // Captions and width numbers of the seven section grids (index 1..7).
 extern const std::array<const char*, 8> kSloupce;
 extern const std::array<const char*, 8> kSirky;
 // Caption of the window before the version date.
 inline constexpr const char* kTitulek = "Výpis z katastru nemovitostí    k datu: ";
-inline constexpr const char* kZadejLV = "Zadej  číslo listu vlastnictví";
-inline constexpr const char* kVyberLV = "Výběr podle LV";
+using results::kVyberLV;
+using results::kZadejLV;
 inline constexpr const char* kNeniParcela = "Na tomto LV není žádní parcela ";
 
 class LvExtract {

@@ -4,6 +4,7 @@
 #include "main/bpej_menu.h"
 #include "main/buildings_menu.h"
 #include "main/compare_menu.h"
+#include "main/compare_lv_menu.h"
 #include "main/frm_katastr.h"
 #include "main/import_menu.h"
 #include "main/lv_menu.h"
@@ -32,6 +33,8 @@ void wireCommands(FrmKatastr& w) {
   wireOwnerCommands(w);
   // "Časové horizonty": the comparisons of two versions.
   wireComparisonCommands(w);
+  // "Časové horizonty": the comparison of an LV in two versions.
+  wireLvComparisonCommands(w);
   // "Konec": ends the program at once; nothing is asked or saved.
   w.setCommand("mnuKonec", [&w] {
     if (w.endProgram) w.endProgram(0);

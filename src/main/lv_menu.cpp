@@ -7,7 +7,6 @@
 #include "main/frm_katastr.h"
 #include "main/navigator.h"
 #include "main/window_slots_qt.h"
-#include "platform/values.h"
 #include "session/session.h"
 #include "session/shared_checks.h"
 #include "store/parcel_lookup.h"
@@ -24,13 +23,9 @@ void wireLvCommands(FrmKatastr& w) {
     platform::Dialogs& dialogs = w.dialogs();
     if (!territoryCheck(s, dialogs)) return;
     s.lngCisloLV = 0;
-    std::string answer;
-    while (true) {
-      answer = dialogs.input(lv::kZadejLV, lv::kVyberLV);
-      if (answer.empty()) return;
-      if (platform::isNumeric(answer) && platform::toLong(answer)) break;
-    }
-    s.lngCisloLV = *platform::toLong(answer);
+    const std::optional<std::int32_t> asked = results::askLvNumber(dialogs);
+    if (!asked) return;
+    s.lngCisloLV = *asked;
     if (!store::ExistujeLV(s.lngCisloLV, s.sada1, dialogs)) return;
     if (*shared) (*shared)->close();
     auto* form = new lv::NknForm(w.navigator().context(), s.lngCisloLV);

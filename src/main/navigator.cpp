@@ -1,6 +1,7 @@
 #include "main/navigator.h"
 
 #include "bpej_buildings/qt/bpej_forms.h"
+#include "compare_lv/qt/frm_hor_nkn.h"
 #include "lv/qt/nkn_form.h"
 #include "main/frm_verze.h"
 #include "main/window_slots_qt.h"
@@ -123,9 +124,20 @@ void ProgramNavigator::openBpejList(std::int32_t code) {
   showInSlot<bpej_buildings::BpejForm>([&] { return new bpej_buildings::BpejForm(context(), sel); });
 }
 
-// Targets whose windows are not built yet: their links are not painted, so
-// these are reached only through a switched-off target and do nothing.
-void ProgramNavigator::openLvComparison(std::int32_t) {}
+void ProgramNavigator::openLvComparison(std::int32_t lv) {
+  if (!s_.blnDveVerze || s_.strVerze2.empty()) {
+    dialogs_.message(compare_lv::kNejsou2Verze);
+    return;
+  }
+  if (!compare_lv::ExistujeLVvObouVerzich(lv, s_.sada1, s_.sada2, dialogs_)) return;
+  s_.lngCisloLV = lv;
+  const int slot = s_.okna.DejSlotFormulare(dialogs_);
+  if (slot == 0) return;
+  auto* form = new compare_lv::FrmHorNkn(context(), lv);
+  holdInSlot(s_.okna, slot, form);
+  form->intFrmIndex = slot;
+  form->show();
+}
 
 std::string ProgramNavigator::summaryKey(std::int32_t lv) const {
   return std::to_string(lv) + "@" + std::to_string(s_.loadGeneration);

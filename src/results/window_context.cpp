@@ -1,5 +1,7 @@
 #include "results/window_context.h"
 
+#include "platform/values.h"
+
 namespace velan::results {
 
 std::string boxText(const std::string& code, const std::string& name) { return code + "    " + name; }
@@ -22,6 +24,15 @@ HeaderTexts headerTextsOf(const CodeName& okres, const CodeName& obec, const Cod
 
 std::filesystem::path TableDataView::reportFolder() const {
   return report.empty() ? std::filesystem::temp_directory_path() : report;
+}
+
+std::optional<std::int32_t> askLvNumber(platform::Dialogs& dialogs) {
+  while (true) {
+    const std::string answer = dialogs.input(kZadejLV, kVyberLV);
+    if (answer.empty()) return std::nullopt;
+    if (platform::isNumeric(answer))
+      if (const auto lv = platform::toLong(answer)) return *lv;
+  }
 }
 
 }  // namespace velan::results

@@ -13,6 +13,7 @@
 // loaded territory or versions have changed (stamp.current() is false).
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,13 @@ struct InertNavigator : Navigator {
   void openLvComparison(std::int32_t) override {}
   bool makeTerritoryCurrent(std::int64_t) override { return false; }
 };
+
+// The LV number of a command or of "Nový výběr": "Zadej  číslo listu
+// vlastnictví" (title "Výběr podle LV") until the answer is a whole number;
+// nothing when the answer is empty (the user cancelled).
+inline constexpr const char* kZadejLV = "Zadej  číslo listu vlastnictví";
+inline constexpr const char* kVyberLV = "Výběr podle LV";
+std::optional<std::int32_t> askLvNumber(platform::Dialogs& dialogs);
 
 struct WindowContext {
   const DataView& data;

@@ -6,7 +6,8 @@
 // unknown window and a missing territory. On a generated store of two
 // territories: the owner windows (the four modes of the owner list, the
 // search over all territories with and without a territory, the LV
-// summary) against the generator's ground truth.
+// summary) against the generator's ground truth; the LV comparison over a
+// store of two generated versions.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "support/tool_testing.h"
+#include "vfkgen.h"
 
 namespace {
 
@@ -46,18 +48,23 @@ std::vector<std::string> fields(const std::string& line) {
   }
 }
 
-// A program folder and an empty store in a fresh folder `dir`: "cesty.dat"
-// naming the root, the installed code lists; then the store built from the
-// exchange file by the headless builder. True when it was built.
-bool buildStore(const fs::path& dir, const fs::path& vfk) {
+// A program folder "prog" whose "cesty.dat" names the data root "root"
+// beside it, with the installed code lists, in a new temporary folder.
+fs::path programFolder(const std::string& prefix) {
+  const fs::path dir = fs::temp_directory_path() / (prefix + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "prog");
   fs::create_directories(dir / "root" / "data");
   fs::copy_file(fs::path(VELAN_SOURCE_DIR) / "data" / "cisel.dat", dir / "root" / "data" / "cisel.dat");
   std::ofstream(dir / "root" / "data" / "cisel1.dat").close();
   std::ofstream(dir / "prog" / "cesty.dat", std::ios::binary) << (dir / "root").string() << "\r\n";
-  const std::string build = (kBin / "build-store").string() + " --program-dir " + (dir / "prog").string() +
-                            " --new " + vfk.string() + " >/dev/null 2>&1";
+  return dir;
+}
+
+// build-store --new or --add of an exchange file into that store.
+bool buildStore(const fs::path& dir, const std::string& mode, const fs::path& vfk) {
+  const std::string build = (kBin / "build-store").string() + " --program-dir " + (dir / "prog").string() + " " +
+                            mode + " " + vfk.string() + " >/dev/null 2>&1";
   return std::system(build.c_str()) == 0;
 }
 
@@ -66,8 +73,8 @@ class WindowDump : public ::testing::Test {
   static void SetUpTestSuite() {
     const fs::path vfk = fs::path(VELAN_SHARED_VFK) / "789160.vfk";
     if (!fs::exists(vfk)) return;
-    dir_ = fs::temp_directory_path() / ("velan-window-dump-" + std::to_string(::getpid()));
-    built_ = buildStore(dir_, vfk);
+    dir_ = programFolder("velan-window-dump-");
+    built_ = buildStore(dir_, "--new", vfk);
   }
   static void TearDownTestSuite() {
     if (!dir_.empty()) fs::remove_all(dir_);
@@ -204,11 +211,11 @@ TEST_F(WindowDump, BpejStatisticsBuildingsAndUnitsOfTheRealFile) {
 class OwnerDump : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    dir_ = fs::temp_directory_path() / ("velan-owner-dump-" + std::to_string(::getpid()));
+    dir_ = programFolder("velan-owner-dump-");
     const fs::path vfk = fs::temp_directory_path() / ("velan-owner-dump-" + std::to_string(::getpid()) + ".vfk");
     const std::string gen = (kBin / "vfkgen").string() + " --out " + vfk.string() + " --truth " + vfk.string() +
                             ".truth --territories 2 --parcels 200 --seed 11 >/dev/null 2>&1";
-    built_ = std::system(gen.c_str()) == 0 && buildStore(dir_, vfk);
+    built_ = std::system(gen.c_str()) == 0 && buildStore(dir_, "--new", vfk);
     std::ifstream truth(vfk.string() + ".truth");
     for (std::string l; std::getline(truth, l);)
       if (!l.empty() && l[0] != '#') truth_.push_back(fields(l));
@@ -333,6 +340,95 @@ TEST_F(WindowDump, BpejListsOfTheTerritoryAndOfAllTerritoriesOfTheRealFile) {
   EXPECT_EQ(all.lines[5].rfind("1\t@789160\t428\t5951\t83401\t", 0), 0u) << all.lines[5];
   EXPECT_EQ(all.lines.back(), "4\t3\t\t20133\t\t\t");
   EXPECT_EQ(run(program() + " bpejFormAll vyber=XY").status, 1);
+}
+
+// The LV comparison over a store of the generator's two versions of one
+// territory (build-store --new and --add): the changes of an LV of the
+// change list as the grids show them, with their marks.
+class WindowDumpComparison : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = programFolder("velan-window-dump-cmp-");
+    built_ = true;
+    for (int v : {1, 2}) {
+      velan::vfkgen::Options o;
+      o.out = (dir_ / ("v" + std::to_string(v) + ".vfk")).string();
+      o.territories = 1;
+      o.parcels = 300;
+      o.seed = 3;
+      o.version = v;
+      const auto r = velan::vfkgen::generate(o);
+      if (v == 2) changes_ = r.changes;
+      built_ = built_ && buildStore(dir_, v == 1 ? "--new" : "--add", o.out);
+    }
+    // The territory and its two versions as the version dialog shows them.
+    for (const auto& e : fs::directory_iterator(dir_ / "root" / "data")) {
+      const std::string name = e.path().filename().string();
+      if (e.is_directory() && name.size() == 6) territory_ = name;
+    }
+    for (const auto& e : fs::directory_iterator(dir_ / "root" / "data" / territory_)) {
+      const std::string name = e.path().filename().string();
+      if (name.front() == 't' && name.size() > 7)
+        dates_.push_back(name.substr(5, 2) + "." + name.substr(3, 2) + "." + name.substr(1, 2));
+    }
+    std::sort(dates_.begin(), dates_.end(), [](const std::string& a, const std::string& b) {
+      return a.substr(6) + a.substr(3, 2) + a.substr(0, 2) < b.substr(6) + b.substr(3, 2) + b.substr(0, 2);
+    });
+  }
+  static void TearDownTestSuite() { fs::remove_all(dir_); }
+  void SetUp() override {
+    ASSERT_TRUE(built_);
+    ASSERT_EQ(dates_.size(), 2u);
+  }
+  static std::string args(const std::string& rest) {
+    return "--program-dir " + (dir_ / "prog").string() + " --territory " + territory_ + " --versions " + dates_[0] +
+           " " + dates_[1] + " " + rest;
+  }
+  static inline fs::path dir_;
+  static inline bool built_ = false;
+  static inline std::string territory_;
+  static inline std::vector<std::string> dates_;
+  static inline std::vector<std::string> changes_;
+};
+
+TEST_F(WindowDumpComparison, TheChangesOfAnLvWithTheirMarks) {
+  std::string lv, before;
+  for (const std::string& c : changes_) {
+    const auto f = fields(c);
+    if (f[1] == "share-change") {
+      lv = f[2].substr(f[2].rfind(' ') + 1);
+      before = f[3].substr(0, f[3].find("->"));
+    }
+  }
+  ASSERT_FALSE(lv.empty());
+  const DumpResult r = run(args("frmHorNkn lngCisloLV=" + lv));
+  ASSERT_EQ(r.status, 0);
+  ASSERT_GT(r.lines.size(), 10u);
+  EXPECT_EQ(r.lines[0], "C\tVýpis změn údajů v listu vlastnictví -  Srovnání verzí " + dates_[0] + " a " + dates_[1]);
+  EXPECT_EQ(r.lines[4], "B\tListVlast\t" + lv);
+  // Grid 1: the two shares of version 1, "-----", the two of version 2,
+  // each record behind the blank mark of a changed pair.
+  std::vector<std::vector<std::string>> g1;
+  bool in = false;
+  for (const auto& l : r.lines) {
+    if (l == "G1" || l == "G2") {
+      in = l == "G1";
+      continue;
+    }
+    if (in) g1.push_back(fields(l));
+  }
+  ASSERT_EQ(g1.size(), 6u);
+  EXPECT_EQ(g1[3][2], "-----");
+  for (int row : {1, 2, 4, 5}) EXPECT_EQ(g1[static_cast<std::size_t>(row)][2].substr(0, 1), " ");
+  const auto shares = fields(before.replace(before.find(','), 1, "\t"));
+  EXPECT_EQ(g1[1][4] + "," + g1[2][4], shares[0] + "," + shares[1]);
+  EXPECT_EQ(g1[4][4] + "," + g1[5][4], "3/4,1/4");
+  // An LV of one version only, and the comparison without --versions.
+  const DumpResult missing = run(args("frmHorNkn lngCisloLV=999999"));
+  EXPECT_EQ(missing.status, 2);
+  ASSERT_EQ(missing.lines.size(), 1u);
+  EXPECT_EQ(fields(missing.lines[0]).back(), "LV neexistuje ani v jednom z obou KU.");
+  EXPECT_EQ(run("--program-dir " + (dir_ / "prog").string() + " --territory " + territory_ + " frmHorNkn lngCisloLV=" + lv).status, 1);
 }
 
 }  // namespace

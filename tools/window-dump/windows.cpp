@@ -9,6 +9,7 @@
 #include "compare/qt/frm_hor_par.h"
 #include "compare/qt/frm_hor_vla.h"
 #include "compare/qt/frm_hor_zm.h"
+#include "compare_lv/qt/frm_hor_nkn.h"
 #include "lv/qt/nkn_form.h"
 #include "owners/qt/frm_uhrn_lv.h"
 #include "owners/qt/vla_form.h"
@@ -218,6 +219,31 @@ int dumpFrmUhrnLV(DumpRun& run) {
   return 0;
 }
 
+// frmHorNkn, the LV comparison of the two versions of --versions:
+// lngCisloLV=N. The LV is tested in both versions as the openers test it.
+int dumpFrmHorNkn(DumpRun& run) {
+  const auto& in = run.inputs;
+  if (!run.context.data.territory().blnDveVerze) throw UsageError("frmHorNkn potřebuje --versions DATUM1 DATUM2");
+  if (!in.count("lngCisloLV")) throw UsageError("frmHorNkn potřebuje lngCisloLV=");
+  const auto lv = static_cast<std::int32_t>(numberInput(in, "lngCisloLV"));
+  const results::DataView& data = run.context.data;
+  if (!compare_lv::ExistujeLVvObouVerzich(lv, data.sada1(), data.sada2(), run.dialogs)) {
+    run.out.messages(run.dialogs);
+    return 2;
+  }
+  compare_lv::FrmHorNkn form(run.context, lv);
+  QApplication::processEvents();
+  if (form.listVlast().empty()) {
+    run.out.messages(run.dialogs);
+    return 2;
+  }
+  run.out.caption(platform::fromQString(form.windowTitle()));
+  for (const auto& [control, text] : form.shownTexts()) run.out.box(control, text);
+  for (int k = 1; k <= compare_lv::HorNkn::kSections; ++k) run.out.grid(k, form.grids().grid(k));
+  run.out.messages(run.dialogs);
+  return 0;
+}
+
 // intTyp=1 (list, the default) or 2 (register).
 int typInput(const DumpRun& run) {
   if (!run.inputs.count("intTyp")) return 1;
@@ -359,6 +385,7 @@ const std::vector<WindowEntry>& registeredWindows() {
       {"frmHorBpej", true, {}, [](DumpRun& run) { return dumpComparison<compare::FrmHorBpej>(run); }},
       {"frmHorVla", true, {"order"}, dumpFrmHorVla},
       {"frmHorZm", true, {}, [](DumpRun& run) { return dumpComparison<compare::FrmHorZm>(run); }},
+      {"frmHorNkn", true, {"lngCisloLV"}, dumpFrmHorNkn},
   };
   return windows;
 }

@@ -1,9 +1,6 @@
 #include "lv/qt/nkn_form.h"
 
 #include <QCheckBox>
-#include <QEvent>
-#include <QLabel>
-#include <QLineEdit>
 #include <QRadioButton>
 
 #include "platform/qt/dialogs_qt.h"
@@ -21,26 +18,7 @@ using platform::toQString;
 
 namespace {
 
-// The font of the window and its grids.
-const platform::FontSpec kFont{"MS Sans Serif", 8.0};
-
-const std::vector<const char*> kOptions = {"",
-                                           "A  Opráv.subjekty",
-                                           "B  Nemovitosti",
-                                           "B1  Jiná práva",
-                                           "C  Omezerní vlast. práva",
-                                           "D Jiné zápisy",
-                                           "E Nabývací tituly",
-                                           "F Bonitní díly"};
-const std::vector<const char*> kChecks = {"",
-                                          "Vše",
-                                          "A  Opráv.subjekty",
-                                          "B Nemovitosti",
-                                          "B1 Jiná práva",
-                                          "C Omezení vlast, práva ",
-                                          "D Jiné zápisy",
-                                          "E Nabývací tituly",
-                                          "F Bonitní díly"};
+const platform::FontSpec& kFont = results::kLvFont;
 
 }  // namespace
 
@@ -53,59 +31,16 @@ NknForm::NknForm(results::WindowContext ctx, std::int32_t lngCisloLV, QWidget* p
   LvLayout layout;
   resize(tw_.px(layout.innerWidth), tw_.px(layout.innerHeight));
 
-  // Header boxes.
-  auto label = [&](const char* text, double left) {
-    auto* l = new QLabel(QString::fromUtf8(text), this);
-    tw_.place(l, left, 150, 900, 240, true);
-    return l;
-  };
-  label("Okres:", 120);
-  okres_ = results::headerBox(this);
-  tw_.place(okres_, 840, 120, 2172, 288);
-  label("Kat. území:", 3120);
-  katUz_ = results::headerBox(this);
-  tw_.place(katUz_, 3960, 120, 2532, 288);
-  label("Obec:", 6600);
-  obec_ = results::headerBox(this);
-  tw_.place(obec_, 7200, 120, 2532, 288);
-  label("List vlastnictví: ", 9840);
-  listVlast_ = results::headerBox(this);
-  tw_.place(listVlast_, 11000, 120, 732, 288);
-  katUz_->installEventFilter(this);
-  listVlast_->installEventFilter(this);
-
-  lvText_ = new QLabel(this);
-  tw_.place(lvText_, 240, 1680, 9132, 220);
-
   // Section grids, section and print choice, buttons.
   extract_ = std::make_unique<LvExtract>(*measurer_, layout, results::openedTargets(ctx_.navigator));
   std::vector<platform::GridModel*> grids(LvExtract::kSections + 1, nullptr);
   for (int k = 1; k <= LvExtract::kSections; ++k) grids[k] = &extract_->grid(k);
-  results::SectionPlaces places;
-  places.gridLeft = layout.gridLeft;
-  places.gridTop = layout.gridTop;
-  places.buttonTop = layout.buttonTop();
-  places.buttonHeight = layout.buttonHeight;
-  places.tiskLeft = layout.gridLeft;
-  places.tiskWidth = layout.tiskWidth;
-  places.nahledLeft = layout.nahledLeft;
-  places.nahledWidth = layout.nahledWidth;
-  places.vyberLeft = layout.vyberLeft();
-  places.vyberWidth = layout.vyberWidth;
-  places.stornoLeft = layout.stornoLeft;
-  places.stornoWidth = layout.stornoWidth;
-  buildSections(kOptions, kChecks, grids, places);
+  buildSections(results::kLvOptions, results::kLvChecks, grids, results::lvSectionPlaces(layout));
   growWithWindow(layout.innerWidth, layout.innerHeight);
   fitGridsToWindow();
   platform::centreOnScreen(this);
 
-  // Header texts and caption.
-  okres_->setText(toQString(header_.okres));
-  obec_->setText(toQString(header_.obec));
-  katUz_->setText(toQString(header_.katUz));
-  listVlast_->setText(QString());
-  results::paintLinkBox(katUz_, extract_->links().parcelStats);
-  results::paintLinkBox(listVlast_, extract_->links().lvSummary);
+  buildLvHeader(header_, extract_->links());
   setWindowTitle(toQString(std::string(kTitulek) + header_.datumVerze));
 
   NactiLV();
@@ -113,17 +48,6 @@ NknForm::NknForm(results::WindowContext ctx, std::int32_t lngCisloLV, QWidget* p
 }
 
 NknForm::~NknForm() = default;
-
-std::string NknForm::listVlast() const { return fromQString(listVlast_->text()); }
-std::string NknForm::lvText() const { return fromQString(lvText_->text()); }
-
-std::vector<std::pair<std::string, std::string>> NknForm::shownTexts() const {
-  return {{"Okres", fromQString(okres_->text())},
-          {"KatUzTxt", fromQString(katUz_->text())},
-          {"Obec", fromQString(obec_->text())},
-          {"ListVlast", listVlast()},
-          {"LVText", lvText()}};
-}
 
 std::array<int, 9> NknForm::intTiskOddilu() const {
   std::array<int, 9> a{};
@@ -146,7 +70,7 @@ bool NknForm::NactiLV() {
   }
   const store::LvIndexes& ix = data.indexes1();
   const store::LvSections s = store::VyberSekceLV(lv, set, ix, data.matTypyPrav(), data.colCiselniky1());
-  listVlast_->setText(toQString(lv));
+  setListVlast(lv);
   if (s.flagB && s.rowsUnits() == 0) {
     busy.reset();
     ctx_.dialogs.message(kNeniParcela, store::kChybaVyberu);
@@ -171,18 +95,14 @@ void NknForm::resizeEvent(QResizeEvent* e) {
 
 void NknForm::ZobrazOddil(int k) {
   if (k < 1 || k > LvExtract::kSections) return;
-  lvText_->setText(toQString(kNadpisyOddilu[k]));
+  setLvText(kNadpisyOddilu[k]);
   showSection(k);
 }
 
 void NknForm::NovyVyber() {
-  std::string answer;
-  while (true) {
-    answer = ctx_.dialogs.input(kZadejLV, kVyberLV);
-    if (answer.empty()) return;
-    if (platform::isNumeric(answer) && platform::toLong(answer)) break;
-  }
-  const std::int32_t lv = *platform::toLong(answer);
+  const std::optional<std::int32_t> asked = results::askLvNumber(ctx_.dialogs);
+  if (!asked) return;
+  const std::int32_t lv = *asked;
   if (!store::ExistujeLV(lv, ctx_.data.sada1(), ctx_.dialogs)) return;
   lngCisloLV_ = lv;
   if (NactiLV()) option(1)->setChecked(true);
@@ -192,17 +112,6 @@ void NknForm::linkDoubleClicked(int k, int row, int col) {
   if (k < 1 || k > LvExtract::kSections || !linksCurrent()) return;
   const std::optional<LinkRequest> q = linkRequest(extract_->grid(k), k, row, col, extract_->links());
   if (q) results::follow(ctx_.navigator, *q, lngCisloLV_);
-}
-
-void NknForm::katUzDoubleClicked() {
-  if (extract_->links().parcelStats && linksCurrent()) ctx_.navigator.openParcelStatistics();
-}
-
-void NknForm::listVlastDoubleClicked() {
-  if (!extract_->links().lvSummary || !linksCurrent()) return;
-  const std::string text = listVlast();
-  if (!platform::isNumeric(text)) return;
-  if (const auto lv = platform::toLong(text)) ctx_.navigator.openLvSummary(*lv);
 }
 
 results::PrintoutHead NknForm::printoutHead() const {
@@ -216,14 +125,6 @@ void NknForm::print() {
 
 void NknForm::preview() {
   results::previewSections(printoutHead(), lvPrintoutSections(*extract_, intTiskOddilu()), ctx_.dialogs, this);
-}
-
-bool NknForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonDblClick) {
-    if (watched == katUz_) katUzDoubleClicked();
-    if (watched == listVlast_) listVlastDoubleClicked();
-  }
-  return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace velan::lv

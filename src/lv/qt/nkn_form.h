@@ -18,9 +18,6 @@
 #include "lv/lv_links.h"
 #include "results/qt/section_window.h"
 
-class QLabel;
-class QLineEdit;
-
 namespace velan::platform {
 class QtTextMeasurer;
 }
@@ -51,20 +48,12 @@ class NknForm : public results::SectionWindow {
   const LvExtract& extract() const { return *extract_; }
   // intTiskOddilu: element k (1..8) is the state of check box k.
   std::array<int, 9> intTiskOddilu() const;
-  std::string listVlast() const;
-  std::string lvText() const;
-  // The boxes and labels the window fills, by their control names, in
-  // window order (Okres, KatUzTxt, Obec, ListVlast, LVText).
-  std::vector<std::pair<std::string, std::string>> shownTexts() const;
 
   // A double-click on cell (row, col) of section grid k, as the grid view
   // reports it.
   void linkDoubleClicked(int k, int row, int col) override;
-  void katUzDoubleClicked();
-  void listVlastDoubleClicked();
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void print() override;
   void preview() override;
   void newChoice() override { NovyVyber(); }
@@ -80,11 +69,6 @@ class NknForm : public results::SectionWindow {
   results::HeaderTexts header_;
   std::unique_ptr<platform::QtTextMeasurer> measurer_;
   std::unique_ptr<LvExtract> extract_;
-  QLineEdit* okres_ = nullptr;
-  QLineEdit* katUz_ = nullptr;
-  QLineEdit* obec_ = nullptr;
-  QLineEdit* listVlast_ = nullptr;
-  QLabel* lvText_ = nullptr;
 };
 
 }  // namespace velan::lv

@@ -1,7 +1,9 @@
 #include "results/qt/section_window.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
@@ -13,8 +15,44 @@
 #include "platform/qt/dialogs_qt.h"
 #include "platform/qt/grid_view.h"
 #include "platform/qt/qt_text_measurer.h"
+#include "platform/values.h"
 
 namespace velan::results {
+
+const std::vector<const char*> kLvOptions = {"",
+                                             "A  Opráv.subjekty",
+                                             "B  Nemovitosti",
+                                             "B1  Jiná práva",
+                                             "C  Omezerní vlast. práva",
+                                             "D Jiné zápisy",
+                                             "E Nabývací tituly",
+                                             "F Bonitní díly"};
+const std::vector<const char*> kLvChecks = {"",
+                                            "Vše",
+                                            "A  Opráv.subjekty",
+                                            "B Nemovitosti",
+                                            "B1 Jiná práva",
+                                            "C Omezení vlast, práva ",
+                                            "D Jiné zápisy",
+                                            "E Nabývací tituly",
+                                            "F Bonitní díly"};
+
+SectionPlaces lvSectionPlaces(const SectionLayout& layout) {
+  SectionPlaces places;
+  places.gridLeft = layout.gridLeft;
+  places.gridTop = layout.gridTop;
+  places.buttonTop = layout.buttonTop();
+  places.buttonHeight = layout.buttonHeight;
+  places.tiskLeft = layout.gridLeft;
+  places.tiskWidth = layout.tiskWidth;
+  places.nahledLeft = layout.nahledLeft;
+  places.nahledWidth = layout.nahledWidth;
+  places.vyberLeft = layout.vyberLeft();
+  places.vyberWidth = layout.vyberWidth;
+  places.stornoLeft = layout.stornoLeft;
+  places.stornoWidth = layout.stornoWidth;
+  return places;
+}
 
 QLineEdit* headerBox(QWidget* parent) {
   auto* e = new QLineEdit(parent);
@@ -150,6 +188,73 @@ void SectionWindow::sectionsFilled() {
   fresh_.assign(fresh_.size(), true);
   filled_ = true;
   stamp_.renew();
+}
+
+void SectionWindow::buildLvHeader(const HeaderTexts& header, const LinkTargets& links) {
+  headerLinks_ = links;
+  auto label = [&](const char* text, double left) {
+    auto* l = new QLabel(QString::fromUtf8(text), this);
+    tw_.place(l, left, 150, 900, 240, true);
+  };
+  label("Okres:", 120);
+  okres_ = headerBox(this);
+  tw_.place(okres_, 840, 120, 2172, 288);
+  label("Kat. území:", 3120);
+  katUz_ = headerBox(this);
+  tw_.place(katUz_, 3960, 120, 2532, 288);
+  label("Obec:", 6600);
+  obec_ = headerBox(this);
+  tw_.place(obec_, 7200, 120, 2532, 288);
+  label("List vlastnictví: ", 9840);
+  listVlast_ = headerBox(this);
+  tw_.place(listVlast_, 11000, 120, 732, 288);
+  katUz_->installEventFilter(this);
+  listVlast_->installEventFilter(this);
+  lvText_ = new QLabel(this);
+  tw_.place(lvText_, 240, 1680, 9132, 220);
+
+  showLvHeader(header);
+  paintLinkBox(katUz_, links.parcelStats);
+  paintLinkBox(listVlast_, links.lvSummary);
+}
+
+void SectionWindow::showLvHeader(const HeaderTexts& header) {
+  okres_->setText(platform::toQString(header.okres));
+  obec_->setText(platform::toQString(header.obec));
+  katUz_->setText(platform::toQString(header.katUz));
+}
+
+void SectionWindow::setListVlast(const std::string& lv) { listVlast_->setText(platform::toQString(lv)); }
+void SectionWindow::setLvText(const std::string& title) { lvText_->setText(platform::toQString(title)); }
+std::string SectionWindow::listVlast() const { return listVlast_ ? platform::fromQString(listVlast_->text()) : ""; }
+std::string SectionWindow::lvText() const { return lvText_ ? platform::fromQString(lvText_->text()) : ""; }
+
+std::vector<std::pair<std::string, std::string>> SectionWindow::shownTexts() const {
+  if (!okres_) return {};
+  return {{"Okres", platform::fromQString(okres_->text())},
+          {"KatUzTxt", platform::fromQString(katUz_->text())},
+          {"Obec", platform::fromQString(obec_->text())},
+          {"ListVlast", listVlast()},
+          {"LVText", lvText()}};
+}
+
+void SectionWindow::katUzDoubleClicked() {
+  if (headerLinks_.parcelStats && linksCurrent()) ctx_.navigator.openParcelStatistics();
+}
+
+void SectionWindow::listVlastDoubleClicked() {
+  if (!headerLinks_.lvSummary || !linksCurrent()) return;
+  const std::string text = listVlast();
+  if (!platform::isNumeric(text)) return;
+  if (const auto lv = platform::toLong(text)) ctx_.navigator.openLvSummary(*lv);
+}
+
+bool SectionWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == katUz_ && katUz_) katUzDoubleClicked();
+    if (watched == listVlast_ && listVlast_) listVlastDoubleClicked();
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void SectionWindow::placeStorno(double left) {

@@ -6,9 +6,10 @@
 // boxes in a frame "Tisk", the first one "Vše"), one grid view per section
 // and the button row "Tisk", "Náhled", "Nový výběr", "Storno".
 //
-// A derived window builds its own boxes, calls buildSections() with its
-// captions, grids and places, fills the grids and calls sectionsFilled();
-// it answers the four virtual functions. Link double-clicks and the column
+// A derived window builds its own boxes (an LV window the header of
+// buildLvHeader()), calls buildSections() with its captions, grids and
+// places, fills the grids and calls sectionsFilled(); it answers the four
+// virtual functions. Link double-clicks and the column
 // search (a right click on a caption) are wired here; linkDoubleClicked()
 // is called only while the data the window was filled from are still loaded
 // (a link of a window that outlived a change of territory or versions is
@@ -22,16 +23,19 @@
 // need, so no caption of theirs is cut.
 #include <QWidget>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/column_search.h"
 #include "platform/grid_model.h"
 #include "platform/qt/window_helpers.h"
 #include "platform/text_measurer.h"
+#include "results/section_grids.h"
 #include "results/window_context.h"
 
 class QCheckBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -53,6 +57,14 @@ struct SectionPlaces {
   double vyberLeft = 3852, vyberWidth = 1215;
   double stornoLeft = 10080, stornoWidth = 1572;
 };
+
+// The font of the LV windows and their grids, and the captions of their
+// section choice and print choice (index 0 unused).
+inline const platform::FontSpec kLvFont{"MS Sans Serif", 8.0};
+extern const std::vector<const char*> kLvOptions;
+extern const std::vector<const char*> kLvChecks;
+// The places of an LV window's parts from its designed layout.
+SectionPlaces lvSectionPlaces(const SectionLayout& layout);
 
 // A read-only header box; a link box is painted in the link colour.
 QLineEdit* headerBox(QWidget* parent);
@@ -85,6 +97,19 @@ class SectionWindow : public QWidget {
   QGroupBox* choiceFrame() const { return frameChoice_; }
   QGroupBox* printFrame() const { return framePrint_; }
   platform::ColumnSearch& columnSearch() { return search_; }
+
+  // The header of an LV window (after buildLvHeader): the LV box's text,
+  // the title of the shown section, and the boxes and labels by their
+  // control names in window order (Okres, KatUzTxt, Obec, ListVlast,
+  // LVText).
+  std::string listVlast() const;
+  std::string lvText() const;
+  std::vector<std::pair<std::string, std::string>> shownTexts() const;
+  // Double-clicks on the territory box (the parcel statistics) and on the
+  // LV box (the summary of the LV it holds), for the targets that open and
+  // while the data the window was filled from are loaded.
+  void katUzDoubleClicked();
+  void listVlastDoubleClicked();
   const WindowContext& context() const { return ctx_; }
   // True while the loaded data are those the grids were filled from.
   bool dataCurrent() const { return stamp_.current(); }
@@ -105,6 +130,15 @@ class SectionWindow : public QWidget {
   void showSection(int k);
   // The grids hold new rows from the data loaded now.
   void sectionsFilled();
+  // The header boxes of an LV window as designed: "Okres:", "Kat. území:"
+  // (in the link colour when the parcel statistics open), "Obec:" and "List
+  // vlastnictví: " (in the link colour when the LV summary opens, empty
+  // until setListVlast), and the label of the shown section's title.
+  void buildLvHeader(const HeaderTexts& header, const LinkTargets& links);
+  // The district, territory and municipality boxes show these texts.
+  void showLvHeader(const HeaderTexts& header);
+  void setListVlast(const std::string& lv);
+  void setLvText(const std::string& title);
   // Moves "Storno" (its left edge in twips).
   void placeStorno(double left);
   void placeGrid(int k, double width, double height);
@@ -120,6 +154,7 @@ class SectionWindow : public QWidget {
   virtual void print() = 0;
   virtual void preview() = 0;
   virtual void newChoice() = 0;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   WindowContext ctx_;
   DataStamp stamp_;
@@ -148,6 +183,12 @@ class SectionWindow : public QWidget {
   QGroupBox* framePrint_ = nullptr;
   bool growing_ = false;
   double designedWidth_ = 0, designedHeight_ = 0;
+  QLineEdit* okres_ = nullptr;
+  QLineEdit* katUz_ = nullptr;
+  QLineEdit* obec_ = nullptr;
+  QLineEdit* listVlast_ = nullptr;
+  QLabel* lvText_ = nullptr;
+  LinkTargets headerLinks_;
   int shown_ = 0;
   bool filled_ = false;
 };

@@ -1,23 +1,18 @@
 #include "main/compare_lv_menu.h"
 
-#include <QPointer>
-#include <memory>
-
 #include "compare_lv/qt/frm_hor_nkn.h"
 #include "main/frm_katastr.h"
 #include "main/navigator.h"
-#include "main/window_slots_qt.h"
 #include "session/session.h"
 
 namespace velan::ui {
 
 void wireLvComparisonCommands(FrmKatastr& w) {
-  auto shared = std::make_shared<QPointer<compare_lv::FrmHorNkn>>();
   // "Výpis LV": a chosen territory in two versions, the LV number until a
   // number is given (an empty answer stops), the LV in both versions (only
   // in version 1: its LV extract instead), then the one comparison window
   // of the menu, closed and shown again.
-  w.setCommand("mnuCasHorLV", [&w, shared] {
+  w.setCommand("mnuCasHorLV", [&w] {
     Session& s = w.session();
     platform::Dialogs& dialogs = w.dialogs();
     if (!s.territoryChosen()) {
@@ -38,11 +33,7 @@ void wireLvComparisonCommands(FrmKatastr& w) {
       if (where == compare_lv::LvVeVerzich::Only1) w.navigator().openLv(s.lngCisloLV);
       return;
     }
-    if (*shared) (*shared)->close();
-    auto* form = new compare_lv::FrmHorNkn(w.navigator().context(), s.lngCisloLV);
-    holdSingle(s.okna, "frmhornkn", form);
-    *shared = form;
-    form->show();
+    w.navigator().showSingle("frmhornkn", new compare_lv::FrmHorNkn(w.navigator().context(), s.lngCisloLV));
   });
 }
 

@@ -131,12 +131,7 @@ void ProgramNavigator::openLvComparison(std::int32_t lv) {
   }
   if (!compare_lv::ExistujeLVvObouVerzich(lv, s_.sada1, s_.sada2, dialogs_)) return;
   s_.lngCisloLV = lv;
-  const int slot = s_.okna.DejSlotFormulare(dialogs_);
-  if (slot == 0) return;
-  auto* form = new compare_lv::FrmHorNkn(context(), lv);
-  holdInSlot(s_.okna, slot, form);
-  form->intFrmIndex = slot;
-  form->show();
+  showInSlot<compare_lv::FrmHorNkn>([&] { return new compare_lv::FrmHorNkn(context(), lv); });
 }
 
 std::string ProgramNavigator::summaryKey(std::int32_t lv) const {

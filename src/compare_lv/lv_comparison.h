@@ -118,6 +118,7 @@ class HorNkn {
   platform::GridModel& grid(int index) { return grids_.grid(index); }
   const platform::GridModel& grid(int index) const { return grids_.grid(index); }
   const results::SectionGrids& grids() const { return grids_; }
+  results::SectionGrids& grids() { return grids_; }
   const results::LinkTargets& links() const { return links_; }
   const std::string& strCisloLV() const { return strCisloLV_; }
 

@@ -65,33 +65,22 @@ class LvExtract {
   // gridinit: one section (1..7) from the section rows.
   void gridinit(int index, const store::LvSections& s, const LvSources& src);
 
-  platform::GridModel& grid(int index) { return *grids_.at(index); }
-  const platform::GridModel& grid(int index) const { return *grids_.at(index); }
+  platform::GridModel& grid(int index) { return grids_.grid(index); }
+  const platform::GridModel& grid(int index) const { return grids_.grid(index); }
   const std::string& strTextLV() const { return strTextLV_; }
   const LinkTargets& links() const { return links_; }
   void setLinks(const LinkTargets& l) { links_ = l; }
-  const LvLayout& layout() const { return layout_; }
+  const LvLayout& layout() const { return grids_.layout(); }
 
-  // Size of grid `index` after its fill (twips), and the left edge of
-  // "Storno" lined up with the grids' right edge.
-  //
-  // After a fill the columns are sized to what they hold: each as wide as
-  // its widest text or as designed, whichever is wider (a text across
-  // several columns leaves them as they are, but a line of parcels across a
-  // pair of columns widens the first of them); while the grid is wider than
-  // its room (setRoom; at first the designed window less the grids' left
-  // edge and 400) columns give up first what they were designed beyond
-  // their texts, then what their texts ask beyond their widest word. A word
-  // and a line of parcels (platform/item_columns.h) always show whole, so
-  // no designation is cut; what is cut shows whole in its tooltip
-  // (GridView).
-  double gridWidth(int index) const { return widths_.at(index); }
-  double gridHeight(int index) const { return heights_.at(index); }
-  double stornoLeft() const { return stornoLeft_; }
-  // The width a grid's columns may take together (twips); the filled grids
-  // are fitted to it again.
-  void setRoom(double twips);
-  double room() const { return room_; }
+  // Size of grid `index` after its fill (twips), the left edge of "Storno"
+  // lined up with the grids' right edge, and the width the columns may take
+  // (the columns are sized to what they hold: results/section_grids.h).
+  double gridWidth(int index) const { return grids_.gridWidth(index); }
+  double gridHeight(int index) const { return grids_.gridHeight(index); }
+  double stornoLeft() const { return grids_.stornoLeft(); }
+  void setRoom(double twips) { grids_.setRoom(twips); }
+  double room() const { return grids_.room(); }
+  results::SectionGrids& grids() { return grids_; }
 
   // RozdelSeznam: a comma list of parcel keys (or other items) sorted and
   // laid out `perLine` items a line in columns of eleven "9" digits; keys
@@ -99,21 +88,9 @@ class LvExtract {
   std::vector<std::string> RozdelSeznam(const std::string& list, int perLine) const;
 
  private:
-  void size(int index);
-  void measureContent(int index);
-  void fitToContent(int index);
-
   const platform::TextMeasurer& measurer_;
-  LvLayout layout_;
   LinkTargets links_;
-  std::array<std::unique_ptr<platform::GridModel>, kSections + 1> grids_;
-  std::array<std::vector<double>, kSections + 1> designed_;  // column widths of KnFormInit
-  // What the cells of each grid need: every word whole, every text whole.
-  std::array<platform::ColumnNeeds, kSections + 1> words_, texts_;
-  double room_ = 0;
-  std::array<double, kSections + 1> widths_{};
-  std::array<double, kSections + 1> heights_{};
-  double stornoLeft_ = 0;
+  results::SectionGrids grids_;
   std::string strTextLV_;
 };
 

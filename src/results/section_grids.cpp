@@ -17,9 +17,16 @@ int toInt(const std::string& s) {
 
 SectionGrids::SectionGrids(const platform::TextMeasurer& measurer, SectionLayout layout,
                            std::vector<const char*> captions, std::vector<const char*> widths)
-    : measurer_(measurer), layout_(layout), captions_(std::move(captions)), widthLists_(std::move(widths)) {
+    : measurer_(measurer),
+      layout_(layout),
+      captions_(std::move(captions)),
+      widthLists_(std::move(widths)),
+      room_(layout.innerWidth - layout.gridLeft - 400) {
   grids_.resize(captions_.size());
   for (std::size_t k = 1; k < grids_.size(); ++k) grids_[k] = std::make_unique<GridModel>(2, 1);
+  designed_.resize(grids_.size());
+  words_.resize(grids_.size());
+  texts_.resize(grids_.size());
   widths_.assign(grids_.size(), 0.0);
   heights_.assign(grids_.size(), 0.0);
   setUp();
@@ -49,6 +56,8 @@ void SectionGrids::setUp() {
       const int w = c < static_cast<int>(nums.size()) ? toInt(nums[static_cast<std::size_t>(c)]) : 0;
       g.setColWidth(c, platform::roundHalfEven(unit * w));
     }
+    designed_[static_cast<std::size_t>(k)].clear();
+    for (int c = 0; c < n; ++c) designed_[static_cast<std::size_t>(k)].push_back(g.colWidth(c));
     widths_[static_cast<std::size_t>(k)] = g.totalWidth() + 100;
     heights_[static_cast<std::size_t>(k)] = 0.8 * layout_.windowHeight;
   }
@@ -58,12 +67,80 @@ void SectionGrids::setUp() {
 void SectionGrids::finish(int index) {
   GridModel& g = grid(index);
   if (g.rows() == 1) g.setRows(2);
+  measureContent(index);
+  fitToContent(index);
   const double total = g.totalWidth();
   const double needed = g.rows() * g.rowHeight() + 70;
   const double room = layout_.buttonTop() - layout_.gridTop - 200;
-  widths_.at(index) = total + (needed < room ? 100 : 350);
-  heights_.at(index) = room * 0.99;
-  if (index == count()) stornoLeft_ = widths_.at(index) + layout_.gridLeft - layout_.stornoWidth;
+  widths_.at(static_cast<std::size_t>(index)) = total + (needed < room ? 100 : 350);
+  heights_.at(static_cast<std::size_t>(index)) = room * 0.99;
+  if (index == count()) stornoLeft_ = widths_.at(static_cast<std::size_t>(index)) + layout_.gridLeft - layout_.stornoWidth;
+}
+
+void SectionGrids::measureContent(int index) {
+  const GridModel& g = grid(index);
+  // What a cell needs besides its text: the margins of a grid cell, and a
+  // little for screen fonts that run wider than the measurer's.
+  const double pad = measurer_.digitsWidth(1) + 120;
+  platform::TextWidths widths(measurer_);
+  const double stop = platform::itemStop(g, widths);
+  words_.at(static_cast<std::size_t>(index)) =
+      platform::columnNeeds(g, widths, platform::CellFit::LongestWord, platform::CellJoin::MarkedRows, stop, pad);
+  texts_.at(static_cast<std::size_t>(index)) =
+      platform::columnNeeds(g, widths, platform::CellFit::WholeText, platform::CellJoin::MarkedRows, stop, pad);
+}
+
+void SectionGrids::fitToContent(int index) {
+  GridModel& g = grid(index);
+  const std::vector<double>& designed = designed_.at(static_cast<std::size_t>(index));
+  const platform::ColumnNeeds& words = words_.at(static_cast<std::size_t>(index));
+  const platform::ColumnNeeds& texts = texts_.at(static_cast<std::size_t>(index));
+  const std::size_t n = std::min(designed.size(), words.single.size());
+  const double room = room_;
+  const auto need = [room](double twips) { return std::min(1.05 * twips, room); };
+  const auto widen = [](std::vector<double>& w, const platform::ColumnNeeds::Span& span, double want) {
+    double sum = 0;
+    for (int c = span.first; c <= span.last; ++c) sum += w[static_cast<std::size_t>(c)];
+    if (sum < want) w[static_cast<std::size_t>(span.first)] += want - sum;
+  };
+  // m: what must show (every word, every line of parcels); t: what shows
+  // every text of a single cell whole (texts across several columns keep
+  // the columns as they are, and show whole in their tooltips).
+  std::vector<double> m(n, 0.0), t(n, 0.0), w(n, 0.0);
+  for (std::size_t c = 0; c < n; ++c)
+    if (designed[c] > 0) m[c] = need(words.single[c]);
+  for (const auto& span : words.spans)
+    if (span.items) widen(m, span, need(span.need));
+  for (std::size_t c = 0; c < n; ++c)
+    if (designed[c] > 0) t[c] = std::max(m[c], need(texts.single[c]));
+  // As designed or as the texts ask, whichever is wider; then, while the
+  // grid is wider than the room, columns give first what they hold to spare,
+  // then what their texts ask beyond their words.
+  double total = 0;
+  for (std::size_t c = 0; c < n; ++c) {
+    if (designed[c] > 0) w[c] = std::max(t[c], designed[c]);
+    total += w[c];
+  }
+  for (const std::vector<double>* floor : {&t, &m}) {
+    if (total <= room) break;
+    double spare = 0;
+    for (std::size_t c = 0; c < n; ++c) spare += std::max(0.0, w[c] - (*floor)[c]);
+    if (spare <= 0) continue;
+    const double cut = std::min(spare, total - room);
+    for (std::size_t c = 0; c < n; ++c) w[c] -= std::max(0.0, w[c] - (*floor)[c]) / spare * cut;
+    total -= cut;
+  }
+  for (int c = 0; c < g.cols() && c < static_cast<int>(n); ++c) {
+    const double width = platform::roundHalfEven(w[static_cast<std::size_t>(c)]);
+    if (g.colWidth(c) != width) g.setColWidth(c, width);
+  }
+}
+
+void SectionGrids::setRoom(double twips) {
+  if (twips == room_) return;
+  room_ = twips;
+  for (int k = 1; k <= count(); ++k)
+    if (!words_[static_cast<std::size_t>(k)].single.empty()) fitToContent(k);
 }
 
 }  // namespace velan::results

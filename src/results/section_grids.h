@@ -3,13 +3,24 @@
 // up from a comma list of captions and a comma list of column widths in
 // "9" digits of the grids' font, narrowed to the window when they would not
 // fit, and sized after a fill (the window shows them through the
-// section-window base, results/qt/section_window.h). The LV comparison
-// holds its grids here.
+// section-window base, results/qt/section_window.h). The LV extract and the
+// LV comparison hold their grids here.
+//
+// After a fill the columns are sized to what they hold: each as wide as its
+// widest text or as designed, whichever is wider (a text across several
+// columns leaves them as they are, but a line of parcels across a pair of
+// columns widens the first of them); while the grid is wider than its room
+// (setRoom; at first the designed window less the grids' left edge and 400)
+// columns give up first what they were designed beyond their texts, then
+// what their texts ask beyond their widest word. A word and a line of
+// parcels (platform/item_columns.h) always show whole, so no designation is
+// cut; what is cut shows whole in its tooltip (GridView).
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/grid_model.h"
+#include "platform/item_columns.h"
 #include "platform/text_measurer.h"
 
 namespace velan::results {
@@ -44,28 +55,40 @@ class SectionGrids {
   SectionGrids& operator=(const SectionGrids&) = delete;
 
   int count() const { return static_cast<int>(grids_.size()) - 1; }
-  platform::GridModel& grid(int index) { return *grids_.at(index); }
-  const platform::GridModel& grid(int index) const { return *grids_.at(index); }
+  platform::GridModel& grid(int index) { return *grids_.at(static_cast<std::size_t>(index)); }
+  const platform::GridModel& grid(int index) const { return *grids_.at(static_cast<std::size_t>(index)); }
   const SectionLayout& layout() const { return layout_; }
 
   // KnFormInit: the caption row and the column widths of every grid; each
   // grid is the caption row alone afterwards.
   void setUp();
   // After grid `index` was filled: a grid of its caption row alone gets an
-  // empty second row; its width (the columns, 100 more, or 350 more when
-  // its rows do not fit above the buttons) and its height (just above the
-  // buttons). Sizing the last grid lines "Storno" up with its right edge.
+  // empty second row; its columns are fitted to what they hold; its width
+  // (the columns, 100 more, or 350 more when its rows do not fit above the
+  // buttons) and its height (just above the buttons). Sizing the last grid
+  // lines "Storno" up with its right edge.
   void finish(int index);
 
-  double gridWidth(int index) const { return widths_.at(index); }
-  double gridHeight(int index) const { return heights_.at(index); }
+  double gridWidth(int index) const { return widths_.at(static_cast<std::size_t>(index)); }
+  double gridHeight(int index) const { return heights_.at(static_cast<std::size_t>(index)); }
   double stornoLeft() const { return stornoLeft_; }
+  // The width a grid's columns may take together (twips); the filled grids
+  // are fitted to it again.
+  void setRoom(double twips);
+  double room() const { return room_; }
 
  private:
+  void measureContent(int index);
+  void fitToContent(int index);
+
   const platform::TextMeasurer& measurer_;
   SectionLayout layout_;
   std::vector<const char*> captions_, widthLists_;
   std::vector<std::unique_ptr<platform::GridModel>> grids_;
+  std::vector<std::vector<double>> designed_;  // column widths of setUp
+  // What the cells of each grid need: every word whole, every text whole.
+  std::vector<platform::ColumnNeeds> words_, texts_;
+  double room_ = 0;
   std::vector<double> widths_, heights_;
   double stornoLeft_ = 0;
 };

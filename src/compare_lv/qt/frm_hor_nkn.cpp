@@ -23,13 +23,15 @@ FrmHorNkn::FrmHorNkn(results::WindowContext ctx, std::int32_t lngCisloLV, QWidge
       measurer_(std::make_unique<platform::QtTextMeasurer>(results::kLvFont)) {
   const platform::WaitCursor busy;
   const results::SectionLayout layout;
-  setFixedSize(tw_.px(layout.innerWidth), tw_.px(layout.innerHeight));
-  platform::centreOnScreen(this);
+  resize(tw_.px(layout.innerWidth), tw_.px(layout.innerHeight));
 
   grids_ = std::make_unique<HorNkn>(*measurer_, layout, results::openedTargets(ctx_.navigator));
   std::vector<platform::GridModel*> grids(HorNkn::kSections + 1, nullptr);
   for (int k = 1; k <= HorNkn::kSections; ++k) grids[k] = &grids_->grid(k);
   buildSections(results::kLvOptions, results::kLvChecks, grids, results::lvSectionPlaces(layout));
+  growWithWindow(layout.innerWidth, layout.innerHeight);
+  fitGridsToWindow(grids_->grids());
+  platform::centreOnScreen(this);
   buildLvHeader(header_, grids_->links());
   caption_ = caption(ctx.data.territory().strVybrVerze1, ctx.data.territory().strVybrVerze2);
   setWindowTitle(toQString(caption_));
@@ -81,16 +83,9 @@ bool FrmHorNkn::SrovnejLV() {
   grids_->fill(comparison_, {set1, data.indexes1(), data.matTypyPrav(), data.colCiselniky1()},
                {set2, data.indexes2(), data.matTypyPrav(), data.colCiselniky1()});
   sectionsFilled();
-  placeGrids();
   option(1)->setChecked(true);
   ZobrazOddil(1);
   return true;
-}
-
-void FrmHorNkn::placeGrids() {
-  const results::SectionGrids& g = grids_->grids();
-  for (int k = 1; k <= HorNkn::kSections; ++k) placeGrid(k, g.gridWidth(k), g.gridHeight(k));
-  placeStorno(g.stornoLeft());
 }
 
 void FrmHorNkn::ZobrazOddil(int k) {

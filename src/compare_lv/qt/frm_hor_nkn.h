@@ -59,8 +59,6 @@ class FrmHorNkn : public results::SectionWindow {
   void chooseSection(int k) override { ZobrazOddil(k); }
 
  private:
-  void placeGrids();
-
   std::int32_t lngCisloLV_ = 0;
   results::HeaderTexts header_;
   std::string caption_;

@@ -37,7 +37,7 @@ NknForm::NknForm(results::WindowContext ctx, std::int32_t lngCisloLV, QWidget* p
   for (int k = 1; k <= LvExtract::kSections; ++k) grids[k] = &extract_->grid(k);
   buildSections(results::kLvOptions, results::kLvChecks, grids, results::lvSectionPlaces(layout));
   growWithWindow(layout.innerWidth, layout.innerHeight);
-  fitGridsToWindow();
+  fitGridsToWindow(extract_->grids());
   platform::centreOnScreen(this);
 
   buildLvHeader(header_, extract_->links());
@@ -81,16 +81,6 @@ bool NknForm::NactiLV() {
   option(1)->setChecked(true);
   ZobrazOddil(1);
   return true;
-}
-
-void NknForm::fitGridsToWindow() {
-  // The columns may take what the grids' boxes show, less a scroll bar.
-  if (extract_ && view(1)) extract_->setRoom(tw_.twips(view(1)->width()) - 350);
-}
-
-void NknForm::resizeEvent(QResizeEvent* e) {
-  results::SectionWindow::resizeEvent(e);
-  fitGridsToWindow();
 }
 
 void NknForm::ZobrazOddil(int k) {

@@ -58,11 +58,8 @@ class NknForm : public results::SectionWindow {
   void preview() override;
   void newChoice() override { NovyVyber(); }
   void chooseSection(int k) override { ZobrazOddil(k); }
-  void resizeEvent(QResizeEvent* e) override;
 
  private:
-  // The columns of the grids for the room their boxes have now.
-  void fitGridsToWindow();
   results::PrintoutHead printoutHead() const;
 
   std::int32_t lngCisloLV_ = 0;

@@ -289,6 +289,12 @@ double SectionWindow::frameRowWidth(const QGroupBox* frame) const {
 void SectionWindow::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   if (growing_) layoutSections();
+  if (fitted_) fitGridsToWindow(*fitted_);
+}
+
+void SectionWindow::fitGridsToWindow(SectionGrids& grids) {
+  fitted_ = &grids;
+  if (views_.size() > 1 && views_[1]) grids.setRoom(tw_.twips(views_[1]->width()) - 350);
 }
 
 void SectionWindow::layoutSections() {

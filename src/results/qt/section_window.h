@@ -146,6 +146,9 @@ class SectionWindow : public QWidget {
   // the frames widen with it, the grids fill it down to the button row,
   // the buttons keep to its bottom and "Storno" to the grids' right edge.
   void growWithWindow(double designedWidth, double designedHeight);
+  // The grids' columns take the room their boxes have (less a scroll bar),
+  // now and after every change of the window's size.
+  void fitGridsToWindow(SectionGrids& grids);
   void resizeEvent(QResizeEvent* e) override;
 
   // A click on the section choice's button k; shows the section.
@@ -188,6 +191,7 @@ class SectionWindow : public QWidget {
   QLineEdit* obec_ = nullptr;
   QLineEdit* listVlast_ = nullptr;
   QLabel* lvText_ = nullptr;
+  SectionGrids* fitted_ = nullptr;
   LinkTargets headerLinks_;
   int shown_ = 0;
   bool filled_ = false;

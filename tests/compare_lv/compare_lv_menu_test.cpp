@@ -119,8 +119,11 @@ TEST(CompareLvMenu, VypisLvChecksBothVersionsAndKeepsOneWindow) {
   m.w.navigator().openLvComparison(std::stoi(both1));
   const auto after = shown<FrmHorNkn>();
   ASSERT_EQ(after.size(), 2u);
-  for (FrmHorNkn* f : after)
-    if (f->listVlast() == both1) EXPECT_GT(f->intFrmIndex, 0);
+  for (FrmHorNkn* f : after) {
+    if (f->listVlast() == both1) {
+      EXPECT_GT(f->intFrmIndex, 0);
+    }
+  }
   for (QWidget* top : QApplication::topLevelWidgets()) top->close();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

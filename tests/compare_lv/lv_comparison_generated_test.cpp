@@ -190,8 +190,11 @@ TEST_F(GeneratedComparison, EveryChangeAppearsInItsSectionWithItsMark) {
       for (const auto& row : part(g, 1)) oldShown |= row[2] == identityOf(before) && row[1].rfind('+', 0) == 0;
       EXPECT_TRUE(oldShown);
       EXPECT_FALSE(part(g, 2).empty());
-      for (const auto& row : part(g, 2))
-        if (!row[1].empty()) EXPECT_EQ(row[1].substr(0, 1), "-");
+      for (const auto& row : part(g, 2)) {
+        if (!row[1].empty()) {
+          EXPECT_EQ(row[1].substr(0, 1), "-");
+        }
+      }
     } else if (kind == "share-change") {
       const auto f = compare(lvNumber(object));
       const platform::GridModel& g = f->h.grid(1);
@@ -237,8 +240,11 @@ TEST_F(GeneratedComparison, EveryChangeAppearsInItsSectionWithItsMark) {
     } else if (kind == "lv-closed") {
       EXPECT_EQ(ExistujeLVveVerzich(std::stoll(lvNumber(object)), w_->set1, w_->set2), LvVeVerzich::Only1);
       const auto f = compare(lvNumber(detail));
-      for (const Fields& p : w_->facts(1, "PAR"))
-        if (p[4] == lvNumber(object)) EXPECT_TRUE(hasCell(f->h.grid(2), 2, "-" + p[2])) << p[2];
+      for (const Fields& p : w_->facts(1, "PAR")) {
+        if (p[4] == lvNumber(object)) {
+          EXPECT_TRUE(hasCell(f->h.grid(2), 2, "-" + p[2])) << p[2];
+        }
+      }
     } else if (kind == "easement-added" || kind == "mortgage-added" || kind == "easement-removed" ||
                kind == "mortgage-removed") {
       const bool added = kind.find("added") != std::string::npos;

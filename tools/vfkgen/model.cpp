@@ -1497,6 +1497,8 @@ void Builder::changes(std::uint64_t seed) {
         note("parcel-reuse", old.designation(), num(static_cast<long long>(old.id)) + "->" + num(static_cast<long long>(n.id)));
       }
     }
+    // LVs whose holders this version changes (a share change goes elsewhere)
+    std::set<int> holdersChanged;
     // sale
     {
       auto lvs1 = singleOwnerLvs(false);
@@ -1508,6 +1510,7 @@ void Builder::changes(std::uint64_t seed) {
         int doc = changeProceeding("V", 124, {"131"}, d);
         std::uint64_t buyer = rng_.chance(500) ? localCouple() : localPerson(true);
         own(lv, buyer, 1, 1, "30", procOfDoc(doc), doc);
+        holdersChanged.insert(lv);
         note("ownership-sale", lvText(lv), subjectToken(before) + "->" + subjectToken(buyer));
       }
     }
@@ -1523,6 +1526,7 @@ void Builder::changes(std::uint64_t seed) {
         std::uint64_t h1 = localPerson(true), h2 = localPerson(false);
         own(lv, h1, 1, 2, "30", procOfDoc(doc), doc);
         own(lv, h2, 1, 2, "30", procOfDoc(doc), doc);
+        holdersChanged.insert(lv);
         note("ownership-inheritance", lvText(lv), subjectToken(before) + "->" + subjectToken(h1) + "," + subjectToken(h2));
       }
     }
@@ -1534,9 +1538,12 @@ void Builder::changes(std::uint64_t seed) {
         if (!o.deleted && o.den > 1 && T_.lvs[static_cast<std::size_t>(o.lv)].flags.empty()) byLv[o.lv].push_back(i);
       }
       for (auto& [lv, v] : byLv) {
-        if (v.size() != 2 || rng_.chance(300)) continue;
+        if (v.size() != 2 || holdersChanged.count(lv) || rng_.chance(300)) continue;
         auto& a = T_.ownerships[static_cast<std::size_t>(v[0])];
         auto& b = T_.ownerships[static_cast<std::size_t>(v[1])];
+        // A change the LV shows: two holders (one subject holding both
+        // shares would only swap them) and shares other than the new ones.
+        if (a.subject == b.subject || (a.num == 3 && a.den == 4 && b.num == 1 && b.den == 4)) continue;
         std::string before = num(a.num) + "/" + num(a.den) + "," + num(b.num) + "/" + num(b.den);
         a.num = 3; a.den = 4; b.num = 1; b.den = 4;
         note("share-change", lvText(lv), before + "->3/4,1/4");

@@ -407,7 +407,8 @@ TEST_F(WindowDumpComparison, TheChangesOfAnLvWithTheirMarks) {
   EXPECT_EQ(r.lines[0], "C\tVýpis změn údajů v listu vlastnictví -  Srovnání verzí " + dates_[0] + " a " + dates_[1]);
   EXPECT_EQ(r.lines[4], "B\tListVlast\t" + lv);
   // Grid 1: the two shares of version 1, "-----", the two of version 2,
-  // each record behind the blank mark of a changed pair.
+  // each record behind the blank mark of a changed pair; the owners of
+  // version 1 are links ("@"), those of version 2 are not.
   std::vector<std::vector<std::string>> g1;
   bool in = false;
   for (const auto& l : r.lines) {
@@ -419,7 +420,8 @@ TEST_F(WindowDumpComparison, TheChangesOfAnLvWithTheirMarks) {
   }
   ASSERT_EQ(g1.size(), 6u);
   EXPECT_EQ(g1[3][2], "-----");
-  for (int row : {1, 2, 4, 5}) EXPECT_EQ(g1[static_cast<std::size_t>(row)][2].substr(0, 1), " ");
+  for (int row : {1, 2}) EXPECT_EQ(g1[static_cast<std::size_t>(row)][2].substr(0, 2), "@ ");
+  for (int row : {4, 5}) EXPECT_EQ(g1[static_cast<std::size_t>(row)][2].substr(0, 1), " ");
   const auto shares = fields(before.replace(before.find(','), 1, "\t"));
   EXPECT_EQ(g1[1][4] + "," + g1[2][4], shares[0] + "," + shares[1]);
   EXPECT_EQ(g1[4][4] + "," + g1[5][4], "3/4,1/4");

@@ -1497,7 +1497,8 @@ void Builder::changes(std::uint64_t seed) {
         note("parcel-reuse", old.designation(), num(static_cast<long long>(old.id)) + "->" + num(static_cast<long long>(n.id)));
       }
     }
-    // LVs whose holders this version changes (a share change goes elsewhere)
+    // LVs whose holders or shares this version changes: a share change goes
+    // to another LV, and none of them is closed.
     std::set<int> holdersChanged;
     // sale
     {
@@ -1546,6 +1547,7 @@ void Builder::changes(std::uint64_t seed) {
         if (a.subject == b.subject || (a.num == 3 && a.den == 4 && b.num == 1 && b.den == 4)) continue;
         std::string before = num(a.num) + "/" + num(a.den) + "," + num(b.num) + "/" + num(b.den);
         a.num = 3; a.den = 4; b.num = 1; b.den = 4;
+        holdersChanged.insert(lv);
         note("share-change", lvText(lv), before + "->3/4,1/4");
         break;
       }
@@ -1582,7 +1584,9 @@ void Builder::changes(std::uint64_t seed) {
       int closable = -1;
       for (int limit : {2, 6, 1000000}) {
         for (int lv : privateLvs_) {
-          if (T_.lvs[static_cast<std::size_t>(lv)].deleted || parcelsPerLv[lv] == 0 || parcelsPerLv[lv] > limit || buildingLvs.count(lv)) continue;
+          if (T_.lvs[static_cast<std::size_t>(lv)].deleted || parcelsPerLv[lv] == 0 || parcelsPerLv[lv] > limit ||
+              buildingLvs.count(lv) || holdersChanged.count(lv))
+            continue;
           if (lv == privateLvs_[0] || lv == privateLvs_[1] || lv == privateLvs_[2]) continue;
           closable = lv;
           break;

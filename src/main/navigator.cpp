@@ -124,6 +124,22 @@ void ProgramNavigator::openBpejList(std::int32_t code) {
   showInSlot<bpej_buildings::BpejForm>([&] { return new bpej_buildings::BpejForm(context(), sel); });
 }
 
+// The menu's owner list for a name: brought to the front when it holds
+// that search of the data loaded now, otherwise searched and shown anew
+// (nothing found: the message, and an open list stays as it is).
+void ProgramNavigator::showOwnersShared(const std::string& key) {
+  if (!opens(results::LinkTarget::Owner)) return;
+  if (auto* open = qobject_cast<owners::VlaForm*>(shownSingle("vlaform"));
+      open && open->dataCurrent() && open->vlaFormMode() == owners::kPodleJmena && open->str() == key) {
+    open->raise();
+    open->activateWindow();
+    return;
+  }
+  auto search = owners::checkedOwnerSearch(owners::kPodleJmena, key, data_, dialogs_);
+  if (!search) return;
+  showSingle("vlaform", new owners::VlaForm(context(), std::move(*search)));
+}
+
 void ProgramNavigator::openLvComparison(std::int32_t lv) {
   if (!s_.blnDveVerze || s_.strVerze2.empty()) {
     dialogs_.message(compare_lv::kNejsou2Verze);

@@ -79,6 +79,7 @@ class ProgramNavigator : public results::Navigator {
   void openParcel(const std::string& designation) override;
   void openParcelChoice(const std::vector<std::string>& designations) override;
   void openOwners(int mode, const std::string& key) override;
+  void showOwnersShared(const std::string& key) override;
   void openBpejList(std::int32_t code) override;
   void openParcelStatistics() override;
   void openLvSummary(std::int32_t lv) override;

@@ -32,6 +32,11 @@ class Navigator {
   // The owner list of a search: mode 1 surname or name, 2 birth number or
   // IČO, with its key.
   virtual void openOwners(int mode, const std::string& key) = 0;
+  // The one shared owner list (the window of the menu's searches) for a
+  // surname or name: an open one that holds this search comes to the
+  // front, otherwise it shows the new search. A navigator without a shared
+  // list opens a new one.
+  virtual void showOwnersShared(const std::string& key) { openOwners(1, key); }
   // The parcels of a BPEJ code.
   virtual void openBpejList(std::int32_t code) = 0;
   // The parcel statistics of the current territory.

@@ -241,10 +241,15 @@ TEST(OwnerWindows, LvSummaryFromTheMenuTheLvBoxAndItsLinks) {
   EXPECT_EQ(p.texts().back(), "V daném KU neexistuje toto LV ");
   EXPECT_TRUE(p.shown<FrmUhrnLV>().empty());
 
-  // An LV with owners of several kinds.
+  // An LV with owners of two names.
   std::string lv;
-  for (const auto& f : p.g.facts("LV", ku))
-    if (f[4].empty() && lv.empty()) lv = f[2];
+  for (const auto& f : p.g.facts("LV", ku)) {
+    if (!f[4].empty() || !lv.empty()) continue;
+    const LvSummary s = NactiUhrnLV(std::stoi(f[2]), p.s.sada1, p.s.matTypyPrav);
+    for (const SummaryOwner& o : s.owners)
+      if (o.searchKey != s.owners[0].searchKey) lv = f[2];
+  }
+  ASSERT_FALSE(lv.empty());
   p.dialogs.answerInput(lv);
   p.run("mnuUhrnLV");
   ASSERT_EQ(p.shown<FrmUhrnLV>().size(), 1u);
@@ -253,15 +258,29 @@ TEST(OwnerWindows, LvSummaryFromTheMenuTheLvBoxAndItsLinks) {
   EXPECT_EQ(summary->lblLV()->text().toStdString(), lv);
   ASSERT_GT(summary->cbVlastnik()->count(), 0);
 
-  // The owner list opens for the owner's surname or name; the LV label
-  // opens the LV extract.
+  // An owner line shows the menu's owner list for the owner's surname or
+  // name: the same search again brings that window to the front, another
+  // owner's search takes its place. The LV label opens the LV extract.
+  const auto& owners = summary->summary().owners;
   summary->ownerDoubleClicked();
   ASSERT_EQ(p.shown<VlaForm>().size(), 1u);
-  EXPECT_EQ(p.shown<VlaForm>()[0]->str(), summary->summary().owners[0].searchKey);
+  VlaForm* list = p.shown<VlaForm>()[0];
+  EXPECT_EQ(list->intFrmIndex, 0);
+  EXPECT_EQ(list->str(), owners[0].searchKey);
+  summary->ownerDoubleClicked();
+  EXPECT_EQ(p.shown<VlaForm>(), std::vector<VlaForm*>{list});
+  const auto other = std::find_if(owners.begin(), owners.end(),
+                                  [&](const SummaryOwner& o) { return o.searchKey != owners[0].searchKey; });
+  ASSERT_NE(other, owners.end());
+  summary->cbVlastnik()->setCurrentIndex(static_cast<int>(other - owners.begin()));
+  summary->ownerDoubleClicked();
+  ASSERT_EQ(p.shown<VlaForm>().size(), 1u);
+  EXPECT_EQ(p.shown<VlaForm>()[0]->str(), other->searchKey);
+  EXPECT_EQ(p.s.okna.usedCount(), 0);
   summary->lvDoubleClicked();
   ASSERT_EQ(p.shown<lv::NknForm>().size(), 1u);
   lv::NknForm* extract = p.shown<lv::NknForm>()[0];
-  EXPECT_EQ(p.s.okna.usedCount(), 2);
+  EXPECT_EQ(p.s.okna.usedCount(), 1);
 
   // The LV box of the extract brings the open summary of the same LV to the
   // front; another LV shows the summary anew.

@@ -223,7 +223,7 @@ void FrmUhrnLV::ownerDoubleClicked() {
     return;
   const std::string& key = summary_.owners[static_cast<std::size_t>(i)].searchKey;
   if (key.empty() || !linksCurrent()) return;
-  ctx_.navigator.openOwners(1, key);
+  ctx_.navigator.showOwnersShared(key);
 }
 
 void FrmUhrnLV::lvDoubleClicked() {

@@ -3,7 +3,7 @@
 // boxes laid out in two columns (lv_summary.h): the header boxes, the LV
 // (a link to the LV extract), the owners in a drop-down list with the
 // chosen one's identifier and characteristic (a double-click on the list
-// opens the owner list for the owner's surname or name), the hectares per
+// shows the menu's owner list for the owner's surname or name), the hectares per
 // land kind, the totals and the simplified evidence; "Tisk", "Náhled" and
 // "Storno". It is the one shared window of its kind.
 #include <QWidget>

@@ -5,6 +5,7 @@
 
 #include "platform/text.h"
 #include "platform/values.h"
+#include "results/right_rows_comparison.h"
 #include "results/version_merge.h"
 #include "store/columns.h"
 #include "store/owners.h"
@@ -56,60 +57,6 @@ std::string cellOfRow(const Table& t, const std::string& rowCell, int column) {
   return r ? t.get(column, r) : std::string();
 }
 
-// The items of a ","-list of row numbers, each turned into a text by `f`,
-// sorted (an order-free signature of the list).
-template <class F>
-std::vector<std::string> signatures(const std::string& rows, F&& f) {
-  std::vector<std::string> out;
-  store::forEachItem(rows, ',', [&](std::string_view item) { out.push_back(f(std::string(item))); });
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
-std::string folded(std::string_view s) { return platform::foldCase(platform::trim(s)); }
-
-// A document as a comparable value: every field it has but its ID, its
-// proceeding's ID and its LV list; dates as dates, the DUL codes as a set,
-// other texts without regard to case and surrounding blanks.
-std::string documentValue(const store::TableSet& set, int d) {
-  using L = col::LISTIN;
-  const Table& li = set.matTabLISTIN;
-  if (d < 1 || d > li.lastRecord()) return {};
-  std::string v;
-  for (int f = 0; f <= li.lastField(); ++f) {
-    if (f == L::ID || f == L::RIZENI_ID || f == L::SEZNAM_LV) continue;
-    const std::string& cell = li.get(f, d);
-    if (f == L::DATUM_VYHOTOVENI || f == L::ROK_ZHOTOVITELE || f == L::DATUM_PRAV_MOCI) {
-      const auto date = platform::parseDate(platform::trim(cell));
-      v += date ? platform::dateTextLong(*date) : folded(cell);
-    } else if (f == L::KODY_LDU) {
-      v += results::SetridSeznam(folded(cell), ';');
-    } else {
-      v += folded(cell);
-    }
-    v += '\x1f';
-  }
-  return v;
-}
-
-std::vector<std::string> documentValues(const store::TableSet& set, const std::string& rows) {
-  return signatures(rows, [&](const std::string& item) {
-    return documentValue(set, store::linkRow(item, set.matTabLISTIN.lastRecord()));
-  });
-}
-
-// A subject as shown: its name and address and its identifier.
-std::vector<std::string> subjectValues(const store::TableSet& set, const std::string& rows) {
-  Table person;
-  person.dimension(res::ObOrg::kCount - 1, 0);
-  return signatures(rows, [&](const std::string& item) {
-    const int o = store::linkRow(item, set.matTabOPSUB.lastRecord());
-    if (!o) return std::string();
-    store::UdajeVlastnika(o, person, set);
-    return folded(person.get(res::ObOrg::TEXT, 0)) + '\x1f' + folded(person.get(res::ObOrg::IDENTITA, 0));
-  });
-}
-
 bool sameColumns(const Table& a, int r1, const Table& b, int r2, std::initializer_list<int> columns) {
   for (int c : columns)
     if (!sameText(a.get(c, r1), b.get(c, r2))) return false;
@@ -138,44 +85,16 @@ std::vector<std::string> keysUnits(const store::LvSections& s) {
   return k;
 }
 
-// The IDs of the rights each row stands for, sorted.
-std::vector<std::vector<std::string>> rightIds(const store::LvSections& s, const store::TableSet& set) {
-  std::vector<std::vector<std::string>> out;
-  const Table& d = s.matRadkyBCD;
-  for (int r = 0; r < rowsOf(d, res::D::SEKCE_B1); ++r)
-    out.push_back(signatures(d.get(res::D::RADEK_JPV, r),
-                             [&](const std::string& item) { return cellOfRow(set.matTabJPV, item, col::JPV::ID); }));
-  return out;
-}
-
 // Keys of the rows of sections B1, C and D: a row is matched on the rights
-// it holds. A version-1 row's key is its B1 mark and its first right ID; a
-// version-2 row takes the key of the version-1 row with the same mark that
-// holds one of its rights (the first in ID order), else its own.
+// it holds within its B1 mark (results/right_rows_comparison.h).
 void keysBCD(const store::LvSections& s1, const store::TableSet& set1, const store::LvSections& s2,
              const store::TableSet& set2, std::vector<std::string>& k1, std::vector<std::string>& k2) {
-  const auto keyOf = [](const std::string& mark, const std::vector<std::string>& ids) {
-    return mark + '\x1f' + (ids.empty() ? std::string() : ids.front());
+  const auto marks = [](const Table& d) {
+    std::vector<std::string> out;
+    for (int r = 0; r < rowsOf(d, res::D::SEKCE_B1); ++r) out.push_back(d.get(res::D::SEKCE_B1, r));
+    return out;
   };
-  std::unordered_map<std::string, std::string> holder;  // mark + right ID -> key of the version-1 row
-  const auto ids1 = rightIds(s1, set1), ids2 = rightIds(s2, set2);
-  k1.clear();
-  k2.clear();
-  for (std::size_t r = 0; r < ids1.size(); ++r) {
-    const std::string& mark = s1.matRadkyBCD.get(res::D::SEKCE_B1, static_cast<int>(r));
-    k1.push_back(keyOf(mark, ids1[r]));
-    for (const std::string& id : ids1[r]) holder.try_emplace(mark + '\x1f' + id, k1.back());
-  }
-  for (std::size_t r = 0; r < ids2.size(); ++r) {
-    const std::string& mark = s2.matRadkyBCD.get(res::D::SEKCE_B1, static_cast<int>(r));
-    std::string key = keyOf(mark, ids2[r]);
-    for (const std::string& id : ids2[r])
-      if (const auto it = holder.find(mark + '\x1f' + id); it != holder.end()) {
-        key = it->second;
-        break;
-      }
-    k2.push_back(std::move(key));
-  }
+  results::rightRowKeys(s1.matRadkyBCD, set1, marks(s1.matRadkyBCD), s2.matRadkyBCD, set2, marks(s2.matRadkyBCD), k1, k2);
 }
 
 std::vector<std::string> keysE(const store::LvSections& s, const store::TableSet& set) {
@@ -242,15 +161,7 @@ bool changedUnit(const Sides& x, int r1, int r2) {
 }
 
 bool changedBCD(const Sides& x, int r1, int r2) {
-  using D = res::D;
-  const Table& a = x.s1.matRadkyBCD;
-  const Table& b = x.s2.matRadkyBCD;
-  if (!sameColumns(a, r1, b, r2, {D::TYP_PRAVA, D::TEXT, D::RIZENI})) return true;
-  for (int c : {D::PARCELY_PRO, D::PARCELY_K, D::BUDOVY_PRO, D::BUDOVY_K, D::JEDNOTKY_PRO, D::JEDNOTKY_K})
-    if (!sameList(a.get(c, r1), b.get(c, r2))) return true;
-  for (int c : {D::RADKY_OPSUB_PRO, D::RADKY_OPSUB_K})
-    if (subjectValues(x.set1, a.get(c, r1)) != subjectValues(x.set2, b.get(c, r2))) return true;
-  return documentValues(x.set1, a.get(D::RADKY_LISTIN, r1)) != documentValues(x.set2, b.get(D::RADKY_LISTIN, r2));
+  return results::rightRowsDiffer(x.s1.matRadkyBCD, r1, x.set1, x.s2.matRadkyBCD, r2, x.set2);
 }
 
 bool changedE(const Sides& x, int r1, int r2) {
@@ -261,8 +172,8 @@ bool changedE(const Sides& x, int r1, int r2) {
   if (!sameSet(a.get(E::KODY_LDU, r1), b.get(E::KODY_LDU, r2), ';')) return true;
   for (int c : {E::PARCELY, E::BUDOVY})
     if (!sameList(a.get(c, r1), b.get(c, r2))) return true;
-  if (subjectValues(x.set1, a.get(E::RADKY_OPSUB, r1)) != subjectValues(x.set2, b.get(E::RADKY_OPSUB, r2))) return true;
-  return documentValues(x.set1, a.get(E::RADEK_LISTIN, r1)) != documentValues(x.set2, b.get(E::RADEK_LISTIN, r2));
+  if (results::subjectValues(x.set1, a.get(E::RADKY_OPSUB, r1)) != results::subjectValues(x.set2, b.get(E::RADKY_OPSUB, r2))) return true;
+  return results::documentValues(x.set1, a.get(E::RADEK_LISTIN, r1)) != results::documentValues(x.set2, b.get(E::RADEK_LISTIN, r2));
 }
 
 bool changedF(const Sides& x, int r1, int r2) {

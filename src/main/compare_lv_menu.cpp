@@ -4,6 +4,7 @@
 #include "main/frm_katastr.h"
 #include "main/navigator.h"
 #include "session/session.h"
+#include "session/shared_checks.h"
 
 namespace velan::ui {
 
@@ -15,14 +16,7 @@ void wireLvComparisonCommands(FrmKatastr& w) {
   w.setCommand("mnuCasHorLV", [&w] {
     Session& s = w.session();
     platform::Dialogs& dialogs = w.dialogs();
-    if (!s.territoryChosen()) {
-      dialogs.message("Není vybráno katastrální území.");
-      return;
-    }
-    if (!s.blnDveVerze || s.strVerze2.empty()) {
-      dialogs.message(compare_lv::kNejsou2Verze);
-      return;
-    }
+    if (!territoryCheck(s, dialogs) || !twoVersionCheck(s, dialogs)) return;
     s.lngCisloLV = 0;
     const std::optional<std::int32_t> asked = results::askLvNumber(dialogs);
     if (!asked) return;

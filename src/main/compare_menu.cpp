@@ -5,6 +5,7 @@
 #include "compare/qt/frm_hor_vla.h"
 #include "compare/qt/frm_hor_zm.h"
 #include "compare/qt/frm_tr_vla.h"
+#include "compare_easements/qt/frm_hor_vbr.h"
 #include "main/frm_katastr.h"
 #include "main/navigator.h"
 #include "session/session.h"
@@ -47,6 +48,13 @@ void wireComparisonCommands(FrmKatastr& w) {
   w.setCommand("mnuCasHorZm", [&w] {
     if (!comparisonChecks(w)) return;
     w.navigator().showSingle("frmhorzm", new compare::FrmHorZm(w.navigator().context()));
+  });
+  // "Věcná břemena": the easements of the whole territory that differ; the
+  // LV input is set to 1 (the window does not read it).
+  w.setCommand("mnuCasHorVbr", [&w] {
+    if (!comparisonChecks(w)) return;
+    w.session().lngCisloLV = 1;
+    w.navigator().showSingle("frmhorvbr", new compare_easements::FrmHorVbr(w.navigator().context()));
   });
 }
 

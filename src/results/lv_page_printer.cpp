@@ -436,7 +436,7 @@ std::string previewLimitText(int pages) {
 }
 
 int previewPages(const std::vector<RecordedPage>& pages, const PageArea& area, report::PreviewPages& preview,
-                 std::string* message) {
+                 std::string* message, bool namePagesHeld) {
   preview.maxPage = 0;
   preview.discardFrom(1);
   for (std::size_t k = 0; k < pages.size(); ++k) {
@@ -446,7 +446,7 @@ int previewPages(const std::vector<RecordedPage>& pages, const PageArea& area, r
     } catch (const report::PreviewPageLimit&) {
       preview.discardFrom(1);
       preview.maxPage = 0;
-      if (message) *message = previewLimitText(index - 1);
+      if (message) *message = previewLimitText(namePagesHeld ? index : index - 1);
       return 1;
     }
     auto& canvas = preview.canvas(index);

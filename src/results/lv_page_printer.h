@@ -95,6 +95,9 @@ struct PrintoutStyle {
   std::string footerText = "Program VELAN";
   std::string pagePrefix = "strana  ";
   double ruleWidth = 10.0;  // twips
+  // The preview's page-limit message names the pages the preview could
+  // hold; otherwise one fewer, as the LV extract's message does.
+  bool limitNamesPagesHeld = false;
 };
 
 // Layout figures of a page (twips).
@@ -127,9 +130,10 @@ bool printPages(const std::vector<platform::RecordedPage>& pages, platform::Page
 // drawing moved to where the printable area lies on it. Returns 0 when every
 // page is on a canvas. When the preview cannot take a further page, every
 // canvas added is discarded, maxPage is 0, `message` gets the text of the
-// page-limit message and the result is 1.
+// page-limit message and the result is 1. The message names the pages held
+// before the failure, less one unless `namePagesHeld`.
 int previewPages(const std::vector<platform::RecordedPage>& pages, const PageArea& area,
-                 report::PreviewPages& preview, std::string* message);
+                 report::PreviewPages& preview, std::string* message, bool namePagesHeld = false);
 
 // The page-limit message of the preview, its title and its text for `pages`
 // (the pages completed before the failure, less one).

@@ -458,17 +458,6 @@ void SectionRowWriter::sectionBCD(GridModel& g, int index, const store::LvSectio
   }
   int L = base;
   bool entries = false;  // the section has rows (written or not)
-  Table person;
-  person.dimension(Ob::kCount - 1, 0);
-  auto newLine = [&] {
-    ++L;
-    if (L + 10 >= g.rows()) g.setRows(g.rows() + 100);
-    g.setMergeRow(L, true);
-  };
-  auto at = [&](int row) {
-    if (row + 10 >= g.rows()) g.setRows(g.rows() + 100);
-    g.setMergeRow(row, true);
-  };
   for (int i = 0; i <= d.lastRecord(); ++i) {
     const std::string& t = d.get(Rd::TYP_PRAVA, i);
     if (t.empty()) continue;
@@ -478,40 +467,73 @@ void SectionRowWriter::sectionBCD(GridModel& g, int index, const store::LvSectio
     if (!((sekce == P && mark.empty()) || (sekce != P && mark == P))) continue;
     entries = true;
     if (!pr.shows(i)) continue;
-    const LinkTargets& on = pr.links(i);
-    const std::string name = code >= 0 ? typy.get(Typ::NAZEV, code) : std::string();
-    // Heading.
+    L = rightEntry(g, L, d, i, src, pr.mark(i), pr.links(i), false);
+  }
+  if (L == base && !entries) {
+    g.setText(base + 1, 0, kBezZapisu);
+    g.setRows(base + 2);
+  } else if (L == base) {
+    g.setRows(base + 1);
+  } else {
+    g.setRows(L + 2);
+  }
+}
+
+int SectionRowWriter::rightEntry(GridModel& g, int L, const Table& d, int i, const LvSources& src,
+                                 const std::string& mark, const LinkTargets& on, bool territory) const {
+  const Table& typy = src.matTypyPrav;
+  Table person;
+  person.dimension(Ob::kCount - 1, 0);
+  auto at = [&](int row) {
+    if (row + 10 >= g.rows()) g.setRows(std::max(g.rows(), row) + 100);
+    g.setMergeRow(row, true);
+  };
+  auto newLine = [&] { at(++L); };
+  const int code = toInt(d.get(Rd::TYP_PRAVA, i), -1);
+  const std::string name = code >= 0 ? typy.get(Typ::NAZEV, code) : std::string();
+  // Heading; the whole territory's entries name the LVs of both sides.
+  newLine();
+  const int h = L;
+  for (int c = 0; c < 3; ++c) g.setText(h, c, mark + "*  " + name);
+  const std::string& rel = d.get(Rd::RIZENI, i);
+  if (territory) {
+    const std::string& pro = d.get(store::res::C::SEZNAM_LV_PRO, i);
+    const std::string& k = d.get(store::res::C::SEZNAM_LV_K, i);
+    g.setText(h, 3, "LV pro " + (pro.empty() ? std::string("0") : pro));
+    g.setText(h, 4, "LV k  " + (k.empty() ? std::string("0") : k));
+    at(h + 1);
+    g.setText(h + 1, 5, rel.substr(0, rel.find('\\')));
+  } else {
+    g.setText(h, 5, rel.substr(0, rel.find('\\')));
+  }
+  // Text lines.
+  const std::string& text = d.get(Rd::TEXT, i);
+  if (!text.empty()) {
+    std::string body = text;
+    const std::size_t pos = lowerAscii(text).rfind("/ doplkod:");
+    if (pos != std::string::npos) body = trim(std::string_view(text).substr(0, pos));
+    if (!body.empty())
+      for (const std::string& piece : lines(body)) {
+        newLine();
+        for (int c = 0; c < 4; ++c) g.setText(L, c, "   " + piece);
+      }
+  }
+  // Subjects of both sides, side by side, each from its own record.
+  int B = L;
+  for (const std::string& item : split(d.get(Rd::RADKY_OPSUB_PRO, i), ',', false)) {
     newLine();
-    for (int c = 0; c < 3; ++c) g.setText(L, c, pr.mark(i) + "*  " + name);
-    const std::string& rel = d.get(Rd::RIZENI, i);
-    g.setText(L, 5, rel.substr(0, rel.find('\\')));
-    // Text lines.
-    const std::string& text = d.get(Rd::TEXT, i);
-    if (!text.empty()) {
-      std::string body = text;
-      const std::size_t pos = lowerAscii(text).rfind("/ doplkod:");
-      if (pos != std::string::npos) body = trim(std::string_view(text).substr(0, pos));
-      if (!body.empty())
-        for (const std::string& piece : lines(body)) {
-          newLine();
-          for (int c = 0; c < 4; ++c) g.setText(L, c, "   " + piece);
-        }
-    }
-    // Subjects of both sides, side by side, each from its own record.
-    int B = L;
-    for (const std::string& item : split(d.get(Rd::RADKY_OPSUB_PRO, i), ',', false)) {
-      newLine();
-      store::UdajeVlastnika(toInt(item, -1), person, src.set);
-      for (int c = 0; c < 3; ++c) g.setText(L, c, " " + person.get(Ob::TEXT, 0) + " RČ/IČO: " + person.get(Ob::IDENTITA, 0));
-    }
-    const int Le = L;
-    L = B;
-    for (const std::string& item : split(d.get(Rd::RADKY_OPSUB_K, i), ',', false)) {
-      newLine();
-      store::UdajeVlastnika(toInt(item, -1), person, src.set);
-      for (int c = 3; c < 5; ++c) g.setText(L, c, person.get(Ob::TEXT, 0) + " RČ/IČO: " + person.get(Ob::IDENTITA, 0));
-    }
-    L = std::max(L, Le);
+    store::UdajeVlastnika(toInt(item, -1), person, src.set);
+    for (int c = 0; c < 3; ++c) g.setText(L, c, " " + person.get(Ob::TEXT, 0) + " RČ/IČO: " + person.get(Ob::IDENTITA, 0));
+  }
+  const int Le = L;
+  L = B;
+  for (const std::string& item : split(d.get(Rd::RADKY_OPSUB_K, i), ',', false)) {
+    newLine();
+    store::UdajeVlastnika(toInt(item, -1), person, src.set);
+    for (int c = 3; c < 5; ++c) g.setText(L, c, person.get(Ob::TEXT, 0) + " RČ/IČO: " + person.get(Ob::IDENTITA, 0));
+  }
+  L = std::max(L, Le);
+  if (!territory) {
     // Parcel lines: the entitled side in columns 1 and 2, the burdened one
     // in 3 and 4; the first column of each line is a link.
     B = L;
@@ -560,31 +582,30 @@ void SectionRowWriter::sectionBCD(GridModel& g, int index, const store::LvSectio
         objects = true;
       }
     }
-    // Document lines: one for every document of the right.
-    const std::string& docs = d.get(Rd::RADKY_LISTIN, i);
-    if (!docs.empty()) {
-      for (const std::string& item : split(docs, ',', false)) {
-        const std::string line = documentLine(src.set, toInt(item), src.colCiselniky1);
-        if (line.empty()) continue;
-        newLine();
-        for (int c = 0; c < 3; ++c) g.setText(L, c, line);
-      }
-    } else if (rel.find('\\') != std::string::npos) {
-      const std::string ref = "  Listina:   " + name + " " + rel.substr(rel.rfind('\\') + 1);
-      if (platform::foldCase(ref).find(platform::foldCase("Rízení pro ko")) == std::string::npos) {
-        newLine();
-        for (int c = 0; c < 4; ++c) g.setText(L, c, ref);
-      }
+  }
+  // Document lines: one for every document of the right.
+  const std::string& docs = d.get(Rd::RADKY_LISTIN, i);
+  if (!docs.empty()) {
+    for (const std::string& item : split(docs, ',', false)) {
+      const std::string line = documentLine(src.set, toInt(item), src.colCiselniky1);
+      if (line.empty()) continue;
+      newLine();
+      for (int c = 0; c < 3; ++c) g.setText(L, c, line);
     }
   }
-  if (L == base && !entries) {
-    g.setText(base + 1, 0, kBezZapisu);
-    g.setRows(base + 2);
-  } else if (L == base) {
-    g.setRows(base + 1);
-  } else {
-    g.setRows(L + 2);
+  // The proceedings' reference after their last "\": in place of documents
+  // on an LV; on the whole territory's entries only after a long text (its
+  // last "\" beyond the 1000th character).
+  const std::size_t last = rel.rfind('\\');
+  const bool reference = territory ? last != std::string::npos && last >= 1000 : docs.empty() && last != std::string::npos;
+  if (reference) {
+    const std::string ref = territory ? "   " + rel.substr(last + 1) : "  Listina:   " + name + " " + rel.substr(last + 1);
+    if (platform::foldCase(ref).find(platform::foldCase("Rízení pro ko")) == std::string::npos) {
+      newLine();
+      for (int c = 0; c < 4; ++c) g.setText(L, c, ref);
+    }
   }
+  return L;
 }
 
 // ---------------------------------------------------------------- section E

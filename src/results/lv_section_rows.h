@@ -88,6 +88,24 @@ struct SectionRowWriter {
   // (platform/item_columns.h).
   std::vector<std::string> RozdelSeznam(const std::string& list, int perLine) const;
 
+  // The lines of one entry of sections B1, C and D: row `i` of `d` (the
+  // B1/C/D layout), written from the row below `L` on, each line marked for
+  // merging; returns the last row written (the grid grows as needed). The
+  // head line is `mark`, "*  " and the type's name in columns 0 to 2; then
+  // the text lines, the subjects of both sides side by side (entitled in
+  // columns 0 to 2, burdened in 3 and 4, each from its own subject record),
+  // the parcel, building and unit lines, one line per document, or the
+  // proceedings' reference when the row has no document. The proceedings'
+  // text up to its first "\" stands in column 5 of the head line.
+  // `territory`: an easement row of a whole territory (16 columns): the head
+  // line names the LV lists of both sides ("LV pro " and "LV k  " in
+  // columns 3 and 4, "0" for an empty list), the proceedings' text moves to
+  // the line below it, there are no parcel, building and unit lines, and a
+  // reference line follows only a proceedings' text whose last "\" lies
+  // beyond its 1000th character ("   " and the text after it).
+  int rightEntry(platform::GridModel& g, int L, const store::Table& d, int i, const LvSources& src,
+                 const std::string& mark, const LinkTargets& on, bool territory) const;
+
  private:
   // The rows of one section table in the pass: which are written, the mark
   // in front of each record and the links it gets.

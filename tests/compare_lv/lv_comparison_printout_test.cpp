@@ -18,6 +18,7 @@
 #include "results/qt/page_printing_qt.h"
 #include "results/version_merge.h"
 #include "support/qt_application.h"
+#include "support/printout_testing.h"
 #include "support/tool_testing.h"
 #include "two_version_store.h"
 
@@ -25,13 +26,6 @@ namespace velan::compare_lv {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::map<std::string, int> wordsOf(const std::string& text) {
-  std::map<std::string, int> out;
-  std::istringstream in(text);
-  for (std::string w; in >> w;) ++out[w];
-  return out;
-}
 
 TEST(LvComparisonPrintout, PreviewAndPdfHoldEveryRowOfEverySection) {
   velan::testing::testApplication();
@@ -68,43 +62,18 @@ TEST(LvComparisonPrintout, PreviewAndPdfHoldEveryRowOfEverySection) {
   const results::PrintoutHead head = printoutHead(title, header, lv);
 
   const fs::path pdf = fs::temp_directory_path() / ("velan-lvcompare-" + std::to_string(::getpid()) + ".pdf");
-  fs::remove(pdf);
-  QPrinter active(QPrinter::HighResolution);
-  active.setOutputFormat(QPrinter::PdfFormat);
-  active.setOutputFileName(QString::fromStdString(pdf.string()));
-  platform::FakeDialogs dialogs;
-  ASSERT_TRUE(results::tiskPrintout(head, sections, &active, dialogs));
-
-  report::PreviewPages preview(std::make_shared<platform::QtTextMeasurer>());
-  ASSERT_EQ(results::nahledPrintout(head, sections, &active, preview, dialogs), 0);
-  const results::PageArea area = results::pageAreaOf(results::lvPrinterOptions(&active));
-  const auto pages = results::layoutPrintout(std::make_shared<platform::QtTextMeasurer>(), area, head, sections);
-  ASSERT_EQ(preview.maxPage + 1, static_cast<int>(pages.size()));
+  const auto pages = velan::testing::printAndPreview(head, sections, pdf);
   for (std::size_t k = 0; k < pages.size(); ++k) {
-    EXPECT_EQ(preview.page(static_cast<int>(k)).ops, pages[k].ops) << "page " << k + 1;
     EXPECT_NE(pages[k].findText(title), nullptr) << "page " << k + 1;
   }
 
   // The words of every drawn row: a section empty in both versions is its
   // title alone; every other section every row, the marks and "-----".
-  std::map<std::string, int> expected;
-  for (const auto& s : sections) {
-    if (s.empty) {
-      for (const auto& [word, n] : wordsOf(s.title + "  -  bez zápisu")) expected[word] += n;
-      continue;
-    }
-    const platform::GridModel& g = *s.grid;
-    for (int r = 0; r < g.rows(); ++r)
-      for (int c = 0; c < g.cols(); ++c) {
-        const std::string& t = g.text(r, c);
-        if (g.colWidth(c) <= 0 || t.empty()) continue;
-        int m = c;
-        while (m + 1 < g.cols() && g.text(r, m + 1) == t) ++m;  // equal neighbours are drawn once
-        for (const auto& [word, n] : wordsOf(t)) expected[word] += n;
-        c = m;
-      }
-  }
-  const auto inPdf = wordsOf(velan::testing::pdfText(pdf));
+  std::map<std::string, int> expected = velan::testing::cellWords(sections);
+  for (const auto& s : sections)
+    if (s.empty)
+      for (const auto& [word, n] : velan::testing::wordCounts(s.title + "  -  bez zápisu")) expected[word] += n;
+  const auto inPdf = velan::testing::wordCounts(velan::testing::pdfText(pdf));
   for (const auto& [word, n] : expected) EXPECT_GE(inPdf.count(word) ? inPdf.at(word) : 0, n) << word;
   EXPECT_GE(inPdf.count("-----") ? inPdf.at("-----") : 0, 7 - static_cast<int>(std::count_if(sections.begin(), sections.end(), [](const auto& s) { return s.empty; })));
   fs::remove(pdf);

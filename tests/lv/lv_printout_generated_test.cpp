@@ -24,6 +24,7 @@
 #include "platform/dialogs_fake.h"
 #include "platform/qt/qt_text_measurer.h"
 #include "store/lv_sections.h"
+#include "support/printout_testing.h"
 
 namespace velan::lv {
 using namespace results;
@@ -39,24 +40,7 @@ std::vector<std::string> words(const std::string& text) {
   return out;
 }
 
-// The words of every cell that a row draws (equal neighbours once).
-std::map<std::string, int> cellWords(const std::vector<PrintoutSection>& sections) {
-  std::map<std::string, int> out;
-  for (const auto& s : sections) {
-    if (s.empty) continue;
-    const platform::GridModel& g = *s.grid;
-    for (int r = 0; r < g.rows(); ++r)
-      for (int c = 0; c < g.cols(); ++c) {
-        const std::string& t = g.text(r, c);
-        if (g.colWidth(c) <= 0 || t.empty()) continue;
-        int m = c;
-        while (m + 1 < g.cols() && g.text(r, m + 1) == t) ++m;
-        for (const auto& w : words(t)) ++out[w];
-        c = m;
-      }
-  }
-  return out;
-}
+using velan::testing::cellWords;
 
 class GeneratedPrintout : public ::testing::Test {
  protected:

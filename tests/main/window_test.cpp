@@ -71,8 +71,9 @@ TEST(FrmKatastr, MenuTreeAndCaptions) {
   std::size_t items = 0;
   for (const auto& def : menuTree()) items += def.items.size();
   EXPECT_EQ(items, 40u);  // the separator included
-  // Commands whose windows do not exist yet are disabled, never placeholders.
-  EXPECT_FALSE(t.w.item("mnuCasHorVbr")->isEnabled());
+  // Every command is wired (a command without its window would be disabled,
+  // never a placeholder).
+  EXPECT_TRUE(t.w.item("mnuCasHorVbr")->isEnabled());
   EXPECT_TRUE(t.w.item("mnuUhrnLV")->isEnabled());
   EXPECT_TRUE(t.w.item("mnuNknLv")->isEnabled());
   EXPECT_TRUE(t.w.item("mnuNknImport")->isEnabled());

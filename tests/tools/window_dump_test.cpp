@@ -6,8 +6,8 @@
 // unknown window and a missing territory. On a generated store of two
 // territories: the owner windows (the four modes of the owner list, the
 // search over all territories with and without a territory, the LV
-// summary) against the generator's ground truth; the LV comparison over a
-// store of two generated versions.
+// summary) against the generator's ground truth; the LV comparison and the
+// easement comparison over a store of two generated versions.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -431,6 +431,40 @@ TEST_F(WindowDumpComparison, TheChangesOfAnLvWithTheirMarks) {
   ASSERT_EQ(missing.lines.size(), 1u);
   EXPECT_EQ(fields(missing.lines[0]).back(), "LV neexistuje ani v jednom z obou KU.");
   EXPECT_EQ(run("--program-dir " + (dir_ / "prog").string() + " --territory " + territory_ + " frmHorNkn lngCisloLV=" + lv).status, 1);
+}
+
+// The easement comparison: its caption, boxes without the LV, and its one
+// grid (4) with the removed easements above "-----" behind "+" and the
+// added ones below it behind "-"; without --versions it is refused.
+TEST_F(WindowDumpComparison, TheEasementsThatDifferWithTheirMarks) {
+  const DumpResult r = run(args("frmHorVbr"));
+  ASSERT_EQ(r.status, 0);
+  ASSERT_GT(r.lines.size(), 8u);
+  EXPECT_EQ(r.lines[0], "C\tVýpis změn věcných břemen -  Srovnání verzí " + dates_[0] + " a " + dates_[1]);
+  EXPECT_EQ(r.lines[1].rfind("B\tOkres\t", 0), 0u);
+  EXPECT_EQ(r.lines[2].rfind("B\tKatUzTxt\t" + territory_, 0), 0u);
+  EXPECT_EQ(r.lines[4], "B\tLVText\t Omezení vlastnického práva");
+  ASSERT_EQ(r.lines[5], "G4");
+  EXPECT_EQ(r.lines[6], "0\t Typ vztahu\tJiné právo pro\tJiné právo pro\tJiné právo k\tJiné právo k\t");
+  int block = 1, plus = 0, minus = 0;
+  for (std::size_t i = 7; i < r.lines.size(); ++i) {
+    const auto f = fields(r.lines[i]);
+    if (f.size() > 2 && f[2] == "-----") block = 2;
+    if (f.size() > 1 && f[1].size() > 3 && f[1].substr(1, 3) == "*  ") {
+      EXPECT_EQ(f[1].substr(0, 1), block == 1 ? "+" : (f[1][0] == ' ' ? " " : "-")) << r.lines[i];
+      plus += f[1][0] == '+';
+      minus += f[1][0] == '-';
+    }
+  }
+  EXPECT_EQ(block, 2);
+  int added = 0, removed = 0;
+  for (const std::string& c : changes_) {
+    added += fields(c)[1] == "easement-added";
+    removed += fields(c)[1] == "easement-removed";
+  }
+  EXPECT_GE(minus, added);
+  EXPECT_GE(plus, removed);
+  EXPECT_EQ(run("--program-dir " + (dir_ / "prog").string() + " --territory " + territory_ + " frmHorVbr").status, 1);
 }
 
 }  // namespace

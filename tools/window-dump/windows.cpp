@@ -9,6 +9,7 @@
 #include "compare/qt/frm_hor_par.h"
 #include "compare/qt/frm_hor_vla.h"
 #include "compare/qt/frm_hor_zm.h"
+#include "compare_easements/qt/frm_hor_vbr.h"
 #include "compare_lv/qt/frm_hor_nkn.h"
 #include "lv/qt/nkn_form.h"
 #include "owners/qt/frm_uhrn_lv.h"
@@ -358,6 +359,23 @@ int dumpFrmHorVla(DumpRun& run) {
   return dumpComparison<compare::FrmHorVla>(run, order);
 }
 
+// frmHorVbr, the easement comparison of the two versions of --versions: no
+// input.
+int dumpFrmHorVbr(DumpRun& run) {
+  if (!run.context.data.territory().blnDveVerze) throw UsageError("frmHorVbr potřebuje --versions DATUM1 DATUM2");
+  compare_easements::FrmHorVbr form(run.context);
+  QApplication::processEvents();
+  run.out.caption(platform::fromQString(form.windowTitle()));
+  for (const auto& [control, text] : form.shownTexts()) run.out.box(control, text);
+  if (form.lvText().empty()) {  // the comparison failed
+    run.out.messages(run.dialogs);
+    return 2;
+  }
+  run.out.grid(4, form.grids().grid());
+  run.out.messages(run.dialogs);
+  return 0;
+}
+
 }  // namespace
 
 const std::vector<WindowEntry>& registeredWindows() {
@@ -386,6 +404,7 @@ const std::vector<WindowEntry>& registeredWindows() {
       {"frmHorVla", true, {"order"}, dumpFrmHorVla},
       {"frmHorZm", true, {}, [](DumpRun& run) { return dumpComparison<compare::FrmHorZm>(run); }},
       {"frmHorNkn", true, {"lngCisloLV"}, dumpFrmHorNkn},
+      {"frmHorVbr", true, {}, dumpFrmHorVbr},
   };
   return windows;
 }

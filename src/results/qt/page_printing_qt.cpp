@@ -52,7 +52,7 @@ int nahledPrintout(const PrintoutHead& head, const std::vector<PrintoutSection>&
   const PageArea area = pageAreaOf(lvPrinterOptions(active));
   const auto pages = layoutPrintout(layoutMeasurer(), area, head, sections, style);
   std::string message;
-  if (previewPages(pages, area, preview, &message) != 0) {
+  if (previewPages(pages, area, preview, &message, style.limitNamesPagesHeld) != 0) {
     dialogs.message(message, kPreviewLimitTitle);
     return 1;
   }
@@ -70,9 +70,9 @@ bool printSections(const PrintoutHead& head, const std::vector<PrintoutSection>&
 }
 
 void previewSections(const PrintoutHead& head, const std::vector<PrintoutSection>& sections,
-                     platform::Dialogs& dialogs, QWidget* parent) {
+                     platform::Dialogs& dialogs, QWidget* parent, const PrintoutStyle& style) {
   report::PreviewPages pages(std::make_shared<platform::QtTextMeasurer>());
-  if (nahledPrintout(head, sections, activePrinter(dialogs), pages, dialogs) == 0)
+  if (nahledPrintout(head, sections, activePrinter(dialogs), pages, dialogs, style) == 0)
     report::FrmPreview::showModal(pages, parent);
 }
 

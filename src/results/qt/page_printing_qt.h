@@ -58,6 +58,6 @@ bool printSections(const PrintoutHead& head, const std::vector<PrintoutSection>&
 // "Náhled" of a window: the sections in the page-image preview, shown
 // modally over `parent`.
 void previewSections(const PrintoutHead& head, const std::vector<PrintoutSection>& sections,
-                     platform::Dialogs& dialogs, QWidget* parent);
+                     platform::Dialogs& dialogs, QWidget* parent, const PrintoutStyle& style = {});
 
 }  // namespace velan::results

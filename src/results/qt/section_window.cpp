@@ -195,6 +195,7 @@ void SectionWindow::buildLvHeader(const HeaderTexts& header, const LinkTargets& 
   auto label = [&](const char* text, double left) {
     auto* l = new QLabel(QString::fromUtf8(text), this);
     tw_.place(l, left, 150, 900, 240, true);
+    return l;
   };
   label("Okres:", 120);
   okres_ = headerBox(this);
@@ -205,7 +206,7 @@ void SectionWindow::buildLvHeader(const HeaderTexts& header, const LinkTargets& 
   label("Obec:", 6600);
   obec_ = headerBox(this);
   tw_.place(obec_, 7200, 120, 2532, 288);
-  label("List vlastnictví: ", 9840);
+  listVlastLabel_ = label("List vlastnictví: ", 9840);
   listVlast_ = headerBox(this);
   tw_.place(listVlast_, 11000, 120, 732, 288);
   katUz_->installEventFilter(this);
@@ -224,6 +225,12 @@ void SectionWindow::showLvHeader(const HeaderTexts& header) {
   katUz_->setText(platform::toQString(header.katUz));
 }
 
+void SectionWindow::hideLvBox(double titleTop) {
+  listVlastLabel_->hide();
+  listVlast_->hide();
+  tw_.place(lvText_, 240, titleTop, 9132, 220);
+}
+
 void SectionWindow::setListVlast(const std::string& lv) { listVlast_->setText(platform::toQString(lv)); }
 void SectionWindow::setLvText(const std::string& title) { lvText_->setText(platform::toQString(title)); }
 std::string SectionWindow::listVlast() const { return listVlast_ ? platform::fromQString(listVlast_->text()) : ""; }
@@ -231,11 +238,12 @@ std::string SectionWindow::lvText() const { return lvText_ ? platform::fromQStri
 
 std::vector<std::pair<std::string, std::string>> SectionWindow::shownTexts() const {
   if (!okres_) return {};
-  return {{"Okres", platform::fromQString(okres_->text())},
-          {"KatUzTxt", platform::fromQString(katUz_->text())},
-          {"Obec", platform::fromQString(obec_->text())},
-          {"ListVlast", listVlast()},
-          {"LVText", lvText()}};
+  std::vector<std::pair<std::string, std::string>> out = {{"Okres", platform::fromQString(okres_->text())},
+                                                          {"KatUzTxt", platform::fromQString(katUz_->text())},
+                                                          {"Obec", platform::fromQString(obec_->text())}};
+  if (!listVlast_->isHidden()) out.emplace_back("ListVlast", listVlast());
+  out.emplace_back("LVText", lvText());
+  return out;
 }
 
 void SectionWindow::katUzDoubleClicked() {

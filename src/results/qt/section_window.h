@@ -100,8 +100,8 @@ class SectionWindow : public QWidget {
 
   // The header of an LV window (after buildLvHeader): the LV box's text,
   // the title of the shown section, and the boxes and labels by their
-  // control names in window order (Okres, KatUzTxt, Obec, ListVlast,
-  // LVText).
+  // control names in window order (Okres, KatUzTxt, Obec, ListVlast unless
+  // it is hidden, LVText).
   std::string listVlast() const;
   std::string lvText() const;
   std::vector<std::pair<std::string, std::string>> shownTexts() const;
@@ -137,6 +137,9 @@ class SectionWindow : public QWidget {
   void buildLvHeader(const HeaderTexts& header, const LinkTargets& links);
   // The district, territory and municipality boxes show these texts.
   void showLvHeader(const HeaderTexts& header);
+  // A window over the whole territory: the LV box and its label hidden, the
+  // section's title moved to `titleTop` (twips).
+  void hideLvBox(double titleTop);
   void setListVlast(const std::string& lv);
   void setLvText(const std::string& title);
   // Moves "Storno" (its left edge in twips).
@@ -190,6 +193,7 @@ class SectionWindow : public QWidget {
   QLineEdit* katUz_ = nullptr;
   QLineEdit* obec_ = nullptr;
   QLineEdit* listVlast_ = nullptr;
+  QLabel* listVlastLabel_ = nullptr;
   QLabel* lvText_ = nullptr;
   SectionGrids* fitted_ = nullptr;
   LinkTargets headerLinks_;

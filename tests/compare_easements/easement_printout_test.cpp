@@ -1,0 +1,116 @@
+// The printout of the easement comparison as "Tisk" and "Náhled" make it on
+// the shared page printer: the caption as the page title, the district,
+// municipality and territory, the preview's pages equal to the PDF's, every
+// word of every row in the PDF's text (pdftotext); versions without
+// easements print the section title and "  -  bez zápisu" on one page.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "compare_easements/easement_comparison.h"
+#include "platform/dialogs_fake.h"
+#include "platform/qt/qt_text_measurer.h"
+#include "results/qt/page_printing_qt.h"
+#include "results/qt/section_window.h"
+#include "store/columns.h"
+#include "store/easements.h"
+#include "support/qt_application.h"
+#include "support/printout_testing.h"
+#include "support/tool_testing.h"
+#include "support/generated_store_testing.h"
+#include "support/truth_testing.h"
+
+namespace velan::compare_easements {
+namespace {
+
+namespace fs = std::filesystem;
+
+results::HeaderTexts header(const std::string& ku) {
+  results::HeaderTexts h;
+  h.okres = "3306    Prachatice";
+  h.obec = "550094    Obec";
+  h.katUz = ku + "    Území";
+  h.datumVerze = "5.3.2009";
+  return h;
+}
+
+TEST(EasementPrintout, PreviewAndPdfHoldEveryRow) {
+  velan::testing::testApplication();
+  auto& w = velan::testing::twoVersionStore({600, 11});
+  platform::QtTextMeasurer measurer(results::kLvFont);
+  HorVb h(measurer);
+  h.fill(SrovnejVB({w.set1, w.ix1()}, {w.set2, w.ix2()}, w.typy), {w.set1, w.ix1(), w.typy, w.lists},
+         {w.set2, w.ix2(), w.typy, w.lists});
+  const auto sections = printoutSections(h);
+  ASSERT_EQ(sections.size(), 1u);
+  ASSERT_FALSE(sections[0].empty);
+  const std::string title = caption("05.03.09", "05.03.10");
+  const results::PrintoutHead head = printoutHead(title, header(w.ku));
+
+  const fs::path pdf = fs::temp_directory_path() / ("velan-easements-" + std::to_string(::getpid()) + ".pdf");
+  const auto pages = velan::testing::printAndPreview(head, sections, pdf);
+  ASSERT_FALSE(pages.empty());
+  for (std::size_t k = 0; k < pages.size(); ++k) {
+    EXPECT_NE(pages[k].findText(title), nullptr) << "page " << k + 1;
+    EXPECT_NE(pages[k].findText("Kat. území:  " + w.ku + "    Území"), nullptr) << "page " << k + 1;
+    EXPECT_NE(pages[k].findText("strana  " + std::to_string(k + 1)), nullptr) << "page " << k + 1;
+  }
+  EXPECT_NE(pages[0].findText(kNadpisC), nullptr);
+
+  // Every word of every row (equal neighbours drawn once).
+  const auto inPdf = velan::testing::wordCounts(velan::testing::pdfText(pdf));
+  for (const auto& [word, n] : velan::testing::cellWords(sections)) EXPECT_GE(inPdf.count(word) ? inPdf.at(word) : 0, n) << word;
+  fs::remove(pdf);
+}
+
+TEST(EasementPrintout, VersionsWithoutEasementsPrintOneLine) {
+  velan::testing::testApplication();
+  auto& w = velan::testing::twoVersionStore({600, 11});
+  store::TableSet none = w.set1;
+  for (int i = 1; i <= none.matTabJPV.lastRecord(); ++i) none.matTabJPV.at(store::col::JPV::TYPRAV_KOD, i) = "1";
+  ASSERT_FALSE(store::JeVecneBremeno(w.typy, 1));
+  store::LvIndexCache cache;
+  platform::QtTextMeasurer measurer(results::kLvFont);
+  HorVb h(measurer);
+  h.fill(SrovnejVB({none, cache.get(none)}, {none, cache.get(none)}, w.typy), {none, cache.get(none), w.typy, w.lists},
+         {none, cache.get(none), w.typy, w.lists});
+  const auto sections = printoutSections(h);
+  ASSERT_EQ(sections.size(), 1u);
+  EXPECT_TRUE(sections[0].empty);
+  const auto pages = results::layoutPrintout(std::make_shared<platform::QtTextMeasurer>(), results::PageArea{},
+                                             printoutHead(caption("05.03.09", "05.03.10"), header(w.ku)), sections);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_NE(pages[0].findText(std::string(kNadpisC) + "  -  bez zápisu"), nullptr);
+  EXPECT_NE(pages[0].findText("strana  1"), nullptr);
+  EXPECT_EQ(pages[0].findText(results::kOddelovacVerzi), nullptr);
+}
+
+// A preview that can hold no more canvases names the pages it could hold.
+TEST(EasementPrintout, PageLimitNamesThePagesThePreviewHeld) {
+  velan::testing::testApplication();
+  auto& w = velan::testing::twoVersionStore({600, 11});
+  store::TableSet none = w.set1;
+  for (int i = 1; i <= none.matTabJPV.lastRecord(); ++i) none.matTabJPV.at(store::col::JPV::TYPRAV_KOD, i) = "1";
+  store::LvIndexCache cache;
+  platform::QtTextMeasurer measurer(results::kLvFont);
+  HorVb h(measurer);
+  // Every easement of version 1 as removed: several pages.
+  h.fill(SrovnejVB({w.set1, w.ix1()}, {none, cache.get(none)}, w.typy), {w.set1, w.ix1(), w.typy, w.lists},
+         {none, cache.get(none), w.typy, w.lists});
+  const auto head = printoutHead(caption("05.03.09", "05.03.10"), header(w.ku));
+  ASSERT_GT(results::layoutPrintout(std::make_shared<platform::QtTextMeasurer>(), results::PageArea{}, head,
+                                    printoutSections(h))
+                .size(),
+            3u);
+  report::PreviewPages preview(std::make_shared<platform::QtTextMeasurer>(), 3);
+  platform::FakeDialogs dialogs;
+  EXPECT_EQ(results::nahledPrintout(head, printoutSections(h), nullptr, preview, dialogs, printoutStyle()), 1);
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_EQ(dialogs.shown()[0].title, results::kPreviewLimitTitle);
+  EXPECT_EQ(dialogs.shown()[0].text, results::previewLimitText(3));
+  EXPECT_EQ(preview.maxPage, 0);
+}
+
+}  // namespace
+}  // namespace velan::compare_easements

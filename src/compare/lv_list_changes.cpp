@@ -26,6 +26,8 @@ results::ListFrameConfig horZmConfig(const store::TerritoryState& st) {
   c.labels = results::colonLabels();
   c.places = results::parcelListPlaces();
   c.places.gridLeft = 120;
+  // The header keeps its design places: the grid is narrower than it.
+  c.places.anchor = results::FrameAnchor::TerritoryBox;
   return c;
 }
 

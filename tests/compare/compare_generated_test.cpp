@@ -295,7 +295,13 @@ TEST(ComparisonsGenerated, LvListNamesEveryChangedLvUnderItsKindOfRecord) {
       if (kind == "parcel-reuse") expectMark(lvOf(par2, c[2]), LvListCol::PARCELY, kind);
     }
     if (kind == "bpej-changed") expectMark(lvOf(par1, c[2]), LvListCol::BDP, kind);
-    if (kind == "building-added") expectMark(lvOf(par2, c[3].substr(c[3].find(" on ") + 4)), LvListCol::BUDOVY, kind);
+    if (kind == "building-added") {
+      // The building, and its parcel, whose reference to a building is
+      // filled in version 2 only.
+      const std::string lv = lvOf(par2, c[3].substr(c[3].find(" on ") + 4));
+      expectMark(lv, LvListCol::BUDOVY, kind);
+      expectMark(lv, LvListCol::PARCELY, kind);
+    }
     // A right added or removed: the LVs of both its sides.
     const bool added = kind == "easement-added" || kind == "mortgage-added";
     if (added || kind == "easement-removed" || kind == "mortgage-removed")

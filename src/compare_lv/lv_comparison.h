@@ -88,8 +88,6 @@ const char* zpravaExistence(LvVeVerzich where);
 // false after its message.
 bool ExistujeLVvObouVerzich(long long lv, const store::TableSet& sada1, const store::TableSet& sada2,
                             platform::Dialogs& dialogs);
-// The check of the opener without a loaded second version.
-inline constexpr const char* kNejsou2Verze = "Nejsou vybrána 2 katastrální území";
 
 // Texts of the window.
 inline constexpr const char* kTitulek = "Výpis změn údajů v listu vlastnictví -  Srovnání verzí ";

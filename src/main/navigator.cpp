@@ -141,10 +141,7 @@ void ProgramNavigator::showOwnersShared(const std::string& key) {
 }
 
 void ProgramNavigator::openLvComparison(std::int32_t lv) {
-  if (!s_.blnDveVerze || s_.strVerze2.empty()) {
-    dialogs_.message(compare_lv::kNejsou2Verze);
-    return;
-  }
+  if (!twoVersionCheck(s_, dialogs_)) return;
   if (!compare_lv::ExistujeLVvObouVerzich(lv, s_.sada1, s_.sada2, dialogs_)) return;
   s_.lngCisloLV = lv;
   showInSlot<compare_lv::FrmHorNkn>([&] { return new compare_lv::FrmHorNkn(context(), lv); });

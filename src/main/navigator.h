@@ -34,7 +34,7 @@ inline constexpr results::LinkTargets kOpenedTargets{
     .parcelStats = true,   // parcel statistics of the territory
     .lvSummary = true,     // LV summary
     .lv = true,            // LV extract
-    .lvComparison = false, // LV comparison of the two loaded versions
+    .lvComparison = true,  // LV comparison of the two loaded versions
 };
 
 // The session's loaded data, read-only; the LV indexes of each set are

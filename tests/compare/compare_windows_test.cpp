@@ -18,6 +18,7 @@
 #include "compare/qt/frm_hor_vla.h"
 #include "compare/qt/frm_hor_zm.h"
 #include "compare/qt/frm_tr_vla.h"
+#include "compare_lv/qt/frm_hor_nkn.h"
 #include "platform/workbook.h"
 #include "report/report_fixture.h"
 #include "support/program_window_testing.h"
@@ -73,6 +74,16 @@ TEST(ComparisonMenu, ChecksThenOneWindowOfEachKind) {
   ASSERT_EQ(m.shown<FrmHorBpej>().size(), 1u);
   m.w.item("mnuCasHorZm")->trigger();
   ASSERT_EQ(m.shown<FrmHorZm>().size(), 1u);
+  // An LV of both versions opens the LV comparison in a window slot.
+  FrmHorZm* zm = m.shown<FrmHorZm>()[0];
+  int both = -1;
+  for (int r = 1; r < zm->grid().rows() && both < 0; ++r)
+    if (zm->grid().text(r, LvListCol::LV)[0] == ' ') both = r;
+  ASSERT_GT(both, 0);
+  EXPECT_TRUE(zm->grid().isLink(both, LvListCol::LV));
+  zm->gridDoubleClicked(both, LvListCol::LV);
+  ASSERT_EQ(m.shown<compare_lv::FrmHorNkn>().size(), 1u);
+  EXPECT_EQ(m.session.lngCisloLV, std::stoi(zm->grid().text(both, LvListCol::KLIC)));
   // Owners: the order dialog first; "Storno" leaves the open window.
   answerOrder(true);
   m.w.item("mnuCasHorVla")->trigger();
@@ -88,9 +99,11 @@ TEST(ComparisonMenu, ChecksThenOneWindowOfEachKind) {
   ASSERT_EQ(m.shown<FrmHorVla>().size(), 1u);
   EXPECT_EQ(m.shown<FrmHorVla>()[0]->vlaFormMode(), kPodleLV);
   EXPECT_TRUE(m.dialogs.messages().empty());
-  // Another territory chosen: the comparison windows stay open.
+  // Another territory chosen: the comparison windows stay open (the LV
+  // comparison in its slot closes).
   m.session.okna.ZrusFormulare();
   EXPECT_EQ(m.shown<ComparisonWindow>().size(), 4u);
+  EXPECT_TRUE(m.shown<compare_lv::FrmHorNkn>().empty());
 }
 
 struct Fixture {

@@ -15,26 +15,20 @@
 #include "platform/dialogs_fake.h"
 #include "session/session.h"
 #include "store/loader.h"
+#include "session/shared_checks.h"
+#include "support/program_window_testing.h"
 #include "support/qt_application.h"
 #include "two_version_store.h"
 
 namespace velan::compare_lv {
 namespace {
 
-struct MainWindow {
-  ui::Session session;
-  platform::FakeDialogs dialogs;
-  ui::FrmKatastr w{session, dialogs};
-};
+using MainWindow = velan::testing::ProgramWindow;
 
 template <class W>
 std::vector<W*> shown() {
   QApplication::processEvents();
-  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  std::vector<W*> out;
-  for (QWidget* top : QApplication::topLevelWidgets())
-    if (auto* f = qobject_cast<W*>(top); f && f->isVisible()) out.push_back(f);
-  return out;
+  return velan::testing::shownWindows<W>();
 }
 
 TEST(CompareLvMenu, VypisLvChecksBothVersionsAndKeepsOneWindow) {
@@ -57,17 +51,9 @@ TEST(CompareLvMenu, VypisLvChecksBothVersionsAndKeepsOneWindow) {
   m.dialogs.clear();
   cmd->trigger();
   ASSERT_EQ(m.dialogs.shown().size(), 1u);
-  EXPECT_EQ(m.dialogs.shown()[0].text, kNejsou2Verze);
+  EXPECT_EQ(m.dialogs.shown()[0].text, ui::kNejsou2Verze);
 
-  const store::StoreSite site{g.built1.root, g.built1.root};
-  store::NactiVerziKU(s.sada1, 1, std::stoll(g.ku), g.built1.version, true, site);
-  store::NactiVerziKU(s.sada2, 2, std::stoll(g.ku), g.built2.version, true, site);
-  s.blnDveVerze = true;
-  s.strVerze1 = g.built1.version;
-  s.strVerze2 = g.built2.version;
-  s.strVybrVerze1 = "05.03.09";
-  s.strVybrVerze2 = "05.03.10";
-  ++s.loadGeneration;
+  velan::testing::loadGeneratedVersions(s, g);
 
   std::string only1, only2, both1, both2;
   for (const auto& c : g.changes) {

@@ -22,7 +22,9 @@
 #include "platform/workbook.h"
 #include "report/report_fixture.h"
 #include "support/program_window_testing.h"
+#include "support/parcel_testing.h"
 #include "support/qt_application.h"
+#include "support/store_testing.h"
 #include "support/window_context_testing.h"
 
 namespace velan::compare {
@@ -226,6 +228,38 @@ TEST(ComparisonWindows, ReportAndExportLeaveTheKeyColumnOut) {
   ASSERT_EQ(sheet.rows.size(), static_cast<std::size_t>(w.grid().rows()));
   EXPECT_EQ(sheet.rows[0].size(), static_cast<std::size_t>(results::ParcelCol::KLIC));
   EXPECT_EQ(sheet.rows[1][0].text, w.grid().text(1, 0));
+}
+
+}  // namespace
+}  // namespace velan::compare
+
+namespace velan::compare {
+namespace {
+
+TEST(ComparisonWindows, TheCapCutsTheListingOnceWithItsMessage) {
+  velan::testing::testApplication();
+  // 27 000 parcels only in version 1.
+  std::vector<velan::testing::Record> parcels;
+  for (int k = 1; k <= 27000; ++k) {
+    velan::testing::Record r = velan::testing::parcelRecord(2, std::to_string(k));
+    r[store::col::PAR::ID] = std::to_string(k);
+    parcels.push_back(r);
+  }
+  store::TableSet set1, set2;
+  set1.matTabPAR = store::testing::makeTable(store::col::PAR::kCount - 1, parcels);
+  velan::testing::TestData data;
+  data.set1 = &set1;
+  data.set2 = &set2;
+  data.state.strVybrVerze1 = "05.03.09";
+  data.state.strVybrVerze2 = "05.03.10";
+  FakeDialogs dialogs;
+  results::InertNavigator nav;
+  FrmHorPar w({data, dialogs, nav, false});
+  EXPECT_EQ(w.grid().rows(), kParcelCap + 1);
+  EXPECT_EQ(w.grid().text(kParcelCap, results::ParcelCol::PARCELA), "+" + std::to_string(kParcelCap));
+  ASSERT_EQ(dialogs.messages().size(), 1u);
+  EXPECT_EQ(dialogs.messages()[0].text, "Příliš velký počet parcel, výpis bude omezen");
+  EXPECT_EQ(dialogs.messages()[0].title, "Omezení počtu vypisovaných parcel");
 }
 
 }  // namespace

@@ -94,8 +94,11 @@ TEST(Frames, EachWindowGetsItsHeaderSearchExportAndReport) {
     EXPECT_EQ(static_cast<int>(rows.back().size()), w.shownColumns);
     double total = 0;
     for (double width : writer.colWidths()) total += width;
-    if (w.stretch) EXPECT_LE(total, writer.GetPageWidth() + 1) << "the stretch column narrows";
-    else if (w.shownColumns >= 5) EXPECT_GT(total, writer.GetPageWidth());
+    if (w.stretch) {
+      EXPECT_LE(total, writer.GetPageWidth() + 1) << "the stretch column narrows";
+    } else if (w.shownColumns >= 5) {
+      EXPECT_GT(total, writer.GetPageWidth());
+    }
   }
 }
 

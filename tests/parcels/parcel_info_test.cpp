@@ -64,7 +64,9 @@ TEST(ParcelInfo, GeneratedParcelsShowTheirOwnersSharesBpejAndBuilding) {
       const ParcelOwner& shown = info.owners[i];
       const Fields& subject = subjects.at(o[4]);
       EXPECT_EQ(shown.typ, subject[2] == "BSM" ? "SJM" : subject[2]) << "by the subject's type, charos " << subject[3];
-      if (subject[2] != "BSM") EXPECT_EQ(shown.identita, subject[5]);
+      if (subject[2] != "BSM") {
+        EXPECT_EQ(shown.identita, subject[5]);
+      }
       if (o[5] == "30") {
         EXPECT_EQ(shown.podil, o[6]);
       } else {

@@ -23,6 +23,15 @@ using testing::Fields;
 using testing::TwoVersionStore;
 
 TwoVersionStore& store2() { return testing::twoVersionStore({600, 11}); }
+// The generator's territory of awkward keys and references: parcel IDs of
+// nine and eleven digits, six-digit LV numbers among shorter ones, no
+// soil-quality parts in version 1, a parcel reference filled in version 2
+// only (the last of two territories: the file has parts of the first).
+TwoVersionStore& awkward() {
+  testing::GeneratedOptions o{600, 11, 2};
+  o.awkwardLast = true;
+  return testing::twoVersionStore(o);
+}
 
 std::vector<std::string> split(const std::string& s, char sep) { return store::testing::splitText(s, sep); }
 
@@ -58,8 +67,7 @@ std::map<std::string, Fields> parcelsByDesignation(const TwoVersionStore& g, int
   return out;
 }
 
-TEST(ComparisonsGenerated, ParcelChangesAreTheGeneratorsParcelChanges) {
-  TwoVersionStore& g = store2();
+void expectParcelChanges(TwoVersionStore& g) {
   const auto par1 = parcelsByDesignation(g, 1);
   std::vector<std::string> expected;
   const auto pair = [&](const std::string& d) {
@@ -111,6 +119,8 @@ TEST(ComparisonsGenerated, ParcelChangesAreTheGeneratorsParcelChanges) {
     }
 }
 
+TEST(ComparisonsGenerated, ParcelChangesAreTheGeneratorsParcelChanges) { expectParcelChanges(store2()); }
+
 // BPEJ parts of a version by (parcel ID, code): their areas.
 using PartAreas = std::map<std::pair<std::string, std::string>, std::vector<std::string>>;
 PartAreas partsOf(const TwoVersionStore& g, int v, const std::set<std::string>& designations) {
@@ -121,19 +131,19 @@ PartAreas partsOf(const TwoVersionStore& g, int v, const std::set<std::string>& 
   return out;
 }
 
-TEST(ComparisonsGenerated, BpejChangesAreThePartsOfTheChangedParcels) {
-  TwoVersionStore& g = store2();
+void expectBpejChanges(TwoVersionStore& g) {
   // The parcels whose parts the changes touch.
   std::set<std::string> touched;
   for (const Fields& c : g.changes) {
     const std::string& kind = c[1];
-    if (kind == "bpej-changed" || kind == "parcel-remeasure" || kind == "parcel-reuse") touched.insert(c[2]);
+    if (kind == "bpej-changed" || kind == "bpej-added" || kind == "parcel-remeasure" || kind == "parcel-reuse")
+      touched.insert(c[2]);
     if (kind == "parcel-split" || kind == "parcel-merge") {
       touched.insert(c[2]);
       for (const std::string& d : split(c[3], ',')) touched.insert(d);
     }
   }
-  ASSERT_FALSE(g.changesOf("bpej-changed").empty());
+  ASSERT_FALSE(g.changesOf("bpej-changed").empty() && g.changesOf("bpej-added").empty());
   // Per key: equal areas are unchanged pairs, the rest changed pairs, then
   // one-sided parts.
   const PartAreas p1 = partsOf(g, 1, touched), p2 = partsOf(g, 2, touched);
@@ -176,11 +186,14 @@ TEST(ComparisonsGenerated, BpejChangesAreThePartsOfTheChangedParcels) {
   EXPECT_EQ(listed, expected);
   expectLinksAndOrder(r.listing);
   // Every change of codes is there.
-  for (const Fields& c : g.changesOf("bpej-changed"))
-    EXPECT_TRUE(std::any_of(listed.begin(), listed.end(),
-                            [&](const std::string& s) { return s.substr(1, c[2].size() + 1) == c[2] + " "; }))
-        << c[2];
+  for (const char* kind : {"bpej-changed", "bpej-added"})
+    for (const Fields& c : g.changesOf(kind))
+      EXPECT_TRUE(std::any_of(listed.begin(), listed.end(),
+                              [&](const std::string& s) { return s.substr(1, c[2].size() + 1) == c[2] + " "; }))
+          << c[2];
 }
+
+TEST(ComparisonsGenerated, BpejChangesAreThePartsOfTheChangedParcels) { expectBpejChanges(store2()); }
 
 // Ownership items of a version: subject -> {(lv, share, right type)}.
 using Items = std::map<std::string, std::multiset<std::tuple<std::string, std::string, std::string>>>;
@@ -205,8 +218,7 @@ std::set<std::string> subjectIds(const store::TableSet& set) {
   return out;
 }
 
-TEST(ComparisonsGenerated, OwnerChangesAreTheItemsOneVersionLacks) {
-  TwoVersionStore& g = store2();
+void expectOwnerChanges(TwoVersionStore& g) {
   const Items i1 = itemsOf(g, 1), i2 = itemsOf(g, 2);
   const std::set<std::string> s1 = subjectIds(g.set1), s2 = subjectIds(g.set2);
   // Rows "mark LV" of every item that the other version lacks (the
@@ -259,8 +271,9 @@ TEST(ComparisonsGenerated, OwnerChangesAreTheItemsOneVersionLacks) {
   }
 }
 
-TEST(ComparisonsGenerated, LvListNamesEveryChangedLvUnderItsKindOfRecord) {
-  TwoVersionStore& g = store2();
+TEST(ComparisonsGenerated, OwnerChangesAreTheItemsOneVersionLacks) { expectOwnerChanges(store2()); }
+
+void expectLvListChanges(TwoVersionStore& g) {
   const Listing l = VypisZmenyLV(ZjistiZmenyLV(g.set1, g.set2), g.set1, g.set2);
   std::map<std::string, const ListedRow*> byLv;
   for (const ListedRow& r : l.rows) byLv[r.cells[LvListCol::KLIC]] = &r;
@@ -295,6 +308,9 @@ TEST(ComparisonsGenerated, LvListNamesEveryChangedLvUnderItsKindOfRecord) {
       if (kind == "parcel-reuse") expectMark(lvOf(par2, c[2]), LvListCol::PARCELY, kind);
     }
     if (kind == "bpej-changed") expectMark(lvOf(par1, c[2]), LvListCol::BDP, kind);
+    if (kind == "bpej-added") expectMark(lvOf(par2, c[2]), LvListCol::BDP, kind);
+    // A reference to another parcel filled in version 2 only.
+    if (kind == "parcel-linked") expectMark(lvOf(par2, c[2]), LvListCol::PARCELY, kind);
     if (kind == "building-added") {
       // The building, and its parcel, whose reference to a building is
       // filled in version 2 only.
@@ -348,17 +364,23 @@ TEST(ComparisonsGenerated, LvListNamesEveryChangedLvUnderItsKindOfRecord) {
     EXPECT_LT(std::stol(l.rows[k - 1].cells[LvListCol::KLIC]), std::stol(l.rows[k].cells[LvListCol::KLIC]));
 }
 
-TEST(ComparisonsGenerated, AVersionComparedWithItselfListsNothing) {
-  TwoVersionStore& g = store2();
+TEST(ComparisonsGenerated, LvListNamesEveryChangedLvUnderItsKindOfRecord) { expectLvListChanges(store2()); }
+
+void expectNothingAgainstItself(TwoVersionStore& g) {
   for (const store::TableSet* set : {&g.set1, &g.set2}) {
     EXPECT_TRUE(SrovnejParcely(*set, *set, g.lists).rows.empty());
     const BpejListing b = SrovnejBPEJ(*set, *set);
     EXPECT_TRUE(b.listing.rows.empty());
-    EXPECT_FALSE(b.none);
+    EXPECT_EQ(b.none, set->matTabBDP.lastRecord() < 1);
     const OwnerVersion v = ownersOf(*set, set == &g.set1 ? g.ix1() : g.ix2());
     for (int order : {kPodleLV, kPodleJmena}) EXPECT_TRUE(SrovnejVlastniky(v, v, g.typy, order).rows.empty());
     EXPECT_TRUE(ZjistiZmenyLV(*set, *set).empty());
   }
+}
+
+TEST(ComparisonsGenerated, AVersionComparedWithItselfListsNothing) {
+  expectNothingAgainstItself(store2());
+  expectNothingAgainstItself(awkward());
 }
 
 TEST(ComparisonsGenerated, TheSameInputsGiveTheSameRows) {
@@ -370,6 +392,75 @@ TEST(ComparisonsGenerated, TheSameInputsGiveTheSameRows) {
   EXPECT_EQ(cellsOf(SrovnejVlastniky(a1, a2, g.typy, kPodleJmena)), cellsOf(SrovnejVlastniky(b1, b2, g.typy, kPodleJmena)));
   EXPECT_EQ(cellsOf(VypisZmenyLV(ZjistiZmenyLV(g.set1, g.set2), g.set1, g.set2)),
             cellsOf(VypisZmenyLV(ZjistiZmenyLV(g.set1, g.set2), g.set1, g.set2)));
+}
+
+// Parcel IDs of nine and eleven digits in one territory: their texts sort
+// otherwise than their values, and the parcels still pair by ID.
+TEST(ComparisonsAwkward, ParcelIdsOfTwoLengthsPairAsNumbers) {
+  TwoVersionStore& g = awkward();
+  std::vector<std::string> ids;
+  std::set<std::size_t> lengths;
+  for (const Fields& f : g.facts(1, "PAR")) {
+    ids.push_back(f[3]);
+    lengths.insert(f[3].size());
+  }
+  ASSERT_EQ(lengths, (std::set<std::size_t>{9, 11}));
+  std::vector<std::string> byText = ids, byValue = ids;
+  std::sort(byText.begin(), byText.end());
+  std::sort(byValue.begin(), byValue.end(),
+            [](const std::string& a, const std::string& b) { return std::stoull(a) < std::stoull(b); });
+  ASSERT_NE(byText, byValue);
+  expectParcelChanges(g);
+  expectLvListChanges(g);
+}
+
+// Version 1 without soil-quality parts, version 2 with some: the parts are
+// listed as only in version 2, and "none" is not reported.
+TEST(ComparisonsAwkward, BpejPartsOfVersion2OnlyAreListedAsOnlyThere) {
+  TwoVersionStore& g = awkward();
+  ASSERT_LT(g.set1.matTabBDP.lastRecord(), 1);
+  ASSERT_GE(g.set2.matTabBDP.lastRecord(), 1);
+  ASSERT_FALSE(g.changesOf("bpej-added").empty());
+  const BpejListing r = SrovnejBPEJ(g.set1, g.set2);
+  EXPECT_FALSE(r.none);
+  ASSERT_EQ(r.listing.rows.size(), g.facts(2, "BDP").size());
+  for (const ListedRow& row : r.listing.rows) {
+    EXPECT_EQ(row.flag, results::kOnly2);
+    EXPECT_EQ(row.cells[BpejCol::PARCELA].substr(0, 1), "-");
+    EXPECT_FALSE(row.linked);
+  }
+  expectBpejChanges(g);
+}
+
+// A parcel whose reference to another parcel is filled in version 2 only,
+// on an LV that nothing else changes under parcels: the LV is listed with
+// a change of parcels.
+TEST(ComparisonsAwkward, AReferenceFilledOnOneSideOnlyIsAChange) {
+  TwoVersionStore& g = awkward();
+  const std::vector<Fields> linked = g.changesOf("parcel-linked");
+  ASSERT_EQ(linked.size(), 1u);
+  const auto par2 = parcelsByDesignation(g, 2);
+  const std::string lv = par2.at(linked[0][2])[4];
+  const Listing l = VypisZmenyLV(ZjistiZmenyLV(g.set1, g.set2), g.set1, g.set2);
+  const auto row = std::find_if(l.rows.begin(), l.rows.end(),
+                                [&](const ListedRow& r) { return r.cells[LvListCol::KLIC] == lv; });
+  ASSERT_NE(row, l.rows.end()) << lv;
+  EXPECT_EQ(row->cells[LvListCol::PARCELY], "+");
+  // The parcel itself is the same in both versions otherwise.
+  EXPECT_EQ(parcelsByDesignation(g, 1).at(linked[0][2]), par2.at(linked[0][2]));
+}
+
+// Six-digit LV numbers among shorter ones: the owner comparison by LV
+// orders them by value.
+TEST(ComparisonsAwkward, SixDigitLvsSortByValueInTheOwnerComparison) {
+  TwoVersionStore& g = awkward();
+  const OwnerVersion v1 = ownersOf(g.set1, g.ix1()), v2 = ownersOf(g.set2, g.ix2());
+  const Listing byLv = SrovnejVlastniky(v1, v2, g.typy, kPodleLV);
+  std::set<std::size_t> lengths;
+  for (const ListedRow& r : byLv.rows) lengths.insert(r.cells[OwnerCol::LV].size() - 1);
+  ASSERT_TRUE(lengths.count(6)) << "no six-digit LV listed";
+  ASSERT_GT(lengths.size(), 1u) << "only six-digit LVs listed";
+  expectOwnerChanges(g);
 }
 
 }  // namespace

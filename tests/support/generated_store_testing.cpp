@@ -33,13 +33,15 @@ vfkgen::Result generate(const fs::path& dir, const GeneratedOptions& options, in
   o.parcels = options.parcels;
   o.seed = options.seed;
   o.version = version;
+  o.awkwardLast = options.awkwardLast;
   return vfkgen::generate(o);
 }
 
 fs::path freshDir(const std::string& name, const GeneratedOptions& options) {
   const fs::path dir = fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()) + "-" +
                                                     std::to_string(options.parcels) + "-" + std::to_string(options.seed) + "-" +
-                                                    std::to_string(options.territories));
+                                                    std::to_string(options.territories) +
+                                                    (options.awkwardLast ? "-awkward" : ""));
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
@@ -77,7 +79,7 @@ void TwoVersionStore::fillView(TestData& data) {
 
 namespace {
 
-using Key = std::tuple<int, std::uint64_t, int>;
+using Key = std::tuple<int, std::uint64_t, int, bool>;
 
 std::map<Key, std::unique_ptr<GeneratedStore>>& stores() {
   static auto* all = new std::map<Key, std::unique_ptr<GeneratedStore>>;
@@ -95,7 +97,7 @@ void removeStores() {
 }  // namespace
 
 GeneratedStore& generatedStore(const GeneratedOptions& options) {
-  auto& slot = stores()[{options.parcels, options.seed, options.territories}];
+  auto& slot = stores()[{options.parcels, options.seed, options.territories, options.awkwardLast}];
   if (slot) return *slot;
   if (stores().size() == 1) std::atexit(removeStores);
   slot = std::make_unique<GeneratedStore>();
@@ -135,7 +137,7 @@ void removeTwoVersionStores() {
 }  // namespace
 
 TwoVersionStore& twoVersionStore(const GeneratedOptions& options) {
-  auto& slot = twoVersionStores()[{options.parcels, options.seed, options.territories}];
+  auto& slot = twoVersionStores()[{options.parcels, options.seed, options.territories, options.awkwardLast}];
   if (slot) return *slot;
   if (twoVersionStores().size() == 1) std::atexit(removeTwoVersionStores);
   slot = std::make_unique<TwoVersionStore>();
@@ -149,8 +151,9 @@ TwoVersionStore& twoVersionStore(const GeneratedOptions& options) {
     if (v == 2)
       for (const std::string& c : r.changes) w.changes.push_back(store::testing::splitText(c, '\t'));
   }
-  const std::int64_t ku = w.built1.territories.at(0);
+  const std::int64_t ku = options.awkwardLast ? w.built1.territories.back() : w.built1.territories.at(0);
   w.ku = std::to_string(ku);
+  std::erase_if(w.changes, [&](const Fields& c) { return c.at(0) != w.ku; });
   const store::StoreSite site{w.built1.root, w.built1.root};
   store::NactiVerziKU(w.set1, 1, ku, w.built1.version, true, site);
   store::NactiVerziKU(w.set2, 2, ku, w.built2.version, true, site);

@@ -41,6 +41,9 @@ struct GeneratedOptions {
   int parcels = 400;
   std::uint64_t seed = 5;
   int territories = 1;
+  // The generator's territory of awkward keys last; the two-version store
+  // then loads that one.
+  bool awkwardLast = false;
 };
 
 // Territories of that size and seed; table set 1 holds the first.
@@ -48,7 +51,8 @@ GeneratedStore& generatedStore(const GeneratedOptions& options);
 
 // One generated territory in two versions (the generator's version 1 and
 // version 2 with its change list), built into one store and loaded as table
-// sets 1 and 2 as the two-version choice loads them.
+// sets 1 and 2 as the two-version choice loads them (with awkwardLast the
+// last territory of the file).
 //
 //   TwoVersionStore& g = twoVersionStore({600, 11});
 //   g.changes   // {ku, kind, object, detail} of every change of version 2
@@ -57,7 +61,7 @@ struct TwoVersionStore {
   std::filesystem::path dir;
   store::testing::BuiltStore built1, built2;
   std::vector<Fields> truth1, truth2;  // ground-truth lines split at tabs
-  std::vector<Fields> changes;         // ku, kind, object, detail
+  std::vector<Fields> changes;         // ku, kind, object, detail (of the territory loaded)
   store::TableSet set1, set2;
   store::LvIndexCache cache1, cache2;
   store::Table typy;

@@ -293,7 +293,14 @@ const Subject* Territory::findLocal(std::uint64_t id) const {
   return it == subjectIndex_.end() ? nullptr : &subjects[it->second];
 }
 
-std::uint64_t Territory::nextId(int block) { return makeId(block, index, seq[block]++); }
+std::uint64_t mixedLengthId(std::uint64_t seq) {
+  return seq * 1000 + 10 + (seq % 2 ? 10000000000ULL : 100000000ULL);
+}
+
+std::uint64_t Territory::nextId(int block) {
+  const std::uint64_t s = seq[block]++;
+  return block == kPAR && mixedParcelIds ? mixedLengthId(s) : makeId(block, index, s);
+}
 
 int Parcel::kindCode() const {
   if (!pze) return numbering == 1 || drupoz == 13 ? 1 : 2;
@@ -416,10 +423,12 @@ int tprOf(const std::string& typrav) {
 
 class Builder {
  public:
-  Builder(std::uint64_t seed, int t, int parcels, const Geography& geo, const SharedSubjects& shared, bool realMix)
+  Builder(std::uint64_t seed, int t, int parcels, const Geography& geo, const SharedSubjects& shared, bool realMix,
+          bool awkward)
       : rng_(mixSeed(seed, static_cast<std::uint64_t>(t) + 1)), geo_(geo), sh_(shared), P_(std::max(parcels, 20)),
-        realMix_(realMix) {
+        realMix_(realMix), awkward_(awkward) {
     T_.index = t;
+    T_.mixedParcelIds = awkward;
     T_.ku = &geo.kus[static_cast<std::size_t>(t)];
     nT_ = static_cast<int>(geo.kus.size());
   }
@@ -436,10 +445,14 @@ class Builder {
     if (realMix_) olderDocuments();
     proceedingsExtras();
     objects();
+    // The awkward territory has no soil-quality parts in version 1.
+    if (awkward_)
+      for (auto& p : T_.parcels) p.bpej.clear();
   }
 
   Territory& territory() { return T_; }
   void changes(std::uint64_t seed);
+  void awkwardChanges(const std::vector<Parcel>& before);
 
  private:
   Rng rng_;
@@ -447,6 +460,7 @@ class Builder {
   const SharedSubjects& sh_;
   int P_;
   bool realMix_ = false;
+  bool awkward_ = false;
   int nT_ = 1;
   Territory T_;
   bool v2_ = false;
@@ -552,7 +566,8 @@ class Builder {
   int addLv(int number, const std::string& flags) {
     Lv lv;
     lv.telId = T_.nextId(kTEL);
-    lv.number = number;
+    // The awkward territory: odd LV numbers moved to six digits.
+    lv.number = awkward_ && number % 2 ? 100000 + number : number;
     lv.flags = flags;
     lv.created = randomDate(rng_, 1993, 2023);
     T_.lvs.push_back(lv);
@@ -1730,11 +1745,55 @@ void Builder::changes(std::uint64_t seed) {
 
 }  // namespace
 
+// Version 2 of the awkward territory: soil-quality parts on a few parcels
+// (version 1 has none), and one parcel whose PAR_ID names another parcel in
+// version 2 only, on an LV whose parcels no other change touches.
+void Builder::awkwardChanges(const std::vector<Parcel>& before) {
+  const auto same = [](const Parcel& a, const Parcel& b) {
+    return a.id == b.id && a.deleted == b.deleted && a.area == b.area && a.lv == b.lv && a.building == b.building &&
+           a.zpvypa == b.zpvypa && a.drupoz == b.drupoz && a.identBud == b.identBud && a.stem == b.stem &&
+           a.sub == b.sub && a.part == b.part && a.linked == b.linked;
+  };
+  std::set<int> touchedLvs;
+  for (std::size_t i = 0; i < T_.parcels.size(); ++i) {
+    const Parcel& p = T_.parcels[i];
+    if (i < before.size() && same(before[i], p)) continue;
+    touchedLvs.insert(p.lv);
+    if (i < before.size()) touchedLvs.insert(before[i].lv);
+  }
+  int added = 0;
+  for (int tries = 0; tries < 400 && added < 3; ++tries) {
+    Parcel& p = T_.parcels[rng_.below(T_.parcels.size())];
+    if (p.deleted || p.pze || p.lv < 0 || !p.bpej.empty() || !(p.drupoz == 2 || p.drupoz == 5 || p.drupoz == 7))
+      continue;
+    addBpej(p);
+    std::string codes;
+    for (const auto& b : p.bpej) codes += (codes.empty() ? "" : ",") + b.code;
+    note("bpej-added", p.designation(), codes);
+    ++added;
+  }
+  for (std::size_t i = 0; i < T_.parcels.size(); ++i) {
+    Parcel& p = T_.parcels[i];
+    if (p.deleted || p.lv < 0 || p.linked >= 0 || touchedLvs.count(p.lv) ||
+        !T_.lvs[static_cast<std::size_t>(p.lv)].flags.empty())
+      continue;
+    const std::size_t j = i == 0 ? 1 : i - 1;
+    if (j >= T_.parcels.size() || T_.parcels[j].deleted) continue;
+    p.linked = static_cast<int>(j);
+    note("parcel-linked", p.designation(), "-> " + T_.parcels[j].designation());
+    break;
+  }
+}
+
 Territory makeTerritory(std::uint64_t seed, int t, int parcels, const Geography& geo, const SharedSubjects& shared,
-                        bool version2, bool realMix) {
-  Builder b(seed, t, parcels, geo, shared, realMix);
+                        bool version2, bool realMix, bool awkwardKeys) {
+  Builder b(seed, t, parcels, geo, shared, realMix, awkwardKeys);
   b.build();
-  if (version2) b.changes(seed);
+  if (version2) {
+    const std::vector<Parcel> before = b.territory().parcels;
+    b.changes(seed);
+    if (awkwardKeys) b.awkwardChanges(before);
+  }
   return std::move(b.territory());
 }
 

@@ -123,6 +123,7 @@ struct Parcel {
   bool identBud = false;
   int maplis = 0;
   int pkn = -1;           // parcel index of the KN parcel (PZE)
+  int linked = -1;        // parcel index its PAR_ID names (-1 none)
   std::uint64_t rizeni = 0;
   Date created;
   std::vector<Bpej> bpej;
@@ -253,6 +254,8 @@ struct Territory {
   std::vector<std::uint64_t> missingDocuments;
   // sequences of new IDs, per block number
   std::uint64_t seq[23] = {};
+  // Parcel IDs of nine and eleven digits, alternately (see mixedLengthId).
+  bool mixedParcelIds = false;
   std::uint64_t nextId(int block);
   const Subject* findLocal(std::uint64_t id) const;
 
@@ -267,8 +270,17 @@ struct Territory {
 inline std::string subjectToken(std::uint64_t id) { return "{S" + std::to_string(id) + "}"; }
 
 // `realMix` adds what real exports hold beside: more protection rows per
-// parcel and older documents of the LVs with their links.
+// parcel and older documents of the LVs with their links. `awkwardKeys`
+// makes the territory the one of awkward keys and references (see
+// --awkward-last in vfkgen.h).
 Territory makeTerritory(std::uint64_t seed, int t, int parcels, const Geography& geo,
-                        const SharedSubjects& shared, bool version2, bool realMix = false);
+                        const SharedSubjects& shared, bool version2, bool realMix = false,
+                        bool awkwardKeys = false);
+
+// The parcel ID of a sequence in the awkward territory: odd sequences eleven
+// digits, even ones nine (sequences below 899990), both ending in 010 as
+// makeId's, so that the order of their texts is not the order of their
+// values.
+std::uint64_t mixedLengthId(std::uint64_t seq);
 
 }  // namespace velan::vfkgen

@@ -504,7 +504,7 @@ void Generator::writeTerritory(const Territory& T) {
     if (!p.pze) r.set("ZPURVY_KOD", "2");
     if (p.drupoz) r.set("DRUPOZ_KOD", num(p.drupoz));
     if (p.zpvypa) r.set("ZPVYPA_KOD", num(p.zpvypa));
-    r.set("VYMERA_PARCELY", num(p.area)).id("TEL_ID", telId(p.lv)).id("BUD_ID", budId(p.building));
+    r.set("VYMERA_PARCELY", num(p.area)).id("TEL_ID", telId(p.lv)).id("PAR_ID", parId(p.linked)).id("BUD_ID", budId(p.building));
     bool soucast = p.building >= 0 && T.buildings[static_cast<std::size_t>(p.building)].partOfLand;
     r.set("IDENT_BUD", p.building >= 0 && p.identBud ? "a" : "n").set("SOUCASTI", soucast ? "a" : "n").set("IDENT_PS", "n");
     w_.emit(r);
@@ -885,7 +885,8 @@ Result Generator::run() {
   truth(std::string("FILE\t") + (opt_.format == Format::V32 ? "3.2" : "6.0") + "\t" + enc + "\t" + num(opt_.version) + "\t" + vid + "\t" + numU(opt_.seed));
   writeGlobal();
   for (int t = 0; t < opt_.territories; ++t) {
-    Territory T = makeTerritory(opt_.seed, t, opt_.parcels, geo_, shared_, opt_.version == 2, opt_.realMix);
+    Territory T = makeTerritory(opt_.seed, t, opt_.parcels, geo_, shared_, opt_.version == 2, opt_.realMix,
+                                opt_.awkwardLast && t + 1 == opt_.territories);
     writeTerritory(T);
   }
   for (const auto& s : shared_.all) subjectTruth(s, sharedTerritories_[s.id]);
@@ -914,6 +915,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
     }
     if (a == "--real-mix") {
       o.realMix = true;
+      continue;
+    }
+    if (a == "--awkward-last") {
+      o.awkwardLast = true;
       continue;
     }
     if (i + 1 >= args.size()) {

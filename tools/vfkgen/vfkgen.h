@@ -3,7 +3,7 @@
 //
 //   vfkgen --out FILE [--territories N] [--parcels P] [--seed S] [--version 1|2]
 //          [--encoding iso-8859-2|cp1250|utf-8] [--format 3.2|6.0] [--anonymised]
-//          [--real-mix] [--truth FILE]
+//          [--real-mix] [--awkward-last] [--truth FILE]
 //
 // One run writes one exchange file of N territories (default 3) with about P
 // parcels each (default 400). The same options give the same bytes. Format 3.2
@@ -22,6 +22,13 @@
 // links (RL: every parcel of an LV is linked to the documents of its
 // ownership and of its earlier sales) and one document; about a third of the
 // proceedings have no RIZKU row (by default a few do).
+//
+// --awkward-last makes the last territory one of awkward keys and
+// references: its parcel IDs have nine and eleven digits alternately (text
+// order differs from number order), its odd LV numbers have six digits
+// (100000 + n), its version 1 has no soil-quality parts (BDP) while version 2
+// has some (bpej-added), and in version 2 one parcel's PAR_ID names another
+// parcel (parcel-linked), on an LV whose parcels no other change touches.
 //
 // Standard output, one line per item, fields separated by a tab:
 //   change <TAB> <territory code> <TAB> <kind> <TAB> <object> <TAB> <detail>
@@ -43,6 +50,8 @@
 //       building-added        BUD id           č.p. N on designation
 //       unit-added            JED id           house number/unit number
 //       ownership-renewed     LV n             owner id (a new record: same owner, LV, share, right type)
+//       bpej-added            designation      new codes ","   (--awkward-last: version 1 has no parts)
+//       parcel-linked         designation      -> designation its PAR_ID names (--awkward-last)
 //       (subject IDs as written in the file; designations as in the ground truth)
 //   block <TAB> <block name> <TAB> <record count>    (every block written)
 //   file <TAB> <path> <TAB> <size in bytes>
@@ -111,6 +120,7 @@ struct Options {
   bool encodingGiven = false;  // false: the format's own encoding
   bool anonymised = false;
   bool realMix = false;        // the record mix of real exports (see above)
+  bool awkwardLast = false;    // the last territory of awkward keys (see above)
   std::string truth;           // empty: no ground-truth file
 };
 

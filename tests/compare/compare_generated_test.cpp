@@ -414,6 +414,17 @@ TEST(ComparisonsAwkward, ParcelIdsOfTwoLengthsPairAsNumbers) {
   expectLvListChanges(g);
 }
 
+// Subject IDs of nine and eleven digits among longer ones: the owners still
+// pair by subject.
+TEST(ComparisonsAwkward, SubjectIdsOfTwoLengthsPairAsNumbers) {
+  TwoVersionStore& g = awkward();
+  std::set<std::size_t> lengths;
+  for (int r = 1; r <= g.set1.matTabOPSUB.lastRecord(); ++r) lengths.insert(g.set1.matTabOPSUB.get(0, r).size());
+  ASSERT_TRUE(lengths.count(9) && lengths.count(11));
+  expectOwnerChanges(g);
+  expectLvListChanges(g);
+}
+
 // Version 1 without soil-quality parts, version 2 with some: the parts are
 // listed as only in version 2, and "none" is not reported.
 TEST(ComparisonsAwkward, BpejPartsOfVersion2OnlyAreListedAsOnlyThere) {
@@ -458,8 +469,7 @@ TEST(ComparisonsAwkward, SixDigitLvsSortByValueInTheOwnerComparison) {
   const Listing byLv = SrovnejVlastniky(v1, v2, g.typy, kPodleLV);
   std::set<std::size_t> lengths;
   for (const ListedRow& r : byLv.rows) lengths.insert(r.cells[OwnerCol::LV].size() - 1);
-  ASSERT_TRUE(lengths.count(6)) << "no six-digit LV listed";
-  ASSERT_GT(lengths.size(), 1u) << "only six-digit LVs listed";
+  ASSERT_TRUE(lengths.count(6) && lengths.count(5)) << "no six-digit and five-digit LVs listed";
   expectOwnerChanges(g);
 }
 

@@ -299,7 +299,7 @@ std::uint64_t mixedLengthId(std::uint64_t seq) {
 
 std::uint64_t Territory::nextId(int block) {
   const std::uint64_t s = seq[block]++;
-  return block == kPAR && mixedParcelIds ? mixedLengthId(s) : makeId(block, index, s);
+  return (block == kPAR || block == kOPSUB) && mixedIds ? mixedLengthId(s) : makeId(block, index, s);
 }
 
 int Parcel::kindCode() const {
@@ -428,7 +428,7 @@ class Builder {
       : rng_(mixSeed(seed, static_cast<std::uint64_t>(t) + 1)), geo_(geo), sh_(shared), P_(std::max(parcels, 20)),
         realMix_(realMix), awkward_(awkward) {
     T_.index = t;
-    T_.mixedParcelIds = awkward;
+    T_.mixedIds = awkward;
     T_.ku = &geo.kus[static_cast<std::size_t>(t)];
     nT_ = static_cast<int>(geo.kus.size());
   }
@@ -566,8 +566,9 @@ class Builder {
   int addLv(int number, const std::string& flags) {
     Lv lv;
     lv.telId = T_.nextId(kTEL);
-    // The awkward territory: odd LV numbers moved to six digits.
-    lv.number = awkward_ && number % 2 ? 100000 + number : number;
+    // The awkward territory: LV numbers of six digits among five-digit and
+    // shorter ones (distinct while fewer than 20000 LVs).
+    lv.number = !awkward_ ? number : number % 3 == 1 ? 20000 + number : number % 3 == 2 ? 100000 + number : number;
     lv.flags = flags;
     lv.created = randomDate(rng_, 1993, 2023);
     T_.lvs.push_back(lv);

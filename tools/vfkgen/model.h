@@ -254,8 +254,9 @@ struct Territory {
   std::vector<std::uint64_t> missingDocuments;
   // sequences of new IDs, per block number
   std::uint64_t seq[23] = {};
-  // Parcel IDs of nine and eleven digits, alternately (see mixedLengthId).
-  bool mixedParcelIds = false;
+  // Parcel and local subject IDs of nine and eleven digits, alternately (see
+  // mixedLengthId).
+  bool mixedIds = false;
   std::uint64_t nextId(int block);
   const Subject* findLocal(std::uint64_t id) const;
 
@@ -277,7 +278,7 @@ Territory makeTerritory(std::uint64_t seed, int t, int parcels, const Geography&
                         const SharedSubjects& shared, bool version2, bool realMix = false,
                         bool awkwardKeys = false);
 
-// The parcel ID of a sequence in the awkward territory: odd sequences eleven
+// The parcel or local subject ID of a sequence in the awkward territory: odd sequences eleven
 // digits, even ones nine (sequences below 899990), both ending in 010 as
 // makeId's, so that the order of their texts is not the order of their
 // values.

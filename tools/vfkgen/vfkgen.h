@@ -24,11 +24,14 @@
 // proceedings have no RIZKU row (by default a few do).
 //
 // --awkward-last makes the last territory one of awkward keys and
-// references: its parcel IDs have nine and eleven digits alternately (text
-// order differs from number order), its odd LV numbers have six digits
-// (100000 + n), its version 1 has no soil-quality parts (BDP) while version 2
-// has some (bpej-added), and in version 2 one parcel's PAR_ID names another
-// parcel (parcel-linked), on an LV whose parcels no other change touches.
+// references: its parcel IDs and the IDs of its own subjects (not those of
+// the subjects shared by all territories) have nine and eleven digits
+// alternately (text order differs from number order), its LV numbers n
+// are n, 20000 + n and 100000 + n by n modulo 3 (six digits among five and
+// fewer; distinct while the territory has fewer than 20000 LVs), its
+// version 1 has no soil-quality parts (BDP) while version 2 has some
+// (bpej-added), and in version 2 one parcel's PAR_ID names another parcel
+// (parcel-linked), on an LV whose parcels no other change touches.
 //
 // Standard output, one line per item, fields separated by a tab:
 //   change <TAB> <territory code> <TAB> <kind> <TAB> <object> <TAB> <detail>

@@ -56,7 +56,9 @@ void expectLinksAndOrder(const Listing& l) {
     const ListedRow& r = l.rows[k];
     EXPECT_EQ(r.linked, r.flag == results::kOnly1 || r.flag == results::kChanged1) << r.cells[0];
     EXPECT_EQ(r.cells[0].substr(0, 1), std::string(results::changeMark(r.flag)));
-    if (k > 0) EXPECT_LE(l.rows[k - 1].order, r.order);
+    if (k > 0) {
+      EXPECT_LE(l.rows[k - 1].order, r.order);
+    }
   }
 }
 

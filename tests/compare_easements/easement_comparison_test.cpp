@@ -139,9 +139,13 @@ TEST_F(EasementCases, WhatMarksAnEasementAndWhatDoesNot) {
     }
     if (c.othersToo) continue;
     for (int r = 0; r < x.v1.count(); ++r)
-      if (r != r1) EXPECT_EQ(x.v1.flags[static_cast<std::size_t>(r)], results::kSame) << "row " << r;
+      if (r != r1) {
+        EXPECT_EQ(x.v1.flags[static_cast<std::size_t>(r)], results::kSame) << "row " << r;
+      }
     for (int r = 0; r < x.v2.count(); ++r)
-      if (r != r2) EXPECT_EQ(x.v2.flags[static_cast<std::size_t>(r)], results::kSame) << "row " << r;
+      if (r != r2) {
+        EXPECT_EQ(x.v2.flags[static_cast<std::size_t>(r)], results::kSame) << "row " << r;
+      }
   }
 }
 
@@ -211,8 +215,12 @@ TEST_F(EasementCases, VersionsWithoutEasements) {
     const int flagged2 = static_cast<int>(std::count(f->c.v2.flags.begin(), f->c.v2.flags.end(), results::kOnly2));
     EXPECT_EQ(flagged1, &c.b == &none ? f->c.v1.count() : 0);
     EXPECT_EQ(flagged2, &c.a == &none ? f->c.v2.count() : 0);
-    if (&c.a == &none && &c.b == &none) EXPECT_EQ(g.rows(), 4);
-    if (&c.a == &c.b && &c.a != &none) EXPECT_EQ(g.rows(), 4);
+    if (&c.a == &none && &c.b == &none) {
+      EXPECT_EQ(g.rows(), 4);
+    }
+    if (&c.a == &c.b && &c.a != &none) {
+      EXPECT_EQ(g.rows(), 4);
+    }
     const auto sections = printoutSections(f->h);
     ASSERT_EQ(sections.size(), 1u);
     EXPECT_EQ(sections[0].title, kNadpisC);

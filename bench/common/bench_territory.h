@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "results/window_context.h"
 #include "store/codelists.h"
 #include "store/loader.h"
 #include "store/table.h"
@@ -76,7 +77,8 @@ inline Args parseArgs(int argc, char** argv, const char* name) {
 class Territory {
  public:
   Territory(const Args& a, const char* name, bool twoVersions = false)
-      : dir_(std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()))) {
+      : dir_(std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()))),
+        twoVersions_(twoVersions) {
     std::filesystem::create_directories(dir_);
     std::string vfk = a.vfk;
     if (vfk.empty()) vfk = generated(a, 1);
@@ -103,6 +105,20 @@ class Territory {
   store::Table typy;
   store::CodeListCollection lists;
 
+  // The loaded data as the windows read them: set 1 with right types and
+  // code lists, and set 2 in two-version mode when there is one.
+  results::TableDataView view() const {
+    results::TableDataView data;
+    data.set1 = &set;
+    data.typy = &typy;
+    data.lists = &lists;
+    if (twoVersions_) {
+      data.set2 = &set2;
+      data.state.blnDveVerze = true;
+    }
+    return data;
+  }
+
  private:
   // The generator's file of a version of the benchmark's territory.
   std::string generated(const Args& a, int version) const {
@@ -117,6 +133,7 @@ class Territory {
   }
 
   std::filesystem::path dir_;
+  bool twoVersions_;
 };
 
 }  // namespace velan::bench

@@ -45,12 +45,7 @@ int main(int argc, char** argv) {
                 set1.matTabVLA.recordCount(), set2.matTabVLA.recordCount(), set1.matTabBDP.recordCount(),
                 set2.matTabBDP.recordCount());
 
-    results::TableDataView data;
-    data.set1 = &set1;
-    data.set2 = &set2;
-    data.typy = &t.typy;
-    data.lists = &t.lists;
-    data.state.blnDveVerze = true;
+    results::TableDataView data = t.view();
     data.state.strVybrVerze1 = "01.01.09";
     data.state.strVybrVerze2 = "01.01.10";
     data.header = results::headerTextsOf({"3306", "Prachatice"}, {"550094", "Vimperk"},

@@ -44,12 +44,7 @@ int main(int argc, char** argv) {
                 static_cast<long long>(t.built.territories.at(0)), set1.matTabPAR.recordCount(),
                 set2.matTabPAR.recordCount(), set1.matTabJPV.recordCount(), set2.matTabJPV.recordCount(),
                 set1.matTabLISTIN.recordCount(), set2.matTabLISTIN.recordCount());
-    results::TableDataView data;
-    data.set1 = &set1;
-    data.set2 = &set2;
-    data.typy = &typy;
-    data.lists = &lists;
-    data.state.blnDveVerze = true;
+    results::TableDataView data = t.view();
     data.state.strVybrVerze1 = "01.01.24";
     data.state.strVybrVerze2 = "01.01.25";
     const auto i0 = Clock::now();

@@ -12,97 +12,38 @@
 // once before (the program keeps them beside the table sets); their time is
 // printed on its own.
 #include <QApplication>
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
-#include <vector>
 
+#include "common/bench_territory.h"
 #include "compare_lv/lv_comparison.h"
 #include "compare_lv/qt/frm_hor_nkn.h"
 #include "platform/dialogs_fake.h"
 #include "platform/qt/qt_text_measurer.h"
 #include "results/version_merge.h"
-#include "store/codelists.h"
-#include "store/loader.h"
-#include "support/import_testing.h"
-#include "vfkgen.h"
 
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 using namespace velan;
-
-namespace {
-
-double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
-
-template <class F>
-void timeIt(const char* what, int runs, F&& f) {
-  std::vector<double> t;
-  for (int i = 0; i < runs; ++i) {
-    const auto a = Clock::now();
-    f();
-    t.push_back(ms(a, Clock::now()));
-  }
-  double sum = 0;
-  for (double x : t) sum += x;
-  std::printf("%-8s best %8.2f ms   mean %8.2f ms   (%d runs)\n", what, *std::min_element(t.begin(), t.end()),
-              sum / runs, runs);
-}
-
-}  // namespace
+using bench::Clock;
+using bench::ms;
+using bench::timeIt;
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
-  int parcels = 20000, runs = 10;
-  std::uint64_t seed = 3;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "--parcels" && i + 1 < argc) parcels = std::atoi(argv[++i]);
-    else if (a == "--seed" && i + 1 < argc) seed = std::strtoull(argv[++i], nullptr, 10);
-    else if (a == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
-    else {
-      std::fprintf(stderr, "použití: lv-compare-bench [--parcels N] [--seed S] [--runs R]\n");
-      return 2;
-    }
-  }
-  const fs::path dir = fs::temp_directory_path() / ("velan-lv-compare-bench-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const bench::Args args = bench::parseArgs(argc, argv, "lv-compare-bench");
+  if (!args.ok) return 2;
+  const int runs = args.runs;
   try {
-    store::testing::BuiltStore built[2];
-    for (int v : {1, 2}) {
-      vfkgen::Options o;
-      o.out = (dir / ("v" + std::to_string(v) + ".vfk")).string();
-      o.territories = 1;
-      o.parcels = parcels;
-      o.seed = seed;
-      o.version = v;
-      vfkgen::generate(o);
-      built[v - 1] = store::testing::buildStoreFromVfk(o.out, dir / "root");
-    }
-    const std::int64_t ku = built[0].territories.at(0);
-    const store::StoreSite site{built[0].root, built[0].root};
-    store::TableSet set1, set2;
-    store::NactiVerziKU(set1, 1, ku, built[0].version, true, site);
-    store::NactiVerziKU(set2, 2, ku, built[1].version, true, site);
-    store::Table typy;
-    store::NactiTypyPrav(built[0].dataFolder, typy);
-    store::CodeListCollection lists;
-    store::NactiCiselniky(built[0].dataFolder / "cisel1.dat", lists);
+    bench::Territory t(args, "velan-lv-compare-bench", true);
+    const store::TableSet &set1 = t.set, &set2 = t.set2;
+    const store::Table& typy = t.typy;
+    const store::CodeListCollection& lists = t.lists;
     std::printf("territory %lld: %d / %d parcels, %d / %d rights, %d / %d documents (versions 1 / 2)\n",
-                static_cast<long long>(ku), set1.matTabPAR.recordCount(), set2.matTabPAR.recordCount(),
-                set1.matTabJPV.recordCount(), set2.matTabJPV.recordCount(), set1.matTabLISTIN.recordCount(),
-                set2.matTabLISTIN.recordCount());
+                static_cast<long long>(t.built.territories.at(0)), set1.matTabPAR.recordCount(),
+                set2.matTabPAR.recordCount(), set1.matTabJPV.recordCount(), set2.matTabJPV.recordCount(),
+                set1.matTabLISTIN.recordCount(), set2.matTabLISTIN.recordCount());
 
-    results::TableDataView data;
-    data.set1 = &set1;
-    data.set2 = &set2;
-    data.typy = &typy;
-    data.lists = &lists;
-    data.state.blnDveVerze = true;
+    results::TableDataView data = t.view();
     data.state.strVybrVerze1 = "01.01.24";
     data.state.strVybrVerze2 = "01.01.25";
     const auto i0 = Clock::now();
@@ -145,9 +86,7 @@ int main(int argc, char** argv) {
     });
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
-    fs::remove_all(dir);
     return 1;
   }
-  fs::remove_all(dir);
   return 0;
 }

@@ -66,10 +66,7 @@ int main(int argc, char** argv) {
 
     platform::FakeDialogs dialogs;
     std::int32_t lvNumber = std::stoi(largest);
-    results::TableDataView data;
-    data.set1 = &set;
-    data.typy = &typy;
-    data.lists = &lists;
+    results::TableDataView data = t.view();
     (void)data.indexes1();  // built once per load, as the program's view does
     results::InertNavigator navigator;
     timeIt("window", runs, [&] {

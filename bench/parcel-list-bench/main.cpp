@@ -43,10 +43,7 @@ int main(int argc, char** argv) {
     });
     std::printf("  %d rows\n", rows);
 
-    results::TableDataView data;
-    data.set1 = &t.set;
-    data.typy = &t.typy;
-    data.lists = &t.lists;
+    results::TableDataView data = t.view();
     platform::FakeDialogs dialogs;
     results::InertNavigator navigator;
     navigator.targets = links;

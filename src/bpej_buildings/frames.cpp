@@ -60,38 +60,17 @@ ListFrameConfig registerWindow(const char* formName, const char* caption, const 
   c.captions = captions;
   c.widths = widths;
   c.keyColumn = keyColumn;
-  c.labels = {"Okres:", "Obec:", "Katastrální území:", "Datum:"};
+  c.labels = results::colonLabels();
   c.font = {"MS Sans Serif", 7.8};
   c.exportMode = FrameExport::Rows;
   c.reportTitle2 = caption;
   c.stretchColumn = stretchColumn;
   c.takesSlot = false;
-  results::FramePlaces& p = c.places;
-  p.row1 = 120;
-  p.row2 = 720;
-  p.labelHeight = 255;
-  p.boxHeight = 285;
-  p.leftLabel = 240;
-  p.leftLabelWidth = 495;
-  p.leftBox = 960;
-  p.leftBoxWidth = 2775;
-  p.rightLabel = 4440;
-  p.rightLabelWidth = 1455;
-  p.rightBox = 6000;
-  p.rightBoxWidth = 3015;
-  p.datumBoxWidth = 1575;
-  p.gridLeft = 120;
-  p.gridTop = 1320;
-  p.gridHeight = 5175;
-  p.buttonTop = 6600;
-  p.buttonHeight = 375;
-  p.tisk = {480, 1095};
-  p.nahled = {1800, 1095};
-  p.exportXls = {3120, 1212};
-  p.storno = {7800, 1095};
-  p.fitHeight = false;
-  p.designWidth = 9300;
-  p.designHeight = 7224;
+  // The parcel list's places, with the grid further left and a narrower
+  // date box.
+  c.places = results::parcelListPlaces();
+  c.places.gridLeft = 120;
+  c.places.datumBoxWidth = 1575;
   return c;
 }
 

@@ -138,6 +138,12 @@ const std::vector<Pass>& passes() {
   return all;
 }
 
+// The record's ID: the first field of every table these passes key or
+// reference by ID.
+constexpr int kId = 0;
+static_assert(col::PAR::ID == kId && col::BUD::ID == kId && col::JED::ID == kId && col::OPSUB::ID == kId &&
+              col::VLA::ID == kId && col::JPV::ID == kId && col::LISTIN::ID == kId);
+
 const store::Table& referenced(const store::TableSet& set, Ref to) {
   switch (to) {
     case Ref::Parcel: return set.matTabPAR;
@@ -157,7 +163,7 @@ std::string referencedId(const std::string& cell, const store::TableSet& set, Re
   if (t.empty() || to == Ref::Identifier) return t;
   const store::Table& table = referenced(set, to);
   const int row = store::linkRow(t, table.lastRecord());
-  return row > 0 ? table.get(0, row) : t;
+  return row > 0 ? table.get(kId, row) : t;
 }
 
 // The items of a list (split at "," when it holds one, else at ";") as a
@@ -190,7 +196,7 @@ bool JeZmenaZaznamu(const Pass& p, const store::TableSet& s1, int r1, const stor
 results::SortedKeys<std::string> keysOf(const store::TableSet& set, store::Table store::TableSet::*table) {
   const store::Table& t = set.*table;
   std::vector<std::string> keys;
-  for (int r = 1; r <= t.lastRecord(); ++r) keys.push_back(table == &store::TableSet::matTabBDP ? bdpKey(set, r) : t.get(0, r));
+  for (int r = 1; r <= t.lastRecord(); ++r) keys.push_back(table == &store::TableSet::matTabBDP ? bdpKey(set, r) : t.get(kId, r));
   return results::sortedKeys(std::move(keys), 1, results::NaturalKeyLess{});
 }
 

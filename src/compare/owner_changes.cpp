@@ -26,16 +26,7 @@ results::ListFrameConfig horVlaConfig(const store::TerritoryState& st) {
   c.widths = "8,0,50,6,12,0,8,12,12,0";
   c.keyColumn = OwnerCol::KLIC;
   c.stretchColumn = OwnerCol::JMENO + 1;
-  results::FramePlaces& p = c.places;
-  p.gridTop = 1320;
-  p.gridHeight = 3372;
-  p.buttonTop = 5040;
-  p.tisk = {240, 1212};
-  p.nahled = {1800, 1212};
-  p.exportXls = {3480, 1212};
-  p.storno = {8520, 1095};
-  p.designWidth = 10740;
-  p.designHeight = 6564;
+  c.places = results::ownerListPlaces();
   return c;
 }
 

@@ -41,23 +41,8 @@ results::ListFrameConfig vlaFormConfig(int mode) {
   c.reportTitle2 = vlaFormTitle(mode);
   c.stretchColumn = 3;
   c.newChoice = mode == kPodleJmena || mode == kPodleRC;
-  c.places = ownerWindowPlaces();
+  c.places = results::ownerListPlaces();
   return c;
-}
-
-results::FramePlaces ownerWindowPlaces() {
-  results::FramePlaces p;
-  p.gridTop = 1320;
-  p.gridHeight = 3372;
-  p.buttonTop = 5040;
-  p.tisk = {240, 1212};
-  p.nahled = {1800, 1212};
-  p.exportXls = {3480, 1212};
-  p.vyber = {5040, 1215};
-  p.storno = {8520, 1095};
-  p.designWidth = 10740;
-  p.designHeight = 6564;
-  return p;
 }
 
 bool OwnerSearch::found() const { return !ui::isEmptyResult(owners); }

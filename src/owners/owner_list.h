@@ -40,9 +40,6 @@ inline constexpr int LV = 0, PORADI = 1, JMENO = 2, CHAR = 3, RC_ICO = 4, DRUH_L
                      POSL_ZMENA = 8, KLIC = 9;
 }
 
-// The design places of the owner windows' frame (the list and the search
-// over all territories).
-results::FramePlaces ownerWindowPlaces();
 
 // The caption and the report's second title of a mode (empty for any
 // other value).

@@ -198,7 +198,7 @@ results::ListFrameConfig vlaFormAllConfig() {
   c.reportCaps = {{vlaall::RC_ICO, 3000}};
   c.landscapeBelow = 1000;
   c.takesSlot = false;
-  results::FramePlaces& p = c.places = ownerWindowPlaces();
+  results::FramePlaces& p = c.places = results::ownerListPlaces();
   p.row2 = p.row1;  // the date stands in the district's row
   p.gridTop = 1560;
   p.tisk = {240, 1095};

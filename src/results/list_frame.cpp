@@ -52,6 +52,21 @@ FramePlaces parcelListPlaces() {
   return p;
 }
 
+FramePlaces ownerListPlaces() {
+  FramePlaces p;
+  p.gridTop = 1320;
+  p.gridHeight = 3372;
+  p.buttonTop = 5040;
+  p.tisk = {240, 1212};
+  p.nahled = {1800, 1212};
+  p.exportXls = {3480, 1212};
+  p.vyber = {5040, 1215};
+  p.storno = {8520, 1095};
+  p.designWidth = 10740;
+  p.designHeight = 6564;
+  return p;
+}
+
 FrameLabels colonLabels() { return {"Okres:", "Obec:", "Katastrální území:", "Datum:"}; }
 
 FrameGeometry frameGeometry(const FramePlaces& p, double gridWidth, bool territoryBox) {

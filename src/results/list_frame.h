@@ -109,6 +109,10 @@ struct FrameLabels {
 // from the top, the grid 5175 high, the buttons below it; its labels end
 // with a colon.
 FramePlaces parcelListPlaces();
+// The design of the owner lists (the list, the search over all territories,
+// the comparison of owners): a window of 10740 x 6564 twips, the grid 3372
+// high from 1320, the buttons at 5040.
+FramePlaces ownerListPlaces();
 FrameLabels colonLabels();
 
 struct ListFrameConfig {

@@ -52,6 +52,10 @@ lv::NknForm* ProgramNavigator::openLvInSlot(std::int32_t lv) {
   return showInSlot<lv::NknForm>([&] { return new lv::NknForm(context(), lv); });
 }
 
+void ProgramNavigator::showLvExtract(std::int32_t lv) {
+  showSingle("nknform", new lv::NknForm(context(), lv));
+}
+
 void ProgramNavigator::showSingle(const std::string& name, QWidget* window) {
   if (QWidget* open = shownSingle(name)) open->close();
   holdSingle(s_.okna, name, window);

@@ -90,6 +90,9 @@ class ProgramNavigator : public results::Navigator {
   // a double-click on an LV number in another result window does; nullptr
   // when no slot is free (the user has been told).
   lv::NknForm* openLvInSlot(std::int32_t lv);
+  // The menu's one LV extract for an LV (already checked): the open one
+  // closes and the extract of this LV is shown ("Výpis LV" of both menus).
+  void showLvExtract(std::int32_t lv);
   // The one LV summary window for an LV (already checked), closed and shown
   // anew; the LV is remembered for the double-click openers.
   void showLvSummary(std::int32_t lv);

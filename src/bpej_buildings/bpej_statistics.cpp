@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "bpej_buildings/bpej_lists.h"
 #include "platform/text.h"
 #include "platform/values.h"
 #include "platform/workbook.h"
@@ -55,7 +56,12 @@ int fillBpejStatistics(platform::GridModel& grid, const BpejCounts& counts, cons
     total.parts += c.parts;
     total.area += c.area;
   };
-  for (const auto& [code, c] : counts.codes) write(bpejCodeText(code), c, true);
+  // A code is a link when it opens a list: the list takes a code as typed
+  // (a 32-bit number), so a longer code is shown and opens nothing.
+  for (const auto& [code, c] : counts.codes) {
+    const std::string text = bpejCodeText(code);
+    write(text, c, typedBpejCode(text).has_value());
+  }
   for (const auto& [code, c] : counts.otherCodes) write(code, c, false);
   grid.setText(k + 1, 0, std::to_string(k + 1));
   grid.setText(k + 1, 1, "Celkem");

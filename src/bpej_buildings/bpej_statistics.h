@@ -6,7 +6,8 @@
 // The counts are kept in a map, so a damaged code cannot make the counting
 // allocate without limit. A code of plain digits is a number and shown with
 // five digits (leading zeros); its cell is a link to the parcels of that
-// code. A part without a code is not counted; a code that is not plain
+// code when the list can take it (a 32-bit number, as a typed code; a
+// longer code is listed but opens nothing). A part without a code is not counted; a code that is not plain
 // digits is counted under its own text, listed after the numbered codes
 // and is no link. An area that is not a number counts as 0.
 #include <cstdint>

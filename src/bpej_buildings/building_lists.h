@@ -11,7 +11,11 @@
 // parcel without a building.
 //
 // Units: one row per unit with a building link: "house/unit", its building
-// (named as above), unit type, use, share in the building and LV.
+// (named as above), unit type, use, share in the building and LV. A unit in
+// a building without a number shows "bez čp/če", the exchange file's own
+// abbreviation for such a building ("<municipality>,č.p." with nothing
+// after it would read as a number missing); a link that names no building
+// shows "<municipality>,č.p.". Both have house number 0 in the key.
 //
 // Keys: house, unit and LV numbers as 32-bit values with ten digits, the
 // parcel key with nineteen, so the text order of a key is its numeric order

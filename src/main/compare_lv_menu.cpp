@@ -11,8 +11,9 @@ namespace velan::ui {
 void wireLvComparisonCommands(FrmKatastr& w) {
   // "Výpis LV": a chosen territory in two versions, the LV number until a
   // number is given (an empty answer stops), the LV in both versions (only
-  // in version 1: its LV extract instead), then the one comparison window
-  // of the menu, closed and shown again.
+  // in version 1: the one LV extract of the menu instead, closed and shown
+  // again), then the one comparison window of the menu, closed and shown
+  // again.
   w.setCommand("mnuCasHorLV", [&w] {
     Session& s = w.session();
     platform::Dialogs& dialogs = w.dialogs();
@@ -24,7 +25,7 @@ void wireLvComparisonCommands(FrmKatastr& w) {
     const compare_lv::LvVeVerzich where = compare_lv::ExistujeLVveVerzich(s.lngCisloLV, s.sada1, s.sada2);
     if (where != compare_lv::LvVeVerzich::Both) {
       dialogs.message(compare_lv::zpravaExistence(where));
-      if (where == compare_lv::LvVeVerzich::Only1) w.navigator().openLv(s.lngCisloLV);
+      if (where == compare_lv::LvVeVerzich::Only1) w.navigator().showLvExtract(s.lngCisloLV);
       return;
     }
     w.navigator().showSingle("frmhornkn", new compare_lv::FrmHorNkn(w.navigator().context(), s.lngCisloLV));

@@ -42,20 +42,39 @@ ProgramNavigator::ProgramNavigator(Session& s, platform::Dialogs& dialogs,
 
 results::WindowContext ProgramNavigator::context() { return {data_, dialogs_, *this}; }
 
+bool ProgramNavigator::guarded(const std::function<void()>& open) {
+  try {
+    open();
+    return true;
+  } catch (...) {
+    ChybaHlaseni(dialogs_, kChybaFormularZobrazen, std::string(kFormularZobrazen), std::current_exception());
+    return false;
+  }
+}
+
 void ProgramNavigator::openLv(std::int32_t lv) {
-  if (!opens(results::LinkTarget::Lv) || !store::ExistujeLV(lv, s_.sada1, dialogs_)) return;
-  s_.lngCisloLV = lv;
-  openLvInSlot(lv);
+  guarded([&] {
+    if (!opens(results::LinkTarget::Lv) || !store::ExistujeLV(lv, s_.sada1, dialogs_)) return;
+    s_.lngCisloLV = lv;
+    openLvInSlot(lv);
+  });
 }
 
 lv::NknForm* ProgramNavigator::openLvInSlot(std::int32_t lv) {
   return showInSlot<lv::NknForm>([&] { return new lv::NknForm(context(), lv); });
 }
 
+void ProgramNavigator::showLvExtract(std::int32_t lv) {
+  showSingle("nknform", new lv::NknForm(context(), lv));
+}
+
 void ProgramNavigator::showSingle(const std::string& name, QWidget* window) {
-  if (QWidget* open = shownSingle(name)) open->close();
+  // Registered first: a window shown already is refused before the open
+  // one of its kind closes.
+  QWidget* open = shownSingle(name);
   holdSingle(s_.okna, name, window);
   singles_[name] = window;
+  if (open) open->close();
   window->show();
 }
 
@@ -66,36 +85,42 @@ QWidget* ProgramNavigator::shownSingle(const std::string& name) const {
 }
 
 void ProgramNavigator::openParcel(const std::string& designation) {
-  if (!opens(results::LinkTarget::Parcel) || !ExistujeParcela(designation, s_.sada1, dialogs_)) return;
-  s_.strCisloParcely = designation;
-  showInSlot<parcels::PForm>([&] { return new parcels::PForm(context(), designation); });
+  guarded([&] {
+    if (!opens(results::LinkTarget::Parcel) || !ExistujeParcela(designation, s_.sada1, dialogs_)) return;
+    s_.strCisloParcely = designation;
+    showInSlot<parcels::PForm>([&] { return new parcels::PForm(context(), designation); });
+  });
 }
 
 void ProgramNavigator::openParcelChoice(const std::vector<std::string>& designations) {
-  if (!opens(results::LinkTarget::Parcel) || designations.empty()) return;
-  // The parcel pick: the version dialog in its parcel mode.
-  std::string list;
-  for (const std::string& d : designations) list += (list.empty() ? "" : " ") + d;
-  VersionPick pick;
-  pick.intTypVerze = 0;
-  pick.loadParcels(list);
-  FrmVerze window(pick, s_);
-  window.exec();
-  if (!pick.strVybrHodn.empty()) openParcel(pick.strVybrHodn);
+  guarded([&] {
+    if (!opens(results::LinkTarget::Parcel) || designations.empty()) return;
+    // The parcel pick: the version dialog in its parcel mode.
+    std::string list;
+    for (const std::string& d : designations) list += (list.empty() ? "" : " ") + d;
+    VersionPick pick;
+    pick.intTypVerze = 0;
+    pick.loadParcels(list);
+    FrmVerze window(pick, s_);
+    window.exec();
+    if (!pick.strVybrHodn.empty()) openParcel(pick.strVybrHodn);
+  });
 }
 
 void ProgramNavigator::openParcelStatistics() {
-  if (!opens(results::LinkTarget::ParcelStats)) return;
-  // The one statistics window: an open one that shows the loaded territory
-  // and versions comes forward as it is, any other is built anew.
-  s_.okna.ZmenaKlice("psum", "");
-  auto* open = qobject_cast<results::ListWindow*>(shownSingle("psum"));
-  if (open && open->dataCurrent()) {
-    open->raise();
-    open->activateWindow();
-    return;
-  }
-  showParcelStatistics();
+  guarded([&] {
+    if (!opens(results::LinkTarget::ParcelStats)) return;
+    // The one statistics window: an open one that shows the loaded territory
+    // and versions comes forward as it is, any other is built anew.
+    s_.okna.ZmenaKlice("psum", "");
+    auto* open = qobject_cast<results::ListWindow*>(shownSingle("psum"));
+    if (open && open->dataCurrent()) {
+      open->raise();
+      open->activateWindow();
+      return;
+    }
+    showSingle("psum", new parcels::Psum(context()));
+  });
 }
 
 void ProgramNavigator::showParcelStatistics() {
@@ -109,42 +134,50 @@ void ProgramNavigator::showParcelStatistics() {
 // The owner list of a name or an RČ/IČO of the loaded territory in a new
 // window; nothing found: the check's message, no window.
 void ProgramNavigator::openOwners(int mode, const std::string& key) {
-  if (!opens(results::LinkTarget::Owner) || (mode != 1 && mode != 2)) return;
-  auto search = owners::checkedOwnerSearch(mode, key, data_, dialogs_);
-  if (!search) return;
-  showInSlot<owners::VlaForm>([&] { return new owners::VlaForm(context(), std::move(*search)); });
+  guarded([&] {
+    if (!opens(results::LinkTarget::Owner) || (mode != 1 && mode != 2)) return;
+    auto search = owners::checkedOwnerSearch(mode, key, data_, dialogs_);
+    if (!search) return;
+    showInSlot<owners::VlaForm>([&] { return new owners::VlaForm(context(), std::move(*search)); });
+  });
 }
 
 void ProgramNavigator::openBpejList(std::int32_t code) {
-  // A code from a cell is a code, also 0, 1 and 2: the list of that code
-  // with every numbering kind, building and land parcels.
-  const bpej_buildings::BpejSelection sel = bpej_buildings::BpejSelection::ofCode(code);
-  if (!opens(results::LinkTarget::Bpej) || !bpej_buildings::bpejPartsExist(s_.sada1, sel, dialogs_)) return;
-  s_.lngKodBPEJ = code;
-  showInSlot<bpej_buildings::BpejForm>([&] { return new bpej_buildings::BpejForm(context(), sel); });
+  guarded([&] {
+    // A code from a cell is a code, also 0, 1 and 2: the list of that code
+    // with every numbering kind, building and land parcels.
+    const bpej_buildings::BpejSelection sel = bpej_buildings::BpejSelection::ofCode(code);
+    if (!opens(results::LinkTarget::Bpej) || !bpej_buildings::bpejPartsExist(s_.sada1, sel, dialogs_)) return;
+    s_.lngKodBPEJ = code;
+    showInSlot<bpej_buildings::BpejForm>([&] { return new bpej_buildings::BpejForm(context(), sel); });
+  });
 }
 
 // The menu's owner list for a name: brought to the front when it holds
 // that search of the data loaded now, otherwise searched and shown anew
 // (nothing found: the message, and an open list stays as it is).
 void ProgramNavigator::showOwnersShared(const std::string& key) {
-  if (!opens(results::LinkTarget::Owner)) return;
-  if (auto* open = qobject_cast<owners::VlaForm*>(shownSingle("vlaform"));
-      open && open->dataCurrent() && open->vlaFormMode() == owners::kPodleJmena && open->str() == key) {
-    open->raise();
-    open->activateWindow();
-    return;
-  }
-  auto search = owners::checkedOwnerSearch(owners::kPodleJmena, key, data_, dialogs_);
-  if (!search) return;
-  showSingle("vlaform", new owners::VlaForm(context(), std::move(*search)));
+  guarded([&] {
+    if (!opens(results::LinkTarget::Owner)) return;
+    if (auto* open = qobject_cast<owners::VlaForm*>(shownSingle("vlaform"));
+        open && open->dataCurrent() && open->vlaFormMode() == owners::kPodleJmena && open->str() == key) {
+      open->raise();
+      open->activateWindow();
+      return;
+    }
+    auto search = owners::checkedOwnerSearch(owners::kPodleJmena, key, data_, dialogs_);
+    if (!search) return;
+    showSingle("vlaform", new owners::VlaForm(context(), std::move(*search)));
+  });
 }
 
 void ProgramNavigator::openLvComparison(std::int32_t lv) {
-  if (!twoVersionCheck(s_, dialogs_)) return;
-  if (!compare_lv::ExistujeLVvObouVerzich(lv, s_.sada1, s_.sada2, dialogs_)) return;
-  s_.lngCisloLV = lv;
-  showInSlot<compare_lv::FrmHorNkn>([&] { return new compare_lv::FrmHorNkn(context(), lv); });
+  guarded([&] {
+    if (!twoVersionCheck(s_, dialogs_)) return;
+    if (!compare_lv::ExistujeLVvObouVerzich(lv, s_.sada1, s_.sada2, dialogs_)) return;
+    s_.lngCisloLV = lv;
+    showInSlot<compare_lv::FrmHorNkn>([&] { return new compare_lv::FrmHorNkn(context(), lv); });
+  });
 }
 
 std::string ProgramNavigator::summaryKey(std::int32_t lv) const {
@@ -154,15 +187,17 @@ std::string ProgramNavigator::summaryKey(std::int32_t lv) const {
 // A double-click on an LV box: the open summary of the same LV (of the data
 // loaded now) comes to the front; otherwise the summary is shown anew.
 void ProgramNavigator::openLvSummary(std::int32_t lv) {
-  if (!opens(results::LinkTarget::LvSummary) || !store::ExistujeLV(lv, s_.sada1, dialogs_)) return;
-  s_.lngCisloLV = lv;
-  const bool changed = s_.okna.ZmenaKlice("frmuhrnlv", summaryKey(lv));
-  if (QWidget* open = shownSingle("frmuhrnlv"); open && !changed) {
-    open->raise();
-    open->activateWindow();
-    return;
-  }
-  showSingle("frmuhrnlv", new owners::FrmUhrnLV(context(), lv));
+  guarded([&] {
+    if (!opens(results::LinkTarget::LvSummary) || !store::ExistujeLV(lv, s_.sada1, dialogs_)) return;
+    s_.lngCisloLV = lv;
+    const bool changed = s_.okna.ZmenaKlice("frmuhrnlv", summaryKey(lv));
+    if (QWidget* open = shownSingle("frmuhrnlv"); open && !changed) {
+      open->raise();
+      open->activateWindow();
+      return;
+    }
+    showSingle("frmuhrnlv", new owners::FrmUhrnLV(context(), lv));
+  });
 }
 
 void ProgramNavigator::showLvSummary(std::int32_t lv) {
@@ -171,7 +206,9 @@ void ProgramNavigator::showLvSummary(std::int32_t lv) {
 }
 
 bool ProgramNavigator::makeTerritoryCurrent(std::int64_t territoryCode) {
-  return ui::makeTerritoryCurrent(s_, territoryCode, dialogs_, showStatus_);
+  bool current = false;
+  guarded([&] { current = ui::makeTerritoryCurrent(s_, territoryCode, dialogs_, showStatus_); });
+  return current;
 }
 
 }  // namespace velan::ui

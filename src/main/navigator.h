@@ -90,23 +90,47 @@ class ProgramNavigator : public results::Navigator {
   // a double-click on an LV number in another result window does; nullptr
   // when no slot is free (the user has been told).
   lv::NknForm* openLvInSlot(std::int32_t lv);
+  // The menu's one LV extract for an LV (already checked): the open one
+  // closes and the extract of this LV is shown ("Výpis LV" of both menus).
+  void showLvExtract(std::int32_t lv);
   // The one LV summary window for an LV (already checked), closed and shown
   // anew; the LV is remembered for the double-click openers.
   void showLvSummary(std::int32_t lv);
 
+  // Runs an opening of a window that a double-click (or a link box) asked
+  // for: an error while the window is checked, built or shown is reported
+  // through ChybaHlaseni with 400 and "Formulář je už zobrazen." (a window
+  // already shown gets that text, any other error "Chyba: " and its text),
+  // and the program goes on. False when it failed. Every opener of the
+  // Navigator interface runs under it.
+  bool guarded(const std::function<void()>& open);
+
   // A drill-down window (any result window with intFrmIndex) in the first
   // free window slot: `make` builds it only when a slot is free (else the
   // user has been told and nullptr comes back); it gets its slot number,
-  // frees the slot whenever it closes, and is shown.
+  // frees the slot whenever it closes, and is shown. A window that fails to
+  // open is reported (guarded) and frees its slot; nullptr comes back.
   template <class W, class Make>
   W* showInSlot(Make make) {
-    const int slot = s_.okna.DejSlotFormulare(dialogs_);
-    if (slot == 0) return nullptr;
-    W* w = make();
-    holdInSlot(s_.okna, slot, w);
-    w->intFrmIndex = slot;
-    w->show();
-    return w;
+    W* shown = nullptr;
+    guarded([&] {
+      const int slot = s_.okna.DejSlotFormulare(dialogs_);
+      if (slot == 0) return;
+      W* held = nullptr;
+      try {
+        W* w = make();
+        holdInSlot(s_.okna, slot, w);
+        held = w;
+        w->intFrmIndex = slot;
+        w->show();
+        shown = w;
+      } catch (...) {
+        s_.okna.release(slot);
+        if (held) held->close();
+        throw;
+      }
+    });
+    return shown;
   }
   // The one shared window of its kind under its registry name ("psum",
   // "pform" ...): the open one closes, the new one is registered (so that

@@ -469,11 +469,14 @@ void SectionRowWriter::sectionBCD(GridModel& g, int index, const store::LvSectio
     if (!pr.shows(i)) continue;
     L = rightEntry(g, L, d, i, src, pr.mark(i), pr.links(i), false);
   }
+  // A version without entries of the section has its "bez zápisu" row; one
+  // whose entries did not change keeps one empty row, so that an empty row
+  // stands before and after "-----".
   if (L == base && !entries) {
     g.setText(base + 1, 0, kBezZapisu);
     g.setRows(base + 2);
   } else if (L == base) {
-    g.setRows(base + 1);
+    g.setRows(base + 2);
   } else {
     g.setRows(L + 2);
   }

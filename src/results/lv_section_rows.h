@@ -55,7 +55,7 @@ struct SectionFlags {
 // change mark ("+", "-" or a blank, in its first cell); only version-1
 // records get link cells. A section of B1 to F that the version does not
 // have at all is one row "bez zápisu"; one whose records did not change
-// writes nothing.
+// writes one empty row in B1, C and D and nothing in the other sections.
 inline constexpr const char* kOddelovacVerzi = "-----";
 struct ComparisonPass {
   int number = 1;  // 1 or 2

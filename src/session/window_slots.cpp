@@ -1,5 +1,7 @@
 #include "session/window_slots.h"
 
+#include <new>
+
 namespace velan::ui {
 
 namespace {
@@ -18,7 +20,16 @@ int WindowSlots::DejSlotFormulare(platform::Dialogs& dialogs) {
   return 0;
 }
 
+void WindowSlots::refuseHeld(const void* owner) const {
+  if (!owner) return;
+  for (int i = 1; i <= kSlots; ++i)
+    if (intSlotyOken_[i] && objOknaSlotu_[i].owner == owner) throw FormularZobrazenError();
+  for (const auto& [name, held] : singles_)
+    if (held.owner == owner) throw FormularZobrazenError();
+}
+
 void WindowSlots::setWindow(int slot, Closer close, const void* owner) {
+  refuseHeld(owner);
   if (slot >= 1 && slot <= kSlots && intSlotyOken_[slot]) objOknaSlotu_[slot] = {std::move(close), owner};
 }
 
@@ -38,6 +49,7 @@ int WindowSlots::usedCount() const {
 }
 
 void WindowSlots::setSingle(const std::string& name, Closer close, const void* owner) {
+  refuseHeld(owner);
   singles_[name] = {std::move(close), owner};
 }
 
@@ -91,6 +103,21 @@ void ChybaHlaseni(platform::Dialogs& dialogs, int expected, const std::string& t
     dialogs.message(text);
   else
     dialogs.message("Chyba: " + std::to_string(errorNumber) + "\r\n" + description);
+}
+
+void ChybaHlaseni(platform::Dialogs& dialogs, int expected, const std::string& text, const std::exception_ptr& error) {
+  if (!error) return;
+  try {
+    std::rethrow_exception(error);
+  } catch (const FormularZobrazenError& e) {
+    ChybaHlaseni(dialogs, expected, text, kChybaFormularZobrazen, e.what());
+  } catch (const std::bad_alloc&) {
+    dialogs.message("Chyba: Pro otevření okna není dost paměti.");
+  } catch (const std::exception& e) {
+    dialogs.message(std::string("Chyba: ") + e.what());
+  } catch (...) {
+    dialogs.message("Chyba: neznámá chyba.");
+  }
 }
 
 }  // namespace velan::ui

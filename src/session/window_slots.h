@@ -14,8 +14,10 @@
 // is idempotent, so a window may simply release its slot in its close
 // handler.
 #include <array>
+#include <exception>
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -34,7 +36,9 @@ class WindowSlots {
   int DejSlotFormulare(platform::Dialogs& dialogs);
   // The window now held in a used slot. `owner` identifies the window (any
   // pointer), so that a late release of a window that is gone already does
-  // not free the slot of its successor.
+  // not free the slot of its successor. A window that is held already (in a
+  // slot or as a single window) is shown already: FormularZobrazenError,
+  // and nothing changes.
   void setWindow(int slot, Closer close, const void* owner = nullptr);
   // Frees a slot (a window's "Storno" or close box); 0 and free slots are
   // ignored, and so is a slot held by another owner than the one given.
@@ -42,7 +46,8 @@ class WindowSlots {
   bool used(int slot) const;
   int usedCount() const;
 
-  // Single windows: registered by their lower-case name while open.
+  // Single windows: registered by their lower-case name while open (a
+  // window held already: FormularZobrazenError, as setWindow).
   void setSingle(const std::string& name, Closer close, const void* owner = nullptr);
   void releaseSingle(const std::string& name, const void* owner = nullptr);
   bool singleOpen(const std::string& name) const;
@@ -70,19 +75,35 @@ class WindowSlots {
   std::array<Held, kSlots + 1> objOknaSlotu_{};
   std::map<std::string, Held> singles_;
   std::array<std::string, 11> strKliceOken_{};
+  // Throws FormularZobrazenError when `owner` (not null) is held.
+  void refuseHeld(const void* owner) const;
 };
 
 // Window names that ZrusFormulare closes, in its order.
 inline constexpr std::array<const char*, 9> kClosedOnTerritoryChoice = {
     "bpejform", "bpejformall", "frmsouppar", "frmuhrnlv", "nknform", "pform", "psum", "vlaform", "vlaformall"};
 
-// The message of a window that is already shown.
+// The message of a window that is already shown, and the number of that
+// error: the error every opener of a window expects.
 inline constexpr std::string_view kFormularZobrazen = "Formulář je už zobrazen.";
+inline constexpr int kChybaFormularZobrazen = 400;
+
+// The error of a window that is already shown: the registry raises it when
+// a window that it holds (in a slot or as a single window) is registered
+// again.
+struct FormularZobrazenError : std::runtime_error {
+  FormularZobrazenError() : std::runtime_error(std::string(kFormularZobrazen)) {}
+};
 
 // ChybaHlaseni: reports an error that occurred while a window was opened:
 // `text` when the error's number is the expected one, else "Chyba: " +
 // number + CR LF + description.
 void ChybaHlaseni(platform::Dialogs& dialogs, int expected, const std::string& text, int errorNumber,
                   const std::string& description);
+// The same for an exception caught while a window was opened: a window
+// already shown has the number kChybaFormularZobrazen; any other error has
+// no number and reads "Chyba: " + its text (lack of memory "Chyba: Pro
+// otevření okna není dost paměti.").
+void ChybaHlaseni(platform::Dialogs& dialogs, int expected, const std::string& text, const std::exception_ptr& error);
 
 }  // namespace velan::ui

@@ -33,23 +33,29 @@ std::vector<std::vector<std::string>> rowsOf(const platform::GridModel& g) {
 TEST(BpejStatistics, CodesInOrderWithCountsAreasAndTotal) {
   store::TableSet set;
   set.matTabBDP = bdp({{"00100", "120"}, {"987654", "7"}, {"", "50"}, {"00000", "3"}, {"00100", "45"},
-                       {"5x1", "2"}, {"2147483648000", "1"}, {"00200", "abc"}});
+                       {"5x1", "2"}, {"2147483648000", "1"}, {"00200", "abc"}, {"2147483647", "4"},
+                       {"2147483648", "6"}});
   platform::GridModel g(1, 4);
   results::LinkTargets links;
   links.bpej = true;
   const int n = fillBpejStatistics(g, countBpej(set), links);
-  EXPECT_EQ(n, 6);
+  EXPECT_EQ(n, 8);
   using R = std::vector<std::string>;
   EXPECT_EQ(rowsOf(g), (std::vector<R>{{"1", "00000", "1", "3"},
                                        {"2", "00100", "2", "165"},
                                        {"3", "00200", "1", "0"},
                                        {"4", "987654", "1", "7"},
-                                       {"5", "2147483648000", "1", "1"},
-                                       {"6", "5x1", "1", "2"},
-                                       {"7", "Celkem", "7", "178"}}));
+                                       {"5", "2147483647", "1", "4"},
+                                       {"6", "2147483648", "1", "6"},
+                                       {"7", "2147483648000", "1", "1"},
+                                       {"8", "5x1", "1", "2"},
+                                       {"9", "Celkem", "9", "188"}}));
+  // A link is a code that opens its list: a code of 32 bits, as a typed one.
   for (int r = 1; r <= 5; ++r) EXPECT_TRUE(g.isLink(r, 1)) << r;
-  EXPECT_FALSE(g.isLink(6, 1)) << "a code that is no number opens nothing";
+  EXPECT_FALSE(g.isLink(6, 1)) << "a code beyond 32 bits opens no list";
   EXPECT_FALSE(g.isLink(7, 1));
+  EXPECT_FALSE(g.isLink(8, 1)) << "a code that is no number opens nothing";
+  EXPECT_FALSE(g.isLink(9, 1));
   EXPECT_FALSE(g.isLink(2, 2));
 
   // Without the BPEJ target nothing is painted.

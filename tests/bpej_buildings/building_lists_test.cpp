@@ -167,7 +167,8 @@ TEST_F(Lists, UnitsWithTheirBuildingsOrderedByHouseAndUnit) {
   setUpGrid(soupJedConfig(1));
   const ListFill f = fillUnitList(grid, 1, sources());
   EXPECT_EQ(f.rows, 5);
-  // A building without a number cannot split the unit number: as stored.
+  // A building without a number: "bez čp/če", house 0 in the key; it cannot
+  // split the unit number, which shows as stored.
   EXPECT_EQ(row(1), (std::vector<std::string>{"7", "bez čp/če", "byt", "byt", "1/2", "43", "0000000000" "0000000000"}));
   EXPECT_EQ(row(2), (std::vector<std::string>{"5/2", "Lhota,č.p.", "byt", "byt", "1/2", "44", "0000000000" "0000000002"}));
   EXPECT_EQ(row(3), (std::vector<std::string>{"9/1", "Horní Lhota,č.e.9", "", "byt", "1/2", "42",

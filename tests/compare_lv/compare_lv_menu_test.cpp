@@ -1,7 +1,7 @@
 // "Časové horizonty" -> "Výpis LV" of the main window: the territory and
 // two-version checks, the LV number asked until it is a number, the three
-// existence messages (an LV of version 1 only opens its LV extract), one
-// comparison window of the menu; and the navigator's opening of a
+// existence messages (an LV of version 1 only shows the menu's one LV
+// extract), one comparison window of the menu; and the navigator's opening of a
 // comparison in a window slot.
 #include <gtest/gtest.h>
 
@@ -74,16 +74,29 @@ TEST(CompareLvMenu, VypisLvChecksBothVersionsAndKeepsOneWindow) {
   EXPECT_EQ(m.dialogs.shown()[1].title, kVyberLV);
   EXPECT_EQ(m.dialogs.shown()[2].text, kLvJenV2);
   EXPECT_TRUE(shown<FrmHorNkn>().empty());
-  // An LV of version 1 only: the message, then its LV extract.
+  // An LV of version 1 only: the message, then the menu's one LV extract,
+  // closed and shown anew each time; it takes no window slot.
+  for (int run = 0; run < 2; ++run) {
+    m.dialogs.clear();
+    m.dialogs.answerInput(only1);
+    m.dialogs.answerMessage(platform::MessageAnswer::Ok);
+    cmd->trigger();
+    EXPECT_EQ(m.dialogs.shown().back().text, kLvJenV1);
+    const auto extracts = shown<lv::NknForm>();
+    ASSERT_EQ(extracts.size(), 1u) << "run " << run;
+    EXPECT_EQ(extracts[0]->listVlast(), only1);
+    EXPECT_EQ(extracts[0]->intFrmIndex, 0);
+    EXPECT_EQ(s.okna.usedCount(), 0);
+    EXPECT_TRUE(s.okna.singleOpen("nknform"));
+  }
+  EXPECT_TRUE(shown<FrmHorNkn>().empty());
+  // It is the extract of "Listy vlastnictví" -> "Výpis LV" too.
   m.dialogs.clear();
-  m.dialogs.answerInput(only1);
-  m.dialogs.answerMessage(platform::MessageAnswer::Ok);
-  cmd->trigger();
-  EXPECT_EQ(m.dialogs.shown().back().text, kLvJenV1);
+  m.dialogs.answerInput(both1);
+  m.w.item("mnuNknLv")->trigger();
   const auto extracts = shown<lv::NknForm>();
   ASSERT_EQ(extracts.size(), 1u);
-  EXPECT_EQ(extracts[0]->listVlast(), only1);
-  EXPECT_TRUE(shown<FrmHorNkn>().empty());
+  EXPECT_EQ(extracts[0]->listVlast(), both1);
   // Two LVs of both versions one after another leave one window.
   for (const std::string& lv : {both1, both2}) {
     m.dialogs.clear();

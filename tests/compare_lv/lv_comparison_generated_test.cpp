@@ -134,22 +134,35 @@ class GeneratedComparison : public ::testing::Test {
 
 testing::TwoVersionStore* GeneratedComparison::w_ = nullptr;
 
+// Each grid of an unchanged LV: A and B "-----" alone; B1 to F "bez
+// zápisu" above and below "-----" when the LV has no entries there; B1, C
+// and D with entries an empty row above and below it, E and F "-----"
+// alone.
 TEST_F(GeneratedComparison, AVersionComparedWithItselfShowsNoChange) {
+  using Rows = std::vector<std::string>;
+  const std::string sep = "|" + std::string(results::kOddelovacVerzi);
+  const std::string none = std::string(results::kBezZapisu) + "|";
+  int unchangedRights = 0;
   for (int v : {1, 2}) {
     for (const std::string& lv : ix(v).lvNumbers) {
       const auto f = compare(lv, v, v);
       EXPECT_FALSE(hasChanges(f->c)) << "LV " << lv << " version " << v;
       for (int k = 1; k <= HorNkn::kSections; ++k) {
         const platform::GridModel& g = f->h.grid(k);
-        for (int r = 1; r < g.rows(); ++r)
-          for (int col = 0; col < g.cols(); ++col) {
-            const std::string& t = g.text(r, col);
-            ASSERT_TRUE(t.empty() || t == results::kOddelovacVerzi || t == results::kBezZapisu)
-                << "LV " << lv << " grid " << k << " row " << r << ": " << t;
-          }
+        Rows rows;
+        for (int r = 1; r < g.rows(); ++r) {
+          rows.push_back(g.text(r, 0) + "|" + g.text(r, 1));
+          for (int col = 2; col < g.cols(); ++col)
+            ASSERT_TRUE(g.text(r, col).empty()) << "LV " << lv << " grid " << k << " row " << r << ": " << g.text(r, col);
+        }
+        const bool rights = k >= 3 && k <= 5;
+        if (rows == Rows{none, sep, none} && k >= 3) continue;
+        EXPECT_EQ(rows, rights ? Rows({"|", sep, "|"}) : Rows{sep}) << "LV " << lv << " grid " << k;
+        unchangedRights += rights;
       }
     }
   }
+  EXPECT_GT(unchangedRights, 0);
 }
 
 TEST_F(GeneratedComparison, TwoRunsGiveTheSameGrids) {

@@ -6,7 +6,7 @@
 // territory box (also in a window that outlived the loaded territory);
 // "Soupis parcel v KÚ" through the filter dialog, "Informace o vybraných
 // parcelách" from a list file with its report, export and stale links, and
-// the territory check of the list commands.
+// the territory check of the list commands; the errors of a drill-down.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -185,6 +185,48 @@ TEST(ParcelMenu, LvWindowLinksOpenTheParcelWindowsAndRefuseWhenStale) {
   EXPECT_EQ(m.dialogs.messages()[0].text, results::kOknoJinehoKU);
   EXPECT_EQ(m.dialogs.messages()[1].text, results::kOknoJinehoKU);
   EXPECT_TRUE(m.shown<PForm>().empty());
+}
+
+// The drill-downs report what goes wrong while a window opens, as the menu
+// commands do, and a window that did not open leaves no slot taken: a
+// window shown already gets "Formulář je už zobrazen.", any other error
+// "Chyba: " and its text.
+TEST(ParcelMenu, DrillDownErrorsAreReportedAndFreeTheirSlots) {
+  velan::testing::testApplication();
+  MainWindow m;
+  m.loadTerritory();
+  ui::ProgramNavigator& nav = m.w.navigator();
+  const std::int32_t lv = std::stoi(m.g.facts("LV").at(0)[2]);
+  lv::NknForm* form = nav.openLvInSlot(lv);
+  ASSERT_TRUE(form);
+  ASSERT_EQ(m.session.okna.usedCount(), 1);
+
+  // The territory box of the LV window: the statistics need code lists
+  // that are gone now.
+  m.session.colCiselniky1 = store::CodeListCollection();
+  m.dialogs.clear();
+  form->katUzDoubleClicked();
+  ASSERT_EQ(m.dialogs.messages().size(), 1u);
+  EXPECT_EQ(m.dialogs.messages()[0].text, "Chyba: Číselník DRUPOZ neexistuje.");
+  EXPECT_TRUE(m.shown<Psum>().empty());
+
+  // A window that fails while it is built frees the slot it was given.
+  m.dialogs.clear();
+  EXPECT_EQ(nav.showInSlot<lv::NknForm>([]() -> lv::NknForm* { throw std::runtime_error("okno nelze sestavit"); }),
+            nullptr);
+  ASSERT_EQ(m.dialogs.messages().size(), 1u);
+  EXPECT_EQ(m.dialogs.messages()[0].text, "Chyba: okno nelze sestavit");
+  EXPECT_EQ(m.session.okna.usedCount(), 1);
+  // A window shown already: the message, its own slot kept, no second one.
+  m.dialogs.clear();
+  EXPECT_EQ(nav.showInSlot<lv::NknForm>([form] { return form; }), nullptr);
+  ASSERT_EQ(m.dialogs.messages().size(), 1u);
+  EXPECT_EQ(m.dialogs.messages()[0].text, "Formulář je už zobrazen.");
+  EXPECT_EQ(m.session.okna.usedCount(), 1);
+  EXPECT_EQ(form->intFrmIndex, 1);
+  EXPECT_EQ(m.shown<lv::NknForm>().size(), 1u);
+  // The next drill-down takes the freed slot.
+  EXPECT_EQ(nav.openLvInSlot(lv)->intFrmIndex, 2);
 }
 
 // Clicks item `k` of a frame of the filter dialog (unless k < 0), then OK

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <fstream>
+#include <new>
+#include <stdexcept>
 
 #include "session/territory_picker.h"
 #include "session/version_dialogs.h"
@@ -511,6 +514,44 @@ TEST(Slots, ErrorReport) {
   ASSERT_EQ(d.messages().size(), 2u);
   EXPECT_EQ(d.messages()[0].text, "Formulář je už zobrazen.");
   EXPECT_EQ(d.messages()[1].text, "Chyba: 91\r\nObject variable not set");
+
+  // Errors caught as exceptions: a window shown already is error 400, any
+  // other has no number.
+  const struct {
+    std::exception_ptr error;
+    const char* text;
+  } cases[] = {
+      {std::make_exception_ptr(FormularZobrazenError()), "Formulář je už zobrazen."},
+      {std::make_exception_ptr(std::runtime_error("Číselník DRUPOZ neexistuje.")), "Chyba: Číselník DRUPOZ neexistuje."},
+      {std::make_exception_ptr(std::bad_alloc()), "Chyba: Pro otevření okna není dost paměti."},
+      {std::make_exception_ptr(7), "Chyba: neznámá chyba."},
+  };
+  for (const auto& c : cases) {
+    d.clear();
+    ChybaHlaseni(d, kChybaFormularZobrazen, std::string(kFormularZobrazen), c.error);
+    ASSERT_EQ(d.messages().size(), 1u) << c.text;
+    EXPECT_EQ(d.messages()[0].text, c.text);
+  }
+}
+
+TEST(Slots, AWindowHeldAlreadyIsShownAlready) {
+  platform::FakeDialogs d;
+  WindowSlots s;
+  int a = 0, b = 0;
+  const int slot = s.DejSlotFormulare(d);
+  s.setWindow(slot, {}, &a);
+  s.setSingle("pform", {}, &b);
+  const int next = s.DejSlotFormulare(d);
+  EXPECT_THROW(s.setWindow(next, {}, &a), FormularZobrazenError);
+  EXPECT_THROW(s.setWindow(next, {}, &b), FormularZobrazenError);
+  EXPECT_THROW(s.setSingle("psum", {}, &a), FormularZobrazenError);
+  EXPECT_THROW(s.setSingle("pform", {}, &b), FormularZobrazenError);
+  EXPECT_FALSE(s.singleOpen("psum"));
+  // Nothing changed: the windows keep their places.
+  s.release(slot, &b);
+  EXPECT_TRUE(s.used(slot));
+  s.release(slot, &a);
+  EXPECT_FALSE(s.used(slot));
 }
 
 }  // namespace

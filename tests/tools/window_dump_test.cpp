@@ -182,6 +182,15 @@ TEST_F(WindowDump, ParcelWindowAndStatisticsOfTheTerritory) {
   EXPECT_TRUE(has("19\tCelkem\t124,3759\t144\t0\t\t\t\t") || has("19\tCelkem\t124.3759\t144\t0\t\t\t\t"));
   EXPECT_TRUE(has("5\tlesní pozemek\t42,0433\t42\t0\t\t\t\t") || has("5\tlesní pozemek\t42.0433\t42\t0\t\t\t\t"));
   EXPECT_EQ(run(program() + " --territory 789160 psum x=1").status, 1);
+
+  // The statistics of the store: the workbook's cells and the command's
+  // report, which is no message.
+  const fs::path out = dir_ / "StatistikaParcel.xlsx";
+  const DumpResult db = run(program() + " StatistikaParcel out=" + out.string());
+  ASSERT_EQ(db.status, 0);
+  EXPECT_EQ(db.lines[0], "C\tStatistika parcel v databázi");
+  EXPECT_EQ(db.lines.back(), "B\tZprava\tStatistika parcel 1 katastrálních území je uložena v souboru " +
+                                 out.string() + ".");
 }
 
 TEST_F(WindowDump, BpejStatisticsBuildingsAndUnitsOfTheRealFile) {
@@ -330,8 +339,19 @@ TEST_F(WindowDump, BpejListsOfTheTerritoryAndOfAllTerritoriesOfTheRealFile) {
   EXPECT_EQ(code.lines.back(), "4\t3\t20133\t\t\t");
   // Every KN part; no ZE parcel in the file.
   EXPECT_EQ(run(program() + " --territory 789160 bpejForm vyber=KN").lines.back(), "91\t90\t711021\t\t\t");
+  // A window that shows a message exits with 2, whatever the window.
   const DumpResult ze = run(program() + " --territory 789160 bpejForm vyber=ZE");
   EXPECT_EQ(ze.lines.back(), "M\tChyba výběru\tParcely ZE neexistují ");
+  EXPECT_EQ(ze.status, 2);
+  for (const char* args : {" bpejFormAll vyber=ZE", " bpejFormAll lngKodBPEJ=12345"}) {
+    const DumpResult empty = run(program() + args);
+    ASSERT_FALSE(empty.lines.empty()) << args;
+    EXPECT_EQ(empty.lines.back().rfind("M\tChyba výběru\t", 0), 0u) << empty.lines.back();
+    EXPECT_EQ(empty.status, 2) << args;
+  }
+  const DumpResult noCode = run(program() + " --territory 789160 bpejForm lngKodBPEJ=12345");
+  EXPECT_EQ(noCode.lines.back(), "M\tChyba výběru\tKód BPEJ neexistuje ");
+  EXPECT_EQ(noCode.status, 2);
   // All territories: no territory needed; the store's newest date.
   const DumpResult all = run(program() + " bpejFormAll lngKodBPEJ=83401");
   ASSERT_EQ(all.status, 0);

@@ -17,9 +17,11 @@
 //                                   a link cell begins with "@"
 //   M\t<title>\t<text>              each message shown
 // In texts "\" is "\\", a tab "\t", a line break "\n", a leading "@" "\@".
-// Exit status: 0 filled, 2 the window did not open (its M lines printed),
-// 1 usage error, unknown window or bad input (message on standard error).
+// Exit status: 0 filled without a message; 2 a message was shown, whatever
+// the window (it did not open, or opened with nothing found); 1 usage
+// error, unknown window or bad input (message on standard error).
 #include <QApplication>
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -149,7 +151,13 @@ int main(int argc, char** argv) {
     navigator.targets = ui::kOpenedTargets;
     results::WindowContext ctx{program.data(), dialogs, navigator, false};
     tools::DumpRun run{ctx, dialogs, a.inputs, out, &s};
-    return entry->dump(run);
+    const int status = entry->dump(run);
+    // A message box says that the window does not show what was asked.
+    const auto& shown = dialogs.shown();
+    const bool message = std::any_of(shown.begin(), shown.end(), [](const platform::FakeDialogs::Shown& d) {
+      return d.kind == platform::FakeDialogs::Kind::Message;
+    });
+    return status == 0 && message ? 2 : status;
   } catch (const UsageError& e) {
     std::cerr << e.what() << "\n" << kUsage << "\n";
     return 1;

@@ -10,7 +10,8 @@
 //   {"nknForm", true, {"lngCisloLV", "all"}, dumpNknForm},
 //
 // The function returns 0 when the window was filled, 2 when it did not open
-// (its messages are written), and throws UsageError for bad input.
+// (its messages are written), and throws UsageError for bad input. Any
+// message shown makes the exit status 2 (main.cpp), whatever it returned.
 #include <functional>
 #include <map>
 #include <ostream>

@@ -147,15 +147,17 @@ int dumpPsum(DumpRun& run) {
 
 // StatistikaParcel, the parcel statistics of the whole store: out=PATH
 // names the workbook written; its cells are printed read back, row by row,
-// as "B\t<cell>\t<text>".
+// as "B\t<cell>\t<text>", then the report of the command (where the
+// workbook lies, the territories left out) as "B\tZprava\t<text>". A
+// failure is its message.
 int dumpStatistikaParcel(DumpRun& run) {
   if (!run.inputs.count("out") || run.inputs.at("out").empty()) throw UsageError("StatistikaParcel potřebuje out=");
   const ui::Session& s = *run.session;
   const parcels::StatistikaParcelResult res = parcels::StatistikaParcel(
       {run.context.data.dataFolder(), run.inputs.at("out"), &s.matTabKU, &s.matOkresObec, &s.matOkresy,
        &s.colCiselniky1, &s.matTypyPrav});
-  run.dialogs.message(res.message);
   if (!res.ok) {
+    run.dialogs.message(res.message);
     run.out.messages(run.dialogs);
     return 2;
   }
@@ -166,6 +168,7 @@ int dumpStatistikaParcel(DumpRun& run) {
     for (std::size_t c = 0; c < back.rows[r].size(); ++c)
       if (!back.rows[r][c].text.empty())
         run.out.box(std::string(1, static_cast<char>('A' + c)) + std::to_string(r + 1), back.rows[r][c].text);
+  run.out.box("Zprava", res.message);
   run.out.messages(run.dialogs);
   return 0;
 }

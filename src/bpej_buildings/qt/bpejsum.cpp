@@ -1,5 +1,6 @@
 #include "bpej_buildings/qt/bpejsum.h"
 
+#include "bpej_buildings/bpej_lists.h"
 #include "bpej_buildings/frames.h"
 #include "platform/text.h"
 
@@ -25,9 +26,8 @@ Bpejsum::Bpejsum(results::WindowContext ctx) : ListWindow(ctx, statisticsConfig(
 }
 
 void Bpejsum::linkDoubleClicked(int row, int col) {
-  const std::string& code = grid().text(row, col);
-  if (col != 1 || !platform::isDigits(code) || code.size() > 9) return;
-  ctx_.navigator.openBpejList(std::stoi(code));
+  if (col != 1) return;
+  if (const auto code = typedBpejCode(grid().text(row, col))) ctx_.navigator.openBpejList(*code);
 }
 
 }  // namespace velan::bpej_buildings

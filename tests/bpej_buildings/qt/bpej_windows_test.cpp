@@ -1,6 +1,6 @@
 // The BPEJ parcel lists over a generated store as a user runs them: the
 // menu commands with their prompts, filter dialog and checks, "Nový výběr",
-// the drill-down from the statistics, the parcel links, a window that
+// the drill-down from the statistics (every code link opens), the parcel links, a window that
 // outlived a territory change; the list of all territories with its
 // territory switch and parcel links.
 #include <gtest/gtest.h>
@@ -17,6 +17,9 @@
 #include "program_store.h"
 #include "support/tool_testing.h"
 #include "results/qt/frm_vyb_par.h"
+#include "store/columns.h"
+#include "support/store_testing.h"
+#include "support/window_context_testing.h"
 
 namespace velan::bpej_buildings {
 namespace {
@@ -143,6 +146,33 @@ TEST(BpejWindows, ListsFromTheMenusWithPromptsChecksNewChoiceAndDrillDowns) {
   ASSERT_EQ(p.dialogs.shown().size(), 1u);
   EXPECT_EQ(p.dialogs.shown()[0].text, results::kOknoJinehoKU);
   EXPECT_EQ(drilled->header().katUz.substr(0, 6), ku);
+}
+
+// Every code painted as a link in the statistics opens its list: codes of
+// ten digits within 32 bits too; longer ones are no links.
+TEST(BpejWindows, StatisticsCodesThatAreLinksOpenTheirLists) {
+  velan::testing::testApplication();
+  store::TableSet set;
+  store::testing::Rows rows;
+  for (const char* code : {"00100", "2147483647", "2147483648", "123456789012345678"}) {
+    std::vector<std::string> r(store::col::BDP::kCount);
+    r[store::col::BDP::BPEJ_KOD] = code;
+    r[store::col::BDP::VYMERA] = "10";
+    rows.push_back(r);
+  }
+  set.matTabBDP = store::testing::makeTable(store::col::BDP::kCount - 1, rows);
+  velan::testing::TestData data;
+  data.set1 = &set;
+  platform::FakeDialogs dialogs;
+  velan::testing::RecordingNavigator nav;
+  nav.targets.bpej = true;
+  Bpejsum sum({data, dialogs, nav, false});
+  const platform::GridModel& g = sum.grid();
+  for (int r = 1; r < g.rows(); ++r) sum.gridDoubleClicked(r, 1);
+  EXPECT_EQ(nav.opened, (std::vector<std::string>{"bpej 100", "bpej 2147483647"}));
+  for (int r = 1; r < g.rows(); ++r)
+    EXPECT_EQ(g.isLink(r, 1), r <= 2) << g.text(r, 1);
+  EXPECT_TRUE(dialogs.shown().empty());
 }
 
 TEST(BpejWindows, AllTerritoriesWithoutATerritoryThenSwitchingFromTheList) {

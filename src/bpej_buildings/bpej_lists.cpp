@@ -84,13 +84,7 @@ BpejSelection BpejSelection::typed(std::int64_t n) {
   return ofCode(n);
 }
 
-std::optional<std::int32_t> typedBpejCode(std::string_view text) {
-  const std::string t = platform::trim(text);
-  if (t.empty() || t.size() > 10 || !platform::isDigits(t)) return std::nullopt;
-  const long long v = std::stoll(t);
-  if (v > INT32_MAX) return std::nullopt;
-  return static_cast<std::int32_t>(v);
-}
+std::optional<std::int32_t> typedBpejCode(std::string_view text) { return results::bpejCodeOf(text); }
 
 std::string bpejListCaption(const BpejSelection& sel, const results::ParcelFilter& filter, bool allTerritories) {
   const std::string all = allTerritories ? " ze všech KÚ" : "";

@@ -108,6 +108,24 @@ std::optional<LinkRequest> ownerRequest(int mode, std::string key) {
   return q;
 }
 
+std::optional<std::int32_t> bpejCodeOf(std::string_view text) {
+  const std::string t = platform::trim(text);
+  if (t.empty() || t.size() > 10 || !platform::isDigits(t)) return std::nullopt;
+  const long long v = std::stoll(t);
+  if (v > INT32_MAX) return std::nullopt;
+  return static_cast<std::int32_t>(v);
+}
+
+std::optional<LinkRequest> bpejRequest(std::string_view text) {
+  const auto code = bpejCodeOf(text);
+  if (!code) return std::nullopt;
+  LinkRequest q;
+  q.target = LinkTarget::Bpej;
+  q.mode = *code;
+  q.key = std::to_string(*code);
+  return q;
+}
+
 std::optional<LinkRequest> parcelRequest(const std::string& text) {
   std::vector<std::string> ws = parcelWords(text);
   if (ws.empty()) return std::nullopt;

@@ -10,8 +10,10 @@
 // off leaves its cell neutral, but the grid's current cell moves as if it
 // had been painted (markLink), so the column search starts where it always
 // does.
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/grid_model.h"
@@ -76,6 +78,12 @@ std::string withoutSlashes(std::string text);
 std::optional<LinkRequest> ownerRequest(int mode, std::string key);
 // One parcel, or a choice when the text names several.
 std::optional<LinkRequest> parcelRequest(const std::string& text);
+// The BPEJ code a cell or a typed answer names when its parcel list can take
+// it: plain digits (blanks around them allowed) that fit 32 bits. A longer
+// code is shown but opens nothing, so it is never painted as a link.
+std::optional<std::int32_t> bpejCodeOf(std::string_view text);
+// The parcels of the cell's BPEJ code; nothing when bpejCodeOf has none.
+std::optional<LinkRequest> bpejRequest(std::string_view text);
 
 // ---- cell painters ----
 // Each makes the painted cell the grid's current cell (column first, then

@@ -62,12 +62,7 @@ std::optional<LinkRequest> linkRequest(const platform::GridModel& grid, int inde
           q->key = t;
         }
       } else if (col == 2) {
-        if (const auto v = platform::toLong(text); v && platform::isNumeric(text)) {
-          q = LinkRequest{};
-          q->target = LinkTarget::Bpej;
-          q->mode = *v;
-          q->key = std::to_string(*v);
-        }
+        q = bpejRequest(text);
       }
       break;
     default: break;

@@ -774,7 +774,7 @@ void SectionRowWriter::sectionF(GridModel& g, const store::LvSections& s, const 
       markLink(g, r, 1, LinkTarget::Parcel, on);
     }
     g.setText(r, 2, pt.code);
-    markLink(g, r, 2, LinkTarget::Bpej, on);
+    if (bpejCodeOf(pt.code)) markLink(g, r, 2, LinkTarget::Bpej, on);
     g.setText(r, 3, pt.area);
     g.setText(r, 4, pt.parcelKey + pt.code);
   }

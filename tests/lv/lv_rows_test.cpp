@@ -290,10 +290,11 @@ TEST(LvRows, SoilPartsOfOneParcelAreGroupedAfterSorting) {
   t.s.flagF = 0;
   t.s.matDilyBPEJ = rowTable(8, {{"2", "", "", "", "50100", "10", "1"},
                                  {"2", "", "", "", "30100", "20", "2"},
-                                 {"2", "", "", "", "40100", "30", "1"}});
+                                 {"2", "", "", "", "40100", "30", "1"},
+                                 {"2", "", "", "", "9999999999", "5", "1"}});
   t.fill(7);
   const GridModel& g = t.x.grid(7);
-  ASSERT_EQ(g.rows(), 4);
+  ASSERT_EQ(g.rows(), 5);
   EXPECT_EQ(g.text(1, 1), "5/1");
   EXPECT_EQ(g.text(2, 1), "7");
   EXPECT_EQ(g.text(2, 2), "40100");
@@ -302,6 +303,11 @@ TEST(LvRows, SoilPartsOfOneParcelAreGroupedAfterSorting) {
   EXPECT_TRUE(g.isLink(2, 1));
   EXPECT_FALSE(g.isLink(3, 1));
   EXPECT_TRUE(g.isLink(3, 2));
+  // A code beyond 32 bits opens no list, so it is no link and asks for none.
+  EXPECT_EQ(g.text(4, 2), "9999999999");
+  EXPECT_FALSE(g.isLink(4, 2));
+  EXPECT_FALSE(linkRequest(g, 7, 4, 2, LinkTargets::all()));
+  EXPECT_EQ(linkRequest(g, 7, 3, 2, LinkTargets::all())->mode, 50100);
   EXPECT_EQ(g.colAlignment(3), platform::HAlign::Right);
 }
 

@@ -104,6 +104,10 @@ class VfkError : public std::runtime_error {
   std::string title_;
 };
 
+// Throws VfkError: the title of a file error (kFileErrorTitle), the message,
+// and the line that the import cannot go on.
+[[noreturn]] void failVfk(const std::string& message);
+
 class VfkData;
 
 // One known block of the file. Records are numbered from 0 in file order.
@@ -241,6 +245,9 @@ class VfkData {
   // Maps the pages of a range of the file in one call (a hint).
   void holdPages(std::uint64_t from, std::uint64_t to) const;
 
+  // The bytes of the input (import/vfk_file.h).
+  struct Source;
+
  private:
   friend class VfkReader;
   friend class VfkBlock;
@@ -248,7 +255,8 @@ class VfkData {
                                               const VfkReadOptions&);
   friend std::unique_ptr<VfkData> readVfkBytes(std::string, std::string_view, Progress&, Protocol&,
                                                const VfkReadOptions&);
-  struct Source;
+  // The top bit of a record's line offset: the line lies in side_.
+  static constexpr std::uint64_t kSideBit = std::uint64_t{1} << 63;
   std::string_view text(std::uint64_t offset, std::uint32_t length) const;
 
   std::unique_ptr<Source> source_;

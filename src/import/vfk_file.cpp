@@ -1,12 +1,12 @@
 #include "import/vfk_file.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
+
+#include "platform/files.h"
 
 namespace velan::import {
 
@@ -39,31 +39,6 @@ std::string notRegularFile(const std::filesystem::path& path, mode_t mode) {
 
 }  // namespace
 
-VfkData::Source::~Source() {
-  if (map) munmap(map, size);
-}
-
-void VfkData::Source::populate(std::size_t from, std::size_t to) const {
-#ifdef MADV_POPULATE_READ
-  if (!map) return;
-  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-  from = from / page * page;
-  to = std::min(to, size);
-  if (to > from) madvise(static_cast<char*>(map) + from, to - from, MADV_POPULATE_READ);
-#else
-  (void)from;
-  (void)to;
-#endif
-}
-
-void VfkData::Source::release(std::size_t from, std::size_t to) const {
-  if (!map) return;
-  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-  from = (from + page - 1) / page * page;
-  to = std::min(to, size) / page * page;
-  if (to > from) madvise(static_cast<char*>(map) + from, to - from, MADV_DONTNEED);
-}
-
 std::string vfkFileProblem(const std::filesystem::path& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return openFailure(path, errno);
@@ -85,18 +60,11 @@ std::unique_ptr<VfkData::Source> mapVfkFile(const std::filesystem::path& path) {
     ::close(fd);
     failVfk(notRegularFile(path, st.st_mode));
   }
-  const auto size = static_cast<std::size_t>(st.st_size);
-  if (size > 0) {
-    void* m = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-    if (m == MAP_FAILED) {
-      ::close(fd);
-      failVfk("Soubor " + path.string() + " nelze číst.");
-    }
-    madvise(m, size, MADV_SEQUENTIAL);
-    source->map = m;
-    source->size = size;
+  try {
+    source->mapped = std::make_unique<platform::MappedFile>(fd, path, platform::MappedFile::Pages::AsRead);
+  } catch (const platform::FileError&) {
+    failVfk("Soubor " + path.string() + " nelze číst.");
   }
-  ::close(fd);
   return source;
 }
 

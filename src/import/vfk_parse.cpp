@@ -560,7 +560,13 @@ namespace {
 std::unique_ptr<VfkData> readWith(std::unique_ptr<VfkData> d, Progress& progress, Protocol& protocol,
                                   const VfkReadOptions& options) {
   VfkReader reader(*d, progress, protocol, options);
-  reader.run();
+  try {
+    reader.run();
+  } catch (...) {
+    d->checkUnchanged();  // what was read of a changed file is no fault of the file
+    throw;
+  }
+  d->checkUnchanged();
   return d;
 }
 }  // namespace

@@ -67,6 +67,11 @@ void VfkData::holdPages(std::uint64_t from, std::uint64_t to) const {
   if (source_ && from < to) source_->populate(static_cast<std::size_t>(from), static_cast<std::size_t>(to));
 }
 
+void VfkData::checkUnchanged() const {
+  if (source_ && !source_->unchanged())
+    failVfk("Soubor " + source_->mapped->path().string() + " se během importu změnil nebo přestal být dostupný.");
+}
+
 void VfkData::writeCodeListFile(const std::filesystem::path& folder) const {
   platform::writeFileAtomic(folder / "cisel1.dat", codeList_);
 }

@@ -24,9 +24,10 @@
 //    code page 1250 and ISO 8859-2 files through a byte table. Pages of the
 //    mapped file that were read are given back to the system as the reading
 //    goes on and again after it; they come back from the file when a field
-//    is asked for. (A mapped file that another program shortens while the
-//    import runs cannot be read on; the import reads the file the user chose
-//    and nothing else writes it meanwhile.)
+//    is asked for. A file that shrinks, goes away or is changed meanwhile is
+//    a read error (checkUnchanged()), never a crash: its lost pages read as
+//    zeros, and whoever reads records checks the file before anything read
+//    is kept or reported.
 //
 // Stored form of a field (what a table block of the store keeps, and what
 // field() returns): a numeric field as the run of numeric characters (digits,
@@ -244,6 +245,13 @@ class VfkData {
   void releasePages(std::uint64_t from, std::uint64_t to) const;
   // Maps the pages of a range of the file in one call (a hint).
   void holdPages(std::uint64_t from, std::uint64_t to) const;
+
+  // Throws VfkError ("Soubor … se během importu změnil nebo přestal být
+  // dostupný.") when the file shrank, went away or was changed since it was
+  // mapped: records read from it are then not the file's. Checked at the
+  // end of the reading, before any error of the reading is reported, and
+  // after every read of records afterwards (vfk_source.h).
+  void checkUnchanged() const;
 
   // The bytes of the input (import/vfk_file.h).
   struct Source;

@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +30,14 @@ struct TempFile {
 };
 
 const std::size_t kPage = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+
+// The end of a process by SIGBUS: killed by the signal, or (under a
+// sanitizer, whose handler this one hands the signal on to) exited with
+// the sanitizer's report.
+bool endedBySigbus(int status) {
+  if (WIFSIGNALED(status)) return WTERMSIG(status) == SIGBUS;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 1;
+}
 
 std::size_t countX(std::string_view bytes) { return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), 'x')); }
 
@@ -88,7 +97,7 @@ TEST(MappedFileDeathTest, ASigbusThatIsNoLostPageOfAMappedFileStillEndsTheProces
   TempFile f;
   f.put(std::string(kPage * 2, 'x'));
   const MappedFile guarded(f.path);  // the handler is in place
-  EXPECT_EXIT(::raise(SIGBUS), ::testing::KilledBySignal(SIGBUS), "");
+  EXPECT_EXIT(::raise(SIGBUS), endedBySigbus, "");
   // A mapping of its own, not a MappedFile: its lost page is not caught.
   EXPECT_EXIT(
       {
@@ -97,5 +106,5 @@ TEST(MappedFileDeathTest, ASigbusThatIsNoLostPageOfAMappedFileStillEndsTheProces
         if (::ftruncate(::open(f.path.c_str(), O_WRONLY), 0) != 0) ::_exit(3);
         ::_exit(p[kPage] == 'x' ? 4 : 5);
       },
-      ::testing::KilledBySignal(SIGBUS), "");
+      endedBySigbus, "");
 }

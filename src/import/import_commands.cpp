@@ -110,26 +110,28 @@ class Run {
       return go;
     };
     auto data = readVfkFile(file, env_.progress, protocol, options);
-    // Territory codes become folder and file names: only plain codes pass.
-    const VfkBlock& katuze = data->block(block::KATUZE);
-    for (std::size_t r = 0; r < katuze.size(); ++r) {
-      const std::string code = katuze.field(r, 0);
-      if (!validTerritoryCode(code))
-        throw ImportFailure("Soubor .VFK obsahuje katastrální území s chybným kódem \"" + code +
-                            "\" (řádek " + std::to_string(katuze.lineNumber(r)) +
-                            ").\r\nKód katastrálního území musí mít nejvýše šest číslic.");
-    }
-    makeFolder(work);
-    data->writeCodeListFile(work);
-    for (int n = store::table_no::TYPRAV; n <= store::table_no::OKRESY; ++n) {
-      const fs::path path = store::commonTablePath(work, n);
-      makeFolder(path.parent_path());
-      store::writeTableFile(path, data->block(n).table());
-    }
-    phaseDone("fáze 1 (čtení souboru)");
-
+    // What fails while the file's records are read is first a file that
+    // changed meanwhile (VfkData::checkUnchanged()).
     std::vector<TerritoryChoice> choices;
-    {
+    try {
+      // Territory codes become folder and file names: only plain codes pass.
+      const VfkBlock& katuze = data->block(block::KATUZE);
+      for (std::size_t r = 0; r < katuze.size(); ++r) {
+        const std::string code = katuze.field(r, 0);
+        if (!validTerritoryCode(code))
+          throw ImportFailure("Soubor .VFK obsahuje katastrální území s chybným kódem \"" + code +
+                              "\" (řádek " + std::to_string(katuze.lineNumber(r)) +
+                              ").\r\nKód katastrálního území musí mít nejvýše šest číslic.");
+      }
+      makeFolder(work);
+      data->writeCodeListFile(work);
+      for (int n = store::table_no::TYPRAV; n <= store::table_no::OKRESY; ++n) {
+        const fs::path path = store::commonTablePath(work, n);
+        makeFolder(path.parent_path());
+        store::writeTableFile(path, data->block(n).table());
+      }
+      phaseDone("fáze 1 (čtení souboru)");
+
       TerritorySplit split(*data, env_.progress, protocol);
       std::vector<std::string> codes;
       for (const Territory& t : split.territories()) codes.push_back(t.codeText);
@@ -140,6 +142,10 @@ class Run {
 
       SplitSource source(*data, split);
       UlozData(source, {work, version_, choices}, protocol, &env_.progress);
+      data->checkUnchanged();
+    } catch (...) {
+      data->checkUnchanged();
+      throw;
     }
     data.reset();  // the file's records are not needed any more
     for (const TerritoryChoice& c : choices)

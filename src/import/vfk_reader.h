@@ -24,9 +24,10 @@
 //    code page 1250 and ISO 8859-2 files through a byte table. Pages of the
 //    mapped file that were read are given back to the system as the reading
 //    goes on and again after it; they come back from the file when a field
-//    is asked for. (A mapped file that another program shortens while the
-//    import runs cannot be read on; the import reads the file the user chose
-//    and nothing else writes it meanwhile.)
+//    is asked for. A file that shrinks, goes away or is changed meanwhile is
+//    a read error (checkUnchanged()), never a crash: its lost pages read as
+//    zeros, and whoever reads records checks the file before anything read
+//    is kept or reported.
 //
 // Stored form of a field (what a table block of the store keeps, and what
 // field() returns): a numeric field as the run of numeric characters (digits,
@@ -103,6 +104,10 @@ class VfkError : public std::runtime_error {
  private:
   std::string title_;
 };
+
+// Throws VfkError: the title of a file error (kFileErrorTitle), the message,
+// and the line that the import cannot go on.
+[[noreturn]] void failVfk(const std::string& message);
 
 class VfkData;
 
@@ -241,6 +246,16 @@ class VfkData {
   // Maps the pages of a range of the file in one call (a hint).
   void holdPages(std::uint64_t from, std::uint64_t to) const;
 
+  // Throws VfkError ("Soubor … se během importu změnil nebo přestal být
+  // dostupný.") when the file shrank, went away or was changed since it was
+  // mapped: records read from it are then not the file's. Checked at the
+  // end of the reading, before any error of the reading is reported, and
+  // after every read of records afterwards (vfk_source.h).
+  void checkUnchanged() const;
+
+  // The bytes of the input (import/vfk_file.h).
+  struct Source;
+
  private:
   friend class VfkReader;
   friend class VfkBlock;
@@ -248,7 +263,8 @@ class VfkData {
                                               const VfkReadOptions&);
   friend std::unique_ptr<VfkData> readVfkBytes(std::string, std::string_view, Progress&, Protocol&,
                                                const VfkReadOptions&);
-  struct Source;
+  // The top bit of a record's line offset: the line lies in side_.
+  static constexpr std::uint64_t kSideBit = std::uint64_t{1} << 63;
   std::string_view text(std::uint64_t offset, std::uint32_t length) const;
 
   std::unique_ptr<Source> source_;

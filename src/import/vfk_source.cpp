@@ -70,6 +70,7 @@ PartRecords SplitSource::cut(int table, const std::vector<std::uint32_t>& record
   }
   // The file's pages that were read come back from the file when needed.
   b.releaseRecords(own);
+  data_.checkUnchanged();
   std::weak_ptr<Pool> pool = pool_;
   p.buffer = std::shared_ptr<const PartBuffer>(buffer.release(), [pool, table](const PartBuffer* used) {
     auto* mine = const_cast<PartBuffer*>(used);

@@ -3,7 +3,8 @@
 // their territory split) as the version writer reads them. A territory's
 // part of a block is cut out of the file when the writer asks for it and is
 // dropped with the part, so only one territory's records are held at a time
-// beside the file itself.
+// beside the file itself. A part read from a file that changed meanwhile
+// throws VfkError (VfkData::checkUnchanged()).
 #include <array>
 #include <memory>
 #include <mutex>

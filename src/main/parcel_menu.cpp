@@ -75,8 +75,10 @@ void wireParcelListCommands(FrmKatastr& w) {
 
   // "Informace o vybraných parcelách (zadaných v souboru typu XLS nebo
   // TXT)": the list file, its entries matched to the loaded parcels, then
-  // the listed parcels' window anew. A file that gives no entry is reported
-  // and the open window stays.
+  // the listed parcels' window anew. A file that gives no entry, or too
+  // many, is reported and the open window stays. Entries that are no parcel
+  // numbers and entries that name no parcel are told in one message before
+  // the window opens (also when nothing matched).
   w.setCommand("ParXls", [&w] {
     Session& s = w.session();
     platform::Dialogs& dialogs = w.dialogs();
@@ -93,7 +95,7 @@ void wireParcelListCommands(FrmKatastr& w) {
       }
       match = parcels::matchParcelList(read.entries, s.sada1);
     }
-    if (match.skipped) dialogs.message(parcels::skippedMessage(match.skipped));
+    if (const std::string said = parcels::listMessage(match); !said.empty()) dialogs.message(said);
     w.navigator().showSingle("frmparxls", new parcels::FrmParXls(w.navigator().context(), match.lngParcelyXls));
   });
 

@@ -1,5 +1,9 @@
 #include "parcels/parcel_list_file.h"
 
+#include <algorithm>
+#include <unordered_set>
+
+#include "platform/text.h"
 #include "platform/workbook.h"
 #include "store/parcel_lookup.h"
 
@@ -11,44 +15,87 @@ std::string missingOrEmpty(const std::filesystem::path& file) {
   return "Soubor " + file.string() + " neexistuje nebo je prazdny.";
 }
 
+std::string tooManyEntries(const std::filesystem::path& file) {
+  return "Seznam v souboru " + file.string() + " má více než 26 920 různých položek.\r\n"
+         "Zpracovat lze nejvýše 26 920 položek; rozdělte seznam na menší části.";
+}
+
+// An over-long entry cut to its start (at a letter) and marked.
+std::string cutEntry(std::string entry) {
+  std::size_t end = std::min(kMaxEntryBytes, entry.size());
+  while (end > 0 && (static_cast<unsigned char>(entry[end]) & 0xC0) == 0x80) --end;
+  entry.resize(end);
+  return entry + "…";
+}
+
 }  // namespace
 
 ParcelListEntries readParcelListFile(const std::filesystem::path& file) {
+  static_assert(kMaxListEntries == 26920, "the message names the limit");
   ParcelListEntries out;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) {
     out.message = missingOrEmpty(file);
     return out;
   }
-  platform::ColumnRead read = platform::readFirstColumn(file);
+  std::unordered_set<std::string> seen;
+  bool any = false, tooMany = false;
+  const platform::ColumnRead read = platform::scanFirstColumn(file, [&](const platform::ColumnValue& v) {
+    if (v.kind != platform::WorkbookKind::Text) {
+      // Column A from row 2 down to the first empty cell.
+      if (v.row == 0) return true;
+      if (v.text.empty()) return false;
+    }
+    any = true;
+    std::string entry = platform::trim(v.text);
+    if (entry.empty()) return true;
+    if (v.cut || entry.size() > kMaxEntryBytes) entry = cutEntry(std::move(entry));
+    if (!seen.insert(entry).second) return true;
+    if (out.entries.size() == static_cast<std::size_t>(kMaxListEntries)) {
+      tooMany = true;
+      return false;
+    }
+    out.entries.push_back(std::move(entry));
+    return true;
+  });
   if (!read.ok) {
     out.message = read.error;
-    return out;
-  }
-  if (read.kind == platform::WorkbookKind::Text) {
-    out.entries = std::move(read.values);
-  } else {
-    // Column A from row 2 down to the first empty cell.
-    for (std::size_t r = 1; r < read.values.size() && !read.values[r].empty(); ++r)
-      out.entries.push_back(std::move(read.values[r]));
-  }
-  if (out.entries.empty()) {
+  } else if (tooMany) {
+    out.message = tooManyEntries(file);
+  } else if (!any) {
     out.message = missingOrEmpty(file);
+  } else {
+    out.ok = true;
     return out;
   }
-  out.ok = true;
+  out.entries.clear();
   return out;
 }
 
 ParcelListMatch matchParcelList(const std::vector<std::string>& entries, const store::TableSet& set) {
   ParcelListMatch m;
-  m.lngParcelyXls = store::HledejParcely(entries, set, &m.skipped);
+  m.lngParcelyXls = store::HledejParcely(entries, set, &m.skipped, &m.unmatched);
   return m;
 }
 
 std::string skippedMessage(int skipped) {
   if (skipped <= 0) return {};
   return "Položky seznamu, které nejsou čísly parcel, byly vynechány (" + std::to_string(skipped) + ").";
+}
+
+std::string unmatchedMessage(const std::vector<std::string>& unmatched) {
+  if (unmatched.empty()) return {};
+  std::string text = "Položky seznamu, které neoznačují žádnou parcelu KÚ, byly vynechány (" +
+                     std::to_string(unmatched.size()) + "): ";
+  for (std::size_t i = 0; i < unmatched.size() && i < 5; ++i) text += (i ? ", " : "") + unmatched[i];
+  if (unmatched.size() > 5) text += ", …";
+  return text;
+}
+
+std::string listMessage(const ParcelListMatch& match) {
+  const std::string skipped = skippedMessage(match.skipped), unmatched = unmatchedMessage(match.unmatched);
+  if (skipped.empty() || unmatched.empty()) return skipped + unmatched;
+  return skipped + "\r\n" + unmatched;
 }
 
 }  // namespace velan::parcels

@@ -163,34 +163,6 @@ void moveFile(const fs::path& from, const fs::path& to) {
   fs::remove(from, ec);
 }
 
-MappedFile::MappedFile(const fs::path& p) {
-  const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw FileError("Soubor " + p.string() + " nelze otevřít.");
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    throw FileError("Soubor " + p.string() + " nelze přečíst.");
-  }
-  size_ = static_cast<std::size_t>(st.st_size);
-  if (size_ > 0) {
-    void* m = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
-    if (m == MAP_FAILED) {
-      ::close(fd);
-      throw FileError("Soubor " + p.string() + " nelze přečíst.");
-    }
-    data_ = m;
-#ifdef MADV_POPULATE_READ
-    // The whole file is read: its pages are mapped in one call.
-    ::madvise(data_, size_, MADV_POPULATE_READ);
-#endif
-  }
-  ::close(fd);
-}
-
-MappedFile::~MappedFile() {
-  if (data_) ::munmap(data_, size_);
-}
-
 void prefaultMemory(void* p, std::size_t bytes) {
 #ifdef MADV_POPULATE_WRITE
   const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));

@@ -60,22 +60,6 @@ void syncFileSystem(const fs::path& anyPath);
 using SyncObserver = void (*)(const fs::path&);
 SyncObserver setSyncObserver(SyncObserver observer);
 
-// A file's bytes mapped read-only into memory: large files are read without
-// copying them. Pages come from the system's file cache as they are read.
-class MappedFile {
- public:
-  // Throws FileError (Czech) when the file is missing or cannot be read.
-  explicit MappedFile(const fs::path& p);
-  ~MappedFile();
-  MappedFile(const MappedFile&) = delete;
-  MappedFile& operator=(const MappedFile&) = delete;
-  std::string_view bytes() const { return {static_cast<const char*>(data_), size_}; }
-
- private:
-  void* data_ = nullptr;
-  std::size_t size_ = 0;
-};
-
 // Maps the pages of a memory range that is about to be written in one call,
 // instead of one page fault at a time (a hint; nothing happens where the
 // system cannot do it).

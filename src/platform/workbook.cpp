@@ -15,6 +15,7 @@
 
 #include "platform/files.h"
 #include "platform/text.h"
+#include "platform/text_column.h"
 #include "platform/xlsx_reader.h"
 
 namespace velan::platform {
@@ -169,7 +170,7 @@ std::string numberText(double v) {
 
 namespace {
 
-ColumnRead readXls(const std::filesystem::path& file) {
+ColumnRead scanXls(const std::filesystem::path& file, const std::function<bool(const ColumnValue&)>& take) {
   ColumnRead res;
   res.kind = WorkbookKind::Xls;
   const void* handle = nullptr;
@@ -182,47 +183,31 @@ ColumnRead readXls(const std::filesystem::path& file) {
     res.error = unreadableWorkbook(file);
     return res;
   }
-  res.values.resize(rows);
-  for (unsigned int r = 0; r < rows && cols > 0; ++r) {
+  std::string text;
+  for (unsigned int r = 0; r < rows; ++r) {
+    text.clear();
     FreeXL_CellValue v;
-    if (freexl_get_cell_value(handle, r, 0, &v) != FREEXL_OK) continue;
-    switch (v.type) {
-      case FREEXL_CELL_INT: res.values[r] = std::to_string(v.value.int_value); break;
-      case FREEXL_CELL_DOUBLE: res.values[r] = numberText(v.value.double_value); break;
-      case FREEXL_CELL_TEXT:
-      case FREEXL_CELL_SST_TEXT:
-      case FREEXL_CELL_DATE:
-      case FREEXL_CELL_DATETIME:
-      case FREEXL_CELL_TIME:
-        if (v.value.text_value) res.values[r] = v.value.text_value;
-        break;
-      default: break;
+    if (cols > 0 && freexl_get_cell_value(handle, r, 0, &v) == FREEXL_OK) {
+      switch (v.type) {
+        case FREEXL_CELL_INT: text = std::to_string(v.value.int_value); break;
+        case FREEXL_CELL_DOUBLE: text = numberText(v.value.double_value); break;
+        case FREEXL_CELL_TEXT:
+        case FREEXL_CELL_SST_TEXT:
+        case FREEXL_CELL_DATE:
+        case FREEXL_CELL_DATETIME:
+        case FREEXL_CELL_TIME:
+          if (v.value.text_value) text = v.value.text_value;
+          break;
+        default: break;
+      }
     }
+    if (!take({WorkbookKind::Xls, r, text, false})) break;
   }
   freexl_close(handle);
   res.ok = true;
   return res;
 }
 
-ColumnRead readText(std::string bytes) {
-  ColumnRead res;
-  res.kind = WorkbookKind::Text;
-  std::string_view b(bytes);
-  bool utf8 = false;
-  if (b.size() >= 3 && b.substr(0, 3) == "\xEF\xBB\xBF") {
-    b.remove_prefix(3);
-    utf8 = true;
-  } else {
-    utf8 = isValidUtf8(b) && std::any_of(b.begin(), b.end(), [](char c) { return c & 0x80; });
-  }
-  res.values = splitLines(utf8 ? std::string(b) : cp1250ToUtf8(b));
-  res.ok = true;
-  return res;
-}
-
-}  // namespace
-
-namespace {
 // The bytes of a file; nullopt with the message when it cannot be read.
 std::optional<std::string> fileBytes(const std::filesystem::path& file, std::string& error) {
   try {
@@ -232,18 +217,50 @@ std::optional<std::string> fileBytes(const std::filesystem::path& file, std::str
     return std::nullopt;
   }
 }
+
+// The first bytes of a file, enough to tell its kind.
+std::optional<std::string> firstBytes(const std::filesystem::path& file, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  std::string head(8, '\0');
+  if (in) in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  if (!in && !in.eof()) {
+    error = "Soubor " + file.string() + " nelze přečíst.";
+    return std::nullopt;
+  }
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  return head;
+}
+
 }  // namespace
 
-ColumnRead readFirstColumn(const std::filesystem::path& file, const WorkbookLimits& limits) {
+ColumnRead scanFirstColumn(const std::filesystem::path& file, const std::function<bool(const ColumnValue&)>& take,
+                           const WorkbookLimits& limits) {
   ColumnRead res;
-  std::optional<std::string> bytes = fileBytes(file, res.error);
-  if (!bytes) return res;
-  switch (detectWorkbookKind(*bytes)) {
-    case WorkbookKind::Xls: return readXls(file);
-    case WorkbookKind::Xlsx: return readXlsxColumn(*bytes, file, limits);
+  const std::optional<std::string> head = firstBytes(file, res.error);
+  if (!head) return res;
+  switch (detectWorkbookKind(*head)) {
+    case WorkbookKind::Xls: return scanXls(file, take);
+    case WorkbookKind::Xlsx: {
+      const std::optional<std::string> bytes = fileBytes(file, res.error);
+      if (!bytes) return res;
+      return scanXlsxColumn(*bytes, file, take, limits);
+    }
     case WorkbookKind::Text: break;
   }
-  return readText(std::move(*bytes));
+  return scanTextColumn(file, take);
+}
+
+ColumnRead readFirstColumn(const std::filesystem::path& file, const WorkbookLimits& limits) {
+  std::vector<std::string> values;
+  ColumnRead res = scanFirstColumn(
+      file,
+      [&](const ColumnValue& v) {
+        values.emplace_back(v.text);
+        return true;
+      },
+      limits);
+  if (res.ok) res.values = std::move(values);
+  return res;
 }
 
 SheetRead readSheet(const std::filesystem::path& file, const WorkbookLimits& limits) {

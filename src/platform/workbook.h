@@ -6,6 +6,7 @@
 // recognised by its content.
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -60,8 +61,9 @@ struct ColumnRead {
   bool ok = false;
   WorkbookKind kind = WorkbookKind::Text;
   // Workbooks: the cells of column A from row 1 to the sheet's last row, as
-  // text (numbers as their digits, empty cells empty). Text files: the lines,
-  // converted from code page 1250 unless the file is UTF-8.
+  // text (numbers as their digits, empty cells empty). Text files: the lines
+  // (ended by CR, LF or CR LF), converted from code page 1250 unless the
+  // file is UTF-8.
   std::vector<std::string> values;
   std::string error;  // Czech, names the file
 };
@@ -74,6 +76,23 @@ struct WorkbookLimits {
 };
 
 ColumnRead readFirstColumn(const std::filesystem::path& file, const WorkbookLimits& limits = {});
+
+// The first column as readFirstColumn reads it, value by value, without
+// holding the values: a text file is read in two passes through a buffer of
+// bounded size (the first decides between UTF-8 and code page 1250), and a
+// line ends at CR, LF or CR LF. A text line longer than kMaxLineBytes is
+// handed over cut to its start. `take` gets each value in turn (the text
+// valid during the call) and returns false to stop the reading. The result
+// holds ok, kind and error; its values stay empty.
+struct ColumnValue {
+  WorkbookKind kind = WorkbookKind::Text;
+  std::size_t row = 0;    // 0-based: the sheet's row, or the file's line
+  std::string_view text;  // UTF-8
+  bool cut = false;       // a text line cut to kMaxLineBytes
+};
+inline constexpr std::size_t kMaxLineBytes = 32767;  // the longest text a cell holds
+ColumnRead scanFirstColumn(const std::filesystem::path& file, const std::function<bool(const ColumnValue&)>& take,
+                           const WorkbookLimits& limits = {});
 
 // A cell of a sheet read back: its text (a number as numberText writes it)
 // and whether the workbook holds it as a number.

@@ -459,15 +459,18 @@ std::string textOf(ColumnCell& c, const std::map<long, std::string>& shared) {
 
 }  // namespace
 
-ColumnRead readXlsxColumn(std::string_view bytes, const std::filesystem::path& file, const WorkbookLimits& limits) {
+ColumnRead scanXlsxColumn(std::string_view bytes, const std::filesystem::path& file,
+                          const std::function<bool(const ColumnValue&)>& take, const WorkbookLimits& limits) {
   ColumnRead res;
   res.kind = WorkbookKind::Xlsx;
   res.error = unreadableWorkbook(file);
   SheetPart sheet;
   std::map<long, std::string> shared;
   if (!readFirstSheet(bytes, sheet, shared, limits)) return res;
-  res.values.assign(static_cast<std::size_t>(sheet.lastRow), std::string());
-  for (std::size_t r = 0; r < sheet.cells.size(); ++r) res.values[r] = textOf(sheet.cells[r], shared);
+  for (std::size_t r = 0; r < static_cast<std::size_t>(sheet.lastRow); ++r) {
+    const std::string text = r < sheet.cells.size() ? textOf(sheet.cells[r], shared) : std::string();
+    if (!take({WorkbookKind::Xlsx, r, text, false})) break;
+  }
   res.ok = true;
   res.error.clear();
   return res;

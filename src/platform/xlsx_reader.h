@@ -9,9 +9,10 @@
 
 namespace velan::platform {
 
-// Reads the workbook held in `bytes`; `file` only names it in the message.
-ColumnRead readXlsxColumn(std::string_view bytes, const std::filesystem::path& file,
-                          const WorkbookLimits& limits = {});
+// Column A of the workbook held in `bytes`, row by row to `take` (as
+// scanFirstColumn); `file` only names it in the message.
+ColumnRead scanXlsxColumn(std::string_view bytes, const std::filesystem::path& file,
+                          const std::function<bool(const ColumnValue&)>& take, const WorkbookLimits& limits = {});
 // Every cell of the first sheet of the workbook held in `bytes`.
 SheetRead readXlsxSheet(std::string_view bytes, const std::filesystem::path& file, const WorkbookLimits& limits = {});
 

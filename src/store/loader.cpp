@@ -203,9 +203,11 @@ void loadInto(TableSet& set, int setNumber, bool twoVersionMode, const std::file
   QueryFileReader q = QueryFileReader::open(file);
   // The sections are read side by side where the section index places them;
   // the file read from its start decides in every other case.
-  const std::vector<Span> spans = sectionsByIndex(q.bytes(), file);
-  if (spans.empty() || !readInParallel(q.bytes(), spans, set, setNumber, twoVersionMode))
-    readSequentially(q, set, setNumber, twoVersionMode);
+  q.readUnchanged([&] {
+    const std::vector<Span> spans = sectionsByIndex(q.bytes(), file);
+    if (spans.empty() || !readInParallel(q.bytes(), spans, set, setNumber, twoVersionMode))
+      readSequentially(q, set, setNumber, twoVersionMode);
+  });
   // Indexes and fix-ups in three groups side by side: no group writes a
   // cell that another reads (BDP column 0, PAR columns 1 and 3, BUD column
   // 10 and the units' columns are written; the indexes read column 0 of
@@ -258,10 +260,12 @@ void NactiVerziStat(TableSet& set, const std::filesystem::path& queryFile) {
   for (int c = 1; c <= kLastSectionCode; ++c) set.table(c) = Table::emptyTable();
   try {
     QueryFileReader q = QueryFileReader::open(queryFile);
-    while (const int code = q.nextSection()) {
-      if (code == table_no::PAR || code == table_no::BUD || code == table_no::TEL || code == table_no::VLA)
-        readSection(q.block(), code, set, 1, false);
-    }
+    q.readUnchanged([&] {
+      while (const int code = q.nextSection()) {
+        if (code == table_no::PAR || code == table_no::BUD || code == table_no::TEL || code == table_no::VLA)
+          readSection(q.block(), code, set, 1, false);
+      }
+    });
   } catch (...) {
     set.clear();
     throw;

@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/text.h"
 #include "store/columns.h"
@@ -122,11 +123,69 @@ int HledejParcelu(std::string_view designation, const TableSet& set, std::string
   return 0;
 }
 
-std::vector<int> HledejParcely(const std::vector<std::string>& designations, const TableSet& set, int* skipped) {
+namespace {
+
+// An entry of a parcel list as the matching reads it.
+struct ListEntry {
+  int kind = 0;
+  bool anyKind = false;        // a leading "*" not followed by "/": every kind
+  bool noSubdivision = false;  // no "*" and no "/": the parcel without subdivision
+  Parts parts;
+  std::vector<std::string> keys;
+  // What decides the match, as one text: entries that agree on it select
+  // the same parcels.
+  std::string pattern() const {
+    std::string p = std::to_string(kind) + (anyKind ? "*" : "") + (noSubdivision ? "!" : "") + "|" + parts.stem +
+                    "|" + parts.sub + "|" + parts.part;
+    for (const std::string& k : keys) p += "|" + k;
+    return p;
+  }
+};
+
+// The entry read from its trimmed text; nullopt when it is no parcel number
+// (a single character other than a digit or "*", a part that is not a
+// number, more than two "/").
+std::optional<ListEntry> readEntry(std::string item) {
+  if (item.size() == 1 && !isDigit(item[0]) && item[0] != '*') return std::nullopt;
+  ListEntry e;
+  e.anyKind = item.size() >= 2 && item[0] == '*' && item[1] != '/';
+  const bool star = item.find('*') != std::string::npos;
+  if (star) item = removeAll(item, "*");
+  bool fromLetters = false;
+  std::string rest;
+  if (const std::size_t p = item.find("st."); p != std::string::npos) {
+    rest = item.substr(p + 3);
+    const int k = p == 2 ? pairKind(item) : 0;
+    e.kind = k == 5 || k == 7 || k == 9 ? k - 1 : 1;
+  } else if (item.empty() || item[0] == '/' || isDigit(item[0])) {
+    e.kind = 2;
+    rest = item;
+  } else {
+    const int k = pairKind(item);
+    e.kind = k ? k : 3;
+    fromLetters = k != 0;
+    const std::string two = platform::leftChars(item, 2);
+    rest = item.substr(two.size());
+  }
+  e.parts = splitParts(rest);
+  if (!e.parts.valid) return std::nullopt;
+  // Without "*" an entry without "/" names the parcel without subdivision;
+  // "*" makes the empty parts wildcards.
+  e.noSubdivision = !star && rest.find('/') == std::string::npos;
+  e.keys.push_back(keyOf(e.kind, e.parts));
+  if (fromLetters && (e.kind == 5 || e.kind == 7 || e.kind == 9)) e.keys.push_back(keyOf(e.kind - 1, e.parts));
+  return e;
+}
+
+}  // namespace
+
+std::vector<int> HledejParcely(const std::vector<std::string>& designations, const TableSet& set, int* skipped,
+                               std::vector<std::string>* unmatched) {
   using C = col::PAR;
   const Table& par = set.matTabPAR;
   const int n = std::max(0, par.lastRecord());
-  // Kind and key of every parcel, and the parcels by stem value.
+  // Kind and key of every parcel, and the parcels by stem value; by the
+  // text of their subdivision and part when an entry without a stem asks.
   std::vector<int> kinds(static_cast<std::size_t>(n) + 1, 0);
   std::vector<std::string> ownKeys(static_cast<std::size_t>(n) + 1);
   std::unordered_map<long long, std::vector<int>> byStem;
@@ -137,70 +196,74 @@ std::vector<int> HledejParcely(const std::vector<std::string>& designations, con
         keyOf(k, {par.get(C::KMENOVE_CISLO_PAR, r), par.get(C::PODDELENI_CISLA_PAR, r), par.get(C::DIL_PARCELY, r), true});
     if (const auto v = partValue(par.get(C::KMENOVE_CISLO_PAR, r))) byStem[*v].push_back(r);
   }
-  std::vector<int> all(static_cast<std::size_t>(n));
-  for (int r = 1; r <= n; ++r) all[static_cast<std::size_t>(r - 1)] = r;
+  std::unordered_map<std::string, std::vector<int>> bySub, byPart;
+  auto byText = [&](std::unordered_map<std::string, std::vector<int>>& index, int column, const std::string& text) {
+    if (index.empty())
+      for (int r = 1; r <= n; ++r) index[par.get(column, r)].push_back(r);
+    const auto it = index.find(text);
+    return it == index.end() ? std::vector<int>{} : it->second;
+  };
+  const std::vector<int> noRows;
+  auto stemRows = [&](long long value) -> const std::vector<int>& {
+    const auto it = byStem.find(value);
+    return it == byStem.end() ? noRows : it->second;
+  };
 
+  std::vector<char> taken(static_cast<std::size_t>(n) + 1, 0);
+  std::unordered_set<std::string> seenItems;
+  std::unordered_map<std::string, bool> patterns;  // pattern -> selects a parcel
   int bad = 0;
-  std::vector<int> result;
   for (const std::string& raw : designations) {
-    std::string item = platform::trim(raw);
-    if (item.empty()) continue;
-    if (item.size() == 1 && !isDigit(item[0]) && item[0] != '*') {
+    const std::string item = platform::trim(raw);
+    if (item.empty() || !seenItems.insert(item).second) continue;
+    const std::optional<ListEntry> e = readEntry(item);
+    if (!e) {
       ++bad;
       continue;
     }
-    const bool anyKind = item.size() >= 2 && item[0] == '*' && item[1] != '/';
-    const bool star = item.find('*') != std::string::npos;
-    if (star) item = removeAll(item, "*");
-    int kind = 0;
-    bool fromLetters = false;
-    std::string rest;
-    if (const std::size_t p = item.find("st."); p != std::string::npos) {
-      rest = item.substr(p + 3);
-      const int k = p == 2 ? pairKind(item) : 0;
-      kind = k == 5 || k == 7 || k == 9 ? k - 1 : 1;
-    } else if (item.empty() || item[0] == '/' || isDigit(item[0])) {
-      kind = 2;
-      rest = item;
-    } else {
-      const int k = pairKind(item);
-      kind = k ? k : 3;
-      fromLetters = k != 0;
-      const std::string two = platform::leftChars(item, 2);
-      rest = item.substr(two.size());
-    }
-    const Parts parts = splitParts(rest);
-    if (!parts.valid) {  // a part that is not a number, or more than two "/"
-      ++bad;
-      continue;
-    }
-    // Without "*" an entry without "/" names the parcel without subdivision;
-    // "*" makes the empty parts wildcards.
-    const bool noSubdivision = !star && rest.find('/') == std::string::npos;
-    std::vector<std::string> keys{keyOf(kind, parts)};
-    if (fromLetters && (kind == 5 || kind == 7 || kind == 9)) keys.push_back(keyOf(kind - 1, parts));
-    const int group = SkupinaDruhu(kind);
-    const std::vector<int>* rows = &all;
-    static const std::vector<int> none;
-    if (!parts.stem.empty()) {
-      const auto it = byStem.find(*partValue(parts.stem));
-      rows = it == byStem.end() ? &none : &it->second;
-    }
-    for (int r : *rows) {
-      const int k = kinds[static_cast<std::size_t>(r)];
-      if (!(anyKind || k == kind || k == group)) continue;
-      const std::string& sub = par.get(C::PODDELENI_CISLA_PAR, r);
-      bool take = (parts.stem.empty() || parts.stem == par.get(C::KMENOVE_CISLO_PAR, r)) &&
-                  (noSubdivision ? sub.empty() : parts.sub.empty() || parts.sub == sub) &&
-                  (parts.part.empty() || parts.part == par.get(C::DIL_PARCELY, r));
-      if (!take) {
-        const std::string& own = ownKeys[static_cast<std::size_t>(r)];
-        take = !own.empty() && std::find(keys.begin(), keys.end(), own) != keys.end();
+    const auto [known, fresh] = patterns.try_emplace(e->pattern(), false);
+    if (fresh) {
+      // The parcels that can match: by the stem; without one, by the
+      // subdivision or part that the entry gives (and the parcels of stem 0,
+      // which its key can name); else all of them.
+      std::vector<int> rows;
+      if (!e->parts.stem.empty()) {
+        rows = stemRows(*partValue(e->parts.stem));
+      } else if (!e->noSubdivision && !e->parts.sub.empty()) {
+        rows = byText(bySub, C::PODDELENI_CISLA_PAR, e->parts.sub);
+        rows.insert(rows.end(), stemRows(0).begin(), stemRows(0).end());
+      } else if (!e->parts.part.empty()) {
+        rows = byText(byPart, C::DIL_PARCELY, e->parts.part);
+        rows.insert(rows.end(), stemRows(0).begin(), stemRows(0).end());
+      } else {
+        rows.resize(static_cast<std::size_t>(n));
+        for (int r = 1; r <= n; ++r) rows[static_cast<std::size_t>(r - 1)] = r;
       }
-      if (take) result.push_back(r);
+      const int group = SkupinaDruhu(e->kind);
+      const Parts& parts = e->parts;
+      for (int r : rows) {
+        const int k = kinds[static_cast<std::size_t>(r)];
+        if (!(e->anyKind || k == e->kind || k == group)) continue;
+        const std::string& sub = par.get(C::PODDELENI_CISLA_PAR, r);
+        bool take = (parts.stem.empty() || parts.stem == par.get(C::KMENOVE_CISLO_PAR, r)) &&
+                    (e->noSubdivision ? sub.empty() : parts.sub.empty() || parts.sub == sub) &&
+                    (parts.part.empty() || parts.part == par.get(C::DIL_PARCELY, r));
+        if (!take) {
+          const std::string& own = ownKeys[static_cast<std::size_t>(r)];
+          take = !own.empty() && std::find(e->keys.begin(), e->keys.end(), own) != e->keys.end();
+        }
+        if (take) {
+          taken[static_cast<std::size_t>(r)] = 1;
+          known->second = true;
+        }
+      }
     }
+    if (!known->second && unmatched) unmatched->push_back(item);
   }
   if (skipped) *skipped = bad;
+  std::vector<int> result;
+  for (int r = 1; r <= n; ++r)
+    if (taken[static_cast<std::size_t>(r)]) result.push_back(r);
   if (result.empty()) result.push_back(0);
   return result;
 }

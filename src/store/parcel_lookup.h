@@ -22,20 +22,25 @@ namespace velan::store {
 // PK building parcel only.
 int HledejParcelu(std::string_view designation, const TableSet& set, std::string& lv);
 
-// The parcels of a list of entries (as typed in an XLS or TXT file), in list
-// order, each entry's parcels in table order: PAR rows; {0} when nothing was
-// found. An entry: optional "*" anywhere (wildcards; a leading "*" not
-// followed by "/" admits every kind), then "st." (KN building parcels, or
-// "PKst.", "PPst.", "JKst."), a two-letter code ("EN", "PK", "PP", "JK";
-// others count as "EN") or nothing (KN), then number "/" subdivision "/"
-// part. Without "*" an entry without "/" names the parcel with that number
-// and no subdivision ("12": 12 and st.12, not 12/1); "12*" takes the whole
-// stem. An empty part of the entry matches any value; "012" matches 12 by
-// its key. Empty entries are passed over; an entry with a part that is not
-// a number, more than two "/", or a single character other than a digit or
-// "*" is skipped and counted in `skipped`.
+// The parcels of a list of entries (as typed in an XLS or TXT file): PAR
+// rows, each once, in table order; {0} when nothing was found (order and
+// repetitions do not matter to the listed parcels' window). An entry:
+// optional "*" anywhere (wildcards; a leading "*" not followed by "/" admits
+// every kind), then "st." (KN building parcels, or "PKst.", "PPst.",
+// "JKst."), a two-letter code ("EN", "PK", "PP", "JK"; others count as "EN")
+// or nothing (KN), then number "/" subdivision "/" part. Without "*" an
+// entry without "/" names the parcel with that number and no subdivision
+// ("12": 12 and st.12, not 12/1); "12*" takes the whole stem. An empty part
+// of the entry matches any value; "012" matches 12 by its key. Entries are
+// trimmed; empty ones are passed over and each distinct entry is read once;
+// entries that select the same way are matched once, through the parcels of
+// their stem (without a stem, of their subdivision or part). An entry with
+// a part that is not a number, more than two "/", or a single character
+// other than a digit or "*" is skipped and counted in `skipped`; the
+// entries that name no parcel go, trimmed and in list order, to
+// `unmatched`.
 std::vector<int> HledejParcely(const std::vector<std::string>& designations, const TableSet& set,
-                               int* skipped = nullptr);
+                               int* skipped = nullptr, std::vector<std::string>* unmatched = nullptr);
 
 // BPEJ selection (matVyberBDP, 7 columns, rows from 0): 0 BDP 5, 1 stem,
 // 2 subdivision;part, 3 PolVZ, 4 area, 5 BPEJ code, 6 parcel row. Mode 0

@@ -120,6 +120,11 @@ QueryFileReader QueryFileReader::open(const std::filesystem::path& file) {
   }
 }
 
+void QueryFileReader::checkUnchanged() const {
+  if (mapped_ && !mapped_->unchanged())
+    throw TableError("Soubor " + mapped_->path().string() + " se během čtení změnil nebo přestal být dostupný.");
+}
+
 int QueryFileReader::nextSection() {
   if (pendingBlock_ != std::string::npos && cursor_.position() == pendingBlock_) skipBlock(cursor_);
   pendingBlock_ = std::string::npos;
@@ -145,12 +150,14 @@ int QueryFileReader::sectionAt(std::int64_t position) {
 std::map<int, Table> readQuerySections(const std::filesystem::path& queryFile) {
   QueryFileReader reader = QueryFileReader::open(queryFile);
   std::map<int, Table> sections;
-  while (const int code = reader.nextSection()) {
-    if (code < 1 || code > kLastSectionCode) continue;
-    Table& table = sections[code];
-    table = Table::emptyTable();
-    readBlock(reader.block(), table);
-  }
+  reader.readUnchanged([&] {
+    while (const int code = reader.nextSection()) {
+      if (code < 1 || code > kLastSectionCode) continue;
+      Table& table = sections[code];
+      table = Table::emptyTable();
+      readBlock(reader.block(), table);
+    }
+  });
   return sections;
 }
 
@@ -167,10 +174,12 @@ void readThroughIndex(const std::filesystem::path& queryFile, const std::filesys
   // Opened also when every section is absent, so a missing file is reported.
   QueryFileReader reader = QueryFileReader::open(queryFile);
   std::sort(wanted.begin(), wanted.end());
-  for (const auto& [pos, code] : wanted) {
-    if (reader.sectionAt(pos) != code) indexMismatch(queryFile);
-    readBlock(reader.block(), target(code));
-  }
+  reader.readUnchanged([&] {
+    for (const auto& [pos, code] : wanted) {
+      if (reader.sectionAt(pos) != code) indexMismatch(queryFile);
+      readBlock(reader.block(), target(code));
+    }
+  });
 }
 }  // namespace
 

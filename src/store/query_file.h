@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/mapped_file.h"
 #include "store/table.h"
 
 namespace velan::store {
@@ -103,6 +104,24 @@ class QueryFileReader {
   std::size_t size() const { return bytes_.size(); }
   // The whole file.
   std::string_view bytes() const { return bytes_; }
+
+  // Throws TableError naming the file when the mapped file shrank, went
+  // away or was changed since it was opened (what was read of it is then
+  // not its content: platform/mapped_file.h).
+  void checkUnchanged() const;
+  // Runs `read` over the file, then checkUnchanged(); a failure of `read`
+  // is first checked the same way, so that a file that changed meanwhile is
+  // reported as changed, not as damaged.
+  template <class Read>
+  void readUnchanged(Read&& read) const {
+    try {
+      read();
+    } catch (...) {
+      checkUnchanged();
+      throw;
+    }
+    checkUnchanged();
+  }
 
  private:
   // The bytes: held in memory, or the file mapped.

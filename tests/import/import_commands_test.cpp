@@ -289,6 +289,47 @@ TEST_F(ImportSite, FailedImportsLeaveTheStoreByteForByte) {
   EXPECT_TRUE(snapshot(data()) == before) << "code";
 }
 
+// The progress display of an import that cuts the file when a phase starts.
+struct CuttingProgress : import::Progress {
+  std::string phase;
+  fs::path file;
+  off_t size = 0;
+  void showLabel1(const std::string& text) override {
+    if (!phase.empty() && text.starts_with(phase)) {
+      phase.clear();
+      ASSERT_EQ(::truncate(file.c_str(), size), 0);
+    }
+  }
+};
+
+TEST_F(ImportSite, AFileThatShrinksOrVanishesDuringTheImportIsAReadErrorAndTheStoreStaysAsItWas) {
+  install();
+  newDatabase(files().v1);
+  const auto before = snapshot(data());
+  const fs::path file = dir / "meni.vfk";
+  const std::string whole = platform::readFile(files().v2);
+  const std::pair<const char*, off_t> cuts[] = {{"Fáze 2", 0}, {"Fáze 3", static_cast<off_t>(whole.size() / 3)}};
+  for (const auto& [phase, size] : cuts) {
+    platform::writeFileAtomic(file, whole);
+    CuttingProgress cutting;
+    cutting.phase = phase;
+    cutting.file = file;
+    cutting.size = size;
+    import::ImportEnvironment e = env();
+    import::ImportEnvironment cut{e.programFolder, e.root, dialogs, cutting, {}, {}, {}, e.today};
+    dialogs.clear();
+    const auto r = import::addTerritories(cut, file);
+    EXPECT_TRUE(cutting.phase.empty()) << phase;
+    EXPECT_EQ(r.outcome, import::ImportOutcome::Failed) << phase;
+    EXPECT_EQ(r.message, "Soubor " + file.string() +
+                             " se během importu změnil nebo přestal být dostupný.\r\nV importu nelze pokračovat."
+                             "\r\nDatabáze zůstala beze změny.")
+        << phase;
+    EXPECT_TRUE(snapshot(data()) == before) << phase;
+    EXPECT_FALSE(fs::exists(store::stagingFolderOf(data())));
+  }
+}
+
 TEST_F(ImportSite, AddingIntoAStoreThatLostAnAllTerritoryTableIsRefused) {
   install();
   newDatabase(files().v1);

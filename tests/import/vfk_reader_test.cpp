@@ -8,8 +8,11 @@
 #include "import/progress.h"
 #include "import/protocol.h"
 #include "import/vfk_fixture.h"
+#include "import/territory_split.h"
 #include "import/vfk_reader.h"
+#include "import/vfk_source.h"
 #include "platform/dialogs_fake.h"
+#include "platform/mapped_file.h"
 #include "platform/text.h"
 
 namespace velan::import {
@@ -384,6 +387,57 @@ TEST(VfkReader, OnlyAPathLeadingToARegularFileIsRead) {
       ADD_FAILURE() << name << " accepted";
     } catch (const VfkError& e) {
       EXPECT_NE(std::string(e.what()).find(text), std::string::npos) << e.what();
+    }
+  }
+  fs::remove_all(dir);
+}
+
+// A file that shrinks or goes away while it is imported: a read error that
+// names it, whether it changes before its lines are read or afterwards,
+// while the records are cut into territories.
+namespace changing {
+fs::path file;
+off_t size = 0;
+void truncateFile(const fs::path&) { ASSERT_EQ(::truncate(file.c_str(), size), 0); }
+}  // namespace changing
+
+TEST(VfkReader, AFileThatShrinksOrVanishesWhileItIsReadIsAReadError) {
+  const fs::path dir = fs::temp_directory_path() / ("velan_vfk_changing_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path path = dir / "meni.vfk";
+  const std::string bytes = cp1250(twoTerritoryFile());
+  const std::string changed = "Soubor " + path.string() + " se během importu změnil nebo přestal být dostupný.";
+  HeadlessProgress progress(nullptr, false);
+  MemoryProtocol protocol;
+  for (const off_t size : {off_t{0}, static_cast<off_t>(bytes.size() / 2)}) {
+    // Cut once the file is mapped, before a line of it is read.
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    changing::file = path;
+    changing::size = size;
+    const auto previous = platform::setMapObserver(changing::truncateFile);
+    try {
+      readVfkFile(path, progress, protocol);
+      ADD_FAILURE() << "accepted";
+    } catch (const VfkError& e) {
+      EXPECT_EQ(e.title(), kFileErrorTitle);
+      EXPECT_EQ(e.what(), changed + "\r\nV importu nelze pokračovat.") << size;
+    }
+    platform::setMapObserver(previous);
+
+    // Cut after the reading, while the territories' records are taken.
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    auto data = readVfkFile(path, progress, protocol);
+    const TerritorySplit split(*data, progress, protocol);
+    const SplitSource source(*data, split);
+    ASSERT_EQ(::truncate(path.c_str(), size), 0);
+    EXPECT_EQ(data->block(block::PAR).record(0).size(), data->block(block::PAR).record(1).size())
+        << "the lost bytes read as zeros";
+    try {
+      source.part(block::PAR, split.territories().at(0).codeText);
+      ADD_FAILURE() << "read";
+    } catch (const VfkError& e) {
+      EXPECT_EQ(e.what(), changed + "\r\nV importu nelze pokračovat.") << size;
     }
   }
   fs::remove_all(dir);

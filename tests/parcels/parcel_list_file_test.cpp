@@ -75,7 +75,10 @@ TEST(ParcelListMatching, EntriesSelectTheirParcelsWhateverTheTableOrder) {
       {"1/2/3/4", {}, 1},
       {"Parcela", {}, 1},
       {"", {}, 0},
-      {"99", {}, 0},
+      {"99", {}, 0},                                  // names no parcel
+      {"9999/9", {}, 0},
+      {"*/7", {}, 0},
+      {"*//9", {}, 0},
   };
   for (bool shuffled : {false, true}) {
     const store::TableSet set = territory(shuffled);
@@ -86,17 +89,37 @@ TEST(ParcelListMatching, EntriesSelectTheirParcelsWhateverTheTableOrder) {
       if (c.parcels.empty()) {
         EXPECT_EQ(m.lngParcelyXls, std::vector<int>{0}) << c.entry;
       }
+      const bool namesNone = c.parcels.empty() && c.skipped == 0 && *c.entry;
+      EXPECT_EQ(m.unmatched, namesNone ? std::vector<std::string>{c.entry} : std::vector<std::string>{}) << c.entry;
     }
   }
-  // "**": every parcel; an entry twice gives its parcels twice; the skipped
-  // entries of a list are counted together.
+  // "**": every parcel; each parcel once in table order however often and
+  // by however many entries it is named; an entry named twice is read once.
   const store::TableSet set = territory();
   EXPECT_EQ(matchParcelList({"**"}, set).lngParcelyXls.size(), 14u);
-  const ParcelListMatch m = matchParcelList({"13", "x", "13", "12/a"}, set);
-  EXPECT_EQ(m.lngParcelyXls, (std::vector<int>{13, 13}));
+  const ParcelListMatch m = matchParcelList({"13", "x", "13", "12/a", "x", "*", " 13", "5"}, set);
+  EXPECT_EQ(designations(set, m.lngParcelyXls),
+            (std::vector<std::string>{"12", "12//2", "12/1", "12/1/1", "13", "5", "st.12", "st.5"}));
+  EXPECT_TRUE(std::is_sorted(m.lngParcelyXls.begin(), m.lngParcelyXls.end()));
   EXPECT_EQ(m.skipped, 2);
   EXPECT_EQ(skippedMessage(2), "Položky seznamu, které nejsou čísly parcel, byly vynechány (2).");
   EXPECT_EQ(skippedMessage(0), "");
+}
+
+TEST(ParcelListMatching, EntriesThatNameNoParcelAreToldTheFirstFiveByName) {
+  const store::TableSet set = territory();
+  const ParcelListMatch none = matchParcelList({"9999/9", "x", "13/5", "9999/9"}, set);
+  EXPECT_EQ(none.lngParcelyXls, std::vector<int>{0});
+  EXPECT_EQ(none.unmatched, (std::vector<std::string>{"9999/9", "13/5"}));
+  EXPECT_EQ(listMessage(none),
+            "Položky seznamu, které nejsou čísly parcel, byly vynechány (1).\r\n"
+            "Položky seznamu, které neoznačují žádnou parcelu KÚ, byly vynechány (2): 9999/9, 13/5");
+  const ParcelListMatch seven = matchParcelList({"91", "13", "92", "93", " 94 ", "95", "96", "97"}, set);
+  EXPECT_EQ(designations(set, seven.lngParcelyXls), std::vector<std::string>{"13"});
+  EXPECT_EQ(listMessage(seven),
+            "Položky seznamu, které neoznačují žádnou parcelu KÚ, byly vynechány (7): 91, 92, 93, 94, 95, …");
+  EXPECT_EQ(listMessage(matchParcelList({"13", "x"}, set)), skippedMessage(1));
+  EXPECT_EQ(listMessage(matchParcelList({"13"}, set)), "");
 }
 
 struct Folder {
@@ -115,7 +138,7 @@ TEST(ParcelListFile, TextAndWorkbooksByTheirContent) {
   const fs::path txt = f.file("seznam.txt", platform::utf8ToCp1250("12/1\r\nČíslo\r\n\r\nst.5\r\n"));
   ParcelListEntries t = readParcelListFile(txt);
   ASSERT_TRUE(t.ok) << t.message;
-  EXPECT_EQ(t.entries, (std::vector<std::string>{"12/1", "Číslo", "", "st.5"}));
+  EXPECT_EQ(t.entries, (std::vector<std::string>{"12/1", "Číslo", "st.5"}));
   const ParcelListMatch tm = matchParcelList(t.entries, set);
   EXPECT_EQ(designations(set, tm.lngParcelyXls), (std::vector<std::string>{"12/1", "12/1/1", "st.5"}));
   EXPECT_EQ(tm.skipped, 1);
@@ -125,15 +148,16 @@ TEST(ParcelListFile, TextAndWorkbooksByTheirContent) {
   w.setText(0, 0, "Parcela");
   w.setNumber(1, 0, 13);
   w.setText(2, 0, "PKst.12");
-  w.setText(3, 0, " ");  // blanks only: an entry, passed over
+  w.setText(3, 0, " ");  // blanks only: passed over, not the end
   w.setText(3, 1, "B is never read");
   w.setText(4, 0, "5");
-  w.setText(6, 0, "12");  // after the empty cell
+  w.setText(5, 0, " 13");  // an entry again
+  w.setText(7, 0, "12");   // after the empty cell
   const fs::path xlsx = f.tmp.path() / "seznam.xls";
   ASSERT_TRUE(w.save(xlsx)) << w.error();
   ParcelListEntries x = readParcelListFile(xlsx);
   ASSERT_TRUE(x.ok) << x.message;
-  EXPECT_EQ(x.entries, (std::vector<std::string>{"13", "PKst.12", " ", "5"}));
+  EXPECT_EQ(x.entries, (std::vector<std::string>{"13", "PKst.12", "5"}));
   EXPECT_EQ(designations(set, matchParcelList(x.entries, set).lngParcelyXls),
             (std::vector<std::string>{"13", "5", "PKst.12", "st.5"}));
 
@@ -156,9 +180,10 @@ TEST(ParcelListFile, FilesWithoutEntriesAreReported) {
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message, "Soubor " + p.string() + " neexistuje nebo je prazdny.");
   }
-  // Empty lines are entries: the list opens, empty.
-  const ParcelListEntries lines = readParcelListFile(f.file("radky.txt", "\r\n\r\n"));
+  // A file of blank lines: the list opens, empty.
+  const ParcelListEntries lines = readParcelListFile(f.file("radky.txt", "\r\n \r\n\r"));
   EXPECT_TRUE(lines.ok);
+  EXPECT_TRUE(lines.entries.empty());
   EXPECT_EQ(matchParcelList(lines.entries, territory()).lngParcelyXls, std::vector<int>{0});
   // A workbook whose A2 is empty.
   platform::WorkbookWriter w;
@@ -171,6 +196,49 @@ TEST(ParcelListFile, FilesWithoutEntriesAreReported) {
   const ParcelListEntries bad = readParcelListFile(f.file("poskozeny.xlsx", std::string("PK\x03\x04", 4) + "garbage"));
   EXPECT_FALSE(bad.ok);
   EXPECT_NE(bad.message.find("poskozeny.xlsx"), std::string::npos);
+}
+
+TEST(ParcelListFile, LinesEndAtCrOrLfAndEachDistinctEntryIsKeptOnce) {
+  Folder f;
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> entries;
+  } cases[] = {
+      {"1\r2\r3\r", {"1", "2", "3"}},
+      {"1\n\n\n2\r\n\r\n 1 \n3", {"1", "2", "3"}},
+      {std::string(1 << 20, '\n') + "12\r" + std::string(1 << 20, '\r') + "12", {"12"}},
+      {"Parcela\r" + std::string(300, '7') + "\r" + std::string(300, '7'), {"Parcela", std::string(256, '7') + "…"}},
+  };
+  for (const Case& c : cases) {
+    const ParcelListEntries r = readParcelListFile(f.file("seznam.txt", c.bytes));
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(r.entries, c.entries);
+  }
+  std::string stars;
+  for (int i = 0; i < 200000; ++i) stars += "*\r\n";
+  EXPECT_EQ(readParcelListFile(f.file("hvezdy.txt", stars)).entries, std::vector<std::string>{"*"});
+}
+
+TEST(ParcelListFile, AListOfMoreDistinctEntriesThanTheWindowHasRowsIsRefused) {
+  Folder f;
+  std::string text;
+  for (int i = 1; i <= kMaxListEntries; ++i) text += std::to_string(i) + "\r\n" + std::to_string(i) + "\r\n";
+  const ParcelListEntries full = readParcelListFile(f.file("plny.txt", text));
+  ASSERT_TRUE(full.ok) << full.message;
+  EXPECT_EQ(full.entries.size(), static_cast<std::size_t>(kMaxListEntries));
+  const fs::path over = f.file("velky.txt", text + "0\r\n");
+  const ParcelListEntries refused = readParcelListFile(over);
+  EXPECT_FALSE(refused.ok);
+  EXPECT_TRUE(refused.entries.empty());
+  EXPECT_EQ(refused.message, "Seznam v souboru " + over.string() +
+                                 " má více než 26 920 různých položek.\r\n"
+                                 "Zpracovat lze nejvýše 26 920 položek; rozdělte seznam na menší části.");
+  // A workbook alike.
+  platform::WorkbookWriter w;
+  for (int i = 1; i <= kMaxListEntries + 1; ++i) w.setNumber(i, 0, i);
+  const fs::path book = f.tmp.path() / "velky.xlsx";
+  ASSERT_TRUE(w.save(book)) << w.error();
+  EXPECT_NE(readParcelListFile(book).message.find("více než 26 920 různých položek"), std::string::npos);
 }
 
 }  // namespace

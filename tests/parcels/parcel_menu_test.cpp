@@ -338,5 +338,36 @@ TEST(ParcelMenu, ParcelListAndListedParcelsFromTheirCommands) {
   EXPECT_EQ(x.grid().rows(), 2 + lines);
 }
 
+TEST(ParcelMenu, ListedParcelsTellTheEntriesThatNameNoParcelAndRefuseTooLongAList) {
+  velan::testing::testApplication();
+  MainWindow m;
+  m.loadTerritory();
+  store::testing::TempFolder tmp;
+  // Nothing matched: both messages in one box, then the window, empty.
+  const std::filesystem::path list = tmp.path() / "seznam.txt";
+  std::ofstream(list, std::ios::binary) << "Parcela\r9999/9\r\r9999/9\r99999\r";
+  m.dialogs.answerFile(list.string());
+  m.w.item("ParXls")->trigger();
+  ASSERT_EQ(m.dialogs.messages().size(), 1u);
+  EXPECT_EQ(m.dialogs.messages()[0].text,
+            "Položky seznamu, které nejsou čísly parcel, byly vynechány (1).\r\n"
+            "Položky seznamu, které neoznačují žádnou parcelu KÚ, byly vynechány (2): 9999/9, 99999");
+  auto listed = m.shown<FrmParXls>();
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0]->grid().rows(), 1);
+  // A list of too many distinct entries: its message, and the window stays.
+  const std::filesystem::path big = tmp.path() / "velky.txt";
+  {
+    std::ofstream out(big, std::ios::binary);
+    for (int i = 0; i <= kMaxListEntries; ++i) out << i << "\n";
+  }
+  m.dialogs.clear();
+  m.dialogs.answerFile(big.string());
+  m.w.item("ParXls")->trigger();
+  ASSERT_EQ(m.dialogs.messages().size(), 1u);
+  EXPECT_NE(m.dialogs.messages()[0].text.find("má více než 26 920 různých položek"), std::string::npos);
+  EXPECT_EQ(m.shown<FrmParXls>(), listed);
+}
+
 }  // namespace
 }  // namespace velan::parcels

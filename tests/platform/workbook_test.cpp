@@ -98,6 +98,60 @@ TEST(Workbook, TextFilesAreCodePage1250UnlessUtf8) {
   EXPECT_NE(missing.error.find("none.txt"), std::string::npos);
 }
 
+TEST(Workbook, TextLinesEndAtCrLfOrCrLfAndStreamThroughABoundedBuffer) {
+  const fs::path d = tempDir();
+  const struct {
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"1\r2\r3\r", {"1", "2", "3"}},
+      {"1\n2\n3", {"1", "2", "3"}},
+      {"1\r\n2\r\n\r\n3\r\n", {"1", "2", "", "3"}},
+      {"1\r\r\n2\n\r3", {"1", "", "2", "", "3"}},
+      {"", {}},
+  };
+  for (const auto& c : cases) {
+    writeBytes(d / "lines.txt", c.bytes);
+    EXPECT_EQ(readFirstColumn(d / "lines.txt").values, c.lines) << c.bytes;
+  }
+  // UTF-8 letters and a CR LF that straddle the reading steps of 64 KiB
+  // (lines of 7 bytes: the steps end inside "Č", inside "č" and between CR
+  // and LF).
+  std::string many;
+  for (int i = 0; i < 40000; ++i) many += "xČč\r\n";
+  writeBytes(d / "many.txt", many);
+  const ColumnRead all = readFirstColumn(d / "many.txt");
+  ASSERT_TRUE(all.ok);
+  EXPECT_EQ(all.values, std::vector<std::string>(40000, "xČč"));
+  // A line longer than a cell is cut at a letter; the reading stops when it
+  // is told to.
+  std::string longLine;
+  for (int i = 0; i < 20000; ++i) longLine += "Š";
+  writeBytes(d / "long.txt", longLine + "\n12\n");
+  std::vector<ColumnValue> seen;
+  std::vector<std::string> texts;
+  ASSERT_TRUE(scanFirstColumn(d / "long.txt", [&](const ColumnValue& v) {
+                seen.push_back(v);
+                texts.emplace_back(v.text);
+                return true;
+              }).ok);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0], longLine.substr(0, kMaxLineBytes - 1));
+  EXPECT_TRUE(seen[0].cut);
+  EXPECT_EQ(texts[1], "12");
+  EXPECT_EQ(seen[1].row, 1u);
+  EXPECT_FALSE(seen[1].cut);
+  // One byte that is no UTF-8 makes the whole file code page 1250.
+  writeBytes(d / "cp.txt", many + "\x9A\n");
+  std::size_t taken = 0;
+  ASSERT_TRUE(scanFirstColumn(d / "cp.txt", [&](const ColumnValue& v) {
+                EXPECT_EQ(v.text, "xÄŚÄŤ");
+                ++taken;
+                return false;
+              }).ok);
+  EXPECT_EQ(taken, 1u);
+}
+
 TEST(Workbook, DamagedWorkbooksGiveAnErrorNotACrash) {
   const fs::path d = tempDir();
   WorkbookWriter w;

@@ -1,9 +1,10 @@
 #include "store/loader.h"
 
 #include <gtest/gtest.h>
-
+#include <unistd.h>
 
 #include "platform/files.h"
+#include "platform/mapped_file.h"
 #include "store/query_file.h"
 #include "store/store_layout.h"
 #include "store/table_set.h"
@@ -178,6 +179,50 @@ TEST_F(LoaderTest, FailuresLeaveTheSetErased) {
   fs::resize_file(q, fs::file_size(q) - 5);
   EXPECT_THROW(NactiVerziKU(s, 1, 789160, "090715", false, site_), TableError);
   EXPECT_TRUE(s.empty());
+}
+
+// The query file is cut once it is mapped, before it is read.
+namespace cutting {
+fs::path file;
+off_t size = 0;
+void cut(const fs::path& mapped) {
+  if (mapped == file) {
+    ASSERT_EQ(::truncate(file.c_str(), size), 0);
+  }
+}
+}  // namespace cutting
+
+TEST_F(LoaderTest, AQueryFileThatShrinksWhileItIsReadIsAReadError) {
+  const fs::path q = queryFilePath(root_ / "data", 789160, "090715");
+  const std::string changed = "Soubor " + q.string() + " se během čtení změnil nebo přestal být dostupný.";
+  write(789160, "090715", territory("777"));
+  const auto size = static_cast<off_t>(fs::file_size(q));
+  const auto previous = platform::setMapObserver(cutting::cut);
+  for (const bool withIndex : {true, false}) {
+    for (const off_t cut : {off_t{0}, size / 3}) {
+      write(789160, "090715", territory("777"));
+      if (!withIndex) fs::remove(sectionIndexPath(root_ / "data", 789160, "090715"));
+      cutting::file = q;
+      cutting::size = cut;
+      TableSet s;
+      try {
+        NactiVerziKU(s, 1, 789160, "090715", false, site_);
+        ADD_FAILURE() << "loaded";
+      } catch (const TableError& e) {
+        EXPECT_EQ(e.what(), changed) << withIndex << " " << cut;
+      }
+      EXPECT_TRUE(s.empty());
+      write(789160, "090715", territory("777"));
+      try {
+        readQuerySections(q);
+        ADD_FAILURE() << "read";
+      } catch (const TableError& e) {
+        EXPECT_EQ(e.what(), changed) << cut;
+      }
+    }
+  }
+  cutting::file.clear();
+  platform::setMapObserver(previous);
 }
 
 TEST_F(LoaderTest, TheSectionIndexOnlySpeedsTheLoadingUp) {

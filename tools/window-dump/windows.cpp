@@ -110,7 +110,7 @@ int dumpFrmParXls(DumpRun& run) {
     return 2;
   }
   const parcels::ParcelListMatch match = parcels::matchParcelList(read.entries, run.context.data.sada1());
-  if (match.skipped) run.dialogs.message(parcels::skippedMessage(match.skipped));
+  if (const std::string said = parcels::listMessage(match); !said.empty()) run.dialogs.message(said);
   parcels::FrmParXls form(run.context, match.lngParcelyXls);
   QApplication::processEvents();
   dumpListWindow(run, form, 0);

@@ -1,0 +1,168 @@
+#include "import/vfk_reader.h"
+
+#include <algorithm>
+
+#include "import/vfk_fields.h"
+#include "store/columns.h"
+
+namespace velan::import {
+
+struct VfkBlock::RawField {
+  std::string_view content;
+  bool quoted = false;
+};
+
+int VfkBlock::column(std::string_view fieldName) const {
+  const auto names = store::col::columnNames(number_);
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (names[i] == fieldName) return static_cast<int>(i);
+  return -1;
+}
+
+bool VfkBlock::has(int column) const {
+  return column >= 0 && column < static_cast<int>(position_.size()) && position_[static_cast<std::size_t>(column)] >= 0;
+}
+
+std::uint32_t VfkBlock::lineNumber(std::size_t record) const {
+  if (record >= size()) return 0;
+  if (const auto it = rebuiltLineNumber_.find(static_cast<std::uint32_t>(record)); it != rebuiltLineNumber_.end())
+    return it->second;
+  const std::string_view before = data_->bytes_.substr(0, lineOffset_[record]);
+  return static_cast<std::uint32_t>(std::count(before.begin(), before.end(), '\n')) + 1;
+}
+
+std::string_view VfkBlock::line(std::size_t record) const {
+  return data_->text(lineOffset_[record], lineLength_[record]);
+}
+
+bool VfkBlock::rawField(std::size_t record, int column, RawField& out) const {
+  if (record >= size() || !has(column)) return false;
+  const int position = position_[static_cast<std::size_t>(column)];
+  FieldSplitter split(line(record));
+  Cut cut;
+  for (int c = 0; c <= position; ++c)
+    if (split.next(cut) != FieldSplitter::Ok) return false;
+  out = {cut.content, cut.quoted};
+  return true;
+}
+
+std::string VfkBlock::field(std::size_t record, int column) const {
+  RawField f;
+  std::string out;
+  if (!rawField(record, column, f)) return out;
+  const FieldKind kind = fields_[static_cast<std::size_t>(position_[static_cast<std::size_t>(column)])].kind;
+  const bool utf8 = data_->encoding_ == VfkEncoding::Utf8;
+  appendUtf8(out, kind, storedSlice(kind, f.content, utf8), data_->encoding_);
+  return out;
+}
+
+std::string VfkBlock::field(std::size_t record, std::string_view fieldName) const {
+  return field(record, column(fieldName));
+}
+
+void VfkBlock::appendStored(std::size_t record, int column, std::string& out) const {
+  RawField f;
+  if (!rawField(record, column, f)) return;
+  const FieldKind kind = fields_[static_cast<std::size_t>(position_[static_cast<std::size_t>(column)])].kind;
+  const bool utf8 = data_->encoding_ == VfkEncoding::Utf8;
+  appendCp1250(out, kind, storedSlice(kind, f.content, utf8), data_->encoding_);
+}
+
+template <typename F>
+void VfkBlock::forEachField(std::size_t record, std::size_t count, F&& f) const {
+  if (record >= size()) return;
+  // The fields of the line in the file's order, then taken in column order.
+  thread_local std::vector<Cut> cuts;
+  cuts.clear();
+  FieldSplitter split(line(record));
+  Cut cut;
+  for (int c = 0; c <= maxPosition_ && split.next(cut) == FieldSplitter::Ok; ++c) cuts.push_back(cut);
+  const bool utf8 = data_->encoding_ == VfkEncoding::Utf8;
+  for (std::size_t c = 0; c < count && c < position_.size(); ++c) {
+    const int p = position_[c];
+    if (p < 0 || p >= static_cast<int>(cuts.size())) continue;
+    const FieldKind kind = fields_[static_cast<std::size_t>(p)].kind;
+    f(c, kind, storedSlice(kind, cuts[static_cast<std::size_t>(p)].content, utf8));
+  }
+}
+
+std::vector<std::string> VfkBlock::record(std::size_t record) const {
+  std::vector<std::string> out(static_cast<std::size_t>(std::max(lastField_ + 1, 0)));
+  forEachField(record, out.size(), [&](std::size_t c, FieldKind kind, std::string_view slice) {
+    appendUtf8(out[c], kind, slice, data_->encoding_);
+  });
+  return out;
+}
+
+std::pair<std::uint64_t, std::uint64_t> VfkBlock::fileRange(std::span<const std::uint32_t> records) const {
+  // Lines lie in the file in block order; rebuilt lines lie in memory.
+  std::size_t first = 0, last = records.size();
+  while (first < last && (lineOffset_[records[first]] & VfkData::kSideBit)) ++first;
+  while (last > first && (lineOffset_[records[last - 1]] & VfkData::kSideBit)) --last;
+  if (first == last) return {0, 0};
+  const std::uint32_t end = records[last - 1];
+  return {lineOffset_[records[first]], lineOffset_[end] + lineLength_[end]};
+}
+
+void VfkBlock::holdRecords(std::span<const std::uint32_t> records) const {
+  // Only a range that the records fill mostly: the pages between scattered
+  // records are not mapped for nothing.
+  const auto [from, to] = fileRange(records);
+  std::uint64_t bytes = 0;
+  for (std::uint32_t r : records) bytes += lineLength_[r];
+  if (to - from <= 2 * bytes) data_->holdPages(from, to);
+}
+
+void VfkBlock::releaseRecords(std::span<const std::uint32_t> records) const {
+  const auto [from, to] = fileRange(records);
+  data_->releasePages(from, to);
+}
+
+void VfkBlock::appendStoredRecord(std::size_t record, std::size_t count, std::string& text,
+                                  std::vector<std::uint32_t>& ends) const {
+  std::size_t next = 0;
+  auto upTo = [&](std::size_t c) {
+    for (; next < c; ++next) ends.push_back(static_cast<std::uint32_t>(text.size()));
+  };
+  forEachField(record, count, [&](std::size_t c, FieldKind kind, std::string_view slice) {
+    upTo(c);
+    appendCp1250(text, kind, slice, data_->encoding_);
+    ends.push_back(static_cast<std::uint32_t>(text.size()));
+    next = c + 1;
+  });
+  upTo(count);
+}
+
+store::Table VfkBlock::table(std::span<const std::uint32_t> records) const {
+  if (!present_ || lastField_ < 0 || records.empty()) return store::Table::emptyTable();
+  store::Table t;
+  t.dimension(lastField_, static_cast<int>(records.size()));
+  int r = 1;
+  for (std::uint32_t rec : records) {
+    auto fields = record(rec);
+    for (int f = 0; f <= lastField_; ++f) t.at(f, r) = std::move(fields[static_cast<std::size_t>(f)]);
+    ++r;
+  }
+  return t;
+}
+
+store::Table VfkBlock::table() const {
+  std::vector<std::uint32_t> all(size());
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<std::uint32_t>(i);
+  return table(all);
+}
+
+KeyColumn VfkBlock::keys(int column) const {
+  for (std::size_t i = 0; i < keyColumns_.size(); ++i)
+    if (keyColumns_[i] == column) return KeyColumn(&keys_[i]);
+  return {};
+}
+
+KeyValue VfkBlock::key(std::size_t record, int column) const {
+  const auto k = keys(column);
+  if (!k.empty()) return record < k.size() ? k[record] : kNoKey;
+  if (record >= size()) return kNoKey;
+  return data_->keys_->find(field(record, column));
+}
+
+}  // namespace velan::import

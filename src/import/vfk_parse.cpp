@@ -1,0 +1,593 @@
+#include <algorithm>
+#include <cstring>
+#include <unordered_set>
+
+#include "import/progress.h"
+#include "import/protocol.h"
+#include "import/vfk_codepage.h"
+#include "import/vfk_columns.h"
+#include "import/vfk_fields.h"
+#include "import/vfk_file.h"
+#include "import/vfk_reader.h"
+#include "platform/text.h"
+#include "store/columns.h"
+
+namespace velan::import {
+
+namespace {
+
+constexpr std::size_t kMaxFieldBytes = 32767;
+constexpr std::size_t kDropChunk = std::size_t{32} << 20;
+
+bool startsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+
+bool isDataLine(std::string_view s) { return s.size() >= 2 && s[0] == '&' && (s[1] == 'D' || s[1] == 'd'); }
+
+std::string lineText(std::uint64_t n) { return "Řádek " + std::to_string(n) + " souboru .VFK"; }
+
+[[noreturn]] void fail(const std::string& message) { failVfk(message); }
+
+// Version id yymmdd of a header date "dd.mm.yyyy[ time]"; empty when the
+// text is not such a date.
+std::string versionOfDate(std::string_view s) {
+  std::size_t i = 0;
+  auto number = [&](std::size_t minDigits, std::size_t maxDigits, int& v) {
+    std::size_t d = 0;
+    v = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9' && d < maxDigits) {
+      v = v * 10 + (s[i] - '0');
+      ++i;
+      ++d;
+    }
+    return d >= minDigits;
+  };
+  int day, month, year;
+  if (!number(1, 2, day) || i >= s.size() || s[i++] != '.') return {};
+  if (!number(1, 2, month) || i >= s.size() || s[i++] != '.') return {};
+  if (!number(4, 4, year)) return {};
+  if (i < s.size() && s[i] != ' ' && s[i] != 'T') return {};
+  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12 || day < 1 || day > kDays[month - 1]) return {};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  if (month == 2 && day == 29 && !leap) return {};
+  std::string v(6, '0');
+  const int parts[3] = {year % 100, month, day};
+  for (int i = 0; i < 3; ++i) {
+    v[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + parts[i] / 10);
+    v[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + parts[i] % 10);
+  }
+  return v;
+}
+
+// Item `n` (0-based) of a line split at ";".
+std::string_view item(std::string_view line, std::size_t n) {
+  std::size_t start = 0;
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::size_t semi = line.find(';', start);
+    if (semi == std::string_view::npos) return {};
+    start = semi + 1;
+  }
+  const std::size_t semi = line.find(';', start);
+  return line.substr(start, semi == std::string_view::npos ? std::string_view::npos : semi - start);
+}
+
+std::string unquote(std::string_view s) {
+  std::string r;
+  for (char c : s)
+    if (c != '"') r += c;
+  return platform::trim(r);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The reader.
+
+class VfkReader {
+ public:
+  VfkReader(VfkData& d, Progress& pr, Protocol& pt, const VfkReadOptions& o)
+      : d_(d), progress_(pr), protocol_(pt), options_(o), bytes_(d.bytes_) {}
+
+  void run();
+
+ private:
+  // Reads the next line into line_ (false at the end of the input).
+  bool readLine();
+  bool readPhysical(std::string_view& line, bool& rebuilt);
+  // Position of the first 0x1A in [from, limit), or npos.
+  std::size_t nextCtrlZ(std::size_t from, std::size_t limit);
+  void checkEncodingOfLine();
+  void detectEncoding();
+  void headerLine();
+  bool territoryList();
+  bool blockHeader();
+  bool knownBlock(int number, std::vector<FieldDef> fields, std::uint32_t headerLine);
+  bool codeListBlock();
+  bool ignoredBlock();
+  void addRecord(VfkBlock& blk, std::string_view rec, bool rebuilt, std::uint32_t lineNo);
+  void copyCodeListLine(std::string_view line);
+  void finish();
+  std::string blockText(const VfkBlock& blk, std::uint64_t lineNo) const {
+    return lineText(lineNo) + " (datový blok " + blk.name() + ")";
+  }
+
+  VfkData& d_;
+  Progress& progress_;
+  Protocol& protocol_;
+  const VfkReadOptions& options_;
+  std::string_view bytes_;
+
+  std::size_t pos_ = 0;
+  std::size_t dropped_ = 0, populated_ = 0;
+  std::size_t zPos_ = std::string_view::npos, zScanned_ = 0;
+  bool eof_ = false;
+  std::uint32_t lineNo_ = 0;       // physical lines read
+  std::uint32_t lineStartNo_ = 0;  // number of the first physical line of line_
+  std::string_view line_;
+  bool rebuilt_ = false;
+  std::string scratch_, joined_;
+  bool sawEnd_ = false;
+  bool multibyte_ = false, invalidUtf8_ = false;
+  std::uint64_t firstInvalidLine_ = 0;
+  std::string declaredCodePage_;
+  std::unordered_set<KeyValue> filter_;
+  std::vector<std::string> filterItems_;
+};
+
+std::size_t VfkReader::nextCtrlZ(std::size_t from, std::size_t limit) {
+  // The input is searched ahead in windows, so that a file without Ctrl-Z
+  // bytes costs a few long searches instead of one per line. Invariant:
+  // [from, zScanned_) holds no 0x1A other than zPos_.
+  if (zPos_ != std::string_view::npos && zPos_ >= from) return zPos_ < limit ? zPos_ : std::string_view::npos;
+  constexpr std::size_t kWindow = std::size_t{1} << 20;
+  std::size_t s = std::max(from, zScanned_);
+  while (s < limit) {
+    const std::size_t e = std::min(bytes_.size(), std::max(limit, s + kWindow));
+    const void* hit = std::memchr(bytes_.data() + s, 0x1A, e - s);
+    if (hit) {
+      zPos_ = static_cast<std::size_t>(static_cast<const char*>(hit) - bytes_.data());
+      zScanned_ = zPos_ + 1;
+      return zPos_ < limit ? zPos_ : std::string_view::npos;
+    }
+    zScanned_ = e;
+    s = e;
+  }
+  zPos_ = std::string_view::npos;
+  return std::string_view::npos;
+}
+
+bool VfkReader::readPhysical(std::string_view& line, bool& rebuilt) {
+  if (eof_ || pos_ >= bytes_.size()) return false;
+  const char* base = bytes_.data();
+  const std::size_t n = bytes_.size();
+  auto lineAt = [&](std::size_t s, std::size_t& textEnd, std::size_t& next) {
+    const auto* nl = static_cast<const char*>(std::memchr(base + s, '\n', n - s));
+    const std::size_t e = nl ? static_cast<std::size_t>(nl - base) : n;
+    next = nl ? e + 1 : n;
+    textEnd = (e > s && base[e - 1] == '\r') ? e - 1 : e;
+    ++lineNo_;
+    if (textEnd - s > options_.maxLineBytes)
+      fail(lineText(lineNo_) + " je delší než " + std::to_string(options_.maxLineBytes) +
+           " bajtů; soubor je poškozen nebo to není soubor .VFK.");
+  };
+  std::size_t s = pos_, te, next;
+  lineStartNo_ = lineNo_ + 1;
+  lineAt(s, te, next);
+  const bool hasZ = nextCtrlZ(s, te) != std::string_view::npos;
+  const bool nextZ = next < n && base[next] == 0x1A;
+  if (!hasZ && !nextZ) {
+    line = {base + s, te - s};
+    rebuilt = false;
+    pos_ = next;
+    return true;
+  }
+  // Ctrl-Z: dropped inside a line; one at the start of a line joins that line
+  // to the line before; one followed by fewer than three bytes ends the input.
+  scratch_.clear();
+  for (;;) {
+    for (std::size_t i = s; i < te; ++i) {
+      if (base[i] == 0x1A) {
+        if (n - (i + 1) < 3) {
+          eof_ = true;
+          break;
+        }
+        continue;
+      }
+      scratch_ += base[i];
+    }
+    if (eof_) break;
+    if (next < n && base[next] == 0x1A) {
+      if (n - (next + 1) < 3) {
+        eof_ = true;
+        break;
+      }
+      s = next + 1;
+      lineAt(s, te, next);
+      if (scratch_.size() + (te - s) > options_.maxLineBytes)
+        fail(lineText(lineStartNo_) + " je delší než " + std::to_string(options_.maxLineBytes) +
+             " bajtů; soubor je poškozen nebo to není soubor .VFK.");
+      continue;
+    }
+    break;
+  }
+  pos_ = next;
+  line = scratch_;
+  rebuilt = true;
+  return true;
+}
+
+void VfkReader::checkEncodingOfLine() {
+  if (invalidUtf8_) return;
+  if (!platform::isValidUtf8(line_, multibyte_)) {
+    invalidUtf8_ = true;
+    firstInvalidLine_ = lineStartNo_;
+    if (d_.encoding_ == VfkEncoding::Utf8)
+      fail(lineText(lineStartNo_) + " není zapsán v kódování UTF-8, které uvádí hlavička souboru (&HCODEPAGE).");
+  }
+}
+
+bool VfkReader::readLine() {
+  if (!readPhysical(line_, rebuilt_)) return false;
+  checkEncodingOfLine();
+  if (startsWith(line_, "&K")) sawEnd_ = true;
+  progress_.update1(static_cast<std::int64_t>(pos_));
+  if (d_.source_) {
+    if (pos_ + kDropChunk / 2 > populated_ && populated_ < bytes_.size()) {
+      d_.source_->populate(populated_, populated_ + kDropChunk);
+      populated_ += kDropChunk;
+    }
+    if (pos_ - dropped_ > 2 * kDropChunk) {
+      d_.source_->release(dropped_, pos_ - kDropChunk);
+      dropped_ = pos_ - kDropChunk;
+    }
+  }
+  return true;
+}
+
+void VfkReader::detectEncoding() {
+  // The code page is named in the header, before the first block.
+  std::size_t s = pos_;
+  while (s < bytes_.size()) {
+    const auto* nl = static_cast<const char*>(std::memchr(bytes_.data() + s, '\n', bytes_.size() - s));
+    const std::size_t e = nl ? static_cast<std::size_t>(nl - bytes_.data()) : bytes_.size();
+    std::string_view line = bytes_.substr(s, e - s);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!startsWith(line, "&H")) break;
+    if (startsWith(line, "&HCODEPAGE")) declaredCodePage_ = unquote(item(line, 1));
+    s = e + 1;
+  }
+  const auto encoding = encodingOfCodePage(declaredCodePage_);
+  if (!encoding)
+    fail("Hlavička souboru .VFK uvádí kódování \"" + std::string(declaredCodePage_.substr(0, 40)) +
+         "\", které program nezná (&HCODEPAGE).");
+  d_.encoding_ = *encoding;
+}
+
+void VfkReader::headerLine() {
+  const bool created = startsWith(line_, "&HVYTVORENO");
+  if (created || startsWith(line_, "&HPLATNOST")) {
+    const std::string date = unquote(item(line_, 1));
+    if (date.empty()) return;  // an empty date sets nothing
+    const std::string v = versionOfDate(date);
+    if (v.empty())
+      fail(lineText(lineStartNo_) + ": datum " + (created ? "vytvoření" : "platnosti") + " \"" +
+           date.substr(0, 40) + "\" nelze přečíst.");
+    d_.versionId_ = v;
+  } else if (startsWith(line_, "&HVERZE")) {
+    d_.formatVersion_ = unquote(item(line_, 1));
+  }
+}
+
+bool VfkReader::territoryList() {
+  // "&HKATUZE" is followed by the data lines of the territories whose
+  // KATUZE rows are taken.
+  for (;;) {
+    if (!readLine()) break;
+    if (!startsWith(line_, "&DKATUZE")) {
+      if (!filterItems_.empty()) {
+        d_.filterText_.clear();
+        for (std::size_t i = 0; i < filterItems_.size(); ++i) d_.filterText_ += (i ? "," : "") + filterItems_[i];
+      }
+      return true;
+    }
+    const std::string code = unquote(item(line_, 1));
+    filterItems_.push_back(code);
+    filter_.insert(d_.keys_->key(code));
+  }
+  if (!filterItems_.empty()) {
+    d_.filterText_.clear();
+    for (std::size_t i = 0; i < filterItems_.size(); ++i) d_.filterText_ += (i ? "," : "") + filterItems_[i];
+  }
+  return false;
+}
+
+void VfkReader::copyCodeListLine(std::string_view line) {
+  switch (d_.encoding_) {
+    case VfkEncoding::Cp1250:
+      d_.codeList_ += line;
+      break;
+    case VfkEncoding::Latin2:
+      for (char c : line) {
+        const auto b = static_cast<unsigned char>(c);
+        d_.codeList_ += b < 0x80 ? c : codecs().latin2ToCp1250[b];
+      }
+      break;
+    case VfkEncoding::Utf8:
+      d_.codeList_ += platform::utf8ToCp1250(line);
+      break;
+  }
+  d_.codeList_ += "\r\n";
+}
+
+bool VfkReader::codeListBlock() {
+  copyCodeListLine(line_);
+  for (;;) {
+    if (!readLine()) return false;
+    if (startsWith(line_, "&B")) return true;
+    copyCodeListLine(line_);
+  }
+}
+
+bool VfkReader::ignoredBlock() {
+  for (;;) {
+    if (!readLine()) return false;
+    if (startsWith(line_, "&B")) return true;
+  }
+}
+
+bool VfkReader::blockHeader() {
+  const std::uint32_t headerLine = lineStartNo_;
+  std::string_view rest = line_.substr(2);
+  const std::size_t semi = rest.find(';');
+  const std::string name(rest.substr(0, semi));
+  std::vector<FieldDef> fields;
+  while (semi != std::string_view::npos && !rest.empty()) {
+    const std::size_t at = rest.find(';');
+    if (at == std::string_view::npos) break;
+    rest.remove_prefix(at + 1);
+    const std::string_view def = rest.substr(0, rest.find(';'));
+    const std::string t = platform::trim(def);
+    if (t.empty()) continue;
+    FieldDef f;
+    const std::size_t blank = t.find(' ');
+    f.name = t.substr(0, blank);
+    f.type = blank == std::string::npos ? std::string() : platform::trim(t.substr(blank + 1));
+    const char k = f.type.empty() ? 'T' : f.type[0];
+    f.kind = (k == 'N' || k == 'n') ? FieldKind::Number : (k == 'D' || k == 'd') ? FieldKind::Date : FieldKind::Text;
+    fields.push_back(std::move(f));
+  }
+  if (const int b = blockNumber(name)) return knownBlock(b, std::move(fields), headerLine);
+  if (fields.size() >= 2 && startsWith(fields[0].name, "KOD") && startsWith(fields[1].name, "NAZEV"))
+    return codeListBlock();
+  return ignoredBlock();
+}
+
+void VfkReader::addRecord(VfkBlock& blk, std::string_view rec, bool rebuilt, std::uint32_t lineNo) {
+  // The data line must belong to this block.
+  const std::size_t semi = rec.find(';');
+  const std::string_view name = rec.substr(2, semi == std::string_view::npos ? std::string_view::npos : semi - 2);
+  if (name != blk.name())
+    fail(lineText(lineNo) + ": datový řádek bloku " + std::string(name.substr(0, 40)) + " stojí uvnitř datového bloku " +
+         blk.name() + ".");
+
+  const bool utf8 = d_.encoding_ == VfkEncoding::Utf8;
+  const bool filtered = blk.number() == block::KATUZE && !filter_.empty();
+  FieldSplitter split(rec);
+  Cut cut;
+  const auto& keyCols = blk.keyColumns_;
+  KeyValue keyValues[kMaxKeyColumns] = {};
+  const std::vector<int>& keySlot = blk.keySlot_;
+  const std::size_t declared = blk.fields_.size();
+  for (std::size_t c = 0; c < declared; ++c) {
+    const auto st = split.next(cut);
+    if (st == FieldSplitter::Unclosed)
+      fail(blockText(blk, lineNo) + ": text v uvozovkách není ukončen uvozovkou.");
+    if (st == FieldSplitter::Missing)
+      fail(blockText(blk, lineNo) + " má méně položek (" + std::to_string(c) + "), než uvádí hlavička bloku (" +
+           std::to_string(declared) + ").");
+    const FieldKind kind = blk.fields_[c].kind;
+    if (cut.content.size() > kMaxFieldBytes) {
+      const std::string_view slice = storedSlice(kind, cut.content, utf8);
+      if (storedLength(slice, d_.encoding_) > kMaxFieldBytes)
+        fail(blockText(blk, lineNo) + ": položka " + blk.fields_[c].name + " je delší než 32767 znaků.");
+    }
+    if (const int k = keySlot[c]; k >= 0) {
+      const std::string_view slice = storedSlice(kind, cut.content, utf8);
+      bool plain = true;
+      if (kind == FieldKind::Text || d_.encoding_ != VfkEncoding::Utf8)
+        for (char ch : slice)
+          if (static_cast<unsigned char>(ch) >= 0x80 || ch == '"' || ch == ';') plain = false;
+      if (plain) {
+        keyValues[k] = d_.keys_->key(slice);
+      } else {
+        std::string v;
+        appendUtf8(v, kind, slice, d_.encoding_);
+        keyValues[k] = d_.keys_->key(v);
+      }
+    }
+  }
+  if (filtered && !filter_.contains(keyValues[0])) return;  // a territory outside the header's list
+  if (blk.size() >= 0xFFFFFFF0u) fail("Datový blok " + blk.name() + " má příliš mnoho záznamů.");
+
+  std::uint64_t offset;
+  if (rebuilt) {
+    offset = VfkData::kSideBit | d_.side_.size();
+    d_.side_ += rec;
+  } else {
+    offset = static_cast<std::uint64_t>(rec.data() - bytes_.data());
+  }
+  blk.lineOffset_.push_back(offset);
+  blk.lineLength_.push_back(static_cast<std::uint32_t>(rec.size()));
+  if (rebuilt) blk.rebuiltLineNumber_.emplace(static_cast<std::uint32_t>(blk.size() - 1), lineNo);
+  for (std::size_t k = 0; k < keyCols.size(); ++k) blk.keys_[k].push_back(keyValues[k]);
+}
+
+bool VfkReader::knownBlock(int number, std::vector<FieldDef> fields, std::uint32_t headerLine) {
+  VfkBlock& blk = d_.blocks_[static_cast<std::size_t>(number)];
+  if (blk.present_)
+    fail("Datový blok " + blk.name() + " je v souboru .VFK uveden dvakrát (řádek " + std::to_string(headerLine) + ").");
+  if (fields.empty())
+    fail("Hlavička datového bloku " + blk.name() + " (řádek " + std::to_string(headerLine) +
+         ") neuvádí žádné položky.");
+  blk.present_ = true;
+  blk.fields_ = std::move(fields);
+  // The fields onto the store's columns by their names.
+  const auto names = store::col::columnNames(number);
+  blk.position_.assign(names.size(), -1);
+  for (std::size_t f = 0; f < blk.fields_.size(); ++f) {
+    const int c = blk.column(blk.fields_[f].name);
+    if (c < 0) continue;  // a field the store does not keep
+    int& position = blk.position_[static_cast<std::size_t>(c)];
+    if (position >= 0)
+      fail("Hlavička datového bloku " + blk.name() + " (řádek " + std::to_string(headerLine) + ") uvádí položku " +
+           blk.fields_[f].name + " dvakrát.");
+    position = static_cast<int>(f);
+    blk.maxPosition_ = std::max(blk.maxPosition_, position);
+    blk.lastField_ = std::max(blk.lastField_, c);
+  }
+  std::string missing;
+  for (int c : requiredColumnTable()[static_cast<std::size_t>(number)])
+    if (!blk.has(c)) missing += (missing.empty() ? "" : ", ") + std::string(names[static_cast<std::size_t>(c)]);
+  if (!missing.empty())
+    fail("Datový blok " + blk.name() + " (hlavička na řádku " + std::to_string(headerLine) +
+         ") nemá položky, které program potřebuje: " + missing + ".");
+  if (number == block::OPSUB) blk.lastField_ = std::max(blk.lastField_, 32);
+  blk.keySlot_.assign(blk.fields_.size(), -1);
+  for (int c : keyColumnTable()[static_cast<std::size_t>(number)]) {
+    if (!blk.has(c)) continue;
+    blk.keySlot_[static_cast<std::size_t>(blk.position_[static_cast<std::size_t>(c)])] =
+        static_cast<int>(blk.keyColumns_.size());
+    blk.keyColumns_.push_back(c);
+  }
+  blk.keys_.resize(blk.keyColumns_.size());
+  progress_.set1Label2(number, blk.name());
+
+  const std::string_view marker = d_.encoding_ == VfkEncoding::Utf8 ? "\xC2\xA4" : "\xA4";
+  bool more;
+  for (;;) {
+    more = readLine();
+    if (more && line_.empty()) continue;  // a blank line does not end the block
+    if (!more || !isDataLine(line_)) break;
+    const std::uint32_t lineNo = lineStartNo_;
+    std::string_view rec = line_;
+    bool rebuilt = rebuilt_;
+    if (rec.ends_with(marker)) {
+      // Continuation: the mark becomes one blank and the next line follows.
+      joined_.assign(rec);
+      while (std::string_view(joined_).ends_with(marker)) {
+        joined_.resize(joined_.size() - marker.size());
+        joined_ += ' ';
+        if (!readLine()) break;
+        joined_ += line_;
+        if (joined_.size() > options_.maxLineBytes)
+          fail(lineText(lineNo) + " je i s pokračovacími řádky delší než " + std::to_string(options_.maxLineBytes) +
+               " bajtů; soubor je poškozen.");
+      }
+      rec = joined_;
+      rebuilt = true;
+    }
+    addRecord(blk, rec, rebuilt, lineNo);
+  }
+  protocol_.record({"Datovy blok ", std::string_view(blk.name()), static_cast<std::int64_t>(blk.size())});
+  return more;
+}
+
+void VfkReader::finish() {
+  if (d_.encoding_ != VfkEncoding::Utf8 && !invalidUtf8_ && multibyte_)
+    fail("Soubor .VFK je zapsán v kódování UTF-8, ale jeho hlavička " +
+         (declaredCodePage_.empty() ? std::string("kódování neuvádí (platí ISO 8859-2)")
+                                    : "uvádí kódování \"" + declaredCodePage_ + "\"") +
+         " (&HCODEPAGE).");
+  if (!sawEnd_)
+    fail("Soubor .VFK je neúplný: chybí jeho koncový řádek &K (soubor byl zřejmě zkrácen).");
+  if (d_.versionId_.empty())
+    fail("Soubor .VFK neuvádí datum vytvoření ani datum platnosti (&HVYTVORENO, &HPLATNOST).\r\n"
+         "Bez data nelze určit verzi importovaných katastrálních území.");
+
+  std::string missing;
+  for (int b = 1; b <= block::kCount; ++b) {
+    if (b == block::JED || b == block::OBJRIZ || b == block::TYPRAV || b == block::CASOBC) continue;
+    if (d_.blocks_[static_cast<std::size_t>(b)].size() > 0) continue;
+    if (b == block::LDU || b == block::BDP) {
+      const std::string q = b == block::LDU ? missingLduQuestion() : missingBdpQuestion();
+      if (options_.askContinue && options_.askContinue(kIncompleteFileTitle, q)) continue;
+    }
+    if (!missing.empty()) missing += ',';
+    missing += kBlockNames[static_cast<std::size_t>(b)];
+  }
+  if (!missing.empty())
+    throw VfkError(std::string(kFileErrorTitle),
+                   "V souboru .VFK nebyly nalezeny datové bloky: \r\n" + missing + "\r\nV importu nelze pokracovat");
+}
+
+void VfkReader::run() {
+  // An optional byte order mark.
+  if (startsWith(bytes_, "\xEF\xBB\xBF")) pos_ = 3;
+  if (!startsWith(bytes_.substr(pos_), "&H"))
+    fail("Soubor " + d_.fileName_ + " není výměnným souborem .VFK: nezačíná hlavičkou (&H).");
+  detectEncoding();
+
+  progress_.setLabel1("Fáze 1 - čtení dat ze souboru " + d_.fileName_);
+  progress_.setUpdate1(static_cast<std::int64_t>(bytes_.size()));
+
+  bool have = readLine();
+  while (have) {
+    if (startsWith(line_, "&HKATUZE")) {
+      have = territoryList();
+    } else if (startsWith(line_, "&H")) {
+      headerLine();
+      have = readLine();
+    } else if (startsWith(line_, "&B")) {
+      have = blockHeader();
+    } else {
+      if (isDataLine(line_)) {
+        // Data of a known block outside its block would be lost unseen.
+        const std::string_view name = line_.substr(2, line_.find(';') == std::string_view::npos
+                                                          ? std::string_view::npos
+                                                          : line_.find(';') - 2);
+        if (blockNumber(name) != 0)
+          fail(lineText(lineStartNo_) + ": datový řádek bloku " + std::string(name) +
+               " stojí mimo svůj datový blok (před ním chybí hlavička &B" + std::string(name) + ").");
+      }
+      have = readLine();
+    }
+  }
+  finish();
+  d_.releasePages();
+}
+
+namespace {
+std::unique_ptr<VfkData> readWith(std::unique_ptr<VfkData> d, Progress& progress, Protocol& protocol,
+                                  const VfkReadOptions& options) {
+  VfkReader reader(*d, progress, protocol, options);
+  try {
+    reader.run();
+  } catch (...) {
+    d->checkUnchanged();  // what was read of a changed file is no fault of the file
+    throw;
+  }
+  d->checkUnchanged();
+  return d;
+}
+}  // namespace
+
+std::unique_ptr<VfkData> readVfkFile(const std::filesystem::path& path, Progress& progress, Protocol& protocol,
+                                     const VfkReadOptions& options) {
+  auto d = std::make_unique<VfkData>();
+  d->fileName_ = path.filename().string();
+  d->source_ = mapVfkFile(path);
+  d->bytes_ = d->source_->bytes();
+  return readWith(std::move(d), progress, protocol, options);
+}
+
+std::unique_ptr<VfkData> readVfkBytes(std::string bytes, std::string_view fileName, Progress& progress,
+                                      Protocol& protocol, const VfkReadOptions& options) {
+  auto d = std::make_unique<VfkData>();
+  d->fileName_ = fileName;
+  d->source_ = std::make_unique<VfkData::Source>();
+  d->source_->owned = std::move(bytes);
+  d->bytes_ = d->source_->owned;
+  return readWith(std::move(d), progress, protocol, options);
+}
+
+}  // namespace velan::import

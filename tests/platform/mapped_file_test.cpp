@@ -1,0 +1,110 @@
+// Mapped files that shrink or change while they are read: no SIGBUS, the
+// lost pages read as zeros in every thread, and the file says it changed;
+// a SIGBUS that is no lost page of a mapped file still ends the process.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/mapped_file.h"
+
+namespace fs = std::filesystem;
+using velan::platform::MappedFile;
+
+namespace {
+
+struct TempFile {
+  fs::path path = fs::temp_directory_path() / ("velan-mapped-" + std::to_string(::getpid()) + "-" +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  ~TempFile() { fs::remove(path); }
+  void put(const std::string& bytes) const { std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes; }
+};
+
+const std::size_t kPage = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+
+// The end of a process by SIGBUS: killed by the signal, or (under a
+// sanitizer, whose handler this one hands the signal on to) exited with
+// the sanitizer's report.
+bool endedBySigbus(int status) {
+  if (WIFSIGNALED(status)) return WTERMSIG(status) == SIGBUS;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 1;
+}
+
+std::size_t countX(std::string_view bytes) { return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), 'x')); }
+
+}  // namespace
+
+TEST(MappedFile, AFileThatShrinksWhileMappedReadsAsZerosFromTheLostPageOnAndSaysSo) {
+  TempFile f;
+  const std::string bytes(kPage * 8, 'x');
+  for (const MappedFile::Pages pages : {MappedFile::Pages::Whole, MappedFile::Pages::AsRead}) {
+    f.put(bytes);
+    MappedFile m(f.path, pages);
+    EXPECT_EQ(countX(m.bytes()), bytes.size());
+    EXPECT_TRUE(m.unchanged());
+    m.release(0, bytes.size());  // read again from the file below
+    ASSERT_EQ(::truncate(f.path.c_str(), static_cast<off_t>(kPage * 3 + 10)), 0);
+    EXPECT_EQ(m.bytes().size(), bytes.size()) << "the mapping keeps its size";
+    EXPECT_EQ(countX(m.bytes()), kPage * 3 + 10);
+    EXPECT_EQ(m.bytes().back(), '\0');
+    EXPECT_FALSE(m.unchanged());
+  }
+}
+
+TEST(MappedFile, ThreadsReadingAVanishedFileGoOnAndTheFileSaysSo) {
+  TempFile f;
+  f.put(std::string(kPage * 64, 'x'));
+  MappedFile m(f.path, MappedFile::Pages::AsRead);
+  ASSERT_EQ(::truncate(f.path.c_str(), 0), 0);
+  std::size_t seen[4] = {};
+  std::vector<std::thread> readers;
+  const std::size_t quarter = m.bytes().size() / 4;
+  for (std::size_t i = 0; i < 4; ++i)
+    readers.emplace_back([&, i] { seen[i] = countX(m.bytes().substr(i * quarter, quarter)); });
+  for (std::thread& t : readers) t.join();
+  for (std::size_t n : seen) EXPECT_EQ(n, 0u);
+  EXPECT_FALSE(m.unchanged());
+}
+
+TEST(MappedFile, AFileWrittenOverInPlaceOrGrownIsChanged) {
+  TempFile f;
+  f.put("abcd");
+  MappedFile written(f.path);
+  MappedFile grown(f.path);
+  EXPECT_TRUE(written.unchanged());
+  // The same size, a later modification time.
+  const timespec later[2] = {{0, UTIME_OMIT}, {::time(nullptr) + 60, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, f.path.c_str(), later, 0), 0);
+  EXPECT_FALSE(written.unchanged());
+  std::ofstream(f.path, std::ios::binary | std::ios::app) << "e";
+  EXPECT_FALSE(grown.unchanged());
+  // An empty file maps nothing and is unchanged while it stays empty.
+  TempFile empty;
+  empty.put("");
+  EXPECT_TRUE(MappedFile(empty.path).unchanged());
+}
+
+TEST(MappedFileDeathTest, ASigbusThatIsNoLostPageOfAMappedFileStillEndsTheProcess) {
+  TempFile f;
+  f.put(std::string(kPage * 2, 'x'));
+  const MappedFile guarded(f.path);  // the handler is in place
+  EXPECT_EXIT(::raise(SIGBUS), endedBySigbus, "");
+  // A mapping of its own, not a MappedFile: its lost page is not caught.
+  EXPECT_EXIT(
+      {
+        const int fd = ::open(f.path.c_str(), O_RDONLY);
+        auto* p = static_cast<volatile const char*>(::mmap(nullptr, kPage * 2, PROT_READ, MAP_SHARED, fd, 0));
+        if (::ftruncate(::open(f.path.c_str(), O_WRONLY), 0) != 0) ::_exit(3);
+        ::_exit(p[kPage] == 'x' ? 4 : 5);
+      },
+      endedBySigbus, "");
+}

@@ -207,9 +207,10 @@ const Fk kKeys[] = {
     {"RL", "OPSUB_ID", "OPSUB", "ID", false}, {"RL", "JPV_ID", "JPV", "ID", false},
     {"RIZENI", "TYPRIZ_KOD", "TYPRIZ", "KOD", false},
     {"OBJRIZ", "RIZENI_ID", "RIZENI", "ID", false}, {"OBJRIZ", "PAR_ID", "PAR", "ID", true},
-    {"OBJRIZ", "BUD_ID", "BUD", "ID", false}, {"OBJRIZ", "JED_ID", "JED", "ID", false},
+    {"OBJRIZ", "BUD_ID", "BUD", "ID", true}, {"OBJRIZ", "JED_ID", "JED", "ID", false},
     {"RIZKU", "KATUZE_KOD", "KATUZE", "KOD", false}, {"RIZKU", "RIZENI_ID", "RIZENI", "ID", false},
     {"PRERIZ", "RIZENI_ID", "RIZENI", "ID", false}, {"PRERIZ", "TYPPRE_KOD", "TYPPRE", "KOD", false},
+    {"UCAST", "RIZENI_ID", "RIZENI", "ID", false},
     {"KATUZE", "OBCE_KOD", "OBCE", "KOD", false}, {"CASOBC", "OBCE_KOD", "OBCE", "KOD", false},
     {"OBCE", "OKRESY_KOD", "OKRESY", "KOD", false}, {"OKRESY", "NKRAJE_KOD", "NKRAJE", "KOD", false},
 };
@@ -441,12 +442,55 @@ TEST_F(VfkgenTest, RealMixHasTheRecordsPerParcelOfRealExports) {
   EXPECT_LT(perParcel("RZO"), 2.3);
   EXPECT_GT(perParcel("LISTIN"), 0.5);
   EXPECT_LT(perParcel("LISTIN"), 1.4);
-  // About a third of the proceedings have no RIZKU row; the default mix has
-  // a few such, but far more objects per proceeding go with the real mix.
+  // About a quarter of the proceedings have no RIZKU row (the default mix
+  // has a few such, but far more objects per proceeding go with the real
+  // mix). Most of them are named by nothing but their own objects, which
+  // name nothing of the file, and their participants; a few only by one
+  // parcel, one BPEJ part or one unit that they created.
   std::set<std::string> withRows = ids(f, "RIZKU", "RIZENI_ID");
   const double without = 1.0 - static_cast<double>(withRows.size()) / static_cast<double>(n.at("RIZENI"));
   EXPECT_GT(without, 0.2);
   EXPECT_LT(without, 0.45);
+  std::map<std::string, std::set<std::string>> namedBy;  // proceeding -> blocks (fields) that name it
+  for (const auto& [name, block] : f.blocks)
+    for (const char* field : {"RIZENI_ID", "RIZENI_ID_VZNIKU", "RIZENI_ID_ZANIKU"}) {
+      const int c = block.field(field);
+      if (c < 0) continue;
+      for (const auto& row : block.rows)
+        if (!row[static_cast<std::size_t>(c)].empty()) namedBy[row[static_cast<std::size_t>(c)]].insert(name);
+    }
+  const std::set<std::string> parcelIds = ids(f, "PAR", "ID"), buildingIds = ids(f, "BUD", "ID");
+  std::map<std::string, int> objects;
+  bool objectsNameNothing = true;
+  const Block& objriz = f.blocks.at("OBJRIZ");
+  for (const auto& row : objriz.rows) {
+    ++objects[row[static_cast<std::size_t>(objriz.field("RIZENI_ID"))]];
+  }
+  std::size_t foreign = 0, foreignObjects = 0, withoutRows = 0;
+  std::map<std::string, int> onlyBy;  // "PAR", "BDP", "JED": proceedings only that block names
+  for (const auto& id : ids(f, "RIZENI", "ID")) {
+    if (withRows.contains(id)) continue;
+    ++withoutRows;
+    const std::set<std::string>& by = namedBy[id];
+    if (by == std::set<std::string>{"OBJRIZ", "PRERIZ", "UCAST"}) {
+      ++foreign;
+      foreignObjects += static_cast<std::size_t>(objects[id]);
+    } else if (by.size() == 1 && (by.contains("PAR") || by.contains("BDP") || by.contains("JED"))) {
+      ++onlyBy[*by.begin()];
+    }
+  }
+  for (const auto& row : objriz.rows) {
+    const std::string& rizeni = row[static_cast<std::size_t>(objriz.field("RIZENI_ID"))];
+    if (namedBy[rizeni] != std::set<std::string>{"OBJRIZ", "PRERIZ", "UCAST"}) continue;
+    objectsNameNothing = objectsNameNothing && !parcelIds.contains(row[static_cast<std::size_t>(objriz.field("PAR_ID"))]) &&
+                         !buildingIds.contains(row[static_cast<std::size_t>(objriz.field("BUD_ID"))]) &&
+                         row[static_cast<std::size_t>(objriz.field("JED_ID"))].empty();
+  }
+  EXPECT_GT(foreign * 10, withoutRows * 7) << foreign << " of " << withoutRows;
+  EXPECT_TRUE(objectsNameNothing);
+  EXPECT_GT(foreignObjects, foreign * 10) << "tens of objects each";
+  EXPECT_GT(static_cast<double>(foreignObjects) / static_cast<double>(n.at("OBJRIZ")), 0.3);
+  for (const char* b : {"PAR", "BDP", "JED"}) EXPECT_GT(onlyBy[b], 0) << b;
   Options d = small(dir_ / "d.vfk", Format::V60);
   d.parcels = 100;
   const auto dn = counts(generate(d));

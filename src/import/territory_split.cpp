@@ -365,15 +365,13 @@ TerritorySplit::TerritorySplit(const VfkData& data, Progress& progress, Protocol
   start(VLA);
   orProceeding(VLA, col::VLA::RIZENI_ID_VZNIKU);
   // A right without objects and proceeding goes where the subjects of its
-  // sides own; its links follow it, or their subject, and the documents
-  // their links.
+  // sides own; its links follow it, and the documents their links.
   start(JPV);
   orProceeding(JPV, col::JPV::RIZENI_ID_VZNIKU);
   takeOverFromReferenced(JPV, col::JPV::OPSUB_ID_PRO, OPSUB, opsub, true);
   takeOverFromReferenced(JPV, col::JPV::OPSUB_ID_K, OPSUB, opsub, true);
   start(RL);
   takeOverFromReferenced(RL, col::RL::JPV_ID, JPV, jpv, true);
-  takeOverFromReferenced(RL, col::RL::OPSUB_ID, OPSUB, opsub, true);
   start(LISTIN);
   passToReferenced(RL, col::RL::LISTIN_ID, LISTIN, listin);
   takeOverFromReferenced(LISTIN, col::LISTIN::RIZENI_ID, RIZENI, rizeni, true);

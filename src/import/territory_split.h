@@ -20,8 +20,7 @@
 //  3. a record that none of this places falls back to its proceeding
 //     (buildings, units, protections, BPEJ parts, ownership, rights,
 //     documents); a right then to the subjects of its sides; a link to its
-//     right, its subject, else its document; a document also to the links
-//     placed now;
+//     right, else its document; a document also to the links placed now;
 //  4. a building, unit or right that is still unplaced goes where the
 //     records that name it are;
 //  5. subjects also take the rights and links that name them; a subject

@@ -497,6 +497,57 @@ TEST_F(VfkgenTest, RealMixHasTheRecordsPerParcelOfRealExports) {
   EXPECT_LT(static_cast<double>(dn.at("OBJRIZ")) / static_cast<double>(dn.at("PAR")), 2.0);
 }
 
+TEST_F(VfkgenTest, OnlyWritesOneTerritoryAsItsOwnExport) {
+  Options o = small(dir_ / "all.vfk", Format::V60);
+  o.realMix = true;
+  o.parcels = 60;
+  generate(o);
+  const std::string whole = readAll(o.out);
+  const VfkFile all = readVfk(o.out);
+  const std::string code = all.blocks.at("KATUZE").rows[1][0];
+  o.only = 2;
+  o.out = (dir_ / "one.vfk").string();
+  generate(o);
+  const VfkFile one = readVfk(o.out);
+  ASSERT_EQ(one.problem, "");
+  EXPECT_GT(checkKeys(one), 0);
+  // The header lists the territory alone; every data line is one of the
+  // whole file's.
+  const std::string bytes = readAll(o.out);
+  EXPECT_EQ(bytes.find("&DKATUZE;" + code + ";"), bytes.find("&DKATUZE;"));
+  std::set<std::string> lines;
+  for (std::size_t start = 0, end; start < whole.size(); start = end + 2) {
+    end = std::min(whole.find("\r\n", start), whole.size());
+    lines.insert(whole.substr(start, end - start));
+  }
+  std::size_t data = 0;
+  for (std::size_t start = bytes.find("\r\n&B") + 2, end; start < bytes.size(); start = end + 2) {
+    end = std::min(bytes.find("\r\n", start), bytes.size());
+    const std::string line = bytes.substr(start, end - start);
+    if (line.rfind("&D", 0) != 0) continue;
+    ++data;
+    EXPECT_TRUE(lines.contains(line)) << line.substr(0, 80);
+  }
+  EXPECT_GT(data, 1000u);
+  // Its parcels, LVs and proceedings are those of the territory in the
+  // whole file; of the shared subjects only those its records name.
+  for (const auto& [block, field] : {std::pair{"PAR", "KATUZE_KOD"}, {"TEL", "KATUZE_KOD"}}) {
+    std::set<std::string> want;
+    const Block& b = all.blocks.at(block);
+    for (const auto& row : b.rows)
+      if (row[static_cast<std::size_t>(b.field(field))] == code) want.insert(row[0]);
+    EXPECT_EQ(ids(one, block, "ID"), want) << block;
+  }
+  auto ofSecond = [](const std::set<std::string>& proceedings) {
+    std::set<std::string> out;
+    for (const auto& id : proceedings)
+      if (parseId(id) / 1000 / 1000000 % 100000 == 1) out.insert(id);
+    return out;
+  };
+  EXPECT_EQ(ids(one, "RIZENI", "ID"), ofSecond(ids(all, "RIZENI", "ID")));
+  EXPECT_LT(one.blocks.at("OPSUB").rows.size() * 2, all.blocks.at("OPSUB").rows.size());
+}
+
 TEST_F(VfkgenTest, AnonymisedFilesHaveTextIdsAndNoPersonalData) {
   Options o = small(dir_ / "an.vfk", Format::V60);
   o.anonymised = true;
@@ -614,7 +665,8 @@ TEST(VfkgenOptions, CommandLineIsCheckedWithCzechMessages) {
   Options o;
   std::string err;
   EXPECT_TRUE(parseOptions({"--out", "x.vfk", "--territories", "5", "--parcels", "100", "--seed", "9", "--version", "2",
-                            "--encoding", "cp1250", "--format", "6.0", "--anonymised", "--real-mix", "--truth", "t.tsv"},
+                            "--encoding", "cp1250", "--format", "6.0", "--anonymised", "--real-mix", "--truth", "t.tsv",
+                            "--only", "5"},
                            o, err));
   EXPECT_TRUE(o.realMix);
   EXPECT_EQ(o.territories, 5);
@@ -626,10 +678,11 @@ TEST(VfkgenOptions, CommandLineIsCheckedWithCzechMessages) {
   EXPECT_EQ(o.format, Format::V60);
   EXPECT_TRUE(o.anonymised);
   EXPECT_EQ(o.truth, "t.tsv");
+  EXPECT_EQ(o.only, 5);
   for (const std::vector<std::string>& bad :
        {std::vector<std::string>{}, {"--out"}, {"--out", "x", "--territories", "0"}, {"--out", "x", "--parcels", "abc"},
         {"--out", "x", "--version", "3"}, {"--out", "x", "--encoding", "latin1"}, {"--out", "x", "--format", "5.0"},
-        {"--out", "x", "--bogus", "1"}}) {
+        {"--out", "x", "--bogus", "1"}, {"--out", "x", "--territories", "3", "--only", "4"}}) {
     Options p;
     err.clear();
     EXPECT_FALSE(parseOptions(bad, p, err));

@@ -7,9 +7,11 @@
 //   import-bench [--file F] [--territories N] [--parcels P] [--default-mix] [--keep] [--no-ogrinfo]
 //
 // Without --file a file of 100 territories of 340 parcels each with the
-// record mix of real exports (vfkgen --real-mix, about 390 MB) is generated
-// into the system's temporary folder first; --default-mix generates the
-// generator's smaller default mix instead.
+// record mix of real exports (vfkgen --real-mix, about 400 MB: among others
+// the proceedings of other territories' objects that no territory of the
+// file stores) is generated into the system's temporary folder first;
+// --default-mix generates the generator's smaller default mix instead. The
+// protocol line of the records left out is printed with the phases.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +24,7 @@
 #include <iostream>
 #include <string>
 
+#include "platform/text.h"
 #include "vfkgen.h"
 
 namespace fs = std::filesystem;
@@ -130,6 +133,12 @@ int main(int argc, char** argv) {
     for (std::string line; std::getline(in, line);)
       if (line.find("fáze") != std::string::npos || line.find("území") != std::string::npos) std::printf("  %s\n", line.c_str());
   }
+  {
+    // The protocol (code page 1250): its line of the records left out.
+    std::ifstream in(program / "prot.lst", std::ios::binary);
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("Z\xE1znamy bez vazby", 0) == 0) std::printf("  %s\n", velan::platform::cp1250ToUtf8(line).c_str());
+  }
   if (b.exitCode != 0) {
     std::printf("build-store failed (exit %d), see %s\n", b.exitCode, out.c_str());
     return 1;
@@ -138,8 +147,8 @@ int main(int argc, char** argv) {
   std::printf("build-store --new: %.2f s, %.1f MB/s\n", b.seconds, fileMb / b.seconds);
   std::printf("peak memory: %.1f MB = %.2f x file (target at most 1.2 x: %s)\n", b.peakMb, b.peakMb / fileMb,
               verdict(b.peakMb <= 1.2 * fileMb));
-  std::printf("store: %.1f MB = %.2f x file (target at most 1.5 x: %s)\n", storeMb, storeMb / fileMb,
-              verdict(storeMb <= 1.5 * fileMb));
+  std::printf("store: %.1f MB = %.2f x file (target at most 1.0 x: %s)\n", storeMb, storeMb / fileMb,
+              verdict(storeMb <= 1.0 * fileMb));
 
   if (ogr && std::system("command -v ogrinfo > /dev/null 2>&1") == 0) {
     // The driver keeps its own database beside the file; it is built anew

@@ -17,6 +17,44 @@ std::string sixDigits(std::int64_t code) {
   if (s.size() < 6) s.insert(0, 6 - s.size(), '0');
   return s;
 }
+
+// A count with its thousands set apart by blanks ("1 557 100").
+std::string grouped(std::int64_t n) {
+  std::string digits = std::to_string(n), out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0 && digits[i - 1] != '-') out += ' ';
+    out += digits[i];
+  }
+  return out;
+}
+
+// The keys of one column of a block: the reader's array where it keeps the
+// column, else read from the records once, a step of records at a time so
+// that only those lines of the file are mapped meanwhile.
+class ColumnKeys {
+ public:
+  ColumnKeys(const VfkBlock& b, int column) : keys_(b.keys(column)) {
+    if (!keys_.empty() || !b.has(column)) return;
+    read_.resize(b.size());
+    constexpr std::size_t kStep = std::size_t{1} << 16;
+    std::vector<std::uint32_t> step;
+    for (std::size_t from = 0; from < read_.size(); from += kStep) {
+      step.clear();
+      for (std::size_t r = from; r < std::min(read_.size(), from + kStep); ++r)
+        step.push_back(static_cast<std::uint32_t>(r));
+      b.holdRecords(step);
+      for (std::uint32_t r : step) read_[r] = b.key(r, column);
+      b.releaseRecords(step);
+    }
+  }
+  std::size_t size() const { return keys_.empty() ? read_.size() : keys_.size(); }
+  KeyValue operator[](std::size_t r) const { return keys_.empty() ? read_[r] : keys_[r]; }
+
+ private:
+  KeyColumn keys_;
+  std::vector<KeyValue> read_;
+};
+
 }  // namespace
 
 void pridejDoSeznamu(std::string& list, std::string_view item) {
@@ -83,7 +121,7 @@ void TerritorySplit::takeOverFromReferenced(int blk, int column, int fromBlock, 
   const VfkBlock& b = data_.block(blk);
   auto& out = lists(blk);
   out.resize(b.size(), 0);
-  const auto keys = b.keys(column);
+  const ColumnKeys keys(b, column);
   const auto& from = lists(fromBlock);
   KeyLookup lookup(index);
   progress_.setUpd2();
@@ -98,8 +136,7 @@ void TerritorySplit::takeOverFromReferenced(int blk, int column, int fromBlock, 
 
 void TerritorySplit::passToReferenced(int blk, int column, int toBlock, const KeyIndex& index,
                                       const std::vector<char>* open) {
-  const VfkBlock& b = data_.block(blk);
-  const auto keys = b.keys(column);
+  const ColumnKeys keys(data_.block(blk), column);
   const auto& from = lists(blk);
   auto& to = lists(toBlock);
   to.resize(data_.block(toBlock).size(), 0);
@@ -118,7 +155,7 @@ void TerritorySplit::codesFromColumn(int blk, int column) {
   const VfkBlock& b = data_.block(blk);
   auto& out = lists(blk);
   out.assign(b.size(), 0);
-  const auto keys = b.keys(column);
+  const ColumnKeys keys(b, column);
   progress_.setUpd2();
   for (std::size_t r = 0; r < keys.size(); ++r) {
     // A code is a positive number; anything else gives no territory.
@@ -136,6 +173,14 @@ void TerritorySplit::protocolByLists(int blk) {
   }
   protocol_.record({"Tabulka", std::int64_t{blk}, " pocet pol. ", static_cast<std::int64_t>(data_.block(blk).size()),
                     " neurceno KU: ", none, "nasob. KU", several});
+}
+
+std::vector<char> TerritorySplit::unplaced(int blk) {
+  auto& l = lists(blk);
+  l.resize(data_.block(blk).size(), 0);
+  std::vector<char> open(l.size());
+  for (std::size_t r = 0; r < l.size(); ++r) open[r] = l[r] == 0;
+  return open;
 }
 
 TerritorySplit::TerritorySplit(const VfkData& data, Progress& progress, Protocol& protocol)
@@ -158,7 +203,7 @@ TerritorySplit::TerritorySplit(const VfkData& data, Progress& progress, Protocol
     done(b);
   };
 
-  // Territories of the import.
+  // Territories of the import, each code once.
   start(KATUZE);
   {
     const VfkBlock& k = data_.block(KATUZE);
@@ -175,13 +220,14 @@ TerritorySplit::TerritorySplit(const VfkData& data, Progress& progress, Protocol
       } else {
         t.codeText = k.field(r, 0);
       }
+      if (territoryIndex(t.codeText) != npos) continue;
       t.name = k.field(r, nameCol);
       territories_.push_back(std::move(t));
     }
   }
   done(KATUZE);
 
-  // Title deeds and parcels carry their territory.
+  // 1. Own objects. Title deeds and parcels carry their territory.
   start(TEL);
   codesFromColumn(TEL, col::TEL::KATUZE_KOD);
   const KeyIndex tel = index(TEL);
@@ -192,8 +238,7 @@ TerritorySplit::TerritorySplit(const VfkData& data, Progress& progress, Protocol
   finished(PAR);
 
   // Buildings stand on their parcels, else on their LV; units are in their
-  // building, else on their LV. (The proceeding comes below, for those
-  // still without a territory.)
+  // building, else on their LV.
   start(BUD);
   const KeyIndex bud = index(BUD);
   fresh(BUD);
@@ -205,7 +250,7 @@ TerritorySplit::TerritorySplit(const VfkData& data, Progress& progress, Protocol
   takeOverFromReferenced(JED, col::JED::BUD_ID, BUD, bud);
   takeOverFromReferenced(JED, col::JED::TEL_ID, TEL, tel, true);
 
-  // Records tied to parcels, buildings, units and LVs: their objects first.
+  // Records tied to parcels, buildings, units and LVs.
   auto objects = [&](int b, std::initializer_list<std::pair<int, int>> links) {
     fresh(b);
     for (const auto& [column, to] : links)
@@ -213,15 +258,53 @@ TerritorySplit::TerritorySplit(const VfkData& data, Progress& progress, Protocol
   };
   start(OBJRIZ);
   objects(OBJRIZ, {{col::OBJRIZ::PAR_ID, PAR}, {col::OBJRIZ::BUD_ID, BUD}, {col::OBJRIZ::JED_ID, JED}});
+  start(RZO);
+  objects(RZO, {{col::RZO::PAR_ID, PAR}, {col::RZO::BUD_ID, BUD}, {col::RZO::JED_ID, JED}});
+  start(BDP);
+  objects(BDP, {{col::BDP::PAR_ID, PAR}});
+  start(VLA);
+  objects(VLA, {{col::VLA::TEL_ID, TEL}});
+  // Subjects so far: their ownership, and the joint ownership of spouses
+  // whose partners they are.
+  start(OPSUB);
+  const KeyIndex opsub = index(OPSUB);
+  fresh(OPSUB);
+  passToReferenced(VLA, col::VLA::OPSUB_ID, OPSUB, opsub);
+  auto partners = [&] {
+    const VfkBlock& o = data_.block(OPSUB);
+    const auto kind = o.keys(col::OPSUB::CHAROS_KOD), first = o.keys(col::OPSUB::ID_JE_1_PARTNER_BSM),
+               second = o.keys(col::OPSUB::ID_JE_2_PARTNER_BSM);
+    auto& l = lists(OPSUB);
+    progress_.setUpd2();
+    for (std::size_t r = 0; r < kind.size() && r < l.size(); ++r) {
+      if (kind[r] == 1 && l[r] != 0) {
+        for (const auto& partner : {first, second}) {
+          if (r >= partner.size()) continue;
+          const std::uint32_t hit = opsub.find(partner[r]);
+          if (hit != KeyIndex::npos) l[hit] = takeOver(l[hit], l[r]);
+        }
+      }
+      progress_.upd2();
+    }
+  };
+  partners();
+  // Rights: the objects of both sides and their LV.
   start(JPV);
   objects(JPV, {{col::JPV::PAR_ID_PRO, PAR}, {col::JPV::BUD_ID_PRO, BUD}, {col::JPV::JED_ID_PRO, JED},
                 {col::JPV::PAR_ID_K, PAR}, {col::JPV::BUD_ID_K, BUD}, {col::JPV::JED_ID_K, JED},
                 {col::JPV::TEL_ID, TEL}});
-  start(VLA);
-  objects(VLA, {{col::VLA::TEL_ID, TEL}});
+  const KeyIndex jpv = index(JPV);
+  // A document link its parcel, building or unit, else its right; a
+  // document the links that name it.
+  start(RL);
+  objects(RL, {{col::RL::PAR_ID, PAR}, {col::RL::BUD_ID, BUD}, {col::RL::JED_ID, JED}});
+  takeOverFromReferenced(RL, col::RL::JPV_ID, JPV, jpv, true);
+  start(LISTIN);
+  const KeyIndex listin = index(LISTIN);
+  fresh(LISTIN);
+  passToReferenced(RL, col::RL::LISTIN_ID, LISTIN, listin);
 
-  // Proceedings: the territories of their RIZKU rows; one without such rows
-  // those of its objects, and of the rights and ownership it created.
+  // 2. Proceedings: their RIZKU rows, and every record that names them.
   start(RIZENI);
   const KeyIndex rizeni = index(RIZENI);
   fresh(RIZENI);
@@ -241,93 +324,114 @@ TerritorySplit::TerritorySplit(const VfkData& data, Progress& progress, Protocol
         target[hit] = takeOver(target[hit], single(codeOf(code)));
       progress_.upd2();
     }
-    std::vector<char> withoutRows(target.size());
-    for (std::size_t r = 0; r < target.size(); ++r) withoutRows[r] = target[r] == 0;
-    passToReferenced(OBJRIZ, col::OBJRIZ::RIZENI_ID, RIZENI, rizeni, &withoutRows);
-    passToReferenced(JPV, col::JPV::RIZENI_ID_VZNIKU, RIZENI, rizeni, &withoutRows);
-    passToReferenced(VLA, col::VLA::RIZENI_ID_VZNIKU, RIZENI, rizeni, &withoutRows);
   }
-  protocolByLists(RIZENI);
   done(RIZKU);
+  // The columns that name a proceeding, per block.
+  const std::pair<int, int> naming[] = {
+      {PAR, col::PAR::RIZENI_ID_VZNIKU},       {PAR, col::PAR::RIZENI_ID_ZANIKU},
+      {TEL, col::TEL::RIZENI_ID_VZNIKU},       {TEL, col::TEL::RIZENI_ID_ZANIKU},
+      {BUD, col::BUD::RIZENI_ID_VZNIKU},       {BUD, col::BUD::RIZENI_ID_ZANIKU},
+      {JED, col::JED::RIZENI_ID_VZNIKU},       {JED, col::JED::RIZENI_ID_ZANIKU},
+      {RZO, col::RZO::RIZENI_ID_VZNIKU},       {RZO, col::RZO::RIZENI_ID_ZANIKU},
+      {BDP, col::BDP::RIZENI_ID_VZNIKU},       {BDP, col::BDP::RIZENI_ID_ZANIKU},
+      {VLA, col::VLA::RIZENI_ID_VZNIKU},       {VLA, col::VLA::RIZENI_ID_ZANIKU},
+      {JPV, col::JPV::RIZENI_ID_VZNIKU},       {JPV, col::JPV::RIZENI_ID_ZANIKU},
+      {LISTIN, col::LISTIN::RIZENI_ID},        {RL, col::RL::RIZENI_ID_VZNIKU},
+      {RL, col::RL::RIZENI_ID_ZANIKU},         {OPSUB, col::OPSUB::RIZENI_ID_VZNIKU},
+      {OPSUB, col::OPSUB::RIZENI_ID_ZANIKU},   {OBJRIZ, col::OBJRIZ::RIZENI_ID},
+  };
+  // The records of these blocks name their proceedings; `again` leaves out
+  // the blocks whose lists no later step changes.
+  auto placeProceedings = [&](bool again) {
+    for (const auto& [b, column] : naming)
+      if (!again || (b != PAR && b != TEL && b != OBJRIZ)) {
+        start(b);
+        if (lists(b).size() == data_.block(b).size()) passToReferenced(b, column, RIZENI, rizeni);
+      }
+  };
+  placeProceedings(false);
 
-  // What has no object of its own falls back to its proceeding.
+  // 3. What has no object of its own falls back to its proceeding.
   auto orProceeding = [&](int b, int column) { takeOverFromReferenced(b, column, RIZENI, rizeni, true); };
-  start(OBJRIZ);
-  orProceeding(OBJRIZ, col::OBJRIZ::RIZENI_ID);
-  finished(OBJRIZ);
   start(BUD);
   orProceeding(BUD, col::BUD::RIZENI_ID_VZNIKU);
-  finished(BUD);
   start(JED);
   takeOverFromReferenced(JED, col::JED::BUD_ID, BUD, bud, true);
   orProceeding(JED, col::JED::RIZENI_ID_VZNIKU);
-  finished(JED);
   start(RZO);
-  objects(RZO, {{col::RZO::PAR_ID, PAR}, {col::RZO::BUD_ID, BUD}, {col::RZO::JED_ID, JED}});
   orProceeding(RZO, col::RZO::RIZENI_ID_VZNIKU);
-  finished(RZO);
-  start(VLA);
-  finished(VLA);
   start(BDP);
-  objects(BDP, {{col::BDP::PAR_ID, PAR}});
-  finished(BDP);
+  orProceeding(BDP, col::BDP::RIZENI_ID_VZNIKU);
+  start(VLA);
+  orProceeding(VLA, col::VLA::RIZENI_ID_VZNIKU);
+  // A right without objects and proceeding goes where the subjects of its
+  // sides own; its links follow it, and the documents their links.
   start(JPV);
   orProceeding(JPV, col::JPV::RIZENI_ID_VZNIKU);
-  finished(JPV);
+  takeOverFromReferenced(JPV, col::JPV::OPSUB_ID_PRO, OPSUB, opsub, true);
+  takeOverFromReferenced(JPV, col::JPV::OPSUB_ID_K, OPSUB, opsub, true);
+  start(RL);
+  takeOverFromReferenced(RL, col::RL::JPV_ID, JPV, jpv, true);
+  start(LISTIN);
+  passToReferenced(RL, col::RL::LISTIN_ID, LISTIN, listin);
+  takeOverFromReferenced(LISTIN, col::LISTIN::RIZENI_ID, RIZENI, rizeni, true);
+  start(RL);
+  takeOverFromReferenced(RL, col::RL::LISTIN_ID, LISTIN, listin, true);
 
-  // Subjects take the territories of their ownership relations, of the
-  // proceedings that created them, of their rights, and of the joint
-  // ownership of spouses whose partner they are.
-  start(OPSUB);
-  const KeyIndex opsub = index(OPSUB);
-  fresh(OPSUB);
-  passToReferenced(VLA, col::VLA::OPSUB_ID, OPSUB, opsub);
-  takeOverFromReferenced(OPSUB, col::OPSUB::RIZENI_ID_VZNIKU, RIZENI, rizeni);
-  passToReferenced(JPV, col::JPV::OPSUB_ID_PRO, OPSUB, opsub);
+  // 4. A building, unit or right still without a territory goes where the
+  // records that name it are.
+  start(BUD);
   {
-    const VfkBlock& o = data_.block(OPSUB);
-    const auto kind = o.keys(col::OPSUB::CHAROS_KOD), first = o.keys(col::OPSUB::ID_JE_1_PARTNER_BSM),
-               second = o.keys(col::OPSUB::ID_JE_2_PARTNER_BSM);
-    auto& l = lists(OPSUB);
-    progress_.setUpd2();
-    for (std::size_t r = 0; r < kind.size() && r < l.size(); ++r) {
-      if (kind[r] == 1 && l[r] != 0) {
-        for (const auto& partner : {first, second}) {
-          if (r >= partner.size()) continue;
-          const std::uint32_t hit = opsub.find(partner[r]);
-          if (hit != KeyIndex::npos) l[hit] = takeOver(l[hit], l[r]);
-        }
-      }
-      progress_.upd2();
-    }
+    const std::vector<char> open = unplaced(BUD);
+    for (const auto& [b, column] : {std::pair{JED, int{col::JED::BUD_ID}}, {RZO, col::RZO::BUD_ID},
+                                    {JPV, col::JPV::BUD_ID_PRO}, {JPV, col::JPV::BUD_ID_K}, {RL, col::RL::BUD_ID}})
+      passToReferenced(b, column, BUD, bud, &open);
   }
+  start(JED);
+  {
+    const std::vector<char> open = unplaced(JED);
+    for (const auto& [b, column] : {std::pair{RZO, int{col::RZO::JED_ID}}, {JPV, col::JPV::JED_ID_PRO},
+                                    {JPV, col::JPV::JED_ID_K}, {RL, col::RL::JED_ID}})
+      passToReferenced(b, column, JED, jed, &open);
+  }
+  start(JPV);
+  {
+    const std::vector<char> open = unplaced(JPV);
+    passToReferenced(RL, col::RL::JPV_ID, JPV, jpv, &open);
+  }
+  for (int b : {BUD, JED, RZO, VLA, BDP, JPV, LISTIN, RL}) finished(b);
+
+  // 5. Subjects: besides their ownership, the rights and links that name
+  // them; else the proceeding that created them. A joint ownership of
+  // spouses passes its territories to both partners.
+  start(OPSUB);
+  passToReferenced(JPV, col::JPV::OPSUB_ID_PRO, OPSUB, opsub);
+  passToReferenced(JPV, col::JPV::OPSUB_ID_K, OPSUB, opsub);
+  passToReferenced(RL, col::RL::OPSUB_ID, OPSUB, opsub);
+  takeOverFromReferenced(OPSUB, col::OPSUB::RIZENI_ID_VZNIKU, RIZENI, rizeni, true);
+  partners();
   finished(OPSUB);
 
-  // A document link takes its parcel, building or unit, else its right; a
-  // document its proceeding and the territories of the links that name it
-  // (a territory holds the documents of its links); its other data follow
-  // the document; a link without object or right takes its document.
-  start(RL);
-  objects(RL, {{col::RL::PAR_ID, PAR}, {col::RL::BUD_ID, BUD}, {col::RL::JED_ID, JED}});
-  takeOverFromReferenced(RL, col::RL::JPV_ID, JPV, index(JPV), true);
-  start(LISTIN);
-  fresh(LISTIN);
-  takeOverFromReferenced(LISTIN, col::LISTIN::RIZENI_ID, RIZENI, rizeni);
-  const KeyIndex listin = index(LISTIN);
-  passToReferenced(RL, col::RL::LISTIN_ID, LISTIN, listin);
-  finished(LISTIN);
+  // 6. The proceedings once more: no stored record may name a proceeding
+  // that its territory lacks. Then what follows a proceeding or a document.
+  placeProceedings(true);
+  start(RIZENI);
+  finished(RIZENI);
+  start(OBJRIZ);
+  orProceeding(OBJRIZ, col::OBJRIZ::RIZENI_ID);
+  finished(OBJRIZ);
   start(LDU);
   fresh(LDU);
   takeOverFromReferenced(LDU, col::LDU::LISTIN_ID, LISTIN, listin);
   finished(LDU);
-  start(RL);
-  takeOverFromReferenced(RL, col::RL::LISTIN_ID, LISTIN, listin, true);
-  finished(RL);
+
   // Every list stays: territoryList() answers from them, records() from the
   // members gathered now.
   members_.resize(kCount + 1);
+  leftOut_.assign(kCount + 1, 0);
   for (int b = 1; b <= kCount; ++b)
     if (isSplit(b)) gatherMembers(b);
+  protocolLeftOut();
 }
 
 void TerritorySplit::gatherMembers(int blk) {
@@ -341,15 +445,19 @@ void TerritorySplit::gatherMembers(int blk) {
   const std::size_t n = territories_.size();
   const auto& l = lists_[static_cast<std::size_t>(blk)];
   const std::size_t records = data_.block(blk).size();
+  // A record tied to no territory: the territory of an import of one, none
+  // of an import of several.
   auto each = [&](std::uint32_t r, auto&& f) {
     const ListId id = r < l.size() ? l[r] : 0;
     if (id == 0) {
-      for (std::size_t t = 0; t < n; ++t) f(static_cast<std::uint32_t>(t));
+      if (n == 1) f(0u);
       return;
     }
     for (std::uint32_t c : pool_[id])
       for (std::uint32_t t : ofCode[c]) f(t);
   };
+  if (n > 1)
+    for (std::uint32_t r = 0; r < records; ++r) leftOut_[static_cast<std::size_t>(blk)] += r >= l.size() || l[r] == 0;
   Members& m = members_[static_cast<std::size_t>(blk)];
   m.offsets.assign(n + 1, 0);
   for (std::uint32_t r = 0; r < records; ++r) each(r, [&](std::uint32_t t) { ++m.offsets[t + 1]; });
@@ -357,6 +465,15 @@ void TerritorySplit::gatherMembers(int blk) {
   m.records.resize(m.offsets[n]);
   std::vector<std::uint32_t> fill(m.offsets.begin(), m.offsets.end() - 1);
   for (std::uint32_t r = 0; r < records; ++r) each(r, [&](std::uint32_t t) { m.records[fill[t]++] = r; });
+}
+
+void TerritorySplit::protocolLeftOut() {
+  std::string items;
+  for (int b = 1; b <= block::kCount; ++b)
+    if (leftOut_[static_cast<std::size_t>(b)] > 0)
+      items += (items.empty() ? "" : ", ") + std::string(kBlockNames[static_cast<std::size_t>(b)]) + " " +
+               grouped(leftOut_[static_cast<std::size_t>(b)]);
+  if (!items.empty()) protocol_.line("Záznamy bez vazby na katastrální území nebyly uloženy: " + items);
 }
 
 std::size_t TerritorySplit::territoryIndex(std::string_view code) const {

@@ -1,28 +1,40 @@
 #pragma once
 // Phase 2 of the import: the territory (KÚ) of every record.
 //
-// Title deeds (TEL) and parcels (PAR) carry their territory code, and the
-// territory rows of the proceedings (RIZKU) give the territories of the
-// proceedings. Every other record takes the territories of what it is tied
-// to:
-//  - a building: the parcels it stands on (PAR.BUD_ID), else its LV;
-//  - a unit: its building, else its LV;
-//  - a protection row (RZO) and an object of a proceeding (OBJRIZ): the
-//    parcel, building or unit they name;
-//  - a right (JPV): the parcels, buildings, units and LV of both its sides;
-//  - a document link (RL): its parcel, building or unit, else its right;
-//  - a document (LISTIN): its proceeding, and the links that name it;
-//  - ownership (VLA): its LV; a BPEJ part (BDP): its parcel;
-//  - a proceeding without RIZKU rows: the territories of its objects and of
-//    the rights and ownership it created, computed before any record
-//    inherits from it;
-//  - subjects (OPSUB): their ownership, the proceedings that created them,
-//    their rights, and the joint ownership whose partner they are.
-// Where none of this gives a territory, a record falls back to the
-// proceeding that created it (buildings, units, protection rows, objects,
-// rights; a document link to its document), and only a record with no
-// territory at all belongs to every territory of the import; the protocol
-// counts such records per block. Keys are matched exactly (vfk_keys.h).
+// The territories of the import are the KATUZE records that the file's
+// header list ("&HKATUZE") lets through, each code once. Title deeds (TEL)
+// and parcels (PAR) carry their territory code. Every other record takes
+// the territories of what it is tied to, in this order:
+//  1. its own objects: a building the parcels it stands on (PAR.BUD_ID),
+//     else its LV; a unit its building, else its LV; a protection row (RZO)
+//     and an object of a proceeding (OBJRIZ) the parcel, building or unit
+//     they name; a BPEJ part (BDP) its parcel; ownership (VLA) its LV; a
+//     subject (OPSUB) its ownership and the joint ownership of spouses whose
+//     partner it is; a right (JPV) the parcels, buildings, units and LV of
+//     both its sides; a document link (RL) its parcel, building or unit,
+//     else its right; a document (LISTIN) the links that name it;
+//  2. a proceeding (RIZENI): the territories of its RIZKU rows and of every
+//     record placed so far that names it (RIZENI_ID, RIZENI_ID_VZNIKU,
+//     RIZENI_ID_ZANIKU): parcels, buildings, units, BPEJ parts, protections,
+//     LVs, ownership, subjects, rights, documents, links and objects;
+//  3. a record that none of this places falls back to its proceeding
+//     (buildings, units, protections, BPEJ parts, ownership, rights,
+//     documents); a right then to the subjects of its sides; a link to its
+//     right, else its document; a document also to the links placed now;
+//  4. a building, unit or right that is still unplaced goes where the
+//     records that name it are;
+//  5. subjects also take the rights and links that name them; a subject
+//     still unplaced the proceeding that created it;
+//  6. the proceedings take once more the territories of the records that
+//     name them, so that no stored record names a proceeding its territory
+//     lacks; an object of a proceeding that names nothing of the file then
+//     goes with its proceeding, and the further data of a document (LDU)
+//     with the document.
+// A record tied to no territory (such as a proceeding that only its own
+// objects and participants name, with those objects) goes to the territory
+// of an import of one territory. In an import of several territories it is
+// stored in none; the protocol counts such records per block in one line.
+// Keys are matched exactly (vfk_keys.h).
 //
 // The territory list of a record is kept as a number of an interned list of
 // codes; territoryList() gives it as the text the protocol and the version
@@ -62,7 +74,8 @@ class TerritorySplit {
   // progress and the protocol lines of the phase.
   TerritorySplit(const VfkData& data, Progress& progress, Protocol& protocol);
 
-  // The import's territories: the KATUZE records in file order.
+  // The import's territories: the KATUZE records in file order, each code
+  // once.
   const std::vector<Territory>& territories() const { return territories_; }
   // Index of a territory by its code text ("789160"; leading zeros optional),
   // npos when the import has no such territory.
@@ -74,8 +87,9 @@ class TerritorySplit {
   static bool isSplit(int block) { return block >= 1 && block <= 14; }
 
   // Records (0-based, in block order) of `block` that belong to territory
-  // `territory`: those whose list names its code, and those without any
-  // territory. For a block that is not split: every record.
+  // `territory`: those whose list names its code, and in an import of one
+  // territory also those without any territory. For a block that is not
+  // split: every record.
   std::vector<std::uint32_t> records(std::size_t territory, int block) const;
 
   // Territory list of a record of a split block: codes joined by ";" in the
@@ -84,7 +98,6 @@ class TerritorySplit {
 
  private:
   using ListId = std::uint32_t;  // 0 = the empty list
-  struct Step;
 
   std::uint32_t codeOf(KeyValue key);
   ListId single(std::uint32_t code);
@@ -101,10 +114,14 @@ class TerritorySplit {
   // record's list; with `open`, only the records of `toBlock` it marks.
   void passToReferenced(int block, int column, int toBlock, const KeyIndex& index,
                         const std::vector<char>* open = nullptr);
+  // Marks the records of `block` still without a territory.
+  std::vector<char> unplaced(int block);
   void codesFromColumn(int block, int column);
   void protocolByLists(int block);
-  // Gathers the records of each territory of a split block.
+  // Gathers the records of each territory of a split block; counts the
+  // records of an import of several territories that go to none.
   void gatherMembers(int block);
+  void protocolLeftOut();
 
   const VfkData& data_;
   Progress& progress_;
@@ -122,6 +139,8 @@ class TerritorySplit {
     std::vector<std::uint32_t> offsets, records;
   };
   std::vector<Members> members_;
+  // Per block: records tied to no territory of an import of several.
+  std::vector<std::int64_t> leftOut_;
 };
 
 // Adds an item to a ";"-list: an empty item leaves the list as it is, an

@@ -11,24 +11,6 @@ static void cutRecord(const VfkBlock& b, std::uint32_t r, std::size_t width, Par
   b.appendStoredRecord(r, width, out.text, out.ends);
 }
 
-const SplitSource::Shared& SplitSource::shared(int table) const {
-  std::lock_guard<std::mutex> guard(sharedLock_);
-  Shared& s = shared_.at(static_cast<std::size_t>(table));
-  if (s.built) return s;
-  s.built = true;
-  const VfkBlock& b = data_.block(table);
-  if (!b.present() || b.lastField() < 0 || !TerritorySplit::isSplit(table)) return s;
-  const std::size_t width = static_cast<std::size_t>(b.lastField()) + 1;
-  s.slot.assign(b.size(), kNone);
-  std::uint32_t n = 0;
-  for (std::uint32_t r = 0; r < b.size(); ++r)
-    if (split_.territoryList(table, r).empty()) {
-      s.slot[r] = n++;
-      cutRecord(b, r, width, s.fields);
-    }
-  return s;
-}
-
 PartRecords SplitSource::cut(int table, const std::vector<std::uint32_t>& records) const {
   PartRecords p;
   const VfkBlock& b = data_.block(table);
@@ -47,29 +29,11 @@ PartRecords SplitSource::cut(int table, const std::vector<std::uint32_t>& record
   if (!buffer) buffer = std::make_unique<PartBuffer>();
   buffer->clear();
   buffer->ends.reserve(records.size() * width);
-  // Each record is cut into its fields in one pass over its line; a record
-  // of every territory is copied from its cut of the first time.
-  const Shared* common = TerritorySplit::isSplit(table) ? &shared(table) : nullptr;
-  // The records read from the file (those of every territory were cut once).
-  std::vector<std::uint32_t> own;
-  own.reserve(records.size());
-  for (std::uint32_t r : records)
-    if (!common || r >= common->slot.size() || common->slot[r] == kNone) own.push_back(r);
-  b.holdRecords(own);
-  for (std::uint32_t r : records) {
-    const std::uint32_t slot = common && r < common->slot.size() ? common->slot[r] : kNone;
-    if (slot == kNone) {
-      cutRecord(b, r, width, *buffer);
-      continue;
-    }
-    const std::size_t first = static_cast<std::size_t>(slot) * width;
-    for (std::size_t f = 0; f < width; ++f) {
-      const std::uint32_t begin = first + f == 0 ? 0 : common->fields.ends[first + f - 1];
-      buffer->add(std::string_view(common->fields.text).substr(begin, common->fields.ends[first + f] - begin));
-    }
-  }
+  // Each record is cut into its fields in one pass over its line.
+  b.holdRecords(records);
+  for (std::uint32_t r : records) cutRecord(b, r, width, *buffer);
   // The file's pages that were read come back from the file when needed.
-  b.releaseRecords(own);
+  b.releaseRecords(records);
   data_.checkUnchanged();
   std::weak_ptr<Pool> pool = pool_;
   p.buffer = std::shared_ptr<const PartBuffer>(buffer.release(), [pool, table](const PartBuffer* used) {

@@ -34,21 +34,9 @@ class SplitSource : public RecordSource {
     std::mutex lock;
     std::array<std::vector<std::unique_ptr<PartBuffer>>, 22> free;
   };
-  // Records that belong to no territory in particular go to every
-  // territory; they are cut once and copied from here afterwards.
-  struct Shared {
-    bool built = false;
-    std::vector<std::uint32_t> slot;  // per record: its place in `fields`, or kNone
-    PartBuffer fields;
-  };
-  static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-  const Shared& shared(int table) const;
-
   const VfkData& data_;
   const TerritorySplit& split_;
   std::shared_ptr<Pool> pool_ = std::make_shared<Pool>();
-  mutable std::mutex sharedLock_;
-  mutable std::array<Shared, 15> shared_;
 };
 
 // The import list with one decision for every territory (1 add or

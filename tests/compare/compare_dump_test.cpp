@@ -13,7 +13,7 @@
 #include "compare/owner_changes.h"
 #include "compare/parcel_changes.h"
 #include "support/generated_store_testing.h"
-#include "support/tool_testing.h"
+#include "support/program_store_testing.h"
 
 namespace velan::compare {
 namespace {
@@ -22,10 +22,7 @@ namespace fs = std::filesystem;
 
 using DumpResult = testing::ToolRun;
 
-DumpResult run(const std::string& args) {
-  return testing::runTool("QT_QPA_PLATFORM=offscreen " + (fs::path(VELAN_BIN_DIR) / "window-dump").string() + " " +
-                          args + " 2>/dev/null");
-}
+DumpResult run(const std::string& args) { return testing::windowDump(args); }
 
 // "yymmdd" as the version dialog shows it: "dd.mm.yy".
 std::string shown(const std::string& id) { return id.substr(4, 2) + "." + id.substr(2, 2) + "." + id.substr(0, 2); }
@@ -34,17 +31,8 @@ class ComparisonDump : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     testing::TwoVersionStore& g = testing::twoVersionStore({600, 11});
-    dir_ = fs::temp_directory_path() / ("velan-compare-dump-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "prog");
-    fs::create_directories(dir_ / "root" / "data");
-    fs::copy_file(fs::path(VELAN_SOURCE_DIR) / "data" / "cisel.dat", dir_ / "root" / "data" / "cisel.dat");
-    std::ofstream(dir_ / "root" / "data" / "cisel1.dat").close();
-    std::ofstream(dir_ / "prog" / "cesty.dat", std::ios::binary) << (dir_ / "root").string() << "\r\n";
-    const std::string tool = (fs::path(VELAN_BIN_DIR) / "build-store").string() + " --program-dir " +
-                             (dir_ / "prog").string();
-    built_ = std::system((tool + " --new " + (g.dir / "gen1.vfk").string() + " >/dev/null 2>&1").c_str()) == 0 &&
-             std::system((tool + " --add " + (g.dir / "gen2.vfk").string() + " >/dev/null 2>&1").c_str()) == 0;
+    dir_ = testing::programFolder("velan-compare-dump-");
+    built_ = testing::buildStore(dir_, "--new", g.dir / "gen1.vfk") && testing::buildStore(dir_, "--add", g.dir / "gen2.vfk");
     args_ = "--program-dir " + (dir_ / "prog").string() + " --territory " + g.ku;
     versions_ = " --versions " + shown(g.built1.version) + " " + shown(g.built2.version);
   }

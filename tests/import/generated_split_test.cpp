@@ -126,33 +126,42 @@ void checkAgainstTruth(const Generated& g) {
     for (const auto& ku : kus) EXPECT_EQ(g.ids(ku[1], o.block), want[ku[1]]) << o.kind << " " << ku[1];
   }
 
-  // Proceedings: the territories of their RIZKU rows; without such rows,
-  // those of their objects, rights and ownership.
-  std::size_t severalProceedings = 0, byObjects = 0;
+  // Proceedings: the territories of their RIZKU rows and of the records that
+  // name them; one that nothing places is in no territory.
+  std::size_t severalProceedings = 0, byObjects = 0, unplaced = 0;
   for (const auto& f : g.facts("RIZENI")) {
     const std::uint32_t r = g.record(block::RIZENI, f[2]);
     ASSERT_NE(r, KeyIndex::npos) << f[2];
     EXPECT_EQ(splitSet(g.split->territoryList(block::RIZENI, r), ';'), splitSet(f[5], ';')) << f[2];
+    for (const auto& ku : kus) EXPECT_EQ(g.ids(ku[1], block::RIZENI).contains(f[2]), splitSet(f[5], ';').contains(ku[1]));
     if (f[4].find(';') != std::string::npos) ++severalProceedings;
     if (f[4].empty() && !f[5].empty()) ++byObjects;
+    unplaced += f[5].empty();
   }
   EXPECT_GT(severalProceedings, 0u);
   EXPECT_GT(byObjects, 0u) << "no proceeding without RIZKU rows";
+  EXPECT_EQ(unplaced > 0, g.realMix) << "proceedings that nothing places";
 
   // Protection rows and objects of proceedings that name a parcel of the
-  // file belong to its territory alone; objects naming earlier parcels that
-  // the file lacks (the real mix) go with their proceeding.
-  const KeyIndex parcelIndex(g.data->block(block::PAR).keys(0)), proceedingIndex(g.data->block(block::RIZENI).keys(0));
+  // file belong to its territory alone; objects naming only earlier parcels
+  // and buildings that the file lacks (the real mix) go with their
+  // proceeding, and those of proceedings that nothing places go nowhere.
+  const KeyIndex parcelIndex(g.data->block(block::PAR).keys(0)), buildingIndex(g.data->block(block::BUD).keys(0)),
+      proceedingIndex(g.data->block(block::RIZENI).keys(0));
   for (const auto& [b, parColumn] : {std::pair{block::RZO, 8}, std::pair{block::OBJRIZ, 2}}) {
-    std::size_t wrong = 0, earlier = 0;
+    std::size_t wrong = 0, earlier = 0, nowhere = 0;
     const VfkBlock& blk = g.data->block(b);
     for (std::uint32_t r = 0; r < blk.size(); ++r) {
       const std::string list = g.split->territoryList(b, r);
       const std::uint32_t parcel = parcelIndex.find(blk.key(r, parColumn));
+      const bool elsewhere = b == block::OBJRIZ && blk.key(r, 4) == kNoKey &&
+                             (!blk.field(r, 2).empty() || !blk.field(r, 3).empty()) && parcel == KeyIndex::npos &&
+                             buildingIndex.find(blk.key(r, 3)) == KeyIndex::npos;
       if (parcel != KeyIndex::npos) {
         wrong += list != g.split->territoryList(block::PAR, parcel);
-      } else if (b == block::OBJRIZ && !blk.field(r, parColumn).empty()) {
+      } else if (elsewhere) {
         ++earlier;
+        nowhere += list.empty();
         wrong += list != g.split->territoryList(block::RIZENI, proceedingIndex.find(blk.key(r, 1)));
       } else {
         wrong += splitSet(list, ';').size() != 1;
@@ -161,6 +170,7 @@ void checkAgainstTruth(const Generated& g) {
     EXPECT_EQ(wrong, 0u) << kBlockNames[static_cast<std::size_t>(b)];
     if (b == block::OBJRIZ) {
       EXPECT_EQ(earlier > 0, g.realMix) << "objects naming earlier parcels";
+      EXPECT_EQ(nowhere > 0, g.realMix) << "objects of proceedings of other territories";
     }
   }
 

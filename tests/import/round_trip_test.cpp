@@ -170,8 +170,10 @@ TEST_F(GeneratedImport, EveryTerritoryAgreesWithTheGroundTruth) {
       EXPECT_EQ(s.at(4).at(12, r), f[5]) << "LV of unit " << f[2];
       ++units;
     } else if (f[0] == "RIZENI") {
+      // In its territory unless nothing places it.
       const auto rows = rowsById(ku.at(f[1]).at(13));
-      ASSERT_TRUE(rows.count(f[2])) << f[2];
+      ASSERT_EQ(rows.count(f[2]), f[5].empty() ? 0u : 1u) << f[2];
+      if (f[5].empty()) continue;
       EXPECT_EQ(ku.at(f[1]).at(13).at(5, rows.at(f[2])), f[3]);
       ++proceedings;
     }

@@ -41,20 +41,22 @@ TEST(TerritorySplit, RecordsFollowTheirKeys) {
   constexpr std::size_t A = 0, B = 1;
 
   // Proceedings take the territories of their RIZKU rows, in row order, each once.
+  // Proceeding 4 is named only by a document whose one link names nothing:
+  // tied to no territory, it is stored in none.
   EXPECT_EQ(s.list(block::RIZENI, 2), "100001;100002");
   EXPECT_EQ(s.list(block::RIZENI, 3), "");
-  EXPECT_EQ(s.ids(A, block::RIZENI), "1,3,4");
-  EXPECT_EQ(s.ids(B, block::RIZENI), "2,3,4");
+  EXPECT_EQ(s.ids(A, block::RIZENI), "1,3");
+  EXPECT_EQ(s.ids(B, block::RIZENI), "2,3");
   // Parcels by their own code; one of a territory outside the import goes nowhere.
   // IDs 2^53 and 2^53 + 1 must not meet.
   EXPECT_EQ(s.ids(A, block::PAR), "9007199254740992");
   EXPECT_EQ(s.ids(B, block::PAR), "9007199254740993");
   EXPECT_EQ(s.ids(A, block::BDP).size(), 0u);  // BDP has no ID field: check by records
-  EXPECT_EQ(s.split->records(A, block::BDP), (std::vector<std::uint32_t>{0, 2}));
-  EXPECT_EQ(s.split->records(B, block::BDP), (std::vector<std::uint32_t>{1, 2}));
-  // Buildings by their proceeding; one whose proceeding is missing goes everywhere.
-  EXPECT_EQ(s.ids(A, block::BUD), "50,60,70");
-  EXPECT_EQ(s.ids(B, block::BUD), "60,70");
+  EXPECT_EQ(s.split->records(A, block::BDP), (std::vector<std::uint32_t>{0}));
+  EXPECT_EQ(s.split->records(B, block::BDP), (std::vector<std::uint32_t>{1}));
+  // Buildings by their proceeding; one whose proceeding is missing goes nowhere.
+  EXPECT_EQ(s.ids(A, block::BUD), "50,60");
+  EXPECT_EQ(s.ids(B, block::BUD), "60");
   EXPECT_EQ(s.ids(A, block::JED), "61");
   EXPECT_EQ(s.ids(B, block::JED), "61");
   EXPECT_EQ(s.ids(B, block::RZO), "40");
@@ -66,25 +68,45 @@ TEST(TerritorySplit, RecordsFollowTheirKeys) {
   EXPECT_EQ(s.ids(B, block::VLA), "1001,1003");
   // Subjects: through ownership, proceedings, rights and the spouses' joint
   // ownership (X3 owns in Beta and is a partner of SJM1 in Alfa); X7 is
-  // linked to nothing and belongs everywhere.
-  EXPECT_EQ(s.ids(A, block::OPSUB), "X1,SJM1,X3,X4,X7");
-  EXPECT_EQ(s.ids(B, block::OPSUB), "X2,X3,X5,X6,X7");
+  // linked to nothing and is stored nowhere.
+  EXPECT_EQ(s.ids(A, block::OPSUB), "X1,SJM1,X3,X4");
+  EXPECT_EQ(s.ids(B, block::OPSUB), "X2,X3,X5,X6");
   EXPECT_EQ(s.list(block::OPSUB, 3), "100002;100001");
   EXPECT_EQ(s.list(block::OPSUB, 7), "");
   EXPECT_EQ(s.ids(B, block::JPV), "5000");
   // Documents and what hangs on them.
-  EXPECT_EQ(s.ids(A, block::LISTIN), "800,801");
-  EXPECT_EQ(s.ids(B, block::LISTIN), "801");
+  EXPECT_EQ(s.ids(A, block::LISTIN), "800");
+  EXPECT_EQ(s.ids(B, block::LISTIN), "");
   EXPECT_EQ(s.ids(A, block::LDU), "800");
   EXPECT_EQ(s.ids(B, block::LDU), "");
-  EXPECT_EQ(s.ids(B, block::RL), "900");
+  EXPECT_EQ(s.ids(B, block::RL), "");
   // Blocks that are not split give every record.
   EXPECT_EQ(s.split->records(A, block::RIZKU).size(), 5u);
   EXPECT_EQ(s.split->records(B, block::MAPLIS).size(), 1u);
 }
 
+TEST(TerritorySplit, AnImportOfOneTerritoryKeepsWhatIsTiedToNone) {
+  // The header lets Alfa through, twice, and the KATUZE block lists it twice:
+  // one territory. What is tied to no territory goes to it; Beta's own
+  // records go nowhere.
+  std::string file = test::twoTerritoryFile({}, "&HKATUZE;KOD N6;OBCE_KOD N6;NAZEV T48\r\n"
+                                                "&DKATUZE;100001;500001;\"Alfa\"\r\n&DKATUZE;100001;500001;\"Alfa\"\r\n");
+  const std::string alfa = "&DKATUZE;100001;500001;\"Alfa\"\r\n";
+  file.insert(file.find(alfa, file.find("&BKATUZE")) + alfa.size(), alfa);
+  Split s(file);
+  ASSERT_EQ(s.split->territories().size(), 1u);
+  EXPECT_EQ(s.ids(0, block::RIZENI), "1,3,4");
+  EXPECT_EQ(s.ids(0, block::PAR), "9007199254740992");
+  EXPECT_EQ(s.split->records(0, block::BDP), (std::vector<std::uint32_t>{0, 2}));
+  EXPECT_EQ(s.ids(0, block::BUD), "50,60,70");
+  EXPECT_EQ(s.ids(0, block::OPSUB), "X1,SJM1,X3,X4,X7");
+  EXPECT_EQ(s.ids(0, block::LISTIN), "800,801");
+  EXPECT_EQ(s.ids(0, block::RL), "900");
+  for (const std::string& line : s.protocol.lines()) EXPECT_EQ(line.find("Záznamy bez vazby"), std::string::npos) << line;
+}
+
 // Three territories A (100001), B (100002) and C (100003); proceeding 1 has
-// RIZKU rows of A and B, proceedings 2 to 5 have none.
+// RIZKU rows of A and B, proceedings 2 to 9 have none.
 std::string objectsFile() {
   using test::data;
   using test::header;
@@ -92,22 +114,28 @@ std::string objectsFile() {
   f += header("KATUZE", 3, {{0, "KOD N6"}, {2, "NAZEV T48"}});
   for (const char* k : {"100001", "100002", "100003"}) f += data("KATUZE", 3, {{0, k}, {2, "\"K\""}});
   f += header("RIZENI", 16, {{0, "ID N30"}, {1, "TYPRIZ_KOD T3"}});
-  for (const char* r : {"1", "2", "3", "4", "5"}) f += data("RIZENI", 16, {{0, r}, {1, "\"V\""}});
+  for (const char* r : {"1", "2", "3", "4", "5", "6", "7", "8", "9"}) f += data("RIZENI", 16, {{0, r}, {1, "\"V\""}});
   f += header("RIZKU", 2, {{0, "KATUZE_KOD N6"}, {1, "RIZENI_ID N30"}}) + data("RIZKU", 2, {{0, "100001"}, {1, "1"}}) +
        data("RIZKU", 2, {{0, "100002"}, {1, "1"}});
+  // LV 20 was closed by proceeding 9.
   f += header("TEL", 9, {{0, "ID N30"}, {7, "KATUZE_KOD N6"}, {8, "CISLO_TEL N6"}}) +
-       data("TEL", 9, {{0, "10"}, {7, "100001"}, {8, "1"}}) + data("TEL", 9, {{0, "20"}, {7, "100002"}, {8, "1"}});
+       data("TEL", 9, {{0, "10"}, {7, "100001"}, {8, "1"}}) + data("TEL", 9, {{0, "20"}, {6, "9"}, {7, "100002"}, {8, "1"}});
+  // Parcel 102 was created by proceeding 6, which nothing else names.
   f += header("PAR", 28, {{0, "ID N30"}, {9, "KATUZE_KOD N6"}, {24, "TEL_ID N30"}, {26, "BUD_ID N30"}}) +
        data("PAR", 28, {{0, "101"}, {9, "100001"}, {24, "10"}, {26, "51"}}) +
-       data("PAR", 28, {{0, "102"}, {9, "100002"}, {24, "20"}}) + data("PAR", 28, {{0, "103"}, {9, "100003"}});
+       data("PAR", 28, {{0, "102"}, {5, "6"}, {9, "100002"}, {24, "20"}}) + data("PAR", 28, {{0, "103"}, {9, "100003"}});
   // Buildings: on parcel 101; on LV 20; on nothing (proceeding 1); of a
-  // proceeding the file lacks.
+  // proceeding the file lacks; of a proceeding the file lacks, named by
+  // right 71.
   f += header("BUD", 13, {{0, "ID N30"}, {5, "RIZENI_ID_VZNIKU N30"}, {12, "TEL_ID N30"}}) +
        data("BUD", 13, {{0, "51"}, {5, "1"}}) + data("BUD", 13, {{0, "52"}, {5, "1"}, {12, "20"}}) +
-       data("BUD", 13, {{0, "53"}, {5, "1"}}) + data("BUD", 13, {{0, "54"}, {5, "99"}});
+       data("BUD", 13, {{0, "53"}, {5, "1"}}) + data("BUD", 13, {{0, "54"}, {5, "99"}}) +
+       data("BUD", 13, {{0, "55"}, {5, "99"}});
+  // Unit 63 of building 53 was created by proceeding 8, which nothing else
+  // names.
   f += header("JED", 15, {{0, "ID N30"}, {5, "RIZENI_ID_VZNIKU N30"}, {7, "BUD_ID N30"}, {12, "TEL_ID N30"}}) +
        data("JED", 15, {{0, "61"}, {5, "1"}, {7, "51"}}) + data("JED", 15, {{0, "62"}, {5, "1"}, {12, "20"}}) +
-       data("JED", 15, {{0, "63"}, {5, "1"}, {7, "53"}});
+       data("JED", 15, {{0, "63"}, {5, "8"}, {7, "53"}});
   f += header("RZO", 11, {{0, "ID N30"}, {5, "RIZENI_ID_VZNIKU N30"}, {8, "PAR_ID N30"}, {9, "BUD_ID N30"}, {10, "JED_ID N30"}}) +
        data("RZO", 11, {{0, "41"}, {5, "1"}, {8, "101"}}) + data("RZO", 11, {{0, "42"}, {5, "1"}, {10, "62"}}) +
        data("RZO", 11, {{0, "43"}, {5, "1"}});
@@ -117,47 +145,62 @@ std::string objectsFile() {
        data("OBJRIZ", 7, {{0, "31"}, {1, "2"}, {2, "103"}}) + data("OBJRIZ", 7, {{0, "32"}, {1, "2"}, {2, "999"}}) +
        data("OBJRIZ", 7, {{0, "33"}, {1, "5"}, {2, "999"}}) + data("OBJRIZ", 7, {{0, "34"}, {1, "1"}, {3, "51"}});
   f += header("JPV", 18, {{0, "ID N30"}, {5, "RIZENI_ID_VZNIKU N30"}, {10, "PAR_ID_K N30"}, {15, "TEL_ID N30"},
-                          {16, "OPSUB_ID_PRO T255"}}) +
-       data("JPV", 18, {{0, "71"}, {5, "3"}, {10, "102"}}) + data("JPV", 18, {{0, "72"}, {5, "1"}});
+                          {16, "OPSUB_ID_PRO T255"}, {17, "OPSUB_ID_K T255"}}) +
+       data("JPV", 18, {{0, "71"}, {5, "3"}, {8, "55"}, {10, "102"}}) +
+       data("JPV", 18, {{0, "72"}, {5, "1"}, {17, "\"S2\""}});
   f += header("VLA", 12, {{0, "ID N30"}, {5, "RIZENI_ID_VZNIKU N30"}, {7, "OPSUB_ID T255"}, {9, "TEL_ID N30"}}) +
        data("VLA", 12, {{0, "81"}, {5, "4"}, {7, "\"S1\""}, {9, "10"}});
-  f += header("OPSUB", 31, {{0, "ID T255"}}) + data("OPSUB", 31, {{0, "\"S1\""}});
+  f += header("OPSUB", 31, {{0, "ID T255"}}) + data("OPSUB", 31, {{0, "\"S1\""}}) + data("OPSUB", 31, {{0, "\"S2\""}}) +
+       data("OPSUB", 31, {{0, "\"S3\""}}) + data("OPSUB", 31, {{0, "\"S4\""}});
   f += header("LISTIN", 14, {{0, "ID N30"}, {11, "RIZENI_ID N30"}}) + data("LISTIN", 14, {{0, "91"}, {11, "2"}}) +
        data("LISTIN", 14, {{0, "92"}, {11, "5"}});
   f += header("LDU", 2, {{0, "LISTIN_ID N30"}, {1, "DUL_KOD T3"}}) + data("LDU", 2, {{0, "91"}, {1, "\"1\""}});
-  f += header("RL", 13, {{0, "ID N30"}, {7, "LISTIN_ID N30"}, {8, "PAR_ID N30"}, {12, "JPV_ID N30"}}) +
-       data("RL", 13, {{0, "1"}, {7, "92"}, {8, "101"}}) + data("RL", 13, {{0, "2"}, {7, "92"}, {12, "71"}}) +
-       data("RL", 13, {{0, "3"}, {7, "92"}}) + data("RL", 13, {{0, "4"}, {7, "91"}, {8, "102"}});
-  f += header("BDP", 9, {{6, "PAR_ID N30"}, {7, "BPEJ_KOD T5"}}) + data("BDP", 9, {{6, "101"}, {7, "\"10100\""}});
+  f += header("RL", 13, {{0, "ID N30"}, {7, "LISTIN_ID N30"}, {8, "PAR_ID N30"}, {11, "OPSUB_ID T255"}, {12, "JPV_ID N30"}}) +
+       data("RL", 13, {{0, "1"}, {7, "92"}, {8, "101"}, {11, "\"S3\""}}) +
+       data("RL", 13, {{0, "2"}, {7, "92"}, {12, "71"}}) + data("RL", 13, {{0, "3"}, {7, "92"}}) +
+       data("RL", 13, {{0, "4"}, {7, "91"}, {8, "102"}});
+  // A BPEJ part of parcel 101 created by proceeding 7, which nothing else names.
+  f += header("BDP", 9, {{6, "PAR_ID N30"}, {7, "BPEJ_KOD T5"}}) +
+       data("BDP", 9, {{4, "7"}, {6, "101"}, {7, "\"10100\""}});
   for (const char* b : {"MAPLIS", "OBCE", "OKRESY"}) f += header(b, 3, {}) + data(b, 3, {{0, "1"}});
   return f + "&K\r\n";
 }
 
 TEST(TerritorySplit, RecordsTakeTheTerritoryOfTheirObjects) {
   Split s(objectsFile());
-  constexpr const char* kEvery = "";
+  constexpr const char* kNone = "";
   const struct {
     int block;
     const char* id;
     const char* territories;
   } cases[] = {
-      // Proceedings: RIZKU rows; else their objects, rights and ownership.
-      {block::RIZENI, "1", "100001;100002"}, {block::RIZENI, "2", "100003"}, {block::RIZENI, "3", "100002"},
-      {block::RIZENI, "4", "100001"},        {block::RIZENI, "5", kEvery},
-      // Buildings: their parcels, else their LV, else their proceeding.
+      // Proceedings: their RIZKU rows and every record that names them
+      // (documents by their links); one that only an object outside the
+      // file names is tied to no territory.
+      {block::RIZENI, "1", "100001;100002"}, {block::RIZENI, "2", "100002;100003"}, {block::RIZENI, "3", "100002"},
+      {block::RIZENI, "4", "100001"},        {block::RIZENI, "5", "100001;100002"},
+      // Named only by a parcel, a BPEJ part, a unit (that takes its
+      // territories from its building's proceeding) and an LV it closed.
+      {block::RIZENI, "6", "100002"}, {block::RIZENI, "7", "100001"}, {block::RIZENI, "8", "100001;100002"},
+      {block::RIZENI, "9", "100002"},
+      // Buildings: their parcels, else their LV, else their proceeding, else
+      // where the records that name them are.
       {block::BUD, "51", "100001"}, {block::BUD, "52", "100002"}, {block::BUD, "53", "100001;100002"},
-      {block::BUD, "54", kEvery},
+      {block::BUD, "54", kNone}, {block::BUD, "55", "100002"},
       // Units: their building, else their LV.
       {block::JED, "61", "100001"}, {block::JED, "62", "100002"}, {block::JED, "63", "100001;100002"},
       // Protection rows and objects: what they name, else their proceeding.
       {block::RZO, "41", "100001"}, {block::RZO, "42", "100002"}, {block::RZO, "43", "100001;100002"},
-      {block::OBJRIZ, "31", "100003"}, {block::OBJRIZ, "32", "100003"}, {block::OBJRIZ, "33", kEvery},
+      {block::OBJRIZ, "31", "100003"}, {block::OBJRIZ, "32", "100002;100003"}, {block::OBJRIZ, "33", "100001;100002"},
       {block::OBJRIZ, "34", "100001"},
       // Rights: their objects, else their proceeding.
       {block::JPV, "71", "100002"}, {block::JPV, "72", "100001;100002"},
-      // Documents: their proceeding and the links that name them; links
+      // Subjects: ownership, either side of a right, a link; else nothing.
+      {block::OPSUB, "S1", "100001"}, {block::OPSUB, "S2", "100001;100002"}, {block::OPSUB, "S3", "100001"},
+      {block::OPSUB, "S4", kNone},
+      // Documents: the links that name them, else their proceeding; links
       // their parcel, else their right, else their document.
-      {block::LISTIN, "91", "100003;100002"}, {block::LISTIN, "92", "100001;100002"},
+      {block::LISTIN, "91", "100002"}, {block::LISTIN, "92", "100001;100002"},
       {block::RL, "1", "100001"}, {block::RL, "2", "100002"}, {block::RL, "3", "100001;100002"},
       {block::RL, "4", "100002"},
   };
@@ -168,10 +211,13 @@ TEST(TerritorySplit, RecordsTakeTheTerritoryOfTheirObjects) {
     ASSERT_LT(r, b.size()) << c.id;
     EXPECT_EQ(s.list(c.block, r), c.territories) << kBlockNames[static_cast<std::size_t>(c.block)] << " " << c.id;
   }
-  // A territory's part holds its own records and those of every territory.
-  EXPECT_EQ(s.ids(2, block::BUD), "54");
-  EXPECT_EQ(s.ids(2, block::OBJRIZ), "31,32,33");
+  // A territory's part holds its own records and what they name; what is
+  // tied to no territory is in none, and the protocol counts it.
+  EXPECT_EQ(s.ids(2, block::BUD), "");
+  EXPECT_EQ(s.ids(2, block::OBJRIZ), "31,32");
   EXPECT_EQ(s.ids(0, block::JED), "61,63");
+  EXPECT_EQ(s.ids(0, block::OPSUB), "S1,S2,S3");
+  EXPECT_EQ(s.protocol.lines().back(), "Záznamy bez vazby na katastrální území nebyly uloženy: BUD 1, OPSUB 1");
   // A document's other data follow it.
   EXPECT_EQ(s.ids(1, block::LDU), "91");
 }
@@ -180,15 +226,17 @@ TEST(TerritorySplit, ProtocolAndProgress) {
   Split s(test::twoTerritoryFile());
   std::vector<std::string> phase2(s.protocol.lines().begin() + 19, s.protocol.lines().end());
   // One line per split block, in the order the blocks get their territories;
-  // "neurceno KU" counts the records that go to every territory.
+  // "neurceno KU" counts the records that go to no territory. Then one line
+  // of what was left out for that.
   auto line = [](int b, int records, int none, int several) {
     return "\"Tabulka\"," + std::to_string(b) + ",\" pocet pol. \"," + std::to_string(records) + ",\" neurceno KU: \"," +
            std::to_string(none) + ",\"nasob. KU\"," + std::to_string(several);
   };
   const std::vector<std::string> expected = {
-      line(8, 2, 0, 0),  line(1, 3, 0, 0),  line(13, 4, 1, 1), line(14, 1, 0, 1), line(2, 3, 1, 1),
-      line(4, 1, 0, 1),  line(3, 1, 0, 0),  line(7, 4, 0, 0),  line(5, 3, 1, 0),  line(9, 1, 0, 0),
-      line(6, 8, 1, 1),  line(10, 2, 1, 0), line(11, 1, 0, 0), line(12, 1, 1, 0),
+      line(8, 2, 0, 0),  line(1, 3, 0, 0),  line(2, 3, 1, 1), line(4, 1, 0, 1), line(3, 1, 0, 0),
+      line(7, 4, 0, 0),  line(5, 3, 1, 0),  line(9, 1, 0, 0), line(10, 2, 1, 0), line(12, 1, 1, 0),
+      line(6, 8, 1, 1),  line(13, 4, 1, 1), line(14, 1, 0, 1), line(11, 1, 0, 0),
+      "Záznamy bez vazby na katastrální území nebyly uloženy: BUD 1, BDP 1, OPSUB 1, LISTIN 1, RL 1, RIZENI 1",
   };
 
   EXPECT_EQ(phase2, expected);
@@ -213,8 +261,9 @@ TEST(TerritorySplit, MissingOptionalBlocksAreEmpty) {
 }
 
 TEST(TerritorySplit, ManyTerritories) {
-  // 251 territories (two groups of 250 in the protocol), one parcel each and
-  // one subject without any link.
+  // 251 territories (two groups of 250 in the protocol), one parcel each, one
+  // subject without any link, and 1 234 objects of a proceeding the file
+  // lacks, naming parcels it lacks.
   std::string f = "&HVYTVORENO;\"01.01.2020\"\r\n";
   f += test::header("KATUZE", 3, {{0, "KOD N6"}, {2, "NAZEV T48"}});
   for (int i = 0; i < 251; ++i) f += test::data("KATUZE", 3, {{0, std::to_string(600000 + i)}, {2, "\"K\""}});
@@ -222,6 +271,8 @@ TEST(TerritorySplit, ManyTerritories) {
   for (int i = 0; i < 251; ++i)
     f += test::data("PAR", 28, {{0, std::to_string(i + 1)}, {9, std::to_string(600000 + i)}});
   f += test::header("OPSUB", 31, {{0, "ID T255"}}) + test::data("OPSUB", 31, {{0, "\"S\""}});
+  f += test::header("OBJRIZ", 7, {{0, "ID N30"}, {1, "RIZENI_ID N30"}, {2, "PAR_ID N30"}});
+  for (int i = 0; i < 1234; ++i) f += test::data("OBJRIZ", 7, {{0, std::to_string(i + 1)}, {1, "77"}, {2, "5000"}});
   for (const char* b : {"BUD", "RZO", "BDP", "VLA", "TEL", "JPV", "LISTIN", "LDU", "RL", "RIZENI", "RIZKU", "MAPLIS",
                         "OBCE", "OKRESY"})
     f += test::header(b, 20, {}) + test::data(b, 20, {{0, "1"}});
@@ -233,8 +284,12 @@ TEST(TerritorySplit, ManyTerritories) {
   ASSERT_EQ(split.territories().size(), 251u);
   for (std::size_t t = 0; t < 251; ++t) {
     ASSERT_EQ(split.records(t, block::PAR), std::vector<std::uint32_t>{static_cast<std::uint32_t>(t)});
-    ASSERT_EQ(split.records(t, block::OPSUB).size(), 1u);
+    ASSERT_TRUE(split.records(t, block::OPSUB).empty());
+    ASSERT_TRUE(split.records(t, block::OBJRIZ).empty());
   }
+  EXPECT_EQ(protocol.lines().back(),
+            "Záznamy bez vazby na katastrální území nebyly uloženy: BUD 1, RZO 1, BDP 1, OPSUB 1, VLA 1, TEL 1, JPV 1, "
+            "LISTIN 1, LDU 1, RL 1, RIZENI 1, OBJRIZ 1 234");
 }
 
 TEST(PridejDoSeznamu, UnionOfLists) {

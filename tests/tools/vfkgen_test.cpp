@@ -207,9 +207,10 @@ const Fk kKeys[] = {
     {"RL", "OPSUB_ID", "OPSUB", "ID", false}, {"RL", "JPV_ID", "JPV", "ID", false},
     {"RIZENI", "TYPRIZ_KOD", "TYPRIZ", "KOD", false},
     {"OBJRIZ", "RIZENI_ID", "RIZENI", "ID", false}, {"OBJRIZ", "PAR_ID", "PAR", "ID", true},
-    {"OBJRIZ", "BUD_ID", "BUD", "ID", false}, {"OBJRIZ", "JED_ID", "JED", "ID", false},
+    {"OBJRIZ", "BUD_ID", "BUD", "ID", true}, {"OBJRIZ", "JED_ID", "JED", "ID", false},
     {"RIZKU", "KATUZE_KOD", "KATUZE", "KOD", false}, {"RIZKU", "RIZENI_ID", "RIZENI", "ID", false},
     {"PRERIZ", "RIZENI_ID", "RIZENI", "ID", false}, {"PRERIZ", "TYPPRE_KOD", "TYPPRE", "KOD", false},
+    {"UCAST", "RIZENI_ID", "RIZENI", "ID", false},
     {"KATUZE", "OBCE_KOD", "OBCE", "KOD", false}, {"CASOBC", "OBCE_KOD", "OBCE", "KOD", false},
     {"OBCE", "OKRESY_KOD", "OKRESY", "KOD", false}, {"OKRESY", "NKRAJE_KOD", "NKRAJE", "KOD", false},
 };
@@ -441,16 +442,110 @@ TEST_F(VfkgenTest, RealMixHasTheRecordsPerParcelOfRealExports) {
   EXPECT_LT(perParcel("RZO"), 2.3);
   EXPECT_GT(perParcel("LISTIN"), 0.5);
   EXPECT_LT(perParcel("LISTIN"), 1.4);
-  // About a third of the proceedings have no RIZKU row; the default mix has
-  // a few such, but far more objects per proceeding go with the real mix.
+  // About a quarter of the proceedings have no RIZKU row (the default mix
+  // has a few such, but far more objects per proceeding go with the real
+  // mix). Most of them are named by nothing but their own objects, which
+  // name nothing of the file, and their participants; a few only by one
+  // parcel, one BPEJ part or one unit that they created.
   std::set<std::string> withRows = ids(f, "RIZKU", "RIZENI_ID");
   const double without = 1.0 - static_cast<double>(withRows.size()) / static_cast<double>(n.at("RIZENI"));
   EXPECT_GT(without, 0.2);
   EXPECT_LT(without, 0.45);
+  std::map<std::string, std::set<std::string>> namedBy;  // proceeding -> blocks (fields) that name it
+  for (const auto& [name, block] : f.blocks)
+    for (const char* field : {"RIZENI_ID", "RIZENI_ID_VZNIKU", "RIZENI_ID_ZANIKU"}) {
+      const int c = block.field(field);
+      if (c < 0) continue;
+      for (const auto& row : block.rows)
+        if (!row[static_cast<std::size_t>(c)].empty()) namedBy[row[static_cast<std::size_t>(c)]].insert(name);
+    }
+  const std::set<std::string> parcelIds = ids(f, "PAR", "ID"), buildingIds = ids(f, "BUD", "ID");
+  std::map<std::string, int> objects;
+  bool objectsNameNothing = true;
+  const Block& objriz = f.blocks.at("OBJRIZ");
+  for (const auto& row : objriz.rows) {
+    ++objects[row[static_cast<std::size_t>(objriz.field("RIZENI_ID"))]];
+  }
+  std::size_t foreign = 0, foreignObjects = 0, withoutRows = 0;
+  std::map<std::string, int> onlyBy;  // "PAR", "BDP", "JED": proceedings only that block names
+  for (const auto& id : ids(f, "RIZENI", "ID")) {
+    if (withRows.contains(id)) continue;
+    ++withoutRows;
+    const std::set<std::string>& by = namedBy[id];
+    if (by == std::set<std::string>{"OBJRIZ", "PRERIZ", "UCAST"}) {
+      ++foreign;
+      foreignObjects += static_cast<std::size_t>(objects[id]);
+    } else if (by.size() == 1 && (by.contains("PAR") || by.contains("BDP") || by.contains("JED"))) {
+      ++onlyBy[*by.begin()];
+    }
+  }
+  for (const auto& row : objriz.rows) {
+    const std::string& rizeni = row[static_cast<std::size_t>(objriz.field("RIZENI_ID"))];
+    if (namedBy[rizeni] != std::set<std::string>{"OBJRIZ", "PRERIZ", "UCAST"}) continue;
+    objectsNameNothing = objectsNameNothing && !parcelIds.contains(row[static_cast<std::size_t>(objriz.field("PAR_ID"))]) &&
+                         !buildingIds.contains(row[static_cast<std::size_t>(objriz.field("BUD_ID"))]) &&
+                         row[static_cast<std::size_t>(objriz.field("JED_ID"))].empty();
+  }
+  EXPECT_GT(foreign * 10, withoutRows * 7) << foreign << " of " << withoutRows;
+  EXPECT_TRUE(objectsNameNothing);
+  EXPECT_GT(foreignObjects, foreign * 10) << "tens of objects each";
+  EXPECT_GT(static_cast<double>(foreignObjects) / static_cast<double>(n.at("OBJRIZ")), 0.3);
+  for (const char* b : {"PAR", "BDP", "JED"}) EXPECT_GT(onlyBy[b], 0) << b;
   Options d = small(dir_ / "d.vfk", Format::V60);
   d.parcels = 100;
   const auto dn = counts(generate(d));
   EXPECT_LT(static_cast<double>(dn.at("OBJRIZ")) / static_cast<double>(dn.at("PAR")), 2.0);
+}
+
+TEST_F(VfkgenTest, OnlyWritesOneTerritoryAsItsOwnExport) {
+  Options o = small(dir_ / "all.vfk", Format::V60);
+  o.realMix = true;
+  o.parcels = 60;
+  generate(o);
+  const std::string whole = readAll(o.out);
+  const VfkFile all = readVfk(o.out);
+  const std::string code = all.blocks.at("KATUZE").rows[1][0];
+  o.only = 2;
+  o.out = (dir_ / "one.vfk").string();
+  generate(o);
+  const VfkFile one = readVfk(o.out);
+  ASSERT_EQ(one.problem, "");
+  EXPECT_GT(checkKeys(one), 0);
+  // The header lists the territory alone; every data line is one of the
+  // whole file's.
+  const std::string bytes = readAll(o.out);
+  EXPECT_EQ(bytes.find("&DKATUZE;" + code + ";"), bytes.find("&DKATUZE;"));
+  std::set<std::string> lines;
+  for (std::size_t start = 0, end; start < whole.size(); start = end + 2) {
+    end = std::min(whole.find("\r\n", start), whole.size());
+    lines.insert(whole.substr(start, end - start));
+  }
+  std::size_t data = 0;
+  for (std::size_t start = bytes.find("\r\n&B") + 2, end; start < bytes.size(); start = end + 2) {
+    end = std::min(bytes.find("\r\n", start), bytes.size());
+    const std::string line = bytes.substr(start, end - start);
+    if (line.rfind("&D", 0) != 0) continue;
+    ++data;
+    EXPECT_TRUE(lines.contains(line)) << line.substr(0, 80);
+  }
+  EXPECT_GT(data, 1000u);
+  // Its parcels, LVs and proceedings are those of the territory in the
+  // whole file; of the shared subjects only those its records name.
+  for (const auto& [block, field] : {std::pair{"PAR", "KATUZE_KOD"}, {"TEL", "KATUZE_KOD"}}) {
+    std::set<std::string> want;
+    const Block& b = all.blocks.at(block);
+    for (const auto& row : b.rows)
+      if (row[static_cast<std::size_t>(b.field(field))] == code) want.insert(row[0]);
+    EXPECT_EQ(ids(one, block, "ID"), want) << block;
+  }
+  auto ofSecond = [](const std::set<std::string>& proceedings) {
+    std::set<std::string> out;
+    for (const auto& id : proceedings)
+      if (parseId(id) / 1000 / 1000000 % 100000 == 1) out.insert(id);
+    return out;
+  };
+  EXPECT_EQ(ids(one, "RIZENI", "ID"), ofSecond(ids(all, "RIZENI", "ID")));
+  EXPECT_LT(one.blocks.at("OPSUB").rows.size() * 2, all.blocks.at("OPSUB").rows.size());
 }
 
 TEST_F(VfkgenTest, AnonymisedFilesHaveTextIdsAndNoPersonalData) {
@@ -570,7 +665,8 @@ TEST(VfkgenOptions, CommandLineIsCheckedWithCzechMessages) {
   Options o;
   std::string err;
   EXPECT_TRUE(parseOptions({"--out", "x.vfk", "--territories", "5", "--parcels", "100", "--seed", "9", "--version", "2",
-                            "--encoding", "cp1250", "--format", "6.0", "--anonymised", "--real-mix", "--truth", "t.tsv"},
+                            "--encoding", "cp1250", "--format", "6.0", "--anonymised", "--real-mix", "--truth", "t.tsv",
+                            "--only", "5"},
                            o, err));
   EXPECT_TRUE(o.realMix);
   EXPECT_EQ(o.territories, 5);
@@ -582,10 +678,11 @@ TEST(VfkgenOptions, CommandLineIsCheckedWithCzechMessages) {
   EXPECT_EQ(o.format, Format::V60);
   EXPECT_TRUE(o.anonymised);
   EXPECT_EQ(o.truth, "t.tsv");
+  EXPECT_EQ(o.only, 5);
   for (const std::vector<std::string>& bad :
        {std::vector<std::string>{}, {"--out"}, {"--out", "x", "--territories", "0"}, {"--out", "x", "--parcels", "abc"},
         {"--out", "x", "--version", "3"}, {"--out", "x", "--encoding", "latin1"}, {"--out", "x", "--format", "5.0"},
-        {"--out", "x", "--bogus", "1"}}) {
+        {"--out", "x", "--bogus", "1"}, {"--out", "x", "--territories", "3", "--only", "4"}}) {
     Options p;
     err.clear();
     EXPECT_FALSE(parseOptions(bad, p, err));

@@ -21,21 +21,18 @@
 #include <unistd.h>
 #include <vector>
 
-#include "support/tool_testing.h"
+#include "support/program_store_testing.h"
 #include "vfkgen.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kBin = fs::path(VELAN_BIN_DIR);
+const fs::path kBin = velan::testing::binFolder();
 
 using DumpResult = velan::testing::ToolRun;
 
-DumpResult run(const std::string& args) {
-  return velan::testing::runTool("QT_QPA_PLATFORM=offscreen " + (kBin / "window-dump").string() + " " + args +
-                                 " 2>/dev/null");
-}
+DumpResult run(const std::string& args) { return velan::testing::windowDump(args); }
 
 std::vector<std::string> fields(const std::string& line) {
   std::vector<std::string> f;
@@ -48,25 +45,8 @@ std::vector<std::string> fields(const std::string& line) {
   }
 }
 
-// A program folder "prog" whose "cesty.dat" names the data root "root"
-// beside it, with the installed code lists, in a new temporary folder.
-fs::path programFolder(const std::string& prefix) {
-  const fs::path dir = fs::temp_directory_path() / (prefix + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir / "prog");
-  fs::create_directories(dir / "root" / "data");
-  fs::copy_file(fs::path(VELAN_SOURCE_DIR) / "data" / "cisel.dat", dir / "root" / "data" / "cisel.dat");
-  std::ofstream(dir / "root" / "data" / "cisel1.dat").close();
-  std::ofstream(dir / "prog" / "cesty.dat", std::ios::binary) << (dir / "root").string() << "\r\n";
-  return dir;
-}
-
-// build-store --new or --add of an exchange file into that store.
-bool buildStore(const fs::path& dir, const std::string& mode, const fs::path& vfk) {
-  const std::string build = (kBin / "build-store").string() + " --program-dir " + (dir / "prog").string() + " " +
-                            mode + " " + vfk.string() + " >/dev/null 2>&1";
-  return std::system(build.c_str()) == 0;
-}
+using velan::testing::buildStore;
+using velan::testing::programFolder;
 
 class WindowDump : public ::testing::Test {
  protected:

@@ -223,7 +223,8 @@ std::uint64_t historyId(int block, int territory, std::uint64_t seq) {
 std::uint64_t poolPersonId(int index) { return 9007199254740993ULL + 2ULL * static_cast<std::uint64_t>(index); }
 
 bool isDeliberatelyMissing(std::uint64_t id) {
-  if (id % 1000 == 306) return id / 1000 / 10000000 / 100000 == kPAR;  // earlier parcels named by objects
+  // earlier parcels and buildings named by objects
+  if (id % 1000 == 306) return id / 1000 / 10000000 / 100000 == kPAR || id / 1000 / 10000000 / 100000 == kBUD;
   if (id % 1000 != 10) return false;
   std::uint64_t seq = (id / 1000) % 1000000;
   std::uint64_t block = id / 1000 / 1000000 / 100000;
@@ -445,6 +446,10 @@ class Builder {
     if (realMix_) olderDocuments();
     proceedingsExtras();
     objects();
+    if (realMix_) {
+      namedOnce();
+      foreignProceedings();
+    }
     // The awkward territory has no soil-quality parts in version 1.
     if (awkward_)
       for (auto& p : T_.parcels) p.bpej.clear();
@@ -1296,7 +1301,7 @@ class Builder {
     }
     // Proceedings without any RIZKU row, as real exports have many.
     for (std::size_t i = 1; i < T_.proceedings.size(); ++i)
-      if (T_.proceedings[i].extraKus.empty() && rng_.chance(realMix_ ? 300 : 80)) T_.proceedings[i].withoutRizku = true;
+      if (T_.proceedings[i].extraKus.empty() && rng_.chance(realMix_ ? 50 : 80)) T_.proceedings[i].withoutRizku = true;
     Proceeding& last = T_.proceedings.back();
     last.note = "Oprava pro konverzi položek SPI";
   }
@@ -1344,6 +1349,52 @@ class Builder {
       T_.objects.back().open = true;
       T_.objects.front().open = true;
       T_.proceedings[static_cast<std::size_t>(T_.objects.back().proceeding)].state = "Zplombováno";
+    }
+  }
+
+  // Proceedings without RIZKU rows that only the record they created names:
+  // a parcel (not its protections or BPEJ parts), a BPEJ part, a unit (about
+  // one of each per 150 parcels).
+  void namedOnce() {
+    const int n = std::max(1, P_ / 150);
+    auto proceeding = [&](const Date& d) {
+      const int p = newProceeding("Z", d);
+      T_.proceedings[static_cast<std::size_t>(p)].withoutRizku = true;
+      return T_.proceedings[static_cast<std::size_t>(p)].id;
+    };
+    std::vector<Parcel*> live, withParts;
+    for (auto& p : T_.parcels)
+      if (!p.deleted) {
+        live.push_back(&p);
+        if (!p.bpej.empty()) withParts.push_back(&p);
+      }
+    for (int k = 0; k < n && !live.empty(); ++k) {
+      Parcel& p = *live[rng_.below(live.size())];
+      p.ownRizeni = proceeding(p.created);
+    }
+    for (int k = 0; k < n && !withParts.empty(); ++k) {
+      Parcel& p = *withParts[rng_.below(withParts.size())];
+      p.bpej[rng_.below(p.bpej.size())].rizeni = proceeding(p.created);
+    }
+    // Not the first unit: a protection row names its proceeding.
+    for (int k = 0; k < n && T_.units.size() > 1; ++k) {
+      Unit& u = T_.units[1 + rng_.below(T_.units.size() - 1)];
+      u.rizeni = proceeding(u.created);
+    }
+  }
+
+  // Proceedings of objects of other territories, a third as many as the
+  // territory's own: no RIZKU rows, a type of subject and one or two
+  // participants each; the writer gives them their objects.
+  void foreignProceedings() {
+    const std::size_t n = T_.proceedings.size() / 3;
+    for (std::size_t k = 0; k < n; ++k) {
+      const int p = newProceeding(rng_.chance(500) ? "V" : "Z", randomDate(rng_, 1995, 2023));
+      Proceeding& q = T_.proceedings[static_cast<std::size_t>(p)];
+      q.withoutRizku = true;
+      q.foreign = true;
+      q.prerizTypes.push_back(rng_.chance(700) ? 2 : 5);
+      q.participants = rng_.range(1, 2);
     }
   }
 
@@ -1398,6 +1449,7 @@ class Builder {
     Parcel q = p;
     q.id = T_.nextId(kPAR);
     q.bpej.clear();
+    q.ownRizeni = 0;
     q.deleted = false;
     q.pinned = true;
     q.rizeni = T_.proceedings[static_cast<std::size_t>(procOfDoc(doc))].id;

@@ -107,7 +107,11 @@ struct Geography {
 Geography makeGeography(int territories);
 SharedSubjects makeSharedSubjects(std::uint64_t seed, const Geography& geo);
 
-struct Bpej { std::string code; long area = 0; };
+struct Bpej {
+  std::string code;
+  long area = 0;
+  std::uint64_t rizeni = 0;  // proceeding of the part's record, 0: the parcel's
+};
 
 struct Parcel {
   std::uint64_t id = 0;
@@ -125,6 +129,9 @@ struct Parcel {
   int pkn = -1;           // parcel index of the KN parcel (PZE)
   int linked = -1;        // parcel index its PAR_ID names (-1 none)
   std::uint64_t rizeni = 0;
+  // Proceeding of the parcel's own record when it is not the one of its
+  // protections and BPEJ parts (0: the same).
+  std::uint64_t ownRizeni = 0;
   Date created;
   std::vector<Bpej> bpej;
   std::vector<int> protections;
@@ -208,6 +215,11 @@ struct Proceeding {
   std::string note;
   std::vector<int> extraKus;  // further territory codes of RIZKU rows
   bool withoutRizku = false;  // no RIZKU row at all (as many proceedings of real exports)
+  // A proceeding of objects that the file does not hold (another
+  // territory's): no RIZKU row, named by nothing but its own objects and
+  // participants (--real-mix).
+  bool foreign = false;
+  int participants = 0;       // UCAST rows
   std::vector<int> prerizTypes;
   std::string designation() const;
 };
@@ -271,7 +283,10 @@ struct Territory {
 inline std::string subjectToken(std::uint64_t id) { return "{S" + std::to_string(id) + "}"; }
 
 // `realMix` adds what real exports hold beside: more protection rows per
-// parcel and older documents of the LVs with their links. `awkwardKeys`
+// parcel, older documents of the LVs with their links, proceedings of
+// objects the file does not hold (a third as many as the others, see
+// Proceeding::foreign), and a few proceedings without RIZKU rows that only a
+// parcel, a BPEJ part or a unit names as its creating proceeding. `awkwardKeys`
 // makes the territory the one of awkward keys and references (see
 // --awkward-last in vfkgen.h).
 Territory makeTerritory(std::uint64_t seed, int t, int parcels, const Geography& geo,

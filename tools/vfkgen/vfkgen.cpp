@@ -20,6 +20,8 @@ namespace velan::vfkgen {
 namespace {
 
 std::string num(long long v) { return std::to_string(v); }
+// Block number of the participants (UCAST) in their IDs (makeId).
+constexpr int kParticipantBlock = 40;
 std::string numU(std::uint64_t v) { return std::to_string(v); }
 const char* typeText(SubjType t) { return t == SubjType::OFO ? "OFO" : t == SubjType::OPO ? "OPO" : "BSM"; }
 
@@ -376,6 +378,7 @@ class Generator {
   void writeSubject(const Subject& s);
   void writeTerritory(const Territory& T);
   void writeEarlierObjects(const Territory& T);
+  static std::set<std::uint64_t> namedProceedings(const Territory& T);
   std::string assemble();
 };
 
@@ -493,7 +496,7 @@ void Generator::writeTerritory(const Territory& T) {
     if (p.deleted) continue;
     auto r = w_.rec("PAR");
     r.id("ID", p.id).set("STAV_DAT", "0").set("DATUM_VZNIKU", p.created.text()).set("PRIZNAK_KONTEXTU", "3");
-    r.id("RIZENI_ID_VZNIKU", p.rizeni).id("PKN_ID", p.pkn >= 0 ? parId(p.pkn) : 0);
+    r.id("RIZENI_ID_VZNIKU", p.ownRizeni ? p.ownRizeni : p.rizeni).id("PKN_ID", p.pkn >= 0 ? parId(p.pkn) : 0);
     r.set("PAR_TYPE", p.pze ? "PZE" : "PKN").set("KATUZE_KOD", kus);
     if (p.originalKu) r.set("KATUZE_KOD_PUV", num(p.originalKu));
     r.set("DRUH_CISLOVANI_PAR", num(p.numbering)).set("KMENOVE_CISLO_PAR", num(p.stem));
@@ -511,7 +514,8 @@ void Generator::writeTerritory(const Territory& T) {
     std::string codes;
     for (const auto& b : p.bpej) {
       auto d = w_.rec("BDP");
-      d.set("STAV_DAT", "0").set("DATUM_VZNIKU", p.created.text()).set("PRIZNAK_KONTEXTU", "3").id("RIZENI_ID_VZNIKU", p.rizeni);
+      d.set("STAV_DAT", "0").set("DATUM_VZNIKU", p.created.text()).set("PRIZNAK_KONTEXTU", "3");
+      d.id("RIZENI_ID_VZNIKU", b.rizeni ? b.rizeni : p.rizeni);
       d.id("PAR_ID", p.id).set("BPEJ_KOD", b.code).set("VYMERA", num(b.area));
       w_.emit(d);
       codes += (codes.empty() ? "" : ",") + b.code;
@@ -608,20 +612,9 @@ void Generator::writeTerritory(const Territory& T) {
           side(rt.proPar, rt.proBud, rt.proJed, rt.proSubj) + "\t" + side(rt.kPar, rt.kBud, rt.kJed, rt.kSubj) + "\t" +
           num(lvNo(rt.telLv)) + "\t" + docs);
   }
-  // proceedings, their territories and objects; `tied`: the proceedings
-  // that objects of this file, rights with objects and ownership name
-  std::set<std::uint64_t> tied;
-  for (const auto& o : T.objects) {
-    const bool gone = (o.par >= 0 && T.parcels[static_cast<std::size_t>(o.par)].deleted) ||
-                      (o.bud >= 0 && T.buildings[static_cast<std::size_t>(o.bud)].deleted);
-    if (!gone && (o.par >= 0 || o.bud >= 0 || o.jed >= 0)) tied.insert(T.proceedings[static_cast<std::size_t>(o.proceeding)].id);
-  }
-  for (const auto& rt : T.rights)
-    if (!rt.deleted && (rt.proPar >= 0 || rt.proBud >= 0 || rt.proJed >= 0 || rt.kPar >= 0 || rt.kBud >= 0 ||
-                        rt.kJed >= 0 || rt.telLv >= 0))
-      tied.insert(rt.rizeni);
-  for (const auto& o : T.ownerships)
-    if (!o.deleted) tied.insert(o.rizeni);
+  // proceedings, their territories and objects
+  const std::set<std::uint64_t> tied = namedProceedings(T);
+  std::uint64_t participantSeq = 0;
   for (const auto& p : T.proceedings) {
     auto r = w_.rec("RIZENI");
     r.id("ID", p.id).set("TYPRIZ_KOD", p.type).set("PORADOVE_CISLO", num(p.number)).set("ROK", "01.01." + num(p.date.y) + " 00:00:00");
@@ -652,6 +645,13 @@ void Generator::writeTerritory(const Territory& T) {
         auto pr = w_.rec("PRERIZ");
         pr.id("RIZENI_ID", p.id).set("TYPPRE_KOD", num(tp));
         w_.emit(pr);
+      }
+    if (w_.has("UCAST"))
+      for (int k = 0; k < p.participants; ++k) {
+        auto u = w_.rec("UCAST");
+        u.id("ID", makeId(kParticipantBlock, T.index, participantSeq++)).id("RIZENI_ID", p.id).set("DRUH_UCASTNIKA", "1");
+        if (!anon()) u.set("JMENO", k == 0 ? "Jan" : "Marie").set("PRIJMENI", k == 0 ? "Novák" : "Nováková");
+        w_.emit(u);
       }
     truth("RIZENI\t" + kus + "\t" + numU(p.id) + "\t" + p.designation() + "\t" + kuList + "\t" +
           (!kuList.empty() ? kuList : tied.count(p.id) ? kus : std::string()));
@@ -768,16 +768,66 @@ void Generator::writeTerritory(const Territory& T) {
   for (std::uint64_t id : T.missingDocuments) truth("DANGLING\tLISTIN\tID\t" + numU(id));
 }
 
+// The proceedings that the territory's records name (each in this
+// territory): the parcels, BPEJ parts, protections, buildings, units, LVs,
+// ownership and rights it writes, the documents its links name, and the
+// objects that name a record of the file.
+std::set<std::uint64_t> Generator::namedProceedings(const Territory& T) {
+  std::set<std::uint64_t> named;
+  auto add = [&](std::uint64_t id) {
+    if (id) named.insert(id);
+  };
+  auto docProceeding = [&](int doc) {
+    if (doc >= 0 && T.documents[static_cast<std::size_t>(doc)].proceeding >= 0)
+      add(T.proceedings[static_cast<std::size_t>(T.documents[static_cast<std::size_t>(doc)].proceeding)].id);
+  };
+  for (const auto& lv : T.lvs)
+    if (!lv.deleted) add(lv.rizeni);
+  for (const auto& p : T.parcels) {
+    if (p.deleted) continue;
+    add(p.ownRizeni ? p.ownRizeni : p.rizeni);
+    for (const auto& b : p.bpej) add(b.rizeni ? b.rizeni : p.rizeni);
+    if (!p.protections.empty()) add(p.rizeni);
+  }
+  for (const auto& b : T.buildings)
+    if (!b.deleted) add(b.rizeni);
+  for (const auto& u : T.units)
+    if (!u.deleted) add(u.rizeni);
+  for (const auto& o : T.ownerships) {
+    if (o.deleted) continue;
+    add(o.rizeni);
+    for (const auto& d : o.docs) docProceeding(d.listin);
+  }
+  for (const auto& rt : T.rights) {
+    if (rt.deleted) continue;
+    add(rt.rizeni);
+    for (const auto& d : rt.docs) docProceeding(d.listin);
+  }
+  for (const auto& pd : T.parcelDocs)
+    if (!T.parcels[static_cast<std::size_t>(pd.parcel)].deleted) docProceeding(pd.listin);
+  for (const auto& o : T.objects) {
+    const bool gone = (o.par >= 0 && T.parcels[static_cast<std::size_t>(o.par)].deleted) ||
+                      (o.bud >= 0 && T.buildings[static_cast<std::size_t>(o.bud)].deleted);
+    if (!gone && (o.par >= 0 || o.bud >= 0 || o.jed >= 0)) add(T.proceedings[static_cast<std::size_t>(o.proceeding)].id);
+  }
+  return named;
+}
+
 // The real mix: the proceedings of a territory also name the parcels they
 // changed that the file no longer holds, about 78 objects per parcel of the
-// territory, each earlier parcel in about three of them. These are
-// proceedings of the territory's own RIZKU rows, as in real exports: one (a
-// renewal of the cadastral map) names nearly half of them, the others fewer
-// and fewer.
+// territory, each earlier parcel in about three of them. About 42 in 100 are
+// objects of the proceedings of other territories' objects (no RIZKU rows,
+// Proceeding::foreign; parcels, and every tenth a building, that the file
+// does not hold); the others belong to proceedings of the territory's own
+// RIZKU rows, as in real exports: one (a renewal of the cadastral map) names
+// nearly half of them, the others fewer and fewer. Of the foreign ones too a
+// few proceedings have most of the objects, most of them tens.
 void Generator::writeEarlierObjects(const Territory& T) {
-  std::vector<const Proceeding*> own;
-  for (const auto& p : T.proceedings)
-    if (!p.withoutRizku) own.push_back(&p);
+  std::vector<const Proceeding*> own, foreign;
+  for (const auto& p : T.proceedings) {
+    if (p.foreign) foreign.push_back(&p);
+    else if (!p.withoutRizku) own.push_back(&p);
+  }
   if (own.empty()) return;
   Rng rng(mixSeed(opt_.seed ^ 0x0B1E0B1EULL, static_cast<std::uint64_t>(T.index) + 1));
   std::size_t live = 0;
@@ -786,17 +836,21 @@ void Generator::writeEarlierObjects(const Territory& T) {
   const std::size_t n = own.size();
   std::size_t renewal = n / 2;
   while (renewal + 1 < n && !own[renewal]->extraKus.empty()) ++renewal;
+  // The first of every proceeding's objects, so that each has some.
+  std::size_t unserved = 0;
   for (std::uint64_t k = 0; k < count; ++k) {
+    const bool elsewhere = !foreign.empty() && rng.chance(420);
     std::size_t pi = renewal;
-    if (!rng.chance(450)) {
-      const double u = static_cast<double>(rng.below(1000000)) / 1000000.0;
-      pi = std::min(n - 1, static_cast<std::size_t>(u * u * u * static_cast<double>(n)));
-    }
-    const Proceeding& p = *own[pi];
+    const double u = static_cast<double>(rng.below(1000000)) / 1000000.0;
+    if (elsewhere) pi = unserved < foreign.size() ? unserved++ : std::min(foreign.size() - 1, static_cast<std::size_t>(u * u * u * static_cast<double>(foreign.size())));
+    else if (!rng.chance(450)) pi = std::min(n - 1, static_cast<std::size_t>(u * u * u * static_cast<double>(n)));
+    const Proceeding& p = elsewhere ? *foreign[pi] : *own[pi];
     Date removed = p.date;
     removed.d = std::min(28, removed.d + 9);
     auto r = w_.rec("OBJRIZ");
-    r.id("ID", historyId(14, T.index, k)).id("RIZENI_ID", p.id).id("PAR_ID", historyId(1, T.index, k / 3));
+    r.id("ID", historyId(14, T.index, k)).id("RIZENI_ID", p.id);
+    if (elsewhere && k % 10 == 0) r.id("BUD_ID", historyId(2, T.index, k / 3));
+    else r.id("PAR_ID", historyId(1, T.index, k / 3));
     r.set("DATUM_PLOMBY", p.date.text()).set("DATUM_ODSTRANENI_PLOMBY", removed.text()).set("DATUM_HIST_OD", p.date.text());
     w_.emit(r);
   }
@@ -837,7 +891,8 @@ std::string Generator::assemble() {
   }
   put("&HKATUZE" + w_.fieldList("KATUZE") + "\r\n");
   for (const auto& k : geo_.kus)
-    put("&DKATUZE;" + num(k.code) + ";" + num(geo_.obce[static_cast<std::size_t>(k.obec)].code) + ";\"" + k.name +
+    if (opt_.only <= 0 || &k == &geo_.kus[static_cast<std::size_t>(opt_.only - 1)])
+      put("&DKATUZE;" + num(k.code) + ";" + num(geo_.obce[static_cast<std::size_t>(k.obec)].code) + ";\"" + k.name +
         "\";\"19.06.1991 00:00:00\";\"\";" + num(k.ordinal) + ";2\r\n");
   put("&HOPSUB" + w_.fieldList("OPSUB") + "\r\n");
   put("&HPAR" + w_.fieldList("PAR") + "\r\n");
@@ -883,11 +938,27 @@ Result Generator::run() {
   std::snprintf(vid, sizeof vid, "%02d%02d%02d", vd.y % 100, vd.m, vd.d);
   truth("# ground truth of a generated exchange file; the format is described in tools/vfkgen/vfkgen.h");
   truth(std::string("FILE\t") + (opt_.format == Format::V32 ? "3.2" : "6.0") + "\t" + enc + "\t" + num(opt_.version) + "\t" + vid + "\t" + numU(opt_.seed));
-  writeGlobal();
-  for (int t = 0; t < opt_.territories; ++t) {
-    Territory T = makeTerritory(opt_.seed, t, opt_.parcels, geo_, shared_, opt_.version == 2, opt_.realMix,
-                                opt_.awkwardLast && t + 1 == opt_.territories);
+  auto make = [&](int t) {
+    return makeTerritory(opt_.seed, t, opt_.parcels, geo_, shared_, opt_.version == 2, opt_.realMix,
+                         opt_.awkwardLast && t + 1 == opt_.territories);
+  };
+  if (opt_.only > 0) {
+    // One territory's own export: its records and the shared subjects they
+    // name.
+    const Territory T = make(opt_.only - 1);
+    std::set<std::uint64_t> named;
+    for (const auto& o : T.ownerships)
+      if (!o.deleted) named.insert(o.subject);
+    for (const auto& rt : T.rights)
+      if (!rt.deleted) named.insert({rt.proSubj, rt.kSubj});
+    for (const auto& sub : shared_.all)
+      if (named.contains(sub.id)) named.insert({sub.partner1, sub.partner2});
+    std::erase_if(shared_.all, [&](const Subject& sub) { return !named.contains(sub.id); });
+    writeGlobal();
     writeTerritory(T);
+  } else {
+    writeGlobal();
+    for (int t = 0; t < opt_.territories; ++t) writeTerritory(make(t));
   }
   for (const auto& s : shared_.all) subjectTruth(s, sharedTerritories_[s.id]);
   if (truth_ && std::fflush(truth_) != 0) throw std::runtime_error("Zápis souboru " + opt_.truth + " selhal");
@@ -932,6 +1003,9 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
     else if (a == "--territories") {
       if (!number(v, 1, 4000, n)) { error = "Počet katastrálních území musí být číslo od 1 do 4000."; return false; }
       o.territories = static_cast<int>(n);
+    } else if (a == "--only") {
+      if (!number(v, 1, 4000, n)) { error = "Pořadí katastrálního území musí být číslo od 1 do 4000."; return false; }
+      o.only = static_cast<int>(n);
     } else if (a == "--parcels") {
       if (!number(v, 20, 20000, n)) { error = "Počet parcel musí být číslo od 20 do 20000."; return false; }
       o.parcels = static_cast<int>(n);
@@ -958,6 +1032,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
   }
   if (o.out.empty()) {
     error = "Chybí volba --out s cestou výstupního souboru.";
+    return false;
+  }
+  if (o.only > o.territories) {
+    error = "Volba --only uvádí území, které soubor nemá (území je " + num(o.territories) + ").";
     return false;
   }
   return true;

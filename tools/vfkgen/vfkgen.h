@@ -3,7 +3,7 @@
 //
 //   vfkgen --out FILE [--territories N] [--parcels P] [--seed S] [--version 1|2]
 //          [--encoding iso-8859-2|cp1250|utf-8] [--format 3.2|6.0] [--anonymised]
-//          [--real-mix] [--awkward-last] [--truth FILE]
+//          [--real-mix] [--awkward-last] [--only K] [--truth FILE]
 //
 // One run writes one exchange file of N territories (default 3) with about P
 // parcels each (default 400). The same options give the same bytes. Format 3.2
@@ -20,8 +20,22 @@
 // longer holds (IDs ending in 306, for which isDeliberatelyMissing() is true;
 // they are not listed as DANGLING), about 2 protection rows (RZO), 2 document
 // links (RL: every parcel of an LV is linked to the documents of its
-// ownership and of its earlier sales) and one document; about a third of the
-// proceedings have no RIZKU row (by default a few do).
+// ownership and of its earlier sales) and one document. About a quarter of
+// the proceedings have no RIZKU row, as in real exports: most of them are
+// proceedings of other territories' objects, named by nothing but their own
+// objects (about 42 in 100 of the objects, naming parcels and buildings the
+// file does not hold; tens each, a few many more) and, in format 6.0, their
+// participants (PRERIZ, UCAST); a few are named only as the creating
+// proceeding of one parcel (not of its protections or BPEJ parts), of one
+// BPEJ part or of one unit; the rest are tied to the objects, rights and
+// ownership of the territory. (By default a few proceedings have no RIZKU
+// row, all of them tied so.)
+//
+// --only K writes the K-th territory of the N-territory file alone, as its
+// own export: the same records of that territory, the header's territory
+// list naming it alone, and of the subjects shared by all territories those
+// its records name. The common tables (territories, municipalities, map
+// sheets) are those of the whole file.
 //
 // --awkward-last makes the last territory one of awkward keys and
 // references: its parcel IDs and the IDs of its own subjects (not those of
@@ -90,9 +104,11 @@
 //              the maker's number and "/" the year's last two digits ("OSPT 12 12 D-345/07");
 //              polvz: the PolVZ number of its note ("POLVZ:12/2007"), "" without one
 //   RIZENI   ku  rizeni-id  designation(type-number/yyyy)  territories-of-RIZKU(";")  territories(";")
-//              territories: those of its RIZKU rows; a proceeding without RIZKU
-//              rows has the territory of the objects, rights and ownership it
-//              names or created, and none ("": every territory) without them
+//              territories: those of its RIZKU rows, and the territory whose
+//              records (parcels, BPEJ parts, protections, buildings, units,
+//              LVs, ownership, rights, documents through their links, objects
+//              naming a record of the file) name it; "" when nothing places
+//              it: an import of several territories stores it in none
 //   SUBJ     subject-id  type(OFO|OPO|BSM)  charos  name  identity(RČ as 123456/7890 or IČO 8 digits[-supplement])
 //              partner1-id  partner2-id  territories-where-it-holds-ownership(";", directly or as SJM partner)
 //   CHANGE   ku  kind  object  detail        (version 2, as on standard output)
@@ -124,6 +140,7 @@ struct Options {
   bool anonymised = false;
   bool realMix = false;        // the record mix of real exports (see above)
   bool awkwardLast = false;    // the last territory of awkward keys (see above)
+  int only = 0;                // 1..territories: that territory alone (see above); 0 all
   std::string truth;           // empty: no ground-truth file
 };
 

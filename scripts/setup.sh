@@ -5,6 +5,7 @@ PKGS=(build-essential cmake ninja-build pkg-config
       qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
       libgtest-dev libgmock-dev
       libxlsxwriter-dev libfreexl-dev libzip-dev libexpat1-dev
+      libicu-dev
       fonts-liberation qt6-translations-l10n
       # tools the tests check the program's files with
       poppler-utils libreoffice-calc-nogui gdal-bin)

@@ -115,8 +115,9 @@ Listing SrovnejVlastniky(const OwnerVersion& v1, const OwnerVersion& v2, const s
     if (person == 0) return;
     const store::Table& opsub = v.set->matTabOPSUB;
     const std::string shown = results::shownOwnerName(opsub, person, v.owners.get(W::TEXT, owner));
-    const std::string nameKey =
-        results::ownerNameKey(opsub, person, results::firstPartnerRow(*v.set, person), shown);
+    const int partner = results::firstPartnerRow(*v.set, person);
+    const std::string nameKey = results::ownerNameKey(opsub, person, partner, shown);
+    const std::string nameOrder = results::ownerNameOrder(opsub, person, partner, shown);
     const std::string& type = v.owners.get(W::TYP_OS, owner);
     const std::vector<int> items = v.items(owner);
     std::string proceeding;  // an item without one repeats the owner's row before it
@@ -136,7 +137,7 @@ Listing SrovnejVlastniky(const OwnerVersion& v1, const OwnerVersion& v2, const s
       row.cells[OwnerCol::POL_VZ] = proceeding.substr(0, proceeding.find('\\'));
       const std::string lvKey = results::lvSortKey(lv);
       row.cells[OwnerCol::KLIC] = (vlaFormMode == kPodleJmena ? nameKey + lvKey : lvKey + nameKey) + keySuffix(flag);
-      row.order = platform::foldCase(row.cells[OwnerCol::KLIC]);
+      row.order = results::ownerRowOrder(nameOrder, nameKey, lv, vlaFormMode != kPodleJmena, keySuffix(flag));
       rows.push_back(std::move(row));
     }
   };

@@ -21,8 +21,10 @@
 // "OFO"/"OPO"/"SJM", RČ/IČO, the share (a right that is no ownership shows
 // its right type), the proceeding up to its first "\", and the hidden sort
 // key: by LV (order 3) the ten-digit LV, the name key and the key suffix;
-// by name (order 1) the name key, the LV and the suffix; rows sort by that
-// key without regard to letter case.
+// by name (order 1) the name key, the LV and the suffix. Rows are shown by
+// name in Czech alphabetical order (letter case ignored), LV as a number,
+// then the suffix; by LV the LV first. The two-version merge itself keeps
+// the order of the subject IDs.
 #include <string>
 #include <vector>
 

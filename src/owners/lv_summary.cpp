@@ -28,18 +28,20 @@ SummaryOwner ownerOf(const store::TableSet& set, int p) {
   SummaryOwner o;
   o.characteristic = c(O::CHAROS_KOD, p);
   const std::string& type = c(O::OPSUB_TYPE, p);
+  // Street and house number, then postcode and place ("Husova č.p.12,
+  // 39701 Písek-Budějovické Předměstí"); empty parts leave no separator.
   const auto address = [&](int q) {
-    std::string a = c(O::NAZEV_ULICE, q) + " ";
-    if (!c(O::CISLO_DOMOVNI, q).empty()) a += "č.p." + c(O::CISLO_DOMOVNI, q) + ", ";
-    a += c(O::PSC, q) + " " + c(O::OBEC, q);
-    if (!c(O::CAST_OBCE, q).empty()) a += "-" + c(O::CAST_OBCE, q);
-    return a;
+    const std::string& house = c(O::CISLO_DOMOVNI, q);
+    return platform::joinParts(
+        {platform::joinParts({c(O::NAZEV_ULICE, q), house.empty() ? "" : "č.p." + house}, " "),
+         platform::joinParts({c(O::PSC, q), platform::joinParts({c(O::OBEC, q), c(O::CAST_OBCE, q)}, "-")}, " ")},
+        ", ");
   };
   int partner = 0;
   if (type == "OFO") {
-    o.line = c(O::TITUL_PRED_JMENEM, p) + " " + c(O::PRIJMENI, p) + " " + c(O::JMENO, p) + " " +
-             c(O::TITUL_ZA_JMENEM, p) + " " + address(p);
-    if (!c(O::NAZEV, p).empty()) o.line = c(O::NAZEV, p) + " " + o.line;
+    o.line = platform::joinParts({c(O::NAZEV, p), c(O::TITUL_PRED_JMENEM, p), c(O::PRIJMENI, p), c(O::JMENO, p),
+                                  c(O::TITUL_ZA_JMENEM, p), address(p)},
+                                 " ");
     o.identifier = store::TextRodnehoCisla(c(O::RODNE_CISLO, p));
   } else if (type == "OPO") {
     o.line = c(O::NAZEV, p);
@@ -49,7 +51,7 @@ SummaryOwner ownerOf(const store::TableSet& set, int p) {
     partner = store::RadekOsobyPodleID(set, c(O::ID_JE_1_PARTNER_BSM, p));
     if (partner) {
       o.identifier = store::TextRodnehoCisla(c(O::RODNE_CISLO, partner));
-      o.line += " " + address(partner);
+      o.line = platform::joinParts({o.line, address(partner)}, " ");
     }
   }
   o.searchKey = results::ownerSearchKey(t, p, partner);

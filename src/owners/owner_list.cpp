@@ -1,5 +1,8 @@
 #include "owners/owner_list.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/text.h"
 #include "platform/values.h"
 #include "results/owner_name.h"
@@ -7,6 +10,7 @@
 #include "session/shared_checks.h"
 #include "store/columns.h"
 #include "store/owners.h"
+#include "store/parcel_lookup.h"
 #include "store/result_columns.h"
 
 namespace velan::owners {
@@ -65,7 +69,13 @@ std::optional<OwnerSearch> checkedOwnerSearch(int mode, std::string key, const r
   } else if (mode == kPodleRC) {
     if (!ui::ExistujeVlastnikRC(key, set, data.indexes1(), dialogs, s.owners, s.ownerships)) return std::nullopt;
   } else {
-    return searchOwners(mode, std::move(key), set, data.indexes1());
+    OwnerSearch all = searchOwners(mode, std::move(key), set, data.indexes1());
+    // A list without a row opens no window.
+    if (!store::anyOwnerHolds(all.owners)) {
+      dialogs.message(ui::kNeexistujeVlastnik, store::kChybaVyberu);
+      return std::nullopt;
+    }
+    return all;
   }
   s.key = std::move(key);
   return s;
@@ -74,13 +84,13 @@ std::optional<OwnerSearch> checkedOwnerSearch(int mode, std::string key, const r
 void fillOwnerList(platform::GridModel& grid, const OwnerSearch& s, const store::TableSet& set,
                    const store::Table& matTypyPrav, const results::LinkTargets& targets) {
   const store::Table& opsub = set.matTabOPSUB;
-  grid.setRedraw(false);
-  grid.setRows(1);
-  const auto addRow = [&grid] {
-    const int r = grid.rows();
-    grid.setRows(r + 1);
-    return r;
+  // The rows with their display order, written into the grid once sorted.
+  struct Row {
+    std::vector<std::string> cells;
+    bool lvLink = false;
+    std::string order;
   };
+  std::vector<Row> rows;
   if (s.found()) {
     const int nOwnerships = s.ownerships.isDimensioned() ? s.ownerships.lastRecord() : -1;
     for (int k = 0; k <= s.owners.lastRecord(); ++k) {
@@ -89,13 +99,17 @@ void fillOwnerList(platform::GridModel& grid, const OwnerSearch& s, const store:
       const int partner = results::firstPartnerRow(set, person);
       const std::string shown = results::shownOwnerName(opsub, person, s.owners.at(W::TEXT, k));
       const std::string nameKey = results::ownerNameKey(opsub, person, partner, shown);
+      const std::string nameOrder = results::ownerNameOrder(opsub, person, partner, shown);
       const std::string& type = s.owners.at(W::TYP_OS, k);
-      const std::string kind = type == "BSM" ? "SJM" : type;
-      const auto ownerRow = [&] {
-        const int r = addRow();
-        grid.setText(r, vla::JMENO, shown);
-        grid.setText(r, vla::CHAR, kind);
-        grid.setText(r, vla::RC_ICO, s.owners.at(W::IDENTITA, k));
+      const auto ownerRow = [&](const std::string& lv) -> Row& {
+        Row& r = rows.emplace_back();
+        r.cells.resize(vla::KLIC + 1);
+        r.cells[vla::JMENO] = shown;
+        r.cells[vla::CHAR] = type == "BSM" ? "SJM" : type;
+        r.cells[vla::RC_ICO] = s.owners.at(W::IDENTITA, k);
+        r.cells[vla::KLIC] =
+            s.mode == kSeznam ? results::lvSortKey(lv) + nameKey : nameKey + results::lvSortKey(lv);
+        r.order = results::ownerRowOrder(nameOrder, nameKey, lv, s.mode == kSeznam);
         return r;
       };
       int listed = 0;
@@ -104,23 +118,32 @@ void fillOwnerList(platform::GridModel& grid, const OwnerSearch& s, const store:
         if (!platform::isDigits(item) || !n) break;
         if (*n < 0 || *n > nOwnerships) continue;
         const int i = static_cast<int>(*n);
-        const int r = ownerRow();
         const std::string& lv = s.ownerships.at(H::CISLO_LV, i);
+        Row& r = ownerRow(lv);
         const std::string& proceeding = s.ownerships.at(H::OZNACENI_RIZENI, i);
-        grid.setText(r, vla::POL_VZ, proceeding.substr(0, proceeding.find('\\')));
-        grid.setText(r, vla::PODIL,
-                     results::shareOrRightName(matTypyPrav, s.ownerships.at(H::KOD_PRAVA, i), s.ownerships.at(H::PODIL, i)));
-        grid.setText(r, vla::LV, lv);
-        results::markLink(grid, r, vla::LV, results::LinkTarget::Lv, targets);
-        grid.setText(r, vla::KLIC, s.mode == kSeznam ? results::lvSortKey(lv) + nameKey : nameKey + results::lvSortKey(lv));
+        r.cells[vla::POL_VZ] = proceeding.substr(0, proceeding.find('\\'));
+        r.cells[vla::PODIL] =
+            results::shareOrRightName(matTypyPrav, s.ownerships.at(H::KOD_PRAVA, i), s.ownerships.at(H::PODIL, i));
+        r.cells[vla::LV] = lv;
+        r.lvLink = true;
         ++listed;
       }
       // An owner without ownership entries is listed by the search by
       // birth number or IČO only, after that name's other rows.
-      if (listed == 0 && s.mode == kPodleRC) grid.setText(ownerRow(), vla::KLIC, nameKey + results::lvSortKey(""));
+      if (listed == 0 && s.mode == kPodleRC) ownerRow("");
     }
   }
-  if (grid.rows() > 2) grid.sortRows(1, grid.rows() - 1, vla::KLIC, platform::SortKind::StringNoCaseAscending);
+  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.order < b.order; });
+  grid.setRedraw(false);
+  grid.setRows(1);
+  grid.setRows(static_cast<int>(rows.size()) + 1);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const int r = static_cast<int>(i) + 1;
+    std::vector<std::string>& cells = rows[i].cells;
+    for (std::size_t c = 0; c < cells.size(); ++c)
+      if (!cells[c].empty()) grid.setText(r, static_cast<int>(c), std::move(cells[c]));
+    if (rows[i].lvLink) results::markLink(grid, r, vla::LV, results::LinkTarget::Lv, targets);
+  }
   grid.setColAlignment(vla::LV, platform::HAlign::Right);
   grid.setRedraw(true);
 }

@@ -59,15 +59,18 @@ struct OwnerSearch {
 
 // The search of a mode over table set 1; modes 3 and 4 take every subject.
 OwnerSearch searchOwners(int mode, std::string key, const store::TableSet& set, const store::LvIndexes& ix);
-// The same after the check of modes 1 and 2: nothing found shows
-// "Neexistuje vlastník tohoto jména" or "Neexistuje vlastník s tímto
-// rodným číslem" (titled "Chyba výběru") and gives nullopt.
+// The same after the check of its mode: nothing found shows "Neexistuje
+// vlastník s tímto rodným číslem" (mode 2) or, in the other modes, also
+// when no one found owns anything, "Neexistuje vlastník tohoto jména"
+// (titled "Chyba výběru"), and gives nullopt.
 std::optional<OwnerSearch> checkedOwnerSearch(int mode, std::string key, const results::DataView& data,
                                               platform::Dialogs& dialogs);
 
-// Fills the grid (set up by the frame) with the rows of a search, sorted
-// by the sort key, letter case ignored; LV cells are links when the LV
-// extract opens. Only mode 2 lists an owner without ownership entries.
+// Fills the grid (set up by the frame) with the rows of a search in the
+// order of the sort key: the name in Czech alphabetical order (letter case
+// ignored), then the LV as a number (mode 3 the LV first); LV cells are
+// links when the LV extract opens. Only mode 2 lists an owner without
+// ownership entries.
 void fillOwnerList(platform::GridModel& grid, const OwnerSearch& s, const store::TableSet& set,
                    const store::Table& matTypyPrav, const results::LinkTargets& targets);
 

@@ -1,15 +1,20 @@
 #pragma once
-// The owner search over all territories (vlaFormAll) without widgets: one
-// pass over the all-territory subject table "tt.d06" that keeps the
-// subjects whose surname (a natural person, or a joint ownership by its
-// name when it has no surname) or name (a legal person) begins with the
-// search text, letter case ignored. Each kept subject that owns something
-// gives one row (territory, name and address, kind, RČ/IČO); the partners
-// of a joint ownership (SJM) found in the same territory are listed only
-// through it. Rows are sorted by the name key and the territory.
+// The owner search over all territories (vlaFormAll) without widgets: a
+// pass over the all-territory subject table "tt.d06" keeps the subjects
+// whose surname (a natural person, or a joint ownership by its name when it
+// has no surname) or name (a legal person) begins with the search text,
+// letter case ignored; a second pass finds the joint ownerships (SJM) one
+// of whose partners matched (anywhere in the file, within the partner's
+// territory) and the partners that the rows need; a third one, only when
+// needed, the partners that lay before their joint ownership. Each kept
+// subject that owns something gives one row (territory, name and address,
+// kind, RČ/IČO): a joint ownership once, a partner who owns in their own
+// right too, one who owns only through the joint ownership not. Rows are
+// in Czech alphabetical order of the name, then by territory.
 //
-// Only the matching records are kept, so memory follows the hits, not the
-// file; progress is reported after every kProgressStep records.
+// Only the matching records and the joint ownerships and partners they
+// lead to are kept, so memory follows the hits, not the file; progress is
+// reported after every kProgressStep records (each pass a share of it).
 //
 //   const AllOwnerSearch found = searchAllTerritories(file, "nov", progress);
 //   for (const AllOwnerRow& r : found.rows) ...
@@ -41,7 +46,9 @@ struct AllOwnerRow {
 
 struct AllOwnerSearch {
   std::vector<AllOwnerRow> rows;
-  std::size_t matched = 0;  // records that matched (before partners and owners of nothing were left out)
+  // Records that matched, and joint ownerships found through a matching
+  // partner (before owners of nothing were left out).
+  std::size_t matched = 0;
 };
 
 // The search (`text` as typed; an empty text matches every subject).

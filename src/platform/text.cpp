@@ -372,6 +372,17 @@ std::string join(const std::vector<std::string>& items, char separator) {
   return out;
 }
 
+std::string joinParts(std::initializer_list<std::string_view> parts, std::string_view separator) {
+  std::string out;
+  for (std::string_view part : parts) {
+    const std::string t = trim(part);
+    if (t.empty()) continue;
+    if (!out.empty()) out += separator;
+    out += t;
+  }
+  return out;
+}
+
 bool isDigits(std::string_view s) {
   if (s.empty()) return false;
   for (char c : s)

@@ -4,6 +4,7 @@
 // the small set of character helpers (case folding of Czech letters, counting
 // characters) that the rest of the program needs.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,10 @@ std::vector<std::string_view> split(std::string_view text, char separator);
 std::vector<std::string> splitCopies(std::string_view text, char separator);
 // The items with the separator between each two (the reverse of split).
 std::string join(const std::vector<std::string>& items, char separator);
+// The parts of a name or an address joined by `separator`, each without
+// its leading and trailing blanks; an empty part leaves no separator
+// ({"Husova 3", "", " Písek"} with ", " gives "Husova 3, Písek").
+std::string joinParts(std::initializer_list<std::string_view> parts, std::string_view separator);
 
 // True when the text is not empty and holds only the digits 0-9.
 bool isDigits(std::string_view s);

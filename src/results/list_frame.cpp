@@ -146,12 +146,10 @@ bool gridTable(report::ReportWriter& w, const FrameReport& r, bool tryingPortrai
   for (const auto& [column, cap] : r.caps)
     if (column >= 0 && column < g.cols()) w.SetMaxWidthString(capString(g.cols(), column, platform::numberText(cap)));
   if (r.keyColumn >= 0 && r.keyColumn < g.cols()) w.SetMaxWidthString(capString(g.cols(), r.keyColumn, "0"));
-  if (r.stretchColumn > 0) {
-    const double fitted = w.GetColWidth(r.stretchColumn);
-    w.SetStretchColumn(r.stretchColumn, tryingPortrait ? 1 : 0);
-    const double stretched = w.GetColWidth(r.stretchColumn);
-    if (tryingPortrait && stretched < fitted && stretched < r.landscapeBelow) return false;
-  }
+  if (r.stretchColumn > 0) w.SetStretchColumn(r.stretchColumn, tryingPortrait ? 1 : 0);
+  // Landscape rule, once every column is fitted: a portrait page whose
+  // stretch column is narrower than landscapeBelow turns landscape.
+  if (tryingPortrait && w.GetColWidth(r.stretchColumn) < r.landscapeBelow) return false;
   w.AddGridRows(g);
   return true;
 }

@@ -145,8 +145,8 @@ struct ListFrameConfig {
   // Report columns capped at a width (column from 0, twips), before the key
   // column is hidden.
   std::vector<std::pair<int, double>> reportCaps;
-  // A portrait report whose stretch column has to give up width and then
-  // stays narrower than this (twips) starts again in landscape; in portrait
+  // A portrait report whose stretch column, its columns fitted to the page,
+  // is narrower than this (twips) starts again in landscape; in portrait
   // the narrow-column warning is then not shown. 0: never.
   double landscapeBelow = 0;
 

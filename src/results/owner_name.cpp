@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/collation.h"
 #include "platform/text.h"
 #include "platform/values.h"
 #include "store/columns.h"
@@ -105,11 +106,32 @@ std::string ownerNameKey(const store::Table& subjects, int row, int partnerRow, 
   return padded(std::move(key));
 }
 
+std::string ownerNameOrder(const store::Table& subjects, int row, int partnerRow, std::string_view shown) {
+  if (!keyedByName(subjects, row)) return platform::trim(platform::leftChars(platform::trim(shown), kNameKeyLength));
+  const OwnerName n = ownerName(subjects, row, partnerRow);
+  const auto noCommas = [](std::string t) {
+    t.erase(std::remove(t.begin(), t.end(), ','), t.end());
+    return t;
+  };
+  const std::string surname = platform::leftChars(noCommas(n.surname), kNameKeyLength);
+  const std::string first = platform::leftChars(noCommas(n.firstName), kNameKeyLength - platform::charCount(surname));
+  return platform::joinParts({surname, first}, " ");
+}
+
+std::string ownerRowOrder(std::string_view nameOrder, std::string_view nameKey, std::string_view number,
+                          bool numberFirst, std::string_view rest) {
+  platform::OrderKey k;
+  if (numberFirst) k.number(number).name(nameOrder);
+  else k.name(nameOrder).number(number);
+  return std::move(k.bytes(rest).bytes(nameKey)).str();
+}
+
 std::string shownOwnerName(const store::Table& subjects, int row, std::string_view displayText) {
   const bool ownFields = !(subjects.get(O::TITUL_PRED_JMENEM, row).empty() && subjects.get(O::JMENO, row).empty() &&
                            subjects.get(O::PRIJMENI, row).empty() && subjects.get(O::TITUL_ZA_JMENEM, row).empty());
   if (subjects.get(O::OPSUB_TYPE, row) != "OFO" || !ownFields) return platform::trim(displayText);
-  return platform::trim(store::UpravJmeno(store::TextJmena(subjects, row, true) + store::AdresaOS(subjects, row)));
+  return platform::trim(
+      store::UpravJmeno(store::SpojJmenoAdresu(store::TextJmena(subjects, row, true), store::AdresaOS(subjects, row))));
 }
 
 std::string ownerSearchKey(const store::Table& subjects, int row, int partnerRow) {

@@ -17,6 +17,7 @@
 //
 //   const std::string shown = shownOwnerName(opsub, row, displayText);  // "Novák Jan, Husova 12, ..."
 //   const std::string key = ownerNameKey(opsub, row, partner, shown) + lvSortKey(lv);
+//   row.order = ownerRowOrder(ownerNameOrder(opsub, row, partner, shown), key, lv);
 //   navigator.openOwners(1, ownerSearchKey(opsub, row, partner));      // "Novák"
 #include <string>
 #include <string_view>
@@ -49,6 +50,20 @@ OwnerName ownerName(const store::Table& subjects, int row, int partnerRow = 0);
 // and joint ownerships surname immediately followed by first name, commas
 // removed; every other kind the first 20 characters of the shown name.
 std::string ownerNameKey(const store::Table& subjects, int row, int partnerRow, std::string_view shown);
+
+// The name by which an owner's rows are put in order, compared with the
+// Czech collator (platform/collation.h): natural persons and joint
+// ownerships their surname and first name with a blank between (so every
+// "Novák" comes before every "Nováková"), commas removed, at most as many
+// letters as the name key holds; every other kind the name key's text.
+std::string ownerNameOrder(const store::Table& subjects, int row, int partnerRow, std::string_view shown);
+
+// The display order of an owner's row: the name in Czech alphabetical
+// order (letter case ignored), then the number (an LV, or a territory code)
+// as a number, then `rest` and the name key by bytes. `numberFirst` puts
+// the number before the name (the list per LV). Rows sort by these bytes.
+std::string ownerRowOrder(std::string_view nameOrder, std::string_view nameKey, std::string_view number,
+                          bool numberFirst = false, std::string_view rest = {});
 
 // The shown text of an owner in the owner lists, trimmed: a natural person
 // with its own name fields surname first ("Ing. Novák Jan, address"); every

@@ -23,7 +23,9 @@ constexpr std::string_view kTitle = store::kChybaVyberu;
 bool ownerCheck(std::string& text, int mode, const store::TableSet& set, const store::LvIndexes& ix,
                 platform::Dialogs& dialogs, store::Table& owners, store::Table& rows, std::string_view message) {
   store::HledejVlastnika(text, mode, set, ix, owners, rows);
-  if (!isEmptyResult(owners)) return true;
+  // By name the owner list shows only those who own something; by birth
+  // number or IČO every person found.
+  if (!isEmptyResult(owners) && (mode != 1 || store::anyOwnerHolds(owners))) return true;
   dialogs.message(message, kTitle);
   return false;
 }
@@ -43,7 +45,7 @@ bool ExistujeParcela(const std::string& designation, const store::TableSet& sada
 bool ExistujeVlastnikJmeno(const std::string& text, const store::TableSet& sada1, const store::LvIndexes& ix,
                            platform::Dialogs& dialogs, store::Table& matVlastnici, store::Table& matRadkyA) {
   std::string search = text;
-  return ownerCheck(search, 1, sada1, ix, dialogs, matVlastnici, matRadkyA, "Neexistuje vlastník tohoto jména");
+  return ownerCheck(search, 1, sada1, ix, dialogs, matVlastnici, matRadkyA, kNeexistujeVlastnik);
 }
 
 bool ExistujeVlastnikRC(std::string& text, const store::TableSet& sada1, const store::LvIndexes& ix,

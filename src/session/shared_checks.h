@@ -30,13 +30,19 @@ bool isEmptyResult(const store::Table& t);
 // "V daném KU neexistuje parcela tohoto parcelního čísla ".
 bool ExistujeParcela(const std::string& designation, const store::TableSet& sada1, platform::Dialogs& dialogs);
 
-// Owners by surname or name (search mode 1) into matVlastnici and
-// matRadkyA; message "Neexistuje vlastník tohoto jména".
+// The message when no owner of a name is found.
+inline constexpr const char* kNeexistujeVlastnik = "Neexistuje vlastník tohoto jména";
+
+// Owners by surname or name (search mode 1, joint ownerships also through
+// either partner's surname) into matVlastnici and matRadkyA; message
+// "Neexistuje vlastník tohoto jména" also when no one found owns anything
+// (the owner list would show no row).
 bool ExistujeVlastnikJmeno(const std::string& text, const store::TableSet& sada1, const store::LvIndexes& ix,
                            platform::Dialogs& dialogs, store::Table& matVlastnici, store::Table& matRadkyA);
 
-// Owners by birth number or IČO (mode 2); every "/" is removed from `text`
-// (found or not); message "Neexistuje vlastník s tímto rodným číslem".
+// Owners by birth number or IČO (mode 2, joint ownerships also through
+// either partner's birth number); every "/" is removed from `text` (found
+// or not); message "Neexistuje vlastník s tímto rodným číslem".
 bool ExistujeVlastnikRC(std::string& text, const store::TableSet& sada1, const store::LvIndexes& ix,
                         platform::Dialogs& dialogs, store::Table& matVlastnici, store::Table& matRadkyA);
 

@@ -64,8 +64,17 @@ Partners partnersOf(const TableSet& set, int row) {
           RadekOsobyPodleID(set, set.matTabOPSUB.get(O::ID_JE_2_PARTNER_BSM, row))};
 }
 
+// A partner's name from its own fields (titles, first name, surname,
+// titles).
 std::string nameFields(const Table& opsub, int row) {
-  return opsub.get(O::TITUL_PRED_JMENEM, row) + " " + opsub.get(O::JMENO, row) + " " + opsub.get(O::PRIJMENI, row) + " " + opsub.get(O::TITUL_ZA_JMENEM, row) + ", ";
+  return platform::joinParts({opsub.get(O::TITUL_PRED_JMENEM, row), opsub.get(O::JMENO, row), opsub.get(O::PRIJMENI, row),
+                              opsub.get(O::TITUL_ZA_JMENEM, row)},
+                             " ");
+}
+
+// A joint ownership's text: "SJM", its name and the address.
+std::string pairText(std::string_view name, std::string_view address) {
+  return platform::joinParts({"SJM", SpojJmenoAdresu(name, address)}, " ");
 }
 
 // Columns 0..5 of an owner row: identities, pair mark, name text with one
@@ -86,7 +95,7 @@ void fillOwner(const TableSet& set, int row, Table& out, int k) {
   std::string address = AdresaOS(opsub, row);
   if (pair && address.empty()) address = p.first ? AdresaOS(opsub, p.first) : "";
   if (pair && address.empty()) address = p.second ? AdresaOS(opsub, p.second) : "";
-  out.at(W::TEXT, k) = UpravJmeno(TextJmena(opsub, row) + address);
+  out.at(W::TEXT, k) = UpravJmeno(SpojJmenoAdresu(TextJmena(opsub, row), address));
 }
 
 int personCount(const TableSet& set) { return std::max(0, set.matTabOPSUB.lastRecord()); }
@@ -117,15 +126,18 @@ int RadekOsobyPodleID(const TableSet& set, const std::string& id) {
 std::string TextJmena(const Table& opsub, int row, bool surnameFirst) {
   const std::string& first = opsub.get(O::JMENO, row);
   const std::string& surname = opsub.get(O::PRIJMENI, row);
-  std::string text = opsub.get(O::TITUL_PRED_JMENEM, row) + " " + (surnameFirst ? surname : first) + " " +
-                     (surnameFirst ? first : surname) + " " + opsub.get(O::TITUL_ZA_JMENEM, row) + ", ";
-  if (text != "   , ") return text;
+  std::string text = platform::joinParts({opsub.get(O::TITUL_PRED_JMENEM, row), surnameFirst ? surname : first,
+                                          surnameFirst ? first : surname, opsub.get(O::TITUL_ZA_JMENEM, row)},
+                                         " ");
+  if (!text.empty()) return text;
   // From the name field, which keeps the surname first (Novák Jan of a
   // natural person is shown as Jan Novák).
-  const std::string& name = opsub.get(O::NAZEV, row);
-  if (surnameFirst || opsub.get(O::OPSUB_TYPE, row) == "OPO") return name + ", ";
-  std::vector<std::string> words = platform::splitCopies(platform::trim(name), ' ');
-  if (words.size() < 2) return name + ", ";
+  const std::string name = platform::trim(opsub.get(O::NAZEV, row));
+  if (surnameFirst || opsub.get(O::OPSUB_TYPE, row) == "OPO") return name;
+  std::vector<std::string> words;
+  for (std::string& w : platform::splitCopies(name, ' '))
+    if (!w.empty()) words.push_back(std::move(w));
+  if (words.size() < 2) return name;
   std::size_t i = 0;
   if (JeTitul(words[0])) {
     ++i;
@@ -133,9 +145,13 @@ std::string TextJmena(const Table& opsub, int row, bool surnameFirst) {
   }
   if (opsub.get(O::OPSUB_TYPE, row) == "OFO" && i + 1 < words.size()) {
     std::swap(words[i], words[i + 1]);
-    return platform::join(words, ' ') + ", ";
+    return platform::join(words, ' ');
   }
-  return name + ", ";
+  return name;
+}
+
+std::string SpojJmenoAdresu(std::string_view name, std::string_view address) {
+  return platform::joinParts({name, address}, ", ");
 }
 
 int VyberVlastnictvi(const std::string& lv, const TableSet& set, const LvIndexes& ix, Table& matUV) {
@@ -184,11 +200,11 @@ int DoplnVlastniky(const TableSet& set, Table& matUV, Table& matObOrg) {
         if (a.empty()) a = a1;
         if (a.empty()) a = a2;
         if (platform::equalsNoCase(a1, a2)) {
-          owners.at(W::TEXT, k) = "SJM " + TextJmena(opsub, n) + a;
+          owners.at(W::TEXT, k) = pairText(TextJmena(opsub, n), a);
         } else {
-          owners.at(W::TEXT, k) = "SJM " + TextJmena(opsub, n);
-          if (p.first) matUV.at(U::TEXT_PARTNER_1, j) = nameFields(opsub, p.first) + a1;
-          if (p.second) matUV.at(U::TEXT_PARTNER_2, j) = nameFields(opsub, p.second) + a2;
+          owners.at(W::TEXT, k) = pairText(TextJmena(opsub, n), "");
+          if (p.first) matUV.at(U::TEXT_PARTNER_1, j) = SpojJmenoAdresu(nameFields(opsub, p.first), a1);
+          if (p.second) matUV.at(U::TEXT_PARTNER_2, j) = SpojJmenoAdresu(nameFields(opsub, p.second), a2);
         }
         owners.at(W::TEXT, k) = UpravJmeno(owners.at(W::TEXT, k));
       }
@@ -229,7 +245,7 @@ void UdajeVlastnika(int personRow, Table& out, const TableSet& set) {
     std::string a = AdresaOS(opsub, personRow);
     if (a.empty()) a = a1;
     if (a.empty()) a = a2;
-    out.at(W::TEXT, 0) = UpravJmeno("SJM " + TextJmena(opsub, personRow) + a);
+    out.at(W::TEXT, 0) = UpravJmeno(pairText(TextJmena(opsub, personRow), a));
   }
 }
 
@@ -315,36 +331,42 @@ void HledejVlastnika(std::string& text, int mode, const TableSet& set, const LvI
   ownerships = std::move(u);
 }
 
+bool anyOwnerHolds(const Table& owners) {
+  if (!owners.isDimensioned() || owners.lastField() < W::RADKY_VLASTNICTVI) return false;
+  for (int k = 0; k <= owners.lastRecord(); ++k)
+    if (!owners.get(W::RADKY_VLASTNICTVI, k).empty()) return true;
+  return false;
+}
+
 std::string AdresaOS(const Table& opsub, int row) {
   if (row < 1 || row > opsub.lastRecord()) return {};
-  std::string text;
-  const std::string& street = opsub.get(O::NAZEV_ULICE, row);
-  if (!street.empty()) text = street + " " + opsub.get(O::CISLO_ORIENTACNI, row) + ", ";
-  const std::string& house = opsub.get(O::CISLO_DOMOVNI, row);
-  if (!house.empty()) text += " č.p. " + house + ", ";
-  const std::string& part = opsub.get(O::CAST_OBCE, row);
-  const std::string& town = opsub.get(O::OBEC, row);
+  const std::string street = platform::trim(opsub.get(O::NAZEV_ULICE, row));
+  const std::string house = platform::trim(opsub.get(O::CISLO_DOMOVNI, row));
+  const std::string part = platform::trim(opsub.get(O::CAST_OBCE, row));
+  const std::string town = platform::trim(opsub.get(O::OBEC, row));
   std::string place;
   const std::string partL = platform::toLower(part), townL = platform::toLower(town);
   if (part.empty()) place = town;
   else if (partL.find(townL) != std::string::npos) place = part;
   else if (townL.find(partL) != std::string::npos) place = town;
   else place = town + " - " + part;
-  text += " " + opsub.get(O::PSC, row) + " " + place;
-  const std::string& state = opsub.get(O::STAT, row);
-  if (!state.empty()) text += ", " + state;
-  if (text.find_first_not_of(' ') == std::string::npos) return {};
-  return text;
+  return platform::joinParts({street.empty() ? "" : platform::joinParts({street, opsub.get(O::CISLO_ORIENTACNI, row)}, " "),
+                              house.empty() ? "" : "č.p. " + house,
+                              platform::joinParts({opsub.get(O::PSC, row), place}, " "), opsub.get(O::STAT, row)},
+                             ", ");
 }
 
 std::string PrijmeniKlic(std::string_view name) {
-  const std::string clean = UpravMezery(name);
+  // The name ends at the first comma, where the address begins.
+  const std::string clean = UpravMezery(name.substr(0, name.find(',')));
   if (clean.empty()) return {};
   const std::vector<std::string> words = platform::splitCopies(clean, ' ');
   if (words[0] == "SJM") return words.size() > 1 ? words[1] : std::string();
   std::size_t i = 0;
   while (i < words.size() && JeTitul(words[i])) ++i;
-  return i + 1 < words.size() ? words[i + 1] : std::string();
+  if (i + 1 < words.size()) return words[i + 1];
+  // A person without a first name: the one name word is the surname.
+  return i < words.size() ? words[i] : std::string();
 }
 
 std::string UpravMezery(std::string_view text) {

@@ -52,13 +52,17 @@ std::string IdentitaOsoby(const Table& opsub, int row);
 int RadekOsobyPodleID(const TableSet& set, const std::string& id);
 
 // The name text of a subject row: titles before the name, first name,
-// surname and titles after it, joined by blanks and followed by ", ". When
-// those fields are all empty: the name field and ", " (for a natural person
-// the name field's surname and first name exchanged, after up to two
-// title words). `surnameFirst` keeps the surname before the first name
-// (and the name field as it stands). The row may be of any table with the
-// subject table's fields (the all-territory subject table too).
+// surname and titles after it, joined by single blanks (an empty field
+// leaves none). When those fields are all empty: the name field (for a
+// natural person the name field's surname and first name exchanged, after
+// up to two title words). `surnameFirst` keeps the surname before the first
+// name (and the name field as it stands). The row may be of any table with
+// the subject table's fields (the all-territory subject table too).
 std::string TextJmena(const Table& opsub, int row, bool surnameFirst = false);
+
+// A name and its address as the owner texts show them: "Jan Novák, Husova
+// 3, č.p. 88, 39701 Písek"; an empty name or address leaves no comma.
+std::string SpojJmenoAdresu(std::string_view name, std::string_view address);
 
 // Ownership rows of an LV (the empty LV text: every ownership record).
 // Returns the flag: 0 rows found, 1 none (then one row of 12 empty cells).
@@ -81,12 +85,22 @@ void UdajeVlastnika(int personRow, Table& out, const TableSet& set);
 void HledejVlastnika(std::string& text, int mode, const TableSet& set, const LvIndexes& ix, Table& owners,
                      Table& ownerships);
 
-// Address text of a person row; empty for a row below 1 or beyond the table.
+// True when an owner row of a search has ownership rows (column 6 not
+// empty): the owner lists by name and of every owner show no one else.
+bool anyOwnerHolds(const Table& owners);
+
+// Address text of a person row: street and orientation number, "č.p. "
+// and the house number, postcode and place, state, joined by ", " (an empty
+// part leaves no separator, no doubled blank); empty for a row below 1 or
+// beyond the table.
 std::string AdresaOS(const Table& opsub, int row);
 
-// Surname key of a displayed owner text: the word after the first word that
-// is not a title ("Ing. Jan Novák" -> "Novák"), the second word after "SJM",
-// empty when there is none.
+// Surname key of a displayed owner text, read in its name (the text before
+// the first comma, where the address begins): the word after the first
+// word that is not a title ("Ing. Jan Novák, Husova 3" -> "Novák"), the
+// only such word when there is no other (a person without a first name,
+// "Ing. Novák" -> "Novák"), the second word after "SJM"; empty when there
+// is none.
 std::string PrijmeniKlic(std::string_view name);
 
 // Runs of blanks collapsed, no leading or trailing blanks.

@@ -422,7 +422,7 @@ TEST(LvLayout, ColumnsAreSizedToWhatTheyHold) {
 // ------------------------------------------------------------------ links
 
 TEST(LvLinks, KeysOfOwnersAndParcels) {
-  EXPECT_EQ(KlicVlastnika("Ing. Jan Novák, Hlavní 1", "701231/1234"), "Novák,");
+  EXPECT_EQ(KlicVlastnika("Ing. Jan Novák, Hlavní 1", "701231/1234"), "Novák");  // the name ends at the comma
   EXPECT_EQ(KlicVlastnika("Obec Ředhošť, č.p. 1", "00250001"), "Obec Ředhošť");
   EXPECT_EQ(KlicVlastnika("Jan Novák", ""), "Novák");
   EXPECT_EQ(PrvniPolozka(",a"), ",a");
@@ -462,7 +462,7 @@ TEST(LvLinks, RequestsFollowTheSectionAndColumnAndAreClamped) {
       {4, 2, 1, std::pair{LinkTarget::Parcel, "st.7"}},
       {6, 2, 1, std::pair{LinkTarget::Parcel, "st.7"}},
       // Owners of section E by name and by number.
-      {6, 3, 1, std::pair{LinkTarget::Owner, "1 Novák,"}},
+      {6, 3, 1, std::pair{LinkTarget::Owner, "1 Novák"}},
       {6, 3, 3, std::pair{LinkTarget::Owner, "2 7012311234"}},
       // Outside the grid: the nearest cell.
       {6, 99, 3, std::pair{LinkTarget::Owner, "2 7012311234"}},

@@ -1,6 +1,7 @@
 // The owner search over all territories: on the store's own "tt.d06" of
 // three generated territories against the ground truth (owners, joint
-// ownerships listed once through their "SJM" row, persons of two
+// ownerships found by their name or either partner's surname and listed
+// once, partners who own in their own right listed too, persons of two
 // territories once in each), and on hand-made tables (what is compared,
 // partners within their own territory, identities, the sort, progress).
 #include <gtest/gtest.h>
@@ -40,24 +41,32 @@ TEST(AllOwnerSearch, OwnersOfEveryTerritoryAsTheTruthHasThem) {
   // Who owns where, directly.
   std::set<std::pair<std::string, std::string>> owns;  // territory, subject
   for (const Fields& own : g.facts("OWN")) owns.insert({own[1], own[4]});
-  for (const std::string text : {"nov", "Dvořák", "Česká", "Kuč"}) {
+  // Joint ownerships found only through a partner (a wife's surname), and
+  // partners listed beside their joint ownership.
+  int throughPartner = 0, partnersListed = 0;
+  for (const std::string text : {"nov", "Dvořák", "Česká", "Kuč", "Nováková", "Dvořáková", "Horáková"}) {
     SCOPED_TRACE(text);
     const auto matches = [&](const Fields& s) {
       return s[2] == "OFO" ? startsNoCase(testing::truthName(s[4]).surname, text) : startsNoCase(s[4], text);
     };
+    // Every subject that owns in a territory and matches, or a joint
+    // ownership one of whose partners matches; a partner who owns in their
+    // own right as well has their own row.
+    const auto partnerMatches = [&](const Fields& s) {
+      if (s[2] != "BSM") return false;
+      for (int p : {6, 7})
+        if (const auto it = g.subjects.find(s[static_cast<std::size_t>(p)]); it != g.subjects.end() && matches(it->second))
+          return true;
+      return false;
+    };
     std::multiset<std::string> expected;
-    std::set<std::pair<std::string, std::string>> listedPartners;
     for (const auto& [ku, id] : owns) {
       const Fields& s = g.subjects.at(id);
-      if (s[2] == "BSM" && matches(s)) {
-        listedPartners.insert({ku, s[6]});
-        listedPartners.insert({ku, s[7]});
-      }
-    }
-    for (const auto& [ku, id] : owns) {
-      const Fields& s = g.subjects.at(id);
-      if (!matches(s) || listedPartners.count({ku, id})) continue;
+      if (!matches(s) && !partnerMatches(s)) continue;
       expected.insert(ku + "|" + (s[2] == "BSM" ? "SJM" : s[2]) + "|" + testing::shownIdentity(g, s));
+      throughPartner += !matches(s);
+      if (s[2] == "BSM")
+        for (int p : {6, 7}) partnersListed += owns.count({ku, s[static_cast<std::size_t>(p)]}) && matches(g.subjects.at(s[static_cast<std::size_t>(p)]));
     }
     const AllOwnerSearch found = searchAllTerritories(storeTable(g), text);
     std::multiset<std::string> rows;
@@ -65,11 +74,14 @@ TEST(AllOwnerSearch, OwnersOfEveryTerritoryAsTheTruthHasThem) {
     EXPECT_EQ(rows, expected);
     std::set<std::string> once(rows.begin(), rows.end());
     EXPECT_EQ(once.size(), rows.size()) << "each owner once in each territory";
-    for (std::size_t i = 1; i < found.rows.size(); ++i)
-      EXPECT_LE(platform::toLower(found.rows[i - 1].key), platform::toLower(found.rows[i].key));
+    std::vector<std::pair<std::string, std::string>> order;
+    for (const AllOwnerRow& r : found.rows)
+      order.emplace_back(testing::orderName(g, r.kind, r.identity, r.key), r.territory);
+    testing::expectCzechOrder(order);
   }
-  // Persons of two territories are there once in each, joint ownerships
-  // without their partners.
+  EXPECT_GT(throughPartner, 0);
+  EXPECT_GT(partnersListed, 0);
+  // Persons of two territories are there once in each.
   const AllOwnerSearch nov = searchAllTerritories(storeTable(g), "Nov");
   std::map<std::string, std::set<std::string>> territoriesOf;
   bool couple = false;
@@ -145,20 +157,23 @@ TEST(AllOwnerSearch, WhatIsComparedPartnersIdentitiesAndOrder) {
   EXPECT_EQ(found.matched, 9u);
   std::vector<std::string> rows;
   for (const AllOwnerRow& r : found.rows) rows.push_back(r.territory + "|" + r.kind + "|" + r.identity + "|" + r.name);
-  // By the name key (surname and first name from the fields, titles apart),
-  // letter case ignored, in code-point order; then the territory.
+  // By the name (surname and first name from the fields, titles apart) in
+  // Czech alphabetical order, letter case ignored; then the territory. The
+  // husband owns in his own right too and keeps his row beside the joint
+  // ownership's; his wife owns only through it and has none.
   EXPECT_EQ(rows, (std::vector<std::string>{
-                      "600002|OPO|00000123-007|Novostavby Písek, s.r.o.,   Písek",
-                      "600003|OFO|755101/0000|Ing. Arch. Nová Jana ,   Písek",
-                      "600003|OFO|400101/0000|Novák Adam ,   Písek",
-                      "600001|SJM|500101/1234|Nováček Petr a Nováčková Eva, Husova 3,   Písek",
-                      "600002|OFO|500101/1234|Nováček Petr , Husova 3,   Písek",
+                      "600003|OFO|755101/0000|Ing. Arch. Nová Jana, Písek",
+                      "600001|OFO|500101/1234|Nováček Petr, Husova 3, Písek",
+                      "600001|SJM|500101/1234|Nováček Petr a Nováčková Eva, Husova 3, Písek",
+                      "600002|OFO|500101/1234|Nováček Petr, Husova 3, Písek",
+                      "600003|OFO|400101/0000|Novák Adam, Písek",
+                      "600002|OPO|00000123-007|Novostavby Písek, s.r.o., Písek",
                   }));
-  EXPECT_EQ(found.rows[0].key, "Novostavby Písek, s.600002");
-  EXPECT_EQ(found.rows[1].key, "NOVÁJana            600003");
-  EXPECT_EQ(found.rows[0].searchKey, "Novostavby Písek, s.r.o.");
-  EXPECT_EQ(found.rows[1].searchKey, "NOVÁ");
-  EXPECT_EQ(found.rows[3].searchKey, "Nováček");
+  EXPECT_EQ(found.rows[0].key, "NOVÁJana            600003");
+  EXPECT_EQ(found.rows[5].key, "Novostavby Písek, s.600002");
+  EXPECT_EQ(found.rows[0].searchKey, "NOVÁ");
+  EXPECT_EQ(found.rows[2].searchKey, "Nováček");
+  EXPECT_EQ(found.rows[5].searchKey, "Novostavby Písek, s.r.o.");
   EXPECT_EQ(progress, std::vector<double>{0});
 
   // A text that code page 1250 cannot write finds nothing; so does a

@@ -77,6 +77,11 @@ TEST(LvSummary, AreasCountsAndOwnersOfEveryLv) {
         EXPECT_TRUE(s.owners[i].line.ends_with(type)) << s.owners[i].line;
       }
       if (subject[2] == "OFO") {
+        // Empty parts of a name or an address leave no blank behind.
+        EXPECT_EQ(s.owners[i].line, platform::trim(s.owners[i].line));
+        EXPECT_EQ(s.owners[i].line.find("  "), std::string::npos) << s.owners[i].line;
+        const testing::TruthName n = testing::truthName(subject[4]);
+        EXPECT_NE(s.owners[i].line.find(n.surname + " " + n.first), std::string::npos) << s.owners[i].line;
         EXPECT_EQ(s.owners[i].searchKey, testing::truthName(subject[4]).surname);
       } else if (subject[2] == "OPO" && subject[4].find('"') == std::string::npos) {
         EXPECT_EQ(s.owners[i].searchKey, subject[4]);

@@ -71,6 +71,20 @@ std::unique_ptr<platform::GridModel> filled(OwnersStore& g, const std::string& k
   return grid;
 }
 
+// The rows as (name they are ordered by, LV).
+// The key is the name key and the ten-digit LV, or in the list per LV
+// (`lvFirst`) the other way round.
+std::vector<std::pair<std::string, std::string>> orderOf(const OwnersStore& g, const platform::GridModel& grid,
+                                                         bool lvFirst = false) {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (int r = 1; r < grid.rows(); ++r) {
+    const std::string& key = grid.text(r, vla::KLIC);
+    out.emplace_back(testing::orderName(g, grid.text(r, vla::CHAR), grid.text(r, vla::RC_ICO), lvFirst ? key.substr(10) : key),
+                     grid.text(r, vla::LV));
+  }
+  return out;
+}
+
 std::string padded(std::string key) {
   key.append(results::kNameKeyLength - platform::charCount(key), ' ');
   return key;
@@ -92,12 +106,11 @@ TEST(OwnerList, BySurnameAsTheTruthHasIt) {
     const auto expected = expectedRows(g, ku, [&](const Fields& s) { return foundByName(g, s, text); });
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(rowsOf(grid), expected);
-    // The order: by the name key (surname, first name), letter case ignored,
-    // then the LV; a natural person shown surname first after its titles.
+    // The order: by the name (surname, first name) in Czech alphabetical
+    // order, letter case ignored, then the LV; a natural person shown
+    // surname first after its titles.
+    testing::expectCzechOrder(orderOf(g, grid));
     for (int r = 1; r < grid.rows(); ++r) {
-      if (r > 1) {
-        EXPECT_LE(platform::toLower(grid.text(r - 1, vla::KLIC)), platform::toLower(grid.text(r, vla::KLIC)));
-      }
       EXPECT_TRUE(grid.isLink(r, vla::LV));
       EXPECT_EQ(grid.text(r, vla::KLIC).substr(grid.text(r, vla::KLIC).size() - 10), results::lvSortKey(grid.text(r, vla::LV)));
       if (grid.text(r, vla::CHAR) != "OFO") continue;
@@ -163,14 +176,23 @@ TEST(OwnerList, ListPerLvAndRegister) {
   EXPECT_EQ(rowsOf(list), all);
   EXPECT_EQ(rowsOf(reg), all);
   bool nonOwnership = false;
-  for (int r = 2; r < list.rows(); ++r) {
-    EXPECT_LE(std::stoll(list.text(r - 1, vla::LV)), std::stoll(list.text(r, vla::LV)));
-    if (list.text(r - 1, vla::LV) == list.text(r, vla::LV)) {
-      EXPECT_LE(platform::toLower(list.text(r - 1, vla::KLIC)), platform::toLower(list.text(r, vla::KLIC)));
+  // The list by LV, the names of one LV in Czech order; the register by
+  // name, then LV.
+  const auto listOrder = orderOf(g, list, true);
+  std::vector<std::pair<std::string, std::string>> lvRows;
+  for (int r = 1; r < list.rows(); ++r) {
+    if (r > 1) {
+      EXPECT_LE(std::stoll(list.text(r - 1, vla::LV)), std::stoll(list.text(r, vla::LV)));
     }
-    EXPECT_LE(platform::toLower(reg.text(r - 1, vla::KLIC)), platform::toLower(reg.text(r, vla::KLIC)));
+    if (r > 1 && list.text(r - 1, vla::LV) != list.text(r, vla::LV)) {
+      testing::expectCzechOrder(lvRows);
+      lvRows.clear();
+    }
+    lvRows.emplace_back(listOrder[static_cast<std::size_t>(r) - 1].first, "");
     nonOwnership = nonOwnership || list.text(r, vla::PODIL).find('/') == std::string::npos;
   }
+  testing::expectCzechOrder(lvRows);
+  testing::expectCzechOrder(orderOf(g, reg));
   EXPECT_TRUE(nonOwnership) << "the store has rights that are no ownership, shown by their type";
   EXPECT_EQ(list.colAlignment(vla::LV), platform::HAlign::Right);
 }

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <fstream>
 
+#include <gtest/gtest.h>
+
+#include "platform/collation.h"
+#include "platform/text.h"
+#include "results/owner_name.h"
 #include "store/loader.h"
 #include "support/truth_testing.h"
 
@@ -67,6 +72,33 @@ std::string shownIdentity(const OwnersStore& g, const Fields& subject) {
   if (subject[2] != "BSM") return subject[5];
   const auto p = g.subjects.find(subject[6]);
   return p == g.subjects.end() ? "" : p->second[5];
+}
+
+std::string orderName(const OwnersStore& g, const std::string& kind, const std::string& identity,
+                      const std::string& key) {
+  if (kind == "OPO") return platform::trim(platform::leftChars(key, results::kNameKeyLength));
+  for (const auto& [id, s] : g.subjects) {
+    if (kind == "OFO" && (s[2] != "OFO" || s[5] != identity)) continue;
+    if (kind == "SJM" && (s[2] != "BSM" || shownIdentity(g, s) != identity)) continue;
+    const Fields* person = &s;
+    if (kind == "SJM") person = &g.subjects.at(s[6]);
+    const TruthName n = truthName((*person)[4]);
+    return n.surname + " " + platform::leftChars(n.first, results::kNameKeyLength - platform::charCount(n.surname));
+  }
+  ADD_FAILURE() << "no subject " << kind << " " << identity;
+  return {};
+}
+
+void expectCzechOrder(const std::vector<std::pair<std::string, std::string>>& rows) {
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    const auto& [a, na] = rows[i - 1];
+    const auto& [b, nb] = rows[i];
+    const int c = platform::compareCzech(a, b);
+    EXPECT_LE(c, 0) << "row " << i << ": " << a << " before " << b;
+    if (c == 0 && !na.empty() && !nb.empty()) {
+      EXPECT_LE(std::stoll(na), std::stoll(nb)) << "row " << i << ": " << a;
+    }
+  }
 }
 
 }  // namespace velan::owners::testing

@@ -55,4 +55,16 @@ TruthName truthName(const std::string& name);
 // (a joint ownership: its first partner's birth number).
 std::string shownIdentity(const OwnersStore& g, const Fields& subject);
 
+// The name by which the owner windows put an owner's rows in order, from
+// the truth: a natural person's surname and first name, a joint
+// ownership's first partner's (at most the name key's 20 letters); a legal
+// person by `key`, its rows' name key (the beginning of its shown name).
+std::string orderName(const OwnersStore& g, const std::string& kind, const std::string& identity,
+                      const std::string& key);
+
+// Rows given as (name, number) stand in Czech alphabetical order of their
+// names, the rows of one name in the order of their numbers (LV or
+// territory).
+void expectCzechOrder(const std::vector<std::pair<std::string, std::string>>& rows);
+
 }  // namespace velan::owners::testing

@@ -175,23 +175,36 @@ TEST_F(FrameReportTest, CappedColumnsAndTheLandscapeRule) {
   r.caps = {{2, 3000}};
   r.landscapeBelow = 1000;
   r.stretchColumn = 2;
-  // Narrow: portrait (a short stretch column that needs not give up width
-  // stays), the capped column as it was.
-  auto lines = write(r);
-  EXPECT_EQ(w.orientation(), 1);
-  EXPECT_TRUE(hasLine(lines, "st.5"));
-  // A column wider than a portrait page: the stretch column would fall
-  // below 1000 twips, so the report starts again in landscape (once), its
-  // capped column no wider than 3000 twips, without a warning.
-  g.setText(1, 0, std::string(90, 'W'));
-  g.setText(2, 2, std::string(80, '9'));
-  w.InitReport(1);
-  lines = write(r);
-  EXPECT_EQ(w.orientation(), 2);
-  EXPECT_LE(w.GetColWidth(3), 3000);
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("5.3.2009") != std::string::npos; }), 1)
-      << "the portrait attempt leaves nothing behind";
-  EXPECT_TRUE(host.messages.empty());
+  // Landscape whenever the stretch column, its columns fitted to a portrait
+  // page, is narrower than 1000 twips: a column that is narrow by its
+  // content as much as one that gave up width to a wide table; the
+  // portrait attempt leaves nothing behind and no warning. A stretch column
+  // of 1000 twips and more stays portrait.
+  const struct {
+    std::string lv, parcel, area;
+    int orientation;
+  } cases[] = {
+      {"12", "st.5", "120", 2},                                        // narrow by its content
+      {"12", std::string(30, 'W'), "120", 1},                          // wide enough, the table fits
+      {std::string(90, 'W'), std::string(30, 'W'), std::string(80, '9'), 2}  // squeezed by a wide table
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lv.size() + c.parcel.size());
+    g.setText(1, 0, c.lv);
+    g.setText(1, 1, c.parcel);
+    g.setText(2, 2, c.area);
+    w.InitReport(1);
+    const auto lines = write(r);
+    EXPECT_EQ(w.orientation(), c.orientation);
+    if (c.orientation == 1) {
+      EXPECT_GE(w.GetColWidth(2), 1000);
+    }
+    EXPECT_LE(w.GetColWidth(3), 3000);
+    EXPECT_TRUE(hasLine(lines, c.parcel.substr(0, 4)));
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("5.3.2009") != std::string::npos; }), 1)
+        << "the portrait attempt leaves nothing behind";
+    EXPECT_TRUE(host.messages.empty());
+  }
 }
 
 }  // namespace

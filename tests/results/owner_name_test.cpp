@@ -1,6 +1,7 @@
 // The owner name key: titles as whole items of the titles list, surname and
 // first name from the subject's own fields (or a joint ownership's first
-// partner, or the words of the name field), the 20-character key, the shown
+// partner, or the words of the name field), the 20-character key and the
+// name rows are ordered by, the shown
 // text of a natural person surname first, the search key, the LV sort key.
 #include <gtest/gtest.h>
 
@@ -79,8 +80,19 @@ TEST(OwnerName, KeysSurnamesAndShownNames) {
   EXPECT_EQ(key(6, 0, "Zemědělské družstvo Vlachovo Březí, a.s., Lhenice"), "Zemědělské družstvo ");
   EXPECT_EQ(key(6, 0, "Obec Ktiš, Ktiš 1"), "Obec Ktiš, Ktiš 1   ");  // commas kept
 
-  EXPECT_EQ(shownOwnerName(t, 1, "Ing. Jan Novák CSc., Husova 12,  39701 Písek"),
-            "Ing. Novák Jan CSc., Husova 12,  39701 Písek");
+  // The name by which rows are put in order: surname and first name with a
+  // blank between, no more letters than the key holds.
+  const auto order = [&](int r, int partner = 0, std::string shown = "") { return ownerNameOrder(t, r, partner, shown); };
+  EXPECT_EQ(order(1), "Novák Jan");
+  EXPECT_EQ(order(2), "Řezníčková-Dvořáčkov");
+  EXPECT_EQ(order(3), "Kříž Petr");
+  EXPECT_EQ(order(4, 7), "Malý Karel");
+  EXPECT_EQ(order(5), "Dvořák Petr");
+  EXPECT_EQ(order(6, 0, "Zemědělské družstvo Vlachovo Březí, a.s., Lhenice"), "Zemědělské družstvo");
+  EXPECT_EQ(order(6, 0, "Obec Ktiš, Ktiš 1"), "Obec Ktiš, Ktiš 1");
+
+  EXPECT_EQ(shownOwnerName(t, 1, "Ing. Jan Novák CSc., Husova 12, 39701 Písek"),
+            "Ing. Novák Jan CSc., Husova 12, 39701 Písek");
   EXPECT_EQ(shownOwnerName(t, 4, "  Novák Jan a Nováková Jana, Ktiš  "), "Novák Jan a Nováková Jana, Ktiš");
   EXPECT_EQ(shownOwnerName(t, 6, "Zemědělské družstvo"), "Zemědělské družstvo");
 

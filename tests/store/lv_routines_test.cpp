@@ -300,15 +300,15 @@ TEST_F(LvRoutines, OwnersOfTheLvWithCouples) {
   ASSERT_EQ(VyberVlastnictvi("10", set, ix, uv), 0);
   ASSERT_EQ(DoplnVlastniky(set, uv, ob), 0);
   ASSERT_EQ(uv.lastRecord(), 1);
-  EXPECT_EQ(uv.at(3, 0), "SJM ,  11000 Praha");
+  EXPECT_EQ(uv.at(3, 0), "SJM 11000 Praha");  // a couple without a name of its own
   EXPECT_EQ(uv.at(5, 0), "800101/1234");
   EXPECT_EQ(uv.at(8, 0), "855101/1234");
   EXPECT_EQ(uv.at(7, 0), "1/2");
   EXPECT_EQ(uv.at(5, 1), "00001234-007");
-  EXPECT_EQ(uv.at(3, 1), "Firma a.s., ");
+  EXPECT_EQ(uv.at(3, 1), "Firma a.s.");
   Table x;
   UdajeVlastnika(5, x, set);
-  EXPECT_EQ(x.at(2, 0), "Ing. Jan Novák, ");
+  EXPECT_EQ(x.at(2, 0), "Ing. Jan Novák");
   EXPECT_EQ(VyberVlastnictvi("99", set, ix, uv), 1);
   EXPECT_EQ(uv.lastField(), 11);
 }
@@ -359,20 +359,49 @@ TEST(OwnerTexts, TitlesSurnameKeysAndAddresses) {
   EXPECT_FALSE(JeTitul("g."));
   EXPECT_FALSE(JeTitul("Dr"));
   EXPECT_FALSE(JeTitul(""));
-  EXPECT_EQ(PrijmeniKlic("Jan Novák"), "Novák");
-  EXPECT_EQ(PrijmeniKlic("Ing. Jan Novák, Praha"), "Novák,");
-  EXPECT_EQ(PrijmeniKlic("SJM Novák Jan a Nováková Jana"), "Novák");
-  EXPECT_EQ(PrijmeniKlic("Novák"), "");
-  EXPECT_EQ(PrijmeniKlic("In Novák"), "Novák");  // "In" is no title
-  EXPECT_EQ(PrijmeniKlic(""), "");
+  // The surname key reads the name before the first comma; a person
+  // without a first name is found by the one name word.
+  const std::vector<std::pair<std::string, std::string>> keys = {
+      {"Jan Novák", "Novák"},
+      {"Ing. Jan Novák, Praha", "Novák"},
+      {"Ing. Jan Novák , Praha", "Novák"},
+      {"SJM Novák Jan a Nováková Jana, Husova 3", "Novák"},
+      {"Mgr. Kos, Husova 3, č.p. 88", "Kos"},
+      {"Novák", "Novák"},
+      {"In Novák", "Novák"},  // "In" is no title
+      {"Ing., Praha", ""},
+      {"", ""},
+  };
+  for (const auto& [text, key] : keys) EXPECT_EQ(PrijmeniKlic(text), key) << text;
   EXPECT_EQ(UpravMezery("  a   b "), "a b");
+  // Addresses: an empty part leaves no separator and no doubled blank.
   const Table o = table(32, {{{23, "12"}, {24, "3a"}, {25, "Hlavní"}, {26, "Praha 4"}, {27, "Praha"}, {29, "ČR"}, {30, "14000"}},
                              {{26, "Lhota"}, {27, "Dolní Újezd"}, {30, "56961"}},
-                             {}});
-  EXPECT_EQ(AdresaOS(o, 1), "Hlavní 3a,  č.p. 12,  14000 Praha 4, ČR");
-  EXPECT_EQ(AdresaOS(o, 2), " 56961 Dolní Újezd - Lhota");
+                             {},
+                             {{23, "88"}, {27, "Písek"}, {30, "39701"}},
+                             {{24, "3"}, {25, "Husova "}, {27, "Písek"}},
+                             {{25, "Quellenstraße"}, {29, "Rakousko"}}});
+  EXPECT_EQ(AdresaOS(o, 1), "Hlavní 3a, č.p. 12, 14000 Praha 4, ČR");
+  EXPECT_EQ(AdresaOS(o, 2), "56961 Dolní Újezd - Lhota");
   EXPECT_EQ(AdresaOS(o, 3), "");
+  EXPECT_EQ(AdresaOS(o, 4), "č.p. 88, 39701 Písek");
+  EXPECT_EQ(AdresaOS(o, 5), "Husova 3, Písek");
+  EXPECT_EQ(AdresaOS(o, 6), "Quellenstraße, Rakousko");
   EXPECT_EQ(AdresaOS(o, -1), "");
+  // Names: titles, first name, surname, titles joined by single blanks; a
+  // name and an address by ", " only when both are there.
+  const Table n = table(32, {{{10, "OFO"}, {18, "Jan"}, {20, "Novák"}},
+                             {{10, "OFO"}, {17, "Mgr."}, {20, "Kos"}, {22, "Ph.D."}},
+                             {{10, "OFO"}, {14, "Ing.  Novák Jan"}},
+                             {{10, "OPO"}, {14, " Firma a.s. "}}});
+  EXPECT_EQ(TextJmena(n, 1), "Jan Novák");
+  EXPECT_EQ(TextJmena(n, 1, true), "Novák Jan");
+  EXPECT_EQ(TextJmena(n, 2), "Mgr. Kos Ph.D.");
+  EXPECT_EQ(TextJmena(n, 3), "Ing. Jan Novák");
+  EXPECT_EQ(TextJmena(n, 4), "Firma a.s.");
+  EXPECT_EQ(SpojJmenoAdresu("Josef Chalupa", "Husova 3, č.p. 88"), "Josef Chalupa, Husova 3, č.p. 88");
+  EXPECT_EQ(SpojJmenoAdresu("Josef Chalupa", ""), "Josef Chalupa");
+  EXPECT_EQ(SpojJmenoAdresu("", "Husova 3"), "Husova 3");
 }
 
 TEST_F(LvRoutines, ParcelLookups) {

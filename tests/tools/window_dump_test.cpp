@@ -106,7 +106,9 @@ TEST_F(WindowDump, OneLvAsTheWindowShowsIt) {
   EXPECT_EQ(at("0\tParcela\t"), "0\tParcela\tVýměra\tDruh pozemku\tZpůsob využití\tZpůsob ochrany\t\tsort");
   EXPECT_EQ(at("2\t@353\t").rfind("2\t@353\t14778\tlesní pozemek\t\t ", 0), 0u) << "a parcel link";
   // The owner's name and identifier open the owner list.
-  EXPECT_EQ(at("1\t\t@, \t"), "1\t\t@, \t@00000001-001\t1/1");
+  // (The anonymised export names no one: the name cell is empty, without
+  // a stray comma.)
+  EXPECT_EQ(at("1\t\t@\t"), "1\t\t@\t@00000001-001\t1/1");
 }
 
 TEST_F(WindowDump, EveryLvInAscendingOrder) {
@@ -146,7 +148,7 @@ TEST_F(WindowDump, ParcelWindowAndStatisticsOfTheTerritory) {
   const auto pos = std::find(p.lines.begin(), p.lines.end(), "G1");
   ASSERT_NE(pos, p.lines.end());
   EXPECT_EQ(*(pos + 1), "0\tRČ/IČO\tChar\tvlastník\tpodíl");
-  EXPECT_EQ(*(pos + 3), "2\t@57558755\tOPO\t@, \tPrávo hospodařit s majetkem státu")
+  EXPECT_EQ(*(pos + 3), "2\t@57558755\tOPO\t@\tPrávo hospodařit s majetkem státu")
       << "a right that is not ownership; the owner's identifier and name open the owner list";
   EXPECT_EQ(run(program() + " --territory 789160 pForm strCisloParcely=st.999").status, 2);
   EXPECT_EQ(run(program() + " --territory 789160 pForm").status, 1);

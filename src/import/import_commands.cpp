@@ -156,6 +156,7 @@ class Run {
     result_.seconds = std::lround(secondsSince(start_));
     result_.outcome = ImportOutcome::Done;
     if (env_.showTime) env_.showTime(result_.seconds);
+    if (env_.hideProgress) env_.hideProgress();
     result_.message = closingMessage(result_.seconds);
     env_.dialogs.message(result_.message);
   }
@@ -168,6 +169,7 @@ class Run {
     hourglass(false);
     result_.seconds = std::lround(secondsSince(start_));
     result_.outcome = ImportOutcome::Failed;
+    if (env_.hideProgress) env_.hideProgress();
     const std::string shown = dataFolder_.empty() ? text : store::shownWithDataFolder(text, dataFolder_);
     result_.message = shown + "\r\n" + std::string(kStoreUnchanged);
     env_.dialogs.message(result_.message, title);

@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
   if (outcome == velan::ui::StartupOutcome::Fatal) return 1;
 
   velan::import::HeadlessProgress progress(verbose ? &std::cout : nullptr, false);
-  velan::import::ImportEnvironment env{programDir, fs::path(session.strCestaKoren), dialogs, progress, {}, {}, {}, {}};
+  velan::import::ImportEnvironment env{programDir, fs::path(session.strCestaKoren), dialogs, progress, {}, {}, {}, {}, {}};
   env.showTime = [](long s) { std::cout << "čas importu: " << velan::import::timeText(s) << "\n"; };
   const velan::import::ImportResult r =
       command == "--new"

@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QWidget>
@@ -62,6 +63,36 @@ void addRow(QBoxLayout* layout, std::initializer_list<QWidget*> widgets) {
 }
 
 bool isEnterKey(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
+
+namespace {
+// Watches the key presses that reach the window (its controls' unused
+// ones included) for Escape.
+class EscapeWatch : public QObject {
+ public:
+  EscapeWatch(QWidget* window, QAbstractButton* storno) : QObject(window), window_(window), storno_(storno) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != window_ || event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier) return false;
+    if (storno_) {
+      if (storno_->isEnabled()) storno_->click();
+    } else {
+      window_->close();
+    }
+    return true;
+  }
+
+ private:
+  QWidget* window_;
+  QPointer<QAbstractButton> storno_;
+};
+}  // namespace
+
+void escapePresses(QWidget* window, QAbstractButton* storno) {
+  window->installEventFilter(new EscapeWatch(window, storno));
+}
 
 std::function<void(bool)> waitCursorSwitch() {
   auto cursor = std::make_shared<std::optional<WaitCursor>>();

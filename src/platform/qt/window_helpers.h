@@ -10,6 +10,7 @@
 #include <functional>
 #include <initializer_list>
 
+class QAbstractButton;
 class QBoxLayout;
 class QKeyEvent;
 class QPushButton;
@@ -47,6 +48,11 @@ QPushButton* plainButton(const QString& caption, QWidget* parent);
 void addRow(QBoxLayout* layout, std::initializer_list<QWidget*> widgets);
 // True for Enter on the main keyboard and on the keypad.
 bool isEnterKey(const QKeyEvent* e);
+
+// Escape anywhere in the window (a key its controls leave alone) presses
+// `storno`, the window's "Storno"; without one (nullptr) it closes the
+// window as its close box does.
+void escapePresses(QWidget* window, QAbstractButton* storno);
 
 // The hourglass pointer for the lifetime of the object (nested ones stack).
 class WaitCursor {

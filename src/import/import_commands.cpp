@@ -211,7 +211,7 @@ void takeImportLock(std::optional<store::ImportLock>& lock, const fs::path& root
 
 std::optional<fs::path> chooseFile(const ImportEnvironment& env, const fs::path& given) {
   if (!given.empty()) return given;
-  const auto chosen = env.dialogs.openFile({}, kFilter);
+  const auto chosen = env.dialogs.openFile(platform::FileKind::Vfk, {}, kFilter);
   if (!chosen || chosen->empty()) return std::nullopt;
   return fs::path(*chosen);
 }

@@ -68,6 +68,7 @@ TEST(ImportMenu, NewDatabaseLocksTheMenusShowsTheTimeAndEndsTheProgram) {
   dialogs.answerFile(file.string());
   w.item("mnuNknImport")->trigger();
   ASSERT_EQ(ended, std::vector<int>{0});
+  EXPECT_EQ(dialogs.shown().front().fileKind, platform::FileKind::Vfk);
   ASSERT_FALSE(dialogs.messages().empty());
   EXPECT_EQ(dialogs.messages().back().text.rfind("konec importu dat", 0), 0u);
   EXPECT_EQ(dialogs.menusEnabled, std::vector<bool>{false});

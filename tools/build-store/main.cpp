@@ -58,10 +58,11 @@ class AnsweringDialogs : public velan::platform::Dialogs {
     std::cout << "[" << caption << "] " << oneLine(text) << " -> " << (yes_ ? "Ano" : "Ne") << "\n";
     return yes_ ? velan::platform::kAnswerYes : velan::platform::kAnswerNo;
   }
-  std::optional<std::string> openFile(std::string_view, std::string_view, std::string_view) override {
+  std::optional<std::string> openFile(velan::platform::FileKind, std::string_view, std::string_view) override {
     return std::nullopt;
   }
-  std::optional<std::string> saveFile(std::string_view, std::string_view, std::string_view) override {
+  std::optional<std::string> saveFile(velan::platform::FileKind, std::string_view, std::string_view,
+                                      std::string_view) override {
     return std::nullopt;
   }
   bool printerSetup() override { return false; }

@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QTranslator>
 
+#include "platform/qt/file_folders.h"
+
 
 namespace velan::platform {
 
@@ -70,6 +72,17 @@ NormalPointer::NormalPointer() {
 NormalPointer::~NormalPointer() {
   if (pushed_) QGuiApplication::restoreOverrideCursor();
 }
+
+namespace {
+// Runs a file dialog; the chosen file's folder is remembered for its kind.
+std::optional<std::string> chosenFile(QFileDialog& dlg, FileKind kind) {
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+  const QString path = dlg.selectedFiles().front();
+  if (path.isEmpty()) return std::nullopt;
+  rememberFolder(kind, path);
+  return fromQString(path);
+}
+}  // namespace
 
 QtDialogs::QtDialogs(QWidget* parent) : parent_(parent) {}
 QtDialogs::~QtDialogs() = default;
@@ -146,12 +159,12 @@ int QtDialogs::question(std::string_view caption, std::string_view text) {
   return kAnswerNo;
 }
 
-std::optional<std::string> QtDialogs::openFile(std::string_view title, std::string_view filter,
-                                               std::string_view folder) {
+std::optional<std::string> QtDialogs::openFile(FileKind kind, std::string_view title, std::string_view filter) {
   const NormalPointer pointer;
-  const QString path = QFileDialog::getOpenFileName(parent_, toQString(title), toQString(folder), qtFileFilter(filter));
-  if (path.isEmpty()) return std::nullopt;
-  return fromQString(path);
+  QFileDialog dlg(parent_, toQString(title), startFolder(kind), qtFileFilter(filter));
+  dlg.setAcceptMode(QFileDialog::AcceptOpen);
+  dlg.setFileMode(QFileDialog::ExistingFile);
+  return chosenFile(dlg, kind);
 }
 
 void prepareSaveDialog(QFileDialog& dlg, std::string_view filter) {
@@ -165,15 +178,12 @@ void prepareSaveDialog(QFileDialog& dlg, std::string_view filter) {
   }
 }
 
-std::optional<std::string> QtDialogs::saveFile(std::string_view title, std::string_view filter,
+std::optional<std::string> QtDialogs::saveFile(FileKind kind, std::string_view title, std::string_view filter,
                                                std::string_view defaultName) {
   const NormalPointer pointer;
-  QFileDialog dlg(parent_, toQString(title), toQString(defaultName), qtFileFilter(filter));
+  QFileDialog dlg(parent_, toQString(title), offeredPath(kind, defaultName), qtFileFilter(filter));
   prepareSaveDialog(dlg, filter);
-  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
-  const QString path = dlg.selectedFiles().front();
-  if (path.isEmpty()) return std::nullopt;
-  return fromQString(path);
+  return chosenFile(dlg, kind);
 }
 
 bool QtDialogs::printerSetup() {

@@ -42,7 +42,7 @@ FrmUhrnLV::FrmUhrnLV(results::WindowContext ctx, std::int32_t lngCisloLV, QWidge
   setFont(platform::toQFont(kFont));
   setWindowTitle(QString::fromUtf8(kUhrnCaption));
   build();
-  platform::centreOnScreen(this);
+  platform::openOverOpener(this);
 }
 
 FrmUhrnLV::~FrmUhrnLV() = default;

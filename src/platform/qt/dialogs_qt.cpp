@@ -14,6 +14,7 @@
 #include <QTranslator>
 
 #include "platform/qt/file_folders.h"
+#include "platform/qt/window_helpers.h"
 
 
 namespace velan::platform {
@@ -85,6 +86,11 @@ std::optional<std::string> chosenFile(QFileDialog& dlg, FileKind kind) {
 }  // namespace
 
 QtDialogs::QtDialogs(QWidget* parent) : parent_(parent) {}
+
+QWidget* QtDialogs::owner() const {
+  if (QWidget* w = openingWindow()) return w;
+  return parent_;
+}
 QtDialogs::~QtDialogs() = default;
 
 QPrinter& QtDialogs::printer() {
@@ -94,7 +100,7 @@ QPrinter& QtDialogs::printer() {
 
 MessageAnswer QtDialogs::message(std::string_view text, std::string_view title, MessageButtons buttons) {
   const NormalPointer pointer;
-  QMessageBox box(parent_);
+  QMessageBox box(owner());
   box.setWindowTitle(titleOrProgram(title));
   box.setText(screenText(text));
   switch (buttons) {
@@ -131,7 +137,7 @@ MessageAnswer QtDialogs::message(std::string_view text, std::string_view title, 
 
 std::string QtDialogs::input(std::string_view prompt, std::string_view title, std::string_view defaultText) {
   const NormalPointer pointer;
-  QInputDialog dlg(parent_);
+  QInputDialog dlg(owner());
   dlg.setWindowTitle(titleOrProgram(title));
   dlg.setLabelText(screenText(prompt));
   dlg.setTextValue(toQString(defaultText));
@@ -143,7 +149,7 @@ std::string QtDialogs::input(std::string_view prompt, std::string_view title, st
 
 int QtDialogs::question(std::string_view caption, std::string_view text) {
   const NormalPointer pointer;
-  QMessageBox box(parent_);
+  QMessageBox box(owner());
   box.setWindowTitle(toQString(caption));
   box.setText(screenText(text));
   QPushButton* buttons[4] = {
@@ -161,7 +167,7 @@ int QtDialogs::question(std::string_view caption, std::string_view text) {
 
 std::optional<std::string> QtDialogs::openFile(FileKind kind, std::string_view title, std::string_view filter) {
   const NormalPointer pointer;
-  QFileDialog dlg(parent_, toQString(title), startFolder(kind), qtFileFilter(filter));
+  QFileDialog dlg(owner(), toQString(title), startFolder(kind), qtFileFilter(filter));
   dlg.setAcceptMode(QFileDialog::AcceptOpen);
   dlg.setFileMode(QFileDialog::ExistingFile);
   return chosenFile(dlg, kind);
@@ -181,14 +187,14 @@ void prepareSaveDialog(QFileDialog& dlg, std::string_view filter) {
 std::optional<std::string> QtDialogs::saveFile(FileKind kind, std::string_view title, std::string_view filter,
                                                std::string_view defaultName) {
   const NormalPointer pointer;
-  QFileDialog dlg(parent_, toQString(title), offeredPath(kind, defaultName), qtFileFilter(filter));
+  QFileDialog dlg(owner(), toQString(title), offeredPath(kind, defaultName), qtFileFilter(filter));
   prepareSaveDialog(dlg, filter);
   return chosenFile(dlg, kind);
 }
 
 bool QtDialogs::printerSetup() {
   const NormalPointer pointer;
-  QPrintDialog dlg(&printer(), parent_);
+  QPrintDialog dlg(&printer(), owner());
   return dlg.exec() == QDialog::Accepted;
 }
 

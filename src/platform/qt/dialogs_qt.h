@@ -52,9 +52,13 @@ class QtDialogs : public Dialogs {
   explicit QtDialogs(QWidget* parent = nullptr);
   ~QtDialogs() override;
 
-  // The window the dialogs are shown over.
+  // The window the dialogs are shown over when no other window of the
+  // program is active.
   void setParent(QWidget* parent) { parent_ = parent; }
   QWidget* parent() const { return parent_; }
+  // The window a dialog is shown over: the window that raises it (the
+  // modal dialog on the screen, else the active window), else the parent.
+  QWidget* owner() const;
 
   // The printer that the printer set-up configures and the program prints
   // on; created on first use.

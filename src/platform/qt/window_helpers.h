@@ -24,6 +24,11 @@ int twipsToPixels(double twips, int dpi);
 int twipsToPixels(const QWidget* w, double twips);
 QSize twipsSize(const QWidget* w, double widthTwips, double heightTwips);
 
+// Fixes a window laid out by a layout at its designed size (twips), grown
+// to what the layout needs to show every control whole (a word-wrapped text
+// at the width the window gets). Called again after its texts change.
+void fixDesignedSize(QWidget* w, double widthTwips, double heightTwips);
+
 // Places widgets at design places given in twips.
 class TwipsLayout {
  public:
@@ -40,6 +45,21 @@ class TwipsLayout {
 
 // Places the window in the middle of its screen's available area.
 void centreOnScreen(QWidget* w);
+
+// The window that opens another now: the modal dialog on the screen, else
+// the active window, else the main window; never `except`, nullptr when
+// there is none.
+QWidget* openingWindow(const QWidget* except = nullptr);
+// Places the window (its frame) centred on `opener`'s frame, or in the
+// middle of the screen without one, then moves it into the screen's
+// available area as far as needed. A window larger than that area is made
+// as large as the area when its size may change.
+void centreOn(QWidget* w, const QWidget* opener);
+// Every window and dialog opens over the window that opened it: centreOn()
+// its parent's window, or, without a parent, openingWindow().
+void centreOnOpener(QWidget* w);
+// The same when the window is first shown (its size is final then).
+void openOverOpener(QWidget* w);
 
 // A push button that is never pressed by the Enter key (neither default nor
 // auto-default): the dialogs give Enter a meaning of their own.

@@ -127,7 +127,7 @@ void ListWindow::build() {
 
   setWindowTitle(toQString(frameCaption(config_, header_, ctx_.data.territory())));
   setFixedSize(tw_.px(geometry_.width), tw_.px(geometry_.height));
-  platform::centreOnScreen(this);
+  platform::openOverOpener(this);
 }
 
 void ListWindow::fillHeaderBoxes() {

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -31,6 +32,9 @@
 #include "main/progress_window.h"
 #include "parcels/qt/frm_par_cis.h"
 #include "platform/qt/dialogs_qt.h"
+#include "report/qt/frm_nahled_report.h"
+#include "report/qt/frm_vlast_tisk.h"
+#include "report/qt/report_host_qt.h"
 #include "results/qt/frm_vyb_par.h"
 #include "session/territory_picker.h"
 #include "session/version_dialogs.h"
@@ -266,6 +270,19 @@ TEST(WindowFit, DialogsOfTheMenusAndTheImport) {
   progress.show();
   QApplication::processEvents();
   expectFits(&progress, &p.w);
+  progress.hide();
+
+  // The report preview, over the whole screen, and its print options.
+  QPrinter printer(QPrinter::HighResolution);
+  report::QtReportHost host(p.dialogs, printer, &p.w);
+  report::ReportWriter writer(host, p.tmp);
+  report::FrmNahled preview(writer, host, &p.w);
+  preview.show();
+  QApplication::processEvents();
+  expectFits(&preview, nullptr);
+  modal.then([&](QWidget* d) { expectFits(d, &preview); });
+  preview.createPrintDialog()->exec();
+  EXPECT_TRUE(modal.done());
 }
 
 // "Výběr parcel" with the code lists of the imported data: its frames side

@@ -1,16 +1,13 @@
 #!/usr/bin/env bash
-# Prepares the program folder build/bin: "cesty.dat" naming the sample data
-# root build/sample, whose data folder holds the installed code lists. On
-# first use the sample database is built there: two generated exchange files
-# of the same territories at two dates (build/sample-vfk/), the first made
-# the new database, the second added as the newer version.
+# Points the program folder build/bin at the sample data root build/sample
+# (scripts/data-root.sh). On first use the sample database is built there:
+# two generated exchange files of the same territories at two dates
+# (build/sample-vfk/), the first made the new database, the second added as
+# the newer version.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD/build/sample"
-mkdir -p "$root/data"
-[ -f "$root/data/cisel.dat" ] || cp data/cisel.dat "$root/data/cisel.dat"
-[ -f "$root/data/cisel1.dat" ] || : > "$root/data/cisel1.dat"
-printf '%s\r\n' "$root" > build/bin/cesty.dat
+bash scripts/data-root.sh "$root"
 
 if [ ! -f "$root/data/18/tt18.dat" ]; then
   vfk="$PWD/build/sample-vfk"

@@ -162,6 +162,7 @@ class Run {
     result_.seconds = std::lround(secondsSince(start_));
     result_.outcome = ImportOutcome::Done;
     if (env_.showTime) env_.showTime(result_.seconds);
+    if (env_.hideProgress) env_.hideProgress();
     result_.message = closingMessage(result_.seconds);
     env_.dialogs.message(result_.message);
   }
@@ -174,6 +175,7 @@ class Run {
     hourglass(false);
     result_.seconds = std::lround(secondsSince(start_));
     result_.outcome = ImportOutcome::Failed;
+    if (env_.hideProgress) env_.hideProgress();
     const std::string shown = dataFolder_.empty() ? text : store::shownWithDataFolder(text, dataFolder_);
     result_.message = shown + "\r\n" + std::string(kStoreUnchanged);
     env_.dialogs.message(result_.message, title);
@@ -215,7 +217,7 @@ void takeImportLock(std::optional<store::ImportLock>& lock, const fs::path& root
 
 std::optional<fs::path> chooseFile(const ImportEnvironment& env, const fs::path& given) {
   if (!given.empty()) return given;
-  const auto chosen = env.dialogs.openFile({}, kFilter);
+  const auto chosen = env.dialogs.openFile(platform::FileKind::Vfk, {}, kFilter);
   if (!chosen || chosen->empty()) return std::nullopt;
   return fs::path(*chosen);
 }

@@ -49,6 +49,8 @@ struct ImportEnvironment {
   std::function<void(long)> showTime;     // ZobrazCas, before the closing message
   // The current date as the protocol heading shows it; default d.m.yyyy.
   std::function<std::string()> today;
+  // The progress window goes, before the run's last message.
+  std::function<void()> hideProgress;
 };
 
 enum class ImportOutcome {

@@ -13,7 +13,6 @@
 namespace velan::ui {
 
 using platform::twipsSize;
-using platform::centreOnScreen;
 
 ProgramVersion programVersion() {
   const QStringList parts = QCoreApplication::applicationVersion().split(u'.');
@@ -61,7 +60,7 @@ About::About(const Session& session, QWidget* parent) : QDialog(parent) {
 
 void About::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  centreOnScreen(this);
+  platform::centreOnOpener(this);
 }
 
 }  // namespace velan::ui

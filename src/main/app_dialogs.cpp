@@ -6,7 +6,7 @@ namespace velan::ui {
 
 int AppDialogs::question(std::string_view caption, std::string_view text) {
   const platform::NormalPointer pointer;
-  FrmDotaz dlg(parent());
+  FrmDotaz dlg(owner());
   return dlg.ask(platform::toQString(caption), platform::toQString(text));
 }
 

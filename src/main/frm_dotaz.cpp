@@ -11,14 +11,9 @@
 
 namespace velan::ui {
 
-using platform::twipsSize;
-using platform::centreOnScreen;
-
 FrmDotaz::FrmDotaz(QWidget* parent) : QDialog(parent) {
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
   setModal(true);
-  const QSize size = twipsSize(this, 4800, 2172);
-  setFixedSize(size);
 
   lblHlaska = new QLabel(this);
   lblHlaska->setWordWrap(true);
@@ -39,12 +34,14 @@ FrmDotaz::FrmDotaz(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(lblHlaska, 1);
   layout->addLayout(buttons);
+  // The designed 4800 x 2172 twips, wider when the four buttons need it.
+  platform::fixDesignedSize(this, 4800, 2172);
 }
 
 void FrmDotaz::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   QApplication::beep();
-  centreOnScreen(this);
+  platform::centreOnOpener(this);
 }
 
 void FrmDotaz::answer(int value) {
@@ -56,6 +53,7 @@ int FrmDotaz::ask(const QString& caption, const QString& text) {
   intOdpoved = platform::kAnswerNone;
   setWindowTitle(caption);
   lblHlaska->setText(text);
+  platform::fixDesignedSize(this, 4800, 2172);
   exec();
   if (intOdpoved == platform::kAnswerNone) intOdpoved = platform::kAnswerNo;
   return intOdpoved;

@@ -189,7 +189,13 @@ void FrmKatastr::applyDatabaseState(bool database) {
   setFixedSize(std::max(designed.width(), menuBar()->sizeHint().width()), designed.height());
 }
 
-void FrmKatastr::setTimeMenuEnabled(bool enabled) { menu("mnuCasHor")->menuAction()->setEnabled(enabled); }
+void FrmKatastr::setTimeMenuEnabled(bool enabled) {
+  // The menu itself carries the state: a menu disabled on its own stays
+  // disabled when the menu bar is locked and unlocked around long work.
+  QMenu* m = menu("mnuCasHor");
+  m->setEnabled(enabled);
+  m->menuAction()->setEnabled(enabled);
+}
 
 void FrmKatastr::setStatusTerritory(const std::string& text) { panel3_->setText(platform::toQString(text)); }
 

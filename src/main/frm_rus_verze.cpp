@@ -13,7 +13,6 @@
 
 namespace velan::ui {
 
-using platform::centreOnScreen;
 using platform::isEnterKey;
 using platform::plainButton;
 using platform::twipsSize;
@@ -74,7 +73,7 @@ FrmRusVerze::FrmRusVerze(const import::MaintenanceEnvironment& env, QWidget* par
   });
   connect(cmdStorno_, &QPushButton::clicked, this, &QDialog::reject);
   resize(twipsSize(this, 5200, 4200));
-  centreOnScreen(this);
+  platform::openOverOpener(this);
 }
 
 void FrmRusVerze::enterOnVersions() {

@@ -9,7 +9,6 @@
 
 namespace velan::ui {
 
-using platform::centreOnScreen;
 using platform::plainButton;
 
 FrmSeznamKU::FrmSeznamKU(const import::MaintenanceEnvironment& env, QWidget* parent) : QDialog(parent), env_(env) {
@@ -32,7 +31,7 @@ FrmSeznamKU::FrmSeznamKU(const import::MaintenanceEnvironment& env, QWidget* par
   });
   connect(cmdStorno_, &QPushButton::clicked, this, &QDialog::reject);
   adjustSize();
-  centreOnScreen(this);
+  platform::openOverOpener(this);
 }
 
 }  // namespace velan::ui

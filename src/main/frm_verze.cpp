@@ -13,7 +13,6 @@
 
 namespace velan::ui {
 
-using platform::centreOnScreen;
 using platform::fromQString;
 using platform::isEnterKey;
 using platform::plainButton;
@@ -55,7 +54,7 @@ FrmVerze::FrmVerze(VersionPick& pick, store::TerritoryState& state, QWidget* par
 
 void FrmVerze::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  centreOnScreen(this);
+  platform::centreOnOpener(this);
 }
 
 bool FrmVerze::eventFilter(QObject* watched, QEvent* event) {

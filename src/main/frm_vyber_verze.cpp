@@ -13,7 +13,6 @@
 
 namespace velan::ui {
 
-using platform::centreOnScreen;
 using platform::isEnterKey;
 using platform::plainButton;
 using platform::toQString;
@@ -63,7 +62,7 @@ FrmVyberVerze::FrmVyberVerze(TwoVersionPick& pick, store::TerritoryState& state,
 
 void FrmVyberVerze::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  centreOnScreen(this);
+  platform::centreOnOpener(this);
 }
 
 void FrmVyberVerze::showLabels() {

@@ -2,14 +2,12 @@
 
 #include <QCloseEvent>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTreeWidget>
 
 #include "platform/qt/dialogs_qt.h"
@@ -204,13 +202,6 @@ void FrmnKU::resizeEvent(QResizeEvent* e) {
   place();
 }
 
-void FrmnKU::place() {
-  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-  if (!screen) return;
-  QRect area = screen->geometry();
-  // On a very wide screen (two screens side by side) the left half.
-  if (area.width() > 2 * area.height()) area.setWidth(area.width() / 2);
-  move(area.center() - rect().center());
-}
+void FrmnKU::place() { platform::centreOnOpener(this); }
 
 }  // namespace velan::ui

@@ -28,9 +28,13 @@ void runImport(FrmKatastr& w, bool add) {
   Session& s = w.session();
   ProgressWindow progress(&w);
   import::ImportEnvironment env{s.vCestaProgramu, std::filesystem::path(s.strCestaKoren), w.dialogs(), progress,
-                                {}, hourglass(), {}, {}};
+                                {}, hourglass(), {}, {}, {}};
   env.showProgress = [&progress] {
     progress.show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  };
+  env.hideProgress = [&progress] {
+    progress.hide();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   };
   env.showTime = [&w](long seconds) { w.setStatusPanel1(import::timeText(seconds)); };

@@ -83,7 +83,7 @@ void wireParcelListCommands(FrmKatastr& w) {
     Session& s = w.session();
     platform::Dialogs& dialogs = w.dialogs();
     if (!territoryCheck(s, dialogs)) return;
-    const auto path = dialogs.openFile({}, parcels::kParcelListFilter);
+    const auto path = dialogs.openFile(platform::FileKind::ParcelList, {}, parcels::kParcelListFilter);
     if (!path) return;
     parcels::ParcelListMatch match;
     {

@@ -10,7 +10,6 @@
 namespace velan::ui {
 
 using platform::twipsToPixels;
-using platform::centreOnScreen;
 
 namespace {
 // Bars run 0..10000 so that fractional percentages show.
@@ -85,7 +84,7 @@ void ProgressWindow::yield() {
   if (QThread::currentThread() == thread()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void ProgressWindow::centre() { centreOnScreen(this); }
+void ProgressWindow::centre() { platform::centreOnOpener(this); }
 
 void ProgressWindow::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);

@@ -3,7 +3,7 @@
 // nemovitostí", an upper text line for the phase, a lower one for the block
 // or step, and two bars. It shows what the import's Progress operations
 // compute (import/progress.h). One window serves the whole import; it is
-// modeless and centres itself on the screen at every resize.
+// modeless and centres itself on the main window at every resize.
 //
 // Called from the window's own thread, an operation that yields lets the
 // event loop run once (user input excluded, so no command starts meanwhile)

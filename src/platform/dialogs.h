@@ -33,6 +33,15 @@ enum QuestionAnswer : int {
 // The answer of a message box closed without a button.
 MessageAnswer closedAnswer(MessageButtons buttons);
 
+// What a file dialog chooses: each kind starts in the folder the user last
+// chose a file of that kind in (at first the user's documents folder).
+enum class FileKind {
+  Export,      // workbooks written from a grid
+  Printout,    // printouts written to a PDF file
+  Vfk,         // exchange files to import
+  ParcelList,  // lists of parcel numbers to read
+};
+
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
@@ -51,15 +60,15 @@ class Dialogs {
   // close box answers "Ne" (2).
   virtual int question(std::string_view caption, std::string_view text) = 0;
 
-  // File open and save. `filter` is written as pairs "description|patterns",
-  // joined by "|", the patterns separated by ";" ("vfk|*.vfk",
-  // "xls;txt|*.xls;*.txt"); patterns also match upper-case names. The chosen
-  // path, or nullopt when the user cancels. The save dialog asks before it
-  // names a file that exists; a name typed without an extension gets the
-  // first filter's.
-  virtual std::optional<std::string> openFile(std::string_view title, std::string_view filter,
-                                              std::string_view folder = {}) = 0;
-  virtual std::optional<std::string> saveFile(std::string_view title, std::string_view filter,
+  // File open and save of a kind of file. `filter` is written as pairs
+  // "description|patterns", joined by "|", the patterns separated by ";"
+  // ("vfk|*.vfk", "xls;txt|*.xls;*.txt"); patterns also match upper-case
+  // names. The chosen path, or nullopt when the user cancels. The save
+  // dialog offers `defaultName` (a bare name in the kind's folder), asks
+  // before it names a file that exists, and gives a name typed without an
+  // extension the first filter's.
+  virtual std::optional<std::string> openFile(FileKind kind, std::string_view title, std::string_view filter) = 0;
+  virtual std::optional<std::string> saveFile(FileKind kind, std::string_view title, std::string_view filter,
                                               std::string_view defaultName = {}) = 0;
 
   // The printer set-up dialog; true when the user confirmed a choice, which

@@ -41,18 +41,16 @@ int FakeDialogs::question(std::string_view caption, std::string_view text) {
   return kAnswerNo;
 }
 
-std::optional<std::string> FakeDialogs::openFile(std::string_view title, std::string_view filter,
-                                                 std::string_view folder) {
-  shown_.push_back({Kind::OpenFile, std::string(title), {}, MessageButtons::Ok, {}, std::string(filter),
-                    std::string(folder)});
+std::optional<std::string> FakeDialogs::openFile(FileKind kind, std::string_view title, std::string_view filter) {
+  shown_.push_back({Kind::OpenFile, std::string(title), {}, MessageButtons::Ok, {}, std::string(filter), kind});
   if (auto a = next<FileAnswer>()) return a->path;
   return std::nullopt;
 }
 
-std::optional<std::string> FakeDialogs::saveFile(std::string_view title, std::string_view filter,
+std::optional<std::string> FakeDialogs::saveFile(FileKind kind, std::string_view title, std::string_view filter,
                                                  std::string_view defaultName) {
   shown_.push_back({Kind::SaveFile, std::string(title), {}, MessageButtons::Ok, std::string(defaultName),
-                    std::string(filter), {}});
+                    std::string(filter), kind});
   if (auto a = next<FileAnswer>()) return a->path;
   return std::nullopt;
 }

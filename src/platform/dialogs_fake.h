@@ -35,7 +35,7 @@ class FakeDialogs : public Dialogs {
     MessageButtons buttons = MessageButtons::Ok;
     std::string defaultText;  // input box: default text; save dialog: default name
     std::string filter;       // file dialogs
-    std::string folder;       // open dialog
+    FileKind fileKind = FileKind::Export;  // file dialogs
   };
 
   void answerMessage(MessageAnswer a) { queue_.emplace_back(a); }
@@ -59,9 +59,8 @@ class FakeDialogs : public Dialogs {
                         MessageButtons buttons = MessageButtons::Ok) override;
   std::string input(std::string_view prompt, std::string_view title, std::string_view defaultText = {}) override;
   int question(std::string_view caption, std::string_view text) override;
-  std::optional<std::string> openFile(std::string_view title, std::string_view filter,
-                                      std::string_view folder = {}) override;
-  std::optional<std::string> saveFile(std::string_view title, std::string_view filter,
+  std::optional<std::string> openFile(FileKind kind, std::string_view title, std::string_view filter) override;
+  std::optional<std::string> saveFile(FileKind kind, std::string_view title, std::string_view filter,
                                       std::string_view defaultName = {}) override;
   bool printerSetup() override;
 

@@ -98,7 +98,7 @@ bool exportGrid(const platform::GridModel& grid, ExportStyle style, platform::Di
   return exportGrid(
       grid, style,
       [&](const std::string& filter, const std::string&) {
-        return dialogs.saveFile(kExportTitle, filter, defaultName).value_or(std::string());
+        return dialogs.saveFile(platform::FileKind::Export, kExportTitle, filter, defaultName).value_or(std::string());
       },
       [&](const std::string& text) { dialogs.message(text); },
       [&](const std::string& file) { return platform::mayReplaceFile(file, dialogs); }, numericColumns);

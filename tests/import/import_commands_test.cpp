@@ -99,7 +99,7 @@ struct ImportSite : ::testing::Test {
     platform::writeFileAtomic(data() / "cisel1.dat", "");
   }
   import::ImportEnvironment env() {
-    import::ImportEnvironment e{program, root, dialogs, progress, {}, {}, {}, {}};
+    import::ImportEnvironment e{program, root, dialogs, progress, {}, {}, {}, {}, {}};
     e.showProgress = [this] { ++progressShown; };
     e.showTime = [this](long s) { shownTimes.push_back(s); };
     e.today = [] { return std::string("1.2.2026"); };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -15,6 +16,7 @@
 #include "main/frm_rus_verze.h"
 #include "main/frm_seznam_ku.h"
 #include "main/frm_katastr.h"
+#include "main/progress_window.h"
 #include "session/session.h"
 #include "platform/dialogs_fake.h"
 #include "platform/text.h"
@@ -29,9 +31,19 @@ class WatchingDialogs : public platform::FakeDialogs {
  public:
   ui::FrmKatastr* window = nullptr;
   std::vector<bool> menusEnabled;
+  // The progress windows that exist when each message is shown, and how
+  // many of them are on the screen.
+  std::vector<std::pair<int, int>> progressWindows;
   platform::MessageAnswer message(std::string_view text, std::string_view title,
                                   platform::MessageButtons buttons) override {
     if (window) menusEnabled.push_back(window->menuBar()->isEnabled());
+    std::pair<int, int> seen{0, 0};
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (qobject_cast<ui::ProgressWindow*>(top)) {
+        ++seen.first;
+        seen.second += top->isVisible();
+      }
+    progressWindows.push_back(seen);
     return FakeDialogs::message(text, title, buttons);
   }
 };
@@ -56,9 +68,12 @@ TEST(ImportMenu, NewDatabaseLocksTheMenusShowsTheTimeAndEndsTheProgram) {
   dialogs.answerFile(file.string());
   w.item("mnuNknImport")->trigger();
   ASSERT_EQ(ended, std::vector<int>{0});
+  EXPECT_EQ(dialogs.shown().front().fileKind, platform::FileKind::Vfk);
   ASSERT_FALSE(dialogs.messages().empty());
   EXPECT_EQ(dialogs.messages().back().text.rfind("konec importu dat", 0), 0u);
   EXPECT_EQ(dialogs.menusEnabled, std::vector<bool>{false});
+  // The progress window has gone before the closing message.
+  EXPECT_EQ(dialogs.progressWindows, (std::vector<std::pair<int, int>>{{1, 0}}));
   EXPECT_TRUE(w.menuBar()->isEnabled());
   const auto labels = w.statusBar()->findChildren<QLabel*>();
   ASSERT_FALSE(labels.isEmpty());

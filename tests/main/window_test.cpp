@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -122,6 +124,18 @@ TEST(FrmKatastr, FatalStartShowsItsMessage) {
   EXPECT_EQ(t.w.start(f.program), StartupOutcome::Fatal);
   ASSERT_EQ(t.dialogs.shown().size(), 1u);
   EXPECT_EQ(t.dialogs.shown()[0].title, "Informační systém VELAN-KN");
+}
+
+TEST(FrmKatastr, EscapeDoesNothingInTheMainWindow) {
+  velan::testing::ensureApp();
+  Window t;
+  t.w.show();
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(t.w.menuBar(), &press);
+  QApplication::sendEvent(&t.w, &press);
+  EXPECT_TRUE(t.w.isVisible());
+  EXPECT_TRUE(t.ended.empty());
+  t.w.hide();
 }
 
 TEST(FrmKatastr, KonecAndTheCloseBoxEndTheProgram) {

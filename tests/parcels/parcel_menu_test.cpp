@@ -272,6 +272,7 @@ TEST(ParcelMenu, ParcelListAndListedParcelsFromTheirCommands) {
   m.w.item("ParXls")->trigger();
   ASSERT_EQ(m.dialogs.messages().size(), 1u);
   EXPECT_EQ(m.dialogs.messages()[0].text, "Soubor " + missing.string() + " neexistuje nebo je prazdny.");
+  EXPECT_EQ(m.dialogs.shown()[0].fileKind, platform::FileKind::ParcelList);
   EXPECT_TRUE(m.shown<FrmParXls>().empty());
   // A text list: a parcel of an LV with owners, and a heading that is no
   // parcel number.

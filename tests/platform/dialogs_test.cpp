@@ -5,10 +5,14 @@
 #include <QCursor>
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QSettings>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -18,6 +22,7 @@
 #include "platform/dialogs_fake.h"
 #include "support/qt_application.h"
 #include "platform/qt/dialogs_qt.h"
+#include "platform/qt/file_folders.h"
 
 using namespace velan::platform;
 
@@ -31,7 +36,7 @@ TEST(FakeDialogs, AnswersFromTheQueueAndRecordsEverything) {
   EXPECT_EQ(d.input("Zadej  číslo listu vlastnictví", "Výběr podle LV"), "123");
   EXPECT_EQ(d.message("Chceš zrušit staré verze?", "Rušení starých verzí", MessageButtons::YesNo), MessageAnswer::Yes);
   EXPECT_EQ(d.question("Import", "Přepsat?"), kAnswerYesAll);
-  EXPECT_EQ(d.openFile("Otevřít", "vfk|*.vfk"), "/tmp/a.vfk");
+  EXPECT_EQ(d.openFile(FileKind::Vfk, "Otevřít", "vfk|*.vfk"), "/tmp/a.vfk");
   d.message("Není vybráno katastrální území.");
 
   ASSERT_EQ(d.shown().size(), 5u);
@@ -39,6 +44,7 @@ TEST(FakeDialogs, AnswersFromTheQueueAndRecordsEverything) {
   EXPECT_EQ(d.shown()[0].title, "Výběr podle LV");
   EXPECT_EQ(d.shown()[0].text, "Zadej  číslo listu vlastnictví");
   EXPECT_EQ(d.shown()[3].filter, "vfk|*.vfk");
+  EXPECT_EQ(d.shown()[3].fileKind, FileKind::Vfk);
   // A message without a title of its own shows the program's title.
   EXPECT_EQ(d.shown()[4].title, "Informační systém VELAN-KN");
   EXPECT_EQ(d.messages().size(), 2u);
@@ -52,8 +58,8 @@ TEST(FakeDialogs, SafeDefaultsWhenNothingIsQueued) {
   EXPECT_EQ(d.message("x", "t", MessageButtons::YesNo), MessageAnswer::No);
   EXPECT_EQ(d.input("p", "t"), "");
   EXPECT_EQ(d.question("c", "q"), kAnswerNo);
-  EXPECT_FALSE(d.openFile("t", "").has_value());
-  EXPECT_FALSE(d.saveFile("t", "").has_value());
+  EXPECT_FALSE(d.openFile(FileKind::Vfk, "t", "").has_value());
+  EXPECT_FALSE(d.saveFile(FileKind::Export, "t", "").has_value());
   EXPECT_FALSE(d.printerSetup());
 }
 
@@ -117,7 +123,7 @@ TEST(QtDialogs, StandardDialogsSpeakCzech) {
   QtDialogs d;
   QStringList buttons;
   whenShown([&](QWidget* w) { buttons = buttonTexts(w); });
-  EXPECT_EQ(d.saveFile("Uložit výpis jako PDF", "Soubory *.pdf|*.pdf"), std::nullopt);
+  EXPECT_EQ(d.saveFile(FileKind::Printout, "Uložit výpis jako PDF", "Soubory *.pdf|*.pdf"), std::nullopt);
   EXPECT_TRUE(buttons.contains(QStringLiteral("Zrušit"))) << buttons.join(u'|').toStdString();
   EXPECT_TRUE(buttons.contains(QStringLiteral("&Uložit"))) << buttons.join(u'|').toStdString();
   // The toolkit's own texts in any standard box.
@@ -139,9 +145,9 @@ TEST(QtDialogs, TheNormalPointerStandsOverEveryDialog) {
   whenShown(note);
   d.input("Číslo LV", "Výběr");
   whenShown(note);
-  d.saveFile("Export do sešitu", "Soubory *.xlsx|*.xlsx");
+  d.saveFile(FileKind::Export, "Export do sešitu", "Soubory *.xlsx|*.xlsx");
   whenShown(note);
-  d.openFile("Seznam parcel", "xls|*.xls");
+  d.openFile(FileKind::ParcelList, "Seznam parcel", "xls|*.xls");
   EXPECT_EQ(during, std::vector<Qt::CursorShape>(4, Qt::ArrowCursor));
   // Busy again afterwards.
   ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
@@ -170,4 +176,122 @@ TEST(QtDialogs, TheSaveDialogAddsTheExtensionAndAsksBeforeNamingAnExistingFile) 
     EXPECT_EQ(dialog.defaultSuffix(), QString::fromUtf8(c.suffix)) << c.filter;
     EXPECT_FALSE(dialog.testOption(QFileDialog::DontConfirmOverwrite)) << c.filter;
   }
+}
+
+namespace {
+
+// A scratch user: HOME and XDG_CONFIG_HOME in a temporary folder for the
+// test's lifetime, the working directory elsewhere.
+class ScratchUser {
+ public:
+  ScratchUser() : base_(QDir::tempPath() + QStringLiteral("/velan-user-%1").arg(QCoreApplication::applicationPid())) {
+    QDir(base_).removeRecursively();
+    QDir().mkpath(home());
+    QDir().mkpath(config());
+    QDir().mkpath(work());
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) saved_.emplace_back(name, qgetenv(name));
+    qputenv("HOME", home().toUtf8());
+    qputenv("XDG_CONFIG_HOME", config().toUtf8());
+    oldCwd_ = QDir::currentPath();
+    QDir::setCurrent(work());
+  }
+  ~ScratchUser() {
+    QDir::setCurrent(oldCwd_);
+    for (const auto& [name, value] : saved_) qputenv(name, value);
+    QDir(base_).removeRecursively();
+  }
+  QString home() const { return base_ + QStringLiteral("/home"); }
+  QString config() const { return base_ + QStringLiteral("/config"); }
+  QString work() const { return base_ + QStringLiteral("/work"); }
+  QString documents() const { return home() + QStringLiteral("/Documents"); }
+  // Every file under the base, relative to it.
+  QStringList files() const {
+    QStringList out;
+    QDirIterator it(base_, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) out << QDir(base_).relativeFilePath(it.next());
+    return out;
+  }
+
+ private:
+  QString base_, oldCwd_;
+  std::vector<std::pair<const char*, QByteArray>> saved_;
+};
+
+}  // namespace
+
+TEST(FileFolders, DocumentsElseHomeThenTheLastFolderOfEachKindKeptInTheUsersSettings) {
+  velan::testing::testApplication();
+  ScratchUser user;
+  EXPECT_EQ(userSettingsFile(), user.config() + QStringLiteral("/VELAN-KN/velan-kn.ini"));
+  // No documents folder: home; with one: there, never the working directory.
+  EXPECT_EQ(startFolder(FileKind::Vfk), user.home());
+  ASSERT_TRUE(QDir().mkpath(user.documents()));
+  for (FileKind kind : {FileKind::Export, FileKind::Printout, FileKind::Vfk, FileKind::ParcelList})
+    EXPECT_EQ(startFolder(kind), user.documents());
+  EXPECT_EQ(offeredPath(FileKind::Printout, "VypisLV12.pdf"), user.documents() + QStringLiteral("/VypisLV12.pdf"));
+  EXPECT_EQ(offeredPath(FileKind::Printout, "/jinde/Vypis.pdf"), QStringLiteral("/jinde/Vypis.pdf"));
+  EXPECT_EQ(offeredPath(FileKind::Export, ""), user.documents());
+
+  // Each kind remembers its own folder, in the user's settings file only.
+  const QString vfk = user.home() + QStringLiteral("/výměnné soubory");
+  const QString exports = user.home() + QStringLiteral("/exporty");
+  QDir().mkpath(vfk);
+  QDir().mkpath(exports);
+  rememberFolder(FileKind::Vfk, vfk + QStringLiteral("/data.vfk"));
+  rememberFolder(FileKind::Export, exports + QStringLiteral("/soupis.xlsx"));
+  EXPECT_EQ(startFolder(FileKind::Vfk), vfk);
+  EXPECT_EQ(startFolder(FileKind::Export), exports);
+  EXPECT_EQ(startFolder(FileKind::ParcelList), user.documents());
+  EXPECT_EQ(offeredPath(FileKind::Export, "a.xlsx"), exports + QStringLiteral("/a.xlsx"));
+  EXPECT_EQ(user.files(), QStringList{QStringLiteral("config/VELAN-KN/velan-kn.ini")});
+  // A later run reads them from there.
+  const QSettings stored(user.config() + QStringLiteral("/VELAN-KN/velan-kn.ini"), QSettings::IniFormat);
+  EXPECT_EQ(stored.value(QStringLiteral("slozky/vfk")).toString(), vfk);
+  // A remembered folder that has gone: the documents folder again.
+  QDir(exports).removeRecursively();
+  EXPECT_EQ(startFolder(FileKind::Export), user.documents());
+  // Without XDG_CONFIG_HOME the settings live in ~/.config.
+  qunsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(userSettingsFile(), user.home() + QStringLiteral("/.config/VELAN-KN/velan-kn.ini"));
+}
+
+TEST(QtDialogs, FileDialogsStartInTheKindsFolderAndRememberTheFileChosen) {
+  velan::testing::testApplication();
+  ScratchUser user;
+  ASSERT_TRUE(QDir().mkpath(user.documents()));
+  const QString chosen = user.home() + QStringLiteral("/data/sample.vfk");
+  QDir().mkpath(QFileInfo(chosen).absolutePath());
+  QFile(chosen).open(QIODevice::WriteOnly);
+  QtDialogs d;
+  // The open dialog starts in the documents folder; the user picks a file
+  // elsewhere.
+  QString openedIn;
+  whenShown([&](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    openedIn = dialog->directory().absolutePath();
+    // The name typed into its box (a file selected in its list waits for
+    // the folder to be read, which is the toolkit's own timing).
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(chosen);
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  EXPECT_EQ(d.openFile(FileKind::Vfk, {}, "vfk|*.vfk"), std::optional<std::string>(chosen.toStdString()));
+  EXPECT_EQ(openedIn, user.documents());
+  // The next one of the kind starts there; another kind, and a save dialog
+  // with its offered name, in the documents folder.
+  QStringList seen;
+  const auto note = [&](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    seen << dialog->directory().absolutePath();
+  };
+  whenShown(note);
+  d.openFile(FileKind::Vfk, {}, "vfk|*.vfk");
+  whenShown(note);
+  d.openFile(FileKind::ParcelList, {}, "xls;txt|*.xls;*.txt");
+  whenShown(note);
+  d.saveFile(FileKind::Printout, "Uložit výpis jako PDF", "Soubory *.pdf|*.pdf", "Vypis.pdf");
+  EXPECT_EQ(seen, (QStringList{user.home() + QStringLiteral("/data"), user.documents(), user.documents()}));
 }

@@ -157,6 +157,7 @@ TEST(GridExport, ReplacingAFileTheSaveDialogDidNotNameIsAsked) {
   EXPECT_EQ(dialogs.shown()[0].title, kExportTitle);
   EXPECT_EQ(dialogs.shown()[0].filter, kWorkbookFilter);
   EXPECT_EQ(dialogs.shown()[0].defaultText, "seznam.xlsx");
+  EXPECT_EQ(dialogs.shown()[0].fileKind, FileKind::Export);
   EXPECT_EQ(dialogs.shown()[1].text, replaceQuestion(earlier.string()));
   EXPECT_EQ(readAll(earlier), "earlier");
   // "Ano": replaced.

@@ -221,6 +221,7 @@ TEST_F(Preview, PrintingTwiceIntoTheSetUpFileAsksBeforeOverwriting) {
   ASSERT_EQ(dialogs.shown().size(), 2u);
   EXPECT_EQ(dialogs.shown()[0].text, "Soubor " + pdf.string() + " již existuje.\r\nChcete jej přepsat?");
   EXPECT_EQ(dialogs.shown()[1].kind, FakeDialogs::Kind::SaveFile);
+  EXPECT_EQ(dialogs.shown()[1].fileKind, platform::FileKind::Printout);
   EXPECT_EQ(velan::testing::readWholeFile(pdf), first);
   // "Ano": replaced, and said so.
   dialogs.clear();

@@ -58,10 +58,11 @@ class AnsweringDialogs : public velan::platform::Dialogs {
     std::cout << "[" << caption << "] " << oneLine(text) << " -> " << (yes_ ? "Ano" : "Ne") << "\n";
     return yes_ ? velan::platform::kAnswerYes : velan::platform::kAnswerNo;
   }
-  std::optional<std::string> openFile(std::string_view, std::string_view, std::string_view) override {
+  std::optional<std::string> openFile(velan::platform::FileKind, std::string_view, std::string_view) override {
     return std::nullopt;
   }
-  std::optional<std::string> saveFile(std::string_view, std::string_view, std::string_view) override {
+  std::optional<std::string> saveFile(velan::platform::FileKind, std::string_view, std::string_view,
+                                      std::string_view) override {
     return std::nullopt;
   }
   bool printerSetup() override { return false; }
@@ -111,7 +112,7 @@ int main(int argc, char** argv) {
   if (outcome == velan::ui::StartupOutcome::Fatal) return 1;
 
   velan::import::HeadlessProgress progress(verbose ? &std::cout : nullptr, false);
-  velan::import::ImportEnvironment env{programDir, fs::path(session.strCestaKoren), dialogs, progress, {}, {}, {}, {}};
+  velan::import::ImportEnvironment env{programDir, fs::path(session.strCestaKoren), dialogs, progress, {}, {}, {}, {}, {}};
   env.showTime = [](long s) { std::cout << "čas importu: " << velan::import::timeText(s) << "\n"; };
   const velan::import::ImportResult r =
       command == "--new"

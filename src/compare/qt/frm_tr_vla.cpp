@@ -38,7 +38,7 @@ FrmTrVla::FrmTrVla(QWidget* parent) : QDialog(parent) {
     state_.storno();
     reject();
   });
-  platform::centreOnScreen(this);
+  platform::openOverOpener(this);
 }
 
 void FrmTrVla::closeEvent(QCloseEvent* e) {

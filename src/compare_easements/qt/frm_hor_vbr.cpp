@@ -38,7 +38,7 @@ FrmHorVbr::FrmHorVbr(results::WindowContext ctx, QWidget* parent)
   cmdVyber()->hide();
   growWithWindow(layout.innerWidth, layout.innerHeight);
   fitGridsToWindow(grids_->grids());
-  platform::centreOnScreen(this);
+  platform::openOverOpener(this);
   buildLvHeader(header_, results::openedTargets(ctx_.navigator));
   hideLvBox(kTitleTop);
   caption_ = caption(ctx.data.territory().strVybrVerze1, ctx.data.territory().strVybrVerze2);

@@ -31,7 +31,7 @@ FrmHorNkn::FrmHorNkn(results::WindowContext ctx, std::int32_t lngCisloLV, QWidge
   buildSections(results::kLvOptions, results::kLvChecks, grids, results::lvSectionPlaces(layout));
   growWithWindow(layout.innerWidth, layout.innerHeight);
   fitGridsToWindow(grids_->grids());
-  platform::centreOnScreen(this);
+  platform::openOverOpener(this);
   buildLvHeader(header_, grids_->links());
   caption_ = caption(ctx.data.territory().strVybrVerze1, ctx.data.territory().strVybrVerze2);
   setWindowTitle(toQString(caption_));

@@ -38,7 +38,7 @@ NknForm::NknForm(results::WindowContext ctx, std::int32_t lngCisloLV, QWidget* p
   buildSections(results::kLvOptions, results::kLvChecks, grids, results::lvSectionPlaces(layout));
   growWithWindow(layout.innerWidth, layout.innerHeight);
   fitGridsToWindow(extract_->grids());
-  platform::centreOnScreen(this);
+  platform::openOverOpener(this);
 
   buildLvHeader(header_, extract_->links());
   setWindowTitle(toQString(std::string(kTitulek) + header_.datumVerze));

@@ -42,7 +42,7 @@ FrmUhrnLV::FrmUhrnLV(results::WindowContext ctx, std::int32_t lngCisloLV, QWidge
   setFont(platform::toQFont(kFont));
   setWindowTitle(QString::fromUtf8(kUhrnCaption));
   build();
-  platform::centreOnScreen(this);
+  platform::openOverOpener(this);
 }
 
 FrmUhrnLV::~FrmUhrnLV() = default;
@@ -194,6 +194,7 @@ void FrmUhrnLV::build() {
   connect(cmdTisk_, &QPushButton::clicked, this, [this] { VypisSestavu(2); });
   connect(cmdNahled_, &QPushButton::clicked, this, [this] { VypisSestavu(1); });
   connect(cmdStorno_, &QPushButton::clicked, this, [this] { close(); });
+  platform::escapePresses(this, cmdStorno_);
   connect(cbVlastnik_, &QComboBox::activated, this, [this](int i) { chooseOwner(i); });
   cbVlastnik_->installEventFilter(this);
   lblLV_->installEventFilter(this);

@@ -116,7 +116,7 @@ void FrmParCis::closeEvent(QCloseEvent* e) {
 
 void FrmParCis::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  platform::centreOnScreen(this);
+  platform::centreOnOpener(this);
 }
 
 }  // namespace velan::parcels

@@ -13,6 +13,9 @@
 #include <QStringList>
 #include <QTranslator>
 
+#include "platform/qt/file_folders.h"
+#include "platform/qt/window_helpers.h"
+
 
 namespace velan::platform {
 
@@ -71,7 +74,23 @@ NormalPointer::~NormalPointer() {
   if (pushed_) QGuiApplication::restoreOverrideCursor();
 }
 
+namespace {
+// Runs a file dialog; the chosen file's folder is remembered for its kind.
+std::optional<std::string> chosenFile(QFileDialog& dlg, FileKind kind) {
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+  const QString path = dlg.selectedFiles().front();
+  if (path.isEmpty()) return std::nullopt;
+  rememberFolder(kind, path);
+  return fromQString(path);
+}
+}  // namespace
+
 QtDialogs::QtDialogs(QWidget* parent) : parent_(parent) {}
+
+QWidget* QtDialogs::owner() const {
+  if (QWidget* w = openingWindow()) return w;
+  return parent_;
+}
 QtDialogs::~QtDialogs() = default;
 
 QPrinter& QtDialogs::printer() {
@@ -81,7 +100,7 @@ QPrinter& QtDialogs::printer() {
 
 MessageAnswer QtDialogs::message(std::string_view text, std::string_view title, MessageButtons buttons) {
   const NormalPointer pointer;
-  QMessageBox box(parent_);
+  QMessageBox box(owner());
   box.setWindowTitle(titleOrProgram(title));
   box.setText(screenText(text));
   switch (buttons) {
@@ -118,7 +137,7 @@ MessageAnswer QtDialogs::message(std::string_view text, std::string_view title, 
 
 std::string QtDialogs::input(std::string_view prompt, std::string_view title, std::string_view defaultText) {
   const NormalPointer pointer;
-  QInputDialog dlg(parent_);
+  QInputDialog dlg(owner());
   dlg.setWindowTitle(titleOrProgram(title));
   dlg.setLabelText(screenText(prompt));
   dlg.setTextValue(toQString(defaultText));
@@ -130,7 +149,7 @@ std::string QtDialogs::input(std::string_view prompt, std::string_view title, st
 
 int QtDialogs::question(std::string_view caption, std::string_view text) {
   const NormalPointer pointer;
-  QMessageBox box(parent_);
+  QMessageBox box(owner());
   box.setWindowTitle(toQString(caption));
   box.setText(screenText(text));
   QPushButton* buttons[4] = {
@@ -146,12 +165,12 @@ int QtDialogs::question(std::string_view caption, std::string_view text) {
   return kAnswerNo;
 }
 
-std::optional<std::string> QtDialogs::openFile(std::string_view title, std::string_view filter,
-                                               std::string_view folder) {
+std::optional<std::string> QtDialogs::openFile(FileKind kind, std::string_view title, std::string_view filter) {
   const NormalPointer pointer;
-  const QString path = QFileDialog::getOpenFileName(parent_, toQString(title), toQString(folder), qtFileFilter(filter));
-  if (path.isEmpty()) return std::nullopt;
-  return fromQString(path);
+  QFileDialog dlg(owner(), toQString(title), startFolder(kind), qtFileFilter(filter));
+  dlg.setAcceptMode(QFileDialog::AcceptOpen);
+  dlg.setFileMode(QFileDialog::ExistingFile);
+  return chosenFile(dlg, kind);
 }
 
 void prepareSaveDialog(QFileDialog& dlg, std::string_view filter) {
@@ -165,20 +184,17 @@ void prepareSaveDialog(QFileDialog& dlg, std::string_view filter) {
   }
 }
 
-std::optional<std::string> QtDialogs::saveFile(std::string_view title, std::string_view filter,
+std::optional<std::string> QtDialogs::saveFile(FileKind kind, std::string_view title, std::string_view filter,
                                                std::string_view defaultName) {
   const NormalPointer pointer;
-  QFileDialog dlg(parent_, toQString(title), toQString(defaultName), qtFileFilter(filter));
+  QFileDialog dlg(owner(), toQString(title), offeredPath(kind, defaultName), qtFileFilter(filter));
   prepareSaveDialog(dlg, filter);
-  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
-  const QString path = dlg.selectedFiles().front();
-  if (path.isEmpty()) return std::nullopt;
-  return fromQString(path);
+  return chosenFile(dlg, kind);
 }
 
 bool QtDialogs::printerSetup() {
   const NormalPointer pointer;
-  QPrintDialog dlg(&printer(), parent_);
+  QPrintDialog dlg(&printer(), owner());
   return dlg.exec() == QDialog::Accepted;
 }
 

@@ -52,9 +52,13 @@ class QtDialogs : public Dialogs {
   explicit QtDialogs(QWidget* parent = nullptr);
   ~QtDialogs() override;
 
-  // The window the dialogs are shown over.
+  // The window the dialogs are shown over when no other window of the
+  // program is active.
   void setParent(QWidget* parent) { parent_ = parent; }
   QWidget* parent() const { return parent_; }
+  // The window a dialog is shown over: the window that raises it (the
+  // modal dialog on the screen, else the active window), else the parent.
+  QWidget* owner() const;
 
   // The printer that the printer set-up configures and the program prints
   // on; created on first use.
@@ -66,9 +70,10 @@ class QtDialogs : public Dialogs {
   // A plain four-button box; the main program shows its own question window
   // instead (it overrides this).
   int question(std::string_view caption, std::string_view text) override;
-  std::optional<std::string> openFile(std::string_view title, std::string_view filter,
-                                      std::string_view folder = {}) override;
-  std::optional<std::string> saveFile(std::string_view title, std::string_view filter,
+  // The file dialogs start in the kind's folder (platform/qt/file_folders.h)
+  // and remember the folder of the file chosen.
+  std::optional<std::string> openFile(FileKind kind, std::string_view title, std::string_view filter) override;
+  std::optional<std::string> saveFile(FileKind kind, std::string_view title, std::string_view filter,
                                       std::string_view defaultName = {}) override;
   bool printerSetup() override;
 

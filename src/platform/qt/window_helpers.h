@@ -10,6 +10,7 @@
 #include <functional>
 #include <initializer_list>
 
+class QAbstractButton;
 class QBoxLayout;
 class QKeyEvent;
 class QPushButton;
@@ -22,6 +23,11 @@ int twipsToPixels(double twips, int dpi);
 // Twips at the widget's logical resolution (96 dpi without a widget).
 int twipsToPixels(const QWidget* w, double twips);
 QSize twipsSize(const QWidget* w, double widthTwips, double heightTwips);
+
+// Fixes a window laid out by a layout at its designed size (twips), grown
+// to what the layout needs to show every control whole (a word-wrapped text
+// at the width the window gets). Called again after its texts change.
+void fixDesignedSize(QWidget* w, double widthTwips, double heightTwips);
 
 // Places widgets at design places given in twips.
 class TwipsLayout {
@@ -40,6 +46,21 @@ class TwipsLayout {
 // Places the window in the middle of its screen's available area.
 void centreOnScreen(QWidget* w);
 
+// The window that opens another now: the modal dialog on the screen, else
+// the active window, else the main window; never `except`, nullptr when
+// there is none.
+QWidget* openingWindow(const QWidget* except = nullptr);
+// Places the window (its frame) centred on `opener`'s frame, or in the
+// middle of the screen without one, then moves it into the screen's
+// available area as far as needed. A window larger than that area is made
+// as large as the area when its size may change.
+void centreOn(QWidget* w, const QWidget* opener);
+// Every window and dialog opens over the window that opened it: centreOn()
+// its parent's window, or, without a parent, openingWindow().
+void centreOnOpener(QWidget* w);
+// The same when the window is first shown (its size is final then).
+void openOverOpener(QWidget* w);
+
 // A push button that is never pressed by the Enter key (neither default nor
 // auto-default): the dialogs give Enter a meaning of their own.
 QPushButton* plainButton(const QString& caption, QWidget* parent);
@@ -47,6 +68,11 @@ QPushButton* plainButton(const QString& caption, QWidget* parent);
 void addRow(QBoxLayout* layout, std::initializer_list<QWidget*> widgets);
 // True for Enter on the main keyboard and on the keypad.
 bool isEnterKey(const QKeyEvent* e);
+
+// Escape anywhere in the window (a key its controls leave alone) presses
+// `storno`, the window's "Storno"; without one (nullptr) it closes the
+// window as its close box does.
+void escapePresses(QWidget* window, QAbstractButton* storno);
 
 // The hourglass pointer for the lifetime of the object (nested ones stack).
 class WaitCursor {

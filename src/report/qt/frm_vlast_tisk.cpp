@@ -111,10 +111,7 @@ bool FrmVlastTisk::applyPrintSettings() {
 
 void FrmVlastTisk::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (const QScreen* screen = this->screen()) {
-    const QRect s = screen->geometry();
-    move(s.left() + (s.width() - width()) / 2, s.top() + (s.height() - height()) / 2);
-  }
+  platform::centreOnOpener(this);
 }
 
 }  // namespace velan::report

@@ -17,7 +17,7 @@ OpenedPrinter openPrintTarget(platform::PrinterOptions o, platform::Dialogs& dia
     }
     if (o.pdfFile.empty()) {
       // The save dialog itself asks before it names an existing file.
-      const auto file = dialogs.saveFile(kPdfSaveTitle, kPdfFilter, offered);
+      const auto file = dialogs.saveFile(platform::FileKind::Printout, kPdfSaveTitle, kPdfFilter, offered);
       if (!file || file->empty()) return opened;
       o.pdfFile = *file;
     }

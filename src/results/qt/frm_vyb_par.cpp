@@ -6,7 +6,9 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -35,6 +37,9 @@ FrmVybPar::FrmVybPar(int typVyberu, const store::CodeListCollection& lists, plat
   const platform::TwipsLayout tw(this);
 
   // The inner area: the frames at their places; its size is the content's.
+  // An item is as wide as the frame's designed width or, when a caption
+  // needs more, as the frame's longest caption; a frame at least as wide as
+  // its title.
   auto* inner = new QWidget;
   struct Placed {
     double left, top, width, height;
@@ -44,19 +49,26 @@ FrmVybPar::FrmVybPar(int typVyberu, const store::CodeListCollection& lists, plat
     auto* box = new QGroupBox(toQString(s.caption), inner);
     boxes_[s.frame] = box;
     auto& buttons = items_[s.frame];
+    double itemWidth = s.itemWidth, itemHeight = kItemHeight;
     for (std::size_t k = 0; k < s.items.size(); ++k) {
       QAbstractButton* b = s.options ? static_cast<QAbstractButton*>(new QRadioButton(toQString(s.items[k]), box))
                                      : static_cast<QAbstractButton*>(new QCheckBox(toQString(s.items[k]), box));
-      tw.place(b, kItemLeft, kItemTop + static_cast<double>(k) * kItemHeight, s.itemWidth, kItemHeight);
+      itemWidth = std::max(itemWidth, tw.twips(b->sizeHint().width()));
+      itemHeight = std::max(itemHeight, tw.twips(b->sizeHint().height()));
       const FilterFrame f = s.frame;
       const int item = static_cast<int>(k);
       connect(b, &QAbstractButton::clicked, this, [this, f, item] { clicked(f, item); });
       buttons.push_back(b);
     }
-    placed[s.frame] = {0, 0, 2 * kItemLeft + s.itemWidth, 1.5 * kItemTop + static_cast<double>(s.items.size()) * kItemHeight};
+    for (std::size_t k = 0; k < buttons.size(); ++k)
+      tw.place(buttons[k], kItemLeft, kItemTop + static_cast<double>(k) * itemHeight, itemWidth, itemHeight);
+    const double titleWidth = tw.twips(box->minimumSizeHint().width());
+    placed[s.frame] = {0, 0, std::max(2 * kItemLeft + itemWidth, titleWidth),
+                       1.5 * kItemTop + static_cast<double>(s.items.size()) * itemHeight};
   }
   // The first row: numbering, land use, building use, protection; under the
-  // numbering frame the parcels frame and the land-kind frame.
+  // numbering frame the parcels frame and the land-kind frame, which is as
+  // wide as the wider of the two.
   double left = kGap, right = 0, bottom = 0;
   for (FilterFrame f : {FilterFrame::Numbering, FilterFrame::LandUse, FilterFrame::BuildingUse, FilterFrame::Protection}) {
     if (!placed.count(f)) continue;
@@ -72,12 +84,13 @@ FrmVybPar::FrmVybPar(int typVyberu, const store::CodeListCollection& lists, plat
     p.left = kGap;
     p.top = top + kGap;
     top = p.top + p.height;
+    right = std::max(right, p.left + p.width);
   }
   for (const auto& [f, p] : placed) {
     tw.place(boxes_[f], p.left, p.top, p.width, p.height);
     bottom = std::max(bottom, p.top + p.height);
   }
-  inner->setFixedSize(tw.px(right + 2 * kGap), tw.px(bottom));
+  inner->setFixedSize(tw.px(right + kGap), tw.px(bottom + kGap));
 
   area_ = new QScrollArea(this);
   area_->setWidget(inner);
@@ -88,17 +101,38 @@ FrmVybPar::FrmVybPar(int typVyberu, const store::CodeListCollection& lists, plat
   connect(bttnOK_, &QPushButton::clicked, this, [this] { ok(); });
   connect(bttnStorno_, &QPushButton::clicked, this, [this] { reject(); });
   // "OK" ends left of the middle, "Storno" begins right of it.
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(bttnOK_);
-  buttons->addSpacing(tw.px(2000));
-  buttons->addWidget(bttnStorno_);
-  buttons->addStretch(1);
+  buttons_ = new QHBoxLayout;
+  buttons_->addStretch(1);
+  buttons_->addWidget(bttnOK_);
+  buttons_->addSpacing(tw.px(2000));
+  buttons_->addWidget(bttnStorno_);
+  buttons_->addStretch(1);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(area_, 1);
-  layout->addLayout(buttons);
+  layout->addLayout(buttons_);
   showState();
-  setWindowState(windowState() | Qt::WindowMaximized);
+  // As large as its content; on a screen too small for it, as large as the
+  // screen, the area scrolling (with room for the one scroll bar needed, so
+  // that the other one stays away).
+  QSize wanted = sizeHint();
+  const QScreen* screen = parent ? parent->screen() : this->screen();
+  if (screen) {
+    const QSize room = screen->availableGeometry().size();
+    if (wanted.height() > room.height()) wanted.rwidth() += area_->verticalScrollBar()->sizeHint().width();
+    if (wanted.width() > room.width()) wanted.rheight() += area_->horizontalScrollBar()->sizeHint().height();
+  }
+  resize(wanted);
+  platform::openOverOpener(this);
+}
+
+QSize FrmVybPar::sizeHint() const {
+  if (!area_ || !buttons_) return QDialog::sizeHint();
+  const QMargins m = layout()->contentsMargins();
+  const int frame = 2 * area_->frameWidth();
+  const QSize content = area_->widget()->size() + QSize(frame, frame);
+  const QSize row = buttons_->sizeHint();
+  return {m.left() + m.right() + std::max(content.width(), row.width()),
+          m.top() + m.bottom() + content.height() + layout()->spacing() + row.height()};
 }
 
 QAbstractButton* FrmVybPar::item(FilterFrame f, int k) const {

@@ -1,9 +1,11 @@
 #pragma once
 // frmVybPar "Výběr parcel": the parcel filter dialog over its widget-free
-// state (results/parcel_filter.h). Modal, maximised; six frames of option
-// buttons and check boxes in a scrollable area, built from the code lists of
-// the imported data; "OK" hands the filter back once every check-box frame
-// has something ticked; "Storno", Escape and the close box cancel.
+// state (results/parcel_filter.h). Modal, as large as its content (at most
+// the screen), over the window that opened it; six frames of option buttons
+// and check boxes, each as wide as its longest caption, in a scrollable
+// area, built from the code lists of the imported data; "OK" hands the
+// filter back once every check-box frame has something ticked; "Storno",
+// Escape and the close box cancel.
 //
 //   const results::ParcelFilter f = results::askParcelFilter(1, lists, dialogs, parent);
 //   if (f.cancelled()) return;
@@ -18,6 +20,7 @@
 
 class QAbstractButton;
 class QGroupBox;
+class QHBoxLayout;
 class QPushButton;
 class QScrollArea;
 
@@ -40,6 +43,8 @@ class FrmVybPar : public QDialog {
   QScrollArea* area() const { return area_; }
   QPushButton* bttnOK() const { return bttnOK_; }
   QPushButton* bttnStorno() const { return bttnStorno_; }
+  // Its whole content: every frame and the button row.
+  QSize sizeHint() const override;
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -59,6 +64,7 @@ class FrmVybPar : public QDialog {
   QScrollArea* area_ = nullptr;
   QPushButton* bttnOK_ = nullptr;
   QPushButton* bttnStorno_ = nullptr;
+  QHBoxLayout* buttons_ = nullptr;
 };
 
 // Shows the dialog modally; its filter (cancelled: intSelParOption2 == -1).

@@ -123,10 +123,11 @@ void ListWindow::build() {
   if (cmdExport_) connect(cmdExport_, &QPushButton::clicked, this, [this] { exportXls(); });
   if (cmdVyber_) connect(cmdVyber_, &QPushButton::clicked, this, [this] { newChoice(); });
   connect(cmdStorno_, &QPushButton::clicked, this, [this] { close(); });
+  platform::escapePresses(this, cmdStorno_);
 
   setWindowTitle(toQString(frameCaption(config_, header_, ctx_.data.territory())));
   setFixedSize(tw_.px(geometry_.width), tw_.px(geometry_.height));
-  platform::centreOnScreen(this);
+  platform::openOverOpener(this);
 }
 
 void ListWindow::fillHeaderBoxes() {

@@ -153,6 +153,7 @@ void SectionWindow::buildSections(const std::vector<const char*>& options, const
   });
   connect(cmdVyber_, &QPushButton::clicked, this, [this] { newChoice(); });
   connect(cmdStorno_, &QPushButton::clicked, this, [this] { close(); });
+  platform::escapePresses(this, cmdStorno_);
 }
 
 bool SectionWindow::linksCurrent() {

@@ -5,7 +5,9 @@
 // territory switch and parcel links.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
@@ -207,6 +209,33 @@ TEST(BpejWindows, AllTerritoriesWithoutATerritoryThenSwitchingFromTheList) {
   all.gridDoubleClicked(r, 1);
   EXPECT_TRUE(p.dialogs.shown().empty()) << p.dialogs.shown().front().text;
   EXPECT_EQ(p.shown<parcels::PForm>().size(), 1u);
+}
+
+// The two commands over all territories lock the menu bar while they read;
+// afterwards every menu is as it was: "Časové horizonty" stays disabled with
+// one version chosen, and enabled with two.
+TEST(BpejWindows, AllTerritoryCommandsLeaveTheMenusAsTheyWere) {
+  ProgramStore store;
+  Program p(store);
+  ASSERT_TRUE(p.choose(store.territories.at(0)));
+  QAction* casHor = p.w->menu("mnuCasHor")->menuAction();
+  for (const bool twoVersions : {false, true}) {
+    p.w->setTimeMenuEnabled(twoVersions);
+    p.dialogs.clear();
+    p.dialogs.answerInput("nov");
+    p.run("mnuVlaAll");
+    EXPECT_EQ(p.dialogs.pending(), 0u);
+    EXPECT_TRUE(p.w->menuBar()->isEnabled());
+    EXPECT_EQ(casHor->isEnabled(), twoVersions) << "after the owners of all territories";
+    p.dialogs.answerInput("0");
+    answerFilter(true);
+    p.run("mnuKodAllBPEJ");
+    EXPECT_EQ(p.shown<BpejFormAll>().size(), 1u);
+    EXPECT_TRUE(p.w->menuBar()->isEnabled());
+    EXPECT_EQ(casHor->isEnabled(), twoVersions) << "after the BPEJ parcels of all territories";
+    for (const char* other : {"mnuLV", "mnuHleVla", "mnuBPEJ", "MnuDB"})
+      EXPECT_TRUE(p.w->menu(other)->menuAction()->isEnabled()) << other;
+  }
 }
 
 TEST(BpejWindows, ListPrintedPreviewedAndExportedWithItsClosingRow) {

@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <filesystem>
 
+#include "lv/qt/nkn_form.h"
 #include "main/navigator.h"
 #include "platform/dialogs_fake.h"
 #include "platform/qt/grid_view.h"
@@ -156,6 +159,47 @@ TEST(ListWindow, SearchDrillDownIntoFullSlotsAndStaleLinks) {
   EXPECT_EQ(p.dialogs.shown()[0].text, kOknoJinehoKU);
   EXPECT_EQ(p.dialogs.shown()[1].text, kOknoJinehoKU) << "the territory box";
   EXPECT_EQ(w.grid().text(1, 1), "st.5");
+  QApplication::closeAllWindows();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Escape pressed on a control of the window (a key the control leaves alone).
+void pressEscape(QWidget* on) {
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(on, &press);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Escape does what "Storno" does in every kind of result window: the window
+// closes, and one held in a slot frees it.
+TEST(ResultWindows, EscapeDoesWhatStornoDoes) {
+  Program p;
+  // A list window and an LV window (the section-window base) in slots.
+  QPointer<TestList> list = p.nav->showInSlot<TestList>([&] { return new TestList(p.context(), testing::testListConfig()); });
+  QPointer<lv::NknForm> lvWindow = p.nav->openLvInSlot(12);
+  ASSERT_TRUE(list && lvWindow);
+  EXPECT_EQ(p.s.okna.usedCount(), 2);
+  pressEscape(list->view());
+  EXPECT_TRUE(list.isNull()) << "closed and released";
+  EXPECT_EQ(p.s.okna.usedCount(), 1);
+  pressEscape(lvWindow->view(1));
+  EXPECT_TRUE(lvWindow.isNull());
+  EXPECT_EQ(p.s.okna.usedCount(), 0);
+  // The LV summary, the one window of its kind.
+  p.nav->showLvSummary(12);
+  QPointer<QWidget> summary = p.nav->shownSingle("frmuhrnlv");
+  ASSERT_TRUE(summary);
+  pressEscape(summary->findChild<QLineEdit*>());
+  EXPECT_TRUE(summary.isNull());
+  EXPECT_FALSE(p.s.okna.singleOpen("frmuhrnlv"));
+  // Another key, or Escape with a modifier, leaves a window open.
+  TestList stays(p.context(), testing::testListConfig());
+  stays.show();
+  QKeyEvent other(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+  QApplication::sendEvent(stays.view(), &other);
+  QKeyEvent shifted(QEvent::KeyPress, Qt::Key_Escape, Qt::ShiftModifier);
+  QApplication::sendEvent(stays.view(), &shifted);
+  EXPECT_TRUE(stays.isVisible());
   QApplication::closeAllWindows();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

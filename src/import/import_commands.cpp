@@ -48,6 +48,18 @@ void removeQuietly(const fs::path& p) {
   fs::remove_all(p, ec);
 }
 
+// The import's work folder, removed when the run ends, however it ends.
+class WorkFolder {
+ public:
+  explicit WorkFolder(fs::path p) : path_(std::move(p)) {}
+  ~WorkFolder() { removeQuietly(path_); }
+  WorkFolder(const WorkFolder&) = delete;
+  WorkFolder& operator=(const WorkFolder&) = delete;
+
+ private:
+  fs::path path_;
+};
+
 void makeFolder(const fs::path& p) {
   std::error_code ec;
   fs::create_directories(p, ec);
@@ -273,7 +285,11 @@ ImportResult newDatabase(const ImportEnvironment& env, bool databaseExists, cons
     // Outside server mode the versions are written straight into the new
     // store; in server mode they are built in the program folder and copied.
     const fs::path work = server ? store::importWorkFolder(env.programFolder) : staging.folder();
-    if (server) removeQuietly(work);
+    std::optional<WorkFolder> cleanup;
+    if (server) {
+      removeQuietly(work);
+      cleanup.emplace(work);
+    }
     const auto choices = run.phases(*file, work, protocol, [](const std::vector<std::string>& codes, const std::string&) {
       return std::vector<int>(codes.size(), 1);
     });
@@ -296,10 +312,7 @@ ImportResult newDatabase(const ImportEnvironment& env, bool databaseExists, cons
     }
     store::VytvorSeznamKU(staging.folder(), staging.folder());
     staging.commit();
-    if (server) {
-      copyVersionListHome(env, dataFolder);
-      removeQuietly(work);
-    }
+    if (server) copyVersionListHome(env, dataFolder);
     run.phaseDone("fáze 4 (přesun do databáze)");
     run.finish();
   });
@@ -332,6 +345,7 @@ ImportResult addTerritories(const ImportEnvironment& env, const fs::path& given)
     takeImportLock(lock, env.root);
     const fs::path work = store::importWorkFolder(env.programFolder);
     removeQuietly(work);
+    const WorkFolder cleanup(work);
     makeFolder(work);
     run.storeIn(dataFolder);
     store::StagedStore staging(dataFolder, store::StagedStore::Start::Copy);
@@ -391,7 +405,6 @@ ImportResult addTerritories(const ImportEnvironment& env, const fs::path& given)
                   work / store::kImportedCodeListFileName);
     staging.commit();
     if (server) copyVersionListHome(env, dataFolder);
-    removeQuietly(work);
     p.setPbar1(100);
     p.setPbar2(100);
     run.phaseDone("fáze 4 (přesun do databáze)");

@@ -35,6 +35,7 @@
 #include "store/catalogue.h"
 #include "store/loader.h"
 #include "store/store_layout.h"
+#include "store/territory.h"
 #include "window_dump.h"
 
 namespace {
@@ -133,11 +134,13 @@ int main(int argc, char** argv) {
         s.strVybrVerze1 = a.version1;
         s.strVybrVerze2 = a.version2;
         const store::StoreSite site{s.vCestaProgramu, s.strCestaKoren};
+        std::string loading = s.strVerze1;
         try {
           store::NactiVerziKU(s.sada1, 1, s.lngKodKU, s.strVerze1, true, site);
+          loading = s.strVerze2;
           store::NactiVerziKU(s.sada2, 2, s.lngKodKU, s.strVerze2, true, site);
         } catch (const std::exception& e) {
-          dialogs.message(std::string("Verzi nelze načíst.\r\n") + e.what());
+          dialogs.message(store::loadFailedText(store::territoryCodeText(s.lngKodKU), loading, e.what()));
           out.messages(dialogs);
           return 2;
         }

@@ -9,6 +9,7 @@
 
 #include "platform/files.h"
 #include "platform/text.h"
+#include "store/catalogue.h"
 #include "store/codelists.h"
 #include "store/columns.h"
 #include "store/parcel_keys.h"
@@ -96,6 +97,33 @@ std::string dataRootFromLine(std::string_view firstLine, const fs::path& program
   if (!root.empty() && root.back() == '/') root.pop_back();
   if (!root.empty() && root.front() != '/') root = (programFolder / root).string();
   return root;
+}
+
+std::string messageDamagedDatabase(const std::string& damage) {
+  return damage + "\r\n" + "Program poběží bez databáze; obnovte adresář DATA ze zálohy nebo databázi založte znovu.";
+}
+
+std::string damagedCommonTable(const fs::path& dataFolder) {
+  bool holdsTerritories = false;
+  for (const auto& name : platform::listFolders(dataFolder))
+    if (name.size() == 6 && platform::isDigits(name) &&
+        store::findNewestVersion(dataFolder / name).status == store::NewestVersion::Found) {
+      holdsTerritories = true;
+      break;
+    }
+  using namespace store::table_no;
+  for (int number : {KATUZE, OKRESY, OBCE, TYPRAV}) {
+    const fs::path file = store::commonTablePath(dataFolder, number);
+    store::Table table;
+    try {
+      if (store::readTableFile(file, table) || !holdsTerritories) continue;
+    } catch (const store::TableError& e) {
+      return e.what();
+    }
+    return "Soubor tabulky " + file.string() + " je poškozen: neobsahuje žádné záznamy, ačkoli databáze obsahuje " +
+           "katastrální území.";
+  }
+  return {};
 }
 
 bool loadTerritoryTables(Session& s, const fs::path& dataFolder) {
@@ -252,7 +280,12 @@ StartupOutcome runStartup(Session& s, const fs::path& programFolder, Dialogs& di
   const bool tablesThere =
       platform::fileExists(platform::resolveNoCase(platform::resolveNoCase(dataFolder, "18"), "tt18.dat")) &&
       platform::fileExists(platform::resolveNoCase(platform::resolveNoCase(dataFolder, "16"), "tt16.dat"));
-  if (tablesThere && loadTerritoryTables(s, dataFolder)) {
+  const std::string damage = tablesThere ? damagedCommonTable(dataFolder) : std::string();
+  if (!damage.empty()) {
+    if (hooks.hourglass) hooks.hourglass(false);
+    dialogs.message(messageDamagedDatabase(damage), kStartupErrorTitle);
+    if (hooks.hourglass) hooks.hourglass(true);
+  } else if (tablesThere && loadTerritoryTables(s, dataFolder)) {
     if (hooks.initKU) hooks.initKU(s);
     if (store::NactiTypyPrav(dataFolder, s.matTypyPrav) == 0) {
       s.blnDatabaze = true;

@@ -66,4 +66,13 @@ StartupOutcome runStartup(Session& s, const std::filesystem::path& programFolder
 // 21 and 20) into the session; false when one of them is damaged.
 bool loadTerritoryTables(Session& s, const std::filesystem::path& dataFolder);
 
+// The damage of a common table that the program needs (16 right types, 18
+// territories, 20 municipalities, 21 districts): a table file that is not
+// whole, or one without records while the store holds territories (a
+// territory folder with a query file). Empty when there is none.
+std::string damagedCommonTable(const std::filesystem::path& dataFolder);
+// The start-up message of such damage (title kStartupErrorTitle); the
+// program then starts without a database.
+std::string messageDamagedDatabase(const std::string& damage);
+
 }  // namespace velan::ui

@@ -248,14 +248,49 @@ TEST(Startup, WithoutRightTypesOrWithDamagedTablesThereIsNoDatabase) {
     EXPECT_EQ(s.matOkresObec.lastRecord(), 3);
     EXPECT_EQ(s.matOkresObec.get(3, 0), "");
   }
-  {
+}
+
+TEST(Startup, ADamagedCommonTableIsReportedAndTheProgramRunsWithoutADatabase) {
+  // Damage a shorter table would hide: a table cut short, a zeroed header
+  // before records, and a table without records while the store holds a
+  // territory.
+  const std::string empty("\x04\0\0\0\0\0\0\0", 8);
+  struct Case {
+    const char* folder;
+    const char* file;
+    std::string bytes;
+    bool territory;
+    std::string reason;  // empty: no damage
+  };
+  const Case cases[] = {
+      {"20", "tt20.dat", std::string("\x04\0\0\0\x09\0\0\0\x01", 9), false, "záznamy jsou kratší"},
+      {"18", "tt18.dat", empty + std::string(20, 'x'), false, "hlavička neuvádí žádné záznamy"},
+      {"18", "tt18.dat", empty, true, "neobsahuje žádné záznamy"},
+      {"20", "tt20.dat", empty, true, "neobsahuje žádné záznamy"},
+      {"21", "tt21.dat", empty, true, "neobsahuje žádné záznamy"},
+      {"16", "tt16.dat", empty, true, "neobsahuje žádné záznamy"},
+      {"20", "tt20.dat", empty, false, ""},
+  };
+  for (const Case& c : cases) {
     StoreFixture f;
     f.writeDatabase();
-    velan::testing::putFile(f.data / "20" / "tt20.dat", std::string("\x04\0\0\0\x09\0\0\0\x01", 9));
+    const fs::path file = f.data / c.folder / c.file;
+    velan::testing::putFile(file, c.bytes);
+    if (c.territory) velan::testing::putFile(f.data / "789160" / "t250303789160.out", "x");
     Session s;
     FakeDialogs d;
-    EXPECT_EQ(runStartup(s, f.program, d), StartupOutcome::NoDatabase);
-    EXPECT_TRUE(d.shown().empty());
+    const StartupOutcome outcome = runStartup(s, f.program, d);
+    if (c.reason.empty()) {
+      EXPECT_EQ(outcome, StartupOutcome::Database) << file;
+      EXPECT_TRUE(d.shown().empty()) << file;
+      continue;
+    }
+    EXPECT_EQ(outcome, StartupOutcome::NoDatabase) << file;
+    ASSERT_EQ(d.shown().size(), 1u) << file;
+    const std::string text = d.shown()[0].text;
+    EXPECT_EQ(text.rfind("Soubor tabulky " + file.string() + " je poškozen: " + c.reason, 0), 0u) << text;
+    EXPECT_NE(text.find("Program poběží bez databáze"), std::string::npos) << text;
+    EXPECT_EQ(d.shown()[0].title, "Chyba VELAN");
   }
 }
 

@@ -111,7 +111,11 @@ int main(int argc, char** argv) {
     // newest version).
     ui::StartupHooks hooks;
     ui::addTerritoryHooks(hooks);
-    if (ui::runStartup(s, fs::absolute(a.programDir), dialogs, hooks) == ui::StartupOutcome::Fatal) {
+    const ui::StartupOutcome outcome = ui::runStartup(s, fs::absolute(a.programDir), dialogs, hooks);
+    // A fatal start-up, or a database the start-up found damaged, ends here
+    // with the start-up's message.
+    if (outcome == ui::StartupOutcome::Fatal ||
+        (outcome == ui::StartupOutcome::NoDatabase && !dialogs.shown().empty())) {
       out.messages(dialogs);
       return 2;
     }

@@ -50,15 +50,46 @@ std::optional<std::string> allTerritoryVersion(const fs::path& dataFolder, AllTe
 }
 
 fs::path allTerritoryFileToRead(const fs::path& programFolder, const fs::path& dataFolder, AllTerritoryKind kind,
-                                std::string_view version) {
+                                std::string_view version, bool copyAgain) {
   const fs::path root = dataFolder.parent_path();
   const fs::path source = store::allTerritoryTablePath(dataFolder, static_cast<int>(kind), version);
   if (!platform::fileExists(source)) throw AllTerritoryError("Soubor " + source.string() + " neexistuje.");
   if (programFolder.empty() || !store::isServerMode(programFolder, root)) return source;
   try {
-    return store::refreshCacheCopy(source, store::cacheFolder(programFolder));
+    return store::refreshCacheCopy(source, store::cacheFolder(programFolder), copyAgain);
   } catch (const std::exception& e) {
     throw AllTerritoryError(e.what());
+  }
+}
+
+void readAllTerritoryTable(const fs::path& programFolder, const fs::path& dataFolder, AllTerritoryKind kind,
+                           std::string_view version, const std::function<void(const fs::path&)>& read) {
+  const fs::path file = allTerritoryFileToRead(programFolder, dataFolder, kind, version);
+  const fs::path source = store::allTerritoryTablePath(dataFolder, static_cast<int>(kind), version);
+  if (file == source) {
+    read(file);
+    return;
+  }
+  try {
+    read(file);
+    return;
+  } catch (const AllTerritoryError& copyDamaged) {
+    // The copy may be the only damaged one: it is copied again once.
+    try {
+      allTerritoryFileToRead(programFolder, dataFolder, kind, version, true);
+    } catch (const AllTerritoryError& e) {
+      throw AllTerritoryError(std::string(copyDamaged.what()) + "\r\n" + e.what());
+    }
+  }
+  try {
+    read(file);
+  } catch (const AllTerritoryError& e) {
+    // The copy holds the store's bytes now: the store's table is damaged.
+    std::string text = e.what();
+    const std::string copy = file.string();
+    for (std::size_t at = text.find(copy); at != std::string::npos; at = text.find(copy, at + 1))
+      text.replace(at, copy.size(), source.string());
+    throw AllTerritoryError(text);
   }
 }
 

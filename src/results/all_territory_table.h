@@ -61,7 +61,16 @@ std::optional<std::string> allTerritoryVersion(const fs::path& dataFolder, AllTe
 // reads the store's table in place. Throws AllTerritoryError when the
 // table is missing or the copy fails.
 fs::path allTerritoryFileToRead(const fs::path& programFolder, const fs::path& dataFolder, AllTerritoryKind kind,
-                                std::string_view version);
+                                std::string_view version, bool copyAgain = false);
+
+// Reads the table with `read`, which gets the file to read as above. In
+// server mode a cache copy that `read` finds damaged (AllTerritoryError) is
+// copied again from the store once and read again; what is still damaged
+// then is the store's table, and the message names it, not the copy (the
+// copy is named only when it alone is damaged and cannot be copied again).
+// Throws AllTerritoryError.
+void readAllTerritoryTable(const fs::path& programFolder, const fs::path& dataFolder, AllTerritoryKind kind,
+                           std::string_view version, const std::function<void(const fs::path&)>& read);
 
 // Progress is reported after every this many records.
 inline constexpr std::int32_t kProgressStep = 5000;

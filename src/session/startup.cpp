@@ -1,6 +1,7 @@
 #include "session/startup.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <string_view>
 
@@ -55,14 +56,37 @@ void setStartValues(Session& s) {
 
 bool TestZapisu(const fs::path& folder) {
   if (folder.empty() || !platform::folderExists(folder)) return false;
+#ifdef O_TMPFILE
+  // A file without a name: nothing is left behind, whenever the run ends.
+  const int unnamed = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (unnamed >= 0) {
+    ::close(unnamed);
+    return true;
+  }
+  if (errno == EACCES || errno == EPERM || errno == EROFS) return false;
+  // The file system cannot make such a file: a named one below.
+#endif
   // mkstemp creates the file only when the name is new (O_EXCL), so no
-  // existing file can be emptied or removed.
-  std::string pattern = (folder / ".velan-zapis-XXXXXX").string();
+  // existing file can be emptied or removed; a probe that another run's
+  // start-up removed meanwhile is no error.
+  std::string pattern = (folder / (std::string(kProbePrefix) + "XXXXXX")).string();
   const int fd = ::mkstemp(pattern.data());
   if (fd < 0) return false;
   ::close(fd);
   ::unlink(pattern.c_str());
   return true;
+}
+
+void removeStaleProbes(const fs::path& folder) {
+  std::error_code ec;
+  const auto limit = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->path().filename().string().starts_with(kProbePrefix)) continue;
+    std::error_code e;
+    if (!fs::is_regular_file(it->symlink_status(e)) || e) continue;
+    const auto time = fs::last_write_time(it->path(), e);
+    if (!e && time < limit) fs::remove(it->path(), e);
+  }
 }
 
 std::string messageNotWritable(const std::string& folder) {
@@ -209,6 +233,7 @@ StartupOutcome runStartup(Session& s, const fs::path& programFolder, Dialogs& di
     dialogs.message(messageNotWritable(shownFolder(programFolder)));
     return StartupOutcome::Fatal;
   }
+  removeStaleProbes(programFolder);
 
   // "cesty.dat" names the data root on its first line.
   const auto cesty = platform::findNoCase(programFolder, "cesty.dat");
@@ -230,6 +255,7 @@ StartupOutcome runStartup(Session& s, const fs::path& programFolder, Dialogs& di
     dialogs.message(messageNotWritable(s.strCestaKoren));
     return StartupOutcome::Fatal;
   }
+  removeStaleProbes(s.strCestaKoren);
 
   // What a stopped import left behind is repaired, unless an import runs.
   store::recoverInterruptedImport(s.strCestaKoren, store::importWorkFolder(programFolder));

@@ -38,9 +38,17 @@ struct StartupHooks {
 void setStartValues(Session& s);
 
 // True when a file can be created in the folder (`TestZapisu`). The test file
-// has a fresh, unique name, is created only when no file of that name exists,
-// and is removed again; no other file is touched.
+// has no name where the file system allows (O_TMPFILE); elsewhere it has a
+// fresh, unique name (kProbePrefix + six characters), is created only when
+// no file of that name exists, and is removed again; no other file is
+// touched.
+inline constexpr std::string_view kProbePrefix = ".velan-zapis-";
 bool TestZapisu(const std::filesystem::path& folder);
+// Removes the named test files that a run stopped between making and
+// removing them left in the folder: those older than one minute (several
+// instances share one data root in server mode); one already gone is no
+// error.
+void removeStaleProbes(const std::filesystem::path& folder);
 
 // Message texts of the start-up (M1 to M4); line breaks are "\r\n".
 std::string messageNotWritable(const std::string& folder);           // M1, the program's title

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <unistd.h>
 
@@ -167,6 +168,37 @@ TEST(Startup, TestZapisuTouchesNoOtherFile) {
   EXPECT_FALSE(TestZapisu(f.base / "missing"));
   EXPECT_FALSE(TestZapisu(""));
   EXPECT_EQ(f.snapshot(), before);
+}
+
+TEST(Startup, ProbesLeftByAStoppedRunAreRemovedOnceAMinuteOld) {
+  StoreFixture f;
+  const auto now = fs::file_time_type::clock::now();
+  struct File {
+    fs::path path;
+    std::chrono::seconds age;
+    bool stays;
+  };
+  const File files[] = {
+      {f.program / ".velan-zapis-a1B2c3", std::chrono::seconds(120), false},
+      {f.root / ".velan-zapis-Zz9y8x", std::chrono::seconds(3600), false},
+      {f.root / ".velan-zapis-q1w2e3", std::chrono::seconds(10), true},  // another instance's probe, in use
+      {f.program / "velan-zapis-old.txt", std::chrono::seconds(3600), true},
+  };
+  for (const File& file : files) {
+    velan::testing::putFile(file.path, "");
+    fs::last_write_time(file.path, now - file.age);
+  }
+  // A link of the probes' name is removed itself, never what it names.
+  fs::create_symlink(f.program / "velan-zapis-old.txt", f.root / ".velan-zapis-link00");
+  Session s;
+  FakeDialogs d;
+  EXPECT_EQ(runStartup(s, f.program, d), StartupOutcome::NoDatabase);
+  for (const File& file : files) EXPECT_EQ(fs::exists(file.path), file.stays) << file.path;
+  EXPECT_TRUE(fs::exists(f.program / "velan-zapis-old.txt"));
+  // The probe itself leaves no file, named or not.
+  EXPECT_TRUE(TestZapisu(f.program));
+  for (const auto& e : fs::directory_iterator(f.program))
+    EXPECT_FALSE(e.path().filename().string().starts_with(".velan-zapis-")) << e.path();
 }
 
 TEST(Startup, DatabaseLoadsTheStartTables) {

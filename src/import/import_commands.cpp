@@ -122,15 +122,6 @@ class Run {
       return go;
     };
     auto data = readVfkFile(file, env_.progress, protocol, options);
-    // Territory codes become folder and file names: only plain codes pass.
-    const VfkBlock& katuze = data->block(block::KATUZE);
-    for (std::size_t r = 0; r < katuze.size(); ++r) {
-      const std::string code = katuze.field(r, 0);
-      if (!validTerritoryCode(code))
-        throw ImportFailure("Soubor .VFK obsahuje katastrální území s chybným kódem \"" + code +
-                            "\" (řádek " + std::to_string(katuze.lineNumber(r)) +
-                            ").\r\nKód katastrálního území musí mít nejvýše šest číslic.");
-    }
     makeFolder(work);
     data->writeCodeListFile(work);
     for (int n = store::table_no::TYPRAV; n <= store::table_no::OKRESY; ++n) {
@@ -249,16 +240,6 @@ std::string timeText(long seconds) {
 
 std::string closingMessage(long seconds) {
   return "konec importu dat\r\nčas importu = " + std::to_string(seconds) + " sec";
-}
-
-bool validTerritoryCode(std::string_view code) {
-  if (code.empty() || code.size() > 6) return false;
-  bool nonZero = false;
-  for (char c : code) {
-    if (c < '0' || c > '9') return false;
-    nonZero = nonZero || c != '0';
-  }
-  return nonZero;
 }
 
 ImportResult newDatabase(const ImportEnvironment& env, bool databaseExists, const fs::path& given) {

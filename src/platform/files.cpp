@@ -64,6 +64,13 @@ bool fileExists(const fs::path& p) {
   return fs::is_regular_file(p, ec);
 }
 
+std::string missingFileText(const fs::path& p) {
+  std::error_code ec;
+  if (fs::is_symlink(fs::symlink_status(p, ec)))
+    return "Soubor " + p.string() + " je symbolický odkaz, který nevede k souboru (vede nikam nebo v kruhu).";
+  return "Soubor " + p.string() + " neexistuje.";
+}
+
 bool folderExists(const fs::path& p) {
   std::error_code ec;
   return fs::is_directory(p, ec);

@@ -33,6 +33,9 @@ std::vector<std::string> listFiles(const fs::path& dir);
 std::vector<std::string> listFolders(const fs::path& dir);
 
 bool fileExists(const fs::path& p);
+// Why a file is not there to be read: "Soubor X neexistuje.", or, for a link
+// that leads to no file (nowhere, to a folder, or round in a loop), that.
+std::string missingFileText(const fs::path& p);
 bool folderExists(const fs::path& p);
 
 // Whole file as bytes; throws FileError when it cannot be read.

@@ -53,7 +53,7 @@ fs::path allTerritoryFileToRead(const fs::path& programFolder, const fs::path& d
                                 std::string_view version, bool copyAgain) {
   const fs::path root = dataFolder.parent_path();
   const fs::path source = store::allTerritoryTablePath(dataFolder, static_cast<int>(kind), version);
-  if (!platform::fileExists(source)) throw AllTerritoryError("Soubor " + source.string() + " neexistuje.");
+  if (!platform::fileExists(source)) throw AllTerritoryError(platform::missingFileText(source));
   if (programFolder.empty() || !store::isServerMode(programFolder, root)) return source;
   try {
     return store::refreshCacheCopy(source, store::cacheFolder(programFolder), copyAgain);

@@ -138,6 +138,10 @@ std::string damagedCommonTable(const fs::path& dataFolder) {
   using namespace store::table_no;
   for (int number : {KATUZE, OKRESY, OBCE, TYPRAV}) {
     const fs::path file = store::commonTablePath(dataFolder, number);
+    // A missing table means no database; an entry that is no file is damage.
+    std::error_code ec;
+    if (fs::symlink_status(file, ec).type() == fs::file_type::not_found) continue;
+    if (!platform::fileExists(file)) return platform::missingFileText(file);
     store::Table table;
     try {
       if (store::readTableFile(file, table) || !holdsTerritories) continue;
@@ -306,7 +310,7 @@ StartupOutcome runStartup(Session& s, const fs::path& programFolder, Dialogs& di
   const bool tablesThere =
       platform::fileExists(platform::resolveNoCase(platform::resolveNoCase(dataFolder, "18"), "tt18.dat")) &&
       platform::fileExists(platform::resolveNoCase(platform::resolveNoCase(dataFolder, "16"), "tt16.dat"));
-  const std::string damage = tablesThere ? damagedCommonTable(dataFolder) : std::string();
+  const std::string damage = damagedCommonTable(dataFolder);
   if (!damage.empty()) {
     if (hooks.hourglass) hooks.hourglass(false);
     dialogs.message(messageDamagedDatabase(damage), kStartupErrorTitle);

@@ -76,8 +76,10 @@ bool loadTerritoryTables(Session& s, const std::filesystem::path& dataFolder);
 
 // The damage of a common table that the program needs (16 right types, 18
 // territories, 20 municipalities, 21 districts): a table file that is not
-// whole, or one without records while the store holds territories (a
-// territory folder with a query file). Empty when there is none.
+// whole, an entry of its name that leads to no file (a broken link, a loop
+// of links), or a table without records while the store holds territories
+// (a territory folder with a query file). A missing table is no damage (no
+// database). Empty when there is none.
 std::string damagedCommonTable(const std::filesystem::path& dataFolder);
 // The start-up message of such damage (title kStartupErrorTitle); the
 // program then starts without a database.

@@ -21,7 +21,7 @@ std::int32_t getInt32(std::string_view bytes, std::size_t pos) {
 }
 
 std::string readWhole(const std::filesystem::path& file) {
-  if (!platform::fileExists(file)) throw TableError("Soubor " + file.string() + " neexistuje.");
+  if (!platform::fileExists(file)) throw TableError(platform::missingFileText(file));
   try {
     return platform::readFile(file);
   } catch (const platform::FileError& e) {
@@ -136,7 +136,7 @@ QueryFileReader::QueryFileReader(std::unique_ptr<const platform::MappedFile> fil
     : mapped_(std::move(file)), bytes_(mapped_->bytes()), cursor_(bytes_) {}
 
 QueryFileReader QueryFileReader::open(const std::filesystem::path& file) {
-  if (!platform::fileExists(file)) throw TableError("Soubor " + file.string() + " neexistuje.");
+  if (!platform::fileExists(file)) throw TableError(platform::missingFileText(file));
   try {
     return QueryFileReader(std::make_unique<const platform::MappedFile>(file));
   } catch (const platform::FileError& e) {

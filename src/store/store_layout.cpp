@@ -148,7 +148,7 @@ fs::path queryFileToRead(const fs::path& programFolder, const fs::path& root, st
                          std::string_view version, bool copyAgain) {
   const fs::path data = dataFolderOf(root);
   const fs::path query = queryFilePath(data, territoryCode, version);
-  if (!platform::fileExists(query)) throw platform::FileError("Soubor " + query.string() + " neexistuje.");
+  if (!platform::fileExists(query)) throw platform::FileError(platform::missingFileText(query));
   if (!isServerMode(programFolder, root)) return query;
   const fs::path cache = cacheFolder(programFolder);
   const fs::path index = sectionIndexPath(data, territoryCode, version);

@@ -54,7 +54,7 @@ bool VyberPoslVerzi(TerritoryState& st, const std::filesystem::path& dataFolder,
   const bool found = newest.status == NewestVersion::Found && !st.strVybrKodKU.empty();
   if (isVersionId(listed) && (!found || newest.id < listed)) {
     const fs::path lost = queryFilePath(dataFolder, std::stoll(st.strVybrKodKU), listed);
-    dialogs.message(loadFailedText(st.strVybrKodKU, listed, "Soubor " + lost.string() + " neexistuje."));
+    dialogs.message(loadFailedText(st.strVybrKodKU, listed, platform::missingFileText(lost)));
   } else if (found) {
     st.strVerze1 = newest.id;
     return true;

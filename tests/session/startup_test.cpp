@@ -324,6 +324,18 @@ TEST(Startup, ADamagedCommonTableIsReportedAndTheProgramRunsWithoutADatabase) {
     EXPECT_NE(text.find("Program poběží bez databáze"), std::string::npos) << text;
     EXPECT_EQ(d.shown()[0].title, "Chyba VELAN");
   }
+  // A table that is a link round in a loop: said in Czech, naming it.
+  StoreFixture f;
+  f.writeDatabase();
+  const fs::path table = f.data / "18" / "tt18.dat";
+  fs::remove(table);
+  fs::create_symlink(table, table);
+  Session s;
+  FakeDialogs d;
+  EXPECT_EQ(runStartup(s, f.program, d), StartupOutcome::NoDatabase);
+  ASSERT_EQ(d.shown().size(), 1u);
+  EXPECT_EQ(d.shown()[0].text.rfind("Soubor " + table.string() + " je symbolický odkaz, který nevede k souboru", 0), 0u)
+      << d.shown()[0].text;
 }
 
 TEST(Startup, ASwapCutBetweenItsRenamesIsCompleted) {

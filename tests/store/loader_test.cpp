@@ -178,6 +178,15 @@ TEST_F(LoaderTest, FailuresLeaveTheSetErased) {
   fs::resize_file(q, fs::file_size(q) - 5);
   EXPECT_THROW(NactiVerziKU(s, 1, 789160, "090715", false, site_), TableError);
   EXPECT_TRUE(s.empty());
+  // A link round in a loop where the query file belongs: said in Czech.
+  fs::remove(q);
+  fs::create_symlink(q, q);
+  try {
+    NactiVerziKU(s, 1, 789160, "090715", false, site_);
+    ADD_FAILURE() << "loaded";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Soubor " + q.string() + " je symbolický odkaz", 0), 0u) << e.what();
+  }
 }
 
 TEST_F(LoaderTest, AQueryFileLoadsOnlyWhenWholeAndAsItsSectionIndexSays) {

@@ -109,6 +109,11 @@ void readSection(BlockReader& in, int code, TableSet& set, int setNumber, bool t
     readBlockColumns(in, table, columns);
 }
 
+bool everySection(int) { return true; }
+bool statisticsSection(int code) {
+  return code == table_no::PAR || code == table_no::BUD || code == table_no::TEL || code == table_no::VLA;
+}
+
 // Reads the sections where the index places them, several at a time;
 // `wanted` sections are read into the set, the others walked over. Every
 // block must fill its span exactly. Throws TableError (the reason, without
@@ -147,8 +152,12 @@ void readSpans(std::string_view bytes, std::vector<SectionSpan> spans, TableSet&
       }
     }
   };
-  const unsigned threads = std::min<unsigned>({std::max(1u, std::thread::hardware_concurrency()), 4u,
-                                               static_cast<unsigned>(spans.size())});
+  // The statistics of the database read several territories at a time,
+  // each on one thread.
+  const unsigned threads =
+      wanted == everySection ? std::min<unsigned>({std::max(1u, std::thread::hardware_concurrency()), 4u,
+                                                   static_cast<unsigned>(spans.size())})
+                             : 1u;
   std::vector<std::thread> workers;
   for (unsigned t = 1; t < threads; ++t) workers.emplace_back(work);
   work();
@@ -156,10 +165,6 @@ void readSpans(std::string_view bytes, std::vector<SectionSpan> spans, TableSet&
   if (!whole) throw TableError(reason);
 }
 
-bool everySection(int) { return true; }
-bool statisticsSection(int code) {
-  return code == table_no::PAR || code == table_no::BUD || code == table_no::TEL || code == table_no::VLA;
-}
 
 // The query file and its section index as they are read (the cache copies
 // in server mode) and as the messages name them (the store's files).

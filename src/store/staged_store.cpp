@@ -142,7 +142,7 @@ fs::path importLockPath(const fs::path& root) { return root / "import.lock"; }
 
 ImportLock::ImportLock(const fs::path& root) {
   const fs::path path = importLockPath(root);
-  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);  // never through a link
   if (fd_ < 0) return;
   if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
     busy_ = errno == EWOULDBLOCK;

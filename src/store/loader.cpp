@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -109,17 +110,25 @@ void readSection(BlockReader& in, int code, TableSet& set, int setNumber, bool t
     readBlockColumns(in, table, columns);
 }
 
-bool everySection(int) { return true; }
-bool statisticsSection(int code) {
-  return code == table_no::PAR || code == table_no::BUD || code == table_no::TEL || code == table_no::VLA;
-}
+// Which sections a load reads (the others are walked over), and whether
+// it reads them on several threads: the parcel statistics of the database
+// read several territories at a time, each on one thread.
+struct Reading {
+  bool (*wanted)(int code);
+  bool parallel;
+};
+constexpr Reading kWholeVersion{[](int) { return true; }, true};
+constexpr Reading kStatistics{[](int code) {
+                                return code == table_no::PAR || code == table_no::BUD || code == table_no::TEL ||
+                                       code == table_no::VLA;
+                              },
+                              false};
 
-// Reads the sections where the index places them, several at a time;
-// `wanted` sections are read into the set, the others walked over. Every
-// block must fill its span exactly. Throws TableError (the reason, without
-// a file name) at the first section that does not.
+// Reads the sections where the index places them; every block must fill
+// its span exactly. Throws TableError (the reason, without a file name) at
+// the first section that does not.
 void readSpans(std::string_view bytes, std::vector<SectionSpan> spans, TableSet& set, int setNumber,
-               bool twoVersionMode, bool (*wanted)(int)) {
+               bool twoVersionMode, const Reading& reading) {
   // The largest sections first, so that no thread is left with one at the end.
   std::sort(spans.begin(), spans.end(), [](const SectionSpan& a, const SectionSpan& b) {
     return a.end - a.block > b.end - b.block;
@@ -128,9 +137,12 @@ void readSpans(std::string_view bytes, std::vector<SectionSpan> spans, TableSet&
   std::atomic<bool> whole{true};
   std::mutex lock;
   std::string reason;
-  auto damaged = [&](std::string why) {
+  std::exception_ptr failure;  // anything but damage (no memory)
+  auto stop = [&](std::string why, std::exception_ptr e) {
     std::lock_guard<std::mutex> guard(lock);
-    if (whole.exchange(false)) reason = std::move(why);
+    if (!whole.exchange(false)) return;
+    reason = std::move(why);
+    failure = e;
   };
   auto work = [&] {
     for (std::size_t i = next++; i < spans.size() && whole; i = next++) {
@@ -138,33 +150,31 @@ void readSpans(std::string_view bytes, std::vector<SectionSpan> spans, TableSet&
       const std::string name(tableName(s.code));
       try {
         BlockReader in(bytes.substr(s.block, s.end - s.block));
-        if (wanted(s.code))
+        if (reading.wanted(s.code))
           readSection(in, s.code, set, setNumber, twoVersionMode);
         else
           skipBlock(in);
         if (in.position() != in.size())
-          damaged(s.end == bytes.size() ? "za poslední sekcí " + name + " následují další bajty"
-                                        : "sekce " + name + " končí dříve, než podle indexu sekcí začíná další");
+          stop(s.end == bytes.size() ? "za poslední sekcí " + name + " následují další bajty"
+                                     : "sekce " + name + " končí dříve, než podle indexu sekcí začíná další",
+               nullptr);
       } catch (const TableError&) {
-        damaged("sekce " + name + " je poškozena nebo neúplná");
-      } catch (const std::bad_alloc&) {
-        damaged("sekce " + name + " je poškozena (uvádí víc záznamů, než lze načíst)");
+        stop("sekce " + name + " je poškozena nebo neúplná", nullptr);
+      } catch (...) {
+        stop({}, std::current_exception());
       }
     }
   };
-  // The statistics of the database read several territories at a time,
-  // each on one thread.
-  const unsigned threads =
-      wanted == everySection ? std::min<unsigned>({std::max(1u, std::thread::hardware_concurrency()), 4u,
-                                                   static_cast<unsigned>(spans.size())})
-                             : 1u;
+  const unsigned threads = reading.parallel ? std::min<unsigned>({std::max(1u, std::thread::hardware_concurrency()),
+                                                                  4u, static_cast<unsigned>(spans.size())})
+                                            : 1u;
   std::vector<std::thread> workers;
   for (unsigned t = 1; t < threads; ++t) workers.emplace_back(work);
   work();
   for (std::thread& w : workers) w.join();
+  if (failure) std::rethrow_exception(failure);
   if (!whole) throw TableError(reason);
 }
-
 
 // The query file and its section index as they are read (the cache copies
 // in server mode) and as the messages name them (the store's files).
@@ -177,7 +187,7 @@ struct QueryFiles {
 // index agrees with it and every section fills its place (the walk from
 // the start ends exactly at the end of the file and finds every section the
 // index lists). Anything else throws TableError naming the store's file.
-void readChecked(const QueryFiles& f, TableSet& set, int setNumber, bool twoVersionMode, bool (*wanted)(int)) {
+void readChecked(const QueryFiles& f, TableSet& set, int setNumber, bool twoVersionMode, const Reading& reading) {
   const std::string query = f.shownQuery.string();
   if (!platform::fileExists(f.index))
     throw TableError("Soubor " + query + " nelze načíst: chybí jeho index sekcí " + f.shownIndex.string() + ".");
@@ -193,7 +203,7 @@ void readChecked(const QueryFiles& f, TableSet& set, int setNumber, bool twoVers
   QueryFileReader q = QueryFileReader::open(f.query);
   try {
     readSpans(q.bytes(), sectionSpans(q.bytes(), SectionIndex::fromBytes(indexBytes)), set, setNumber,
-              twoVersionMode, wanted);
+              twoVersionMode, reading);
   } catch (const TableError& e) {
     throw TableError("Soubor " + query + " je poškozen: " + e.what() + ".");
   }
@@ -258,7 +268,7 @@ void NactiVerziKU(TableSet& set, int setNumber, std::int64_t code, const std::st
     files.query = queryFileToRead(site.programFolder, site.root, code, version, copyAgain);
     files.index = indexBeside(files.query);
     for (int c = 1; c <= kLastSectionCode; ++c) set.table(c) = Table::emptyTable();
-    readChecked(files, set, setNumber, twoVersionMode, everySection);
+    readChecked(files, set, setNumber, twoVersionMode, kWholeVersion);
   };
   try {
     try {
@@ -284,7 +294,7 @@ void NactiVerziStat(TableSet& set, const std::filesystem::path& queryFile) {
   for (int c = 1; c <= kLastSectionCode; ++c) set.table(c) = Table::emptyTable();
   try {
     const fs::path index = indexBeside(queryFile);
-    readChecked({queryFile, index, queryFile, index}, set, 1, false, statisticsSection);
+    readChecked({queryFile, index, queryFile, index}, set, 1, false, kStatistics);
   } catch (...) {
     set.clear();
     throw;

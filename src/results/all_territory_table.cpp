@@ -105,7 +105,12 @@ AllTerritoryReader::AllTerritoryReader(const fs::path& file, AllTerritoryKind ki
   const std::int32_t count = int32At(buf_.data() + 4);
   begin_ = 8;
   if (last < 0 || count < 0) fail("je poškozen: hlavička tabulky je neplatná.");
-  if (count == 0) return;
+  if (count == 0) {
+    // A header without records is the whole table: bytes after it are
+    // records that a damaged header hides.
+    if (bytesFollow()) fail("je poškozen: hlavička neuvádí žádné záznamy, ale za ní soubor pokračuje.");
+    return;
+  }
   if (kind_ == AllTerritoryKind::Bdp) {
     if (last == 0) last = kBdpFields - 1;  // a header of an early writer
     if (last != kBdpFields - 1)
@@ -219,8 +224,21 @@ int AllTerritoryReader::decideWidth(std::size_t start) {
   return kOpsubOldFields;
 }
 
+bool AllTerritoryReader::bytesFollow() {
+  while (begin_ == end_ && refill()) {
+    if (eof_) break;
+  }
+  return begin_ < end_;
+}
+
 bool AllTerritoryReader::next() {
-  if (ended_ || record_ >= count_) return false;
+  if (ended_) return false;
+  if (record_ >= count_) {
+    // The records the header counts end the file.
+    if (bytesFollow()) fail("je poškozen: za posledním záznamem následují další bajty.");
+    ended_ = true;
+    return false;
+  }
   const auto number = [this] { return std::to_string(record_ + 1); };
   while (true) {
     const std::size_t start = begin_;

@@ -94,7 +94,8 @@ class AllTerritoryReader {
   // Reads the next record. False after the header's count of records, or
   // at a record that marks the end of the data ("tt.d06": ID, territory,
   // type and subject code all empty). Throws AllTerritoryError on a
-  // malformed or truncated record.
+  // malformed or truncated record, and when bytes follow the records the
+  // header counts (or a header without records).
   bool next();
   // The fields of the record just read, as raw code page 1250 bytes, valid
   // until the next call: a "tt.d06" record always as 33 fields (a 31-field
@@ -115,6 +116,8 @@ class AllTerritoryReader {
   // buffer ends first; `endMark` tells a record that marks the end.
   int recordAt(std::size_t pos, bool& endMark) const;
   bool refill();
+  // Whether any byte is left after the read position (reads on to see).
+  bool bytesFollow();
   [[noreturn]] void fail(const std::string& what) const;
   int decideWidth(std::size_t start);
 

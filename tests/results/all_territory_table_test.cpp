@@ -150,6 +150,11 @@ TEST(AllTerritoryReader, DamagedFilesStopWithAMessageNamingTheRecord) {
       {"record without a territory code", block(32, {a, shifted}), "je poškozen: záznam č. 2 nemá tvar záznamu tabulky"},
       {"31 fields under a current header, then garbage", block(32, {subject("1", "600001", "A", 31), Record(40, "x")}),
        "je poškozen: záznam č. 2 nemá tvar záznamu tabulky oprávněných subjektů."},
+      // Records that a damaged header hides or leaves out.
+      {"zeroed header", std::string(8, '\0') + good.substr(8),
+       "je poškozen: hlavička neuvádí žádné záznamy, ale za ní soubor pokračuje."},
+      {"fewer records counted than written", block(32, 1, {a, b}),
+       "je poškozen: za posledním záznamem následují další bajty."},
   };
   Files files;
   for (const Case& c : cases) {

@@ -77,16 +77,36 @@ bool TestZapisu(const fs::path& folder) {
   return true;
 }
 
-void removeStaleProbes(const fs::path& folder) {
+namespace {
+
+// Removes the regular files of the folder whose names `match` and that were
+// last written before `age` ago (a link of such a name is removed itself);
+// a file already gone is no error.
+void removeStale(const fs::path& folder, bool (*match)(const std::string&), std::chrono::minutes age) {
   std::error_code ec;
-  const auto limit = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+  const auto limit = fs::file_time_type::clock::now() - age;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (!it->path().filename().string().starts_with(kProbePrefix)) continue;
+    if (!match(it->path().filename().string())) continue;
     std::error_code e;
     if (!fs::is_regular_file(it->symlink_status(e)) || e) continue;
     const auto time = fs::last_write_time(it->path(), e);
     if (!e && time < limit) fs::remove(it->path(), e);
   }
+}
+
+}  // namespace
+
+void removeStaleProbes(const fs::path& folder) {
+  removeStale(
+      folder, [](const std::string& name) { return name.starts_with(kProbePrefix); }, std::chrono::minutes(1));
+}
+
+void removeStaleCacheCopies(const fs::path& programFolder) {
+  // A copy being made is written on without a pause; one an hour old was
+  // left by a run that stopped.
+  removeStale(
+      store::cacheFolder(programFolder), [](const std::string& name) { return name.ends_with(".tmp~"); },
+      std::chrono::minutes(60));
 }
 
 std::string messageNotWritable(const std::string& folder) {
@@ -238,6 +258,7 @@ StartupOutcome runStartup(Session& s, const fs::path& programFolder, Dialogs& di
     return StartupOutcome::Fatal;
   }
   removeStaleProbes(programFolder);
+  removeStaleCacheCopies(programFolder);
 
   // "cesty.dat" names the data root on its first line.
   const auto cesty = platform::findNoCase(programFolder, "cesty.dat");

@@ -49,6 +49,9 @@ bool TestZapisu(const std::filesystem::path& folder);
 // instances share one data root in server mode); one already gone is no
 // error.
 void removeStaleProbes(const std::filesystem::path& folder);
+// Removes the unfinished copies ("*.tmp~") that a stopped run left in the
+// local cache "data/tmp" of the program folder, once they are an hour old.
+void removeStaleCacheCopies(const std::filesystem::path& programFolder);
 
 // Message texts of the start-up (M1 to M4); line breaks are "\r\n".
 std::string messageNotWritable(const std::string& folder);           // M1, the program's title

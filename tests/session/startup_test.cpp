@@ -170,7 +170,7 @@ TEST(Startup, TestZapisuTouchesNoOtherFile) {
   EXPECT_EQ(f.snapshot(), before);
 }
 
-TEST(Startup, ProbesLeftByAStoppedRunAreRemovedOnceAMinuteOld) {
+TEST(Startup, ProbesAndCacheCopiesLeftByAStoppedRunAreRemovedOnceOld) {
   StoreFixture f;
   const auto now = fs::file_time_type::clock::now();
   struct File {
@@ -183,6 +183,10 @@ TEST(Startup, ProbesLeftByAStoppedRunAreRemovedOnceAMinuteOld) {
       {f.root / ".velan-zapis-Zz9y8x", std::chrono::seconds(3600), false},
       {f.root / ".velan-zapis-q1w2e3", std::chrono::seconds(10), true},  // another instance's probe, in use
       {f.program / "velan-zapis-old.txt", std::chrono::seconds(3600), true},
+      // Unfinished copies of the local cache, removed once an hour old.
+      {f.program / "data" / "tmp" / "tt.d06.a1b2c3d4e5f6.tmp~", std::chrono::seconds(7200), false},
+      {f.program / "data" / "tmp" / "tt.d06.f6e5d4c3b2a1.tmp~", std::chrono::seconds(600), true},
+      {f.program / "data" / "tmp" / "tt.d06", std::chrono::seconds(7200), true},
   };
   for (const File& file : files) {
     velan::testing::putFile(file.path, "");

@@ -52,7 +52,7 @@ bool VyberPoslVerzi(TerritoryState& st, const std::filesystem::path& dataFolder,
     }
   }
   const bool found = newest.status == NewestVersion::Found && !st.strVybrKodKU.empty();
-  if (isVersionId(listed) && (!found || newest.id < listed)) {
+  if (isVersionId(listed) && platform::isDigits(st.strVybrKodKU) && (!found || newest.id < listed)) {
     const fs::path lost = queryFilePath(dataFolder, std::stoll(st.strVybrKodKU), listed);
     dialogs.message(loadFailedText(st.strVybrKodKU, listed, platform::missingFileText(lost)));
   } else if (found) {
@@ -121,14 +121,11 @@ bool loadSets(const TerritoryContext& ctx, const LoadedTerritory& before) {
     ctx.dialogs.message(text);
     return false;
   }
+  // Loaded: the new sets take the place of the old ones whole.
   ++st.loadGeneration;
-  SmazTabulky(ctx.sada1);
   ctx.sada1 = std::move(next1);
   st.strKodNactenehoKU = territoryCodeText(st.lngKodKU);
-  if (st.blnDveVerze) {
-    SmazTabulky2(ctx.sada2);
-    ctx.sada2 = std::move(next2);
-  }
+  if (st.blnDveVerze) ctx.sada2 = std::move(next2);
   if (ctx.busy) ctx.busy(false);
   return true;
 }

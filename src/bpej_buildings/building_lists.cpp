@@ -76,12 +76,13 @@ std::string parcelKey(std::string_view kind, std::string_view stem, std::string_
   return padded(key, 19);
 }
 
-PartsOfTown readPartsOfTown(const std::filesystem::path& dataFolder) {
+PartsOfTown readPartsOfTown(const std::filesystem::path& dataFolder, std::string* damage) {
   PartsOfTown parts;
   store::Table t;
   try {
     if (!store::readTableFile(store::commonTablePath(dataFolder, store::table_no::CASOBC), t)) return parts;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    if (damage) *damage = e.what();
     return parts;
   }
   using C = store::col::CASOBC;

@@ -40,8 +40,10 @@ inline constexpr const char* kMocJednotek = "Příliš velký počet jednotek, v
 // Names of the parts of municipalities by code (the common table tt19).
 using PartsOfTown = std::map<std::string, std::string, std::less<>>;
 // Reads them from the store's data folder; empty when the table is missing
-// or damaged (the buildings are then named by their municipality).
-PartsOfTown readPartsOfTown(const std::filesystem::path& dataFolder);
+// (the buildings are then named by their municipality). A damaged table
+// gives the empty list too, and its message (Czech, naming the file) in
+// `damage` for the window to show.
+PartsOfTown readPartsOfTown(const std::filesystem::path& dataFolder, std::string* damage = nullptr);
 
 // What the lists read besides table set 1.
 struct ListSources {

@@ -48,6 +48,18 @@ void removeQuietly(const fs::path& p) {
   fs::remove_all(p, ec);
 }
 
+// The import's work folder, removed when the run ends, however it ends.
+class WorkFolder {
+ public:
+  explicit WorkFolder(fs::path p) : path_(std::move(p)) {}
+  ~WorkFolder() { removeQuietly(path_); }
+  WorkFolder(const WorkFolder&) = delete;
+  WorkFolder& operator=(const WorkFolder&) = delete;
+
+ private:
+  fs::path path_;
+};
+
 void makeFolder(const fs::path& p) {
   std::error_code ec;
   fs::create_directories(p, ec);
@@ -114,15 +126,6 @@ class Run {
     // changed meanwhile (VfkData::checkUnchanged()).
     std::vector<TerritoryChoice> choices;
     try {
-      // Territory codes become folder and file names: only plain codes pass.
-      const VfkBlock& katuze = data->block(block::KATUZE);
-      for (std::size_t r = 0; r < katuze.size(); ++r) {
-        const std::string code = katuze.field(r, 0);
-        if (!validTerritoryCode(code))
-          throw ImportFailure("Soubor .VFK obsahuje katastrální území s chybným kódem \"" + code +
-                              "\" (řádek " + std::to_string(katuze.lineNumber(r)) +
-                              ").\r\nKód katastrálního území musí mít nejvýše šest číslic.");
-      }
       makeFolder(work);
       data->writeCodeListFile(work);
       for (int n = store::table_no::TYPRAV; n <= store::table_no::OKRESY; ++n) {
@@ -247,16 +250,6 @@ std::string closingMessage(long seconds) {
   return "konec importu dat\r\nčas importu = " + std::to_string(seconds) + " sec";
 }
 
-bool validTerritoryCode(std::string_view code) {
-  if (code.empty() || code.size() > 6) return false;
-  bool nonZero = false;
-  for (char c : code) {
-    if (c < '0' || c > '9') return false;
-    nonZero = nonZero || c != '0';
-  }
-  return nonZero;
-}
-
 ImportResult newDatabase(const ImportEnvironment& env, bool databaseExists, const fs::path& given) {
   Run run(env);
   if (databaseExists &&
@@ -281,7 +274,11 @@ ImportResult newDatabase(const ImportEnvironment& env, bool databaseExists, cons
     // Outside server mode the versions are written straight into the new
     // store; in server mode they are built in the program folder and copied.
     const fs::path work = server ? store::importWorkFolder(env.programFolder) : staging.folder();
-    if (server) removeQuietly(work);
+    std::optional<WorkFolder> cleanup;
+    if (server) {
+      removeQuietly(work);
+      cleanup.emplace(work);
+    }
     const auto choices = run.phases(*file, work, protocol, [](const std::vector<std::string>& codes, const std::string&) {
       return std::vector<int>(codes.size(), 1);
     });
@@ -304,10 +301,7 @@ ImportResult newDatabase(const ImportEnvironment& env, bool databaseExists, cons
     }
     store::VytvorSeznamKU(staging.folder(), staging.folder());
     staging.commit();
-    if (server) {
-      copyVersionListHome(env, dataFolder);
-      removeQuietly(work);
-    }
+    if (server) copyVersionListHome(env, dataFolder);
     run.phaseDone("fáze 4 (přesun do databáze)");
     run.finish();
   });
@@ -340,6 +334,7 @@ ImportResult addTerritories(const ImportEnvironment& env, const fs::path& given)
     takeImportLock(lock, env.root);
     const fs::path work = store::importWorkFolder(env.programFolder);
     removeQuietly(work);
+    const WorkFolder cleanup(work);
     makeFolder(work);
     run.storeIn(dataFolder);
     store::StagedStore staging(dataFolder, store::StagedStore::Start::Copy);
@@ -399,7 +394,6 @@ ImportResult addTerritories(const ImportEnvironment& env, const fs::path& given)
                   work / store::kImportedCodeListFileName);
     staging.commit();
     if (server) copyVersionListHome(env, dataFolder);
-    removeQuietly(work);
     p.setPbar1(100);
     p.setPbar2(100);
     run.phaseDone("fáze 4 (přesun do databáze)");

@@ -79,8 +79,4 @@ std::string timeText(long seconds);
 // "konec importu dat" + line break + "čas importu = " + N + " sec".
 std::string closingMessage(long seconds);
 
-// True for a territory code that may name folders and files: 1 to 6 digits,
-// not zero (it is written with six digits, leading zeros added).
-bool validTerritoryCode(std::string_view code);
-
 }  // namespace velan::import

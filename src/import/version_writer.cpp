@@ -33,11 +33,12 @@ void putInt32At(std::string& out, std::size_t at, std::int32_t v) {
   throw platform::FileError(platform::cannotWriteText(p, error));
 }
 
-// Files written beside their final names (".new"); commit() renames them in
-// once all are complete, and files not committed are removed. Nothing is
-// flushed file by file: a run that stops leaves the old files, and the
-// import command makes the whole staged store durable with one sync of the
-// file system before it swaps it in.
+// Files written beside their final names (each under a temporary name of
+// its own, platform::createTempBeside); commit() renames them in once all
+// are complete, and files not committed are removed. Nothing is flushed
+// file by file: a run that stops leaves the old files, and the import
+// command makes the whole staged store durable with one sync of the file
+// system before it swaps it in.
 class StagedFiles {
  public:
   StagedFiles() = default;
@@ -48,42 +49,29 @@ class StagedFiles {
     for (const auto& f : files_) fs::remove(f.first, ec);
   }
 
-  static fs::path besideOf(const fs::path& target) {
-    fs::path temp = target;
-    temp += ".new";
-    return temp;
-  }
-
   void write(const fs::path& target, std::string_view bytes) {
-    const fs::path temp = besideOf(target);
-    {
-      std::lock_guard<std::mutex> guard(lock_);
-      files_.emplace_back(temp, target);
-    }
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) cannotWrite(target, errno);
+    const platform::TempFile temp = platform::createTempBeside(target);
+    add(temp.path, target);
     try {
-      platform::writeAll(fd, bytes, target);
+      platform::writeAll(temp.fd, bytes, target);
     } catch (...) {
-      ::close(fd);
+      ::close(temp.fd);
       throw;
     }
-    if (::close(fd) != 0) cannotWrite(target, errno);
+    if (::close(temp.fd) != 0) cannotWrite(target, errno);
   }
 
   // A file written beside `target` by its owner.
-  void add(const fs::path& target) {
+  void add(const fs::path& temp, const fs::path& target) {
     std::lock_guard<std::mutex> guard(lock_);
-    files_.emplace_back(besideOf(target), target);
+    files_.emplace_back(temp, target);
   }
 
   void commit() {
     while (!files_.empty()) {
       const auto [temp, target] = files_.back();
-      std::error_code ec;
-      fs::rename(temp, target, ec);
-      if (ec) cannotWrite(target, ec.value());
       files_.pop_back();
+      platform::renameOver(temp, target);
     }
   }
 
@@ -99,10 +87,16 @@ class AllTerritoryFile {
   AllTerritoryFile(fs::path target, int lastField) : target_(std::move(target)), lastField_(lastField) {
     std::error_code ec;
     fs::create_directories(target_.parent_path(), ec);
-    temp_ = StagedFiles::besideOf(target_);
-    fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd_ < 0) cannotWrite(target_, errno);
-    platform::writeAll(fd_, std::string(8, '\0'), target_);
+    platform::TempFile temp = platform::createTempBeside(target_);
+    fd_ = temp.fd;
+    temp_ = std::move(temp.path);
+    try {
+      platform::writeAll(fd_, std::string(8, '\0'), target_);
+    } catch (...) {
+      ::close(fd_);
+      ::unlink(temp_.c_str());
+      throw;
+    }
   }
   ~AllTerritoryFile() {
     if (fd_ >= 0) {
@@ -132,7 +126,7 @@ class AllTerritoryFile {
       fs::remove(temp_, ec);
       cannotWrite(target_, error);
     }
-    staged.add(target_);
+    staged.add(temp_, target_);
   }
 
  private:

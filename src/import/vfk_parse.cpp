@@ -291,6 +291,9 @@ bool VfkReader::territoryList() {
       return true;
     }
     const std::string code = unquote(item(line_, 1));
+    // The header names the territories whose rows are taken: a code that
+    // cannot be one is refused here, not left to match no row.
+    if (!validTerritoryCode(code)) fail(invalidTerritoryCodeText(code, lineStartNo_));
     filterItems_.push_back(code);
     filter_.insert(d_.keys_->key(code));
   }
@@ -371,7 +374,9 @@ void VfkReader::addRecord(VfkBlock& blk, std::string_view rec, bool rebuilt, std
          blk.name() + ".");
 
   const bool utf8 = d_.encoding_ == VfkEncoding::Utf8;
-  const bool filtered = blk.number() == block::KATUZE && !filter_.empty();
+  const bool isKatuze = blk.number() == block::KATUZE;
+  const bool filtered = isKatuze && !filter_.empty();
+  std::string_view territoryCode;
   FieldSplitter split(rec);
   Cut cut;
   const auto& keyCols = blk.keyColumns_;
@@ -392,6 +397,7 @@ void VfkReader::addRecord(VfkBlock& blk, std::string_view rec, bool rebuilt, std
         fail(blockText(blk, lineNo) + ": položka " + blk.fields_[c].name + " je delší než 32767 znaků.");
     }
     if (const int k = keySlot[c]; k >= 0) {
+      if (isKatuze) territoryCode = cut.content;  // KATUZE's one key column: its code
       const std::string_view slice = storedSlice(kind, cut.content, utf8);
       bool plain = true;
       if (kind == FieldKind::Text || d_.encoding_ != VfkEncoding::Utf8)
@@ -405,6 +411,13 @@ void VfkReader::addRecord(VfkBlock& blk, std::string_view rec, bool rebuilt, std
         keyValues[k] = d_.keys_->key(v);
       }
     }
+  }
+  // Territory codes become folder and file names: a code that cannot be
+  // one is refused as such, also where the header's list leaves its row out.
+  if (isKatuze && !validTerritoryCode(territoryCode)) {
+    std::string shown;
+    appendUtf8(shown, FieldKind::Text, territoryCode.substr(0, 40), d_.encoding_);
+    fail(invalidTerritoryCodeText(shown, lineNo));
   }
   if (filtered && !filter_.contains(keyValues[0])) return;  // a territory outside the header's list
   if (blk.size() >= 0xFFFFFFF0u) fail("Datový blok " + blk.name() + " má příliš mnoho záznamů.");

@@ -19,6 +19,21 @@ int blockNumber(std::string_view name) {
   return 0;
 }
 
+bool validTerritoryCode(std::string_view code) {
+  if (code.empty() || code.size() > 6) return false;
+  bool nonZero = false;
+  for (char c : code) {
+    if (c < '0' || c > '9') return false;
+    nonZero = nonZero || c != '0';
+  }
+  return nonZero;
+}
+
+std::string invalidTerritoryCodeText(std::string_view code, std::uint64_t line) {
+  return "Soubor .VFK obsahuje katastrální území s chybným kódem \"" + std::string(code.substr(0, 40)) + "\" (řádek " +
+         std::to_string(line) + ").\r\nKód katastrálního území musí mít nejvýše šest číslic.";
+}
+
 std::string missingLduQuestion() {
   return "V souboru .VFK chybí datový blok Listiny_další_údaje\r\nÚdaje o listinách nemusí být úplné\r\n"
          "Pokračovat v importu? ";

@@ -293,6 +293,12 @@ std::unique_ptr<VfkData> readVfkBytes(std::string bytes, std::string_view fileNa
 // with OK and Cancel; OK goes on.
 std::function<bool(std::string_view, std::string_view)> askWithDialogs(platform::Dialogs& dialogs);
 
+// True for a territory code that may name folders and files: 1 to 6 digits,
+// not zero (it is written with six digits, leading zeros added).
+bool validTerritoryCode(std::string_view code);
+// The refusal of a territory code that is not valid, read on line `line`.
+std::string invalidTerritoryCodeText(std::string_view code, std::uint64_t line);
+
 // The texts of the missing-block questions and message.
 std::string missingLduQuestion();
 std::string missingBdpQuestion();

@@ -61,9 +61,10 @@ std::optional<bpej_buildings::AllBpejRead> readAllTerritories(FrmKatastr& w, con
   std::optional<bpej_buildings::AllBpejRead> read;
   w.withProgress(bpej_buildings::kHledaniBpejVse, [&](const std::function<void(double)>& progress) {
     try {
-      const auto file = results::allTerritoryFileToRead(data.programFolder(), data.dataFolder(),
-                                                        results::AllTerritoryKind::Bdp, version);
-      read = bpej_buildings::readAllTerritoryBpej(file, sel, filter, progress);
+      results::readAllTerritoryTable(data.programFolder(), data.dataFolder(), results::AllTerritoryKind::Bdp, version,
+                                     [&](const std::filesystem::path& file) {
+                                       read = bpej_buildings::readAllTerritoryBpej(file, sel, filter, progress);
+                                     });
     } catch (const results::AllTerritoryError& e) {
       w.dialogs().message(e.what());
     }

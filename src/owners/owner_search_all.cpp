@@ -316,9 +316,9 @@ std::optional<AllOwnerSearch> checkedAllTerritorySearch(const results::DataView&
                                                         const std::function<void(double)>& progress) {
   AllOwnerSearch found;
   try {
-    const auto file = results::allTerritoryFileToRead(data.programFolder(), data.dataFolder(),
-                                                      results::AllTerritoryKind::Opsub, version);
-    found = searchAllTerritories(file, text, progress);
+    results::readAllTerritoryTable(
+        data.programFolder(), data.dataFolder(), results::AllTerritoryKind::Opsub, version,
+        [&](const std::filesystem::path& file) { found = searchAllTerritories(file, text, progress); });
   } catch (const results::AllTerritoryError& e) {
     dialogs.message(e.what());
     return std::nullopt;

@@ -64,6 +64,13 @@ bool fileExists(const fs::path& p) {
   return fs::is_regular_file(p, ec);
 }
 
+std::string missingFileText(const fs::path& p) {
+  std::error_code ec;
+  if (fs::is_symlink(fs::symlink_status(p, ec)))
+    return "Soubor " + p.string() + " je symbolický odkaz, který nevede k souboru (vede nikam nebo v kruhu).";
+  return "Soubor " + p.string() + " neexistuje.";
+}
+
 bool folderExists(const fs::path& p) {
   std::error_code ec;
   return fs::is_directory(p, ec);
@@ -124,31 +131,49 @@ void syncFileSystem(const fs::path& anyPath) {
   if (syncObserver) syncObserver(anyPath);
 }
 
+TempFile createTempBeside(const fs::path& target) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    unsigned char random[6];
+    if (::getentropy(random, sizeof random) != 0) throw FileError(cannotWriteText(target, errno));
+    std::string suffix = ".";
+    for (unsigned char b : random) {
+      suffix += kHex[b >> 4];
+      suffix += kHex[b & 0xF];
+    }
+    suffix += ".tmp~";
+    fs::path temp = target;
+    temp += suffix;
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0) return {fd, std::move(temp)};
+    if (errno != EEXIST) throw FileError(cannotWriteText(target, errno));
+  }
+  throw FileError(cannotWriteText(target, EEXIST));
+}
+
+void renameOver(const fs::path& temp, const fs::path& target) {
+  if (::rename(temp.c_str(), target.c_str()) == 0) return;
+  const int error = errno;
+  ::unlink(temp.c_str());
+  throw FileError(cannotWriteText(target, error));
+}
+
 void writeFileAtomic(const fs::path& p, std::string_view bytes) {
-  fs::path tmp = p;
-  tmp += ".tmp~";
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throw FileError(cannotWriteText(p, errno));
+  const TempFile tmp = createTempBeside(p);
   try {
-    writeAll(fd, bytes, p);
+    writeAll(tmp.fd, bytes, p);
   } catch (const FileError&) {
-    ::close(fd);
-    ::unlink(tmp.c_str());
+    ::close(tmp.fd);
+    ::unlink(tmp.path.c_str());
     throw;
   }
-  int error = ::fsync(fd) != 0 ? errno : 0;
-  if (::close(fd) != 0 && error == 0) error = errno;
+  int error = ::fsync(tmp.fd) != 0 ? errno : 0;
+  if (::close(tmp.fd) != 0 && error == 0) error = errno;
   if (error != 0) {
-    ::unlink(tmp.c_str());
+    ::unlink(tmp.path.c_str());
     throw FileError(cannotWriteText(p, error));
   }
-  std::error_code ec;
-  fs::rename(tmp, p, ec);
-  if (ec) {
-    const int error = ec.value();
-    fs::remove(tmp, ec);
-    throw FileError(cannotWriteText(p, error));
-  }
+  renameOver(tmp.path, p);
 }
 
 void copyFileOver(const fs::path& from, const fs::path& to) {

@@ -33,12 +33,33 @@ std::vector<std::string> listFiles(const fs::path& dir);
 std::vector<std::string> listFolders(const fs::path& dir);
 
 bool fileExists(const fs::path& p);
+// Why a file is not there to be read: "Soubor X neexistuje.", or, for a link
+// that leads to no file (nowhere, to a folder, or round in a loop), that.
+std::string missingFileText(const fs::path& p);
 bool folderExists(const fs::path& p);
 
 // Whole file as bytes; throws FileError when it cannot be read.
 std::string readFile(const fs::path& p);
-// Writes the bytes to a new file beside the target, flushes it and renames
-// it over the target, so the target is either the old or the new content.
+
+// A new, empty file beside `target` (in its folder) under a name of its own
+// ("<name>.<random>.tmp~"), created only when no entry of that name exists
+// and never through a link (O_CREAT | O_EXCL | O_NOFOLLOW), open for
+// writing. Whatever another user planted in the folder is never written
+// through, and two runs never share a temporary file. Throws FileError
+// (cannotWriteText of `target`).
+struct TempFile {
+  int fd = -1;
+  fs::path path;
+};
+TempFile createTempBeside(const fs::path& target);
+// Renames a finished temporary file over its target (a link planted under
+// the target's name is replaced, never followed); the temporary file is
+// removed when that fails. Throws FileError (cannotWriteText of `target`).
+void renameOver(const fs::path& temp, const fs::path& target);
+
+// Writes the bytes to a new file beside the target (createTempBeside),
+// flushes it and renames it over the target, so the target is either the
+// old or the new content.
 void writeFileAtomic(const fs::path& p, std::string_view bytes);
 // Copies with overwrite, through a temporary file beside the target.
 void copyFileOver(const fs::path& from, const fs::path& to);

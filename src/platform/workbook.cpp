@@ -10,8 +10,9 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <random>
 #include <system_error>
+
+#include <unistd.h>
 
 #include "platform/files.h"
 #include "platform/text.h"
@@ -47,14 +48,6 @@ void WorkbookWriter::setFont(std::string_view name, double size) {
 
 namespace {
 
-std::filesystem::path besidePath(const std::filesystem::path& file) {
-  std::random_device rd;
-  char suffix[32];
-  std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(rd()));
-  std::filesystem::path p = file;
-  p += suffix;
-  return p;
-}
 
 std::string failedSave(const std::filesystem::path& file, std::string_view why) {
   return "Sešit " + file.string() + " se nepodařilo uložit (" + std::string(why) + ").";
@@ -79,7 +72,17 @@ bool WorkbookWriter::save(const std::filesystem::path& file) {
   // (strings inline), so large grids stay quick and small.
   std::stable_sort(cells_.begin(), cells_.end(),
                    [](const Cell& a, const Cell& b) { return a.row != b.row ? a.row < b.row : a.col < b.col; });
-  const std::filesystem::path tmp = besidePath(file);
+  // The workbook is written under a name of its own beside the file (made
+  // new, never through a link) and renamed over it.
+  std::filesystem::path tmp;
+  try {
+    const TempFile reserved = createTempBeside(file);
+    ::close(reserved.fd);
+    tmp = reserved.path;
+  } catch (const FileError&) {
+    error_ = failedSave(file, "soubor nelze založit");
+    return false;
+  }
   const std::string tmpName = tmp.string();
   const std::string tmpDir = tmp.parent_path().empty() ? std::string(".") : tmp.parent_path().string();
   lxw_workbook_options options{};
@@ -87,6 +90,8 @@ bool WorkbookWriter::save(const std::filesystem::path& file) {
   options.tmpdir = const_cast<char*>(tmpDir.c_str());
   lxw_workbook* wb = workbook_new_opt(tmpName.c_str(), &options);
   if (!wb) {
+    std::error_code ec;
+    std::filesystem::remove(tmp, ec);
     error_ = failedSave(file, "nelze založit sešit");
     return false;
   }

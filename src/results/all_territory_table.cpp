@@ -50,15 +50,46 @@ std::optional<std::string> allTerritoryVersion(const fs::path& dataFolder, AllTe
 }
 
 fs::path allTerritoryFileToRead(const fs::path& programFolder, const fs::path& dataFolder, AllTerritoryKind kind,
-                                std::string_view version) {
+                                std::string_view version, bool copyAgain) {
   const fs::path root = dataFolder.parent_path();
   const fs::path source = store::allTerritoryTablePath(dataFolder, static_cast<int>(kind), version);
-  if (!platform::fileExists(source)) throw AllTerritoryError("Soubor " + source.string() + " neexistuje.");
+  if (!platform::fileExists(source)) throw AllTerritoryError(platform::missingFileText(source));
   if (programFolder.empty() || !store::isServerMode(programFolder, root)) return source;
   try {
-    return store::refreshCacheCopy(source, store::cacheFolder(programFolder));
+    return store::refreshCacheCopy(source, store::cacheFolder(programFolder), copyAgain);
   } catch (const std::exception& e) {
     throw AllTerritoryError(e.what());
+  }
+}
+
+void readAllTerritoryTable(const fs::path& programFolder, const fs::path& dataFolder, AllTerritoryKind kind,
+                           std::string_view version, const std::function<void(const fs::path&)>& read) {
+  const fs::path file = allTerritoryFileToRead(programFolder, dataFolder, kind, version);
+  const fs::path source = store::allTerritoryTablePath(dataFolder, static_cast<int>(kind), version);
+  if (file == source) {
+    read(file);
+    return;
+  }
+  try {
+    read(file);
+    return;
+  } catch (const AllTerritoryError& copyDamaged) {
+    // The copy may be the only damaged one: it is copied again once.
+    try {
+      allTerritoryFileToRead(programFolder, dataFolder, kind, version, true);
+    } catch (const AllTerritoryError& e) {
+      throw AllTerritoryError(std::string(copyDamaged.what()) + "\r\n" + e.what());
+    }
+  }
+  try {
+    read(file);
+  } catch (const AllTerritoryError& e) {
+    // The copy holds the store's bytes now: the store's table is damaged.
+    std::string text = e.what();
+    const std::string copy = file.string();
+    for (std::size_t at = text.find(copy); at != std::string::npos; at = text.find(copy, at + 1))
+      text.replace(at, copy.size(), source.string());
+    throw AllTerritoryError(text);
   }
 }
 
@@ -74,7 +105,12 @@ AllTerritoryReader::AllTerritoryReader(const fs::path& file, AllTerritoryKind ki
   const std::int32_t count = int32At(buf_.data() + 4);
   begin_ = 8;
   if (last < 0 || count < 0) fail("je poškozen: hlavička tabulky je neplatná.");
-  if (count == 0) return;
+  if (count == 0) {
+    // A header without records is the whole table: bytes after it are
+    // records that a damaged header hides.
+    if (bytesFollow()) fail("je poškozen: hlavička neuvádí žádné záznamy, ale za ní soubor pokračuje.");
+    return;
+  }
   if (kind_ == AllTerritoryKind::Bdp) {
     if (last == 0) last = kBdpFields - 1;  // a header of an early writer
     if (last != kBdpFields - 1)
@@ -188,8 +224,21 @@ int AllTerritoryReader::decideWidth(std::size_t start) {
   return kOpsubOldFields;
 }
 
+bool AllTerritoryReader::bytesFollow() {
+  while (begin_ == end_ && refill()) {
+    if (eof_) break;
+  }
+  return begin_ < end_;
+}
+
 bool AllTerritoryReader::next() {
-  if (ended_ || record_ >= count_) return false;
+  if (ended_) return false;
+  if (record_ >= count_) {
+    // The records the header counts end the file.
+    if (bytesFollow()) fail("je poškozen: za posledním záznamem následují další bajty.");
+    ended_ = true;
+    return false;
+  }
   const auto number = [this] { return std::to_string(record_ + 1); };
   while (true) {
     const std::size_t start = begin_;

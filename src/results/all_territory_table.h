@@ -61,7 +61,16 @@ std::optional<std::string> allTerritoryVersion(const fs::path& dataFolder, AllTe
 // reads the store's table in place. Throws AllTerritoryError when the
 // table is missing or the copy fails.
 fs::path allTerritoryFileToRead(const fs::path& programFolder, const fs::path& dataFolder, AllTerritoryKind kind,
-                                std::string_view version);
+                                std::string_view version, bool copyAgain = false);
+
+// Reads the table with `read`, which gets the file to read as above. In
+// server mode a cache copy that `read` finds damaged (AllTerritoryError) is
+// copied again from the store once and read again; what is still damaged
+// then is the store's table, and the message names it, not the copy (the
+// copy is named only when it alone is damaged and cannot be copied again).
+// Throws AllTerritoryError.
+void readAllTerritoryTable(const fs::path& programFolder, const fs::path& dataFolder, AllTerritoryKind kind,
+                           std::string_view version, const std::function<void(const fs::path&)>& read);
 
 // Progress is reported after every this many records.
 inline constexpr std::int32_t kProgressStep = 5000;
@@ -85,7 +94,8 @@ class AllTerritoryReader {
   // Reads the next record. False after the header's count of records, or
   // at a record that marks the end of the data ("tt.d06": ID, territory,
   // type and subject code all empty). Throws AllTerritoryError on a
-  // malformed or truncated record.
+  // malformed or truncated record, and when bytes follow the records the
+  // header counts (or a header without records).
   bool next();
   // The fields of the record just read, as raw code page 1250 bytes, valid
   // until the next call: a "tt.d06" record always as 33 fields (a 31-field
@@ -106,6 +116,8 @@ class AllTerritoryReader {
   // buffer ends first; `endMark` tells a record that marks the end.
   int recordAt(std::size_t pos, bool& endMark) const;
   bool refill();
+  // Whether any byte is left after the read position (reads on to see).
+  bool bytesFollow();
   [[noreturn]] void fail(const std::string& what) const;
   int decideWidth(std::size_t start);
 

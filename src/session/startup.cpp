@@ -1,6 +1,7 @@
 #include "session/startup.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <string_view>
 
@@ -9,6 +10,7 @@
 
 #include "platform/files.h"
 #include "platform/text.h"
+#include "store/catalogue.h"
 #include "store/codelists.h"
 #include "store/columns.h"
 #include "store/parcel_keys.h"
@@ -54,14 +56,57 @@ void setStartValues(Session& s) {
 
 bool TestZapisu(const fs::path& folder) {
   if (folder.empty() || !platform::folderExists(folder)) return false;
+#ifdef O_TMPFILE
+  // A file without a name: nothing is left behind, whenever the run ends.
+  const int unnamed = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (unnamed >= 0) {
+    ::close(unnamed);
+    return true;
+  }
+  if (errno == EACCES || errno == EPERM || errno == EROFS) return false;
+  // The file system cannot make such a file: a named one below.
+#endif
   // mkstemp creates the file only when the name is new (O_EXCL), so no
-  // existing file can be emptied or removed.
-  std::string pattern = (folder / ".velan-zapis-XXXXXX").string();
+  // existing file can be emptied or removed; a probe that another run's
+  // start-up removed meanwhile is no error.
+  std::string pattern = (folder / (std::string(kProbePrefix) + "XXXXXX")).string();
   const int fd = ::mkstemp(pattern.data());
   if (fd < 0) return false;
   ::close(fd);
   ::unlink(pattern.c_str());
   return true;
+}
+
+namespace {
+
+// Removes the regular files of the folder whose names `match` and that were
+// last written before `age` ago (a link of such a name is removed itself);
+// a file already gone is no error.
+void removeStale(const fs::path& folder, bool (*match)(const std::string&), std::chrono::minutes age) {
+  std::error_code ec;
+  const auto limit = fs::file_time_type::clock::now() - age;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!match(it->path().filename().string())) continue;
+    std::error_code e;
+    if (!fs::is_regular_file(it->symlink_status(e)) || e) continue;
+    const auto time = fs::last_write_time(it->path(), e);
+    if (!e && time < limit) fs::remove(it->path(), e);
+  }
+}
+
+}  // namespace
+
+void removeStaleProbes(const fs::path& folder) {
+  removeStale(
+      folder, [](const std::string& name) { return name.starts_with(kProbePrefix); }, std::chrono::minutes(1));
+}
+
+void removeStaleCacheCopies(const fs::path& programFolder) {
+  // A copy being made is written on without a pause; one an hour old was
+  // left by a run that stopped.
+  removeStale(
+      store::cacheFolder(programFolder), [](const std::string& name) { return name.ends_with(".tmp~"); },
+      std::chrono::minutes(60));
 }
 
 std::string messageNotWritable(const std::string& folder) {
@@ -96,6 +141,37 @@ std::string dataRootFromLine(std::string_view firstLine, const fs::path& program
   if (!root.empty() && root.back() == '/') root.pop_back();
   if (!root.empty() && root.front() != '/') root = (programFolder / root).string();
   return root;
+}
+
+std::string messageDamagedDatabase(const std::string& damage) {
+  return damage + "\r\n" + "Program poběží bez databáze; obnovte adresář DATA ze zálohy nebo databázi založte znovu.";
+}
+
+std::string damagedCommonTable(const fs::path& dataFolder) {
+  bool holdsTerritories = false;
+  for (const auto& name : platform::listFolders(dataFolder))
+    if (name.size() == 6 && platform::isDigits(name) &&
+        store::findNewestVersion(dataFolder / name).status == store::NewestVersion::Found) {
+      holdsTerritories = true;
+      break;
+    }
+  using namespace store::table_no;
+  for (int number : {KATUZE, OKRESY, OBCE, TYPRAV}) {
+    const fs::path file = store::commonTablePath(dataFolder, number);
+    // A missing table means no database; an entry that is no file is damage.
+    std::error_code ec;
+    if (fs::symlink_status(file, ec).type() == fs::file_type::not_found) continue;
+    if (!platform::fileExists(file)) return platform::missingFileText(file);
+    store::Table table;
+    try {
+      if (store::readTableFile(file, table) || !holdsTerritories) continue;
+    } catch (const store::TableError& e) {
+      return e.what();
+    }
+    return "Soubor tabulky " + file.string() + " je poškozen: neobsahuje žádné záznamy, ačkoli databáze obsahuje " +
+           "katastrální území.";
+  }
+  return {};
 }
 
 bool loadTerritoryTables(Session& s, const fs::path& dataFolder) {
@@ -181,6 +257,8 @@ StartupOutcome runStartup(Session& s, const fs::path& programFolder, Dialogs& di
     dialogs.message(messageNotWritable(shownFolder(programFolder)));
     return StartupOutcome::Fatal;
   }
+  removeStaleProbes(programFolder);
+  removeStaleCacheCopies(programFolder);
 
   // "cesty.dat" names the data root on its first line.
   const auto cesty = platform::findNoCase(programFolder, "cesty.dat");
@@ -202,6 +280,7 @@ StartupOutcome runStartup(Session& s, const fs::path& programFolder, Dialogs& di
     dialogs.message(messageNotWritable(s.strCestaKoren));
     return StartupOutcome::Fatal;
   }
+  removeStaleProbes(s.strCestaKoren);
 
   // What a stopped import left behind is repaired, unless an import runs.
   store::recoverInterruptedImport(s.strCestaKoren, store::importWorkFolder(programFolder));
@@ -252,7 +331,12 @@ StartupOutcome runStartup(Session& s, const fs::path& programFolder, Dialogs& di
   const bool tablesThere =
       platform::fileExists(platform::resolveNoCase(platform::resolveNoCase(dataFolder, "18"), "tt18.dat")) &&
       platform::fileExists(platform::resolveNoCase(platform::resolveNoCase(dataFolder, "16"), "tt16.dat"));
-  if (tablesThere && loadTerritoryTables(s, dataFolder)) {
+  const std::string damage = damagedCommonTable(dataFolder);
+  if (!damage.empty()) {
+    if (hooks.hourglass) hooks.hourglass(false);
+    dialogs.message(messageDamagedDatabase(damage), kStartupErrorTitle);
+    if (hooks.hourglass) hooks.hourglass(true);
+  } else if (tablesThere && loadTerritoryTables(s, dataFolder)) {
     if (hooks.initKU) hooks.initKU(s);
     if (store::NactiTypyPrav(dataFolder, s.matTypyPrav) == 0) {
       s.blnDatabaze = true;

@@ -38,9 +38,20 @@ struct StartupHooks {
 void setStartValues(Session& s);
 
 // True when a file can be created in the folder (`TestZapisu`). The test file
-// has a fresh, unique name, is created only when no file of that name exists,
-// and is removed again; no other file is touched.
+// has no name where the file system allows (O_TMPFILE); elsewhere it has a
+// fresh, unique name (kProbePrefix + six characters), is created only when
+// no file of that name exists, and is removed again; no other file is
+// touched.
+inline constexpr std::string_view kProbePrefix = ".velan-zapis-";
 bool TestZapisu(const std::filesystem::path& folder);
+// Removes the named test files that a run stopped between making and
+// removing them left in the folder: those older than one minute (several
+// instances share one data root in server mode); one already gone is no
+// error.
+void removeStaleProbes(const std::filesystem::path& folder);
+// Removes the unfinished copies ("*.tmp~") that a stopped run left in the
+// local cache "data/tmp" of the program folder, once they are an hour old.
+void removeStaleCacheCopies(const std::filesystem::path& programFolder);
 
 // Message texts of the start-up (M1 to M4); line breaks are "\r\n".
 std::string messageNotWritable(const std::string& folder);           // M1, the program's title
@@ -65,5 +76,16 @@ StartupOutcome runStartup(Session& s, const std::filesystem::path& programFolder
 // Reads the start-up tables of an existing database (steps with tables 18,
 // 21 and 20) into the session; false when one of them is damaged.
 bool loadTerritoryTables(Session& s, const std::filesystem::path& dataFolder);
+
+// The damage of a common table that the program needs (16 right types, 18
+// territories, 20 municipalities, 21 districts): a table file that is not
+// whole, an entry of its name that leads to no file (a broken link, a loop
+// of links), or a table without records while the store holds territories
+// (a territory folder with a query file). A missing table is no damage (no
+// database). Empty when there is none.
+std::string damagedCommonTable(const std::filesystem::path& dataFolder);
+// The start-up message of such damage (title kStartupErrorTitle); the
+// program then starts without a database.
+std::string messageDamagedDatabase(const std::string& damage);
 
 }  // namespace velan::ui

@@ -18,6 +18,7 @@ bool setVersionMode(store::TerritoryState& st, VersionMode mode) {
 
 bool VyberKUVerze(const store::TerritoryContext& ctx, WindowSlots& slots, TerritoryChoiceDialogs& dialogs) {
   store::TerritoryState& st = ctx.state;
+  const store::LoadedTerritory before = store::LoadedTerritory::of(ctx);
   slots.ZrusFormulare();
   dialogs.pickTerritory(st);
   st.strNazevKU = st.strVybrNazevKU;
@@ -29,7 +30,7 @@ bool VyberKUVerze(const store::TerritoryContext& ctx, WindowSlots& slots, Territ
   }
   ctx.setStatus(store::statusPicked(st.strNazevKU));
   store::NajdiObecKU(ctx, true);
-  return store::ObtainAndLoadVersions(ctx);
+  return store::ObtainAndLoadVersions(ctx, before);
 }
 
 namespace {
@@ -72,7 +73,7 @@ bool makeTerritoryCurrent(Session& s, std::int64_t territoryCode, platform::Dial
   try {
     store::NactiVerziKU(loaded, 1, territoryCode, next.strVerze1, false, {s.vCestaProgramu, s.strCestaKoren});
   } catch (const std::exception& e) {
-    dialogs.message("Katastrální území " + code + " nelze načíst.\r\n" + e.what());
+    dialogs.message(store::loadFailedText(code, next.strVerze1, e.what()));
     return false;
   }
   // The load succeeded: commit.

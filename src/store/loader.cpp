@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <future>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -108,88 +110,107 @@ void readSection(BlockReader& in, int code, TableSet& set, int setNumber, bool t
     readBlockColumns(in, table, columns);
 }
 
-// The file from its start, section after section.
-void readSequentially(QueryFileReader& q, TableSet& set, int setNumber, bool twoVersionMode) {
-  for (int c = 1; c <= kLastSectionCode; ++c) set.table(c) = Table::emptyTable();
-  while (const int code = q.nextSection()) {
-    if (code < 1 || code > kLastSectionCode) continue;
-    readSection(q.block(), code, set, setNumber, twoVersionMode);
-  }
-}
-
-// A section as the section index places it: its code and the bytes of its
-// table block.
-struct Span {
-  int code;
-  std::size_t block, end;
+// Which sections a load reads (the others are walked over), and whether
+// it reads them on several threads: the parcel statistics of the database
+// read several territories at a time, each on one thread.
+struct Reading {
+  bool (*wanted)(int code);
+  bool parallel;
 };
+constexpr Reading kWholeVersion{[](int) { return true; }, true};
+constexpr Reading kStatistics{[](int code) {
+                                return code == table_no::PAR || code == table_no::BUD || code == table_no::TEL ||
+                                       code == table_no::VLA;
+                              },
+                              false};
 
-std::int32_t int32At(std::string_view bytes, std::size_t at) {
-  std::uint32_t u = 0;
-  for (int i = 3; i >= 0; --i) u = (u << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
-  return static_cast<std::int32_t>(u);
-}
-
-// The sections of the query file by its section index, when the index
-// describes the file whole: the first section at the start, each at its own
-// code word, each block ending where the next section begins and the last
-// at the end of the file (the blocks' own lengths are checked as they are
-// read). Nothing when the index is missing, damaged or does not fit.
-std::vector<Span> sectionsByIndex(std::string_view bytes, const std::filesystem::path& queryFile) {
-  const std::string name = queryFile.filename().string();
-  if (name.size() < 5) return {};
-  const auto indexFile = platform::findNoCase(queryFile.parent_path(), "s" + name.substr(1, name.size() - 5) + ".sek");
-  if (!indexFile) return {};
-  SectionIndex index;
-  try {
-    index = readSectionIndex(*indexFile);
-  } catch (const TableError&) {
-    return {};
-  }
-  std::vector<std::pair<std::int64_t, int>> starts;
-  for (int code = 1; code <= kLastSectionCode; ++code)
-    if (const std::int32_t p = index.position(code); p != 0) starts.emplace_back(p, code);
-  std::sort(starts.begin(), starts.end());
-  std::vector<Span> spans;
-  for (std::size_t i = 0; i < starts.size(); ++i) {
-    const auto [position, code] = starts[i];
-    const auto at = static_cast<std::size_t>(position - 1);
-    if (position < 1 || (i == 0 && position != 1) || at + 4 > bytes.size() || int32At(bytes, at) != code) return {};
-    const std::size_t end = i + 1 < starts.size() ? static_cast<std::size_t>(starts[i + 1].first - 1) : bytes.size();
-    if (end < at + 4) return {};
-    spans.push_back({code, at + 4, end});
-  }
-  return spans;
-}
-
-// Reads the sections by the index, several at a time. False (the set's
-// tables as they may be) when a block does not end where the index says or
-// cannot be read: the caller then reads the file from its start.
-bool readInParallel(std::string_view bytes, std::vector<Span> spans, TableSet& set, int setNumber,
-                    bool twoVersionMode) {
+// Reads the sections where the index places them; every block must fill
+// its span exactly. Throws TableError (the reason, without a file name) at
+// the first section that does not.
+void readSpans(std::string_view bytes, std::vector<SectionSpan> spans, TableSet& set, int setNumber,
+               bool twoVersionMode, const Reading& reading) {
   // The largest sections first, so that no thread is left with one at the end.
-  std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.end - a.block > b.end - b.block; });
+  std::sort(spans.begin(), spans.end(), [](const SectionSpan& a, const SectionSpan& b) {
+    return a.end - a.block > b.end - b.block;
+  });
   std::atomic<std::size_t> next{0};
-  std::atomic<bool> fits{true};
+  std::atomic<bool> whole{true};
+  std::mutex lock;
+  std::string reason;
+  std::exception_ptr failure;  // anything but damage (no memory)
+  auto stop = [&](std::string why, std::exception_ptr e) {
+    std::lock_guard<std::mutex> guard(lock);
+    if (!whole.exchange(false)) return;
+    reason = std::move(why);
+    failure = e;
+  };
   auto work = [&] {
-    for (std::size_t i = next++; i < spans.size() && fits; i = next++) {
-      const Span& s = spans[i];
+    for (std::size_t i = next++; i < spans.size() && whole; i = next++) {
+      const SectionSpan& s = spans[i];
+      const std::string name(tableName(s.code));
       try {
         BlockReader in(bytes.substr(s.block, s.end - s.block));
-        readSection(in, s.code, set, setNumber, twoVersionMode);
-        if (in.position() != in.size()) fits = false;
+        if (reading.wanted(s.code))
+          readSection(in, s.code, set, setNumber, twoVersionMode);
+        else
+          skipBlock(in);
+        if (in.position() != in.size())
+          stop(s.end == bytes.size() ? "za poslední sekcí " + name + " následují další bajty"
+                                     : "sekce " + name + " končí dříve, než podle indexu sekcí začíná další",
+               nullptr);
+      } catch (const TableError&) {
+        stop("sekce " + name + " je poškozena nebo neúplná", nullptr);
       } catch (...) {
-        fits = false;
+        stop({}, std::current_exception());
       }
     }
   };
-  const unsigned threads = std::min<unsigned>({std::max(1u, std::thread::hardware_concurrency()), 4u,
-                                               static_cast<unsigned>(spans.size())});
+  const unsigned threads = reading.parallel ? std::min<unsigned>({std::max(1u, std::thread::hardware_concurrency()),
+                                                                  4u, static_cast<unsigned>(spans.size())})
+                                            : 1u;
   std::vector<std::thread> workers;
   for (unsigned t = 1; t < threads; ++t) workers.emplace_back(work);
   work();
   for (std::thread& w : workers) w.join();
-  return fits;
+  if (failure) std::rethrow_exception(failure);
+  if (!whole) throw TableError(reason);
+}
+
+// The query file and its section index as they are read (the cache copies
+// in server mode) and as the messages name them (the store's files).
+struct QueryFiles {
+  fs::path query, index;
+  fs::path shownQuery, shownIndex;
+};
+
+// Reads the query file into the set only when it is whole: its section
+// index agrees with it and every section fills its place (the walk from
+// the start ends exactly at the end of the file and finds every section the
+// index lists). Anything else throws TableError naming the store's file.
+void readChecked(const QueryFiles& f, TableSet& set, int setNumber, bool twoVersionMode, const Reading& reading) {
+  const std::string query = f.shownQuery.string();
+  if (!platform::fileExists(f.index))
+    throw TableError("Soubor " + query + " nelze načíst: chybí jeho index sekcí " + f.shownIndex.string() + ".");
+  std::string indexBytes;
+  try {
+    indexBytes = platform::readFile(f.index);
+  } catch (const platform::FileError&) {
+    throw TableError("Index sekcí " + f.shownIndex.string() + " nelze přečíst.");
+  }
+  if (indexBytes.size() != SectionIndex::kBytes)
+    throw TableError("Index sekcí " + f.shownIndex.string() + " je poškozen: má " + std::to_string(indexBytes.size()) +
+                     " bajtů místo 124.");
+  QueryFileReader q = QueryFileReader::open(f.query);
+  // A file that changed while it was read is reported as changed, not as
+  // damaged.
+  q.readUnchanged([&] {
+    try {
+      readSpans(q.bytes(), sectionSpans(q.bytes(), SectionIndex::fromBytes(indexBytes)), set, setNumber,
+                twoVersionMode, reading);
+    } catch (const TableError& e) {
+      throw TableError("Soubor " + query + " je poškozen: " + e.what() + ".");
+    }
+  });
 }
 
 int numberingOf(const Table& par) {
@@ -198,16 +219,15 @@ int numberingOf(const Table& par) {
   return 1;
 }
 
-void loadInto(TableSet& set, int setNumber, bool twoVersionMode, const std::filesystem::path& file) {
-  for (int c = 1; c <= kLastSectionCode; ++c) set.table(c) = Table::emptyTable();
-  QueryFileReader q = QueryFileReader::open(file);
-  // The sections are read side by side where the section index places them;
-  // the file read from its start decides in every other case.
-  q.readUnchanged([&] {
-    const std::vector<Span> spans = sectionsByIndex(q.bytes(), file);
-    if (spans.empty() || !readInParallel(q.bytes(), spans, set, setNumber, twoVersionMode))
-      readSequentially(q, set, setNumber, twoVersionMode);
-  });
+// The section index beside a query file (in the store or in the cache).
+fs::path indexBeside(const fs::path& queryFile) {
+  const std::string name = queryFile.filename().string();
+  const std::string indexName = name.size() > 5 ? "s" + name.substr(1, name.size() - 5) + ".sek" : name + ".sek";
+  return platform::resolveNoCase(queryFile.parent_path(), indexName);
+}
+
+// The indexes and fix-ups of a set whose sections are read.
+void completeSet(TableSet& set, int setNumber, bool twoVersionMode) {
   // Indexes and fix-ups in three groups side by side: no group writes a
   // cell that another reads (BDP column 0, PAR columns 1 and 3, BUD column
   // 10 and the units' columns are written; the indexes read column 0 of
@@ -244,9 +264,27 @@ void loadInto(TableSet& set, int setNumber, bool twoVersionMode, const std::file
 void NactiVerziKU(TableSet& set, int setNumber, std::int64_t code, const std::string& version, bool twoVersionMode,
                   const StoreSite& site) {
   set.clear();
+  const fs::path data = dataFolderOf(site.root);
+  QueryFiles files;
+  files.shownQuery = queryFilePath(data, code, version);
+  files.shownIndex = sectionIndexPath(data, code, version);
+  auto load = [&](bool copyAgain) {
+    files.query = queryFileToRead(site.programFolder, site.root, code, version, copyAgain);
+    files.index = indexBeside(files.query);
+    for (int c = 1; c <= kLastSectionCode; ++c) set.table(c) = Table::emptyTable();
+    readChecked(files, set, setNumber, twoVersionMode, kWholeVersion);
+  };
   try {
-    const auto file = queryFileToRead(site.programFolder, site.root, code, version);
-    loadInto(set, setNumber, twoVersionMode, file);
+    try {
+      load(false);
+    } catch (const TableError&) {
+      // A cache copy that is not whole is copied again from the store once;
+      // what is still damaged then is the store's file.
+      if (files.query == files.shownQuery) throw;
+      set.clear();
+      load(true);
+    }
+    completeSet(set, setNumber, twoVersionMode);
   } catch (...) {
     set.clear();
     throw;
@@ -259,13 +297,8 @@ void NactiVerziStat(TableSet& set, const std::filesystem::path& queryFile) {
   set.clear();
   for (int c = 1; c <= kLastSectionCode; ++c) set.table(c) = Table::emptyTable();
   try {
-    QueryFileReader q = QueryFileReader::open(queryFile);
-    q.readUnchanged([&] {
-      while (const int code = q.nextSection()) {
-        if (code == table_no::PAR || code == table_no::BUD || code == table_no::TEL || code == table_no::VLA)
-          readSection(q.block(), code, set, 1, false);
-      }
-    });
+    const fs::path index = indexBeside(queryFile);
+    readChecked({queryFile, index, queryFile, index}, set, 1, false, kStatistics);
   } catch (...) {
     set.clear();
     throw;

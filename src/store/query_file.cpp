@@ -21,7 +21,7 @@ std::int32_t getInt32(std::string_view bytes, std::size_t pos) {
 }
 
 std::string readWhole(const std::filesystem::path& file) {
-  if (!platform::fileExists(file)) throw TableError("Soubor " + file.string() + " neexistuje.");
+  if (!platform::fileExists(file)) throw TableError(platform::missingFileText(file));
   try {
     return platform::readFile(file);
   } catch (const platform::FileError& e) {
@@ -64,6 +64,30 @@ SectionIndex SectionIndex::fromBytes(std::string_view bytes) {
   SectionIndex index;
   for (int i = 0; i < kEntries; ++i) index.entries_[static_cast<std::size_t>(i)] = getInt32(bytes, 4 * i);
   return index;
+}
+
+std::vector<SectionSpan> sectionSpans(std::string_view bytes, const SectionIndex& index) {
+  for (int code = kLastSectionCode + 1; code <= SectionIndex::kEntries; ++code)
+    if (index.position(code) != 0)
+      throw TableError("index sekcí uvádí sekci " + std::to_string(code) + ", kterou soubor dotazu nemá");
+  std::vector<std::pair<std::int64_t, int>> starts;
+  for (int code = 1; code <= kLastSectionCode; ++code)
+    if (const std::int32_t p = index.position(code); p != 0) starts.emplace_back(p, code);
+  if (starts.empty()) throw TableError("index sekcí neuvádí žádnou sekci");
+  std::sort(starts.begin(), starts.end());
+  std::vector<SectionSpan> spans;
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    const auto [position, code] = starts[i];
+    const std::string name(tableName(code));
+    if (position < 1 || static_cast<std::uint64_t>(position) + 3 > bytes.size())
+      throw TableError("končí před sekcí " + name + ", kterou uvádí index sekcí");
+    if (i == 0 && position != 1) throw TableError("index sekcí neuvádí sekci na začátku souboru");
+    const auto at = static_cast<std::size_t>(position - 1);
+    if (getInt32(bytes, at) != code) throw TableError("sekce " + name + " není tam, kde ji uvádí index sekcí");
+    const std::size_t end = i + 1 < starts.size() ? static_cast<std::size_t>(starts[i + 1].first - 1) : bytes.size();
+    spans.push_back({code, at + 4, end});
+  }
+  return spans;
 }
 
 SectionIndex readSectionIndex(const std::filesystem::path& file) {
@@ -112,7 +136,7 @@ QueryFileReader::QueryFileReader(std::unique_ptr<const platform::MappedFile> fil
     : mapped_(std::move(file)), bytes_(mapped_->bytes()), cursor_(bytes_) {}
 
 QueryFileReader QueryFileReader::open(const std::filesystem::path& file) {
-  if (!platform::fileExists(file)) throw TableError("Soubor " + file.string() + " neexistuje.");
+  if (!platform::fileExists(file)) throw TableError(platform::missingFileText(file));
   try {
     return QueryFileReader(std::make_unique<const platform::MappedFile>(file));
   } catch (const platform::FileError& e) {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/mapped_file.h"
@@ -43,6 +44,22 @@ class SectionIndex {
  private:
   std::array<std::int32_t, kEntries> entries_{};
 };
+
+// A section of a query file as its section index places it: its code and
+// the bytes [block, end) of its table block.
+struct SectionSpan {
+  int code;
+  std::size_t block, end;
+};
+
+// The sections of a query file (its bytes) as its section index places
+// them, when the index agrees with the file: it lists at least one section
+// and no code above 14, the first section begins at the file's first byte,
+// each listed position holds the section's own code word, and the sections
+// follow one another to the end of the file (each block must then fill its
+// span exactly: the readers check that as they read it). Otherwise throws
+// TableError saying, in Czech and without a file name, what does not agree.
+std::vector<SectionSpan> sectionSpans(std::string_view bytes, const SectionIndex& index);
 
 // Reads an index file; a missing, unreadable or short file throws TableError.
 SectionIndex readSectionIndex(const std::filesystem::path& file);

@@ -22,7 +22,21 @@ fs::path sibling(const fs::path& dataFolder, const char* suffix) {
   return p.parent_path() / (p.filename().string() + suffix);
 }
 
-fs::path plain(const fs::path& dataFolder) { return sibling(dataFolder, ""); }
+// The data folder itself; when it is reached through a link, the folder the
+// link names, so that the staging folder lies beside that one and the swap
+// leaves the link as it is.
+fs::path plain(const fs::path& dataFolder) {
+  const fs::path p = sibling(dataFolder, "");
+  std::error_code ec;
+  if (!fs::is_symlink(p, ec)) return p;
+  const fs::path target = fs::canonical(p, ec);
+  return ec ? p : target;
+}
+
+fs::path siblingOfPlain(const fs::path& dataFolder, const char* suffix) {
+  const fs::path p = plain(dataFolder);
+  return p.parent_path() / (p.filename().string() + suffix);
+}
 
 bool diskFull(const std::error_code& ec) { return ec.value() == ENOSPC || ec.value() == EDQUOT; }
 
@@ -41,15 +55,44 @@ void linkOrCopy(const fs::path& from, const fs::path& to) {
   if (ec) throw platform::FileError("Soubor " + from.string() + " nelze zkopírovat do " + to.string() + ".");
 }
 
+[[noreturn]] void cannotList(const fs::path& folder) {
+  throw platform::FileError("Adresář " + folder.string() + " nelze přečíst.");
+}
+
+// Below the data folder the store holds folders and regular files only; a
+// link there (also one that points at itself) is damage or was planted, and
+// is never copied or followed.
+[[noreturn]] void linkInStore(const fs::path& link) {
+  throw platform::FileError("V databázi je místo souboru nebo adresáře symbolický odkaz " + link.string() +
+                            ".\r\nDatabáze smí obsahovat jen obyčejné soubory a adresáře; odkaz odstraňte "
+                            "(nebo jej nahraďte souborem, na který ukazuje).");
+}
+
+// The kind of an entry as it stands (a link is not followed).
+fs::file_type kindOf(const fs::directory_entry& e) {
+  std::error_code ec;
+  const fs::file_status st = e.symlink_status(ec);
+  if (ec) throw platform::FileError("Soubor " + e.path().string() + " nelze přečíst.");
+  return st.type();
+}
+
+// Copies the folders and regular files of `from` into `to`; a link below
+// the data folder is refused, other entries (devices, pipes) are no part of
+// the store and are left out.
 void cloneTree(const fs::path& from, const fs::path& to) {
   std::error_code ec;
   fs::create_directories(to, ec);
   if (ec) cannotMakeFolder(to, ec);
-  for (const auto& e : fs::directory_iterator(from)) {
-    const fs::path target = to / e.path().filename();
-    if (e.is_directory()) cloneTree(e.path(), target);
-    else if (e.is_regular_file()) linkOrCopy(e.path(), target);
+  fs::directory_iterator it(from, ec);
+  if (ec) cannotList(from);
+  for (const fs::directory_iterator end; it != end; it.increment(ec)) {
+    const fs::path target = to / it->path().filename();
+    const fs::file_type kind = kindOf(*it);
+    if (kind == fs::file_type::symlink) linkInStore(it->path());
+    if (kind == fs::file_type::directory) cloneTree(it->path(), target);
+    if (kind == fs::file_type::regular) linkOrCopy(it->path(), target);
   }
+  if (ec) cannotList(from);
 }
 
 void removeQuietly(const fs::path& p) {
@@ -59,8 +102,8 @@ void removeQuietly(const fs::path& p) {
 
 }  // namespace
 
-fs::path stagingFolderOf(const fs::path& dataFolder) { return sibling(dataFolder, "-nova"); }
-fs::path retiredFolderOf(const fs::path& dataFolder) { return sibling(dataFolder, "-stara"); }
+fs::path stagingFolderOf(const fs::path& dataFolder) { return siblingOfPlain(dataFolder, "-nova"); }
+fs::path retiredFolderOf(const fs::path& dataFolder) { return siblingOfPlain(dataFolder, "-stara"); }
 
 bool replacedByNewDatabase(const std::string& fileName) {
   for (const char* name : {"cisel1.dat", "VerzeKU.txt", "SeznamKU.txt", "StatistikaParcel.xlsx",
@@ -70,7 +113,7 @@ bool replacedByNewDatabase(const std::string& fileName) {
 }
 
 std::string shownWithDataFolder(std::string text, const fs::path& dataFolder) {
-  const std::string staging = stagingFolderOf(dataFolder).string(), data = plain(dataFolder).string();
+  const std::string staging = stagingFolderOf(dataFolder).string(), data = sibling(dataFolder, "").string();
   for (std::size_t at = text.find(staging); at != std::string::npos; at = text.find(staging, at + data.size()))
     text.replace(at, staging.size(), data);
   return text;
@@ -99,7 +142,7 @@ fs::path importLockPath(const fs::path& root) { return root / "import.lock"; }
 
 ImportLock::ImportLock(const fs::path& root) {
   const fs::path path = importLockPath(root);
-  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);  // never through a link
   if (fd_ < 0) return;
   if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
     busy_ = errno == EWOULDBLOCK;
@@ -132,19 +175,28 @@ StagedStore::StagedStore(const fs::path& dataFolder, Start start)
   fs::create_directories(staging_, ec);
   if (ec) cannotMakeFolder(staging_, ec);
   if (!fs::is_directory(data_, ec)) return;
-  if (start == Start::Copy) {
-    cloneTree(data_, staging_);
-    return;
-  }
-  // A new database keeps the folder's own files and folders, without the
-  // tables, the territories and what described the old database.
-  for (const auto& e : fs::directory_iterator(data_)) {
-    const std::string name = e.path().filename().string();
-    if (e.is_directory()) {
-      if (!platform::isDigits(name)) cloneTree(e.path(), staging_ / name);
-    } else if (e.is_regular_file() && !replacedByNewDatabase(name)) {
-      linkOrCopy(e.path(), staging_ / name);
+  // What was made of a copy that fails (a refused link, a full disk) goes
+  // with it.
+  try {
+    if (start == Start::Copy) {
+      cloneTree(data_, staging_);
+      return;
     }
+    // A new database keeps the folder's own files and folders, without the
+    // tables, the territories and what described the old database.
+    fs::directory_iterator it(data_, ec);
+    if (ec) cannotList(data_);
+    for (const fs::directory_iterator end; it != end; it.increment(ec)) {
+      const std::string name = it->path().filename().string();
+      const fs::file_type kind = kindOf(*it);
+      if (kind == fs::file_type::symlink) linkInStore(it->path());
+      if (kind == fs::file_type::directory && !platform::isDigits(name)) cloneTree(it->path(), staging_ / name);
+      if (kind == fs::file_type::regular && !replacedByNewDatabase(name)) linkOrCopy(it->path(), staging_ / name);
+    }
+    if (ec) cannotList(data_);
+  } catch (...) {
+    removeQuietly(staging_);
+    throw;
   }
 }
 

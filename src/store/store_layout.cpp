@@ -120,7 +120,7 @@ bool isServerMode(const fs::path& programFolder, const fs::path& root) {
   return !platform::equalsNoCase(comparableFolder(programFolder), comparableFolder(root));
 }
 
-fs::path refreshCacheCopy(const fs::path& source, const fs::path& cacheDir) {
+fs::path refreshCacheCopy(const fs::path& source, const fs::path& cacheDir, bool copyAgain) {
   std::error_code ec;
   const auto sourceSize = fs::file_size(source, ec);
   if (ec) throw platform::FileError("Soubor " + source.string() + " neexistuje nebo jej nelze číst.");
@@ -132,7 +132,7 @@ fs::path refreshCacheCopy(const fs::path& source, const fs::path& cacheDir) {
     if (ec) throw platform::FileError("Složku " + cacheDir.string() + " nelze vytvořit.");
   }
   const fs::path copy = platform::resolveNoCase(cacheDir, source.filename().string());
-  if (platform::fileExists(copy)) {
+  if (!copyAgain && platform::fileExists(copy)) {
     std::error_code e1, e2;
     const auto copySize = fs::file_size(copy, e1);
     const auto copyTime = fs::last_write_time(copy, e2);
@@ -145,15 +145,20 @@ fs::path refreshCacheCopy(const fs::path& source, const fs::path& cacheDir) {
 }
 
 fs::path queryFileToRead(const fs::path& programFolder, const fs::path& root, std::int64_t territoryCode,
-                         std::string_view version) {
+                         std::string_view version, bool copyAgain) {
   const fs::path data = dataFolderOf(root);
   const fs::path query = queryFilePath(data, territoryCode, version);
-  if (!platform::fileExists(query)) throw platform::FileError("Soubor " + query.string() + " neexistuje.");
+  if (!platform::fileExists(query)) throw platform::FileError(platform::missingFileText(query));
   if (!isServerMode(programFolder, root)) return query;
   const fs::path cache = cacheFolder(programFolder);
   const fs::path index = sectionIndexPath(data, territoryCode, version);
-  const fs::path cachedQuery = refreshCacheCopy(query, cache);
-  if (platform::fileExists(index)) refreshCacheCopy(index, cache);
+  const fs::path cachedQuery = refreshCacheCopy(query, cache, copyAgain);
+  if (platform::fileExists(index)) {
+    refreshCacheCopy(index, cache, copyAgain);
+  } else if (const auto stale = platform::findNoCase(cache, index.filename().string())) {
+    std::error_code ec;
+    fs::remove(*stale, ec);
+  }
   return cachedQuery;
 }
 

@@ -95,17 +95,20 @@ bool isServerMode(const fs::path& programFolder, const fs::path& root);
 
 // Brings the cache copy of `source` (same file name, in `cacheDir`) up to
 // date: copies it when the cache has no such file or when the copy differs
-// from the source in size or in modification time. The copy takes the
-// source's modification time. Creates the cache folder when missing. Returns
-// the path of the copy. Throws platform::FileError (Czech) when the source is
-// missing or the copy fails.
-fs::path refreshCacheCopy(const fs::path& source, const fs::path& cacheDir);
+// from the source in size or in modification time, or always when
+// `copyAgain` (a copy found damaged). The copy takes the source's
+// modification time. Creates the cache folder when missing. Returns the path
+// of the copy. Throws platform::FileError (Czech) when the source is missing
+// or the copy fails.
+fs::path refreshCacheCopy(const fs::path& source, const fs::path& cacheDir, bool copyAgain = false);
 
-// The query file the version loader reads. Outside server mode this is the
-// store's file. In server mode it is the cache copy, refreshed as above; the
-// section index is brought along when the store has one. Throws
+// The query file the version loader reads; its section index is the file of
+// that name beside it. Outside server mode this is the store's file. In
+// server mode it is the cache copy, refreshed as above (`copyAgain`: copied
+// again whatever it looks like); the section index is brought along, and a
+// cached index is removed when the store has none. Throws
 // platform::FileError (Czech) when the store has no such query file.
 fs::path queryFileToRead(const fs::path& programFolder, const fs::path& root, std::int64_t territoryCode,
-                         std::string_view version);
+                         std::string_view version, bool copyAgain = false);
 
 }  // namespace velan::store

@@ -14,6 +14,10 @@ namespace velan::store {
 namespace {
 const std::string kEmpty;
 
+// No table of the store comes near this many fields; a larger count is a
+// damaged header, not a reason to allocate.
+constexpr int kMaxLastField = 65535;
+
 [[noreturn]] void damaged() { throw TableError("Poškozený soubor tabulky: blok je kratší, než uvádí jeho hlavička."); }
 
 void putInt32(std::string& out, std::int32_t v) {
@@ -51,9 +55,6 @@ void skipBody(BlockReader& in, int lastField, int records) {
 bool readHeader(BlockReader& in, int& lastField, int& records) {
   lastField = in.readInt32();
   records = in.readInt32();
-  // No table of the store comes near this many fields; a larger count is a
-  // damaged header, not a reason to allocate.
-  constexpr int kMaxLastField = 65535;
   if (lastField < 0 || records < 0 || lastField > kMaxLastField) damaged();
   if (lastField < 1 || records < 1) {
     skipBody(in, lastField, records);
@@ -224,16 +225,37 @@ bool readTableFile(const std::filesystem::path& path, Table& table) {
   } catch (const platform::FileError& e) {
     throw TableError(e.what());
   }
+  auto damagedFile = [&](const char* why) {
+    return TableError("Soubor tabulky " + path.string() + " je poškozen: " + why + ".");
+  };
+  if (data.size() < 8) throw damagedFile("chybí hlavička tabulky");
   BlockReader in(data);
-  int lastField = in.readInt32();
-  int records = in.readInt32();
-  if (lastField < 0 || records < 0) damaged();
-  if (lastField < 1 || records < 1) {
+  const int lastField = in.readInt32(), records = in.readInt32();
+  if (lastField < 0 || records < 0 || lastField > kMaxLastField) throw damagedFile("hlavička tabulky je neplatná");
+  in.seek(0);
+  bool any = false;
+  try {
+    int f, r;
+    any = readHeader(in, f, r);
+  } catch (const TableError&) {
+    throw damagedFile("záznamy jsou kratší, než uvádí hlavička tabulky");
+  }
+  if (!any) {
+    // A header without records: nothing may follow the records it names
+    // (of a single-field block) or the header itself.
+    if (!in.atEnd()) throw damagedFile("hlavička neuvádí žádné záznamy, ale za ní soubor pokračuje");
     table = Table::emptyTable();
     return false;
   }
-  in.seek(0);
-  return readBlock(in, table);
+  Table read;
+  try {
+    readBody(in, read, lastField, records, nullptr);
+  } catch (const TableError&) {
+    throw damagedFile("záznamy jsou kratší, než uvádí hlavička tabulky");
+  }
+  if (!in.atEnd()) throw damagedFile("za posledním záznamem následují další bajty");
+  table = std::move(read);
+  return true;
 }
 
 void writeBlock(std::string& out, const Table& table) {

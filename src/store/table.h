@@ -102,9 +102,13 @@ void readBlockProceedingMarks(BlockReader& in, Table& table, std::string_view co
 // Skips one block without decoding it.
 void skipBlock(BlockReader& in);
 
-// Whole table file: true with the table when its first block has data; false
-// with the empty table for an empty block; false and the table unchanged when
-// the file does not exist. A damaged file throws TableError.
+// Whole table file: true with the table when its block has data; false with
+// the empty table for an empty block; false and the table unchanged when the
+// file does not exist. The file is the one block and nothing else: a block
+// whose records do not end exactly at the end of the file, or a header
+// without records followed by more bytes, is damage like a block cut short,
+// and throws TableError (Czech, naming the file); the table is then
+// unchanged.
 bool readTableFile(const std::filesystem::path& path, Table& table);
 
 // Appends one block. A field longer than 32 767 bytes cannot be stored and

@@ -1,5 +1,7 @@
 #include "store/territory.h"
 
+#include <cstdio>
+
 #include "platform/files.h"
 #include "platform/text.h"
 #include "platform/values.h"
@@ -31,14 +33,34 @@ void TerritoryContext::setStatus(const std::string& text) const {
 
 std::filesystem::path TerritoryContext::dataFolder() const { return dataFolderOf(site.root); }
 
+std::string loadFailedText(const std::string& code, const std::string& version, const std::string& detail) {
+  return "Katastrální území " + code + " nelze načíst" + (version.empty() ? "" : " (verze " + versionText(version) + ")") +
+         ".\r\n" + detail;
+}
+
 bool VyberPoslVerzi(TerritoryState& st, const std::filesystem::path& dataFolder, platform::Dialogs& dialogs) {
   const auto newest = findNewestVersion(dataFolder / st.strVybrKodKU);
-  if (newest.status == NewestVersion::Found && !st.strVybrKodKU.empty()) {
+  // The version list names the newest version of each territory; a listed
+  // version whose query file is gone is damage, not a territory without it.
+  std::string listed;
+  if (!st.strVybrKodKU.empty()) {
+    VersionMap list;
+    try {
+      if (CtiSznKU(dataFolder, list) && list.count(st.strVybrKodKU)) listed = list.at(st.strVybrKodKU);
+    } catch (const std::exception&) {
+      // An unreadable list was reported at start-up.
+    }
+  }
+  const bool found = newest.status == NewestVersion::Found && !st.strVybrKodKU.empty();
+  if (isVersionId(listed) && platform::isDigits(st.strVybrKodKU) && (!found || newest.id < listed)) {
+    const fs::path lost = queryFilePath(dataFolder, std::stoll(st.strVybrKodKU), listed);
+    dialogs.message(loadFailedText(st.strVybrKodKU, listed, platform::missingFileText(lost)));
+  } else if (found) {
     st.strVerze1 = newest.id;
     return true;
-  }
-  if (newest.status == NewestVersion::NoFolder || st.strVybrKodKU.empty())
+  } else if (newest.status == NewestVersion::NoFolder || st.strVybrKodKU.empty()) {
     dialogs.message("Katastrální území " + st.strVybrKodKU + " neexistuje.");
+  }
   st.forgetChosen();
   return false;
 }
@@ -78,40 +100,70 @@ void noTerritory(const TerritoryContext& ctx) {
   ctx.setStatus(std::string(kNoTerritoryStatus));
 }
 
-// Loads the version(s) into the sets; reports a failure.
-bool loadSets(const TerritoryContext& ctx) {
+// Loads the version(s) into the sets; reports a failure. The versions are
+// read beside the sets loaded before, which stay, with the territory and
+// the status as they were, when a version cannot be read.
+bool loadSets(const TerritoryContext& ctx, const LoadedTerritory& before) {
   TerritoryState& st = ctx.state;
   if (ctx.busy) ctx.busy(true);
-  ++st.loadGeneration;
   std::string loading = st.strVerze1;
+  TableSet next1, next2;
   try {
-    SmazTabulky(ctx.sada1);
-    NactiVerziKU(ctx.sada1, 1, st.lngKodKU, st.strVerze1, st.blnDveVerze, ctx.site);
-    st.strKodNactenehoKU = territoryCodeText(st.lngKodKU);
+    NactiVerziKU(next1, 1, st.lngKodKU, st.strVerze1, st.blnDveVerze, ctx.site);
     if (st.blnDveVerze) {
       loading = st.strVerze2;
-      SmazTabulky2(ctx.sada2);
-      NactiVerziKU(ctx.sada2, 2, st.lngKodKU, st.strVerze2, true, ctx.site);
+      NactiVerziKU(next2, 2, st.lngKodKU, st.strVerze2, true, ctx.site);
     }
   } catch (const std::exception& e) {
     if (ctx.busy) ctx.busy(false);
-    SmazTabulky(ctx.sada1);
-    SmazTabulky2(ctx.sada2);
-    st.strKodNactenehoKU.clear();
-    st.strVerze1.clear();
-    st.strVerze2.clear();
-    noTerritory(ctx);
-    ctx.dialogs.message("Verzi " + versionText(loading) + " katastrálního území " + territoryCodeText(st.lngKodKU) +
-                        " nelze načíst.\r\n" + e.what());
+    const std::string text = loadFailedText(territoryCodeText(st.lngKodKU), loading, e.what());
+    before.restore(ctx);
+    ctx.dialogs.message(text);
     return false;
   }
+  // Loaded: the new sets take the place of the old ones whole.
+  ++st.loadGeneration;
+  ctx.sada1 = std::move(next1);
+  st.strKodNactenehoKU = territoryCodeText(st.lngKodKU);
+  if (st.blnDveVerze) ctx.sada2 = std::move(next2);
   if (ctx.busy) ctx.busy(false);
   return true;
 }
 
 }  // namespace
 
-bool ObtainAndLoadVersions(const TerritoryContext& ctx) {
+LoadedTerritory LoadedTerritory::of(const TerritoryContext& ctx) {
+  LoadedTerritory t;
+  t.state = ctx.state;
+  // The chosen territory is the loaded one (a switch names the next one
+  // before it begins), or none when the status says so.
+  TerritoryState& st = t.state;
+  st.forgetChosen();
+  const bool chosen = !st.strKodNactenehoKU.empty() && st.panel3 != kNoTerritoryStatus;
+  for (int r = 1; chosen && r <= ctx.matTabKU.lastRecord(); ++r) {
+    const auto code = platform::toDouble(ctx.matTabKU.get(col::TabKU::KOD, r));
+    if (!code || static_cast<std::int64_t>(*code) != st.lngKodKU) continue;
+    char ordinal[16];
+    std::snprintf(ordinal, sizeof ordinal, "%03d", r);
+    st.strVybrNazevKU = st.strNazevKU;
+    st.strVybrKodKU = territoryCodeText(st.lngKodKU);
+    st.strVybrPoradiKU = ordinal;
+    st.strVybrKodObceKU = ctx.matTabKU.get(col::TabKU::OBEC, r);
+    break;
+  }
+  for (int f = 0; f <= ctx.matOkresObec.lastField() && ctx.matOkresObec.lastRecord() >= 0; ++f)
+    t.districtRow.push_back(ctx.matOkresObec.at(f, 0));
+  return t;
+}
+
+void LoadedTerritory::restore(const TerritoryContext& ctx) const {
+  ctx.state = state;
+  for (std::size_t f = 0; f < districtRow.size() && static_cast<int>(f) <= ctx.matOkresObec.lastField(); ++f)
+    ctx.matOkresObec.at(static_cast<int>(f), 0) = districtRow[f];
+  ctx.setStatus(state.panel3);
+}
+
+bool ObtainAndLoadVersions(const TerritoryContext& ctx, const LoadedTerritory& before) {
   TerritoryState& st = ctx.state;
   if (st.blnDveVerze) {
     ctx.versionDialogs.chooseTwoVersions(st);
@@ -136,10 +188,11 @@ bool ObtainAndLoadVersions(const TerritoryContext& ctx) {
     }
     ctx.setStatus(statusOneVersion(st.strNazevKU, st.strVerze1));
   }
-  return loadSets(ctx);
+  return loadSets(ctx, before);
 }
 
 void PrepniKU(const TerritoryContext& ctx) {
+  const LoadedTerritory before = LoadedTerritory::of(ctx);
   TerritoryState& st = ctx.state;
   st.strNazevKU = st.strVybrNazevKU;
   const auto code = platform::toDouble(st.strVybrKodKU);
@@ -150,7 +203,7 @@ void PrepniKU(const TerritoryContext& ctx) {
   }
   ctx.setStatus(statusPicked(st.strNazevKU));
   NajdiObecKU(ctx, true);
-  ObtainAndLoadVersions(ctx);
+  ObtainAndLoadVersions(ctx, before);
 }
 
 }  // namespace velan::store

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/dialogs.h"
 #include "store/loader.h"
@@ -53,8 +54,8 @@ struct TerritoryState {
   // Panel 3 of the status bar.
   std::string panel3{kNoTerritoryStatus};
 
-  // Grows with every load into the table sets (also a failed one, which
-  // leaves them erased): a window filled from older data can tell.
+  // Grows with every load into the table sets (a failed load leaves them
+  // as they were): a window filled from older data can tell.
   std::uint64_t loadGeneration = 0;
 
   bool territoryChosen() const { return !strVybrPoradiKU.empty(); }
@@ -105,8 +106,14 @@ struct TerritoryContext {
   std::filesystem::path dataFolder() const;
 };
 
+// The message of a version that cannot be loaded: "Katastrální území " +
+// code + " nelze načíst (verze DD.MM.YY)." + line break + the reason.
+std::string loadFailedText(const std::string& code, const std::string& version, const std::string& detail);
+
 // Newest version of the chosen territory into strVerze1. A missing territory
-// folder is reported ("Katastrální území " + code + " neexistuje."); then, or
+// folder is reported ("Katastrální území " + code + " neexistuje."), and a
+// version that the version list "VerzeKU.txt" names for the territory but
+// whose query file is gone as a version that cannot be loaded; then, or
 // when the folder holds no version, the chosen territory is emptied and the
 // result is false.
 bool VyberPoslVerzi(TerritoryState& st, const std::filesystem::path& dataFolder, platform::Dialogs& dialogs);
@@ -116,12 +123,23 @@ bool VyberPoslVerzi(TerritoryState& st, const std::filesystem::path& dataFolder,
 // when the municipality is not found.
 void NajdiObecKU(const TerritoryContext& ctx, bool setDistrict);
 
+// The loaded territory as it was before a choice or a switch began: what a
+// load that fails puts back.
+struct LoadedTerritory {
+  TerritoryState state;
+  std::vector<std::string> districtRow;  // row 0 of matOkresObec
+  static LoadedTerritory of(const TerritoryContext& ctx);
+  // Puts the state and the district row back and shows the status again.
+  void restore(const TerritoryContext& ctx) const;
+};
+
 // Obtains the version(s) by the mode (dialogs or the newest version), shows
 // them in the status bar and loads them into set 1 (and set 2). False when
-// the user cancelled, the territory has no version, or loading failed
-// (reported); then no territory is chosen and the status reads
-// "Katastrální území: nevybráno".
-bool ObtainAndLoadVersions(const TerritoryContext& ctx);
+// the user cancelled or the territory has no version (then no territory is
+// chosen and the status reads "Katastrální území: nevybráno"), or when a
+// version cannot be loaded (reported with loadFailedText; the territory
+// loaded before stays, with its sets and status, as `before` holds it).
+bool ObtainAndLoadVersions(const TerritoryContext& ctx, const LoadedTerritory& before);
 
 // Makes the territory in strVybrNazevKU/strVybrKodKU/strVybrPoradiKU
 // current in the chosen version mode and loads it; no window is closed.

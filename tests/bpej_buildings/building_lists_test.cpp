@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "bpej_buildings/frames.h"
+#include "platform/files.h"
 #include "platform/text.h"
 #include "platform/text_measurer.h"
 #include "results/list_frame.h"
 #include "store/columns.h"
+#include "store/store_layout.h"
 #include "support/store_testing.h"
 
 namespace velan::bpej_buildings {
@@ -183,6 +185,21 @@ TEST_F(Lists, UnitsWithTheirBuildingsOrderedByHouseAndUnit) {
   fillUnitList(grid, 2, sources());
   EXPECT_EQ(grid.text(1, 0), "12/3");
   EXPECT_EQ(grid.text(2, 0), "12/10");
+}
+
+TEST(PartsOfTown, ADamagedTableIsReportedNotReadAsAnEmptyList) {
+  store::testing::TempFolder tmp;
+  const auto file = store::testing::writeCommonTable(
+      tmp.path(), store::table_no::CASOBC, makeTable(2, {{"400007", "500001", "Horní Lhota"}}));
+  std::string damage;
+  EXPECT_EQ(readPartsOfTown(tmp.path(), &damage).at("400007"), "Horní Lhota");
+  EXPECT_TRUE(damage.empty());
+  // The header zeroed: the records stay behind it.
+  std::string bytes = platform::readFile(file);
+  bytes.replace(0, 8, std::string(8, '\0'));
+  platform::writeFileAtomic(file, bytes);
+  EXPECT_TRUE(readPartsOfTown(tmp.path(), &damage).empty());
+  EXPECT_EQ(damage.rfind("Soubor tabulky " + file.string() + " je poškozen: ", 0), 0u) << damage;
 }
 
 }  // namespace

@@ -367,6 +367,34 @@ TEST_F(ImportSite, AFailureInTheStagedStoreNamesTheDataFolder) {
   EXPECT_TRUE(snapshot(data()) == before);
 }
 
+TEST_F(ImportSite, ALinkPlantedInTheStoreIsNeverWrittenThroughAndNothingIsLeft) {
+  serverMode();
+  install();
+  newDatabase(files().v1);
+  // Another user of the shared data root plants a link where the owner
+  // table's temporary file used to be named.
+  const fs::path secret = dir / "secret";
+  platform::writeFileAtomic(secret, "kept");
+  const fs::path link = store::allTerritoryTablePath(data(), 6, "").string() + ".tmp~";
+  fs::create_symlink(secret, link);
+  const auto before = snapshot(data());
+  const auto r = import::addTerritories(env(), files().v2);
+  EXPECT_EQ(r.outcome, import::ImportOutcome::Failed);
+  EXPECT_NE(r.message.find("symbolický odkaz " + link.string() + "."), std::string::npos) << r.message;
+  EXPECT_EQ(platform::readFile(secret), "kept");
+  EXPECT_TRUE(snapshot(data()) == before);
+  EXPECT_FALSE(fs::exists(store::stagingFolderOf(data())));
+  EXPECT_FALSE(fs::exists(program / "pom"));
+  // A new database takes nothing of the old folder 6 over: the link goes
+  // with the old store.
+  dialogs.clear();
+  dialogs.answerMessage(MessageAnswer::Ok);
+  ASSERT_EQ(import::newDatabase(env(), true, files().v2).outcome, import::ImportOutcome::Done);
+  EXPECT_EQ(platform::readFile(secret), "kept");
+  EXPECT_FALSE(fs::is_symlink(link));
+  EXPECT_FALSE(fs::is_symlink(store::allTerritoryTablePath(data(), 6, "")));
+}
+
 TEST_F(ImportSite, AnImportWaitsForNoOtherButIsRefusedWhileOneRuns) {
   install();
   newDatabase(files().v1);

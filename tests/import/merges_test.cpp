@@ -115,7 +115,7 @@ TEST_F(MergeFolders, DeleteKUReplacesWholeTerritoriesAndWidensOldSubjectRecords)
   EXPECT_EQ(t.at(32, 3), "");
   EXPECT_EQ(t.at(0, 4), "new");
   EXPECT_EQ(t.at(32, 4), "z");
-  EXPECT_FALSE(fs::exists(velan::store::allTerritoryTablePath(store, 6, "").string() + ".tmp~"));
+  for (const auto& e : fs::recursive_directory_iterator(store)) EXPECT_FALSE(e.path().string().ends_with(".tmp~"));
 }
 
 TEST_F(MergeFolders, DeleteKUWithoutCodesChangesNothingAndTheUndatedTableWins) {

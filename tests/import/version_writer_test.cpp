@@ -116,7 +116,7 @@ TEST_F(VersionWriter, RewriteLeavesNoOldBytesAndNoTemporaryFiles) {
   EXPECT_LT(bytes.size(), 1000u);
   EXPECT_EQ(sectionsOf(bytes).at(kPAR).at(12, 1), "1");
   for (const auto& e : fs::recursive_directory_iterator(work))
-    EXPECT_EQ(e.path().string().find(".new"), std::string::npos) << e.path();
+    EXPECT_FALSE(e.path().string().ends_with(".tmp~")) << e.path();
 }
 
 TEST_F(VersionWriter, AFailureRenamesNothingIn) {
@@ -126,12 +126,12 @@ TEST_F(VersionWriter, AFailureRenamesNothingIn) {
   EXPECT_FALSE(fs::exists(work / "000011" / "t090314000011.out"));
   EXPECT_FALSE(fs::exists(work / "5" / "tt.d05"));
   for (const auto& e : fs::recursive_directory_iterator(work))
-    EXPECT_EQ(e.path().string().find(".new"), std::string::npos) << e.path();
+    EXPECT_FALSE(e.path().string().ends_with(".tmp~")) << e.path();
 }
 
 TEST_F(VersionWriter, UnwritableFolderFailsWithACzechMessage) {
   in.territories = {{"000011", "Prvni", 1}};
-  fs::create_directories(work / "5" / "tt.d05.new" / "x");  // the temporary name is taken by a folder
+  platform::writeFileAtomic(work / "5", "a file where the table folder belongs");
   EXPECT_THROW(run(), platform::FileError);
 }
 

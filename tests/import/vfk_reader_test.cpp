@@ -174,6 +174,23 @@ TEST(VfkReader, TerritoryFilterOfTheHeader) {
   EXPECT_NE(refusal(cp1250(twoTerritoryFile({}, "&HKATUZE;KOD N6\r\n&DKATUZE;123456\r\n")))
                 .find("nebyly nalezeny datové bloky: \r\nKATUZE\r\n"),
             std::string::npos);
+  // A code of the list that cannot be a territory's is refused as such
+  // (line 5: after the three standard header lines and "&HKATUZE").
+  for (const char* code : {"../x", "-5", "1234567", "0"}) {
+    const std::string list = std::string("&HKATUZE;KOD N6\r\n&DKATUZE;") + code + "\r\n";
+    const std::string text = refusal(cp1250(twoTerritoryFile({}, list)));
+    EXPECT_EQ(text.rfind(std::string("Soubor .VFK obsahuje katastrální území s chybným kódem \"") + code +
+                             "\" (řádek 5).\r\nKód katastrálního území musí mít nejvýše šest číslic.",
+                         0),
+              0u)
+        << text;
+  }
+  // A row whose code cannot be a territory's, also where the header's list
+  // leaves it out (line 7: after the header's list and the block header).
+  std::string edited = twoTerritoryFile({}, "&HKATUZE;KOD N6\r\n&DKATUZE;100002\r\n");
+  edited.replace(edited.find("&DKATUZE;100001;"), 16, "&DKATUZE;../x;");
+  const std::string text = refusal(cp1250(edited));
+  EXPECT_EQ(text.rfind("Soubor .VFK obsahuje katastrální území s chybným kódem \"../x\" (řádek 7).", 0), 0u) << text;
 }
 
 TEST(VfkReader, MissingBlocks) {

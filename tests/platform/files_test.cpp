@@ -54,6 +54,31 @@ TEST(Files, AtomicWriteReplacesAndLeavesNoTemporary) {
   EXPECT_THROW(readFile(t.path / "missing.dat"), FileError);
 }
 
+TEST(Files, APlantedLinkIsNeverWrittenThrough) {
+  TempDir t;
+  const auto secret = t.path / "secret";
+  put(secret, "kept");
+  put(t.path / "tt.d06", "old");
+  // A link under the temporary name the write once used, and one under the
+  // target's own name.
+  fs::create_symlink(secret, t.path / "tt.d06.tmp~");
+  fs::create_symlink(secret, t.path / "tt.d05");
+  writeFileAtomic(t.path / "tt.d06", "names and birth numbers");
+  writeFileAtomic(t.path / "tt.d05", "parts");
+  EXPECT_EQ(readFile(secret), "kept");
+  EXPECT_TRUE(fs::is_symlink(t.path / "tt.d06.tmp~"));
+  EXPECT_FALSE(fs::is_symlink(t.path / "tt.d06"));
+  EXPECT_EQ(readFile(t.path / "tt.d06"), "names and birth numbers");
+  EXPECT_FALSE(fs::is_symlink(t.path / "tt.d05"));
+  EXPECT_EQ(readFile(t.path / "tt.d05"), "parts");
+  // Each temporary file is new and has a name of its own.
+  const TempFile a = createTempBeside(t.path / "x"), b = createTempBeside(t.path / "x");
+  EXPECT_NE(a.path, b.path);
+  EXPECT_EQ(a.path.parent_path(), t.path);
+  ::close(a.fd);
+  ::close(b.fd);
+}
+
 TEST(Files, CopyOverwritesAndMoveMoves) {
   TempDir t;
   put(t.path / "a", "AAA");

@@ -150,6 +150,11 @@ TEST(AllTerritoryReader, DamagedFilesStopWithAMessageNamingTheRecord) {
       {"record without a territory code", block(32, {a, shifted}), "je poškozen: záznam č. 2 nemá tvar záznamu tabulky"},
       {"31 fields under a current header, then garbage", block(32, {subject("1", "600001", "A", 31), Record(40, "x")}),
        "je poškozen: záznam č. 2 nemá tvar záznamu tabulky oprávněných subjektů."},
+      // Records that a damaged header hides or leaves out.
+      {"zeroed header", std::string(8, '\0') + good.substr(8),
+       "je poškozen: hlavička neuvádí žádné záznamy, ale za ní soubor pokračuje."},
+      {"fewer records counted than written", block(32, 1, {a, b}),
+       "je poškozen: za posledním záznamem následují další bajty."},
   };
   Files files;
   for (const Case& c : cases) {
@@ -231,6 +236,46 @@ TEST(AllTerritoryFile, UndatedOrNewestTableAndTheLocalCopyOfARemoteStore) {
     ADD_FAILURE();
   } catch (const AllTerritoryError& e) {
     EXPECT_NE(std::string(e.what()).find("neexistuje."), std::string::npos);
+  }
+}
+
+TEST(AllTerritoryTableFile, ADamagedCopyIsCopiedAgainAndTheDamagedStoreTableIsNamed) {
+  store::testing::TempFolder tmp;
+  const fs::path data = tmp.path() / "root" / "data";
+  const fs::path program = tmp.path() / "program";
+  const fs::path table = data / "6" / "tt.d06";
+  fs::create_directories(table.parent_path());
+  std::ofstream(table, std::ios::binary) << block(32, {subject("1", "600001", "Novák"), subject("2", "600002", "Žák")});
+  std::vector<std::string> surnames;
+  const auto read = [&](const fs::path& file) {
+    surnames.clear();
+    for (const Record& r : readAll(file, AllTerritoryKind::Opsub).records) surnames.push_back(r[O::PRIJMENI]);
+  };
+  readAllTerritoryTable(program, data, AllTerritoryKind::Opsub, "", read);
+  const fs::path copy = program / "data" / "tmp" / "tt.d06";
+  ASSERT_TRUE(fs::exists(copy));
+  // The copy alone damaged (its size and time kept, so it looks current):
+  // copied again, read, no message.
+  {
+    const auto time = fs::last_write_time(copy);
+    std::fstream f(copy, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(10);
+    f.write("\xFF\xFF", 2);
+    f.close();
+    fs::last_write_time(copy, time);
+  }
+  ASSERT_THROW(readAll(copy, AllTerritoryKind::Opsub), AllTerritoryError);
+  readAllTerritoryTable(program, data, AllTerritoryKind::Opsub, "", read);
+  EXPECT_EQ(surnames, (std::vector<std::string>{"Novák", "Žák"}));
+  // The store's table damaged: the message names it, not the copy.
+  fs::resize_file(table, fs::file_size(table) - 3);
+  try {
+    readAllTerritoryTable(program, data, AllTerritoryKind::Opsub, "", read);
+    ADD_FAILURE() << "read";
+  } catch (const AllTerritoryError& e) {
+    const std::string text = e.what();
+    EXPECT_EQ(text.rfind("Soubor " + table.string() + " ", 0), 0u) << text;
+    EXPECT_EQ(text.find(copy.string()), std::string::npos) << text;
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <unistd.h>
 
@@ -169,6 +170,41 @@ TEST(Startup, TestZapisuTouchesNoOtherFile) {
   EXPECT_EQ(f.snapshot(), before);
 }
 
+TEST(Startup, ProbesAndCacheCopiesLeftByAStoppedRunAreRemovedOnceOld) {
+  StoreFixture f;
+  const auto now = fs::file_time_type::clock::now();
+  struct File {
+    fs::path path;
+    std::chrono::seconds age;
+    bool stays;
+  };
+  const File files[] = {
+      {f.program / ".velan-zapis-a1B2c3", std::chrono::seconds(120), false},
+      {f.root / ".velan-zapis-Zz9y8x", std::chrono::seconds(3600), false},
+      {f.root / ".velan-zapis-q1w2e3", std::chrono::seconds(10), true},  // another instance's probe, in use
+      {f.program / "velan-zapis-old.txt", std::chrono::seconds(3600), true},
+      // Unfinished copies of the local cache, removed once an hour old.
+      {f.program / "data" / "tmp" / "tt.d06.a1b2c3d4e5f6.tmp~", std::chrono::seconds(7200), false},
+      {f.program / "data" / "tmp" / "tt.d06.f6e5d4c3b2a1.tmp~", std::chrono::seconds(600), true},
+      {f.program / "data" / "tmp" / "tt.d06", std::chrono::seconds(7200), true},
+  };
+  for (const File& file : files) {
+    velan::testing::putFile(file.path, "");
+    fs::last_write_time(file.path, now - file.age);
+  }
+  // A link of the probes' name is removed itself, never what it names.
+  fs::create_symlink(f.program / "velan-zapis-old.txt", f.root / ".velan-zapis-link00");
+  Session s;
+  FakeDialogs d;
+  EXPECT_EQ(runStartup(s, f.program, d), StartupOutcome::NoDatabase);
+  for (const File& file : files) EXPECT_EQ(fs::exists(file.path), file.stays) << file.path;
+  EXPECT_TRUE(fs::exists(f.program / "velan-zapis-old.txt"));
+  // The probe itself leaves no file, named or not.
+  EXPECT_TRUE(TestZapisu(f.program));
+  for (const auto& e : fs::directory_iterator(f.program))
+    EXPECT_FALSE(e.path().filename().string().starts_with(".velan-zapis-")) << e.path();
+}
+
 TEST(Startup, DatabaseLoadsTheStartTables) {
   StoreFixture f;
   f.writeDatabase();
@@ -248,15 +284,62 @@ TEST(Startup, WithoutRightTypesOrWithDamagedTablesThereIsNoDatabase) {
     EXPECT_EQ(s.matOkresObec.lastRecord(), 3);
     EXPECT_EQ(s.matOkresObec.get(3, 0), "");
   }
-  {
+}
+
+TEST(Startup, ADamagedCommonTableIsReportedAndTheProgramRunsWithoutADatabase) {
+  // Damage a shorter table would hide: a table cut short, a zeroed header
+  // before records, and a table without records while the store holds a
+  // territory.
+  const std::string empty("\x04\0\0\0\0\0\0\0", 8);
+  struct Case {
+    const char* folder;
+    const char* file;
+    std::string bytes;
+    bool territory;
+    std::string reason;  // empty: no damage
+  };
+  const Case cases[] = {
+      {"20", "tt20.dat", std::string("\x04\0\0\0\x09\0\0\0\x01", 9), false, "záznamy jsou kratší"},
+      {"18", "tt18.dat", empty + std::string(20, 'x'), false, "hlavička neuvádí žádné záznamy"},
+      {"18", "tt18.dat", empty, true, "neobsahuje žádné záznamy"},
+      {"20", "tt20.dat", empty, true, "neobsahuje žádné záznamy"},
+      {"21", "tt21.dat", empty, true, "neobsahuje žádné záznamy"},
+      {"16", "tt16.dat", empty, true, "neobsahuje žádné záznamy"},
+      {"20", "tt20.dat", empty, false, ""},
+  };
+  for (const Case& c : cases) {
     StoreFixture f;
     f.writeDatabase();
-    velan::testing::putFile(f.data / "20" / "tt20.dat", std::string("\x04\0\0\0\x09\0\0\0\x01", 9));
+    const fs::path file = f.data / c.folder / c.file;
+    velan::testing::putFile(file, c.bytes);
+    if (c.territory) velan::testing::putFile(f.data / "789160" / "t250303789160.out", "x");
     Session s;
     FakeDialogs d;
-    EXPECT_EQ(runStartup(s, f.program, d), StartupOutcome::NoDatabase);
-    EXPECT_TRUE(d.shown().empty());
+    const StartupOutcome outcome = runStartup(s, f.program, d);
+    if (c.reason.empty()) {
+      EXPECT_EQ(outcome, StartupOutcome::Database) << file;
+      EXPECT_TRUE(d.shown().empty()) << file;
+      continue;
+    }
+    EXPECT_EQ(outcome, StartupOutcome::NoDatabase) << file;
+    ASSERT_EQ(d.shown().size(), 1u) << file;
+    const std::string text = d.shown()[0].text;
+    EXPECT_EQ(text.rfind("Soubor tabulky " + file.string() + " je poškozen: " + c.reason, 0), 0u) << text;
+    EXPECT_NE(text.find("Program poběží bez databáze"), std::string::npos) << text;
+    EXPECT_EQ(d.shown()[0].title, "Chyba VELAN");
   }
+  // A table that is a link round in a loop: said in Czech, naming it.
+  StoreFixture f;
+  f.writeDatabase();
+  const fs::path table = f.data / "18" / "tt18.dat";
+  fs::remove(table);
+  fs::create_symlink(table, table);
+  Session s;
+  FakeDialogs d;
+  EXPECT_EQ(runStartup(s, f.program, d), StartupOutcome::NoDatabase);
+  ASSERT_EQ(d.shown().size(), 1u);
+  EXPECT_EQ(d.shown()[0].text.rfind("Soubor " + table.string() + " je symbolický odkaz, který nevede k souboru", 0), 0u)
+      << d.shown()[0].text;
 }
 
 TEST(Startup, ASwapCutBetweenItsRenamesIsCompleted) {

@@ -179,6 +179,15 @@ TEST_F(LoaderTest, FailuresLeaveTheSetErased) {
   fs::resize_file(q, fs::file_size(q) - 5);
   EXPECT_THROW(NactiVerziKU(s, 1, 789160, "090715", false, site_), TableError);
   EXPECT_TRUE(s.empty());
+  // A link round in a loop where the query file belongs: said in Czech.
+  fs::remove(q);
+  fs::create_symlink(q, q);
+  try {
+    NactiVerziKU(s, 1, 789160, "090715", false, site_);
+    ADD_FAILURE() << "loaded";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Soubor " + q.string() + " je symbolický odkaz", 0), 0u) << e.what();
+  }
 }
 
 // The query file is cut once it is mapped, before it is read.
@@ -198,70 +207,94 @@ TEST_F(LoaderTest, AQueryFileThatShrinksWhileItIsReadIsAReadError) {
   write(789160, "090715", territory("777"));
   const auto size = static_cast<off_t>(fs::file_size(q));
   const auto previous = platform::setMapObserver(cutting::cut);
-  for (const bool withIndex : {true, false}) {
-    for (const off_t cut : {off_t{0}, size / 3}) {
-      write(789160, "090715", territory("777"));
-      if (!withIndex) fs::remove(sectionIndexPath(root_ / "data", 789160, "090715"));
-      cutting::file = q;
-      cutting::size = cut;
-      TableSet s;
-      try {
-        NactiVerziKU(s, 1, 789160, "090715", false, site_);
-        ADD_FAILURE() << "loaded";
-      } catch (const TableError& e) {
-        EXPECT_EQ(e.what(), changed) << withIndex << " " << cut;
-      }
-      EXPECT_TRUE(s.empty());
-      write(789160, "090715", territory("777"));
-      try {
-        readQuerySections(q);
-        ADD_FAILURE() << "read";
-      } catch (const TableError& e) {
-        EXPECT_EQ(e.what(), changed) << cut;
-      }
+  for (const off_t cut : {off_t{0}, size / 3}) {
+    write(789160, "090715", territory("777"));
+    cutting::file = q;
+    cutting::size = cut;
+    TableSet s;
+    try {
+      NactiVerziKU(s, 1, 789160, "090715", false, site_);
+      ADD_FAILURE() << "loaded";
+    } catch (const TableError& e) {
+      EXPECT_EQ(e.what(), changed) << cut;
+    }
+    EXPECT_TRUE(s.empty());
+    write(789160, "090715", territory("777"));
+    try {
+      readQuerySections(q);
+      ADD_FAILURE() << "read";
+    } catch (const TableError& e) {
+      EXPECT_EQ(e.what(), changed) << cut;
     }
   }
   cutting::file.clear();
   platform::setMapObserver(previous);
 }
 
-TEST_F(LoaderTest, TheSectionIndexOnlySpeedsTheLoadingUp) {
-  // The same territory with its index, without it, with an index that
-  // places the sections wrongly, and with a section met twice in the file
-  // (the later block wins, as read from the start).
-  const auto sections = territory("100");
-  write(789160, "090715", sections);
-  const fs::path index = sectionIndexPath(root_ / "data", 789160, "090715");
-  auto load = [&] {
-    TableSet s;
-    NactiVerziKU(s, 1, 789160, "090715", true, site_);
-    return s;
-  };
-  const TableSet byIndex = load();
-  const std::string indexBytes = platform::readFile(index);
-  fs::remove(index);
-  const TableSet sequential = load();
-  for (int c = 1; c <= 14; ++c) EXPECT_EQ(byIndex.table(c), sequential.table(c)) << c;
-  EXPECT_EQ(byIndex.OPSUB.keys, sequential.OPSUB.keys);
-
-  SectionIndex wrong = SectionIndex::fromBytes(indexBytes);
-  const std::int32_t par = wrong.position(table_no::PAR);
-  wrong.setPosition(table_no::PAR, wrong.position(table_no::BUD));
-  wrong.setPosition(table_no::BUD, par);
-  writeSectionIndex(index, wrong);
-  const TableSet misplaced = load();
-  for (int c = 1; c <= 14; ++c) EXPECT_EQ(misplaced.table(c), sequential.table(c)) << c;
-
-  // VLA written a second time at the end: its index entry names the first.
-  writeSectionIndex(index, SectionIndex::fromBytes(indexBytes));
+TEST_F(LoaderTest, AQueryFileLoadsOnlyWhenWholeAndAsItsSectionIndexSays) {
+  write(789160, "090715", territory("100"));
   const fs::path query = queryFilePath(root_ / "data", 789160, "090715");
-  std::string bytes = platform::readFile(query);
+  const fs::path index = sectionIndexPath(root_ / "data", 789160, "090715");
+  const std::string bytes = platform::readFile(query), indexBytes = platform::readFile(index);
+  const SectionIndex good = SectionIndex::fromBytes(indexBytes);
+  auto withIndex = [&](auto change) {
+    SectionIndex i = good;
+    change(i);
+    return i.toBytes();
+  };
+  // The sections stand in code order here; JPV is followed by others.
+  const auto last = static_cast<std::size_t>(good.position(table_no::JPV) - 1);
   std::string again;
   writeSection(again, table_no::VLA, rows(11, {{{0, "again"}}}));
-  platform::writeFileAtomic(query, bytes + again);
-  const TableSet twice = load();
-  EXPECT_EQ(twice.matTabVLA.at(0, 1), "again");
-  EXPECT_EQ(twice.matTabPAR, sequential.matTabPAR);
+  std::string lengthDamaged = bytes;
+  lengthDamaged[4 + 8] = '\x7F';  // the first field's length in the first section
+  std::string codeZero = bytes;
+  codeZero.replace(0, 4, std::string(4, '\0'));
+  struct Case {
+    const char* what;
+    std::string query, index;
+    std::string named;  // the file the message names
+  };
+  const Case cases[] = {
+      {"empty file", "", indexBytes, query.string()},
+      {"cut at a section boundary", bytes.substr(0, last), indexBytes, query.string()},
+      {"cut inside a section", bytes.substr(0, bytes.size() - 5), indexBytes, query.string()},
+      {"first field length damaged", lengthDamaged, indexBytes, query.string()},
+      {"code word 0 at the start", codeZero, indexBytes, query.string()},
+      {"a section met twice", bytes + again, indexBytes, query.string()},
+      {"no section index", bytes, "", index.string()},
+      {"short section index", bytes, indexBytes.substr(0, 100), index.string()},
+      {"index of nothing", bytes, std::string(124, '\0'), query.string()},
+      {"index with sections swapped", bytes, withIndex([](SectionIndex& i) {
+         const std::int32_t par = i.position(table_no::PAR);
+         i.setPosition(table_no::PAR, i.position(table_no::BUD));
+         i.setPosition(table_no::BUD, par);
+       }), query.string()},
+      {"index without one section", bytes, withIndex([](SectionIndex& i) { i.setPosition(table_no::JPV, 0); }),
+       query.string()},
+      {"index naming a code above 14", bytes, withIndex([](SectionIndex& i) { i.setPosition(20, 1); }),
+       query.string()},
+  };
+  for (const Case& c : cases)
+    for (int setNumber : {1, 2}) {
+      platform::writeFileAtomic(query, c.query);
+      fs::remove(index);
+      if (!c.index.empty()) platform::writeFileAtomic(index, c.index);
+      TableSet s;
+      try {
+        NactiVerziKU(s, setNumber, 789160, "090715", true, site_);
+        ADD_FAILURE() << c.what << " loaded";
+      } catch (const TableError& e) {
+        EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << c.what << ": " << e.what();
+      }
+      EXPECT_TRUE(s.empty()) << c.what;
+    }
+  // Whole again: it loads.
+  platform::writeFileAtomic(query, bytes);
+  platform::writeFileAtomic(index, indexBytes);
+  TableSet s;
+  NactiVerziKU(s, 1, 789160, "090715", true, site_);
+  EXPECT_EQ(s.matTabPAR.lastRecord(), 3);
 }
 
 TEST_F(LoaderTest, UndatedVersionLoads) {
@@ -280,6 +313,40 @@ TEST_F(LoaderTest, ServerModeReadsThroughTheCache) {
   EXPECT_EQ(s.matTabPAR.lastRecord(), 3);
   EXPECT_TRUE(fs::exists(program / "data" / "tmp" / "t090715789160.out"));
   EXPECT_TRUE(fs::exists(program / "data" / "tmp" / "s090715789160.sek"));
+}
+
+TEST_F(LoaderTest, AServerCopyThatIsNotWholeIsCopiedAgainOnce) {
+  write(789160, "090715", territory("777"));
+  const fs::path program = root_ / "program";
+  fs::create_directories(program);
+  const StoreSite server{program, root_};
+  TableSet s;
+  NactiVerziKU(s, 1, 789160, "090715", false, server);
+  const fs::path cache = program / "data" / "tmp";
+  // The copy of the query file or of its index damaged alone, keeping its
+  // size and time (so it looks current): the load copies it again.
+  for (const char* name : {"t090715789160.out", "s090715789160.sek"}) {
+    const fs::path copy = cache / name;
+    const auto time = fs::last_write_time(copy);
+    std::string bytes = platform::readFile(copy);
+    bytes.replace(0, 4, std::string(4, '\x55'));
+    platform::writeFileAtomic(copy, bytes);
+    fs::last_write_time(copy, time);
+    NactiVerziKU(s, 1, 789160, "090715", false, server);
+    EXPECT_EQ(s.matTabPAR.lastRecord(), 3) << name;
+    EXPECT_NE(platform::readFile(copy).substr(0, 4), std::string(4, '\x55')) << name;
+  }
+  // The store's own file damaged: refused, naming the store's file.
+  const fs::path query = queryFilePath(root_ / "data", 789160, "090715");
+  fs::resize_file(query, fs::file_size(query) - 5);
+  try {
+    NactiVerziKU(s, 1, 789160, "090715", false, server);
+    ADD_FAILURE() << "loaded";
+  } catch (const TableError& e) {
+    const std::string text = e.what();
+    EXPECT_EQ(text.rfind("Soubor " + query.string() + " je poškozen: ", 0), 0u) << text;
+    EXPECT_EQ(text.find(cache.string()), std::string::npos) << text;
+  }
 }
 
 TEST(FixUps, ProtectionCodesByRecordNumberOrId) {

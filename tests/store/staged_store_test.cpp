@@ -87,6 +87,52 @@ TEST_F(StagedStoreRoot, TheNewStateIsMadeDurableBeforeItIsSwappedIn) {
   EXPECT_EQ(readFile(data / "18" / "tt18.dat"), "new table");
 }
 
+TEST_F(StagedStoreRoot, ALinkBelowTheDataFolderIsRefusedNamedAndNothingIsLeft) {
+  const fs::path secret = root / "secret";
+  writeFileAtomic(secret, "kept");
+  fs::create_directories(data / "6");
+  struct Case {
+    fs::path link, to;
+  };
+  const Case cases[] = {
+      {data / "6" / "tt.d06.tmp~", secret},          // planted where a temporary file was once named
+      {data / "610001" / "s250101610001.sek", secret},  // a store file
+      {data / "16", root},                              // a folder
+      {data / "6" / "tt.d06", data / "6" / "tt.d06"},   // a link to itself
+  };
+  for (const Case& c : cases)
+    for (const auto start : {StagedStore::Start::Copy, StagedStore::Start::NewDatabase}) {
+      if (start == StagedStore::Start::NewDatabase && c.link.parent_path() != data) continue;
+      fs::create_symlink(c.to, c.link);
+      try {
+        StagedStore s(data, start);
+        ADD_FAILURE() << "copied " << c.link;
+      } catch (const velan::platform::FileError& e) {
+        const std::string text = e.what();
+        EXPECT_NE(text.find("symbolický odkaz " + c.link.string() + "."), std::string::npos) << text;
+      }
+      EXPECT_FALSE(fs::exists(stagingFolderOf(data))) << c.link;
+      EXPECT_EQ(readFile(secret), "kept");
+      fs::remove(c.link);
+    }
+}
+
+TEST_F(StagedStoreRoot, TheDataFolderAndTheRootMayBeLinks) {
+  const fs::path real = root / "disk" / "kn-data";
+  fs::create_directories(real.parent_path());
+  fs::rename(data, real);
+  fs::create_directory_symlink(real, data);
+  const fs::path linkedRoot = root / "linked-root";
+  fs::create_directory_symlink(root, linkedRoot);
+  StagedStore s(linkedRoot / "data", StagedStore::Start::Copy);
+  writeFileAtomic(s.folder() / "18" / "tt18.dat", "new table");
+  s.commit();
+  EXPECT_TRUE(fs::is_symlink(data));
+  EXPECT_EQ(readFile(real / "18" / "tt18.dat"), "new table");
+  EXPECT_EQ(readFile(data / "610001" / "t250101610001.out"), "old version");
+  EXPECT_FALSE(fs::exists(stagingFolderOf(data)));
+}
+
 TEST(StagedStoreMessages, TheStagingFolderIsNamedAsTheDataFolder) {
   const fs::path data = "/srv/kn/data";
   EXPECT_EQ(shownWithDataFolder("Soubor /srv/kn/data-nova/610001/t.out a /srv/kn/data-nova/5 nelze zapsat.", data),

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "platform/files.h"
 #include "support/store_testing.h"
@@ -154,6 +157,31 @@ TEST_F(CacheTest, StoreFileOfSameSizeButOtherTimeIsCopiedAgain) {
   fs::last_write_time(store, fs::last_write_time(cached) + std::chrono::seconds(5));
   load();
   EXPECT_EQ(cachedBytes(), "version-2");
+}
+
+TEST_F(CacheTest, RunsRefreshingOneCopyAtOnceAllSucceed) {
+  // Two windows opened at once, or a script beside the program: each run
+  // copies the query file while the others do.
+  const std::string content(300000, 'q');
+  writeBytes(store, content);
+  std::atomic<int> failures{0};
+  std::vector<std::thread> runs;
+  for (int r = 0; r < 4; ++r)
+    runs.emplace_back([&] {
+      for (int i = 0; i < 40; ++i) {
+        std::error_code ec;
+        fs::last_write_time(cached, fs::file_time_type{}, ec);  // stale: the next refresh copies again
+        try {
+          if (platform::readFile(load()) != content) ++failures;
+        } catch (const std::exception&) {
+          ++failures;
+        }
+      }
+    });
+  for (auto& r : runs) r.join();
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(cachedBytes(), content);
+  for (const auto& e : fs::directory_iterator(cached.parent_path())) EXPECT_FALSE(e.path().string().ends_with("~"));
 }
 
 TEST_F(CacheTest, OutsideServerModeTheStoreIsReadDirectly) {

@@ -121,11 +121,54 @@ TEST(TableBlock, SingleFieldBlockWithRecordsIsSkippedWhole) {
   EXPECT_TRUE(readBlock(in, t));
   EXPECT_EQ(t, next);
 
+  // As a file it is the one block: empty.
   const auto p = tempFile("single.dat");
-  velan::platform::writeFileAtomic(p, data);
+  velan::platform::writeFileAtomic(p, data.substr(0, 8 + 3 + 4));
   Table whole;
   EXPECT_FALSE(readTableFile(p, whole));
   EXPECT_EQ(whole, Table::emptyTable());
+}
+
+TEST(TableFile, AFileIsItsOneBlockAndNothingElse) {
+  // Damage that an empty or shorter table would hide: a header without
+  // records but bytes after it (a zeroed header), records that do not end at
+  // the end of the file, records cut short, no whole header.
+  std::string good;
+  writeBlock(good, makeTable(2, {{"1", "Střed", "x"}, {"2", "Sever", "y"}}));
+  struct Case {
+    const char* what;
+    std::string bytes, reason;
+  };
+  const Case cases[] = {
+      {"zeroed header", int32(0) + int32(0) + good.substr(8), "hlavička neuvádí žádné záznamy, ale za ní soubor pokračuje"},
+      {"no records, fields given", int32(2) + int32(0) + good.substr(8),
+       "hlavička neuvádí žádné záznamy, ale za ní soubor pokračuje"},
+      {"a record too many", good + field("3") + field("") + field(""), "za posledním záznamem následují další bajty"},
+      {"one record counted", int32(2) + int32(1) + good.substr(8), "za posledním záznamem následují další bajty"},
+      {"cut short", good.substr(0, good.size() - 1), "záznamy jsou kratší, než uvádí hlavička tabulky"},
+      {"no header", good.substr(0, 6), "chybí hlavička tabulky"},
+      {"negative count", int32(2) + int32(-1), "hlavička tabulky je neplatná"},
+  };
+  const auto p = tempFile("damaged.dat");
+  for (const Case& c : cases) {
+    velan::platform::writeFileAtomic(p, c.bytes);
+    Table t = makeTable(0, {{"kept"}});
+    try {
+      readTableFile(p, t);
+      ADD_FAILURE() << c.what << " read";
+    } catch (const TableError& e) {
+      EXPECT_EQ(std::string(e.what()), "Soubor tabulky " + p.string() + " je poškozen: " + c.reason + ".") << c.what;
+    }
+    EXPECT_EQ(t.at(0, 1), "kept") << c.what;
+  }
+  // Whole, and the empty table of exactly its header: read.
+  velan::platform::writeFileAtomic(p, good);
+  Table t;
+  EXPECT_TRUE(readTableFile(p, t));
+  EXPECT_EQ(t.recordCount(), 2);
+  velan::platform::writeFileAtomic(p, int32(2) + int32(0));
+  EXPECT_FALSE(readTableFile(p, t));
+  EXPECT_EQ(t, Table::emptyTable());
 }
 
 TEST(TableBlock, EmptyFieldTakesOnlyItsLengthWord) {

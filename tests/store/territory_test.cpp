@@ -4,6 +4,7 @@
 
 
 #include "platform/dialogs_fake.h"
+#include "platform/files.h"
 #include "store/query_file.h"
 #include "store/store_layout.h"
 #include "support/store_testing.h"
@@ -148,20 +149,63 @@ TEST_F(TerritoryTest, NoNameMeansNothingChosen) {
   EXPECT_EQ(st_.panel3, "Katastrální území: nevybráno");
 }
 
-TEST_F(TerritoryTest, UnreadableVersionIsReportedAndNothingStays) {
+TEST_F(TerritoryTest, AVersionThatCannotBeLoadedIsReportedAndThePreviousTerritoryStays) {
   choose("Lhota", "789160", "001");
   PrepniKU(ctx());
   ASSERT_EQ(s1_.matTabPAR.at(0, 1), "A2");
-  // The newest version is damaged now.
-  const fs::path q = queryFilePath(root_ / "data", 789160, "090715");
+  const TerritoryState loaded = st_;
+  // Another territory whose newest version is cut short.
+  version(600001, "090715", "B2");
+  const fs::path q = queryFilePath(root_ / "data", 600001, "090715");
   fs::resize_file(q, 6);
+  for (bool two : {false, true}) {
+    st_.blnDveVerze = two;
+    st_.blnPoslVerze = !two;
+    versions_.first = "15.07.09";
+    versions_.second = "15.07.09";
+    dialogs_.clear();
+    choose("Dlouhé Jméno KÚ", "600001", "002");
+    PrepniKU(ctx());
+    ASSERT_EQ(dialogs_.messages().size(), 1u);
+    const std::string text = dialogs_.messages()[0].text;
+    EXPECT_EQ(text.rfind("Katastrální území 600001 nelze načíst (verze 15.07.09).\r\nSoubor " + q.string() +
+                             " je poškozen: ",
+                         0),
+              0u)
+        << text;
+    EXPECT_EQ(st_.panel3, "KÚ: Lhota 15.07.09");
+    EXPECT_EQ(statuses_.back(), "KÚ: Lhota 15.07.09");
+    EXPECT_EQ(st_.lngKodKU, 789160);
+    EXPECT_EQ(st_.strVybrKodKU, "789160");
+    EXPECT_EQ(st_.loadGeneration, loaded.loadGeneration);
+    EXPECT_EQ(st_.intIndexObce, loaded.intIndexObce);
+    EXPECT_EQ(obce_.at(3, 0), "Okres A");
+    EXPECT_EQ(s1_.matTabPAR.at(0, 1), "A2");
+    st_.blnDveVerze = false;
+    st_.blnPoslVerze = true;
+  }
+}
+
+TEST_F(TerritoryTest, AListedVersionWhoseQueryFileIsGoneIsReported) {
+  // The version list names a version of 1 September that the folder lacks.
+  platform::writeFileAtomic(root_ / "data" / "VerzeKU.txt", "789160 090901\r\n600001 090101\r\n");
   choose("Lhota", "789160", "001");
   PrepniKU(ctx());
-  EXPECT_EQ(st_.panel3, "Katastrální území: nevybráno");
-  EXPECT_FALSE(st_.territoryChosen());
-  EXPECT_TRUE(s1_.empty());
   ASSERT_EQ(dialogs_.messages().size(), 1u);
-  EXPECT_EQ(dialogs_.messages()[0].text.rfind("Verzi 15.07.09 katastrálního území 789160 nelze načíst.\r\n", 0), 0u);
+  EXPECT_EQ(dialogs_.messages()[0].text,
+            "Katastrální území 789160 nelze načíst (verze 01.09.09).\r\nSoubor " +
+                queryFilePath(root_ / "data", 789160, "090901").string() + " neexistuje.");
+  EXPECT_FALSE(st_.territoryChosen());
+  EXPECT_EQ(st_.panel3, "Katastrální území: nevybráno");
+  // The list naming the newest version there is, or an older one: loaded.
+  for (const char* list : {"789160 090715\r\n", "789160 090301\r\n"}) {
+    platform::writeFileAtomic(root_ / "data" / "VerzeKU.txt", list);
+    dialogs_.clear();
+    choose("Lhota", "789160", "001");
+    PrepniKU(ctx());
+    EXPECT_TRUE(dialogs_.messages().empty());
+    EXPECT_EQ(s1_.matTabPAR.at(0, 1), "A2");
+  }
 }
 
 }  // namespace

@@ -37,6 +37,7 @@
 #include "store/catalogue.h"
 #include "store/loader.h"
 #include "store/store_layout.h"
+#include "store/territory.h"
 #include "window_dump.h"
 
 namespace {
@@ -112,7 +113,11 @@ int main(int argc, char** argv) {
     // newest version).
     ui::StartupHooks hooks;
     ui::addTerritoryHooks(hooks);
-    if (ui::runStartup(s, fs::absolute(a.programDir), dialogs, hooks) == ui::StartupOutcome::Fatal) {
+    const ui::StartupOutcome outcome = ui::runStartup(s, fs::absolute(a.programDir), dialogs, hooks);
+    // A fatal start-up, or a database the start-up found damaged, ends here
+    // with the start-up's message.
+    if (outcome == ui::StartupOutcome::Fatal ||
+        (outcome == ui::StartupOutcome::NoDatabase && !dialogs.shown().empty())) {
       out.messages(dialogs);
       return 2;
     }
@@ -135,11 +140,13 @@ int main(int argc, char** argv) {
         s.strVybrVerze1 = a.version1;
         s.strVybrVerze2 = a.version2;
         const store::StoreSite site{s.vCestaProgramu, s.strCestaKoren};
+        std::string loading = s.strVerze1;
         try {
           store::NactiVerziKU(s.sada1, 1, s.lngKodKU, s.strVerze1, true, site);
+          loading = s.strVerze2;
           store::NactiVerziKU(s.sada2, 2, s.lngKodKU, s.strVerze2, true, site);
         } catch (const std::exception& e) {
-          dialogs.message(std::string("Verzi nelze načíst.\r\n") + e.what());
+          dialogs.message(store::loadFailedText(store::territoryCodeText(s.lngKodKU), loading, e.what()));
           out.messages(dialogs);
           return 2;
         }

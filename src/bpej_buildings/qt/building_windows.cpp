@@ -7,7 +7,9 @@ namespace velan::bpej_buildings {
 BuildingUnitWindow::BuildingUnitWindow(results::WindowContext ctx, results::ListFrameConfig config, int intTyp,
                                        Fill fill, const char* capMessage)
     : ListWindow(ctx, std::move(config)), intTyp_(normalTyp(intTyp)) {
-  const PartsOfTown parts = readPartsOfTown(ctx_.data.dataFolder());
+  std::string damage;
+  const PartsOfTown parts = readPartsOfTown(ctx_.data.dataFolder(), &damage);
+  if (!damage.empty()) ctx_.dialogs.message(damage);
   const ListSources src{ctx_.data.sada1(), ctx_.data.colCiselniky1(), parts, header_.obecNazev};
   filled_ = fill(grid(), intTyp_, src);
   if (filled_.capped) ctx_.dialogs.message(capMessage);

@@ -4,7 +4,9 @@
 
 #include <QProcess>
 #include <QStandardPaths>
+#include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <fstream>
 
 #include "platform/dialogs_fake.h"
@@ -18,10 +20,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A folder of this run's own, removed at its end: a folder of an earlier
+// run (an old pid) must not lend the tests its files.
+struct RunFolder {
+  fs::path path;
+  RunFolder() {
+    std::string name = (fs::temp_directory_path() / "velan-export-XXXXXX").string();
+    if (::mkdtemp(name.data())) path = name;
+  }
+  ~RunFolder() {
+    std::error_code ec;
+    if (!path.empty()) fs::remove_all(path, ec);
+  }
+};
+
 fs::path tempDir() {
-  const fs::path d = fs::temp_directory_path() / ("velan-export-" + std::to_string(::getpid()));
-  fs::create_directories(d);
-  return d;
+  static const RunFolder folder;
+  if (folder.path.empty()) throw std::runtime_error("no temporary folder");
+  return folder.path;
 }
 
 std::string readAll(const fs::path& p) {

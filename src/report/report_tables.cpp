@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 
-#include <cmath>
-#include <cstdio>
 
 #include "platform/text.h"
 #include "platform/values.h"
@@ -29,20 +27,6 @@ std::string arrayCell(const TextArray& a, long row, long col) {
 
 const char* kCellBorders = "\\clbrdrt\\brdrnone\\clbrdrl\\brdrnone\\clbrdrb\\brdrnone\\clbrdrr\\brdrnone\\cellx";
 constexpr long kMaxRowLines = 11;  // continuation lines of one record
-
-// A width as the system writes a number: whole numbers without decimals,
-// others with a decimal comma.
-std::string formatNumber(double v) {
-  char buf[64];
-  if (v == std::floor(v) && std::fabs(v) < 1e15)
-    std::snprintf(buf, sizeof buf, "%.0f", v);
-  else
-    std::snprintf(buf, sizeof buf, "%.7g", v);
-  std::string s = buf;
-  for (char& c : s)
-    if (c == '.') c = ',';
-  return s;
-}
 
 }  // namespace
 
@@ -101,7 +85,7 @@ void ReportWriter::SetStretchColumn(int column, int noWarning) {
   double& w = sngColWidths[static_cast<std::size_t>(intStretchCol)];
   w -= total - sngPageWidth;
   if (w <= 0 && noWarning == 0)
-    host_.message("Šířka sloupce " + std::to_string(column) + " je " + formatNumber(w));
+    host_.message("Šířka sloupce " + std::to_string(column) + " je " + platform::decimalText(w));
 }
 
 void ReportWriter::fitWidths(long rows, long cols, bool skipSpanning, const ReportGrid* grid,

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -75,18 +74,25 @@ TEST_F(WindowTest, StatisticsWindow) {
   nav.targets = results::LinkTargets::all();
   Psum w(context());
   EXPECT_EQ(w.windowTitle().toStdString(), "Statistika parcel v KÚ k datu 5.3.2009");
-  const char sep = QLocale::system().decimalPoint().at(0).toLatin1();
   const StatistikaKU s = spocitejStatistiku(g->set, g->typy);
-  const auto rows = statisticsRows(s, g->lists, sep);
+  const auto rows = statisticsRows(s, g->lists);
   ASSERT_EQ(w.grid().rows(), static_cast<int>(rows.size()));
   for (int r = 0; r < w.grid().rows(); ++r) EXPECT_EQ(w.grid().rowTexts(r), rows[static_cast<std::size_t>(r)]);
+  // Hectares with the decimal comma, whatever the machine's locale.
+  int fractions = 0;
+  for (int r = 1; r < w.grid().rows(); ++r)
+    for (int c : {1, 5}) {
+      EXPECT_EQ(w.grid().text(r, c).find('.'), std::string::npos) << w.grid().text(r, c);
+      fractions += w.grid().text(r, c).find(',') != std::string::npos ? 1 : 0;
+    }
+  EXPECT_GT(fractions, 0);
   EXPECT_EQ(w.grid().fixedCols(), 1);
   const auto boxes = w.shownTexts();
   EXPECT_EQ(text(boxes, "Datum"), "5.3.2009");
   EXPECT_EQ(text(boxes, "txtListy"), std::to_string(s.lngLV));
   EXPECT_EQ(text(boxes, "txtSpoluvlastnici"), std::to_string(s.lngSpoluvlastnici));
   EXPECT_EQ(text(boxes, "txtDomy"), std::to_string(s.lngDomySPopCisly));
-  EXPECT_EQ(text(boxes, "txtVymera"), hectares(s.dblVymeraPZE, sep));
+  EXPECT_EQ(text(boxes, "txtVymera"), platform::hectaresText(s.dblVymeraPZE));
   // The territory box is no link here; the search is the simple one.
   w.katUzDoubleClicked();
   EXPECT_TRUE(nav.opened.empty());

@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 
 #include "platform/qt/dialogs_qt.h"
 #include "platform/text.h"
@@ -12,16 +11,6 @@ namespace velan::parcels {
 
 using platform::fromQString;
 using platform::toQString;
-
-namespace {
-
-// The decimal separator of the user's locale (one character).
-char localeDecimalSeparator() {
-  const QString p = QLocale::system().decimalPoint();
-  return p.size() == 1 && p[0].unicode() < 128 ? static_cast<char>(p[0].unicode()) : ',';
-}
-
-}  // namespace
 
 results::ListFrameConfig Psum::config() {
   results::ListFrameConfig c;
@@ -52,7 +41,7 @@ results::ListFrameConfig Psum::config() {
 }
 
 Psum::Psum(results::WindowContext ctx, QWidget* parent)
-    : results::ListWindow(ctx, config(), parent), decimalSeparator_(localeDecimalSeparator()) {
+    : results::ListWindow(ctx, config(), parent) {
   lineToGrid(1200);
   const auto figure = [&](const char* text, double left, double top, double labelWidth, double boxLeft,
                           double boxWidth, bool right) {
@@ -72,13 +61,13 @@ Psum::Psum(results::WindowContext ctx, QWidget* parent)
 
 void Psum::gridinit() {
   stat_ = spocitejStatistiku(ctx_.data.sada1(), ctx_.data.matTypyPrav());
-  const auto rows = statisticsRows(stat_, ctx_.data.colCiselniky1(), decimalSeparator_);
+  const auto rows = statisticsRows(stat_, ctx_.data.colCiselniky1());
   platform::GridModel& g = grid();
   g.setRows(static_cast<int>(rows.size()));
   for (std::size_t r = 1; r < rows.size(); ++r)
     for (std::size_t c = 0; c < rows[r].size(); ++c) g.setText(static_cast<int>(r), static_cast<int>(c), rows[r][c]);
   txtParcely_->setText(QString::number(stat_.lngPocetParcelPZE));
-  results::setBoxText(txtVymera_, hectares(stat_.dblVymeraPZE, decimalSeparator_));
+  results::setBoxText(txtVymera_, platform::hectaresText(stat_.dblVymeraPZE));
   txtDomy_->setText(QString::number(stat_.lngDomySPopCisly));
   txtStavby_->setText(QString::number(stat_.lngStavbySEvCisly));
   txtListy_->setText(QString::number(stat_.lngLV));

@@ -216,6 +216,12 @@ GridView::GridView(GridModel* model, QWidget* parent) : QTableView(parent), adap
   horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
   setGridFont(FontSpec{});
 
+  // A resized column repaints the header from its own left edge on; a merged
+  // caption that begins further left is drawn whole again, or its old
+  // drawing would stay beside the new one.
+  connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical) {
+    if (captionSpan(logical).first != logical) horizontalHeader()->viewport()->update();
+  });
   connect(horizontalHeader(), &QHeaderView::customContextMenuRequested, this, [this](const QPoint& pos) {
     const int col = horizontalHeader()->logicalIndexAt(pos);
     if (col >= 0) emit headerRightClicked(col);

@@ -17,8 +17,9 @@ double itemsLine(std::string_view text, double stop, TextWidths& width) {
   return static_cast<double>(items.size() - 1) * stop + width(items.back());
 }
 
-// The widest word of a text (split at blanks and line breaks).
-double longestWord(std::string_view text, TextWidths& width) {
+}  // namespace
+
+double longestWordWidth(std::string_view text, TextWidths& width) {
   double most = 0.0;
   std::size_t start = 0;
   while (start < text.size()) {
@@ -29,8 +30,6 @@ double longestWord(std::string_view text, TextWidths& width) {
   }
   return most;
 }
-
-}  // namespace
 
 bool hasItems(std::string_view text) { return text.find(kItemSeparator) != std::string_view::npos; }
 
@@ -109,7 +108,7 @@ ColumnNeeds columnNeeds(const GridModel& grid, TextWidths& width, CellFit fit, C
   out.single.assign(static_cast<std::size_t>(cols), 0.0);
   const auto need = [&](const std::string& t) {
     if (hasItems(t)) return itemsLine(t, stop, width);
-    return fit == CellFit::WholeText ? width(t) : longestWord(t, width);
+    return fit == CellFit::WholeText ? width(t) : longestWordWidth(t, width);
   };
   std::map<std::tuple<int, int, bool>, double> spans;  // the widest of each span
   std::vector<int> runEnd(static_cast<std::size_t>(cols));

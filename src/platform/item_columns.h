@@ -80,6 +80,8 @@ class TextWidths {
   std::array<double, 128> ascii_;
   std::unordered_map<char32_t, double> others_;
 };
+// The width of the widest word of a text (split at blanks and line breaks).
+double longestWordWidth(std::string_view text, TextWidths& width);
 // `pad` is added to every need; `stop` is the grid's item stop. Widths are
 // taken from `widths` (its measurer), which keeps them for further calls.
 ColumnNeeds columnNeeds(const GridModel& grid, TextWidths& widths, CellFit fit, CellJoin join, double stop,

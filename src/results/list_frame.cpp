@@ -108,6 +108,7 @@ FrameReport frameReport(const ListFrameConfig& c, const HeaderTexts& h, const pl
   r.grid = &grid;
   r.keyColumn = c.keyColumn;
   r.stretchColumn = c.stretchColumn;
+  r.rightAligned = c.numericColumns;
   r.caps = c.reportCaps;
   r.landscapeBelow = c.landscapeBelow;
   return r;
@@ -133,7 +134,9 @@ std::string capString(int cols, int column, const std::string& cap) {
 }
 
 // The grid as the report's table: its caption row bold and repeated on
-// every page, the capped columns capped, the key column hidden. False
+// every page, the capped columns capped, the key column hidden, the columns
+// fitted to the page around the stretch column, areas and counts
+// right-aligned. False
 // (nothing written) when a portrait report's stretch column stays too
 // narrow and the report is to start again in landscape.
 bool gridTable(report::ReportWriter& w, const FrameReport& r, bool tryingPortrait) {
@@ -146,9 +149,10 @@ bool gridTable(report::ReportWriter& w, const FrameReport& r, bool tryingPortrai
   for (const auto& [column, cap] : r.caps)
     if (column >= 0 && column < g.cols()) w.SetMaxWidthString(capString(g.cols(), column, platform::numberText(cap)));
   if (r.keyColumn >= 0 && r.keyColumn < g.cols()) w.SetMaxWidthString(capString(g.cols(), r.keyColumn, "0"));
+  for (int column : r.rightAligned) w.SetRightAligned(column + 1);
   if (r.stretchColumn > 0) {
     const double fitted = w.GetColWidth(r.stretchColumn);
-    w.SetStretchColumn(r.stretchColumn, tryingPortrait ? 1 : 0);
+    w.FitColumnsToPage(r.stretchColumn, tryingPortrait ? 1 : 0);
     const double stretched = w.GetColWidth(r.stretchColumn);
     if (tryingPortrait && stretched < fitted && stretched < r.landscapeBelow) return false;
   }

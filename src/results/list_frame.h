@@ -126,7 +126,8 @@ struct ListFrameConfig {
   // The hidden sort key (its report width is capped at 0); -1 none.
   int keyColumn = -1;
   // Columns whose numbers the workbook gets as number cells (areas, counts);
-  // all others stay text (identifiers, codes, designations).
+  // all others stay text (identifiers, codes, designations). On paper they
+  // stand right-aligned with their captions.
   std::vector<int> numericColumns;
 
   FrameLabels labels;
@@ -140,14 +141,17 @@ struct ListFrameConfig {
   FrameTitle reportTitle = FrameTitle::Common;
   std::string reportTitle2;  // empty: no second title
   FrameLabelBlock labelBlock = FrameLabelBlock::Common;
-  int stretchColumn = 0;     // 1-based; 0 none
+  // 1-based; 0 none. On paper it takes the page width that the other
+  // columns leave (ReportWriter::FitColumnsToPage).
+  int stretchColumn = 0;
   int reportOrientation = 0;  // 0 or 1 portrait, 2 landscape
   // Report columns capped at a width (column from 0, twips), before the key
   // column is hidden.
   std::vector<std::pair<int, double>> reportCaps;
   // A portrait report whose stretch column has to give up width and then
-  // stays narrower than this (twips) starts again in landscape; in portrait
-  // the narrow-column warning is then not shown. 0: never.
+  // stays narrower than this (twips), after the page fitting, starts again
+  // in landscape; in portrait the narrow-column warning is then not shown.
+  // 0: never.
   double landscapeBelow = 0;
 
   bool newChoice = false;  // "Nový výběr" shown
@@ -203,6 +207,7 @@ struct FrameReport {
   const platform::GridModel* grid = nullptr;
   int keyColumn = -1;
   int stretchColumn = 0;
+  std::vector<int> rightAligned;  // columns from 0: areas and counts
   std::vector<std::pair<int, double>> caps;
   double landscapeBelow = 0;
   // A window's own blocks after the page header, and its own table in

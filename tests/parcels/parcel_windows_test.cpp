@@ -18,6 +18,8 @@
 #include "platform/qt/grid_view.h"
 #include "platform/workbook.h"
 #include "report/report_fixture.h"
+#include "report/rtf_page.h"
+#include "platform/text.h"
 #include "support/generated_store_testing.h"
 #include "support/qt_application.h"
 #include "support/store_testing.h"
@@ -128,6 +130,52 @@ TEST_F(WindowTest, StatisticsWindow) {
   EXPECT_EQ(total[2].text, rows.back()[2]);
 }
 
+// The statistics on paper: areas and counts right-aligned under their
+// captions, every cell a blank or more from its neighbour (they stood
+// left-aligned, "373,6342 194").
+TEST_F(WindowTest, StatisticsPrintoutNumbersRightAlignedAndApart) {
+  Psum w(context());
+  report::testing::FakeReportHost host;
+  report::ReportWriter writer(host, report::testing::scratchDir());
+  writeFrameReport(writer, 1, w.report());
+  ASSERT_TRUE(writer.Paginate());
+  ASSERT_TRUE(writer.ReadPage(1));
+  auto measurer = std::make_shared<platform::FixedWidthMeasurer>();
+  platform::RecordedSurface page(measurer, report::testing::kA4Width, report::testing::kA4Height);
+  report::RenderPage(writer.pageText(), page, 1, false);
+  const auto texts = page.pages().at(0).texts();
+  const auto right = [&](const platform::TextOp* t) { return t->x + measurer->textWidth(t->text); };
+  // Each line: its texts in order, a blank (100 twips) or more apart.
+  std::map<double, std::vector<const platform::TextOp*>> lines;
+  for (const auto* t : texts) lines[t->y].push_back(t);
+  for (auto& [y, line] : lines) {
+    std::sort(line.begin(), line.end(), [](auto* a, auto* b) { return a->x < b->x; });
+    for (std::size_t k = 1; k < line.size(); ++k)
+      EXPECT_GE(line[k]->x - right(line[k - 1]), 100) << "'" << line[k - 1]->text << "' '" << line[k]->text << "'";
+  }
+  // The figures of the first data rows end where their captions end ("ha",
+  // "parcel", "dílů" of the second caption line).
+  const platform::GridModel& g = w.grid();
+  const auto endOf = [&](const std::string& caption) {
+    for (const auto* t : texts)
+      if (t->text == caption) return right(t);
+    ADD_FAILURE() << caption;
+    return 0.0;
+  };
+  const double columns[3] = {endOf("ha"), endOf("parcel"), endOf("dílů")};
+  int checked = 0;
+  for (int r = 1; r < g.rows() && r < 12; ++r)
+    for (int c = 1; c <= 3; ++c) {
+      const std::string& figure = g.text(r, c);
+      if (figure.empty()) continue;
+      bool found = false;
+      for (const auto* t : texts) found = found || (t->text == figure && right(t) == columns[c - 1]);
+      EXPECT_TRUE(found) << figure;
+      ++checked;
+    }
+  EXPECT_GT(checked, 6);
+}
+
 TEST_F(WindowTest, ParcelWindowBoxesLinksNewChoiceAndReport) {
   nav.targets.lv = true;
   nav.targets.parcelStats = true;
@@ -154,7 +202,10 @@ TEST_F(WindowTest, ParcelWindowBoxesLinksNewChoiceAndReport) {
   EXPECT_TRUE(has(lines, "Informace o parcele číslo:\\cell\\pard\\intbl " + state + "\\cell"));
   EXPECT_TRUE(has(lines, "Vlastnický\\cell\\pard\\intbl \\cell")) << "the label wraps, its box is empty";
   EXPECT_TRUE(has(lines, "RČ/IČO"));
-  EXPECT_TRUE(has(lines, "Příslušnost hospodařit s majetkem státu"));
+  // The right's name wraps in the share column, whose caption is narrower
+  // than twelve characters; the owner column takes the rest of the page.
+  EXPECT_FALSE(has(lines, "Příslušnost hospodařit s majetkem státu"));
+  for (const char* word : {"Příslušnost", "hospodařit", "majetkem", "státu"}) EXPECT_TRUE(has(lines, word)) << word;
 
   // "Nový výběr": a building parcel with a house; then one that does not
   // exist, which leaves nothing of the previous one.

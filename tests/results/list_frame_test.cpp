@@ -131,6 +131,12 @@ TEST_F(FrameReportTest, CommonHeaderThenTheGridWithoutItsKey) {
   EXPECT_EQ(rows[2], (std::vector<std::string>{"LV", "Parcela", "Výměra"}));
   EXPECT_EQ(rows[3], (std::vector<std::string>{"12", "st.5", "120"}));
   EXPECT_EQ(rows[4], (std::vector<std::string>{"0012", "7/3", "45"}));
+  // The areas right-aligned, their caption too, one blank (100 twips here)
+  // from the cell's edge; the other columns left.
+  int right = 0;
+  for (const auto& l : lines)
+    for (std::size_t p = l.find("\\qr\\ri100"); p != std::string::npos; p = l.find("\\qr\\ri100", p + 1)) ++right;
+  EXPECT_EQ(right, 3);
   EXPECT_TRUE(w.IsBoldRow(0));
   EXPECT_FALSE(w.IsBoldRow(1));
   EXPECT_TRUE(host.messages.empty());

@@ -102,7 +102,8 @@ results::FrameReport Psum::report() const {
     w.SetBoldRows(0);
     w.SetBoldRows(1);
     w.FitWidthsToArray(a);
-    w.SetStretchColumn(5, 0);
+    for (int c : {2, 3, 4, 6, 7, 8}) w.SetRightAligned(c);
+    w.FitColumnsToPage(5, 0);
     w.AddArrayRows(a);
     w.AddParagraph("");
     // The figures of the boxes.
@@ -110,6 +111,8 @@ results::FrameReport Psum::report() const {
     w.ResetTableFormat();
     w.SetColCount(4);
     w.SetWidthString(results::widthString({1.5 * q, 0.5 * q, 1.5 * q, 0.5 * q}));
+    w.SetRightAligned(2);
+    w.SetRightAligned(4);
     w.SetBoldRows("|Počet||Počet");
     const auto text = [&boxes](const char* name) {
       for (const auto& [n, t] : boxes)

@@ -94,4 +94,14 @@ inline ColumnNeeds columnNeeds(const GridModel& grid, const TextMeasurer& measur
 // The stop of a grid with widths from `widths`.
 double itemStop(const GridModel& grid, TextWidths& widths);
 
+// What a grid cell on the screen needs besides its text: the cell's margins,
+// and a little for screen fonts that run wider than the measurer's.
+double cellPad(const TextMeasurer& measurer);
+// What each column of a long list needs so that its texts show whole,
+// quickly: per visible column only its few texts with the most characters
+// (by their bytes) are measured (captions included), so the time grows with the characters
+// of the list, not with measuring each of them; plus `pad`. Cells of merged
+// runs (they stand over several columns) and hidden columns need nothing.
+std::vector<double> longestTextNeeds(const GridModel& grid, TextWidths& widths, double pad);
+
 }  // namespace velan::platform

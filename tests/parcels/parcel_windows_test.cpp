@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
 
 #include "parcels/parcel_statistics.h"
@@ -21,6 +22,7 @@
 #include "report/rtf_page.h"
 #include "platform/text.h"
 #include "support/generated_store_testing.h"
+#include "support/grid_testing.h"
 #include "support/qt_application.h"
 #include "support/store_testing.h"
 #include "support/window_context_testing.h"
@@ -52,6 +54,15 @@ struct WindowTest : ::testing::Test {
     writeFrameReport(writer, 1, w.report());
     EXPECT_TRUE(host.messages.empty()) << host.messages.front();
     return report::testing::lineFileLines(writer);
+  }
+  // A box of the parcel window by its control name.
+  static QLineEdit* box(const PForm& w, const std::string& name) {
+    const std::map<std::string, int> order = {{"ParCisTxt", 0}, {"cPop", 1},  {"Vymera", 2}, {"dPoz", 3}, {"Ochrana", 4},
+                                              {"Vyuziti", 5},   {"PolVZ", 6}, {"Text7", 7},  {"Mapa", 8}};
+    std::vector<QLineEdit*> boxes;
+    for (QLineEdit* b : w.findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly))
+      if (b != w.listVlast() && b != w.okres() && b != w.obec() && b != w.katUz() && b != w.datum()) boxes.push_back(b);
+    return boxes.at(static_cast<std::size_t>(order.at(name)));
   }
   static std::string text(const std::vector<std::pair<std::string, std::string>>& boxes, const std::string& name) {
     for (const auto& [n, t] : boxes)
@@ -89,6 +100,11 @@ TEST_F(WindowTest, StatisticsWindow) {
     }
   EXPECT_GT(fractions, 0);
   EXPECT_EQ(w.grid().fixedCols(), 1);
+  // Land kinds stand whole ("trvalý travní porost"), so do the uses unless
+  // the window has grown as wide as its screen (the test's screen is small).
+  EXPECT_EQ(velan::testing::cutCells(*w.view(), 4), std::vector<std::string>{});
+  if (!velan::testing::cutCells(*w.view()).empty())
+    EXPECT_GE(w.frameGeometry().width(), w.screen()->availableGeometry().width() - 60);
   const auto boxes = w.shownTexts();
   EXPECT_EQ(text(boxes, "Datum"), "5.3.2009");
   EXPECT_EQ(text(boxes, "txtListy"), std::to_string(s.lngLV));
@@ -222,6 +238,18 @@ TEST_F(WindowTest, ParcelWindowBoxesLinksNewChoiceAndReport) {
   EXPECT_EQ(w.strCisloParcely(), house);
   EXPECT_EQ(text(w.shownTexts(), "cPop").rfind("č.p. ", 0), 0u);
   EXPECT_EQ(w.grid().rows(), static_cast<int>(w.info().owners.size()) + 2);
+  // Every box shows its text whole ("13  zastavěná plocha a nádvoří"), the
+  // right-hand column of boxes clear of the left one; the grid's cells too.
+  EXPECT_EQ(text(w.shownTexts(), "dPoz"), "13  zastavěná plocha a nádvoří");
+  int rightColumn = w.width();
+  for (const char* name : {"Vyuziti", "PolVZ", "Text7", "Mapa"}) rightColumn = std::min(rightColumn, box(w, name)->x());
+  for (const char* name : {"ParCisTxt", "cPop", "Vymera", "dPoz", "Ochrana", "Vyuziti", "PolVZ", "Text7", "Mapa"}) {
+    const QLineEdit* b = box(w, name);
+    const QRect inner = b->contentsRect().marginsRemoved(b->textMargins());
+    EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), inner.width() - 2 * 2 - 1) << name;
+  }
+  for (const char* name : {"cPop", "Vymera", "dPoz", "Ochrana"}) EXPECT_LT(box(w, name)->geometry().right(), rightColumn);
+  EXPECT_EQ(velan::testing::cutCells(*w.view(), 2), std::vector<std::string>{});
   answer = "st.99999";
   w.cmdVyber()->click();
   ASSERT_EQ(dialogs.messages().size(), 1u);

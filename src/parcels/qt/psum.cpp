@@ -23,6 +23,7 @@ results::ListFrameConfig Psum::config() {
   c.labels.katUz = "Katastrální území";
   c.labels.datum = "Datum";
   c.territoryLink = false;
+  c.stretchColumn = 5;  // the uses take the width of a larger window
   c.search = results::FrameSearch::Simple;
   c.exportMode = results::FrameExport::Rows;
   c.reportTitle2 = "Statistické údaje o katastrálním území";

@@ -113,11 +113,24 @@ void ReportWriter::FitColumnsToPage(int column, int noWarning) {
   for (double w : sngColWidths) total += w;
   if (total > sngPageWidth) {
     const double twelve = twelveCharacters();
+    std::vector<double> lost(sngColWidths.size(), 0.0);
+    double others = 0, allLost = 0;
     for (std::size_t c = 0; c < sngColWidths.size(); ++c) {
       double& w = sngColWidths[c];
-      if (c == stretch || w <= 0) continue;
-      w = std::min(w, std::max({captionWidths_[c], twelve, wordWidths_[c]}));
+      if (c == stretch) continue;
+      if (w > 0) {
+        const double capped = std::min(w, std::max({captionWidths_[c], twelve, wordWidths_[c]}));
+        lost[c] = w - capped;
+        allLost += lost[c];
+        w = capped;
+      }
+      others += w;
     }
+    // What the stretch column does not need of the page goes back to the
+    // capped columns, in proportion to what they gave up.
+    const double spare = sngPageWidth - others - sngColWidths[stretch];
+    if (spare > 0 && allLost > 0)
+      for (std::size_t c = 0; c < sngColWidths.size(); ++c) sngColWidths[c] += lost[c] * std::min(1.0, spare / allLost);
   }
   double others = 0;
   for (std::size_t c = 0; c < sngColWidths.size(); ++c)

@@ -154,9 +154,10 @@ class ReportWriter {
   // when the table is wider than the page, every visible column but the
   // stretch column (1-based) is at most as wide as its caption (the bold
   // rows) or twelve characters ("9" digits), whichever is wider, and never
-  // narrower than its widest word, so its longer cells wrap between words;
-  // then the stretch column takes the rest of the page width, narrower or
-  // wider than fitted. A stretch column left 0 wide or less is reported as
+  // narrower than its widest word, so its longer cells wrap between words
+  // (what the stretch column then does not need of the page goes back to
+  // them, in proportion to what they gave up); then the stretch column takes
+  // the rest of the page width, narrower or wider than fitted. A stretch column left 0 wide or less is reported as
   // SetStretchColumn reports it, unless `noWarning` is not 0. Every printed
   // list of a result window is fitted here.
   void FitColumnsToPage(int column, int noWarning = 0);

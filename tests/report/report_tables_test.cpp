@@ -170,6 +170,12 @@ TEST_F(Tables, ColumnsFittedToThePageAroundTheStretchColumn) {
        {{"LV", "Jméno", "Poslední změna vlastníka", "X"}, {"12", name, "1/2 a mnoho dalšího textu navíc", "x"}},
        {400, 10774 - 400 - 2600 - 300, 2600, 300},
        {}},
+      {"the stretch column needs less than the capped columns leave: they get the rest back",
+       {{"Druh pozemku", "Využití", "Počet parcel", "X"},
+        {"zastavěná plocha a nádvoří, velmi dlouhý název druhu pozemku", "rybník",
+         "koryto vodního toku přirozené nebo upravené a ještě něco", "x"}},
+       {1400 + 4800 * 6774 / 9200.0, 900, 1400 + 4400 * 6774 / 9200.0, 300},
+       {}},
       {"narrower than the page: nothing is capped, the stretch column widens",
        {{"LV", "Jméno", "Podíl", "Pol.VZ"}, {"12", "Novák Jan", "1/2 a 3/4 spoluvlastnictví", "V-1/2024"}},
        {400, 10774 - 400 - 2800 - 1000, 2800, 1000},
@@ -195,7 +201,8 @@ TEST_F(Tables, ColumnsFittedToThePageAroundTheStretchColumn) {
     SCOPED_TRACE(c.what);
     host.messages.clear();
     fit(c.cells);
-    EXPECT_EQ(w.colWidths(), c.widths);
+    ASSERT_EQ(w.colWidths().size(), c.widths.size());
+    for (std::size_t k = 0; k < c.widths.size(); ++k) EXPECT_NEAR(w.colWidths()[k], c.widths[k], 1e-6) << k;
     EXPECT_EQ(host.messages, c.messages);
   }
   // Without a warning when asked so; a column outside the table changes

@@ -6,13 +6,17 @@
 
 #include "main/app_dialogs.h"
 #include "main/frm_katastr.h"
+#include "platform/qt/czech_locale.h"
 #include "session/session.h"
 
 int main(int argc, char** argv) {
+  // The program speaks Czech whatever the machine's locale.
+  velan::platform::useCzechSystemLocale();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("VELAN-KN"));
   QApplication::setApplicationVersion(QStringLiteral("1.3.4"));
-  // The standard dialogs (files, printing, questions) and context menus speak Czech.
+  // Czech numbers and dates; the standard dialogs (files, printing,
+  // questions) and context menus speak Czech.
   velan::platform::loadCzechTranslations();
 
   velan::ui::Session session;

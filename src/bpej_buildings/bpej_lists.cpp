@@ -54,7 +54,7 @@ int kindNumber(const std::string& kind) { return platform::toLong(kind).value_or
 void writeClosingRow(platform::GridModel& grid, int count, double area, int countCol, int areaCol) {
   grid.setRows(count + 2);
   grid.setText(count + 1, countCol, std::to_string(count));
-  grid.setText(count + 1, areaCol, plainNumber(area));
+  grid.setText(count + 1, areaCol, platform::decimalText(area));
 }
 
 struct ListRow {

@@ -33,13 +33,6 @@ std::string bpejCodeText(std::int64_t code) {
   return buf;
 }
 
-std::string plainNumber(double value) {
-  std::string s = platform::numberText(value);
-  for (char& ch : s)
-    if (ch == '.') ch = ',';
-  return s;
-}
-
 int fillBpejStatistics(platform::GridModel& grid, const BpejCounts& counts, const results::LinkTargets& links) {
   const int n = static_cast<int>(counts.codes.size() + counts.otherCodes.size());
   grid.setRows(1);  // a new fill: no cell keeps its old colour
@@ -51,7 +44,7 @@ int fillBpejStatistics(platform::GridModel& grid, const BpejCounts& counts, cons
     grid.setText(k, 0, std::to_string(k));
     grid.setText(k, 1, code);
     grid.setText(k, 2, std::to_string(c.parts));
-    grid.setText(k, 3, plainNumber(c.area));
+    grid.setText(k, 3, platform::decimalText(c.area));
     if (link) results::markLink(grid, k, 1, results::LinkTarget::Bpej, links);
     total.parts += c.parts;
     total.area += c.area;
@@ -66,7 +59,7 @@ int fillBpejStatistics(platform::GridModel& grid, const BpejCounts& counts, cons
   grid.setText(k + 1, 0, std::to_string(k + 1));
   grid.setText(k + 1, 1, "Celkem");
   grid.setText(k + 1, 2, std::to_string(total.parts));
-  grid.setText(k + 1, 3, plainNumber(total.area));
+  grid.setText(k + 1, 3, platform::decimalText(total.area));
   return k;
 }
 

@@ -32,9 +32,6 @@ BpejCounts countBpej(const store::TableSet& set);
 
 // A code as it is shown: five digits with leading zeros ("00100").
 std::string bpejCodeText(std::int64_t code);
-// A number as a cell shows it: plain digits, a decimal comma only when there
-// is a decimal part.
-std::string plainNumber(double value);
 
 // Fills the grid (row 0 keeps the captions, column 0 is the row number);
 // the code cells are links when the targets open BPEJ lists. Returns the

@@ -99,6 +99,7 @@ ListFrameConfig bpejsumConfig() {
   c.formName = "bpejsum";
   c.captions = ",Kód BPEJ,počet,výměra";
   c.widths = "6,12,12,12";
+  c.numericColumns = {2, 3};
   c.fixedCols = 1;
   c.search = FrameSearch::Simple;
   c.resetSearchOnFill = false;

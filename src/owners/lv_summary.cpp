@@ -103,15 +103,9 @@ LvSummary NactiUhrnLV(std::int32_t lv, const store::TableSet& set, const store::
   return s;
 }
 
-std::string hectares(double squareMetres) {
-  std::string t = platform::numberText(squareMetres / 10000.0);
-  std::replace(t.begin(), t.end(), '.', ',');
-  return t.empty() ? "0" : t;
-}
-
 std::string kindHectares(const LvSummary& s, int code) {
   const auto it = s.area.find(code);
-  return it == s.area.end() || it->second <= 0 ? "0" : hectares(it->second);
+  return it == s.area.end() || it->second <= 0 ? "0" : platform::hectaresText(it->second);
 }
 
 std::string kindCaption(const store::CodeListCollection& colCiselniky1, int code) {
@@ -149,15 +143,15 @@ void writeSummaryBody(report::ReportWriter& w, double pw, const LvSummary& s,
   w.ResetTableFormat();
   w.SetColCount(4);
   w.SetWidthString(pairs);
-  w.AddRecord("Celkem|" + hectares(s.agricultural) + "|Celkem|" + hectares(s.nonAgricultural));
+  w.AddRecord("Celkem|" + platform::hectaresText(s.agricultural) + "|Celkem|" + platform::hectaresText(s.nonAgricultural));
   w.AddParagraph("");
   w.AddRecord("Počet parcel|" + std::to_string(s.parcels) + "|Celková výměra|" +
-              hectares(s.agricultural + s.nonAgricultural));
+              platform::hectaresText(s.agricultural + s.nonAgricultural));
   w.AddParagraph("");
   w.SetBold(-1);
   w.AddParagraph("Parcely ve zjednodušené evidenci");
   w.SetBold(0);
-  w.AddRecord("Počet|" + std::to_string(s.pzeCount) + "|Výměra|" + hectares(s.pzeArea));
+  w.AddRecord("Počet|" + std::to_string(s.pzeCount) + "|Výměra|" + platform::hectaresText(s.pzeArea));
 }
 
 }  // namespace velan::owners

@@ -51,9 +51,6 @@ inline constexpr std::array<int, 4> kRightKinds{10, 11, 13, 14};
 // ownership rows of the LV in table order).
 LvSummary NactiUhrnLV(std::int32_t lv, const store::TableSet& set, const store::Table& matTypyPrav);
 
-// Square metres as hectares: the shortest decimal text with a decimal
-// comma ("2,5" for 25 000 m²; "0" for none).
-std::string hectares(double squareMetres);
 // The hectares of a land kind ("0" when the LV has none of it).
 std::string kindHectares(const LvSummary& s, int code);
 // The caption of a land kind: its "DRUPOZ" caption of the imported code

@@ -133,7 +133,7 @@ void StatisticsSheet::block(const std::string& title, const std::string& okres, 
   text(celkem + 5, 0, "Parcely ve zjednod. evidenci");
   number(celkem + 5, 2, std::to_string(s.lngPocetParcelPZE), false);
   text(celkem + 5, 4, "Výměra v ha");
-  number(celkem + 5, 5, hectares(s.dblVymeraPZE, '.'), true);
+  number(celkem + 5, 5, platform::hectaresText(s.dblVymeraPZE, '.'), true);
   // Whole blocks of 56 rows.
   const int lines = celkem + 5 - d + 1;
   row_ = d + kBlockRows * ((lines + kBlockRows - 1) / kBlockRows);

@@ -106,25 +106,6 @@ StatistikaKU spocitejStatistiku(const store::TableSet& set, const store::Table& 
   return s;
 }
 
-std::string hectares(double squareMetres, char decimalSeparator) {
-  const double v = squareMetres / 10000.0;
-  if (!std::isfinite(v) || v == 0) return "0";
-  // Fifteen significant digits, written out in full.
-  const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(v)))) + 1;
-  const int decimals = std::clamp(15 - magnitude, 0, 30);
-  char buf[80];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  std::string t = buf;
-  if (t.find('.') != std::string::npos) {
-    while (t.back() == '0') t.pop_back();
-    if (t.back() == '.') t.pop_back();
-  }
-  if (t == "-0") t = "0";
-  const std::size_t dot = t.find('.');
-  if (dot != std::string::npos) t[dot] = decimalSeparator;
-  return t;
-}
-
 namespace {
 
 // The caption of a code in a list, or the code's digits; without double quotes.
@@ -146,7 +127,7 @@ std::vector<std::vector<std::string>> statisticsRows(const StatistikaKU& s, cons
   std::vector<std::vector<std::string>> rows;
   rows.push_back(platform::splitCopies(kStatCaptions, ','));
   const auto figures = [&](std::vector<std::string>& row, std::size_t at, const Figures& f) {
-    row[at] = hectares(f.area, sep);
+    row[at] = platform::hectaresText(f.area, sep);
     row[at + 1] = std::to_string(f.parcels);
     row[at + 2] = std::to_string(f.parts);
   };

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/values.h"
 #include "store/codelists.h"
 #include "store/table.h"
 #include "store/table_set.h"
@@ -61,21 +62,18 @@ inline constexpr int kZastavenaPlocha = 13;
 // ownership rows are ownership.
 StatistikaKU spocitejStatistiku(const store::TableSet& set, const store::Table& matTypyPrav);
 
-// Square metres as hectares: at most 15 significant digits, the decimal
-// separator given, "0" before it below 1, no trailing zeros, no exponent, no
-// thousands separator (12345 m² -> "1,2345", 250000 m² -> "25").
-std::string hectares(double squareMetres, char decimalSeparator);
-
 // The grid of the window: row 0 the captions, then per land kind (ascending,
 // only kinds whose area is above 0) its row, its land-use rows and, for
 // kind 13, its building-use rows; last "Celkem" with the totals of all kinds
 // but the subtotal. 8 columns. Captions from the code lists "DRUPOZ",
 // "ZPVYPO" and "ZPVYBU" (a code the list lacks as its digits; double quotes
-// removed); a missing list throws store::CodeListError.
+// removed); a missing list throws store::CodeListError. Areas in hectares
+// (platform::hectaresText) with the decimal mark given: the comma of the
+// window and its printout, a full stop for the workbook's number cells.
 inline constexpr const char* kStatCaptions =
     "Druh pozemku,Výměra,Počet parcel,Počet dílů,Využití nemovitostí,Výměra,Počet parcel,Počet dílů";
 inline constexpr const char* kStatWidths = "15,12,12,10,25,12,12,10";
 std::vector<std::vector<std::string>> statisticsRows(const StatistikaKU& s, const store::CodeListCollection& lists,
-                                                     char decimalSeparator);
+                                                     char decimalMark = platform::kDecimalComma);
 
 }  // namespace velan::parcels

@@ -158,8 +158,14 @@ double GridModel::colWidth(int col) const {
 
 void GridModel::setColWidth(int col, double twips) {
   if (col < 0 || col >= cols_) return;
-  widths_[static_cast<std::size_t>(col)] = std::max(twips, 0.0);
-  notifyStructure();
+  const double w = std::max(twips, 0.0);
+  double& old = widths_[static_cast<std::size_t>(col)];
+  if (old == w) return;
+  // Showing or hiding a column changes more than a width.
+  const bool shownChanges = (old > 0) != (w > 0);
+  old = w;
+  if (shownChanges) notifyStructure();
+  else notifyWidths();
 }
 
 HAlign GridModel::colAlignment(int col) const {
@@ -373,10 +379,11 @@ void GridModel::sortRows(int first, int last, int keyColFirst, int keyColLast, S
 void GridModel::setRedraw(bool on) {
   redraw_ = on;
   if (!on) return;
-  const bool structure = pending_, current = pendingCurrent_, top = pendingTop_;
-  pending_ = pendingCurrent_ = pendingTop_ = false;
+  const bool structure = pending_, widths = pendingWidths_, current = pendingCurrent_, top = pendingTop_;
+  pending_ = pendingWidths_ = pendingCurrent_ = pendingTop_ = false;
   for (auto* o : observers_) {
     if (structure) o->gridStructureChanged();
+    else if (widths) o->gridWidthsChanged();
     if (current) o->gridCurrentChanged();
     if (top) o->gridTopRowChanged();
   }
@@ -391,14 +398,18 @@ void GridModel::removeObserver(GridObserver* o) {
   observers_.erase(std::remove(observers_.begin(), observers_.end(), o), observers_.end());
 }
 
-void GridModel::notifyStructure() {
+void GridModel::notifyOrHold(bool& pending, void (GridObserver::*notice)()) {
   if (observers_.empty()) return;
   if (!redraw_) {
-    pending_ = true;
+    pending = true;
     return;
   }
-  for (auto* o : observers_) o->gridStructureChanged();
+  for (auto* o : observers_) (o->*notice)();
 }
+
+void GridModel::notifyStructure() { notifyOrHold(pending_, &GridObserver::gridStructureChanged); }
+
+void GridModel::notifyWidths() { notifyOrHold(pendingWidths_, &GridObserver::gridWidthsChanged); }
 
 void GridModel::notifyCells(int first, int last) {
   if (observers_.empty()) return;

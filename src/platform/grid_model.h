@@ -50,6 +50,8 @@ class GridObserver {
   virtual ~GridObserver() = default;
   // Row or column count, widths, alignment, merge marks, or everything.
   virtual void gridStructureChanged() = 0;
+  // Only column widths (a window fitting its columns to its size).
+  virtual void gridWidthsChanged() { gridStructureChanged(); }
   // Texts or colours of the rows first..last.
   virtual void gridCellsChanged(int first, int last) = 0;
   virtual void gridCurrentChanged() = 0;
@@ -167,7 +169,10 @@ class GridModel {
     bool merge = false;
   };
   void resizeRow(Row& r) const;
+  // Tells the observers at once, or while redraw is off marks it pending.
+  void notifyOrHold(bool& pending, void (GridObserver::*notice)());
   void notifyStructure();
+  void notifyWidths();
   void notifyCells(int first, int last);
   void notifyCurrent();
   void notifyTop();
@@ -186,6 +191,7 @@ class GridModel {
   int visibleRows_ = 0;
   bool redraw_ = true;
   bool pending_ = false;
+  bool pendingWidths_ = false;
   bool pendingCurrent_ = false;
   bool pendingTop_ = false;
   std::vector<GridObserver*> observers_;

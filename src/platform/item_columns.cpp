@@ -17,8 +17,9 @@ double itemsLine(std::string_view text, double stop, TextWidths& width) {
   return static_cast<double>(items.size() - 1) * stop + width(items.back());
 }
 
-// The widest word of a text (split at blanks and line breaks).
-double longestWord(std::string_view text, TextWidths& width) {
+}  // namespace
+
+double longestWordWidth(std::string_view text, TextWidths& width) {
   double most = 0.0;
   std::size_t start = 0;
   while (start < text.size()) {
@@ -29,8 +30,6 @@ double longestWord(std::string_view text, TextWidths& width) {
   }
   return most;
 }
-
-}  // namespace
 
 bool hasItems(std::string_view text) { return text.find(kItemSeparator) != std::string_view::npos; }
 
@@ -81,6 +80,52 @@ double itemStop(const GridModel& grid, TextWidths& width) {
   return widest < 0.0 ? 0.0 : widest + itemGap(width.measurer());
 }
 
+double cellPad(const TextMeasurer& measurer) { return measurer.digitsWidth(1) + 120.0; }
+
+std::vector<double> longestTextNeeds(const GridModel& grid, TextWidths& width, double pad) {
+  // The texts measured per column: those with the most characters. Bytes
+  // stand in for characters (a letter with a diacritic takes two, which only
+  // makes its text a candidate sooner), so a cell costs a comparison.
+  constexpr std::size_t kCandidates = 8;
+  struct Candidate {
+    std::size_t chars = 0;
+    const std::string* text = nullptr;
+  };
+  const int cols = grid.cols();
+  std::vector<int> visible;
+  for (int c = 0; c < cols; ++c)
+    if (grid.isColumnVisible(c)) visible.push_back(c);
+  std::vector<std::vector<Candidate>> best(static_cast<std::size_t>(cols));
+  // A text must be longer than this to be a candidate of its column.
+  std::vector<std::size_t> above(static_cast<std::size_t>(cols), 0);
+  std::vector<bool> merged(static_cast<std::size_t>(cols), false);
+  const bool merging = grid.mergeCells() != MergeMode::Never;
+  for (int r = 0; r < grid.rows(); ++r) {
+    const bool mergedRow = merging && grid.mergeRow(r);
+    if (mergedRow) {
+      std::fill(merged.begin(), merged.end(), false);
+      for (const auto& [first, last] : grid.mergedRuns(r))
+        for (int c = first; c <= last; ++c) merged[static_cast<std::size_t>(c)] = true;
+    }
+    for (const int c : visible) {
+      const auto k = static_cast<std::size_t>(c);
+      const std::string& t = grid.text(r, c);
+      const std::size_t chars = t.size();
+      if (chars <= above[k] || (mergedRow && merged[k])) continue;
+      auto& list = best[k];
+      const auto at = std::find_if(list.begin(), list.end(), [chars](const Candidate& x) { return x.chars < chars; });
+      list.insert(at, Candidate{chars, &t});
+      if (list.size() > kCandidates) list.pop_back();
+      if (list.size() == kCandidates) above[k] = list.back().chars;
+    }
+  }
+  std::vector<double> needs(static_cast<std::size_t>(cols), 0.0);
+  for (int c = 0; c < cols; ++c)
+    for (const Candidate& k : best[static_cast<std::size_t>(c)])
+      needs[static_cast<std::size_t>(c)] = std::max(needs[static_cast<std::size_t>(c)], width(*k.text) + pad);
+  return needs;
+}
+
 std::vector<ItemPlace> placeItems(std::string_view text, double stop, double width, const TextMeasurer& measurer) {
   const std::vector<std::string_view> items = itemsOf(text);
   const double last = measurer.textWidth(items.back());
@@ -109,7 +154,7 @@ ColumnNeeds columnNeeds(const GridModel& grid, TextWidths& width, CellFit fit, C
   out.single.assign(static_cast<std::size_t>(cols), 0.0);
   const auto need = [&](const std::string& t) {
     if (hasItems(t)) return itemsLine(t, stop, width);
-    return fit == CellFit::WholeText ? width(t) : longestWord(t, width);
+    return fit == CellFit::WholeText ? width(t) : longestWordWidth(t, width);
   };
   std::map<std::tuple<int, int, bool>, double> spans;  // the widest of each span
   std::vector<int> runEnd(static_cast<std::size_t>(cols));

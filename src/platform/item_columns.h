@@ -80,6 +80,8 @@ class TextWidths {
   std::array<double, 128> ascii_;
   std::unordered_map<char32_t, double> others_;
 };
+// The width of the widest word of a text (split at blanks and line breaks).
+double longestWordWidth(std::string_view text, TextWidths& width);
 // `pad` is added to every need; `stop` is the grid's item stop. Widths are
 // taken from `widths` (its measurer), which keeps them for further calls.
 ColumnNeeds columnNeeds(const GridModel& grid, TextWidths& widths, CellFit fit, CellJoin join, double stop,
@@ -91,5 +93,15 @@ inline ColumnNeeds columnNeeds(const GridModel& grid, const TextMeasurer& measur
 }
 // The stop of a grid with widths from `widths`.
 double itemStop(const GridModel& grid, TextWidths& widths);
+
+// What a grid cell on the screen needs besides its text: the cell's margins,
+// and a little for screen fonts that run wider than the measurer's.
+double cellPad(const TextMeasurer& measurer);
+// What each column of a long list needs so that its texts show whole,
+// quickly: per visible column only its few texts with the most characters
+// (by their bytes) are measured (captions included), so the time grows with the characters
+// of the list, not with measuring each of them; plus `pad`. Cells of merged
+// runs (they stand over several columns) and hidden columns need nothing.
+std::vector<double> longestTextNeeds(const GridModel& grid, TextWidths& widths, double pad);
 
 }  // namespace velan::platform

@@ -1,5 +1,7 @@
 #include "platform/values.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -133,6 +135,26 @@ std::string format(const char* pattern, int a, int b, int c) {
   return buf;
 }
 }  // namespace
+
+std::string decimalText(double value, char decimalMark) {
+  if (!std::isfinite(value) || value == 0) return "0";
+  // Fifteen significant digits, written out in full.
+  const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(value)))) + 1;
+  const int decimals = std::clamp(15 - magnitude, 0, 30);
+  char buf[96];
+  const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+  std::string t(buf, res.ptr);
+  if (t.find('.') != std::string::npos) {
+    while (t.back() == '0') t.pop_back();
+    if (t.back() == '.') t.pop_back();
+  }
+  if (t == "-0") t = "0";
+  const std::size_t dot = t.find('.');
+  if (dot != std::string::npos) t[dot] = decimalMark;
+  return t;
+}
+
+std::string hectaresText(double squareMetres, char decimalMark) { return decimalText(squareMetres / 10000.0, decimalMark); }
 
 std::string dateText(const Date& d) { return format("%d.%d.%d", d.day, d.month, d.year); }
 std::string dateTextShort(const Date& d) { return format("%02d.%02d.%02d", d.day, d.month, ((d.year % 100) + 100) % 100); }

@@ -31,6 +31,20 @@ std::optional<std::int32_t> toLong(double value);
 // longer holds every whole number.
 std::optional<std::int64_t> toWhole(std::string_view text);
 
+// The decimal mark of every number the program shows in its windows and on
+// paper: a comma, since the program speaks Czech whatever the machine's
+// locale. Texts for machines (workbook number cells) take a full stop.
+inline constexpr char kDecimalComma = ',';
+// A number for a reader: at most 15 significant digits written out in full
+// (no exponent, no thousands separator), "0" before the decimal mark below
+// 1, no trailing zeros, the given decimal mark (0.5 -> "0,5", 25 -> "25",
+// 1e15 + 0.5 -> "1000000000000000"). The one formatter of shown numbers
+// with a fraction; it never depends on the C library's locale.
+std::string decimalText(double value, char decimalMark = kDecimalComma);
+// Square metres as hectares, as decimalText writes them (12345 m² ->
+// "1,2345", 250000 m² -> "25", 0 -> "0").
+std::string hectaresText(double squareMetres, char decimalMark = kDecimalComma);
+
 // Proper case: the first character and every character after a blank, tab,
 // line feed, vertical tab, form feed, carriage return or NUL become upper
 // case, every other letter lower case (Czech letters included). A hyphen or

@@ -24,6 +24,13 @@ void putText(platform::WorkbookWriter& wb, int row, int col, const std::string& 
   if (!text.empty()) wb.setText(row, col, text);
 }
 
+// A cell's text for the sheet: a caption without the blanks that pad it in
+// the grid ("Char  ", " Podíl"), any other cell exactly as it stands.
+std::string sheetText(const platform::GridModel& grid, int row, int col) {
+  const std::string& text = grid.text(row, col);
+  return row < grid.fixedRows() ? platform::trimSpaces(text) : text;
+}
+
 bool save(platform::WorkbookWriter& wb, const std::string& fileName, std::string* error) {
   if (wb.save(fileName)) return true;
   if (error) *error = wb.error();
@@ -40,7 +47,7 @@ bool GridDoExcelu(const std::string& fileName, const platform::GridModel& grid, 
   platform::WorkbookWriter wb;
   for (int r = 0; r < grid.rows(); ++r) {
     for (std::size_t k = 0; k < cols.size(); ++k) {
-      const std::string& text = grid.text(r, cols[k]);
+      const std::string text = sheetText(grid, r, cols[k]);
       const bool numeric = std::find(numericColumns.begin(), numericColumns.end(), cols[k]) != numericColumns.end();
       const std::optional<double> value = numeric ? platform::toDouble(text) : std::nullopt;
       if (value) wb.setNumber(r, static_cast<int>(k), *value);
@@ -56,9 +63,9 @@ bool GridDoExceluParc(const std::string& fileName, const platform::GridModel& gr
   const std::vector<int> cols = visibleColumns(grid, 1);
   platform::WorkbookWriter wb;
   for (int r = 0; r < grid.rows(); ++r) {
-    const std::string& first = grid.text(r, 0);
+    const std::string first = sheetText(grid, r, 0);
     for (std::size_t k = 0; k < cols.size(); ++k) {
-      const std::string& t = grid.text(r, cols[k]);
+      const std::string t = sheetText(grid, r, cols[k]);
       if (k == 0 && t != first) putText(wb, r, 0, first);
       if (k == 0 || t != first) putText(wb, r, static_cast<int>(k) + 1, t);
     }

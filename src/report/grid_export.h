@@ -18,7 +18,8 @@ namespace velan::report {
 inline constexpr const char* kWorkbookFilter = "Soubory *.xlsx|*.xlsx";
 inline constexpr const char* kWorkbookExtension = "xlsx";
 
-// Writes every row of the grid, caption row first, its visible columns. A
+// Writes every row of the grid, caption row first, its visible columns;
+// captions without the blanks that pad them in the grid. A
 // cell of a column in `numericColumns` whose text is a number (with "." or
 // "," as its decimal mark) becomes a number cell; every other cell a text
 // cell. An empty file name writes nothing and returns false with an empty

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
-#include <cmath>
-#include <cstdio>
 
+#include "platform/item_columns.h"
 #include "platform/text.h"
 #include "platform/values.h"
 #include "report/report_writer.h"
@@ -30,20 +29,6 @@ std::string arrayCell(const TextArray& a, long row, long col) {
 const char* kCellBorders = "\\clbrdrt\\brdrnone\\clbrdrl\\brdrnone\\clbrdrb\\brdrnone\\clbrdrr\\brdrnone\\cellx";
 constexpr long kMaxRowLines = 11;  // continuation lines of one record
 
-// A width as the system writes a number: whole numbers without decimals,
-// others with a decimal comma.
-std::string formatNumber(double v) {
-  char buf[64];
-  if (v == std::floor(v) && std::fabs(v) < 1e15)
-    std::snprintf(buf, sizeof buf, "%.0f", v);
-  else
-    std::snprintf(buf, sizeof buf, "%.7g", v);
-  std::string s = buf;
-  for (char& c : s)
-    if (c == '.') c = ',';
-  return s;
-}
-
 }  // namespace
 
 void ReportWriter::ResetTableFormat() {
@@ -52,11 +37,27 @@ void ReportWriter::ResetTableFormat() {
   boldOpen_.clear();
   boldClose_.clear();
   strBoldRows.clear();
+  rightAligned_.assign(static_cast<std::size_t>(lngColCount), false);
 }
 
 void ReportWriter::SetColCount(int n) {
   lngColCount = std::max(0, n);
-  sngColWidths.assign(static_cast<std::size_t>(lngColCount), 0.0);
+  const auto cols = static_cast<std::size_t>(lngColCount);
+  sngColWidths.assign(cols, 0.0);
+  captionWidths_.assign(cols, 0.0);
+  wordWidths_.assign(cols, 0.0);
+  rightAligned_.assign(cols, false);
+}
+
+void ReportWriter::SetRightAligned(int column) {
+  if (column >= 1 && column <= lngColCount) rightAligned_[static_cast<std::size_t>(column - 1)] = true;
+}
+
+double ReportWriter::twelveCharacters() const {
+  double w = 0;
+  if (objMeasure) w = std::max(w, objMeasure->digitsWidth(12) + 2 * sngBlankWidth);
+  if (printer_) w = std::max(w, printer_->digitsWidth(12) + 2 * sngPrinterBlankWidth);
+  return w;
 }
 
 bool ReportWriter::columnMismatch(const char* operation, std::size_t fields) {
@@ -101,16 +102,58 @@ void ReportWriter::SetStretchColumn(int column, int noWarning) {
   double& w = sngColWidths[static_cast<std::size_t>(intStretchCol)];
   w -= total - sngPageWidth;
   if (w <= 0 && noWarning == 0)
-    host_.message("Šířka sloupce " + std::to_string(column) + " je " + formatNumber(w));
+    host_.message("Šířka sloupce " + std::to_string(column) + " je " + platform::decimalText(w));
+}
+
+void ReportWriter::FitColumnsToPage(int column, int noWarning) {
+  intStretchCol = column - 1;
+  if (intStretchCol < 0 || intStretchCol >= lngColCount) return;
+  const auto stretch = static_cast<std::size_t>(intStretchCol);
+  double total = 0;
+  for (double w : sngColWidths) total += w;
+  if (total > sngPageWidth) {
+    const double twelve = twelveCharacters();
+    std::vector<double> lost(sngColWidths.size(), 0.0);
+    double others = 0, allLost = 0;
+    for (std::size_t c = 0; c < sngColWidths.size(); ++c) {
+      double& w = sngColWidths[c];
+      if (c == stretch) continue;
+      if (w > 0) {
+        const double capped = std::min(w, std::max({captionWidths_[c], twelve, wordWidths_[c]}));
+        lost[c] = w - capped;
+        allLost += lost[c];
+        w = capped;
+      }
+      others += w;
+    }
+    // What the stretch column does not need of the page goes back to the
+    // capped columns, in proportion to what they gave up.
+    const double spare = sngPageWidth - others - sngColWidths[stretch];
+    if (spare > 0 && allLost > 0)
+      for (std::size_t c = 0; c < sngColWidths.size(); ++c) sngColWidths[c] += lost[c] * std::min(1.0, spare / allLost);
+  }
+  double others = 0;
+  for (std::size_t c = 0; c < sngColWidths.size(); ++c)
+    if (c != stretch) others += sngColWidths[c];
+  double& w = sngColWidths[stretch];
+  w = sngPageWidth - others;
+  if (w <= 0 && noWarning == 0)
+    host_.message("Šířka sloupce " + std::to_string(column) + " je " + platform::decimalText(w));
 }
 
 void ReportWriter::fitWidths(long rows, long cols, bool skipSpanning, const ReportGrid* grid,
                              const TextArray* array) {
+  // The widest word of the cells that are wider than twelve characters, as
+  // the sum of its characters' widths (each measured once).
+  const double twelve = twelveCharacters();
+  platform::TextWidths words1(*objMeasure), words2(*printer_);
   for (long r = 0; r < rows; ++r) {
     if (skipSpanning && grid && IsSpanningRow(*grid, r)) continue;
     const bool bold = IsBoldRow(r);
     for (long c = 0; c < cols && c < lngColCount; ++c) {
-      const std::string t = grid ? grid->TextMatrix(r, c) : arrayCell(*array, r, c);
+      // The text as the row writes it: without the blanks that pad it in
+      // the grid ("Char  ", " Podíl"), which the wrapping drops.
+      const std::string t = platform::trimSpaces(grid ? grid->TextMatrix(r, c) : arrayCell(*array, r, c));
       if (bold) {
         objMeasure->setBold(true);
         printer_->setBold(true);
@@ -121,7 +164,15 @@ void ReportWriter::fitWidths(long rows, long cols, bool skipSpanning, const Repo
         objMeasure->setBold(false);
         printer_->setBold(false);
       }
-      double& w = sngColWidths[static_cast<std::size_t>(c)];
+      const auto k = static_cast<std::size_t>(c);
+      if (bold) {
+        captionWidths_[k] = std::max({captionWidths_[k], w1, w2});
+      } else if (std::max(w1, w2) > twelve) {
+        const double word = std::max(platform::longestWordWidth(t, words1) + 2 * sngBlankWidth,
+                                     platform::longestWordWidth(t, words2) + 2 * sngPrinterBlankWidth);
+        wordWidths_[k] = std::max(wordWidths_[k], word);
+      }
+      double& w = sngColWidths[k];
       w = std::max({w, w1, w2});
       // Hidden key columns of the grid stay out of the report.
       if (grid && grid->ColWidth(c) == 0) w = 0;
@@ -199,7 +250,8 @@ std::string ReportWriter::BuildTabStops() const {
   return out;
 }
 
-long ReportWriter::writeRows(const std::vector<std::string>& cells, const std::vector<double>& widths) {
+long ReportWriter::writeRows(const std::vector<std::string>& cells, const std::vector<double>& widths,
+                             const std::vector<bool>& right) {
   // The row definition: one borderless cell per column of non-zero width.
   std::string def = rowDefinition();
   double edge = sngMargin;
@@ -221,13 +273,17 @@ long ReportWriter::writeRows(const std::vector<std::string>& cells, const std::v
   }
   const bool bold = !boldOpen_.empty();
   const bool tabRows = intRowMode == 2;
+  // A right-aligned cell ends one blank before its right edge.
+  const std::string rightMark = "\\qr\\ri" + rtfTwips(sngBlankWidth);
   for (long k = 0; k <= n; ++k) {
     std::string line = def;
     if (tabRows) line += '\t';
-    for (const auto& cell : wrapped) {
+    for (std::size_t i = 0; i < wrapped.size(); ++i) {
+      const auto& cell = wrapped[i];
       if (static_cast<std::size_t>(k) < cell.size()) {
         const std::string text = rtfEscape(cell[static_cast<std::size_t>(k)]);
-        line += bold ? "\\pard\\intbl\\b " + text + "\\b0\\cell" : "\\pard\\intbl " + text + "\\cell";
+        const std::string open = i < right.size() && right[i] ? "\\pard\\intbl" + rightMark : "\\pard\\intbl";
+        line += bold ? open + "\\b " + text + "\\b0\\cell" : open + " " + text + "\\cell";
       } else {
         line += "\\pard\\intbl \\cell";
       }
@@ -247,13 +303,15 @@ long ReportWriter::addRecordCounted(std::string_view record) {
     return 0;  // too few fields: nothing to put into the missing cells
   std::vector<std::string> cells;
   std::vector<double> widths;
+  std::vector<bool> right;
   for (long c = 0; c < lngColCount; ++c) {
     const double w = sngColWidths[static_cast<std::size_t>(c)];
     if (w == 0) continue;
     cells.push_back(fields[static_cast<std::size_t>(c)]);
     widths.push_back(w);
+    right.push_back(rightAligned_[static_cast<std::size_t>(c)]);
   }
-  return writeRows(cells, widths);
+  return writeRows(cells, widths, right);
 }
 
 void ReportWriter::AddRecord(std::string_view record) { addRecordCounted(record); }

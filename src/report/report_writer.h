@@ -150,6 +150,21 @@ class ReportWriter {
   void SetMaxWidthString(std::string_view text);
   double GetColWidth(long column);
   void SetStretchColumn(int column, int noWarning = 0);
+  // The widths of a list on paper, after a FitWidths operation and any caps:
+  // when the table is wider than the page, every visible column but the
+  // stretch column (1-based) is at most as wide as its caption (the bold
+  // rows) or twelve characters ("9" digits), whichever is wider, and never
+  // narrower than its widest word, so its longer cells wrap between words
+  // (what the stretch column then does not need of the page goes back to
+  // them, in proportion to what they gave up); then the stretch column takes
+  // the rest of the page width, narrower or wider than fitted. A stretch column left 0 wide or less is reported as
+  // SetStretchColumn reports it, unless `noWarning` is not 0. Every printed
+  // list of a result window is fitted here.
+  void FitColumnsToPage(int column, int noWarning = 0);
+  // Right-aligns the cells of a column (1-based) and its caption, one blank
+  // from the cell's right edge (areas and counts); ResetTableFormat aligns
+  // every column left again.
+  void SetRightAligned(int column);
   void FitWidthsToGrid(const ReportGrid& grid);
   void FitWidthsToArray(const TextArray& array);
   void FitWidthsToGridSpanning(const ReportGrid& grid);
@@ -219,7 +234,11 @@ class ReportWriter {
   std::string rowDefinition() const;
   std::string BuildTabStops() const;
   // Writes one record's row lines; returns the number written.
-  long writeRows(const std::vector<std::string>& cells, const std::vector<double>& widths);
+  long writeRows(const std::vector<std::string>& cells, const std::vector<double>& widths,
+                 const std::vector<bool>& right = {});
+  // Twelve "9" digits and the two blanks of a fitted cell, on the wider of
+  // the two measuring surfaces.
+  double twelveCharacters() const;
   long AddSpanningRecord(std::string_view text);
   long addRecordCounted(std::string_view record);
   void fitWidths(long rows, long cols, bool skipSpanning, const ReportGrid* grid,
@@ -268,6 +287,11 @@ class ReportWriter {
 
   long lngColCount = 0;
   std::vector<double> sngColWidths;
+  // Per column, from the last FitWidths operation: the width of its bold
+  // rows and of its widest word (of the cells wider than twelve characters),
+  // blanks included; and whether its cells are right-aligned.
+  std::vector<double> captionWidths_, wordWidths_;
+  std::vector<bool> rightAligned_;
   long lngRowCount = 0;
   int intStretchCol = -1;
   std::string strBoldRows;

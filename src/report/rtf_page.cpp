@@ -165,7 +165,7 @@ class PageRenderer {
     } else if (w == "cellx") {
       cellx_.push_back(static_cast<double>(p));
     } else if (w == "cell") {
-      cells_.push_back(std::move(runs_));
+      cells_.push_back(Cell{std::move(runs_), align_, li_, ri_});
       runs_.clear();
     } else if (w == "row") {
       row();
@@ -267,11 +267,15 @@ class PageRenderer {
     std::vector<std::vector<std::vector<Run>>> cells;
     std::vector<double> lefts;
     std::size_t height = 1;
+    std::vector<double> rights;
     for (std::size_t i = 0; i < cells_.size() && i < cellx_.size(); ++i) {
-      const double left = (i == 0 ? trleft_ : cellx_[i - 1]) + trgaph_;
-      const double right = cellx_[i] - trgaph_;
-      cells.push_back(wrap(cells_[i], right - left));
+      // The cell's paragraph lies within its edges, less the gap and its
+      // own indents.
+      const double left = (i == 0 ? trleft_ : cellx_[i - 1]) + trgaph_ + cells_[i].li;
+      const double right = cellx_[i] - trgaph_ - cells_[i].ri;
+      cells.push_back(wrap(cells_[i].runs, right - left));
       lefts.push_back(left);
+      rights.push_back(right);
       height = std::max(height, cells.back().size());
     }
     for (std::size_t k = 0; k < height; ++k) {
@@ -279,7 +283,12 @@ class PageRenderer {
       for (std::size_t i = 0; i < cells.size(); ++i) {
         if (k >= cells[i].size() || blankOnly(cells[i][k])) continue;
         out.hasText = true;
-        out.pieces.push_back(Piece{lefts[i], std::move(cells[i][k])});
+        double x = lefts[i];
+        if (cells_[i].align != 'l') {
+          const double room = rights[i] - lefts[i] - widthOf(cells[i][k]);
+          x += cells_[i].align == 'r' ? room : room / 2;
+        }
+        out.pieces.push_back(Piece{x, std::move(cells[i][k])});
       }
       lines_.push_back(std::move(out));
     }
@@ -295,7 +304,13 @@ class PageRenderer {
   double trgaph_ = 0, trleft_ = 0;
   std::vector<double> cellx_;
   std::vector<Run> runs_;
-  std::vector<std::vector<Run>> cells_;
+  // The cells of the row being read: their texts and paragraph settings.
+  struct Cell {
+    std::vector<Run> runs;
+    char align = 'l';
+    double li = 0, ri = 0;
+  };
+  std::vector<Cell> cells_;
   std::vector<Line> lines_;
 };
 

@@ -1,5 +1,7 @@
 #include "results/list_frame.h"
 
+#include <algorithm>
+
 #include "platform/values.h"
 #include "platform/workbook.h"
 #include "report/grid_export.h"
@@ -80,9 +82,70 @@ FrameGeometry frameGeometry(const FramePlaces& p, double gridWidth, bool territo
     g.stornoLeft = p.rightBox + p.rightBoxWidth - p.storno.width;
   }
   g.width = g.stornoLeft + p.storno.width + 360.0;
+  if (p.anchor != FrameAnchor::Grid) {
+    // A grid wider than the header widens the window; "Storno" goes along.
+    const double needed = p.gridLeft + gridWidth + (p.centreGrid ? p.gridLeft : 360.0);
+    if (needed > g.width) {
+      g.width = needed;
+      g.stornoLeft = g.width - 360.0 - p.storno.width;
+    }
+  }
   g.height = p.fitHeight ? p.buttonTop + p.buttonHeight + 500.0 : p.designHeight;
   g.gridLeft = p.centreGrid ? (g.width - gridWidth) / 2 : p.gridLeft;
+  g.gridHeight = p.gridHeight;
+  g.buttonTop = p.buttonTop;
   return g;
+}
+
+FrameGeometry grownGeometry(const FrameGeometry& minimal, const FramePlaces& p, double width, double height) {
+  FrameGeometry g = minimal;
+  const double dx = std::max(0.0, width - minimal.width), dy = std::max(0.0, height - minimal.height);
+  g.width += dx;
+  g.height += dy;
+  g.gridWidth += dx;
+  g.gridHeight += dy;
+  g.buttonTop += dy;
+  g.stornoLeft += dx;
+  if (p.anchor == FrameAnchor::Grid) g.shift += dx;
+  return g;
+}
+
+double frameWidthBesideGrid(const FramePlaces& p, bool territoryBox) {
+  // With a grid wide enough to decide the window's width.
+  constexpr double wide = 1e7;
+  return frameGeometry(p, wide, territoryBox).width - wide;
+}
+
+std::vector<double> frameColumnWidths(const std::vector<double>& designed, const std::vector<double>& needs,
+                                      int stretch, double room) {
+  const std::size_t n = designed.size();
+  std::vector<double> w(n, 0.0);
+  double total = 0;
+  int last = -1;
+  for (std::size_t c = 0; c < n; ++c) {
+    if (designed[c] <= 0) continue;
+    w[c] = std::max(designed[c], c < needs.size() ? needs[c] : 0.0);
+    total += w[c];
+    last = static_cast<int>(c);
+  }
+  const bool hasStretch = stretch >= 0 && static_cast<std::size_t>(stretch) < n && designed[static_cast<std::size_t>(stretch)] > 0;
+  if (hasStretch && total > room) {
+    double& s = w[static_cast<std::size_t>(stretch)];
+    const double give = std::min(total - room, s - designed[static_cast<std::size_t>(stretch)]);
+    s -= give;
+    total -= give;
+  }
+  const int taker = hasStretch ? stretch : last;
+  if (taker >= 0 && total < room) w[static_cast<std::size_t>(taker)] += room - total;
+  for (double& x : w) x = platform::roundHalfEven(x);
+  return w;
+}
+
+double naturalColumnsWidth(const std::vector<double>& designed, const std::vector<double>& needs) {
+  double total = 0;
+  for (std::size_t c = 0; c < designed.size(); ++c)
+    if (designed[c] > 0) total += std::max(designed[c], c < needs.size() ? needs[c] : 0.0);
+  return total;
 }
 
 platform::SearchStyle searchStyle(FrameSearch s) {
@@ -108,6 +171,7 @@ FrameReport frameReport(const ListFrameConfig& c, const HeaderTexts& h, const pl
   r.grid = &grid;
   r.keyColumn = c.keyColumn;
   r.stretchColumn = c.stretchColumn;
+  r.rightAligned = c.numericColumns;
   r.caps = c.reportCaps;
   r.landscapeBelow = c.landscapeBelow;
   return r;
@@ -133,7 +197,9 @@ std::string capString(int cols, int column, const std::string& cap) {
 }
 
 // The grid as the report's table: its caption row bold and repeated on
-// every page, the capped columns capped, the key column hidden. False
+// every page, the capped columns capped, the key column hidden, the columns
+// fitted to the page around the stretch column, areas and counts
+// right-aligned. False
 // (nothing written) when a portrait report's stretch column stays too
 // narrow and the report is to start again in landscape.
 bool gridTable(report::ReportWriter& w, const FrameReport& r, bool tryingPortrait) {
@@ -146,10 +212,13 @@ bool gridTable(report::ReportWriter& w, const FrameReport& r, bool tryingPortrai
   for (const auto& [column, cap] : r.caps)
     if (column >= 0 && column < g.cols()) w.SetMaxWidthString(capString(g.cols(), column, platform::numberText(cap)));
   if (r.keyColumn >= 0 && r.keyColumn < g.cols()) w.SetMaxWidthString(capString(g.cols(), r.keyColumn, "0"));
-  if (r.stretchColumn > 0) w.SetStretchColumn(r.stretchColumn, tryingPortrait ? 1 : 0);
-  // Landscape rule, once every column is fitted: a portrait page whose
-  // stretch column is narrower than landscapeBelow turns landscape.
-  if (tryingPortrait && w.GetColWidth(r.stretchColumn) < r.landscapeBelow) return false;
+  for (int column : r.rightAligned) w.SetRightAligned(column + 1);
+  if (r.stretchColumn > 0) {
+    w.FitColumnsToPage(r.stretchColumn, tryingPortrait ? 1 : 0);
+    // Landscape rule, once every column is fitted: a portrait page whose
+    // stretch column is narrower than landscapeBelow turns landscape.
+    if (tryingPortrait && w.GetColWidth(r.stretchColumn) < r.landscapeBelow) return false;
+  }
   w.AddGridRows(g);
   return true;
 }

@@ -126,7 +126,8 @@ struct ListFrameConfig {
   // The hidden sort key (its report width is capped at 0); -1 none.
   int keyColumn = -1;
   // Columns whose numbers the workbook gets as number cells (areas, counts);
-  // all others stay text (identifiers, codes, designations).
+  // all others stay text (identifiers, codes, designations). On paper they
+  // stand right-aligned with their captions.
   std::vector<int> numericColumns;
 
   FrameLabels labels;
@@ -140,7 +141,9 @@ struct ListFrameConfig {
   FrameTitle reportTitle = FrameTitle::Common;
   std::string reportTitle2;  // empty: no second title
   FrameLabelBlock labelBlock = FrameLabelBlock::Common;
-  int stretchColumn = 0;     // 1-based; 0 none
+  // 1-based; 0 none. On paper it takes the page width that the other
+  // columns leave (ReportWriter::FitColumnsToPage).
+  int stretchColumn = 0;
   int reportOrientation = 0;  // 0 or 1 portrait, 2 landscape
   // Report columns capped at a width (column from 0, twips), before the key
   // column is hidden.
@@ -174,15 +177,41 @@ double setupFrameGrid(platform::GridModel& grid, const ListFrameConfig& c, const
 // grid, the window as wide as the grid's right edge + 360 and as high as
 // the bottom of "Storno" + 500 (twips). FrameAnchor::TerritoryBox: the
 // header stays, "Storno" ends where the territory box ends, the window is
-// as wide as that + 360. The grid may be centred in the window's width.
+// as wide as that + 360, or wider when the grid needs it ("Storno" then
+// at its right). The grid may be centred in the window's width.
 struct FrameGeometry {
   double gridWidth = 0;
   double gridLeft = 0;
+  double gridHeight = 0;
   double shift = 0;        // of the right-hand header column
   double stornoLeft = 0;
+  double buttonTop = 0;
   double width = 0, height = 0;
 };
 FrameGeometry frameGeometry(const FramePlaces& p, double gridWidth, bool territoryBox = true);
+// The layout of a window made larger than `minimal` (twips): the grid takes
+// the extra width and height; what stands right of the grid (the right-hand
+// header column of the Grid anchor, "Storno") moves with its right edge,
+// the buttons keep their distance from the bottom. A size below the minimal
+// one gives the minimal layout.
+FrameGeometry grownGeometry(const FrameGeometry& minimal, const FramePlaces& p, double width, double height);
+// What the window adds to its grid's width (twips): the window is as wide
+// as the grid plus this when the grid decides its width.
+double frameWidthBesideGrid(const FramePlaces& p, bool territoryBox = true);
+
+// The widths of a list window's columns on the screen (twips): each visible
+// column as designed or as its texts need, whichever is wider; while they
+// are wider together than `room` (the grid's width for its columns) the
+// stretch column (from 0; -1 none) gives up width, down to what it was
+// designed; what `room` leaves beyond them goes to the stretch column, or
+// without one to the last visible column. Hidden columns stay 0.
+std::vector<double> frameColumnWidths(const std::vector<double>& designed, const std::vector<double>& needs,
+                                      int stretch, double room);
+// The columns together as designed or as needed, whichever is wider.
+double naturalColumnsWidth(const std::vector<double>& designed, const std::vector<double>& needs);
+// What a grid adds to its columns' width: its frame and a vertical scroll
+// bar (twips).
+inline constexpr double kGridChrome = 360.0;
 
 // The column search of a frame window.
 platform::SearchStyle searchStyle(FrameSearch s);
@@ -203,6 +232,7 @@ struct FrameReport {
   const platform::GridModel* grid = nullptr;
   int keyColumn = -1;
   int stretchColumn = 0;
+  std::vector<int> rightAligned;  // columns from 0: areas and counts
   std::vector<std::pair<int, double>> caps;
   double landscapeBelow = 0;
   // A window's own blocks after the page header, and its own table in

@@ -218,7 +218,7 @@ class PagePrinter {
       take = std::min(take, n - first);
       for (const auto& c : cells)
         for (int k = first; k < first + take && k < static_cast<int>(c.lines.size()); ++k)
-          text(c.x, y_ + (k - first) * P_, c.lines[static_cast<std::size_t>(k)]);
+          line(c, y_ + (k - first) * P_, c.lines[static_cast<std::size_t>(k)]);
       first += take;
       if (first >= n) {
         y_ += (take - 1) * P_;
@@ -227,6 +227,13 @@ class PagePrinter {
       y_ += take * P_;
       endPage(false, true);
     }
+  }
+
+  // A line of a cell: from its left edge, or ending at its right edge.
+  void line(const RowCell& c, double y, const std::string& t) {
+    if (c.right <= 0) return text(c.x, y, t);
+    const std::string trimmed = platform::trimSpaces(t);
+    text(c.right - s_.textWidth(trimmed), y, trimmed);
   }
 
   PageSurface& s_;
@@ -396,6 +403,7 @@ std::vector<RowCell> layoutRow(const TextMeasurer& measurer, const GridModel& gr
         cell.lines = wrapText(measurer, t, w);
       else
         cell.lines.push_back(t);
+      if (m == j && grid.colAlignment(j) == platform::HAlign::Right) cell.right = x0 + w - measurer.textWidth(" ");
       cells.push_back(std::move(cell));
       j = m;
     }

@@ -166,15 +166,20 @@ std::vector<double> fitColumns(const platform::GridModel& grid, double tableWidt
 std::vector<std::string> wrapText(const platform::TextMeasurer& measurer, std::string_view text,
                                   double width);
 
-// One drawn cell of a row: its left edge and its lines.
+// One drawn cell of a row: its left edge and its lines; the lines of a
+// right-aligned column (areas) end at `right`, one blank before the
+// column's right edge.
 struct RowCell {
   double x = 0.0;
   std::vector<std::string> lines;
+  double right = 0.0;  // 0: the lines begin at x
 };
 // The cells of a grid row with their left edges from x on, using the column
 // widths given: hidden and empty cells draw nothing; equal neighbouring
 // texts join into one cell; a cell whose text without trailing blanks is at
-// least as wide as its (joined) column is wrapped. A line of items gives one
+// least as wide as its (joined) column is wrapped; a cell of a column that
+// the grid aligns right (and not joined with its neighbours) stands
+// right-aligned, its caption too. A line of items gives one
 // cell per item, item i at i x `stop` (the grid's item stop; 0: the stop of
 // the cell's own items); a line too wide for its column goes on in as many
 // lines as it needs, its items in the same columns.

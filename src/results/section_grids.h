@@ -14,7 +14,10 @@
 // columns give up first what they were designed beyond their texts, then
 // what their texts ask beyond their widest word. A word and a line of
 // parcels (platform/item_columns.h) always show whole, so no designation is
-// cut; what is cut shows whole in its tooltip (GridView).
+// cut; what is cut shows whole in its tooltip (GridView). What the room
+// leaves beyond the columns goes to the grid's widest designed column (the
+// names of section A, the texts of the rights and documents), so a grid
+// that grows with its window is filled by its columns.
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,8 +75,8 @@ class SectionGrids {
   double gridWidth(int index) const { return widths_.at(static_cast<std::size_t>(index)); }
   double gridHeight(int index) const { return heights_.at(static_cast<std::size_t>(index)); }
   double stornoLeft() const { return stornoLeft_; }
-  // The width a grid's columns may take together (twips); the filled grids
-  // are fitted to it again.
+  // The width a grid's columns take together (twips); the filled grids are
+  // fitted to it again.
   void setRoom(double twips);
   double room() const { return room_; }
 
@@ -86,6 +89,7 @@ class SectionGrids {
   std::vector<const char*> captions_, widthLists_;
   std::vector<std::unique_ptr<platform::GridModel>> grids_;
   std::vector<std::vector<double>> designed_;  // column widths of setUp
+  std::vector<int> stretch_;                   // the widest designed column
   // What the cells of each grid need: every word whole, every text whole.
   std::vector<platform::ColumnNeeds> words_, texts_;
   double room_ = 0;

@@ -69,7 +69,6 @@ TEST(BpejStatistics, OnlyPartsWithoutCodeGiveTheTotalRowAlone) {
   platform::GridModel g(1, 4);
   EXPECT_EQ(fillBpejStatistics(g, countBpej(set), {}), 0);
   EXPECT_EQ(rowsOf(g), (std::vector<std::vector<std::string>>{{"1", "Celkem", "0", "0"}}));
-  EXPECT_EQ(plainNumber(12.5), "12,5");
   EXPECT_EQ(bpejCodeText(7), "00007");
 }
 

@@ -300,6 +300,26 @@ TEST(LvPrintout, RowsMergeEqualCellsAndSkipHiddenOnes) {
   EXPECT_EQ(layoutRow(m, g, 1, widths, 0)[0].lines.size(), 1u);
 }
 
+// A column the grid aligns right (the areas) stands right-aligned on paper,
+// its caption too, one blank before the column's edge; a text joined over
+// neighbouring columns stays left.
+TEST(LvPrintout, AreasStandRightAlignedUnderTheirCaption) {
+  auto g = grid({3000, 3000, 3000}, 2);
+  g->setText(0, 1, "Výměra");
+  g->setText(1, 1, "1234");
+  g->setText(2, 1, "7");
+  g->setText(2, 2, "7");
+  g->setColAlignment(1, platform::HAlign::Right);
+  const auto pages = layout({{" B", g.get(), false}});
+  ASSERT_EQ(pages.size(), 1u);
+  const double column = std::nearbyint((kR - 600.0) / 3);  // scaled to the table, whole twips
+  const double edge = 400.0 + 2 * column - 80.0;
+  EXPECT_DOUBLE_EQ(at(pages[0], "Výměra").x + w8("Výměra"), edge);
+  EXPECT_DOUBLE_EQ(at(pages[0], "1234").x + w8("1234"), edge);
+  EXPECT_DOUBLE_EQ(at(pages[0], "7").x, 400.0 + column) << "joined with its neighbour: left";
+  EXPECT_NEAR(at(pages[0], "r1c0").x, 400.0, 1e-6);
+}
+
 TEST(LvPrintout, WrapFollowsTheWordRule) {
   FixedWidthMeasurer m;  // 80 twips a character
   // "Oprávnění " fits, the two words do not.

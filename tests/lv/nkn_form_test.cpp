@@ -107,12 +107,27 @@ TEST_F(NknFormTest, OpensOnSectionAKeepsItsChoicesAndGrowsWithTheWindow) {
   EXPECT_GE(f.width(), f.minimumWidth());
   layoutHolds();
   const QRect before = f.view(3)->geometry();
+  // The columns fill their grid; the widest designed column (the names of
+  // section A) takes what the grid gains.
+  const auto filled = [&f](int k) {
+    f.view(k)->sync();
+    const platform::GridModel& g = *f.view(k)->grid();
+    int columns = 0;
+    for (int c = 0; c < g.cols(); ++c) columns += f.view(k)->columnWidth(c);
+    EXPECT_GT(columns, f.view(k)->width() - 40) << "section " << k;
+    EXPECT_LE(columns, f.view(k)->width()) << "section " << k;
+  };
+  filled(1);
+  const int names = f.view(1)->columnWidth(1), identifiers = f.view(1)->columnWidth(2);
   f.resize(f.width() + 300, f.height() + 200);
   QResizeEvent grown(f.size(), f.size());
   QApplication::sendEvent(&f, &grown);
   EXPECT_EQ(f.view(3)->width(), before.width() + 300);
   EXPECT_NEAR(f.view(3)->height(), before.height() + 200, 3);
   layoutHolds();
+  for (int k = 1; k <= 7; ++k) filled(k);
+  EXPECT_NEAR(f.view(1)->columnWidth(1), names + 300, 2);
+  EXPECT_EQ(f.view(1)->columnWidth(2), identifiers);
 }
 
 TEST_F(NknFormTest, ColumnSearchAndNovyVyberKeepTheTextAndTheLvOnAMissingOne) {

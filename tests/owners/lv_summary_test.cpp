@@ -94,11 +94,6 @@ TEST(LvSummary, AreasCountsAndOwnersOfEveryLv) {
 }
 
 TEST(LvSummary, HectaresAndTheReport) {
-  EXPECT_EQ(hectares(25000), "2,5");
-  EXPECT_EQ(hectares(0), "0");
-  EXPECT_EQ(hectares(1), "0,0001");
-  EXPECT_EQ(hectares(1234567), "123,4567");
-
   LvSummary s;
   s.lv = 12;
   s.area = {{2, 15000}, {12, 500}, {14, 4500}, {25, 100}};  // kind 12 and an unknown kind count in the totals only

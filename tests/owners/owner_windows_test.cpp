@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <algorithm>
 
 #include "lv/qt/nkn_form.h"
@@ -28,6 +29,7 @@
 #include "support/program_window_testing.h"
 #include "support/qt_application.h"
 #include "support/store_testing.h"
+#include "support/grid_testing.h"
 #include "support/tool_testing.h"
 
 namespace velan::owners {
@@ -135,6 +137,12 @@ TEST(OwnerWindows, ListsByNameIdentityLvAndRegister) {
   VlaForm* seznam = p.shown<VlaForm>()[0];
   EXPECT_EQ(seznam->windowTitle().toStdString(), "Seznam vlastníků");
   EXPECT_EQ(seznam->cmdVyber(), nullptr);
+  // Birth numbers, shares and proceedings stand whole; so do the names
+  // unless the window has grown as wide as its screen (the test's screen
+  // is small).
+  EXPECT_EQ(velan::testing::cutCells(*seznam->view(), vla::JMENO), std::vector<std::string>{});
+  if (!velan::testing::cutCells(*seznam->view()).empty())
+    EXPECT_GE(seznam->frameGeometry().width(), seznam->screen()->availableGeometry().width() - 60);
   store::testing::TempFolder tmp;
   const fs::path pdf = tmp.path() / "seznam.pdf";
   p.dialogs.answerFile(pdf.string());
@@ -171,6 +179,7 @@ TEST(OwnerWindows, SearchOverAllTerritoriesSwitchesTheTerritoryThroughALink) {
   EXPECT_TRUE(p.w->menuBar()->isEnabled());
   EXPECT_FALSE(p.w->pBar()->isVisible());
   const platform::GridModel& g = all->grid();
+  EXPECT_EQ(velan::testing::cutCells(*all->view()), std::vector<std::string>{}) << "names over all territories";
   for (int r = 1; r < g.rows(); ++r) {
     EXPECT_TRUE(g.isLink(r, vlaall::KU));
     EXPECT_FALSE(g.isLink(r, vlaall::JMENO));

@@ -118,7 +118,7 @@ void expectBlock(const Sheet& sheet, int d, const StatistikaKU& s, const store::
   same(celkem + 4, 2, std::to_string(s.lngStavbySEvCisly));
   same(celkem + 4, 6, std::to_string(s.lngSpoluvlastnici));
   same(celkem + 5, 2, std::to_string(s.lngPocetParcelPZE));
-  same(celkem + 5, 5, hectares(s.dblVymeraPZE, ','));
+  same(celkem + 5, 5, platform::hectaresText(s.dblVymeraPZE));
   EXPECT_EQ(at(celkem + 6, 0).text, "") << what;
 }
 

@@ -77,7 +77,7 @@ TEST(ParcelStatistics, TheFourParcelExample) {
   EXPECT_EQ(s.lngDomySPopCisly, 1);
   EXPECT_EQ(s.lngStavbySEvCisly, 0);
   EXPECT_EQ(s.lngPocetParcelPZE, 0);
-  EXPECT_EQ(hectares(s.dblVymeraPZE, ','), "0");
+  EXPECT_EQ(platform::hectaresText(s.dblVymeraPZE), "0");
 }
 
 TEST(ParcelStatistics, EdgeCasesOfTheCountingRules) {
@@ -143,17 +143,6 @@ TEST(ParcelStatistics, EdgeCasesOfTheCountingRules) {
   EXPECT_EQ(rows[4][5], "0.017");
   EXPECT_EQ(rows[6][4], "220");
   EXPECT_EQ(rows.back(), (std::vector<std::string>{"Celkem", "1.0245", "7", "0", "", "", "", ""}));
-}
-
-TEST(ParcelStatistics, HectaresInTheLocalesForm) {
-  const struct {
-    double m2;
-    char sep;
-    const char* text;
-  } cases[] = {{12345, ',', "1,2345"}, {250000, ',', "25"},         {0, ',', "0"},
-               {1, '.', "0.0001"},     {0.1, ',', "0,00001"},       {123456789012.5, ',', "12345678,90125"},
-               {3, ',', "0,0003"},     {1e15 + 7, ',', "100000000000,001"}};
-  for (const auto& c : cases) EXPECT_EQ(hectares(c.m2, c.sep), c.text) << c.m2;
 }
 
 // A generated territory: every figure against the ground truth.
@@ -227,10 +216,10 @@ TEST(ParcelStatistics, GeneratedTerritoryAgreesWithTheGroundTruth) {
   std::size_t shownKinds = 0;
   for (const auto& r : rows) shownKinds += !r[0].empty() ? 1 : 0;
   EXPECT_EQ(shownKinds, kindRows + 2) << "captions, kinds, Celkem";
-  EXPECT_EQ(rows.back(), (std::vector<std::string>{"Celkem", hectares(total.area, ','), std::to_string(total.parcels),
+  EXPECT_EQ(rows.back(), (std::vector<std::string>{"Celkem", platform::hectaresText(total.area), std::to_string(total.parcels),
                                                    std::to_string(total.parts), "", "", "", ""}));
   EXPECT_NE(std::find(rows.begin(), rows.end(),
-                      std::vector<std::string>{"zemědělská půda", hectares(kinds[9][0].area, ','),
+                      std::vector<std::string>{"zemědělská půda", platform::hectaresText(kinds[9][0].area),
                                                std::to_string(kinds[9][0].parcels), std::to_string(kinds[9][0].parts),
                                                "", "", "", ""}),
             rows.end());

@@ -6,9 +6,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
 
 #include "parcels/parcel_statistics.h"
@@ -19,7 +19,10 @@
 #include "platform/qt/grid_view.h"
 #include "platform/workbook.h"
 #include "report/report_fixture.h"
+#include "report/rtf_page.h"
+#include "platform/text.h"
 #include "support/generated_store_testing.h"
+#include "support/grid_testing.h"
 #include "support/qt_application.h"
 #include "support/store_testing.h"
 #include "support/window_context_testing.h"
@@ -52,6 +55,15 @@ struct WindowTest : ::testing::Test {
     EXPECT_TRUE(host.messages.empty()) << host.messages.front();
     return report::testing::lineFileLines(writer);
   }
+  // A box of the parcel window by its control name.
+  static QLineEdit* box(const PForm& w, const std::string& name) {
+    const std::map<std::string, int> order = {{"ParCisTxt", 0}, {"cPop", 1},  {"Vymera", 2}, {"dPoz", 3}, {"Ochrana", 4},
+                                              {"Vyuziti", 5},   {"PolVZ", 6}, {"Text7", 7},  {"Mapa", 8}};
+    std::vector<QLineEdit*> boxes;
+    for (QLineEdit* b : w.findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly))
+      if (b != w.listVlast() && b != w.okres() && b != w.obec() && b != w.katUz() && b != w.datum()) boxes.push_back(b);
+    return boxes.at(static_cast<std::size_t>(order.at(name)));
+  }
   static std::string text(const std::vector<std::pair<std::string, std::string>>& boxes, const std::string& name) {
     for (const auto& [n, t] : boxes)
       if (n == name) return t;
@@ -75,18 +87,30 @@ TEST_F(WindowTest, StatisticsWindow) {
   nav.targets = results::LinkTargets::all();
   Psum w(context());
   EXPECT_EQ(w.windowTitle().toStdString(), "Statistika parcel v KÚ k datu 5.3.2009");
-  const char sep = QLocale::system().decimalPoint().at(0).toLatin1();
   const StatistikaKU s = spocitejStatistiku(g->set, g->typy);
-  const auto rows = statisticsRows(s, g->lists, sep);
+  const auto rows = statisticsRows(s, g->lists);
   ASSERT_EQ(w.grid().rows(), static_cast<int>(rows.size()));
   for (int r = 0; r < w.grid().rows(); ++r) EXPECT_EQ(w.grid().rowTexts(r), rows[static_cast<std::size_t>(r)]);
+  // Hectares with the decimal comma, whatever the machine's locale.
+  int fractions = 0;
+  for (int r = 1; r < w.grid().rows(); ++r)
+    for (int c : {1, 5}) {
+      EXPECT_EQ(w.grid().text(r, c).find('.'), std::string::npos) << w.grid().text(r, c);
+      fractions += w.grid().text(r, c).find(',') != std::string::npos ? 1 : 0;
+    }
+  EXPECT_GT(fractions, 0);
   EXPECT_EQ(w.grid().fixedCols(), 1);
+  // Land kinds stand whole ("trvalý travní porost"), so do the uses unless
+  // the window has grown as wide as its screen (the test's screen is small).
+  EXPECT_EQ(velan::testing::cutCells(*w.view(), 4), std::vector<std::string>{});
+  if (!velan::testing::cutCells(*w.view()).empty())
+    EXPECT_GE(w.frameGeometry().width(), w.screen()->availableGeometry().width() - 60);
   const auto boxes = w.shownTexts();
   EXPECT_EQ(text(boxes, "Datum"), "5.3.2009");
   EXPECT_EQ(text(boxes, "txtListy"), std::to_string(s.lngLV));
   EXPECT_EQ(text(boxes, "txtSpoluvlastnici"), std::to_string(s.lngSpoluvlastnici));
   EXPECT_EQ(text(boxes, "txtDomy"), std::to_string(s.lngDomySPopCisly));
-  EXPECT_EQ(text(boxes, "txtVymera"), hectares(s.dblVymeraPZE, sep));
+  EXPECT_EQ(text(boxes, "txtVymera"), platform::hectaresText(s.dblVymeraPZE));
   // The territory box is no link here; the search is the simple one.
   w.katUzDoubleClicked();
   EXPECT_TRUE(nav.opened.empty());
@@ -122,6 +146,52 @@ TEST_F(WindowTest, StatisticsWindow) {
   EXPECT_EQ(total[2].text, rows.back()[2]);
 }
 
+// The statistics on paper: areas and counts right-aligned under their
+// captions, every cell a blank or more from its neighbour (they stood
+// left-aligned, "373,6342 194").
+TEST_F(WindowTest, StatisticsPrintoutNumbersRightAlignedAndApart) {
+  Psum w(context());
+  report::testing::FakeReportHost host;
+  report::ReportWriter writer(host, report::testing::scratchDir());
+  writeFrameReport(writer, 1, w.report());
+  ASSERT_TRUE(writer.Paginate());
+  ASSERT_TRUE(writer.ReadPage(1));
+  auto measurer = std::make_shared<platform::FixedWidthMeasurer>();
+  platform::RecordedSurface page(measurer, report::testing::kA4Width, report::testing::kA4Height);
+  report::RenderPage(writer.pageText(), page, 1, false);
+  const auto texts = page.pages().at(0).texts();
+  const auto right = [&](const platform::TextOp* t) { return t->x + measurer->textWidth(t->text); };
+  // Each line: its texts in order, a blank (100 twips) or more apart.
+  std::map<double, std::vector<const platform::TextOp*>> lines;
+  for (const auto* t : texts) lines[t->y].push_back(t);
+  for (auto& [y, line] : lines) {
+    std::sort(line.begin(), line.end(), [](auto* a, auto* b) { return a->x < b->x; });
+    for (std::size_t k = 1; k < line.size(); ++k)
+      EXPECT_GE(line[k]->x - right(line[k - 1]), 100) << "'" << line[k - 1]->text << "' '" << line[k]->text << "'";
+  }
+  // The figures of the first data rows end where their captions end ("ha",
+  // "parcel", "dílů" of the second caption line).
+  const platform::GridModel& g = w.grid();
+  const auto endOf = [&](const std::string& caption) {
+    for (const auto* t : texts)
+      if (t->text == caption) return right(t);
+    ADD_FAILURE() << caption;
+    return 0.0;
+  };
+  const double columns[3] = {endOf("ha"), endOf("parcel"), endOf("dílů")};
+  int checked = 0;
+  for (int r = 1; r < g.rows() && r < 12; ++r)
+    for (int c = 1; c <= 3; ++c) {
+      const std::string& figure = g.text(r, c);
+      if (figure.empty()) continue;
+      bool found = false;
+      for (const auto* t : texts) found = found || (t->text == figure && right(t) == columns[c - 1]);
+      EXPECT_TRUE(found) << figure;
+      ++checked;
+    }
+  EXPECT_GT(checked, 6);
+}
+
 TEST_F(WindowTest, ParcelWindowBoxesLinksNewChoiceAndReport) {
   nav.targets.lv = true;
   nav.targets.parcelStats = true;
@@ -148,7 +218,10 @@ TEST_F(WindowTest, ParcelWindowBoxesLinksNewChoiceAndReport) {
   EXPECT_TRUE(has(lines, "Informace o parcele číslo:\\cell\\pard\\intbl " + state + "\\cell"));
   EXPECT_TRUE(has(lines, "Vlastnický\\cell\\pard\\intbl \\cell")) << "the label wraps, its box is empty";
   EXPECT_TRUE(has(lines, "RČ/IČO"));
-  EXPECT_TRUE(has(lines, "Příslušnost hospodařit s majetkem státu"));
+  // The right's name wraps in the share column, whose caption is narrower
+  // than twelve characters; the owner column takes the rest of the page.
+  EXPECT_FALSE(has(lines, "Příslušnost hospodařit s majetkem státu"));
+  for (const char* word : {"Příslušnost", "hospodařit", "majetkem", "státu"}) EXPECT_TRUE(has(lines, word)) << word;
 
   // "Nový výběr": a building parcel with a house; then one that does not
   // exist, which leaves nothing of the previous one.
@@ -165,6 +238,18 @@ TEST_F(WindowTest, ParcelWindowBoxesLinksNewChoiceAndReport) {
   EXPECT_EQ(w.strCisloParcely(), house);
   EXPECT_EQ(text(w.shownTexts(), "cPop").rfind("č.p. ", 0), 0u);
   EXPECT_EQ(w.grid().rows(), static_cast<int>(w.info().owners.size()) + 2);
+  // Every box shows its text whole ("13  zastavěná plocha a nádvoří"), the
+  // right-hand column of boxes clear of the left one; the grid's cells too.
+  EXPECT_EQ(text(w.shownTexts(), "dPoz"), "13  zastavěná plocha a nádvoří");
+  int rightColumn = w.width();
+  for (const char* name : {"Vyuziti", "PolVZ", "Text7", "Mapa"}) rightColumn = std::min(rightColumn, box(w, name)->x());
+  for (const char* name : {"ParCisTxt", "cPop", "Vymera", "dPoz", "Ochrana", "Vyuziti", "PolVZ", "Text7", "Mapa"}) {
+    const QLineEdit* b = box(w, name);
+    const QRect inner = b->contentsRect().marginsRemoved(b->textMargins());
+    EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), inner.width() - 2 * 2 - 1) << name;
+  }
+  for (const char* name : {"cPop", "Vymera", "dPoz", "Ochrana"}) EXPECT_LT(box(w, name)->geometry().right(), rightColumn);
+  EXPECT_EQ(velan::testing::cutCells(*w.view(), 2), std::vector<std::string>{});
   answer = "st.99999";
   w.cmdVyber()->click();
   ASSERT_EQ(dialogs.messages().size(), 1u);

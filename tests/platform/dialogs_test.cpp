@@ -11,18 +11,23 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QListView>
+#include <QLocale>
 #include <QMessageBox>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <clocale>
+#include <cstdio>
 #include <functional>
 #include <stdexcept>
 
 #include "platform/dialogs_fake.h"
-#include "support/qt_application.h"
+#include "platform/qt/czech_locale.h"
 #include "platform/qt/dialogs_qt.h"
 #include "platform/qt/file_folders.h"
+#include "support/qt_application.h"
 
 using namespace velan::platform;
 
@@ -130,6 +135,47 @@ TEST(QtDialogs, StandardDialogsSpeakCzech) {
   QMessageBox box;
   box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard);
   EXPECT_EQ(box.button(QMessageBox::Save)->text(), QStringLiteral("Uložit"));
+}
+
+// The test application is set up as the program's (whatever the locale of
+// the machine that runs the tests): Czech numbers and dates, also where the
+// toolkit reads the machine's locale, and C numbers in the C library.
+TEST(QtDialogs, CzechWhateverTheMachinesLocale) {
+  velan::testing::testApplication();
+  EXPECT_EQ(QLocale().decimalPoint(), QStringLiteral(","));
+  EXPECT_EQ(QLocale().toString(1.5), QStringLiteral("1,5"));
+  EXPECT_EQ(QLocale().territory(), QLocale::Czechia);
+  EXPECT_EQ(QLocale::system().language(), QLocale::Czech);
+  EXPECT_EQ(QLocale::system().standaloneMonthName(3), QStringLiteral("březen"));
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%.1f", 1.5);
+  EXPECT_STREQ(buf, "1.5");
+  EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+  // What the toolkit's Czech translation lacks.
+  EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"), QStringLiteral("Složka"));
+  EXPECT_EQ(QCoreApplication::translate("QFileSystemModel", "Name"), QStringLiteral("Název"));
+}
+
+// The side bar of a file dialog shows each of its places whole.
+TEST(QtDialogs, FileDialogSideBarShowsItsPlacesWhole) {
+  velan::testing::testApplication();
+  QFileDialog dialog(nullptr, QStringLiteral("Otevřít"));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setSidebarUrls({QUrl::fromLocalFile(QDir::rootPath()), QUrl::fromLocalFile(QDir::homePath()),
+                         QUrl(QStringLiteral("file:"))});
+  dialog.resize(560, 400);  // as small as it opens on a screen of its own
+  int checked = 0;
+  whenShown([&](QWidget* w) {
+    auto* bar = w->findChild<QListView*>(QStringLiteral("sidebar"));
+    ASSERT_NE(bar, nullptr);
+    for (int r = 0; r < bar->model()->rowCount(); ++r) {
+      const QModelIndex i = bar->model()->index(r, 0);
+      EXPECT_LE(bar->sizeHintForIndex(i).width(), bar->viewport()->width()) << i.data().toString().toStdString();
+      ++checked;
+    }
+  });
+  dialog.exec();
+  EXPECT_GE(checked, 3);
 }
 
 TEST(QtDialogs, TheNormalPointerStandsOverEveryDialog) {

@@ -6,7 +6,9 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QToolTip>
+#include <QScreen>
 #include <QScrollBar>
+#include <QWindow>
 
 #include "support/qt_application.h"
 
@@ -182,4 +184,39 @@ TEST_F(GridViewTest, PairedCaptionsOnceItemColumnsAndTooltipsOfCutTexts) {
   g.setMergeRow(0, false);
   view.sync();
   EXPECT_EQ(view.captionSpan(1), std::make_pair(1, 1));
+}
+
+// Dragging a column border inside or at the end of a merged caption
+// repaints the whole caption: what stands on the screen afterwards is what
+// a full repaint draws (not the caption twice, at its old and new place).
+TEST_F(GridViewTest, AMergedCaptionIsRepaintedWholeWhenAColumnIsResized) {
+  GridModel g(3, 5);
+  const char* captions[] = {"Typ vztahu", "Oprávnění pro", "Oprávnění pro", "Povinnost k", "Povinnost k"};
+  for (int c = 0; c < 5; ++c) {
+    g.setText(0, c, captions[c]);
+    g.setColWidth(c, 1440);
+  }
+  g.setMergeCells(MergeMode::RestrictRows);
+  g.setMergeRow(0, true);
+  GridView view(&g);
+  view.setGridFont(FontSpec{"MS Sans Serif", 8.0});
+  view.resize(700, 200);
+  view.sync();
+  view.show();
+  for (int i = 0; i < 100 && !(view.windowHandle() && view.windowHandle()->isExposed()); ++i)
+    QApplication::processEvents();
+  QHeaderView* header = view.horizontalHeader();
+  const auto onScreen = [&] {
+    QApplication::processEvents();
+    const QPoint at = header->mapTo(&view, QPoint(0, 0));
+    return view.screen()->grabWindow(view.winId(), at.x(), at.y(), header->width(), header->height()).toImage();
+  };
+  for (int section : {2, 1, 4}) {
+    header->resizeSection(section, header->sectionSize(section) + 37);
+    const QImage dragged = onScreen();
+    header->viewport()->repaint();
+    const QImage whole = onScreen();
+    ASSERT_FALSE(whole.isNull());
+    EXPECT_EQ(dragged, whole) << "section " << section;
+  }
 }

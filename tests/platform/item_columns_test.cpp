@@ -74,3 +74,30 @@ TEST(ItemColumns, ColumnNeedsOfCellsAndOfSpans) {
   EXPECT_DOUBLE_EQ(words.spans[1].need, 460);
   EXPECT_TRUE(words.spans[1].items);
 }
+
+// A long list's columns measured by their few longest texts (by characters):
+// captions count, hidden columns and the cells of merged runs need nothing.
+TEST(ItemColumns, LongestTextNeedsOfAList) {
+  FixedWidthMeasurer m;
+  GridModel g(6, 4);
+  const char* cells[6][4] = {{"Parcela", "Výměra", "Jméno", "Klíč"},
+                             {"st.5", "120", "Novák Jan", "k1"},
+                             {"12345/678", "7", "Dvořáček Miroslav a Dvořáčková Helena", "k2"},
+                             {"3", "45", "Ťoupalíková Iveta", "k3"},
+                             {"sloučeno přes všechny sloupce", "sloučeno přes všechny sloupce",
+                              "sloučeno přes všechny sloupce", "sloučeno přes všechny sloupce"},
+                             {"", "", "", ""}};
+  for (int r = 0; r < 6; ++r)
+    for (int c = 0; c < 4; ++c) g.setText(r, c, cells[r][c]);
+  g.setColWidth(3, 0);
+  g.setMergeCells(MergeMode::RestrictRows);
+  g.setMergeRow(4, true);
+  TextWidths widths(m);
+  const std::vector<double> needs = longestTextNeeds(g, widths, 5);
+  EXPECT_EQ(needs, (std::vector<double>{9 * 80 + 5, 6 * 80 + 5, 37 * 80 + 5, 0}));
+  // Many rows: still the longest of them.
+  GridModel big(20001, 1);
+  for (int r = 0; r < big.rows(); ++r) big.setText(r, 0, r == 12345 ? "nejdelší text v seznamu" : std::to_string(r));
+  EXPECT_DOUBLE_EQ(longestTextNeeds(big, widths, 0)[0], 23 * 80);
+  EXPECT_DOUBLE_EQ(cellPad(m), 80 + 120);
+}

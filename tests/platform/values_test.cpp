@@ -41,6 +41,23 @@ TEST(ToWhole, ConvertsNumericTextsBeyond32Bits) {
   EXPECT_FALSE(toWhole("12-3").has_value());
 }
 
+TEST(DecimalText, FifteenDigitsInFullWithTheDecimalComma) {
+  const struct {
+    double value;
+    char mark;
+    const char* text;
+  } cases[] = {{1.2345, ',', "1,2345"},  {25, ',', "25"},           {0, ',', "0"},
+               {0.0001, '.', "0.0001"},  {0.00001, ',', "0,00001"}, {12345678.90125, ',', "12345678,90125"},
+               {-0.5, ',', "-0,5"},      {1e11 + 0.001, ',', "100000000000,001"},
+               {1e15 + 0.5, ',', "1000000000000000"}};
+  for (const auto& c : cases) EXPECT_EQ(decimalText(c.value, c.mark), c.text) << c.value;
+  // Hectares of square metres; the comma unless a mark is given.
+  EXPECT_EQ(hectaresText(12345), "1,2345");
+  EXPECT_EQ(hectaresText(250000), "25");
+  EXPECT_EQ(hectaresText(1, '.'), "0.0001");
+  EXPECT_EQ(hectaresText(1234567), "123,4567");
+}
+
 TEST(ProperCase, WordsStartAfterBlanksOnly) {
   EXPECT_EQ(properCase("HORNÍ-DOLNÍ LHOTA"), "Horní-dolní Lhota");
   EXPECT_EQ(properCase("ŘÍČANY U PRAHY"), "Říčany U Prahy");

@@ -88,6 +88,18 @@ TEST(GridExport, WritesVisibleColumnsAsExactTextAndNumbersOnlyWhereNamed) {
   EXPECT_NE(sheet->find("<c r=\"B2\"><v>0.15</v></c>"), std::string::npos) << *sheet;
   EXPECT_NE(sheet->find("<t>abc</t>"), std::string::npos);
   EXPECT_NE(sheet->find("<t>0012</t>"), std::string::npos) << "identifiers stay text";
+
+  // Captions padded with blanks in the grid are written without them; a
+  // cell's own blanks stay.
+  g.setText(0, 0, "Char  ");
+  g.setText(0, 1, " Podíl");
+  g.setText(2, 0, " st.5 ");
+  ASSERT_TRUE(GridDoExcelu(file.string(), g, &error)) << error;
+  sheet = velan::testing::zipMember(file, "xl/worksheets/sheet1.xml");
+  ASSERT_TRUE(sheet);
+  EXPECT_NE(sheet->find("<t>Char</t>"), std::string::npos) << *sheet;
+  EXPECT_NE(sheet->find("<t>Podíl</t>"), std::string::npos) << *sheet;
+  EXPECT_NE(sheet->find("<t xml:space=\"preserve\"> st.5 </t>"), std::string::npos) << *sheet;
 }
 
 TEST(GridExport, ListedParcelsWriteSpanningRowsOnce) {

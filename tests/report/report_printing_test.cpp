@@ -65,6 +65,28 @@ TEST(RenderPage, DrawsTheWritersSubsetInThePageArea) {
   EXPECT_EQ(pn->x, (kA4Width - 200) / 2);
 }
 
+// A cell's paragraph aligns its text within the cell, less the row's gap
+// and its own indents; a line too long for it wraps there.
+TEST(RenderPage, CellsAlignRightOrCentreWithinTheirIndents) {
+  RecordedSurface s(fixed(), kA4Width, kA4Height);
+  const std::string borders = "\\clbrdrt\\brdrnone\\clbrdrl\\brdrnone\\clbrdrb\\brdrnone\\clbrdrr\\brdrnone\\cellx";
+  const std::string page = "\\trowd\\trgaph40\\trleft566" + borders + "2066" + borders + "3566" + borders + "5066" +
+                           "\\pard\\intbl\\qr\\ri100 123\\cell\\pard\\intbl\\qc 45\\cell"
+                           "\\pard\\intbl\\qr\\ri100 aaaaaaaaaaa bbbbbbbbbbbb\\cell\\pard\\intbl\\row";
+  RenderPage(page, s, 1, false);
+  const auto& p = s.pages().at(0);
+  ASSERT_NE(text(p, "123"), nullptr);
+  EXPECT_EQ(text(p, "123")->x, 2066 - 40 - 100 - 300);
+  ASSERT_NE(text(p, "45"), nullptr);
+  EXPECT_EQ(text(p, "45")->x, 2066 + 40 + (1500 - 80 - 200) / 2);
+  // 1360 twips of room: each word on a line of its own, flush right.
+  ASSERT_NE(text(p, "aaaaaaaaaaa"), nullptr);
+  ASSERT_NE(text(p, "bbbbbbbbbbbb"), nullptr);
+  EXPECT_EQ(text(p, "aaaaaaaaaaa")->x, 5066 - 40 - 100 - 1100);
+  EXPECT_EQ(text(p, "bbbbbbbbbbbb")->x, 5066 - 40 - 100 - 1200);
+  EXPECT_EQ(text(p, "bbbbbbbbbbbb")->y, text(p, "aaaaaaaaaaa")->y + 240);
+}
+
 TEST(RenderPage, TextBelowThePageGoesOnOverAFurtherSheet) {
   // Ten lines fit a sheet 2400 twips high; the 11th and 12th go on over a
   // second sheet, below the page's three top blank lines.

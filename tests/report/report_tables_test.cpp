@@ -150,6 +150,105 @@ TEST_F(Tables, WidthsCapsAndStretch) {
   EXPECT_EQ(host.messages.size(), 1u);
 }
 
+// On paper a list's columns but the stretch column are at most as wide as
+// their caption or twelve characters (1400 here, blanks included), never
+// narrower than their widest word; the stretch column takes the rest of
+// the page (10774).
+TEST_F(Tables, ColumnsFittedToThePageAroundTheStretchColumn) {
+  const std::string name(80, 'j');
+  const struct {
+    const char* what;
+    TextArray cells;
+    std::vector<double> widths;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"wider than the page: the share wraps, the long designation stays whole",
+       {{"LV", "Jméno", "Podíl", "Pol.VZ"}, {"12", name, "Příslušnost hospodařit s majetkem státu", "V-50769/2024-123"}},
+       {400, 10774 - 400 - 1400 - 1800, 1400, 1800},
+       {}},
+      {"a caption wider than twelve characters bounds its column",
+       {{"LV", "Jméno", "Poslední změna vlastníka", "X"}, {"12", name, "1/2 a mnoho dalšího textu navíc", "x"}},
+       {400, 10774 - 400 - 2600 - 300, 2600, 300},
+       {}},
+      {"the stretch column needs less than the capped columns leave: they get the rest back",
+       {{"Druh pozemku", "Využití", "Počet parcel", "X"},
+        {"zastavěná plocha a nádvoří, velmi dlouhý název druhu pozemku", "rybník",
+         "koryto vodního toku přirozené nebo upravené a ještě něco", "x"}},
+       {1400 + 4800 * 6774 / 9200.0, 900, 1400 + 4400 * 6774 / 9200.0, 300},
+       {}},
+      {"narrower than the page: nothing is capped, the stretch column widens",
+       {{"LV", "Jméno", "Podíl", "Pol.VZ"}, {"12", "Novák Jan", "1/2 a 3/4 spoluvlastnictví", "V-1/2024"}},
+       {400, 10774 - 400 - 2800 - 1000, 2800, 1000},
+       {}},
+      {"words that leave the stretch column nothing are reported",
+       {{"LV", "Jméno", "Podíl", "Pol.VZ"}, {"12", name, std::string(60, 'p'), std::string(60, 'v')}},
+       {400, 10774 - 400 - 6200 - 6200, 6200, 6200},
+       {"Šířka sloupce 2 je -2026"}},
+  };
+  // A two-row list, its caption row bold, fitted to the page.
+  const auto fit = [this](const TextArray& cells) {
+    TestGrid g;
+    g.cells = cells;
+    w.ResetTableFormat();
+    w.SetColCount(4);
+    w.SetRowCount(2);
+    w.SetBoldRows(0);
+    w.FitWidthsToGrid(g);
+    w.FitColumnsToPage(2);
+    return g;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    host.messages.clear();
+    fit(c.cells);
+    ASSERT_EQ(w.colWidths().size(), c.widths.size());
+    for (std::size_t k = 0; k < c.widths.size(); ++k) EXPECT_NEAR(w.colWidths()[k], c.widths[k], 1e-6) << k;
+    EXPECT_EQ(host.messages, c.messages);
+  }
+  // Without a warning when asked so; a column outside the table changes
+  // nothing.
+  w.FitColumnsToPage(2, 1);
+  EXPECT_EQ(host.messages.size(), 1u);
+  const std::vector<double> before = w.colWidths();
+  w.FitColumnsToPage(5);
+  EXPECT_EQ(w.colWidths(), before);
+
+  // The capped share wraps between its words.
+  w.AddGridRows(fit(cases[0].cells));
+  std::vector<std::string> shares;
+  for (const auto& l : lines()) {
+    std::size_t at = 0;
+    for (int k = 0; k < 3; ++k) at = l.find("\\pard\\intbl", at + 1);
+    const std::size_t end = l.find("\\cell", at);
+    if (at != std::string::npos && end != std::string::npos) shares.push_back(l.substr(at + 11, end - at - 11));
+  }
+  EXPECT_EQ(shares, (std::vector<std::string>{"\\b Podíl\\b0", " Příslušnost", " hospodařit s", " majetkem", " státu"}));
+}
+
+// Right-aligned cells (areas, counts) and their caption end one blank
+// before the cell's edge; the others stay left.
+TEST_F(Tables, RightAlignedColumns) {
+  table(3, "1000|1000|1000");
+  w.SetRightAligned(2);
+  w.SetRightAligned(9);  // outside the table: nothing
+  w.SetBold(-1);
+  w.AddRecord("Parcela|Výměra|LV");
+  w.SetBold(0);
+  w.AddRecord("st.5|120|12");
+  w.ResetTableFormat();
+  w.AddRecord("st.6|7|1");
+  const auto l = lines();
+  ASSERT_EQ(l.size(), 3u);
+  EXPECT_NE(l[0].find("\\pard\\intbl\\b Parcela\\b0\\cell\\pard\\intbl\\qr\\ri100\\b Výměra\\b0\\cell"
+                      "\\pard\\intbl\\b LV"),
+            std::string::npos)
+      << l[0];
+  EXPECT_NE(l[1].find("\\pard\\intbl st.5\\cell\\pard\\intbl\\qr\\ri100 120\\cell\\pard\\intbl 12\\cell"),
+            std::string::npos)
+      << l[1];
+  EXPECT_EQ(l[2].find("\\qr"), std::string::npos) << "a new table is left-aligned";
+}
+
 TEST_F(Tables, BoldRowsAndSpanning) {
   table(3, "1000|1000|1000");
   w.SetBoldRows(0);

@@ -9,7 +9,8 @@
 
 namespace velan::results::testing {
 
-// The texts of the cells of a table row line ("\pard\intbl text\cell").
+// The texts of the cells of a table row line ("\pard\intbl text\cell"; a
+// right-aligned cell "\pard\intbl\qr\ri100 text\cell").
 inline std::vector<std::string> cellsOf(const std::string& line) {
   std::vector<std::string> out;
   const std::string open = "\\pard\\intbl";
@@ -17,6 +18,11 @@ inline std::vector<std::string> cellsOf(const std::string& line) {
     const std::size_t end = line.find("\\cell", p);
     if (end == std::string::npos) break;
     std::string t = line.substr(p + open.size(), end - p - open.size());
+    if (t.rfind("\\qr\\ri", 0) == 0) {
+      std::size_t k = 6;
+      while (k < t.size() && t[k] >= '0' && t[k] <= '9') ++k;
+      t.erase(0, k);
+    }
     for (const char* mark : {"\\b0", "\\b"}) {
       for (std::size_t m = t.find(mark); m != std::string::npos; m = t.find(mark)) t.erase(m, std::strlen(mark));
     }

@@ -93,6 +93,62 @@ TEST(ListFrame, LayoutAnchoredToTheTerritoryBoxOrToTheDateBox) {
   EXPECT_DOUBLE_EQ(geo.gridLeft, 240);
 }
 
+// A window made larger than its layout: the grid takes the extra width and
+// height, what stands right of it moves along, the buttons keep to the
+// bottom; a grid wider than the territory box's header widens its window.
+TEST(ListFrame, AGrownWindowGivesItsGridTheRoom) {
+  FramePlaces p;
+  const FrameGeometry least = frameGeometry(p, 9000);
+  EXPECT_DOUBLE_EQ(least.gridHeight, p.gridHeight);
+  EXPECT_DOUBLE_EQ(least.buttonTop, p.buttonTop);
+  const FrameGeometry grown = grownGeometry(least, p, least.width + 1000, least.height + 600);
+  EXPECT_DOUBLE_EQ(grown.gridWidth, 9000 + 1000);
+  EXPECT_DOUBLE_EQ(grown.gridHeight, p.gridHeight + 600);
+  EXPECT_DOUBLE_EQ(grown.buttonTop, p.buttonTop + 600);
+  EXPECT_DOUBLE_EQ(grown.shift, least.shift + 1000);
+  EXPECT_DOUBLE_EQ(grown.stornoLeft + p.storno.width, grown.gridLeft + grown.gridWidth);
+  EXPECT_DOUBLE_EQ(grownGeometry(least, p, 10, 10).width, least.width) << "never below the layout";
+  EXPECT_DOUBLE_EQ(frameWidthBesideGrid(p), p.gridLeft + 360);
+
+  p.anchor = FrameAnchor::TerritoryBox;
+  p.centreGrid = true;
+  const FrameGeometry wide = frameGeometry(p, 12000);
+  EXPECT_DOUBLE_EQ(wide.width, 12000 + 2 * p.gridLeft);
+  EXPECT_DOUBLE_EQ(wide.gridLeft, p.gridLeft);
+  EXPECT_DOUBLE_EQ(wide.stornoLeft, wide.width - 360 - p.storno.width);
+  const FrameGeometry wider = grownGeometry(wide, p, wide.width + 500, wide.height);
+  EXPECT_DOUBLE_EQ(wider.shift, 0) << "the header stays";
+  EXPECT_DOUBLE_EQ(wider.gridLeft, p.gridLeft);
+  EXPECT_DOUBLE_EQ(wider.gridWidth, 12500);
+}
+
+// The columns on the screen: as designed or as their texts need, whichever
+// is wider; the stretch column gives up width to the room, down to its
+// design, and takes what the room leaves; without one the last visible
+// column takes it.
+TEST(ListFrame, ColumnsOnTheScreenHoldTheirTexts) {
+  const std::vector<double> designed = {800, 4000, 1200, 0};
+  const struct {
+    const char* what;
+    std::vector<double> needs;
+    int stretch;
+    double room;
+    std::vector<double> widths;
+  } cases[] = {
+      {"texts narrower than designed, room to spare", {300, 2000, 500, 0}, 1, 7000, {800, 5000, 1200, 0}},
+      {"a birth number wider than designed", {300, 2000, 1500, 0}, 1, 7000, {800, 4700, 1500, 0}},
+      {"names wider than the room: down to the design", {300, 9000, 1500, 0}, 1, 7000, {800, 4700, 1500, 0}},
+      {"too little room even at the design", {300, 9000, 1500, 0}, 1, 5000, {800, 4000, 1500, 0}},
+      {"names fit the room", {300, 4500, 1500, 0}, 1, 7000, {800, 4700, 1500, 0}},
+      {"without a stretch column the last visible one widens", {300, 2000, 500, 0}, -1, 7000, {800, 4000, 2200, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(frameColumnWidths(designed, c.needs, c.stretch, c.room), c.widths);
+  }
+  EXPECT_DOUBLE_EQ(naturalColumnsWidth(designed, {300, 9000, 1500, 5000}), 800 + 9000 + 1500);
+}
+
 struct FrameReportTest : ::testing::Test {
   FakeReportHost host;
   std::filesystem::path dir = report::testing::scratchDir();
@@ -131,6 +187,12 @@ TEST_F(FrameReportTest, CommonHeaderThenTheGridWithoutItsKey) {
   EXPECT_EQ(rows[2], (std::vector<std::string>{"LV", "Parcela", "Výměra"}));
   EXPECT_EQ(rows[3], (std::vector<std::string>{"12", "st.5", "120"}));
   EXPECT_EQ(rows[4], (std::vector<std::string>{"0012", "7/3", "45"}));
+  // The areas right-aligned, their caption too, one blank (100 twips here)
+  // from the cell's edge; the other columns left.
+  int right = 0;
+  for (const auto& l : lines)
+    for (std::size_t p = l.find("\\qr\\ri100"); p != std::string::npos; p = l.find("\\qr\\ri100", p + 1)) ++right;
+  EXPECT_EQ(right, 3);
   EXPECT_TRUE(w.IsBoldRow(0));
   EXPECT_FALSE(w.IsBoldRow(1));
   EXPECT_TRUE(host.messages.empty());

@@ -1,12 +1,15 @@
 #pragma once
 // The one application object of a test program that shows widgets or
 // measures fonts: made on first use, headless (offscreen) unless the
-// environment names another platform, and never destroyed (tearing Qt down
-// in static destructors crashes after a test's windows have gone).
+// environment names another platform, speaking Czech as the program does
+// whatever the machine's locale, and never destroyed (tearing Qt down in
+// static destructors crashes after a test's windows have gone).
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+
+#include "platform/qt/czech_locale.h"
 
 namespace velan::testing {
 
@@ -16,7 +19,10 @@ inline QApplication& testApplication() {
   static int argc = 1;
   static char name[] = "velan-tests";
   static char* argv[] = {name, nullptr};
-  return *new QApplication(argc, argv);
+  platform::useCzechSystemLocale();
+  auto* app = new QApplication(argc, argv);
+  platform::loadCzechTranslations();
+  return *app;
 }
 
 // Runs an action that shows a modal window (a preview) and closes that

@@ -24,6 +24,7 @@
 #include <deque>
 #include <functional>
 
+#include "platform/qt/czech_locale.h"
 #include "platform/qt/dialogs_qt.h"
 #include "report/qt/frm_nahled_report.h"
 #include "report/qt/frm_vlast_tisk.h"
@@ -132,6 +133,7 @@ struct Script {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::useCzechSystemLocale();
   QApplication app(argc, argv);
   platform::loadCzechTranslations();
   QString pdf = QDir::current().filePath("report-demo.pdf");

@@ -29,6 +29,7 @@
 
 #include "main/navigator.h"
 #include "main/territory_choice_qt.h"
+#include "platform/qt/czech_locale.h"
 #include "platform/dialogs_fake.h"
 #include "platform/values.h"
 #include "session/session.h"
@@ -93,7 +94,10 @@ std::string versionOf(const std::string& shown) {
 int main(int argc, char** argv) {
   using namespace velan;
   if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Czech numbers and dates, as in the program.
+  platform::useCzechSystemLocale();
   QApplication app(argc, argv);
+  platform::loadCzechTranslations();
   platform::FakeDialogs dialogs;
   tools::Dump out(std::cout);
   try {

@@ -164,19 +164,19 @@ void FrmUhrnLV::build() {
   }
   line(top);
   top += 120;
-  row(top, "txtCelkem1", "Celkem", hectares(summary_.agricultural), "txtCelkem2", "Celkem",
-      hectares(summary_.nonAgricultural));
+  row(top, "txtCelkem1", "Celkem", platform::hectaresText(summary_.agricultural), "txtCelkem2", "Celkem",
+      platform::hectaresText(summary_.nonAgricultural));
   top += kStep;
   line(top);
   top += 120;
   row(top, "txtPocetParcel", "Počet parcel", std::to_string(summary_.parcels), "txtCelkVymera", "Celková výměra",
-      hectares(summary_.agricultural + summary_.nonAgricultural));
+      platform::hectaresText(summary_.agricultural + summary_.nonAgricultural));
   top += kStep;
   line(top);
   top += 120;
   label("Parcely ve zjednodušené evidenci", kLeft, top, leftLabelWidth + kBoxWidth);
   top += kStep;
-  row(top, "txtPocet", "Počet", std::to_string(summary_.pzeCount), "txtVymera", "Výměra", hectares(summary_.pzeArea));
+  row(top, "txtPocet", "Počet", std::to_string(summary_.pzeCount), "txtVymera", "Výměra", platform::hectaresText(summary_.pzeArea));
   top += kStep;
   line(top);
   top += 240;

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 
 #include "parcels/qt/frm_par_cis.h"
 #include "platform/qt/dialogs_qt.h"
@@ -55,7 +56,7 @@ PForm::PForm(results::WindowContext ctx, std::string strCisloParcely, QWidget* p
     return box(1680, top, 1932, 288);
   };
   const auto right = [&](const char* text, double top) {
-    label(text, 3960, top, 1812, 252, true);
+    rightLabels_.push_back(label(text, 3960, top, 1812, 252, true));
     return box(5880, top, 2532, 288, true);
   };
   cPop_ = left("Číslo popisné  ", 1920);
@@ -96,6 +97,24 @@ void PForm::showBoxes() {
       {cPop_, &b.cPop},     {vymera_, &b.vymera}, {dPoz_, &b.dPoz},   {ochrana_, &b.ochrana},
       {vyuziti_, &b.vyuziti}, {polVZ_, &b.polVZ}, {text7_, &b.text7}, {mapa_, &b.mapa}};
   for (const auto& [box, text] : boxes) results::setBoxText(box, *text);
+  fitBoxes();
+}
+
+void PForm::fitBoxes() {
+  const auto widest = [this](std::initializer_list<QLineEdit*> boxes, double designed) {
+    double w = designed;
+    for (const QLineEdit* b : boxes) w = std::max(w, tw_.twips(results::boxWidthFor(b)));
+    return w;
+  };
+  const double left = widest({cPop_, vymera_, dPoz_, ochrana_}, 1932);
+  const double right = widest({vyuziti_, polVZ_, text7_, mapa_}, 2532);
+  for (QLineEdit* b : {cPop_, vymera_, dPoz_, ochrana_}) replace(b, 1680, left);
+  // The right-hand boxes keep their right edge (the territory box's); their
+  // labels move left with them.
+  for (QLineEdit* b : {vyuziti_, polVZ_, text7_, mapa_}) replace(b, 5880 + 2532 - right, right);
+  for (QWidget* l : rightLabels_) replace(l, 3960 - (right - 2532), 1812);
+  replace(parCisTxt_, 2640, widest({parCisTxt_}, 1572));
+  setMinimumShift(left - 1932 + right - 2532);
 }
 
 void PForm::NovyVyber() {

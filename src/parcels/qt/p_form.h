@@ -53,6 +53,10 @@ class PForm : public results::ListWindow {
 
  private:
   void showBoxes();
+  // The boxes as wide as their texts need, at least as designed; the right
+  // column of boxes moves right as far as the left one widens and widens to
+  // the left.
+  void fitBoxes();
 
   std::string strCisloParcely_;
   ParcelInfo info_;
@@ -66,6 +70,7 @@ class PForm : public results::ListWindow {
   QLineEdit* polVZ_ = nullptr;
   QLineEdit* text7_ = nullptr;
   QLineEdit* mapa_ = nullptr;
+  std::vector<QWidget*> rightLabels_;
 };
 
 }  // namespace velan::parcels

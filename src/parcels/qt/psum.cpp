@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 
 #include "platform/qt/dialogs_qt.h"
 #include "platform/text.h"
@@ -12,16 +11,6 @@ namespace velan::parcels {
 
 using platform::fromQString;
 using platform::toQString;
-
-namespace {
-
-// The decimal separator of the user's locale (one character).
-char localeDecimalSeparator() {
-  const QString p = QLocale::system().decimalPoint();
-  return p.size() == 1 && p[0].unicode() < 128 ? static_cast<char>(p[0].unicode()) : ',';
-}
-
-}  // namespace
 
 results::ListFrameConfig Psum::config() {
   results::ListFrameConfig c;
@@ -34,6 +23,7 @@ results::ListFrameConfig Psum::config() {
   c.labels.katUz = "Katastrální území";
   c.labels.datum = "Datum";
   c.territoryLink = false;
+  c.stretchColumn = 5;  // the uses take the width of a larger window
   c.search = results::FrameSearch::Simple;
   c.exportMode = results::FrameExport::Rows;
   c.reportTitle2 = "Statistické údaje o katastrálním území";
@@ -52,7 +42,7 @@ results::ListFrameConfig Psum::config() {
 }
 
 Psum::Psum(results::WindowContext ctx, QWidget* parent)
-    : results::ListWindow(ctx, config(), parent), decimalSeparator_(localeDecimalSeparator()) {
+    : results::ListWindow(ctx, config(), parent) {
   lineToGrid(1200);
   const auto figure = [&](const char* text, double left, double top, double labelWidth, double boxLeft,
                           double boxWidth, bool right) {
@@ -72,13 +62,13 @@ Psum::Psum(results::WindowContext ctx, QWidget* parent)
 
 void Psum::gridinit() {
   stat_ = spocitejStatistiku(ctx_.data.sada1(), ctx_.data.matTypyPrav());
-  const auto rows = statisticsRows(stat_, ctx_.data.colCiselniky1(), decimalSeparator_);
+  const auto rows = statisticsRows(stat_, ctx_.data.colCiselniky1());
   platform::GridModel& g = grid();
   g.setRows(static_cast<int>(rows.size()));
   for (std::size_t r = 1; r < rows.size(); ++r)
     for (std::size_t c = 0; c < rows[r].size(); ++c) g.setText(static_cast<int>(r), static_cast<int>(c), rows[r][c]);
   txtParcely_->setText(QString::number(stat_.lngPocetParcelPZE));
-  results::setBoxText(txtVymera_, hectares(stat_.dblVymeraPZE, decimalSeparator_));
+  results::setBoxText(txtVymera_, platform::hectaresText(stat_.dblVymeraPZE));
   txtDomy_->setText(QString::number(stat_.lngDomySPopCisly));
   txtStavby_->setText(QString::number(stat_.lngStavbySEvCisly));
   txtListy_->setText(QString::number(stat_.lngLV));
@@ -113,7 +103,8 @@ results::FrameReport Psum::report() const {
     w.SetBoldRows(0);
     w.SetBoldRows(1);
     w.FitWidthsToArray(a);
-    w.SetStretchColumn(5, 0);
+    for (int c : {2, 3, 4, 6, 7, 8}) w.SetRightAligned(c);
+    w.FitColumnsToPage(5, 0);
     w.AddArrayRows(a);
     w.AddParagraph("");
     // The figures of the boxes.
@@ -121,6 +112,8 @@ results::FrameReport Psum::report() const {
     w.ResetTableFormat();
     w.SetColCount(4);
     w.SetWidthString(results::widthString({1.5 * q, 0.5 * q, 1.5 * q, 0.5 * q}));
+    w.SetRightAligned(2);
+    w.SetRightAligned(4);
     w.SetBoldRows("|Počet||Počet");
     const auto text = [&boxes](const char* name) {
       for (const auto& [n, t] : boxes)

@@ -34,7 +34,6 @@ class Psum : public results::ListWindow {
   void gridinit();
 
   StatistikaKU stat_;
-  char decimalSeparator_ = ',';
   QLineEdit* txtDomy_ = nullptr;
   QLineEdit* txtStavby_ = nullptr;
   QLineEdit* txtParcely_ = nullptr;

@@ -4,14 +4,11 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QStringList>
-#include <QTranslator>
 
 #include "platform/qt/file_folders.h"
 #include "platform/qt/window_helpers.h"
@@ -47,20 +44,6 @@ QString qtFileFilter(std::string_view filter) {
     parts << toQString(f.description) + QStringLiteral(" (") + patterns.join(u' ') + u')';
   }
   return parts.join(QStringLiteral(";;"));
-}
-
-bool loadCzechTranslations() {
-  auto* app = QCoreApplication::instance();
-  if (!app) return false;
-  const QLocale czech(QLocale::Czech);
-  QLocale::setDefault(czech);
-  auto* translator = new QTranslator(app);
-  if (!translator->load(czech, QStringLiteral("qtbase"), QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    delete translator;
-    return false;
-  }
-  return QCoreApplication::installTranslator(translator);
 }
 
 NormalPointer::NormalPointer() {

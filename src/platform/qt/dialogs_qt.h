@@ -29,11 +29,6 @@ QString qtFileFilter(std::string_view filter);
 // named only after the dialog asked.
 void prepareSaveDialog(QFileDialog& dialog, std::string_view filter);
 
-// Loads the toolkit's own Czech texts (buttons of the standard dialogs, the
-// file and print dialogs, context menus) into the running application and
-// makes Czech the default locale; false when the translations are missing.
-bool loadCzechTranslations();
-
 // While a dialog is shown the normal pointer stands over it, also when the
 // program has put up the busy pointer; the busy pointer comes back after.
 class NormalPointer {

@@ -80,6 +80,11 @@ void GridTableModel::gridStructureChanged() {
   schedule();
 }
 
+void GridTableModel::gridWidthsChanged() {
+  widthsDirty_ = true;
+  schedule();
+}
+
 void GridTableModel::gridCellsChanged(int first, int last) {
   dirtyFirst_ = dirtyFirst_ < 0 ? first : std::min(dirtyFirst_, first);
   dirtyLast_ = std::max(dirtyLast_, last);
@@ -108,11 +113,15 @@ void GridTableModel::flush() {
     rows_ = rows;
     cols_ = grid_->cols();
     endResetModel();
-    structureDirty_ = false;
+    structureDirty_ = widthsDirty_ = false;
     dirtyFirst_ = dirtyLast_ = -1;
     emit headerDataChanged(Qt::Horizontal, 0, std::max(cols_ - 1, 0));
     emit structureFlushed();
     return;
+  }
+  if (widthsDirty_) {
+    widthsDirty_ = false;
+    emit widthsFlushed();
   }
   if (dirtyFirst_ >= 0 && cols_ > 0) {
     if (dirtyFirst_ < base_) emit headerDataChanged(Qt::Horizontal, 0, cols_ - 1);
@@ -216,6 +225,12 @@ GridView::GridView(GridModel* model, QWidget* parent) : QTableView(parent), adap
   horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
   setGridFont(FontSpec{});
 
+  // A resized column repaints the header from its own left edge on; a merged
+  // caption that begins further left is drawn whole again, or its old
+  // drawing would stay beside the new one.
+  connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical) {
+    if (captionSpan(logical).first != logical) horizontalHeader()->viewport()->update();
+  });
   connect(horizontalHeader(), &QHeaderView::customContextMenuRequested, this, [this](const QPoint& pos) {
     const int col = horizontalHeader()->logicalIndexAt(pos);
     if (col >= 0) emit headerRightClicked(col);
@@ -228,6 +243,7 @@ GridView::GridView(GridModel* model, QWidget* parent) : QTableView(parent), adap
     if (grid() && grid()->isLink(r, c)) emit linkDoubleClicked(r, c);
   });
   connect(adapter_, &GridTableModel::structureFlushed, this, &GridView::applyStructure);
+  connect(adapter_, &GridTableModel::widthsFlushed, this, &GridView::applyWidths);
   connect(adapter_, &GridTableModel::currentChanged, this, &GridView::applyCurrent);
   connect(adapter_, &GridTableModel::topRowChanged, this, &GridView::applyTopRow);
   connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { takeCurrentFromView(); });
@@ -309,14 +325,20 @@ bool GridView::viewportEvent(QEvent* e) {
   return QTableView::viewportEvent(e);
 }
 
-void GridView::applyStructure() {
+void GridView::applyWidths() {
   GridModel* g = grid();
   if (!g) return;
-  for (int c = 0; c < g->cols(); ++c) {
+  for (int c = 0; c < g->cols() && c < adapter_->columnCount(); ++c) {
     const double w = g->colWidth(c);
     setColumnHidden(c, w <= 0);
     if (w > 0) setColumnWidth(c, std::max(toPixels(w), 1));
   }
+}
+
+void GridView::applyStructure() {
+  GridModel* g = grid();
+  if (!g) return;
+  applyWidths();
   // The item columns, in the view's font on its own screen.
   const QtTextMeasurer onScreen(font_, viewport());
   const double stop = platform::itemStop(*g, onScreen);

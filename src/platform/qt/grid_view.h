@@ -39,6 +39,7 @@ class GridTableModel : public QAbstractTableModel, public GridObserver {
   void flush();
 
   void gridStructureChanged() override;
+  void gridWidthsChanged() override;
   void gridCellsChanged(int first, int last) override;
   void gridCurrentChanged() override;
   void gridTopRowChanged() override;
@@ -46,6 +47,7 @@ class GridTableModel : public QAbstractTableModel, public GridObserver {
 
  signals:
   void structureFlushed();
+  void widthsFlushed();
   void currentChanged();
   void topRowChanged();
 
@@ -54,6 +56,7 @@ class GridTableModel : public QAbstractTableModel, public GridObserver {
   GridModel* grid_;
   int rows_ = 0, cols_ = 0, base_ = 1;
   bool structureDirty_ = false;
+  bool widthsDirty_ = false;
   int dirtyFirst_ = -1, dirtyLast_ = -1;
   bool scheduled_ = false;
 };
@@ -93,6 +96,7 @@ class GridView : public QTableView {
 
  private:
   void applyStructure();
+  void applyWidths();
   void applyCurrent();
   void applyTopRow();
   void takeCurrentFromView();

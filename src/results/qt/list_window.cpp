@@ -2,13 +2,19 @@
 
 #include <QEvent>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QScreen>
+#include <algorithm>
 
 #include "platform/qt/dialogs_qt.h"
 #include "platform/qt/grid_view.h"
+#include "platform/item_columns.h"
 #include "platform/qt/qt_text_measurer.h"
 #include "report/qt/report_host_qt.h"
 #include "report/report_writer.h"
@@ -38,13 +44,25 @@ ListWindow::ListWindow(WindowContext ctx, ListFrameConfig config, QWidget* paren
 
 ListWindow::~ListWindow() = default;
 
-void ListWindow::place(QWidget* w, double left, double top, double width, double height) const {
+void ListWindow::place(QWidget* w, double left, double top, double width, double height) {
+  placed_.push_back({w, left, top, width, height});
   tw_.place(w, left, top, width, height);
 }
 
-void ListWindow::placeRight(QWidget* w, double left, double top, double width, double height) const {
+void ListWindow::placeRight(QWidget* w, double left, double top, double width, double height) {
+  placed_.push_back({w, left, top, width, height, true});
   tw_.place(w, left + geometry_.shift, top, width, height);
 }
+
+void ListWindow::replace(QWidget* w, double left, double width) {
+  for (Placed& p : placed_)
+    if (p.w == w) {
+      p.left = left;
+      p.width = width;
+    }
+}
+
+void ListWindow::setMinimumShift(double twips) { minShift_ = twips; }
 
 QLabel* ListWindow::label(const std::string& text, double left, double top, double width, double height,
                           bool right) {
@@ -66,6 +84,7 @@ void ListWindow::lineToGrid(double top) {
   auto* line = new QFrame(this);
   line->setFrameShape(QFrame::HLine);
   place(line, 240, top - 30, config_.places.gridLeft + geometry_.gridWidth - 240, 60);
+  placed_.back().toGrid = true;
 }
 
 void ListWindow::onDoubleClick(QWidget* w, std::function<void()> handler) {
@@ -78,7 +97,8 @@ void ListWindow::build() {
   // The grid first: its width gives the layout.
   const platform::QtTextMeasurer measurer(config_.font);
   const double gridWidth = setupFrameGrid(grid_, config_, measurer);
-  geometry_ = results::frameGeometry(p, gridWidth, !config_.labels.katUz.empty());
+  for (int c = 0; c < grid_.cols(); ++c) designed_.push_back(grid_.colWidth(c));
+  geometry_ = minimal_ = results::frameGeometry(p, gridWidth, !config_.labels.katUz.empty());
   grid_.setRows(1);
 
   // Header boxes: the left column stays, the right one moves with the grid.
@@ -106,14 +126,16 @@ void ListWindow::build() {
 
   const auto button = [&](const char* caption, const ButtonPlace& at) {
     auto* b = new QPushButton(QString::fromUtf8(caption), this);
-    place(b, at.left, p.buttonTop, at.width, p.buttonHeight);
+    tw_.place(b, at.left, p.buttonTop, at.width, p.buttonHeight);
+    buttons_.emplace_back(b, at);
     return b;
   };
   cmdTisk_ = button("Tisk", p.tisk);
   cmdNahled_ = button("Náhled", p.nahled);
   if (config_.exportMode != FrameExport::None) cmdExport_ = button("Export XLS", p.exportXls);
   if (config_.newChoice) cmdVyber_ = button("Nový výběr", p.vyber);
-  cmdStorno_ = button("Storno", {geometry_.stornoLeft, p.storno.width});
+  cmdStorno_ = new QPushButton(QStringLiteral("Storno"), this);
+  tw_.place(cmdStorno_, geometry_.stornoLeft, p.buttonTop, p.storno.width, p.buttonHeight);
   // Without printing (the headless dump, some tests) the two buttons are
   // shown but disabled.
   cmdTisk_->setEnabled(ctx_.printing);
@@ -126,8 +148,72 @@ void ListWindow::build() {
   platform::escapePresses(this, cmdStorno_);
 
   setWindowTitle(toQString(frameCaption(config_, header_, ctx_.data.territory())));
-  setFixedSize(tw_.px(geometry_.width), tw_.px(geometry_.height));
+  setMinimumSize(tw_.px(geometry_.width), tw_.px(geometry_.height));
+  resize(minimumSize());
+  built_ = true;
+  layoutFrame();
   platform::openOverOpener(this);
+}
+
+void ListWindow::fitWindow() {
+  const FramePlaces& p = config_.places;
+  const bool territoryBox = !config_.labels.katUz.empty();
+  double gridWidth = naturalColumnsWidth(designed_, needs_) + kGridChrome;
+  // The right-hand column no further left than the window's own controls
+  // allow.
+  if (p.anchor == FrameAnchor::Grid && minShift_ > -1e8)
+    gridWidth = std::max(gridWidth, p.rightBox + (territoryBox ? p.rightBoxWidth : p.datumBoxWidth) + minShift_ -
+                                        p.gridLeft);
+  // At most as wide as the screen holds (the stretch column then gives up
+  // width, and what it cuts shows in its tooltips).
+  if (const QScreen* s = screen()) {
+    const double room = tw_.twips(s->availableGeometry().width() - 40) - frameWidthBesideGrid(p, territoryBox);
+    gridWidth = std::min(gridWidth, std::max(room, naturalColumnsWidth(designed_, {}) + kGridChrome));
+  }
+  minimal_ = results::frameGeometry(p, gridWidth, territoryBox);
+  const QSize least(tw_.px(minimal_.width), tw_.px(minimal_.height));
+  const bool grows = width() < least.width() || height() < least.height();
+  // (A window smaller than its new minimum grows at once.)
+  setMinimumSize(least);
+  layoutFrame();
+  // A window not shown yet opens centred at its new size.
+  if (grows && !isVisible()) platform::centreOnScreen(this);
+}
+
+void ListWindow::layoutFrame() {
+  if (!built_) return;
+  const FramePlaces& p = config_.places;
+  geometry_ = grownGeometry(minimal_, p, tw_.twips(width()), tw_.twips(height()));
+  for (const Placed& c : placed_) {
+    const double left = c.left + (c.right ? geometry_.shift : 0.0);
+    const double width = c.toGrid ? geometry_.gridLeft + geometry_.gridWidth - c.left : c.width;
+    tw_.place(c.w, left, c.top, width, c.height);
+  }
+  tw_.place(view_, geometry_.gridLeft, p.gridTop, geometry_.gridWidth, geometry_.gridHeight);
+  for (const auto& [b, at] : buttons_) tw_.place(b, at.left, geometry_.buttonTop, at.width, p.buttonHeight);
+  tw_.place(cmdStorno_, geometry_.stornoLeft, geometry_.buttonTop, p.storno.width, p.buttonHeight);
+  fitColumns();
+}
+
+void ListWindow::fitColumns() {
+  // The grid's room for its columns: its width less its frame and, when its
+  // rows need one, its vertical scroll bar.
+  const int frame = view_->frameWidth();
+  const int rowsHeight = std::max(grid_.rows() - grid_.fixedRows(), 0) * view_->verticalHeader()->defaultSectionSize() +
+                         view_->horizontalHeader()->sizeHint().height();
+  const bool scrolls = rowsHeight > tw_.px(geometry_.gridHeight) - 2 * frame;
+  // (Each column is rounded to whole pixels: half a pixel a column spare.)
+  const int shown = static_cast<int>(std::count_if(designed_.begin(), designed_.end(), [](double w) { return w > 0; }));
+  const int room = tw_.px(geometry_.gridWidth) - 2 * frame -
+                   (scrolls ? view_->verticalScrollBar()->sizeHint().width() : 0) - (shown + 1) / 2;
+  const std::vector<double> widths = frameColumnWidths(designed_, needs_, config_.stretchColumn - 1, tw_.twips(room));
+  for (int c = 0; c < grid_.cols() && c < static_cast<int>(widths.size()); ++c)
+    grid_.setColWidth(c, widths[static_cast<std::size_t>(c)]);
+}
+
+void ListWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  layoutFrame();
 }
 
 void ListWindow::fillHeaderBoxes() {
@@ -144,6 +230,12 @@ void ListWindow::fillHeaderBoxes() {
 void ListWindow::gridFilled() {
   if (config_.resetSearchOnFill) search_.reset();
   stamp_.renew();
+  // The columns and the window for what the grid holds now, measured in the
+  // grid's font on its screen.
+  const platform::QtTextMeasurer onScreen(config_.font, view_->viewport());
+  platform::TextWidths widths(onScreen);
+  needs_ = platform::longestTextNeeds(grid_, widths, platform::cellPad(onScreen));
+  fitWindow();
   // The painters leave the last link current; the window opens on its first
   // row (a current cell at the bottom would scroll the view there).
   if (grid_.rows() > grid_.fixedRows()) grid_.setCurrent(grid_.fixedRows(), 0);

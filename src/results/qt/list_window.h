@@ -19,6 +19,14 @@
 //   territory or versions keeps its rows and answers its links with
 //   kOknoJinehoKU.
 //
+// Sizes: after every fill each column is as wide as designed or as its
+// longest text needs, whichever is wider, so nothing that must be read is
+// cut; the window grows to show them (at most to its screen's width). The
+// window can be made larger: the grid follows it, its stretch column (the
+// report's, else the last visible one) takes the extra width, the buttons
+// keep to its bottom and "Storno" and the right-hand header column to the
+// grid's right edge.
+//
 // A window derives from ListWindow, passes its description to the
 // constructor, adds its own controls (place(), placeRight() for controls of
 // the right-hand header column, which move with the layout's shift), fills
@@ -123,13 +131,22 @@ class ListWindow : public QWidget {
 
   // Places one of the window's own controls at its design place (twips);
   // placeRight() also moves it by the right-hand column's shift.
-  void place(QWidget* w, double left, double top, double width, double height) const;
-  void placeRight(QWidget* w, double left, double top, double width, double height) const;
+  void place(QWidget* w, double left, double top, double width, double height);
+  void placeRight(QWidget* w, double left, double top, double width, double height);
   // A right-aligned label and a read-only box, as the header boxes are.
   QLabel* label(const std::string& text, double left, double top, double width, double height, bool right = false);
   QLineEdit* box(double left, double top, double width, double height, bool right = false);
   // A horizontal line from the left margin to the grid's right edge.
   void lineToGrid(double top);
+  // A control placed by place() or placeRight() gets a new design place:
+  // its left edge and width (twips); the next layout puts it there.
+  void replace(QWidget* w, double left, double width);
+  // The right-hand header column stands at least this far (twips) right of
+  // its design place, the grid widening as needed: the window's own
+  // controls on the left need the room.
+  void setMinimumShift(double twips);
+  // Fits the window to what it holds now: its columns and its controls.
+  void fitWindow();
   // A box that reacts to a double-click (a link box of the window).
   void onDoubleClick(QWidget* w, std::function<void()> handler);
 
@@ -154,6 +171,7 @@ class ListWindow : public QWidget {
   virtual std::vector<std::pair<std::string, std::string>> ownTexts() const { return {}; }
 
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
   WindowContext ctx_;
   DataStamp stamp_;
@@ -163,6 +181,25 @@ class ListWindow : public QWidget {
 
  private:
   void build();
+  // Puts every control at its place for the window's present size.
+  void layoutFrame();
+  // The grid's columns for its present width.
+  void fitColumns();
+
+  // A control at its design place (twips); `right`: it moves with the
+  // right-hand column; `toGrid`: it reaches the grid's right edge.
+  struct Placed {
+    QWidget* w;
+    double left, top, width, height;
+    bool right = false, toGrid = false;
+  };
+  std::vector<Placed> placed_;
+  std::vector<std::pair<QPushButton*, ButtonPlace>> buttons_;
+  // Column widths as designed, and what the texts of the last fill need.
+  std::vector<double> designed_, needs_;
+  FrameGeometry minimal_;
+  double minShift_ = -1e9;
+  bool built_ = false;
 
   platform::GridModel grid_;
   platform::ColumnSearch search_;

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QStyle>
 #include <algorithm>
 #include <tuple>
 
@@ -63,6 +64,15 @@ QLineEdit* headerBox(QWidget* parent) {
 void setBoxText(QLineEdit* box, const std::string& text) {
   box->setText(platform::toQString(text));
   box->setCursorPosition(0);
+}
+
+int boxWidthFor(const QLineEdit* box) {
+  // The text, the box's inner margins (two pixels a side, as the toolkit
+  // draws them), the text cursor and a little air, its text margins and
+  // its frame.
+  const QMargins m = box->textMargins();
+  const int frame = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box) : 0;
+  return box->fontMetrics().horizontalAdvance(box->text()) + 2 * 2 + 6 + m.left() + m.right() + 2 * frame;
 }
 
 void paintLinkBox(QLineEdit* box, bool link) {

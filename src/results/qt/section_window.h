@@ -70,6 +70,8 @@ SectionPlaces lvSectionPlaces(const SectionLayout& layout);
 QLineEdit* headerBox(QWidget* parent);
 // A box's text, shown from its beginning.
 void setBoxText(QLineEdit* box, const std::string& text);
+// The width (pixels) a box needs to show its text whole.
+int boxWidthFor(const QLineEdit* box);
 void paintLinkBox(QLineEdit* box, bool link);
 
 class SectionWindow : public QWidget {

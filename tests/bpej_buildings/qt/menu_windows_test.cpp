@@ -12,6 +12,7 @@
 #include "platform/qt/grid_view.h"
 #include "platform/workbook.h"
 #include "program_store.h"
+#include "support/grid_testing.h"
 #include "support/tool_testing.h"
 
 namespace velan::bpej_buildings {
@@ -62,6 +63,13 @@ TEST(MenuWindows, BuildingsUnitsAndStatisticsFromTheMenus) {
   const int last = sum.grid().rows() - 1;
   EXPECT_EQ(sum.grid().text(last, 1), "Celkem");
   EXPECT_EQ(sum.grid().text(last, 2), std::to_string(store.facts("BDP", ku).size()));
+  // Nothing is cut: unit kinds ("jednotka vymezená podle zákona o
+  // vlastnictví bytů"), buildings, the statistics.
+  bool longKind = false;
+  for (int r = 1; r < jeds[0]->grid().rows(); ++r) longKind = longKind || jeds[0]->grid().text(r, 2).size() > 40;
+  EXPECT_TRUE(longKind);
+  for (platform::GridView* v : {jeds[0]->view(), buds[0]->view(), sum.view()})
+    EXPECT_EQ(velan::testing::cutCells(*v), std::vector<std::string>{});
 
   // The simple search: from the top every time, no message without a hit.
   p.dialogs.answerInput("celk");

@@ -23,6 +23,7 @@
 #include "results/qt/list_window.h"
 #include "session/session.h"
 #include "store/columns.h"
+#include "support/grid_testing.h"
 #include "support/qt_application.h"
 #include "support/store_testing.h"
 #include "support/tool_testing.h"
@@ -42,11 +43,11 @@ class TestList : public ListWindow {
   TestList(WindowContext ctx, ListFrameConfig c) : ListWindow(ctx, std::move(c)) { fill(); }
   int choices = 0;
 
-  void fill() {
-    const char* rows[][4] = {{"12", "st.5", "120", "a1"}, {"0015", "7/3", "45,5", "a2"}, {"12", "st.15", "3", "a3"}};
-    grid().setRows(4);
-    for (int r = 1; r <= 3; ++r) {
-      for (int c = 0; c < 4; ++c) grid().setText(r, c, rows[r - 1][c]);
+  void fill() { fill({{"12", "st.5", "120", "a1"}, {"0015", "7/3", "45,5", "a2"}, {"12", "st.15", "3", "a3"}}); }
+  void fill(const std::vector<std::vector<std::string>>& rows) {
+    grid().setRows(static_cast<int>(rows.size()) + 1);
+    for (int r = 1; r <= static_cast<int>(rows.size()); ++r) {
+      for (int c = 0; c < 4; ++c) grid().setText(r, c, rows[static_cast<std::size_t>(r) - 1][static_cast<std::size_t>(c)]);
       markLink(grid(), r, 0, LinkTarget::Lv, openedTargets(ctx_.navigator));
     }
     gridFilled();
@@ -200,6 +201,42 @@ TEST(ResultWindows, EscapeDoesWhatStornoDoes) {
   QKeyEvent shifted(QEvent::KeyPress, Qt::Key_Escape, Qt::ShiftModifier);
   QApplication::sendEvent(stays.view(), &shifted);
   EXPECT_TRUE(stays.isVisible());
+}
+
+// After a fill every column holds its longest text; the window grows to
+// show them. Made larger, the window's grid follows it: the stretch column
+// takes the extra width, "Storno" and the territory box keep to the grid's
+// right edge, the buttons to the bottom.
+TEST(ListWindow, ColumnsHoldTheirTextsAndTheGridFollowsTheWindow) {
+  Program p;
+  TestList w(p.context(), testing::testListConfig());
+  const int designed = w.width();
+  const std::string parcel = "PKst.123456/789/12 a dlouhý popis parcely, který se do sloupce dlouho nevejde";
+  w.fill({{"123456789012", parcel, "1234567890,1234", "a1"}, {"7", "st.1", "1", "a2"}});
+  EXPECT_EQ(velan::testing::cutCells(*w.view()), std::vector<std::string>{});
+  EXPECT_GT(w.width(), designed);
+  w.show();
+  QApplication::processEvents();
+  EXPECT_EQ(velan::testing::cutCells(*w.view()), std::vector<std::string>{});
+
+  const auto rightOf = [](const QWidget* x) { return x->geometry().right(); };
+  const std::vector<double> before = {w.grid().colWidth(0), w.grid().colWidth(1), w.grid().colWidth(2)};
+  const int viewBottomGap = w.cmdStorno()->y() - w.view()->geometry().bottom();
+  w.resize(w.width() + 300, w.height() + 200);
+  QApplication::processEvents();
+  EXPECT_EQ(w.grid().colWidth(0), before[0]);
+  EXPECT_NEAR(w.grid().colWidth(1) - before[1], 300 * 1440.0 / w.logicalDpiX(), 30) << "the stretch column";
+  EXPECT_EQ(w.grid().colWidth(2), before[2]);
+  EXPECT_EQ(rightOf(w.cmdStorno()), rightOf(w.view()));
+  EXPECT_EQ(rightOf(w.katUz()), rightOf(w.view()));
+  EXPECT_EQ(w.cmdStorno()->y() - w.view()->geometry().bottom(), viewBottomGap);
+  EXPECT_EQ(w.cmdTisk()->y(), w.cmdStorno()->y());
+  EXPECT_EQ(velan::testing::cutCells(*w.view()), std::vector<std::string>{});
+  // Never smaller than what it holds needs.
+  w.resize(100, 100);
+  QApplication::processEvents();
+  EXPECT_GE(w.width(), w.minimumWidth());
+  EXPECT_EQ(velan::testing::cutCells(*w.view()), std::vector<std::string>{});
   QApplication::closeAllWindows();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -238,15 +238,15 @@ TEST_F(FrameReportTest, CappedColumnsAndTheLandscapeRule) {
   r.landscapeBelow = 1000;
   r.stretchColumn = 2;
   // Landscape whenever the stretch column, its columns fitted to a portrait
-  // page, is narrower than 1000 twips: a column that is narrow by its
-  // content as much as one that gave up width to a wide table; the
-  // portrait attempt leaves nothing behind and no warning. A stretch column
-  // of 1000 twips and more stays portrait.
+  // page, is narrower than 1000 twips; the portrait attempt leaves nothing
+  // behind and no warning. A column narrow by its content takes the rest of
+  // the page in the fitting, so it stays portrait, as does any stretch
+  // column of 1000 twips and more.
   const struct {
     std::string lv, parcel, area;
     int orientation;
   } cases[] = {
-      {"12", "st.5", "120", 2},                                        // narrow by its content
+      {"12", "st.5", "120", 1},                                        // narrow by its content
       {"12", std::string(30, 'W'), "120", 1},                          // wide enough, the table fits
       {std::string(90, 'W'), std::string(30, 'W'), std::string(80, '9'), 2}  // squeezed by a wide table
   };

@@ -172,12 +172,10 @@ void ListWindow::fitWindow() {
   }
   minimal_ = results::frameGeometry(p, gridWidth, territoryBox);
   const QSize least(tw_.px(minimal_.width), tw_.px(minimal_.height));
-  const bool grows = width() < least.width() || height() < least.height();
-  // (A window smaller than its new minimum grows at once.)
+  // (A window smaller than its new minimum grows at once; one not shown yet
+  // is centred on its opener at its new size when it is shown.)
   setMinimumSize(least);
   layoutFrame();
-  // A window not shown yet opens centred at its new size.
-  if (grows && !isVisible()) platform::centreOnScreen(this);
 }
 
 void ListWindow::layoutFrame() {

@@ -79,7 +79,7 @@ std::string_view canonical(std::string_view value) {
 }
 }  // namespace
 
-KeyValue KeyPool::key(std::string_view value) {
+KeyValue KeyPool::keyOfOther(std::string_view value) {
   bool isNumber = false, nonPositive = false;
   const KeyValue n = number(value, isNumber, nonPositive);
   if (isNumber) return nonPositive ? kNoKey : n;
@@ -93,7 +93,7 @@ KeyValue KeyPool::key(std::string_view value) {
   return kTextKeyBit | id;
 }
 
-KeyValue KeyPool::find(std::string_view value) const {
+KeyValue KeyPool::findOther(std::string_view value) const {
   bool isNumber = false, nonPositive = false;
   const KeyValue n = number(value, isNumber, nonPositive);
   if (isNumber) return nonPositive ? kNoKey : n;

@@ -36,10 +36,16 @@ class KeyPool {
   KeyPool& operator=(const KeyPool&) = delete;
 
   // The key of a stored field value (interning a new text).
-  KeyValue key(std::string_view value);
+  KeyValue key(std::string_view value) {
+    KeyValue v;
+    return plainNumber(value, v) ? v : keyOfOther(value);
+  }
   // The key of a value without interning: kNoKey for a text never seen
   // (such a value can name no record of the file).
-  KeyValue find(std::string_view value) const;
+  KeyValue find(std::string_view value) const {
+    KeyValue v;
+    return plainNumber(value, v) ? v : findOther(value);
+  }
   // The value of a key as text: the decimal number, or the interned text;
   // empty for kNoKey.
   std::string text(KeyValue key) const;
@@ -50,6 +56,19 @@ class KeyPool {
   // Integer key of a digits-only value, or kNoKey with `isNumber` false when
   // the value is not a plain number of at most 62 bits.
   static KeyValue number(std::string_view value, bool& isNumber, bool& nonPositive);
+  // The common case, inline: 1 to 18 digits, the first not 0.
+  static bool plainNumber(std::string_view value, KeyValue& v) {
+    if (value.empty() || value.size() > 18 || value[0] == '0') return false;
+    v = 0;
+    for (const char c : value) {
+      const auto d = static_cast<unsigned char>(c - '0');
+      if (d > 9) return false;
+      v = v * 10 + d;
+    }
+    return true;
+  }
+  KeyValue keyOfOther(std::string_view value);
+  KeyValue findOther(std::string_view value) const;
   std::string_view store(std::string_view text);
 
   std::vector<std::unique_ptr<char[]>> chunks_;

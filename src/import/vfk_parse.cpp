@@ -458,6 +458,15 @@ bool VfkReader::knownBlock(int number, std::vector<FieldDef> fields, std::uint32
     blk.maxPosition_ = std::max(blk.maxPosition_, position);
     blk.lastField_ = std::max(blk.lastField_, c);
   }
+  blk.columnAt_.assign(static_cast<std::size_t>(blk.maxPosition_ + 1), -1);
+  blk.inColumnOrder_ = true;
+  for (int c = 0, last = -1; c < static_cast<int>(blk.position_.size()); ++c) {
+    const int position = blk.position_[static_cast<std::size_t>(c)];
+    if (position < 0) continue;
+    blk.columnAt_[static_cast<std::size_t>(position)] = c;
+    if (position < last) blk.inColumnOrder_ = false;
+    last = position;
+  }
   std::string missing;
   for (int c : requiredColumnTable()[static_cast<std::size_t>(number)])
     if (!blk.has(c)) missing += (missing.empty() ? "" : ", ") + std::string(names[static_cast<std::size_t>(c)]);

@@ -47,12 +47,6 @@ inline std::uint64_t bytesEqual(std::uint64_t w, char x) {
   return (w - kByteOnes) & ~w & kByteHighs;
 }
 
-// True when the eight bytes of `w` are all ASCII digits.
-inline bool eightDigits(std::uint64_t w) {
-  constexpr std::uint64_t kHighNibbles = 0xF0F0F0F0F0F0F0F0ull, kDigitNibble = 0x3030303030303030ull;
-  return (w & kHighNibbles) == kDigitNibble && ((w + 0x0606060606060606ull) & kHighNibbles) == kDigitNibble;
-}
-
 // The first byte equal to `x` in [p, end), or end. Fields are short: eight
 // bytes are tested at a time without a library call (the lowest byte that
 // is zero after the XOR is always a true match; a false one can only stand

@@ -12,11 +12,13 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/files.h"
@@ -26,6 +28,21 @@ namespace velan::import {
 using KeyValue = std::uint64_t;
 inline constexpr KeyValue kNoKey = 0;
 inline constexpr KeyValue kTextKeyBit = KeyValue{1} << 63;
+
+// True when the eight bytes of `w` (read from memory, little-endian) are
+// all ASCII digits, and their value, the first the highest digit.
+inline bool eightDigits(std::uint64_t w) {
+  constexpr std::uint64_t kHighNibbles = 0xF0F0F0F0F0F0F0F0ull, kDigitNibble = 0x3030303030303030ull;
+  return (w & kHighNibbles) == kDigitNibble && ((w + 0x0606060606060606ull) & kHighNibbles) == kDigitNibble;
+}
+inline std::uint64_t eightDigitsValue(std::uint64_t w) {
+  static_assert(std::endian::native == std::endian::little, "the first digit is the lowest byte");
+  w -= 0x3030303030303030ull;
+  w = w * 10 + (w >> 8);  // pairs of digits in every other byte
+  return (((w & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+          (((w >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+         32;
+}
 
 // Interns text IDs. One pool serves every block of one exchange file, so the
 // same ID text gives the same key in every block.
@@ -56,12 +73,20 @@ class KeyPool {
   // Integer key of a digits-only value, or kNoKey with `isNumber` false when
   // the value is not a plain number of at most 62 bits.
   static KeyValue number(std::string_view value, bool& isNumber, bool& nonPositive);
-  // The common case, inline: 1 to 18 digits, the first not 0.
+  // The common case, inline: 1 to 18 digits, the first not 0, read eight
+  // at a time.
   static bool plainNumber(std::string_view value, KeyValue& v) {
-    if (value.empty() || value.size() > 18 || value[0] == '0') return false;
+    const std::size_t n = value.size();
+    if (n == 0 || n > 18 || value[0] == '0') return false;
+    std::size_t i = 0;
     v = 0;
-    for (const char c : value) {
-      const auto d = static_cast<unsigned char>(c - '0');
+    for (std::uint64_t w; i + 8 <= n; i += 8) {
+      std::memcpy(&w, value.data() + i, 8);
+      if (!eightDigits(w)) return false;
+      v = v * 100000000u + eightDigitsValue(w);
+    }
+    for (; i < n; ++i) {
+      const auto d = static_cast<unsigned char>(value[i] - '0');
       if (d > 9) return false;
       v = v * 10 + d;
     }
@@ -89,15 +114,20 @@ class ChunkedArray {
   static constexpr std::size_t kFirstShift = 12, kFirst = std::size_t{1} << kFirstShift;  // elements of chunk 0
 
   ChunkedArray() = default;
-  ChunkedArray(ChunkedArray&&) noexcept = default;
-  ChunkedArray& operator=(ChunkedArray&&) noexcept = default;
+  ChunkedArray(ChunkedArray&& o) noexcept { *this = std::move(o); }
+  ChunkedArray& operator=(ChunkedArray&& o) noexcept {
+    chunks_ = std::move(o.chunks_);
+    o.chunks_.clear();
+    size_ = std::exchange(o.size_, 0);
+    capacity_ = std::exchange(o.capacity_, 0);
+    next_ = std::exchange(o.next_, nullptr);
+    stepEnd_ = std::exchange(o.stepEnd_, nullptr);
+    return *this;
+  }
 
   void push_back(T v) {
-    if (size_ == capacity_)
-      grow();
-    else if ((size_ & kStepMask) == 0)
-      prefault(size_);
-    at(size_) = v;
+    if (next_ == stepEnd_) nextStep();
+    *next_++ = v;
     ++size_;
   }
   T operator[](std::size_t i) const { return const_cast<ChunkedArray*>(this)->at(i); }
@@ -114,21 +144,24 @@ class ChunkedArray {
     const auto k = static_cast<std::size_t>(std::bit_width(j) - 1);
     return chunks_[k].get()[i - ((std::size_t{1} << k) - 1) * kFirst];
   }
-  void grow() {
-    const std::size_t n = kFirst << chunks_.size();
-    chunks_.emplace_back(static_cast<T*>(allocateChunk(n * sizeof(T))));
-    capacity_ += n;
-    prefault(size_);
+  // The next step of the chunk being filled (a new chunk when it is full),
+  // mapped in one call rather than a page fault at a time.
+  void nextStep() {
+    if (size_ == capacity_) {
+      const std::size_t n = kFirst << chunks_.size();
+      chunks_.emplace_back(static_cast<T*>(allocateChunk(n * sizeof(T))));
+      capacity_ += n;
+    }
+    const std::size_t n = std::min(kStep, capacity_ - size_);
+    next_ = &at(size_);
+    stepEnd_ = next_ + n;
+    platform::prefaultMemory(next_, n * sizeof(T));
   }
-  // Maps the next step of the chunk being filled in one call rather than a
-  // page fault at a time.
-  void prefault(std::size_t i) {
-    const std::size_t n = std::min(kStep, capacity_ - i);
-    platform::prefaultMemory(&at(i), n * sizeof(T));
-  }
-  static constexpr std::size_t kStep = (std::size_t{2} << 20) / sizeof(T), kStepMask = kStep - 1;
+  static constexpr std::size_t kStep = (std::size_t{2} << 20) / sizeof(T);
   std::vector<std::unique_ptr<T, Free>> chunks_;
   std::size_t size_ = 0, capacity_ = 0;
+  T* next_ = nullptr;     // where the next element goes
+  T* stepEnd_ = nullptr;  // the end of the step being filled
 };
 
 // The keys of one column of a block, one per record (a view).

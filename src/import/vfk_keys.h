@@ -44,6 +44,26 @@ inline std::uint64_t eightDigitsValue(std::uint64_t w) {
          32;
 }
 
+// The common form of an ID, inline: 1 to 18 digits, the first not 0 (its
+// value in `v`), read eight at a time. False for anything else.
+inline bool plainNumber(std::string_view value, std::uint64_t& v) {
+  const std::size_t n = value.size();
+  if (n == 0 || n > 18 || value[0] == '0') return false;
+  std::size_t i = 0;
+  v = 0;
+  for (std::uint64_t w; i + 8 <= n; i += 8) {
+    std::memcpy(&w, value.data() + i, 8);
+    if (!eightDigits(w)) return false;
+    v = v * 100000000u + eightDigitsValue(w);
+  }
+  for (; i < n; ++i) {
+    const auto d = static_cast<unsigned char>(value[i] - '0');
+    if (d > 9) return false;
+    v = v * 10 + d;
+  }
+  return true;
+}
+
 // Interns text IDs. One pool serves every block of one exchange file, so the
 // same ID text gives the same key in every block.
 class KeyPool {
@@ -73,25 +93,6 @@ class KeyPool {
   // Integer key of a digits-only value, or kNoKey with `isNumber` false when
   // the value is not a plain number of at most 62 bits.
   static KeyValue number(std::string_view value, bool& isNumber, bool& nonPositive);
-  // The common case, inline: 1 to 18 digits, the first not 0, read eight
-  // at a time.
-  static bool plainNumber(std::string_view value, KeyValue& v) {
-    const std::size_t n = value.size();
-    if (n == 0 || n > 18 || value[0] == '0') return false;
-    std::size_t i = 0;
-    v = 0;
-    for (std::uint64_t w; i + 8 <= n; i += 8) {
-      std::memcpy(&w, value.data() + i, 8);
-      if (!eightDigits(w)) return false;
-      v = v * 100000000u + eightDigitsValue(w);
-    }
-    for (; i < n; ++i) {
-      const auto d = static_cast<unsigned char>(value[i] - '0');
-      if (d > 9) return false;
-      v = v * 10 + d;
-    }
-    return true;
-  }
   KeyValue keyOfOther(std::string_view value);
   KeyValue findOther(std::string_view value) const;
   std::string_view store(std::string_view text);

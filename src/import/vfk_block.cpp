@@ -192,8 +192,14 @@ KeyColumn VfkBlock::keys(int column) const {
 KeyValue VfkBlock::key(std::size_t record, int column) const {
   const auto k = keys(column);
   if (!k.empty()) return record < k.size() ? k[record] : kNoKey;
-  if (record >= size()) return kNoKey;
-  return data_->keys_->find(field(record, column));
+  RawField f;
+  if (!rawField(record, column, f)) return kNoKey;
+  const FieldKind kind = fields_[static_cast<std::size_t>(position_[static_cast<std::size_t>(column)])].kind;
+  const std::string_view slice = storedSlice(kind, f.content, data_->encoding_ == VfkEncoding::Utf8);
+  if (utf8AsItStands(kind, slice, data_->encoding_)) return data_->keys_->find(slice);
+  std::string v;
+  appendUtf8(v, kind, slice, data_->encoding_);
+  return data_->keys_->find(v);
 }
 
 }  // namespace velan::import

@@ -116,6 +116,11 @@ class FieldSplitter {
         q = c + 1;  // a lone quote inside the text
       }
     }
+    if (p_ < end_ && *p_ == ';') {  // an empty field: common
+      f = {{p_, 0}, false};
+      ++p_;
+      return Ok;
+    }
     const char* c = findByte(p_, end_, ';');
     if (c == end_) {
       f = {{p_, static_cast<std::size_t>(end_ - p_)}, false};
@@ -178,9 +183,24 @@ class FieldSplitter {
 // True when the slice is stored as it stands: plain ASCII, and no quote or
 // ";" in a text.
 inline bool storedAsItStands(std::string_view slice, bool text) {
-  for (char c : slice)
+  std::size_t i = 0;
+  for (std::uint64_t w; i + 8 <= slice.size(); i += 8) {
+    std::memcpy(&w, slice.data() + i, 8);
+    if ((w & kByteHighs) || (text && (bytesEqual(w, '"') | bytesEqual(w, ';')))) return false;
+  }
+  for (; i < slice.size(); ++i) {
+    const char c = slice[i];
     if (static_cast<unsigned char>(c) >= 0x80 || (text && (c == '"' || c == ';'))) return false;
+  }
   return true;
+}
+
+// True when the stored form in UTF-8 is the slice as it stands: a numeric
+// run is plain ASCII, a date of a UTF-8 file is kept as it is, anything
+// else when it is stored as it stands.
+inline bool utf8AsItStands(FieldKind kind, std::string_view slice, VfkEncoding enc) {
+  return kind == FieldKind::Number || (kind == FieldKind::Date && enc == VfkEncoding::Utf8) ||
+         storedAsItStands(slice, kind == FieldKind::Text);
 }
 
 // Stored form as UTF-8, or as code page 1250 bytes (characters the code

@@ -111,20 +111,4 @@ std::string KeyPool::text(KeyValue key) const {
   return std::to_string(key);
 }
 
-void KeyIndex::sortEntries() {
-  // Records arrive in order; sorting by (key, record) keeps the first of
-  // equal keys first without a stable sort.
-  std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
-    return a.key != b.key ? a.key < b.key : a.record < b.record;
-  });
-}
-
-std::uint32_t KeyIndex::find(KeyValue key) const {
-  if (key == kNoKey) return npos;
-  auto it = std::lower_bound(entries_.begin(), entries_.end(), key,
-                             [](const Entry& e, KeyValue k) { return e.key < k; });
-  if (it == entries_.end() || it->key != key) return npos;
-  return it->record;
-}
-
 }  // namespace velan::import

@@ -178,8 +178,9 @@ class KeyColumn {
   const ChunkedArray<KeyValue>* keys_ = nullptr;
 };
 
-// Sorted keys of one column with the record of each: the key index of a
-// block. Records are numbered from 0. Of equal keys the first record wins.
+// The keys of one column with the record of each: the key index of a
+// block, an open-addressing table. Records are numbered from 0. Of equal
+// keys the first record wins.
 class KeyIndex {
  public:
   static constexpr std::uint32_t npos = 0xFFFFFFFFu;
@@ -189,23 +190,42 @@ class KeyIndex {
   explicit KeyIndex(const KeyColumn& keys) { build(keys); }
 
   // Record whose key equals `key`; npos for kNoKey or a key not found.
-  std::uint32_t find(KeyValue key) const;
-  bool empty() const { return entries_.empty(); }
+  std::uint32_t find(KeyValue key) const {
+    if (key == kNoKey || slots_.empty()) return npos;
+    for (std::size_t h = slotOf(key);; h = (h + 1) & mask_) {
+      const Entry& e = slots_[h];
+      if (e.record == npos || e.key == key) return e.record;
+    }
+  }
+  bool empty() const { return count_ == 0; }
 
  private:
   struct Entry {
-    KeyValue key;
-    std::uint32_t record;
+    KeyValue key = kNoKey;
+    std::uint32_t record = npos;
   };
+  std::size_t slotOf(KeyValue key) const {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & mask_;
+  }
   template <typename Keys>
   void build(const Keys& keys) {
-    entries_.reserve(keys.size());
-    for (std::size_t i = 0; i < keys.size(); ++i)
-      if (keys[i] != kNoKey) entries_.push_back({keys[i], static_cast<std::uint32_t>(i)});
-    sortEntries();
+    std::size_t size = 16;
+    while (size < keys.size() * 2) size *= 2;
+    slots_.assign(size, Entry{});
+    mask_ = size - 1;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      const KeyValue k = keys[i];
+      if (k == kNoKey) continue;
+      std::size_t h = slotOf(k);
+      while (slots_[h].record != npos && slots_[h].key != k) h = (h + 1) & mask_;
+      if (slots_[h].record == npos) {
+        slots_[h] = {k, static_cast<std::uint32_t>(i)};
+        ++count_;
+      }
+    }
   }
-  void sortEntries();
-  std::vector<Entry> entries_;
+  std::vector<Entry> slots_;
+  std::size_t mask_ = 0, count_ = 0;
 };
 
 // Looks keys up in an index, reusing the previous answer when a key equals

@@ -399,11 +399,7 @@ void VfkReader::addRecord(VfkBlock& blk, std::string_view rec, bool rebuilt, std
     if (const int k = keySlot[c]; k >= 0) {
       if (isKatuze) territoryCode = cut.content;  // KATUZE's one key column: its code
       const std::string_view slice = storedSlice(kind, cut.content, utf8);
-      bool plain = true;
-      if (kind == FieldKind::Text || d_.encoding_ != VfkEncoding::Utf8)
-        for (char ch : slice)
-          if (static_cast<unsigned char>(ch) >= 0x80 || ch == '"' || ch == ';') plain = false;
-      if (plain) {
+      if (utf8AsItStands(kind, slice, d_.encoding_)) {
         keyValues[k] = d_.keys_->key(slice);
       } else {
         std::string v;

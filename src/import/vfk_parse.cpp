@@ -17,7 +17,7 @@ namespace velan::import {
 namespace {
 
 constexpr std::size_t kMaxFieldBytes = 32767;
-constexpr std::size_t kDropChunk = std::size_t{32} << 20;
+constexpr std::size_t kDropChunk = std::size_t{8} << 20;
 
 bool startsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 

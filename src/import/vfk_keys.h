@@ -75,12 +75,14 @@ class KeyPool {
   // The key of a stored field value (interning a new text).
   KeyValue key(std::string_view value) {
     KeyValue v;
+    if (value.empty()) return kNoKey;  // common: a link to nothing
     return plainNumber(value, v) ? v : keyOfOther(value);
   }
   // The key of a value without interning: kNoKey for a text never seen
   // (such a value can name no record of the file).
   KeyValue find(std::string_view value) const {
     KeyValue v;
+    if (value.empty()) return kNoKey;
     return plainNumber(value, v) ? v : findOther(value);
   }
   // The value of a key as text: the decimal number, or the interned text;

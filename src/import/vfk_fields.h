@@ -157,11 +157,8 @@ class FieldSplitter {
         std::memcpy(&w, content.data() + n - 8, 8);
         if (i + 8 >= n && eightDigits(w)) return content;
       }
-      // ':' follows '9', and '-' '.' stand side by side.
       std::size_t i = 0;
-      while (i < n && (static_cast<unsigned char>(content[i] - '0') <= 10 ||
-                       static_cast<unsigned char>(content[i] - '-') <= 1))
-        ++i;
+      while (i < n && isNumeric(static_cast<unsigned char>(content[i]))) ++i;
       return content.substr(0, i);
     }
     case FieldKind::Date: {

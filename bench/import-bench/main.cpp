@@ -4,7 +4,8 @@
 // memory and the size of the store it wrote, each against the file's size,
 // and the time of ogrinfo.
 //
-//   import-bench [--file F] [--territories N] [--parcels P] [--default-mix] [--keep] [--no-ogrinfo]
+//   import-bench [--file F | --replicate EXPORT N] [--territories N] [--parcels P] [--default-mix] [--keep]
+//                [--no-ogrinfo]
 //
 // Without --file a file of 100 territories of 340 parcels each with the
 // record mix of real exports (vfkgen --real-mix, about 400 MB: among others
@@ -12,6 +13,10 @@
 // file stores) is generated into the system's temporary folder first;
 // --default-mix generates the generator's smaller default mix instead. The
 // protocol line of the records left out is printed with the phases.
+// --replicate EXPORT N makes the file of N territories from a real export
+// instead (replicate.h: its territories copied N times, IDs and territory
+// codes renumbered per copy) in the same folder; EXPORT that is no file is
+// looked for among the project's real exchange files.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +30,7 @@
 #include <string>
 
 #include "platform/text.h"
+#include "replicate.h"
 #include "vfkgen.h"
 
 namespace fs = std::filesystem;
@@ -70,19 +76,25 @@ const char* verdict(bool met) { return met ? "met" : "NOT MET"; }
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string file;
+  std::string file, exportFile;
+  int copies = 0;
   int territories = 100, parcels = 340;
   bool keep = false, ogr = true, realMix = true;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--file" && i + 1 < argc) file = argv[++i];
+    else if (a == "--replicate" && i + 2 < argc) {
+      exportFile = argv[++i];
+      copies = std::atoi(argv[++i]);
+    }
     else if (a == "--territories" && i + 1 < argc) territories = std::atoi(argv[++i]);
     else if (a == "--parcels" && i + 1 < argc) parcels = std::atoi(argv[++i]);
     else if (a == "--default-mix") realMix = false;
     else if (a == "--keep") keep = true;
     else if (a == "--no-ogrinfo") ogr = false;
     else {
-      std::cerr << "import-bench [--file F] [--territories N] [--parcels P] [--default-mix] [--keep] [--no-ogrinfo]\n";
+      std::cerr << "import-bench [--file F | --replicate EXPORT N] [--territories N] [--parcels P] [--default-mix] "
+                   "[--keep] [--no-ogrinfo]\n";
       return 2;
     }
   }
@@ -94,7 +106,20 @@ int main(int argc, char** argv) {
   const fs::path dir = fs::temp_directory_path() / "velan-import-bench";
   fs::create_directories(dir);
   bool generated = false;
-  if (file.empty()) {
+  if (!exportFile.empty()) {
+    fs::path source = exportFile;
+    if (!fs::exists(source)) source = fs::path(VELAN_SHARED_VFK) / exportFile;
+    const fs::path out = dir / ("replicated-" + source.stem().string() + "-x" + std::to_string(copies) + ".vfk");
+    std::cout << "copying " << source.string() << " " << copies << " times into " << out.string() << " ...\n";
+    try {
+      velan::bench::replicateExport(source, copies, out);
+    } catch (const std::exception& e) {
+      std::cerr << source.string() << ": " << e.what() << "\n";
+      return 1;
+    }
+    file = out.string();
+    generated = true;
+  } else if (file.empty()) {
     velan::vfkgen::Options o;
     o.out = (dir / ("bench-" + std::to_string(territories) + "x" + std::to_string(parcels) + (realMix ? "-real" : "") +
                     ".vfk"))
@@ -110,7 +135,10 @@ int main(int argc, char** argv) {
     generated = true;
   }
   const double fileMb = static_cast<double>(fs::file_size(file)) / (1024.0 * 1024.0);
-  std::printf("file %s: %.1f MB%s\n", file.c_str(), fileMb, generated && realMix ? " (generated with the record mix of real exports)" : "");
+  std::printf("file %s: %.1f MB%s\n", file.c_str(), fileMb,
+              !exportFile.empty()       ? " (a real export's territories, copied)"
+              : generated && realMix ? " (generated with the record mix of real exports)"
+                                     : "");
 
   // A program folder and a data root with the installed code list.
   const fs::path program = dir / "program", root = dir / "root";

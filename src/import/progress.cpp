@@ -133,17 +133,14 @@ void Progress::setUpd2() {
   yield();
 }
 
-void Progress::upd2() {
-  ++recordsDone_;
-  if (++refresh_ >= 1000) {
-    refresh_ = 0;
-    const std::int64_t n = tableLines(table_);
-    label2(blockLine(block_, std::to_string(recordsDone_) + "/" + std::to_string(n)));
-    // Whole percent, halves to the even neighbour.
-    bar1(n > 0 ? std::min(std::nearbyint(static_cast<double>(recordsDone_) * 100.0 / static_cast<double>(n)), 100.0)
-               : 0.0);
-    yield();
-  }
+void Progress::showUpd2() {
+  refresh_ = 0;
+  const std::int64_t n = tableLines(table_);
+  label2(blockLine(block_, std::to_string(recordsDone_) + "/" + std::to_string(n)));
+  // Whole percent, halves to the even neighbour.
+  bar1(n > 0 ? std::min(std::nearbyint(static_cast<double>(recordsDone_) * 100.0 / static_cast<double>(n)), 100.0)
+             : 0.0);
+  yield();
 }
 
 void Progress::update3(std::int64_t index, std::int64_t count) {

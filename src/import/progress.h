@@ -57,7 +57,12 @@ class Progress {
   // the lower bar shows sum / total.
   void update2(int table, std::int64_t& sum);
   void setUpd2();
-  void upd2();
+  // Runs for every record of every pass: the count inline, the display
+  // every thousandth time.
+  void upd2() {
+    ++recordsDone_;
+    if (++refresh_ >= 1000) showUpd2();
+  }
 
   // Phase 3.
   void update3(std::int64_t index, std::int64_t count);
@@ -82,6 +87,7 @@ class Progress {
   virtual void yield() {}
 
  private:
+  void showUpd2();
   void label2(std::string text);
   void bar1(double v);
   void bar2(double v);

@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "import/vfk_keys.h"
+
 namespace velan::import {
 
 namespace {
@@ -18,13 +20,6 @@ void putInt32(std::string& out, std::int32_t v) {
   const char b[4] = {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF),
                      static_cast<char>((u >> 16) & 0xFF), static_cast<char>((u >> 24) & 0xFF)};
   out.append(b, 4);
-}
-
-void putField(std::string& out, std::string_view bytes) {
-  const auto n = static_cast<std::uint16_t>(bytes.size());
-  const char b[2] = {static_cast<char>(n & 0xFF), static_cast<char>(n >> 8)};
-  out.append(b, 2);
-  out.append(bytes);
 }
 
 std::string numText(std::int64_t v) { return std::to_string(v); }
@@ -210,20 +205,26 @@ class RowIndex {
   }
   // 0 when the value names no record of the part.
   int find(std::string_view value) const {
-    std::string_view k;
-    if (slots_.empty() || !keyOf(value, k)) return 0;
+    if (slots_.empty()) return 0;
     std::uint64_t n;
+    if (plainNumber(value, n)) return findNumber(n);  // the common case
+    std::string_view k;
+    if (!keyOf(value, k)) return 0;
     if (!number(k, n)) {
       const auto it = texts_.find(k);
       return it == texts_.end() ? 0 : it->second;
     }
+    return findNumber(n);
+  }
+
+ private:
+  int findNumber(std::uint64_t n) const {
     for (std::size_t h = hash(n);; h = (h + 1) & mask_) {
       if (slots_[h].row == 0) return 0;
       if (slots_[h].key == n) return slots_[h].row;
     }
   }
 
- private:
   struct Slot {
     std::uint64_t key = 0;
     int row = 0;
@@ -299,6 +300,14 @@ class TerritoryBuilder {
   void emit(std::string& out, const std::vector<std::string_view>& rec, int table, std::size_t row,
             int width = -1) {
     const int n = width < 0 ? static_cast<int>(rec.size()) : width;
+    // Each field as a 2-byte length and its bytes, the record's bytes made
+    // room for at once.
+    std::size_t bytes = 0;
+    for (int f = 0; f < n && f < static_cast<int>(rec.size()); ++f)
+      bytes += std::min(rec[static_cast<std::size_t>(f)].size(), kFieldLimit);
+    std::size_t at = out.size();
+    out.resize(at + 2 * static_cast<std::size_t>(std::max(n, 0)) + bytes);
+    char* o = out.data();
     for (int f = 0; f < n; ++f) {
       std::string_view b = f < static_cast<int>(rec.size()) ? rec[f] : std::string_view();
       if (b.size() > kFieldLimit) {
@@ -307,8 +316,13 @@ class TerritoryBuilder {
         b = semi != std::string_view::npos ? b.substr(0, semi) : b.substr(0, kFieldLimit);
         if (&out == &v_.query) note(table, row, f);
       }
-      putField(out, b);
+      const auto len = static_cast<std::uint16_t>(b.size());
+      o[at] = static_cast<char>(len & 0xFF);
+      o[at + 1] = static_cast<char>(len >> 8);
+      if (!b.empty()) std::memcpy(o + at + 2, b.data(), b.size());
+      at += 2 + b.size();
     }
+    out.resize(at);  // a list cut at its last ";" is shorter than the limit
   }
 
   void note(int table, std::size_t row, int field) {
@@ -325,8 +339,17 @@ class TerritoryBuilder {
   }
 
   static void fill(std::vector<std::string_view>& rec, const PartRecords& p, std::size_t i, int extra = 0) {
-    rec.assign(static_cast<std::size_t>(p.lastField) + 1 + extra, std::string_view());
-    for (int f = 0; f <= p.lastField; ++f) rec[f] = p.at(i, f);
+    const std::size_t width = static_cast<std::size_t>(p.lastField) + 1;
+    rec.assign(width + static_cast<std::size_t>(extra), std::string_view());
+    // The record's fields lie one after another in the part's text.
+    const PartBuffer& b = *p.buffer;
+    const std::size_t k = i * width;
+    std::uint32_t begin = k == 0 ? 0 : b.ends[k - 1];
+    for (std::size_t f = 0; f < width; ++f) {
+      const std::uint32_t end = b.ends[k + f];
+      rec[f] = std::string_view(b.text.data() + begin, end - begin);
+      begin = end;
+    }
   }
 
   // This territory's part of a block; its record count goes into the protocol.

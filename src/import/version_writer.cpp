@@ -37,8 +37,10 @@ void putInt32At(std::string& out, std::size_t at, std::int32_t v) {
 // its own, platform::createTempBeside); commit() renames them in once all
 // are complete, and files not committed are removed. Nothing is flushed
 // file by file: a run that stops leaves the old files, and the import
-// command makes the whole staged store durable with one sync of the file
-// system before it swaps it in.
+// command makes the whole staged store durable (each file and folder
+// synced) before it swaps it in; each file's writing out to the disk is
+// only started as soon as it is written, so that little is left to wait
+// for then.
 class StagedFiles {
  public:
   StagedFiles() = default;
@@ -58,6 +60,7 @@ class StagedFiles {
       ::close(temp.fd);
       throw;
     }
+    platform::startWriteOut(temp.fd);
     if (::close(temp.fd) != 0) cannotWrite(target, errno);
   }
 

@@ -120,6 +120,37 @@ void VfkBlock::releaseRecords(std::span<const std::uint32_t> records) const {
 
 void VfkBlock::appendStoredRecord(std::size_t record, std::size_t count, std::string& text,
                                   std::vector<std::uint32_t>& ends) const {
+  if (inColumnOrder_ && record < size()) {
+    // The common case: the fields come in column order, and each is written
+    // as it is cut. The stored forms together are never longer than the
+    // line, so the text grows once.
+    const std::string_view ln = line(record);
+    const std::size_t start = text.size();
+    text.resize(start + ln.size());
+    char* const base = text.data();
+    char* o = base + start;
+    const VfkEncoding enc = data_->encoding_;
+    const bool utf8 = enc == VfkEncoding::Utf8;
+    std::size_t next = 0;
+    auto endsUpTo = [&](std::size_t c) {
+      for (; next < c; ++next) ends.push_back(static_cast<std::uint32_t>(o - base));
+    };
+    FieldSplitter split(ln);
+    Cut cut;
+    for (int p = 0; p <= maxPosition_ && split.next(cut) == FieldSplitter::Ok; ++p) {
+      const int c = columnAt_[static_cast<std::size_t>(p)];
+      if (c < 0) continue;
+      if (static_cast<std::size_t>(c) >= count) break;  // the later fields are of later columns
+      endsUpTo(static_cast<std::size_t>(c));
+      const FieldKind kind = fields_[static_cast<std::size_t>(p)].kind;
+      o = putCp1250(o, kind, storedSlice(kind, cut.content, utf8), enc);
+      ends.push_back(static_cast<std::uint32_t>(o - base));
+      next = static_cast<std::size_t>(c) + 1;
+    }
+    endsUpTo(count);
+    text.resize(static_cast<std::size_t>(o - base));
+    return;
+  }
   std::size_t next = 0;
   auto upTo = [&](std::size_t c) {
     for (; next < c; ++next) ends.push_back(static_cast<std::uint32_t>(text.size()));
@@ -161,8 +192,14 @@ KeyColumn VfkBlock::keys(int column) const {
 KeyValue VfkBlock::key(std::size_t record, int column) const {
   const auto k = keys(column);
   if (!k.empty()) return record < k.size() ? k[record] : kNoKey;
-  if (record >= size()) return kNoKey;
-  return data_->keys_->find(field(record, column));
+  RawField f;
+  if (!rawField(record, column, f)) return kNoKey;
+  const FieldKind kind = fields_[static_cast<std::size_t>(position_[static_cast<std::size_t>(column)])].kind;
+  const std::string_view slice = storedSlice(kind, f.content, data_->encoding_ == VfkEncoding::Utf8);
+  if (utf8AsItStands(kind, slice, data_->encoding_)) return data_->keys_->find(slice);
+  std::string v;
+  appendUtf8(v, kind, slice, data_->encoding_);
+  return data_->keys_->find(v);
 }
 
 }  // namespace velan::import

@@ -55,4 +55,12 @@ void appendCp1250Mapped(std::string& out, FieldKind kind, std::string_view slice
   }
 }
 
+char* putCp1250Mapped(char* o, FieldKind kind, std::string_view slice, VfkEncoding enc) {
+  thread_local std::string mapped;
+  mapped.clear();
+  appendCp1250Mapped(mapped, kind, slice, enc);
+  std::memcpy(o, mapped.data(), mapped.size());
+  return o + mapped.size();
+}
+
 }  // namespace velan::import

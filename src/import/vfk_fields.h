@@ -3,7 +3,9 @@
 // form of a field (vfk_reader.h) as UTF-8 or as code page 1250 bytes. The
 // splitter and the common case of the stored forms (plain ASCII, stored as
 // it stands) are inline: they run for every field of the file.
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -34,6 +36,32 @@ inline std::string_view firstChars(std::string_view s, std::size_t count, bool u
   return s;
 }
 
+static_assert(std::endian::native == std::endian::little, "the word searches below read bytes in little-endian order");
+
+inline constexpr std::uint64_t kByteOnes = 0x0101010101010101ull, kByteHighs = 0x8080808080808080ull;
+
+// The high bit of a byte of `w` that equals `x` (at least of the lowest one;
+// zero when none does).
+inline std::uint64_t bytesEqual(std::uint64_t w, char x) {
+  w ^= kByteOnes * static_cast<unsigned char>(x);
+  return (w - kByteOnes) & ~w & kByteHighs;
+}
+
+// The first byte equal to `x` in [p, end), or end. Fields are short: eight
+// bytes are tested at a time without a library call (the lowest byte that
+// is zero after the XOR is always a true match; a false one can only stand
+// above it).
+inline const char* findByte(const char* p, const char* end, char x) {
+  while (end - p >= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    if (const std::uint64_t hit = bytesEqual(w, x)) return p + (std::countr_zero(hit) >> 3);
+    p += 8;
+  }
+  while (p < end && *p != x) ++p;
+  return p;
+}
+
 // One field cut out of a data line.
 struct Cut {
   std::string_view content;  // between the quotes of a quoted field
@@ -55,14 +83,13 @@ class FieldSplitter {
       more_ = false;
     }
   }
-  Status next(Cut& f) {
+  // Inline everywhere: it runs for every field of the file, twice.
+  [[gnu::always_inline]] Status next(Cut& f) {
     if (!more_) return Missing;
     if (p_ < end_ && *p_ == '"') {
       const char* q = p_ + 1;
       for (;;) {
-        // Most texts are short: a plain loop beats a library search.
-        const char* c = q;
-        while (c < end_ && *c != '"') ++c;
+        const char* c = findByte(q, end_, '"');
         if (c == end_) return Unclosed;
         if (c + 1 == end_) {
           f = {{p_ + 1, static_cast<std::size_t>(c - p_ - 1)}, true};
@@ -89,9 +116,12 @@ class FieldSplitter {
         q = c + 1;  // a lone quote inside the text
       }
     }
-    // Unquoted fields are short: a plain loop beats a library search.
-    const char* c = p_;
-    while (c < end_ && *c != ';') ++c;
+    if (p_ < end_ && *p_ == ';') {  // an empty field: common
+      f = {{p_, 0}, false};
+      ++p_;
+      return Ok;
+    }
+    const char* c = findByte(p_, end_, ';');
     if (c == end_) {
       f = {{p_, static_cast<std::size_t>(end_ - p_)}, false};
       p_ = end_;
@@ -111,15 +141,36 @@ class FieldSplitter {
 
 // The part of a field's content that its stored form is made of (before the
 // text mapping and decoding).
-inline std::string_view storedSlice(FieldKind kind, std::string_view content, bool utf8) {
+[[gnu::always_inline]] inline std::string_view storedSlice(FieldKind kind, std::string_view content, bool utf8) {
   switch (kind) {
     case FieldKind::Number: {
+      // The common case: nothing but digits, tested a word at a time (the
+      // last word may overlap the one before).
+      const std::size_t n = content.size();
+      if (n >= 8) {
+        std::size_t i = 0;
+        std::uint64_t w;
+        for (; i + 8 < n; i += 8) {
+          std::memcpy(&w, content.data() + i, 8);
+          if (!eightDigits(w)) break;
+        }
+        std::memcpy(&w, content.data() + n - 8, 8);
+        if (i + 8 >= n && eightDigits(w)) return content;
+      }
       std::size_t i = 0;
-      while (i < content.size() && isNumeric(static_cast<unsigned char>(content[i]))) ++i;
+      while (i < n && isNumeric(static_cast<unsigned char>(content[i]))) ++i;
       return content.substr(0, i);
     }
-    case FieldKind::Date:
+    case FieldKind::Date: {
+      // Ten plain ASCII bytes are ten characters in any encoding.
+      if (content.size() >= 10) {
+        std::uint64_t a, b;
+        std::memcpy(&a, content.data(), 8);
+        std::memcpy(&b, content.data() + 2, 8);
+        if (((a | b) & kByteHighs) == 0) return content.substr(0, 10);
+      }
       return firstChars(content, 10, utf8);
+    }
     case FieldKind::Text:
       break;
   }
@@ -129,9 +180,24 @@ inline std::string_view storedSlice(FieldKind kind, std::string_view content, bo
 // True when the slice is stored as it stands: plain ASCII, and no quote or
 // ";" in a text.
 inline bool storedAsItStands(std::string_view slice, bool text) {
-  for (char c : slice)
+  std::size_t i = 0;
+  for (std::uint64_t w; i + 8 <= slice.size(); i += 8) {
+    std::memcpy(&w, slice.data() + i, 8);
+    if ((w & kByteHighs) || (text && (bytesEqual(w, '"') | bytesEqual(w, ';')))) return false;
+  }
+  for (; i < slice.size(); ++i) {
+    const char c = slice[i];
     if (static_cast<unsigned char>(c) >= 0x80 || (text && (c == '"' || c == ';'))) return false;
+  }
   return true;
+}
+
+// True when the stored form in UTF-8 is the slice as it stands: a numeric
+// run is plain ASCII, a date of a UTF-8 file is kept as it is, anything
+// else when it is stored as it stands.
+inline bool utf8AsItStands(FieldKind kind, std::string_view slice, VfkEncoding enc) {
+  return kind == FieldKind::Number || (kind == FieldKind::Date && enc == VfkEncoding::Utf8) ||
+         storedAsItStands(slice, kind == FieldKind::Text);
 }
 
 // Stored form as UTF-8, or as code page 1250 bytes (characters the code
@@ -139,6 +205,7 @@ inline bool storedAsItStands(std::string_view slice, bool text) {
 // a slice that is not stored as it stands.
 void appendUtf8Mapped(std::string& out, FieldKind kind, std::string_view slice, VfkEncoding enc);
 void appendCp1250Mapped(std::string& out, FieldKind kind, std::string_view slice, VfkEncoding enc);
+char* putCp1250Mapped(char* o, FieldKind kind, std::string_view slice, VfkEncoding enc);
 
 inline void appendUtf8(std::string& out, FieldKind kind, std::string_view slice, VfkEncoding enc) {
   if (storedAsItStands(slice, kind == FieldKind::Text)) {  // the common case
@@ -154,6 +221,47 @@ inline void appendCp1250(std::string& out, FieldKind kind, std::string_view slic
     return;
   }
   appendCp1250Mapped(out, kind, slice, enc);
+}
+
+// Writes the stored form of a slice as code page 1250 bytes at `o` (at most
+// slice.size() of them: no character becomes more than one byte) and
+// returns their end. A slice stored as it stands (the common case) is
+// copied and checked a word at a time.
+[[gnu::always_inline]] inline char* putCp1250(char* o, FieldKind kind, std::string_view slice, VfkEncoding enc) {
+  const char* s = slice.data();
+  const std::size_t n = slice.size();
+  if (kind == FieldKind::Number) {  // a numeric run is plain ASCII
+    if (n > 16) {
+      std::memcpy(o, s, n);
+    } else if (n >= 8) {  // two words that may overlap, within the slice
+      std::uint64_t a, b;
+      std::memcpy(&a, s, 8);
+      std::memcpy(&b, s + n - 8, 8);
+      std::memcpy(o, &a, 8);
+      std::memcpy(o + n - 8, &b, 8);
+    } else {
+      for (std::size_t i = 0; i < n; ++i) o[i] = s[i];
+    }
+    return o + n;
+  }
+  const bool text = kind == FieldKind::Text;
+  std::uint64_t odd = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, s + i, 8);
+    std::memcpy(o + i, &w, 8);
+    odd |= w & kByteHighs;
+    if (text) odd |= bytesEqual(w, '"') | bytesEqual(w, ';');
+  }
+  for (; i < n; ++i) {
+    const char c = s[i];
+    o[i] = c;
+    odd |= static_cast<unsigned char>(c) & 0x80u;
+    if (text) odd |= (c == '"') | (c == ';');
+  }
+  if (!odd) return o + n;
+  return putCp1250Mapped(o, kind, slice, enc);
 }
 
 // Length of the stored form in code page 1250 bytes.

@@ -79,7 +79,7 @@ std::string_view canonical(std::string_view value) {
 }
 }  // namespace
 
-KeyValue KeyPool::key(std::string_view value) {
+KeyValue KeyPool::keyOfOther(std::string_view value) {
   bool isNumber = false, nonPositive = false;
   const KeyValue n = number(value, isNumber, nonPositive);
   if (isNumber) return nonPositive ? kNoKey : n;
@@ -93,7 +93,7 @@ KeyValue KeyPool::key(std::string_view value) {
   return kTextKeyBit | id;
 }
 
-KeyValue KeyPool::find(std::string_view value) const {
+KeyValue KeyPool::findOther(std::string_view value) const {
   bool isNumber = false, nonPositive = false;
   const KeyValue n = number(value, isNumber, nonPositive);
   if (isNumber) return nonPositive ? kNoKey : n;
@@ -109,22 +109,6 @@ std::string KeyPool::text(KeyValue key) const {
     return id < texts_.size() ? std::string(texts_[id]) : std::string();
   }
   return std::to_string(key);
-}
-
-void KeyIndex::sortEntries() {
-  // Records arrive in order; sorting by (key, record) keeps the first of
-  // equal keys first without a stable sort.
-  std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
-    return a.key != b.key ? a.key < b.key : a.record < b.record;
-  });
-}
-
-std::uint32_t KeyIndex::find(KeyValue key) const {
-  if (key == kNoKey) return npos;
-  auto it = std::lower_bound(entries_.begin(), entries_.end(), key,
-                             [](const Entry& e, KeyValue k) { return e.key < k; });
-  if (it == entries_.end() || it->key != key) return npos;
-  return it->record;
 }
 
 }  // namespace velan::import

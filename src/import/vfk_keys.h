@@ -12,11 +12,13 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/files.h"
@@ -27,6 +29,41 @@ using KeyValue = std::uint64_t;
 inline constexpr KeyValue kNoKey = 0;
 inline constexpr KeyValue kTextKeyBit = KeyValue{1} << 63;
 
+// True when the eight bytes of `w` (read from memory, little-endian) are
+// all ASCII digits, and their value, the first the highest digit.
+inline bool eightDigits(std::uint64_t w) {
+  constexpr std::uint64_t kHighNibbles = 0xF0F0F0F0F0F0F0F0ull, kDigitNibble = 0x3030303030303030ull;
+  return (w & kHighNibbles) == kDigitNibble && ((w + 0x0606060606060606ull) & kHighNibbles) == kDigitNibble;
+}
+inline std::uint64_t eightDigitsValue(std::uint64_t w) {
+  static_assert(std::endian::native == std::endian::little, "the first digit is the lowest byte");
+  w -= 0x3030303030303030ull;
+  w = w * 10 + (w >> 8);  // pairs of digits in every other byte
+  return (((w & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+          (((w >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+         32;
+}
+
+// The common form of an ID, inline: 1 to 18 digits, the first not 0 (its
+// value in `v`), read eight at a time. False for anything else.
+inline bool plainNumber(std::string_view value, std::uint64_t& v) {
+  const std::size_t n = value.size();
+  if (n == 0 || n > 18 || value[0] == '0') return false;
+  std::size_t i = 0;
+  v = 0;
+  for (std::uint64_t w; i + 8 <= n; i += 8) {
+    std::memcpy(&w, value.data() + i, 8);
+    if (!eightDigits(w)) return false;
+    v = v * 100000000u + eightDigitsValue(w);
+  }
+  for (; i < n; ++i) {
+    const auto d = static_cast<unsigned char>(value[i] - '0');
+    if (d > 9) return false;
+    v = v * 10 + d;
+  }
+  return true;
+}
+
 // Interns text IDs. One pool serves every block of one exchange file, so the
 // same ID text gives the same key in every block.
 class KeyPool {
@@ -36,10 +73,18 @@ class KeyPool {
   KeyPool& operator=(const KeyPool&) = delete;
 
   // The key of a stored field value (interning a new text).
-  KeyValue key(std::string_view value);
+  KeyValue key(std::string_view value) {
+    KeyValue v;
+    if (value.empty()) return kNoKey;  // common: a link to nothing
+    return plainNumber(value, v) ? v : keyOfOther(value);
+  }
   // The key of a value without interning: kNoKey for a text never seen
   // (such a value can name no record of the file).
-  KeyValue find(std::string_view value) const;
+  KeyValue find(std::string_view value) const {
+    KeyValue v;
+    if (value.empty()) return kNoKey;
+    return plainNumber(value, v) ? v : findOther(value);
+  }
   // The value of a key as text: the decimal number, or the interned text;
   // empty for kNoKey.
   std::string text(KeyValue key) const;
@@ -50,6 +95,8 @@ class KeyPool {
   // Integer key of a digits-only value, or kNoKey with `isNumber` false when
   // the value is not a plain number of at most 62 bits.
   static KeyValue number(std::string_view value, bool& isNumber, bool& nonPositive);
+  KeyValue keyOfOther(std::string_view value);
+  KeyValue findOther(std::string_view value) const;
   std::string_view store(std::string_view text);
 
   std::vector<std::unique_ptr<char[]>> chunks_;
@@ -70,15 +117,20 @@ class ChunkedArray {
   static constexpr std::size_t kFirstShift = 12, kFirst = std::size_t{1} << kFirstShift;  // elements of chunk 0
 
   ChunkedArray() = default;
-  ChunkedArray(ChunkedArray&&) noexcept = default;
-  ChunkedArray& operator=(ChunkedArray&&) noexcept = default;
+  ChunkedArray(ChunkedArray&& o) noexcept { *this = std::move(o); }
+  ChunkedArray& operator=(ChunkedArray&& o) noexcept {
+    chunks_ = std::move(o.chunks_);
+    o.chunks_.clear();
+    size_ = std::exchange(o.size_, 0);
+    capacity_ = std::exchange(o.capacity_, 0);
+    next_ = std::exchange(o.next_, nullptr);
+    stepEnd_ = std::exchange(o.stepEnd_, nullptr);
+    return *this;
+  }
 
   void push_back(T v) {
-    if (size_ == capacity_)
-      grow();
-    else if ((size_ & kStepMask) == 0)
-      prefault(size_);
-    at(size_) = v;
+    if (next_ == stepEnd_) nextStep();
+    *next_++ = v;
     ++size_;
   }
   T operator[](std::size_t i) const { return const_cast<ChunkedArray*>(this)->at(i); }
@@ -95,21 +147,24 @@ class ChunkedArray {
     const auto k = static_cast<std::size_t>(std::bit_width(j) - 1);
     return chunks_[k].get()[i - ((std::size_t{1} << k) - 1) * kFirst];
   }
-  void grow() {
-    const std::size_t n = kFirst << chunks_.size();
-    chunks_.emplace_back(static_cast<T*>(allocateChunk(n * sizeof(T))));
-    capacity_ += n;
-    prefault(size_);
+  // The next step of the chunk being filled (a new chunk when it is full),
+  // mapped in one call rather than a page fault at a time.
+  void nextStep() {
+    if (size_ == capacity_) {
+      const std::size_t n = kFirst << chunks_.size();
+      chunks_.emplace_back(static_cast<T*>(allocateChunk(n * sizeof(T))));
+      capacity_ += n;
+    }
+    const std::size_t n = std::min(kStep, capacity_ - size_);
+    next_ = &at(size_);
+    stepEnd_ = next_ + n;
+    platform::prefaultMemory(next_, n * sizeof(T));
   }
-  // Maps the next step of the chunk being filled in one call rather than a
-  // page fault at a time.
-  void prefault(std::size_t i) {
-    const std::size_t n = std::min(kStep, capacity_ - i);
-    platform::prefaultMemory(&at(i), n * sizeof(T));
-  }
-  static constexpr std::size_t kStep = (std::size_t{2} << 20) / sizeof(T), kStepMask = kStep - 1;
+  static constexpr std::size_t kStep = (std::size_t{2} << 20) / sizeof(T);
   std::vector<std::unique_ptr<T, Free>> chunks_;
   std::size_t size_ = 0, capacity_ = 0;
+  T* next_ = nullptr;     // where the next element goes
+  T* stepEnd_ = nullptr;  // the end of the step being filled
 };
 
 // The keys of one column of a block, one per record (a view).
@@ -125,8 +180,9 @@ class KeyColumn {
   const ChunkedArray<KeyValue>* keys_ = nullptr;
 };
 
-// Sorted keys of one column with the record of each: the key index of a
-// block. Records are numbered from 0. Of equal keys the first record wins.
+// The keys of one column with the record of each: the key index of a
+// block, an open-addressing table. Records are numbered from 0. Of equal
+// keys the first record wins.
 class KeyIndex {
  public:
   static constexpr std::uint32_t npos = 0xFFFFFFFFu;
@@ -136,23 +192,42 @@ class KeyIndex {
   explicit KeyIndex(const KeyColumn& keys) { build(keys); }
 
   // Record whose key equals `key`; npos for kNoKey or a key not found.
-  std::uint32_t find(KeyValue key) const;
-  bool empty() const { return entries_.empty(); }
+  std::uint32_t find(KeyValue key) const {
+    if (key == kNoKey || slots_.empty()) return npos;
+    for (std::size_t h = slotOf(key);; h = (h + 1) & mask_) {
+      const Entry& e = slots_[h];
+      if (e.record == npos || e.key == key) return e.record;
+    }
+  }
+  bool empty() const { return count_ == 0; }
 
  private:
   struct Entry {
-    KeyValue key;
-    std::uint32_t record;
+    KeyValue key = kNoKey;
+    std::uint32_t record = npos;
   };
+  std::size_t slotOf(KeyValue key) const {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & mask_;
+  }
   template <typename Keys>
   void build(const Keys& keys) {
-    entries_.reserve(keys.size());
-    for (std::size_t i = 0; i < keys.size(); ++i)
-      if (keys[i] != kNoKey) entries_.push_back({keys[i], static_cast<std::uint32_t>(i)});
-    sortEntries();
+    std::size_t size = 16;
+    while (size < keys.size() * 2) size *= 2;
+    slots_.assign(size, Entry{});
+    mask_ = size - 1;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      const KeyValue k = keys[i];
+      if (k == kNoKey) continue;
+      std::size_t h = slotOf(k);
+      while (slots_[h].record != npos && slots_[h].key != k) h = (h + 1) & mask_;
+      if (slots_[h].record == npos) {
+        slots_[h] = {k, static_cast<std::uint32_t>(i)};
+        ++count_;
+      }
+    }
   }
-  void sortEntries();
-  std::vector<Entry> entries_;
+  std::vector<Entry> slots_;
+  std::size_t mask_ = 0, count_ = 0;
 };
 
 // Looks keys up in an index, reusing the previous answer when a key equals

@@ -17,7 +17,7 @@ namespace velan::import {
 namespace {
 
 constexpr std::size_t kMaxFieldBytes = 32767;
-constexpr std::size_t kDropChunk = std::size_t{32} << 20;
+constexpr std::size_t kDropChunk = std::size_t{8} << 20;
 
 bool startsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
@@ -399,11 +399,7 @@ void VfkReader::addRecord(VfkBlock& blk, std::string_view rec, bool rebuilt, std
     if (const int k = keySlot[c]; k >= 0) {
       if (isKatuze) territoryCode = cut.content;  // KATUZE's one key column: its code
       const std::string_view slice = storedSlice(kind, cut.content, utf8);
-      bool plain = true;
-      if (kind == FieldKind::Text || d_.encoding_ != VfkEncoding::Utf8)
-        for (char ch : slice)
-          if (static_cast<unsigned char>(ch) >= 0x80 || ch == '"' || ch == ';') plain = false;
-      if (plain) {
+      if (utf8AsItStands(kind, slice, d_.encoding_)) {
         keyValues[k] = d_.keys_->key(slice);
       } else {
         std::string v;
@@ -457,6 +453,15 @@ bool VfkReader::knownBlock(int number, std::vector<FieldDef> fields, std::uint32
     position = static_cast<int>(f);
     blk.maxPosition_ = std::max(blk.maxPosition_, position);
     blk.lastField_ = std::max(blk.lastField_, c);
+  }
+  blk.columnAt_.assign(static_cast<std::size_t>(blk.maxPosition_ + 1), -1);
+  blk.inColumnOrder_ = true;
+  for (int c = 0, last = -1; c < static_cast<int>(blk.position_.size()); ++c) {
+    const int position = blk.position_[static_cast<std::size_t>(c)];
+    if (position < 0) continue;
+    blk.columnAt_[static_cast<std::size_t>(position)] = c;
+    if (position < last) blk.inColumnOrder_ = false;
+    last = position;
   }
   std::string missing;
   for (int c : requiredColumnTable()[static_cast<std::size_t>(number)])

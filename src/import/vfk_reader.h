@@ -188,6 +188,8 @@ class VfkBlock {
   std::vector<FieldDef> fields_;
   std::vector<int> position_;  // per store column: its field in the file, -1 when the file lacks it
   int maxPosition_ = -1;       // the last field of the file that a column takes
+  std::vector<int> columnAt_;  // per field of the file up to maxPosition_: its store column, or -1
+  bool inColumnOrder_ = false; // the file's fields come in the order of their store columns
   int lastField_ = -1;
   ChunkedArray<std::uint64_t> lineOffset_;  // top bit: in the side buffer
   ChunkedArray<std::uint32_t> lineLength_;

@@ -1,10 +1,13 @@
 #include "platform/files.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -117,19 +120,52 @@ SyncObserver setSyncObserver(SyncObserver observer) {
   return previous;
 }
 
-void syncFileSystem(const fs::path& anyPath) {
-  const int fd = ::open(anyPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw FileError("Data ve složce " + anyPath.string() + " nelze uložit na disk.");
-  const int rc = ::syncfs(fd);
-  const int error = errno;
-  ::close(fd);
-  if (rc != 0) {
+void syncFolderTree(const fs::path& folder) {
+  auto failure = [&folder](int error) {
     if (error == ENOSPC || error == EDQUOT)
-      throw FileError("Data ve složce " + anyPath.string() + " nelze uložit na disk: na disku není dost místa.");
-    throw FileError("Data ve složce " + anyPath.string() + " nelze uložit na disk.");
+      return FileError("Data ve složce " + folder.string() + " nelze uložit na disk: na disku není dost místa.");
+    return FileError("Data ve složce " + folder.string() + " nelze uložit na disk.");
+  };
+  std::vector<fs::path> entries;
+  std::error_code ec;
+  fs::recursive_directory_iterator it(folder, ec);
+  if (ec) throw failure(ec.value());
+  for (const fs::recursive_directory_iterator end; it != end; it.increment(ec)) {
+    if (ec) break;
+    const fs::file_status st = it->symlink_status(ec);
+    if (ec) break;
+    if (fs::is_regular_file(st) || fs::is_directory(st)) entries.push_back(it->path());
   }
-  if (syncObserver) syncObserver(anyPath);
+  if (ec) throw failure(ec.value());
+  entries.push_back(folder);
+  // Each sync waits for the disk: several run at once.
+  std::atomic<std::size_t> next{0};
+  std::atomic<int> firstError{0};
+  auto work = [&] {
+    for (std::size_t i; (i = next.fetch_add(1)) < entries.size() && firstError.load() == 0;) {
+      const int fd = ::open(entries[i].c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+      int error = fd < 0 ? errno : ::fsync(fd) != 0 ? errno : 0;
+      if (fd >= 0) ::close(fd);
+      if (error != 0) {
+        int none = 0;
+        firstError.compare_exchange_strong(none, error);
+      }
+    }
+  };
+  const std::size_t threads = std::min<std::size_t>(4, entries.size());
+  std::vector<std::thread> workers;
+  try {
+    for (std::size_t t = 1; t < threads; ++t) workers.emplace_back(work);
+  } catch (const std::system_error&) {
+    // fewer threads: this one syncs the rest
+  }
+  work();
+  for (std::thread& w : workers) w.join();
+  if (const int error = firstError.load()) throw failure(error);
+  if (syncObserver) syncObserver(folder);
 }
+
+void startWriteOut(int fd) { ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE); }
 
 TempFile createTempBeside(const fs::path& target) {
   static constexpr char kHex[] = "0123456789abcdef";

@@ -73,11 +73,16 @@ std::string cannotWriteText(const fs::path& p, int error);
 // `shown`) when the system refuses.
 void writeAll(int fd, std::string_view bytes, const fs::path& shown);
 
-// Makes every file written so far on the file system that holds `anyPath`
-// durable (one sync of that file system), so that files renamed in
-// afterwards are never found empty after a power cut. Throws FileError.
-void syncFileSystem(const fs::path& anyPath);
-// Observer of syncFileSystem (tests); returns the previous one.
+// Makes every file and folder below `folder` (and the folder itself)
+// durable: each is synced, a few at a time on worker threads, so that what
+// is renamed in afterwards is never found empty or missing after a power
+// cut, without waiting for what other programs wrote on the same disk.
+// Links are not followed. Throws FileError (Czech, naming `folder`).
+void syncFolderTree(const fs::path& folder);
+// Starts writing the bytes written to an open file out to the disk, without
+// waiting (a hint: syncFolderTree() then has less to wait for).
+void startWriteOut(int fd);
+// Observer of syncFolderTree (tests); returns the previous one.
 using SyncObserver = void (*)(const fs::path&);
 SyncObserver setSyncObserver(SyncObserver observer);
 

@@ -205,10 +205,10 @@ StagedStore::~StagedStore() {
 }
 
 void StagedStore::commit() {
-  // Every file was written beside its name and renamed in; one sync of the
-  // file system makes them all durable before the swap, which is the last
-  // step, so that a power cut never leaves a store of empty files.
-  platform::syncFileSystem(staging_);
+  // Every file was written beside its name and renamed in; each file and
+  // folder of the staging folder is made durable before the swap, which is
+  // the last step, so that a power cut never leaves a store of empty files.
+  platform::syncFolderTree(staging_);
   std::error_code ec;
   if (!fs::exists(data_, ec)) {
     fs::rename(staging_, data_, ec);

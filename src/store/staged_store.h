@@ -85,8 +85,8 @@ class StagedStore {
   const fs::path& folder() const { return staging_; }
   const fs::path& dataFolder() const { return data_; }
 
-  // Makes the staging folder's files durable (one sync of its file system),
-  // then swaps it in; the old state is removed afterwards (a failure to
+  // Makes the staging folder durable (each of its files and folders
+  // synced), then swaps it in; the old state is removed afterwards (a failure to
   // remove it is ignored). Throws platform::FileError when the
   // swap cannot be done; the store is then unchanged.
   void commit();

@@ -313,6 +313,26 @@ TEST(KeyPool, ExactIds) {
   EXPECT_EQ(pool.key("-5"), kNoKey);
   EXPECT_EQ(pool.key("007"), 7u);
   EXPECT_NE(pool.key("9007199254740993"), pool.key("9007199254740992"));
+  // Numbers of up to 18 digits are their value, read eight digits at a time;
+  // a letter anywhere makes a text.
+  const std::vector<std::pair<std::string, KeyValue>> numbers = {
+      {"12345678", 12345678u},
+      {"123456789", 123456789u},
+      {"1234567890123456", 1234567890123456u},
+      {"123456789012345678", 123456789012345678u},
+      {"999999999999999999", 999999999999999999u},
+      {"000000000012345678", 12345678u},
+      {"90000000", 90000000u},
+      {"10000000000000001", 10000000000000001u}};
+  for (const auto& [text, value] : numbers) {
+    EXPECT_EQ(pool.key(text), value) << text;
+    EXPECT_EQ(pool.find(text), value) << text;
+  }
+  for (const std::string text : {"1234567x", "1234567x9", "12345678901234567x", "1234:678", "1234567890123456789"}) {
+    const KeyValue k = pool.key(text);
+    EXPECT_TRUE(k & kTextKeyBit) << text;
+    EXPECT_EQ(pool.text(k), text);
+  }
   // Numbers beyond 62 bits stay exact as text, leading zeros aside.
   const KeyValue big = pool.key("123456789012345678901234567890");
   EXPECT_TRUE(big & kTextKeyBit);

@@ -128,6 +128,104 @@ TEST(VfkReader, FieldForms) {
   EXPECT_EQ(t.at(store::col::CASOBC::NAZEV, 3), "první  pokračování");
 }
 
+TEST(VfkReader, StoredFormsWhateverTheOrderOfTheFieldsAndTheEncoding) {
+  // Field as written -> stored form (UTF-8), per kind: long and short
+  // numbers with and without a tail that is no number, dates with letters
+  // inside or after their first ten characters, texts with letters, quotes
+  // and ";" before, inside and after a word of eight bytes.
+  const std::vector<std::pair<std::string, std::string>> numbers = {
+      {"12345678901", "12345678901"}, {"12345678", "12345678"}, {"1234567890123456789012345", "1234567890123456789012345"},
+      {"123456789x1", "123456789"},   {"12345678:5.5-1x", "12345678:5.5-1"}, {"1234567x", "1234567"},
+      {"123456789012345x", "123456789012345"}, {"12.5x", "12.5"}, {"", ""}, {"x1", ""}, {"7", "7"},
+      {"\"12345678901\"", "12345678901"}};
+  const std::vector<std::pair<std::string, std::string>> dates = {
+      {"\"10.05.2011 12:37:02\"", "10.05.2011"}, {"\"1.2.2009\"", "1.2.2009"}, {"\"ž1.05.2011 12\"", "ž1.05.2011"},
+      {"\"10.05.201ž 12\"", "10.05.201ž"}, {"\"10.05.2011ž\"", "10.05.2011"}, {"\"\"", ""}, {"", ""},
+      {"\"10.05.20\"", "10.05.20"}};
+  const std::vector<std::pair<std::string, std::string>> texts = {
+      {"\"Řízení ukončeno\"", "Řízení ukončeno"},
+      {"\"a plain text longer than a word\"", "a plain text longer than a word"},
+      {"\"AB\"\"C\"", "AB  C"}, {"\"a;b;c;d;e;f;g;h;i\"", "a b c d e f g h i"}, {"\"\"", ""},
+      {"\"eight by\"", "eight by"}, {"\"a text of many words that ends in ž\"", "a text of many words that ends in ž"},
+      {"\"12345678;\"", "12345678 "}, {"plain", "plain"}};
+  // Fields of the file -> store columns of CASOBC: KOD, OBCE_KOD, NAZEV,
+  // PLATNOST_OD, PLATNOST_DO; POZN and X are kept in no column.
+  struct Layout {
+    const char* what;
+    std::vector<std::string> fields;  // "NAME TYPE"
+  };
+  const std::vector<Layout> layouts = {
+      {"column order", {"KOD N10", "OBCE_KOD N30", "NAZEV T48", "PLATNOST_OD D", "PLATNOST_DO T100"}},
+      {"column order, fields of no column between",
+       {"POZN T10", "KOD N10", "OBCE_KOD N30", "X N3", "NAZEV T48", "PLATNOST_OD D", "PLATNOST_DO T100", "POZN2 D"}},
+      {"reversed", {"PLATNOST_DO T100", "PLATNOST_OD D", "NAZEV T48", "OBCE_KOD N30", "KOD N10"}},
+  };
+  const std::size_t rows = std::max({numbers.size(), dates.size(), texts.size()});
+  // Record i: KOD numbers[i], OBCE_KOD numbers[i + 5], NAZEV texts[i],
+  // PLATNOST_OD dates[i], PLATNOST_DO texts[i + 3] (cyclically).
+  auto pick = [](const auto& list, std::size_t i) { return list[i % list.size()]; };
+  auto valueOf = [&](std::size_t i, const std::string& name) -> std::pair<std::string, std::string> {
+    if (name == "KOD") return pick(numbers, i);
+    if (name == "OBCE_KOD") return pick(numbers, i + 5);
+    if (name == "NAZEV") return pick(texts, i);
+    if (name == "PLATNOST_OD") return pick(dates, i);
+    if (name == "PLATNOST_DO") return pick(texts, i + 3);
+    if (name == "X") return {"99", ""};
+    return {"\"ž;\"", ""};
+  };
+  const std::vector<std::pair<std::string, std::string (*)(std::string_view)>> encodings = {
+      {"&HCODEPAGE;\"EE8MSWIN1250\"\r\n", [](std::string_view s) { return platform::utf8ToCp1250(s); }},
+      {"&HCODEPAGE;\"WE8ISO8859P2\"\r\n", [](std::string_view s) { return platform::utf8ToLatin2(s); }},
+      {"&HCODEPAGE;\"UTF-8\"\r\n", [](std::string_view s) { return std::string(s); }},
+  };
+  for (const Layout& layout : layouts) {
+    std::string block = "&BCASOBC";
+    for (const auto& f : layout.fields) block += ";" + f;
+    block += "\r\n";
+    for (std::size_t i = 0; i < rows; ++i) {
+      block += "&DCASOBC";
+      for (const auto& f : layout.fields) block += ";" + valueOf(i, f.substr(0, f.find(' '))).first;
+      block += "\r\n";
+    }
+    std::string file = twoTerritoryFile();
+    file.insert(file.size() - 4, block);
+    for (const auto& [codePage, encode] : encodings) {
+      SCOPED_TRACE(std::string(layout.what) + ", " + codePage);
+      std::string text = file;
+      const std::string cp = "&HCODEPAGE;\"EE8MSWIN1250\"\r\n";
+      text.replace(text.find(cp), cp.size(), codePage);
+      Reading r;
+      r.read(encode(text));
+      const VfkBlock& b = r.data->block(block::CASOBC);
+      ASSERT_EQ(b.size(), rows);
+      for (std::size_t i = 0; i < rows; ++i) {
+        SCOPED_TRACE(i);
+        const std::vector<std::string> expected = {valueOf(i, "KOD").second, valueOf(i, "OBCE_KOD").second,
+                                                   valueOf(i, "NAZEV").second, valueOf(i, "PLATNOST_OD").second,
+                                                   valueOf(i, "PLATNOST_DO").second};
+        EXPECT_EQ(b.record(i), expected);
+        // Cut in one pass into code page 1250 bytes, also for fewer columns
+        // and for columns beyond the last (empty).
+        for (const std::size_t count : {std::size_t{5}, std::size_t{3}, std::size_t{7}}) {
+          std::string stored = "before";
+          std::vector<std::uint32_t> ends;
+          b.appendStoredRecord(i, count, stored, ends);
+          ASSERT_EQ(ends.size(), count);
+          std::size_t from = 6;
+          for (std::size_t c = 0; c < count; ++c) {
+            EXPECT_EQ(stored.substr(from, ends[c] - from), c < 5 ? platform::utf8ToCp1250(expected[c]) : "") << c;
+            std::string one;
+            b.appendStored(i, static_cast<int>(c), one);
+            EXPECT_EQ(stored.substr(from, ends[c] - from), one) << c;
+            from = ends[c];
+          }
+          EXPECT_EQ(stored.size(), from);
+        }
+      }
+    }
+  }
+}
+
 TEST(VfkReader, CtrlZ) {
   // Dropped inside a line; at the start of a line it joins that line to the
   // one before; followed by fewer than three bytes it ends the file.

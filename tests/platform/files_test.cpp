@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/files.h"
@@ -110,3 +111,40 @@ TEST(Files, AFullDiskSaysSo) {
   EXPECT_EQ(velan::platform::cannotWriteText("/a/b", EDQUOT), "Soubor /a/b nelze zapsat: na disku není dost místa.");
 }
 
+
+namespace {
+fs::path syncedTree;
+int syncs = 0;
+void noteTree(const fs::path& p) {
+  syncedTree = p;
+  ++syncs;
+}
+}  // namespace
+
+TEST(Files, AFolderTreeIsSyncedWithoutFollowingLinksOrOpeningPipes) {
+  TempDir t;
+  const fs::path tree = t.path / "data-nova";
+  fs::create_directories(tree / "610001");
+  fs::create_directories(tree / "empty");
+  for (int i = 0; i < 20; ++i) put(tree / "610001" / ("t" + std::to_string(i) + ".out"), std::string(1000, 'x'));
+  put(tree / "cisel.dat", "codes");
+  put(t.path / "outside", "kept");
+  fs::create_symlink(t.path / "outside", tree / "link");
+  fs::create_symlink(t.path / "nowhere", tree / "dangling");
+  ASSERT_EQ(::mkfifo((tree / "pipe").c_str(), 0600), 0);  // opening it would wait for a writer
+  const auto previous = setSyncObserver(noteTree);
+  syncs = 0;
+  syncFolderTree(tree);
+  EXPECT_EQ(syncs, 1);
+  EXPECT_EQ(syncedTree, tree);
+  EXPECT_EQ(readFile(t.path / "outside"), "kept");
+  // A folder that is not there cannot be made durable.
+  try {
+    syncFolderTree(t.path / "missing");
+    ADD_FAILURE() << "synced";
+  } catch (const FileError& e) {
+    EXPECT_EQ(std::string(e.what()), "Data ve složce " + (t.path / "missing").string() + " nelze uložit na disk.");
+  }
+  EXPECT_EQ(syncs, 1);
+  setSyncObserver(previous);
+}

@@ -6,6 +6,7 @@
 #include "import/progress.h"
 #include "import/protocol.h"
 #include "platform/text.h"
+#include "platform/values.h"
 #include "store/columns.h"
 
 namespace velan::import {
@@ -16,16 +17,6 @@ std::string sixDigits(std::int64_t code) {
   std::string s = std::to_string(code);
   if (s.size() < 6) s.insert(0, 6 - s.size(), '0');
   return s;
-}
-
-// A count with its thousands set apart by blanks ("1 557 100").
-std::string grouped(std::int64_t n) {
-  std::string digits = std::to_string(n), out;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0 && digits[i - 1] != '-') out += ' ';
-    out += digits[i];
-  }
-  return out;
 }
 
 // The keys of one column of a block: the reader's array where it keeps the
@@ -472,7 +463,7 @@ void TerritorySplit::protocolLeftOut() {
   for (int b = 1; b <= block::kCount; ++b)
     if (leftOut_[static_cast<std::size_t>(b)] > 0)
       items += (items.empty() ? "" : ", ") + std::string(kBlockNames[static_cast<std::size_t>(b)]) + " " +
-               grouped(leftOut_[static_cast<std::size_t>(b)]);
+               platform::groupedDigits(leftOut_[static_cast<std::size_t>(b)]);
   if (!items.empty()) protocol_.line("Záznamy bez vazby na katastrální území nebyly uloženy: " + items);
 }
 

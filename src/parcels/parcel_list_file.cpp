@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "platform/text.h"
+#include "platform/values.h"
 #include "platform/workbook.h"
 #include "store/parcel_lookup.h"
 
@@ -16,8 +17,9 @@ std::string missingOrEmpty(const std::filesystem::path& file) {
 }
 
 std::string tooManyEntries(const std::filesystem::path& file) {
-  return "Seznam v souboru " + file.string() + " má více než 26 920 různých položek.\r\n"
-         "Zpracovat lze nejvýše 26 920 položek; rozdělte seznam na menší části.";
+  const std::string limit = platform::groupedDigits(kMaxListEntries);
+  return "Seznam v souboru " + file.string() + " má více než " + limit + " různých položek.\r\nZpracovat lze nejvýše " +
+         limit + " položek; rozdělte seznam na menší části.";
 }
 
 // An over-long entry cut to its start (at a letter) and marked.
@@ -31,7 +33,6 @@ std::string cutEntry(std::string entry) {
 }  // namespace
 
 ParcelListEntries readParcelListFile(const std::filesystem::path& file) {
-  static_assert(kMaxListEntries == 26920, "the message names the limit");
   ParcelListEntries out;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) {

@@ -74,6 +74,8 @@ std::string missingFileText(const fs::path& p) {
   return "Soubor " + p.string() + " neexistuje.";
 }
 
+std::string cannotReadText(const fs::path& p) { return "Soubor " + p.string() + " nelze přečíst."; }
+
 bool folderExists(const fs::path& p) {
   std::error_code ec;
   return fs::is_directory(p, ec);
@@ -89,7 +91,7 @@ std::string readFile(const fs::path& p) {
     data.resize(static_cast<std::size_t>(size));
     in.seekg(0);
     in.read(data.data(), size);
-    if (!in) throw FileError("Soubor " + p.string() + " nelze přečíst.");
+    if (!in) throw FileError(cannotReadText(p));
   }
   return data;
 }

@@ -36,6 +36,8 @@ bool fileExists(const fs::path& p);
 // Why a file is not there to be read: "Soubor X neexistuje.", or, for a link
 // that leads to no file (nowhere, to a folder, or round in a loop), that.
 std::string missingFileText(const fs::path& p);
+// "Soubor X nelze přečíst.": a file that is there but cannot be read.
+std::string cannotReadText(const fs::path& p);
 bool folderExists(const fs::path& p);
 
 // Whole file as bytes; throws FileError when it cannot be read.

@@ -114,7 +114,7 @@ void MappedFile::map(Pages pages) {
   struct stat st {};
   if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd_);
-    throw FileError("Soubor " + path_.string() + " nelze přečíst.");
+    throw FileError(cannotReadText(path_));
   }
   size_ = static_cast<std::size_t>(st.st_size);
   mtimeSec_ = st.st_mtim.tv_sec;
@@ -125,7 +125,7 @@ void MappedFile::map(Pages pages) {
     if (m == MAP_FAILED || slot_ < 0) {
       if (m != MAP_FAILED) ::munmap(m, size_);
       ::close(fd_);
-      throw FileError("Soubor " + path_.string() + " nelze přečíst.");
+      throw FileError(cannotReadText(path_));
     }
     data_ = m;
     if (pages == Pages::AsRead) {

@@ -156,6 +156,16 @@ std::string decimalText(double value, char decimalMark) {
 
 std::string hectaresText(double squareMetres, char decimalMark) { return decimalText(squareMetres / 10000.0, decimalMark); }
 
+std::string groupedDigits(std::int64_t n) {
+  const std::string digits = std::to_string(n);
+  std::string out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0 && digits[i - 1] != '-') out += ' ';
+    out += digits[i];
+  }
+  return out;
+}
+
 std::string dateText(const Date& d) { return format("%d.%d.%d", d.day, d.month, d.year); }
 std::string dateTextShort(const Date& d) { return format("%02d.%02d.%02d", d.day, d.month, ((d.year % 100) + 100) % 100); }
 std::string dateTextLong(const Date& d) { return format("%02d.%02d.%04d", d.day, d.month, d.year); }

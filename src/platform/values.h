@@ -44,6 +44,9 @@ std::string decimalText(double value, char decimalMark = kDecimalComma);
 // Square metres as hectares, as decimalText writes them (12345 m² ->
 // "1,2345", 250000 m² -> "25", 0 -> "0").
 std::string hectaresText(double squareMetres, char decimalMark = kDecimalComma);
+// A count for a reader: its thousands set apart by blanks ("1 557 100",
+// "26 920", "-1 000").
+std::string groupedDigits(std::int64_t n);
 
 // Proper case: the first character and every character after a blank, tab,
 // line feed, vertical tab, form feed, carriage return or NUL become upper

@@ -218,7 +218,7 @@ std::optional<std::string> fileBytes(const std::filesystem::path& file, std::str
   try {
     return readFile(file);
   } catch (const std::exception&) {
-    error = "Soubor " + file.string() + " nelze přečíst.";
+    error = cannotReadText(file);
     return std::nullopt;
   }
 }
@@ -229,7 +229,7 @@ std::optional<std::string> firstBytes(const std::filesystem::path& file, std::st
   std::string head(8, '\0');
   if (in) in.read(head.data(), static_cast<std::streamsize>(head.size()));
   if (!in && !in.eof()) {
-    error = "Soubor " + file.string() + " nelze přečíst.";
+    error = cannotReadText(file);
     return std::nullopt;
   }
   head.resize(static_cast<std::size_t>(in.gcount()));

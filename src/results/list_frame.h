@@ -19,7 +19,7 @@
 //   c.numericColumns = {1};                    // number cells in the workbook
 //   c.exportMode = FrameExport::Rows;          // "Export XLS"
 //   c.reportTitle2 = "Soupis parcel";          // second report title
-//   c.stretchColumn = 2;                       // 1-based, narrows on a narrow page
+//   c.stretchColumn = 2;                       // 1-based, takes the page's rest
 //   c.newChoice = true;                        // "Nový výběr" shown
 //
 // and its own fill writes the grid (rows, link cells through markLink) and

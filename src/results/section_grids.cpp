@@ -27,7 +27,6 @@ SectionGrids::SectionGrids(const platform::TextMeasurer& measurer, SectionLayout
   grids_.resize(captions_.size());
   for (std::size_t k = 1; k < grids_.size(); ++k) grids_[k] = std::make_unique<GridModel>(2, 1);
   designed_.resize(grids_.size());
-  stretch_.assign(grids_.size(), -1);
   words_.resize(grids_.size());
   texts_.resize(grids_.size());
   widths_.assign(grids_.size(), 0.0);
@@ -61,11 +60,6 @@ void SectionGrids::setUp() {
     }
     designed_[static_cast<std::size_t>(k)].clear();
     for (int c = 0; c < n; ++c) designed_[static_cast<std::size_t>(k)].push_back(g.colWidth(c));
-    const std::vector<double>& d = designed_[static_cast<std::size_t>(k)];
-    stretch_[static_cast<std::size_t>(k)] =
-        d.empty() || *std::max_element(d.begin(), d.end()) <= 0
-            ? -1
-            : static_cast<int>(std::max_element(d.begin(), d.end()) - d.begin());
     widths_[static_cast<std::size_t>(k)] = g.totalWidth() + 100;
     heights_[static_cast<std::size_t>(k)] = 0.8 * layout_.windowHeight;
   }
@@ -137,9 +131,10 @@ void SectionGrids::fitToContent(int index) {
     total -= cut;
   }
   // The rest of the room to the widest designed column.
-  const int stretch = stretch_.at(static_cast<std::size_t>(index));
-  if (stretch >= 0 && static_cast<std::size_t>(stretch) < n && total < room)
-    w[static_cast<std::size_t>(stretch)] += room - total;
+  const auto widest = std::max_element(designed.begin(), designed.end());
+  if (widest != designed.end() && *widest > 0 && static_cast<std::size_t>(widest - designed.begin()) < n &&
+      total < room)
+    w[static_cast<std::size_t>(widest - designed.begin())] += room - total;
   for (int c = 0; c < g.cols() && c < static_cast<int>(n); ++c) {
     const double width = platform::roundHalfEven(w[static_cast<std::size_t>(c)]);
     if (g.colWidth(c) != width) g.setColWidth(c, width);

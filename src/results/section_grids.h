@@ -89,7 +89,6 @@ class SectionGrids {
   std::vector<const char*> captions_, widthLists_;
   std::vector<std::unique_ptr<platform::GridModel>> grids_;
   std::vector<std::vector<double>> designed_;  // column widths of setUp
-  std::vector<int> stretch_;                   // the widest designed column
   // What the cells of each grid need: every word whole, every text whole.
   std::vector<platform::ColumnNeeds> words_, texts_;
   double room_ = 0;

@@ -168,8 +168,7 @@ std::string damagedCommonTable(const fs::path& dataFolder) {
     } catch (const store::TableError& e) {
       return e.what();
     }
-    return "Soubor tabulky " + file.string() + " je poškozen: neobsahuje žádné záznamy, ačkoli databáze obsahuje " +
-           "katastrální území.";
+    return store::damagedTableText(file, "neobsahuje žádné záznamy, ačkoli databáze obsahuje katastrální území");
   }
   return {};
 }

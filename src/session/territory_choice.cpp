@@ -1,10 +1,7 @@
 #include "session/territory_choice.h"
 
-#include <cstdio>
-
 #include "platform/values.h"
 #include "session/session.h"
-#include "store/columns.h"
 #include "store/store_layout.h"
 
 namespace velan::ui {
@@ -46,25 +43,15 @@ class NoVersionDialogs : public store::VersionDialogs {
 
 bool makeTerritoryCurrent(Session& s, std::int64_t territoryCode, platform::Dialogs& dialogs,
                           const std::function<void(const std::string&)>& showStatus) {
-  using K = store::col::TabKU;
   const std::string code = store::territoryCodeText(territoryCode);
-  int row = 0;
-  for (int r = 1; r <= s.matTabKU.lastRecord() && !row; ++r) {
-    const auto v = platform::toDouble(s.matTabKU.get(K::KOD, r));
-    if (v && static_cast<std::int64_t>(*v) == territoryCode) row = r;
-  }
+  const int row = store::territoryRow(s.matTabKU, territoryCode);
   if (row == 0) {
     dialogs.message("Katastrální území " + code + " neexistuje.");
     return false;
   }
   // The chosen territory as the picker would set it, on a copy of the state.
   store::TerritoryState next = s;
-  char ordinal[16];
-  std::snprintf(ordinal, sizeof ordinal, "%03d", row);
-  next.strVybrNazevKU = s.matTabKU.get(K::NAZEV, row);
-  next.strVybrKodKU = code;
-  next.strVybrPoradiKU = ordinal;
-  next.strVybrKodObceKU = s.matTabKU.get(K::OBEC, row);
+  store::chooseTerritoryRow(next, s.matTabKU, row);
   next.blnPoslVerze = true;
   next.blnDveVerze = false;
   const std::filesystem::path dataFolder = store::dataFolderOf(s.strCestaKoren);

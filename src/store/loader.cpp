@@ -219,13 +219,6 @@ int numberingOf(const Table& par) {
   return 1;
 }
 
-// The section index beside a query file (in the store or in the cache).
-fs::path indexBeside(const fs::path& queryFile) {
-  const std::string name = queryFile.filename().string();
-  const std::string indexName = name.size() > 5 ? "s" + name.substr(1, name.size() - 5) + ".sek" : name + ".sek";
-  return platform::resolveNoCase(queryFile.parent_path(), indexName);
-}
-
 // The indexes and fix-ups of a set whose sections are read.
 void completeSet(TableSet& set, int setNumber, bool twoVersionMode) {
   // Indexes and fix-ups in three groups side by side: no group writes a
@@ -270,7 +263,7 @@ void NactiVerziKU(TableSet& set, int setNumber, std::int64_t code, const std::st
   files.shownIndex = sectionIndexPath(data, code, version);
   auto load = [&](bool copyAgain) {
     files.query = queryFileToRead(site.programFolder, site.root, code, version, copyAgain);
-    files.index = indexBeside(files.query);
+    files.index = sectionIndexBeside(files.query);
     for (int c = 1; c <= kLastSectionCode; ++c) set.table(c) = Table::emptyTable();
     readChecked(files, set, setNumber, twoVersionMode, kWholeVersion);
   };
@@ -297,7 +290,7 @@ void NactiVerziStat(TableSet& set, const std::filesystem::path& queryFile) {
   set.clear();
   for (int c = 1; c <= kLastSectionCode; ++c) set.table(c) = Table::emptyTable();
   try {
-    const fs::path index = indexBeside(queryFile);
+    const fs::path index = sectionIndexBeside(queryFile);
     readChecked({queryFile, index, queryFile, index}, set, 1, false, kStatistics);
   } catch (...) {
     set.clear();

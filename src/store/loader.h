@@ -25,9 +25,12 @@ std::string loaderColumns(int code, int setNumber, bool twoVersionMode);
 // NactiVerziKU: erases the set, then loads version `version` (empty for an
 // undated version) of territory `code` into it. `setNumber` is 1 or 2;
 // `twoVersionMode` (blnDveVerze) decides which indexes set 1 gets. In server
-// mode the query file is read through the local cache. A missing query file
-// throws platform::FileError, a damaged one TableError (both Czech); the set
-// is then left erased.
+// mode the query file is read through the local cache, and a cache copy
+// that is not whole is copied again from the store once. The file is read
+// only when it is whole: a missing query file throws platform::FileError; a
+// damaged one, a missing or damaged section index, or an index that does
+// not describe the file TableError (both Czech, naming the store's files);
+// the set is then left erased.
 void NactiVerziKU(TableSet& set, int setNumber, std::int64_t code, const std::string& version, bool twoVersionMode,
                   const StoreSite& site);
 

@@ -5,9 +5,11 @@
 // of the same name) is 31 int32 entries: entry c is the 1-based position of
 // section c's code word in the query file, 0 when the section is absent.
 //
-// The writer below produces both; the reader walks a query file section by
-// section from its start (the version loader) or jumps to a section through
-// the index (the light loader of the statistics).
+// The writer below produces both. The version loaders (store/loader.h)
+// place the sections through the index (sectionSpans) and read a file only
+// when the two agree and every block fills its place; the reader below also
+// walks a file section by section from its start (readQuerySections) or
+// jumps to a section through the index.
 #include <array>
 #include <cstdint>
 #include <filesystem>

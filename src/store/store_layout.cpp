@@ -85,6 +85,12 @@ fs::path sectionIndexPath(const fs::path& dataFolder, std::int64_t territoryCode
                                  sectionIndexFileName(version, territoryCode));
 }
 
+fs::path sectionIndexBeside(const fs::path& queryFile) {
+  const std::string name = queryFile.filename().string();
+  const std::string indexName = name.size() > 5 ? "s" + name.substr(1, name.size() - 5) + ".sek" : name + ".sek";
+  return platform::resolveNoCase(queryFile.parent_path(), indexName);
+}
+
 fs::path allTerritoryTablePath(const fs::path& dataFolder, int folder, std::string_view version) {
   return platform::resolveNoCase(platform::resolveNoCase(dataFolder, std::to_string(folder)),
                                  allTerritoryTableName(folder, version));

@@ -77,6 +77,9 @@ fs::path dataFolderOf(const fs::path& root);  // root/data
 fs::path territoryFolder(const fs::path& dataFolder, std::int64_t territoryCode);
 fs::path queryFilePath(const fs::path& dataFolder, std::int64_t territoryCode, std::string_view version);
 fs::path sectionIndexPath(const fs::path& dataFolder, std::int64_t territoryCode, std::string_view version);
+// The section index beside a query file of any folder (the store's, the
+// cache's): "s" + version + code + ".sek" for "t" + version + code + ".out".
+fs::path sectionIndexBeside(const fs::path& queryFile);
 fs::path allTerritoryTablePath(const fs::path& dataFolder, int folder, std::string_view version);
 fs::path commonTablePath(const fs::path& dataFolder, int number);
 // Files directly in the data folder (code lists, version lists ...).

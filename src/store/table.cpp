@@ -217,6 +217,10 @@ void skipBlock(BlockReader& in) {
   skipBody(in, lastField, records);
 }
 
+std::string damagedTableText(const std::filesystem::path& path, std::string_view why) {
+  return "Soubor tabulky " + path.string() + " je poškozen: " + std::string(why) + ".";
+}
+
 bool readTableFile(const std::filesystem::path& path, Table& table) {
   if (!platform::fileExists(path)) return false;
   std::string data;
@@ -225,9 +229,7 @@ bool readTableFile(const std::filesystem::path& path, Table& table) {
   } catch (const platform::FileError& e) {
     throw TableError(e.what());
   }
-  auto damagedFile = [&](const char* why) {
-    return TableError("Soubor tabulky " + path.string() + " je poškozen: " + why + ".");
-  };
+  auto damagedFile = [&](const char* why) { return TableError(damagedTableText(path, why)); };
   if (data.size() < 8) throw damagedFile("chybí hlavička tabulky");
   BlockReader in(data);
   const int lastField = in.readInt32(), records = in.readInt32();

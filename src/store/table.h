@@ -110,6 +110,9 @@ void skipBlock(BlockReader& in);
 // and throws TableError (Czech, naming the file); the table is then
 // unchanged.
 bool readTableFile(const std::filesystem::path& path, Table& table);
+// The message of a damaged table file: "Soubor tabulky " + path + " je
+// poškozen: " + why + ".".
+std::string damagedTableText(const std::filesystem::path& path, std::string_view why);
 
 // Appends one block. A field longer than 32 767 bytes cannot be stored and
 // throws TableError. A table of one field with records is written with an

@@ -33,6 +33,24 @@ void TerritoryContext::setStatus(const std::string& text) const {
 
 std::filesystem::path TerritoryContext::dataFolder() const { return dataFolderOf(site.root); }
 
+int territoryRow(const Table& matTabKU, std::int64_t code) {
+  for (int r = 1; r <= matTabKU.lastRecord(); ++r) {
+    const auto v = platform::toDouble(matTabKU.get(col::TabKU::KOD, r));
+    if (v && static_cast<std::int64_t>(*v) == code) return r;
+  }
+  return 0;
+}
+
+void chooseTerritoryRow(TerritoryState& st, const Table& matTabKU, int row) {
+  char ordinal[16];
+  std::snprintf(ordinal, sizeof ordinal, "%03d", row);
+  st.strVybrNazevKU = matTabKU.get(col::TabKU::NAZEV, row);
+  const auto code = platform::toDouble(matTabKU.get(col::TabKU::KOD, row));
+  st.strVybrKodKU = territoryCodeText(code ? static_cast<std::int64_t>(*code) : 0);
+  st.strVybrPoradiKU = ordinal;
+  st.strVybrKodObceKU = matTabKU.get(col::TabKU::OBEC, row);
+}
+
 std::string loadFailedText(const std::string& code, const std::string& version, const std::string& detail) {
   return "Katastrální území " + code + " nelze načíst" + (version.empty() ? "" : " (verze " + versionText(version) + ")") +
          ".\r\n" + detail;
@@ -140,16 +158,9 @@ LoadedTerritory LoadedTerritory::of(const TerritoryContext& ctx) {
   TerritoryState& st = t.state;
   st.forgetChosen();
   const bool chosen = !st.strKodNactenehoKU.empty() && st.panel3 != kNoTerritoryStatus;
-  for (int r = 1; chosen && r <= ctx.matTabKU.lastRecord(); ++r) {
-    const auto code = platform::toDouble(ctx.matTabKU.get(col::TabKU::KOD, r));
-    if (!code || static_cast<std::int64_t>(*code) != st.lngKodKU) continue;
-    char ordinal[16];
-    std::snprintf(ordinal, sizeof ordinal, "%03d", r);
+  if (const int row = chosen ? territoryRow(ctx.matTabKU, st.lngKodKU) : 0) {
+    chooseTerritoryRow(st, ctx.matTabKU, row);
     st.strVybrNazevKU = st.strNazevKU;
-    st.strVybrKodKU = territoryCodeText(st.lngKodKU);
-    st.strVybrPoradiKU = ordinal;
-    st.strVybrKodObceKU = ctx.matTabKU.get(col::TabKU::OBEC, r);
-    break;
   }
   for (int f = 0; f <= ctx.matOkresObec.lastField() && ctx.matOkresObec.lastRecord() >= 0; ++f)
     t.districtRow.push_back(ctx.matOkresObec.at(f, 0));

@@ -106,6 +106,13 @@ struct TerritoryContext {
   std::filesystem::path dataFolder() const;
 };
 
+// The row of a territory code in matTabKU (rows from 1); 0 when it has none.
+int territoryRow(const Table& matTabKU, std::int64_t code);
+// Makes the territory of a row of matTabKU the chosen one, as the territory
+// list names it: strVybrNazevKU, strVybrKodKU (six digits), strVybrPoradiKU
+// (the row, three digits) and strVybrKodObceKU.
+void chooseTerritoryRow(TerritoryState& st, const Table& matTabKU, int row);
+
 // The message of a version that cannot be loaded: "Katastrální území " +
 // code + " nelze načíst (verze DD.MM.YY)." + line break + the reason.
 std::string loadFailedText(const std::string& code, const std::string& version, const std::string& detail);

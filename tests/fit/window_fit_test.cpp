@@ -41,6 +41,7 @@
 #include "support/fit_testing.h"
 #include "support/program_window_testing.h"
 #include "support/qt_application.h"
+#include "support/temp_folder.h"
 
 namespace velan::testing {
 namespace {
@@ -112,7 +113,8 @@ struct ApplicationFirst {
 };
 struct Program : ApplicationFirst, ProgramWindow {
   TwoVersionStore& g = store2();
-  fs::path tmp = fs::temp_directory_path() / ("velan-fit-" + std::to_string(::getpid()));
+  const TempFolder tmpFolder;
+  const fs::path tmp = tmpFolder.path();
   Program() {
     loadGeneratedVersions(session, g);
     session.strCestaKoren = g.built1.root.string();
@@ -126,9 +128,7 @@ struct Program : ApplicationFirst, ProgramWindow {
     w.show();
     w.activateWindow();
     QApplication::processEvents();
-    fs::create_directories(tmp);
   }
-  ~Program() { fs::remove_all(tmp); }
   std::string lv() const {
     for (const auto& f : g.facts(1, "LV"))
       if (f[4].empty()) return f[2];

@@ -316,7 +316,7 @@ TEST_F(ImportSite, AFileThatShrinksOrVanishesDuringTheImportIsAReadErrorAndTheSt
     cutting.file = file;
     cutting.size = size;
     import::ImportEnvironment e = env();
-    import::ImportEnvironment cut{e.programFolder, e.root, dialogs, cutting, {}, {}, {}, e.today};
+    import::ImportEnvironment cut{e.programFolder, e.root, dialogs, cutting, {}, {}, {}, e.today, {}};
     dialogs.clear();
     const auto r = import::addTerritories(cut, file);
     EXPECT_TRUE(cutting.phase.empty()) << phase;

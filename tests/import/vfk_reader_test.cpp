@@ -14,6 +14,7 @@
 #include "platform/dialogs_fake.h"
 #include "platform/mapped_file.h"
 #include "platform/text.h"
+#include "support/temp_folder.h"
 
 namespace velan::import {
 namespace {
@@ -517,10 +518,8 @@ void truncateFile(const fs::path&) { ASSERT_EQ(::truncate(file.c_str(), size), 0
 }  // namespace changing
 
 TEST(VfkReader, AFileThatShrinksOrVanishesWhileItIsReadIsAReadError) {
-  const fs::path dir = fs::temp_directory_path() / ("velan_vfk_changing_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  const fs::path path = dir / "meni.vfk";
+  const velan::testing::TempFolder dir;
+  const fs::path path = dir.path() / "meni.vfk";
   const std::string bytes = cp1250(twoTerritoryFile());
   const std::string changed = "Soubor " + path.string() + " se během importu změnil nebo přestal být dostupný.";
   HeadlessProgress progress(nullptr, false);
@@ -555,7 +554,6 @@ TEST(VfkReader, AFileThatShrinksOrVanishesWhileItIsReadIsAReadError) {
       EXPECT_EQ(e.what(), changed + "\r\nV importu nelze pokračovat.") << size;
     }
   }
-  fs::remove_all(dir);
 }
 
 TEST(VfkReader, WritesNothingAndCodeListFileOnRequest) {

@@ -35,7 +35,8 @@ using W = store::res::ObOrg;
 using Record = std::vector<std::string>;
 
 struct Subject {
-  std::string id, type, title, first, surname, name, rc, lvs, partner1, partner2;
+  std::string id, type, title, first, surname, name, rc, lvs;
+  std::string partner1 = {}, partner2 = {};  // a joint ownership's partners
   bool address = true;
 };
 

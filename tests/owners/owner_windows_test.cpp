@@ -141,8 +141,9 @@ TEST(OwnerWindows, ListsByNameIdentityLvAndRegister) {
   // unless the window has grown as wide as its screen (the test's screen
   // is small).
   EXPECT_EQ(velan::testing::cutCells(*seznam->view(), vla::JMENO), std::vector<std::string>{});
-  if (!velan::testing::cutCells(*seznam->view()).empty())
+  if (!velan::testing::cutCells(*seznam->view()).empty()) {
     EXPECT_GE(seznam->frameGeometry().width(), seznam->screen()->availableGeometry().width() - 60);
+  }
   store::testing::TempFolder tmp;
   const fs::path pdf = tmp.path() / "seznam.pdf";
   p.dialogs.answerFile(pdf.string());

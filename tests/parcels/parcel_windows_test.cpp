@@ -103,8 +103,9 @@ TEST_F(WindowTest, StatisticsWindow) {
   // Land kinds stand whole ("trvalý travní porost"), so do the uses unless
   // the window has grown as wide as its screen (the test's screen is small).
   EXPECT_EQ(velan::testing::cutCells(*w.view(), 4), std::vector<std::string>{});
-  if (!velan::testing::cutCells(*w.view()).empty())
+  if (!velan::testing::cutCells(*w.view()).empty()) {
     EXPECT_GE(w.frameGeometry().width(), w.screen()->availableGeometry().width() - 60);
+  }
   const auto boxes = w.shownTexts();
   EXPECT_EQ(text(boxes, "Datum"), "5.3.2009");
   EXPECT_EQ(text(boxes, "txtListy"), std::to_string(s.lngLV));

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "platform/mapped_file.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 using velan::platform::MappedFile;
@@ -23,9 +24,8 @@ using velan::platform::MappedFile;
 namespace {
 
 struct TempFile {
-  fs::path path = fs::temp_directory_path() / ("velan-mapped-" + std::to_string(::getpid()) + "-" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  ~TempFile() { fs::remove(path); }
+  const velan::testing::TempFolder folder;
+  const fs::path path = folder.path() / "mapped";
   void put(const std::string& bytes) const { std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes; }
 };
 

@@ -58,6 +58,15 @@ TEST(DecimalText, FifteenDigitsInFullWithTheDecimalComma) {
   EXPECT_EQ(hectaresText(1234567), "123,4567");
 }
 
+TEST(GroupedDigits, ThousandsSetApartByBlanks) {
+  const struct {
+    std::int64_t n;
+    const char* text;
+  } cases[] = {{0, "0"}, {999, "999"}, {1000, "1 000"}, {26920, "26 920"}, {1557100, "1 557 100"}, {-1000, "-1 000"},
+               {-100, "-100"}};
+  for (const auto& c : cases) EXPECT_EQ(groupedDigits(c.n), c.text) << c.n;
+}
+
 TEST(ProperCase, WordsStartAfterBlanksOnly) {
   EXPECT_EQ(properCase("HORNÍ-DOLNÍ LHOTA"), "Horní-dolní Lhota");
   EXPECT_EQ(properCase("ŘÍČANY U PRAHY"), "Říčany U Prahy");

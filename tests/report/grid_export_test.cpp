@@ -4,13 +4,12 @@
 
 #include <QProcess>
 #include <QStandardPaths>
-#include <cstdlib>
 #include <filesystem>
-#include <stdexcept>
 #include <fstream>
 
 #include "platform/dialogs_fake.h"
 #include "platform/workbook.h"
+#include "support/temp_folder.h"
 #include "support/tool_testing.h"
 #include "support/zip_testing.h"
 
@@ -22,22 +21,9 @@ namespace {
 
 // A folder of this run's own, removed at its end: a folder of an earlier
 // run (an old pid) must not lend the tests its files.
-struct RunFolder {
-  fs::path path;
-  RunFolder() {
-    std::string name = (fs::temp_directory_path() / "velan-export-XXXXXX").string();
-    if (::mkdtemp(name.data())) path = name;
-  }
-  ~RunFolder() {
-    std::error_code ec;
-    if (!path.empty()) fs::remove_all(path, ec);
-  }
-};
-
 fs::path tempDir() {
-  static const RunFolder folder;
-  if (folder.path.empty()) throw std::runtime_error("no temporary folder");
-  return folder.path;
+  static const velan::testing::TempFolder folder;
+  return folder.path();
 }
 
 std::string readAll(const fs::path& p) {

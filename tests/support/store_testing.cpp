@@ -1,10 +1,6 @@
 #include "support/store_testing.h"
 
 #include <algorithm>
-#include <atomic>
-#include <random>
-
-#include <unistd.h>
 
 #include "store/query_file.h"
 #include "store/store_layout.h"
@@ -68,21 +64,6 @@ fs::path writeAllTerritoryTable(const fs::path& dataFolder, int folder, std::str
   const fs::path file = dir / allTerritoryTableName(folder, version);
   writeTableFile(file, table);
   return file;
-}
-
-TempFolder::TempFolder() {
-  static std::atomic<unsigned> counter{0};
-  std::random_device rd;
-  for (;;) {
-    path_ = fs::temp_directory_path() / ("velan-test-" + std::to_string(::getpid()) + "-" +
-                                         std::to_string(counter++) + "-" + std::to_string(rd() % 100000));
-    if (fs::create_directories(path_)) break;
-  }
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ec;
-  fs::remove_all(path_, ec);
 }
 
 }  // namespace velan::store::testing

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "store/table.h"
+#include "support/temp_folder.h"
 
 namespace velan::store::testing {
 
@@ -49,17 +50,7 @@ fs::path writeAllTerritoryTable(const fs::path& dataFolder, int folder, std::str
                                 const Table& table);
 
 // A fresh folder under the system's temporary folder, removed with its
-// content when the object goes.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+// content when the object goes (support/temp_folder.h).
+using TempFolder = velan::testing::TempFolder;
 
 }  // namespace velan::store::testing

@@ -6,8 +6,8 @@
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
+#include "support/temp_folder.h"
 #include "support/tool_testing.h"
 #include "vfkgen.h"
 
@@ -24,8 +24,8 @@ int dataRoot(const std::string& args) {
 }
 
 TEST(DataRootScript, PreparesAnEmptyDatabaseThatTheImportFillsAndKeeps) {
-  const fs::path base = fs::temp_directory_path() / ("velan-data-root-" + std::to_string(::getpid()));
-  fs::remove_all(base);
+  const velan::testing::TempFolder folder;
+  const fs::path& base = folder.path();
   const fs::path root = base / "můj katastr";
   const fs::path program = base / "program";
   ASSERT_EQ(dataRoot("'" + root.string() + "' '" + program.string() + "'"), 0);
@@ -54,7 +54,6 @@ TEST(DataRootScript, PreparesAnEmptyDatabaseThatTheImportFillsAndKeeps) {
   EXPECT_TRUE(fs::exists(root / "data" / "18" / "tt18.dat"));
   // Wrong use.
   EXPECT_EQ(dataRoot(""), 2);
-  fs::remove_all(base);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #pragma once
 // What the windows share of the platform: sizes and places given in twips
 // (1/1440 inch) at the device's logical resolution, with one rounding rule
-// (to the nearest pixel, halves away from zero); centring on the screen;
-// the hourglass pointer while a window works; buttons that the Enter key
-// does not press, and the test for that key.
+// (to the nearest pixel, halves away from zero); a window's place (over
+// the window that opened it, or in the middle of the screen) and its size
+// at least as designed and as its controls need; the hourglass pointer
+// while a window works; buttons that the Enter key does not press, the test
+// for that key, and Escape as a window's "Storno".
 #include <QSize>
 #include <QString>
 #include <algorithm>

@@ -12,8 +12,8 @@
 //   simple variant);
 // - the buttons "Tisk", "Náhled" (the common report through the report
 //   writer: preview window or printer/PDF), "Export XLS" (when configured),
-//   "Nový výběr" (when configured) and "Storno" (closes the window; a
-//   window held in a slot frees it as it goes);
+//   "Nový výběr" (when configured) and "Storno" (also Escape: closes the
+//   window; a window held in a slot frees it as it goes);
 // - link double-clicks: only on a link cell, and only while the loaded data
 //   are those the grid was filled from; a window that outlived a change of
 //   territory or versions keeps its rows and answers its links with

@@ -84,8 +84,6 @@ BpejSelection BpejSelection::typed(std::int64_t n) {
   return ofCode(n);
 }
 
-std::optional<std::int32_t> typedBpejCode(std::string_view text) { return results::bpejCodeOf(text); }
-
 std::string bpejListCaption(const BpejSelection& sel, const results::ParcelFilter& filter, bool allTerritories) {
   const std::string all = allTerritories ? " ze všech KÚ" : "";
   if (sel.kind == Kind::Kn) return "Soupis parcel KN" + all + " s kódy BPEJ";

@@ -14,7 +14,7 @@
 // territories: by territory first); a closing row holds the number of rows
 // and their total area.
 //
-//   const BpejSelection sel = BpejSelection::typed(*typedBpejCode(answer));
+//   const BpejSelection sel = BpejSelection::typed(*results::bpejCodeOf(answer));
 //   if (!bpejPartsExist(set, sel, dialogs)) return;
 //   fillBpejList(grid, set, bpejPartRows(set, sel), filter, links);
 //
@@ -58,9 +58,8 @@ inline constexpr const char* kVyberKoduBpej = "Výběr parcel podle kódu BPEJ";
 inline constexpr const char* kChybnyKodBpej = "Chybně zadán kód BPEJ";
 inline constexpr const char* kHledaniBpejVse = "Hledání parcel se zadaným kódem BPEJ ze všech katastrálních území";
 
-// A code as typed: decimal digits (blanks around them allowed) of a 32-bit
-// whole number; nothing for any other text.
-std::optional<std::int32_t> typedBpejCode(std::string_view text);
+// A code as typed is read by results::bpejCodeOf (links.h): the same rule
+// decides which code cells are links.
 
 // The caption and report title of a list: "Soupis parcel KN s kódy BPEJ",
 // "Soupis parcel PK se zadaným kódem BPEJ  00123" ...; with " ze všech KÚ"

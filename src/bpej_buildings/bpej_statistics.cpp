@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "bpej_buildings/bpej_lists.h"
+#include "results/links.h"
 #include "platform/text.h"
 #include "platform/values.h"
 #include "platform/workbook.h"
@@ -53,7 +53,7 @@ int fillBpejStatistics(platform::GridModel& grid, const BpejCounts& counts, cons
   // (a 32-bit number), so a longer code is shown and opens nothing.
   for (const auto& [code, c] : counts.codes) {
     const std::string text = bpejCodeText(code);
-    write(text, c, typedBpejCode(text).has_value());
+    write(text, c, results::bpejCodeOf(text).has_value());
   }
   for (const auto& [code, c] : counts.otherCodes) write(code, c, false);
   grid.setText(k + 1, 0, std::to_string(k + 1));

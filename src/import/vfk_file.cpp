@@ -63,7 +63,7 @@ std::unique_ptr<VfkData::Source> mapVfkFile(const std::filesystem::path& path) {
   try {
     source->mapped = std::make_unique<platform::MappedFile>(fd, path, platform::MappedFile::Pages::AsRead);
   } catch (const platform::FileError&) {
-    failVfk("Soubor " + path.string() + " nelze číst.");
+    failVfk(platform::cannotReadText(path));
   }
   return source;
 }

@@ -23,7 +23,7 @@ std::optional<std::pair<BpejSelection, results::ParcelFilter>> askQuery(FrmKatas
   Session& s = w.session();
   const std::string answer = w.dialogs().input(prompt, bpej_buildings::kVyberKoduBpej);
   if (answer.empty()) return std::nullopt;
-  const auto code = bpej_buildings::typedBpejCode(answer);
+  const auto code = results::bpejCodeOf(answer);
   if (!code) {
     w.dialogs().message(bpej_buildings::kChybnyKodBpej);
     return std::nullopt;

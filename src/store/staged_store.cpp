@@ -72,7 +72,7 @@ void linkOrCopy(const fs::path& from, const fs::path& to) {
 fs::file_type kindOf(const fs::directory_entry& e) {
   std::error_code ec;
   const fs::file_status st = e.symlink_status(ec);
-  if (ec) throw platform::FileError("Soubor " + e.path().string() + " nelze přečíst.");
+  if (ec) throw platform::FileError(platform::cannotReadText(e.path()));
   return st.type();
 }
 

@@ -131,7 +131,7 @@ fs::path refreshCacheCopy(const fs::path& source, const fs::path& cacheDir, bool
   const auto sourceSize = fs::file_size(source, ec);
   if (ec) throw platform::FileError("Soubor " + source.string() + " neexistuje nebo jej nelze číst.");
   const auto sourceTime = fs::last_write_time(source, ec);
-  if (ec) throw platform::FileError("Soubor " + source.string() + " nelze číst.");
+  if (ec) throw platform::FileError(platform::cannotReadText(source));
 
   if (!platform::folderExists(cacheDir)) {
     fs::create_directories(cacheDir, ec);

@@ -97,7 +97,7 @@ TEST(BpejSelectionTest, TypedNumbersCodesAndCaptions) {
   } typed[] = {{"01234", 1234}, {" 77 ", 77}, {"0", 0}, {"2147483647", 2147483647}, {"2147483648", std::nullopt},
                {"12a", std::nullopt}, {"1.5", std::nullopt}, {"-3", std::nullopt}, {"", std::nullopt},
                {"99999999999", std::nullopt}};
-  for (const auto& t : typed) EXPECT_EQ(typedBpejCode(t.text), t.code) << t.text;
+  for (const auto& t : typed) EXPECT_EQ(results::bpejCodeOf(t.text), t.code) << t.text;
 
   const struct {
     BpejSelection sel;

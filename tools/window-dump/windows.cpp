@@ -304,7 +304,7 @@ bpej_buildings::BpejSelection bpejSelectionInput(const DumpRun& run) {
     throw UsageError("vyber= bere hodnotu KN, ZE nebo all");
   }
   if (!in.count("lngKodBPEJ")) throw UsageError("potřebuje lngKodBPEJ= nebo vyber=");
-  const auto code = bpej_buildings::typedBpejCode(in.at("lngKodBPEJ"));
+  const auto code = results::bpejCodeOf(in.at("lngKodBPEJ"));
   if (!code) throw UsageError(bpej_buildings::kChybnyKodBpej);
   return BpejSelection::typed(*code);
 }

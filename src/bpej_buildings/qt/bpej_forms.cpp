@@ -58,7 +58,7 @@ void BpejForm::linkDoubleClicked(int row, int col) {
 void BpejForm::newChoice() {
   const std::string answer = ctx_.dialogs.input(kZadejKodBpej, kVyberKoduBpej);
   if (answer.empty()) return;
-  const auto code = typedBpejCode(answer);
+  const auto code = results::bpejCodeOf(answer);
   if (!code) {
     ctx_.dialogs.message(kChybnyKodBpej);
     return;

@@ -1,6 +1,6 @@
 #include "bpej_buildings/qt/bpejsum.h"
 
-#include "bpej_buildings/bpej_lists.h"
+#include "results/links.h"
 #include "bpej_buildings/frames.h"
 #include "platform/text.h"
 
@@ -27,7 +27,7 @@ Bpejsum::Bpejsum(results::WindowContext ctx) : ListWindow(ctx, statisticsConfig(
 
 void Bpejsum::linkDoubleClicked(int row, int col) {
   if (col != 1) return;
-  if (const auto code = typedBpejCode(grid().text(row, col))) ctx_.navigator.openBpejList(*code);
+  if (const auto code = results::bpejCodeOf(grid().text(row, col))) ctx_.navigator.openBpejList(*code);
 }
 
 }  // namespace velan::bpej_buildings

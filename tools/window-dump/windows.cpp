@@ -264,17 +264,18 @@ int dumpBpejsum(DumpRun& run) {
   return 0;
 }
 
-// frmSoupBud, the building list (intTyp=1) or register (intTyp=2).
-int dumpSoupBud(DumpRun& run) {
-  bpej_buildings::FrmSoupBud form(run.context, typInput(run));
-  QApplication::processEvents();
-  dumpListWindow(run, form, 0);
-  return 0;
-}
-
-// frmSoupJed, the unit list (intTyp=1) or register (intTyp=2).
-int dumpSoupJed(DumpRun& run) {
-  bpej_buildings::FrmSoupJed form(run.context, typInput(run));
+// frmSoupBud, the building list (intTyp=1) or register (intTyp=2), and
+// frmSoupJed, the unit list or register: opened as their menu commands open
+// them, after the table of parts of municipalities is read.
+template <class Window>
+int dumpBuildingOrUnitList(DumpRun& run) {
+  const int typ = typInput(run);
+  const auto parts = bpej_buildings::checkedPartsOfTown(run.context.data.dataFolder(), run.dialogs);
+  if (!parts) {
+    run.out.messages(run.dialogs);
+    return 2;
+  }
+  Window form(run.context, typ, *parts);
   QApplication::processEvents();
   dumpListWindow(run, form, 0);
   return 0;
@@ -397,8 +398,8 @@ const std::vector<WindowEntry>& registeredWindows() {
       {"bpejFormAll", false, {"lngKodBPEJ", "vyber", "intSelParOption1", "intSelParOption2", "intParcely"},
        dumpBpejFormAll},
       {"bpejsum", true, {}, dumpBpejsum},
-      {"frmSoupBud", true, {"intTyp"}, dumpSoupBud},
-      {"frmSoupJed", true, {"intTyp"}, dumpSoupJed},
+      {"frmSoupBud", true, {"intTyp"}, dumpBuildingOrUnitList<bpej_buildings::FrmSoupBud>},
+      {"frmSoupJed", true, {"intTyp"}, dumpBuildingOrUnitList<bpej_buildings::FrmSoupJed>},
       {"vlaForm", true, {"mode", "key"}, dumpVlaForm},
       {"vlaFormAll", false, {"key"}, dumpVlaFormAll},
       {"frmUhrnLV", true, {"lngCisloLV"}, dumpFrmUhrnLV},

@@ -8,8 +8,8 @@
 // search over all territories with and without a territory, the LV
 // summary) against the generator's ground truth; the LV comparison and the
 // easement comparison over a store of two generated versions. On a
-// generated store with a code table missing or damaged: the message of the
-// start-up, exit 2.
+// generated store with a code table or an all-territory table missing or
+// damaged: the message of the start-up or of the window, exit 2.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -478,7 +478,8 @@ TEST_F(WindowDumpComparison, TheEasementsThatDifferWithTheirMarks) {
 // A generated store whose common tables or all-territory tables are missing
 // or damaged, as a script finds it: window-dump runs the program's start-up,
 // so a store that the program would run without a database stops every
-// window with the start-up's message (exit 2).
+// window with the start-up's message (exit 2); a window over all
+// territories whose table is missing names it.
 class DamagedStoreDump : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -559,5 +560,26 @@ TEST_F(DamagedStoreDump, AMissingOrDamagedCodeTableStopsEveryWindowWithTheStartU
       EXPECT_EQ(r.lines[0].substr(r.lines[0].size() - advice.size()), advice) << r.lines[0];
     }
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+  }
+}
+
+TEST_F(DamagedStoreDump, AMissingAllTerritoryTableIsNamed) {
+  struct Case {
+    const char* window;
+    fs::path removed, named;
+  };
+  const Case cases[] = {
+      {"bpejFormAll vyber=all", data() / "5" / "tt.d05", data() / "5" / "tt.d05"},
+      {"bpejFormAll vyber=all", data() / "5", data() / "5" / "tt.d05"},
+      {"vlaFormAll key=a", data() / "6" / "tt.d06", data() / "6" / "tt.d06"},
+  };
+  for (const Case& c : cases) {
+    const fs::path kept = dir_ / "kept";
+    fs::rename(c.removed, kept);
+    const DumpResult r = dump(c.window);
+    fs::rename(kept, c.removed);
+    EXPECT_EQ(r.status, 2) << c.removed;
+    const std::string message = "M\tInformační systém VELAN-KN\tSoubor " + c.named.string() + " neexistuje.";
+    EXPECT_EQ(r.lines, std::vector<std::string>{message}) << c.removed;
   }
 }

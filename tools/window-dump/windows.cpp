@@ -195,8 +195,12 @@ int dumpVlaForm(DumpRun& run) {
 // vlaFormAll, the owner search over all territories: key=.
 int dumpVlaFormAll(DumpRun& run) {
   if (!run.inputs.count("key")) throw UsageError("vlaFormAll potřebuje key=");
-  const auto version = results::allTerritoryVersion(run.context.data.dataFolder(), results::AllTerritoryKind::Opsub);
-  if (!version) return 2;  // no table: the command does nothing
+  const auto version =
+      results::checkedAllTerritoryVersion(run.context.data.dataFolder(), results::AllTerritoryKind::Opsub, run.dialogs);
+  if (!version) {
+    run.out.messages(run.dialogs);
+    return 2;
+  }
   auto found = owners::checkedAllTerritorySearch(run.context.data, *version, run.inputs.at("key"), run.dialogs);
   if (!found) {
     run.out.messages(run.dialogs);
@@ -324,8 +328,12 @@ int dumpBpejFormAll(DumpRun& run) {
   const bpej_buildings::BpejSelection sel = bpejSelectionInput(run);
   const results::ParcelFilter filter = bpejFilterInputs(run);
   const auto& data = run.context.data;
-  const auto version = results::allTerritoryVersion(data.dataFolder(), results::AllTerritoryKind::Bdp);
-  if (!version) return 2;
+  const auto version =
+      results::checkedAllTerritoryVersion(data.dataFolder(), results::AllTerritoryKind::Bdp, run.dialogs);
+  if (!version) {
+    run.out.messages(run.dialogs);
+    return 2;
+  }
   bpej_buildings::AllBpejRead read;
   try {
     read = bpej_buildings::readAllTerritoryBpej(

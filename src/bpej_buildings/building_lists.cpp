@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/text.h"
 #include "store/columns.h"
 #include "store/lv_indexes.h"
@@ -76,18 +77,24 @@ std::string parcelKey(std::string_view kind, std::string_view stem, std::string_
   return padded(key, 19);
 }
 
-PartsOfTown readPartsOfTown(const std::filesystem::path& dataFolder, std::string* damage) {
+PartsOfTown readPartsOfTown(const std::filesystem::path& dataFolder) {
   PartsOfTown parts;
+  const std::filesystem::path file = store::commonTablePath(dataFolder, store::table_no::CASOBC);
+  if (!platform::fileExists(file)) throw store::TableError(platform::missingFileText(file));
   store::Table t;
-  try {
-    if (!store::readTableFile(store::commonTablePath(dataFolder, store::table_no::CASOBC), t)) return parts;
-  } catch (const std::exception& e) {
-    if (damage) *damage = e.what();
-    return parts;
-  }
+  if (!store::readTableFile(file, t)) return parts;
   using C = store::col::CASOBC;
   for (int r = 1; r <= t.lastRecord(); ++r) parts.emplace(t.get(C::KOD, r), t.get(C::NAZEV, r));
   return parts;
+}
+
+std::optional<PartsOfTown> checkedPartsOfTown(const std::filesystem::path& dataFolder, platform::Dialogs& dialogs) {
+  try {
+    return readPartsOfTown(dataFolder);
+  } catch (const store::TableError& e) {
+    dialogs.message(e.what());
+    return std::nullopt;
+  }
 }
 
 std::string numberKey(std::string_view digits) {

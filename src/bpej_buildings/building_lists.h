@@ -24,9 +24,11 @@
 // order. A code missing from its code list leaves its cell empty.
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/dialogs.h"
 #include "platform/grid_model.h"
 #include "store/codelists.h"
 #include "store/table_set.h"
@@ -39,11 +41,16 @@ inline constexpr const char* kMocJednotek = "Příliš velký počet jednotek, v
 
 // Names of the parts of municipalities by code (the common table tt19).
 using PartsOfTown = std::map<std::string, std::string, std::less<>>;
-// Reads them from the store's data folder; empty when the table is missing
-// (the buildings are then named by their municipality). A damaged table
-// gives the empty list too, and its message (Czech, naming the file) in
-// `damage` for the window to show.
-PartsOfTown readPartsOfTown(const std::filesystem::path& dataFolder, std::string* damage = nullptr);
+// Reads them from the store's data folder; empty when the table holds no
+// records (an exchange file without parts of municipalities: the buildings
+// are then named by their municipality). A table that is missing (every
+// import writes it) or damaged throws store::TableError, its Czech message
+// naming the file.
+PartsOfTown readPartsOfTown(const std::filesystem::path& dataFolder);
+// The same for a building or unit list about to open: nothing, after that
+// message, when the table is missing or damaged, so that no list is filled
+// with names that are not the buildings' own.
+std::optional<PartsOfTown> checkedPartsOfTown(const std::filesystem::path& dataFolder, platform::Dialogs& dialogs);
 
 // What the lists read besides table set 1.
 struct ListSources {

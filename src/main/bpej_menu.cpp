@@ -76,12 +76,12 @@ std::optional<bpej_buildings::AllBpejRead> readAllTerritories(FrmKatastr& w, con
 
 void wireBpejCommands(FrmKatastr& w) {
   // "Parcely se zadaným kódem BPEJ ze všech KÚ": no territory needed; the
-  // newest all-territory table (none: the command ends), the code, the
-  // filter, then the one window anew.
+  // newest all-territory table (none: the command ends with a message naming
+  // it), the code, the filter, then the one window anew.
   w.setCommand("mnuKodAllBPEJ", [&w] {
     Session& s = w.session();
-    const auto version =
-        results::allTerritoryVersion(w.navigator().data().dataFolder(), results::AllTerritoryKind::Bdp);
+    const auto version = results::checkedAllTerritoryVersion(w.navigator().data().dataFolder(),
+                                                             results::AllTerritoryKind::Bdp, w.dialogs());
     if (!version) return;
     s.lngKodBPEJ = 0;
     const auto query = askQuery(w, bpej_buildings::kZadejKodBpejVse);

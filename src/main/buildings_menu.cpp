@@ -11,7 +11,8 @@ namespace {
 
 // A building or unit window of type intTyp: the territory check, the check
 // that the loaded version has such rows (when `empty` gives its message),
-// then the one window of its kind anew.
+// the table of parts of municipalities that names the buildings, then the
+// one window of its kind anew.
 template <class Window>
 void openList(FrmKatastr& w, const char* name, int intTyp, const store::Table& rows, const char* empty,
               const char* title) {
@@ -22,7 +23,9 @@ void openList(FrmKatastr& w, const char* name, int intTyp, const store::Table& r
     return;
   }
   ProgramNavigator& nav = w.navigator();
-  nav.showSingle(name, new Window(nav.context(), intTyp));
+  const auto parts = bpej_buildings::checkedPartsOfTown(nav.data().dataFolder(), w.dialogs());
+  if (!parts) return;
+  nav.showSingle(name, new Window(nav.context(), intTyp, *parts));
 }
 
 }  // namespace

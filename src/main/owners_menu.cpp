@@ -30,10 +30,12 @@ void showOwnerList(FrmKatastr& w, int mode, std::string key) {
 }
 
 // The search over all territories with the main window's progress bar;
-// no command starts meanwhile. Nothing found: its message, no window.
+// no command starts meanwhile. No table or nothing found: its message, no
+// window.
 void searchAllTerritories(FrmKatastr& w) {
   platform::Dialogs& dialogs = w.dialogs();
-  const auto version = results::allTerritoryVersion(w.navigator().data().dataFolder(), results::AllTerritoryKind::Opsub);
+  const auto version = results::checkedAllTerritoryVersion(w.navigator().data().dataFolder(),
+                                                           results::AllTerritoryKind::Opsub, dialogs);
   if (!version) return;
   const std::string answer = dialogs.input(owners::kZadejPrijmeni, owners::kVyberPrijmeni);
   if (answer.empty()) return;

@@ -49,6 +49,14 @@ std::optional<std::string> allTerritoryVersion(const fs::path& dataFolder, AllTe
   return version;
 }
 
+std::optional<std::string> checkedAllTerritoryVersion(const fs::path& dataFolder, AllTerritoryKind kind,
+                                                      platform::Dialogs& dialogs) {
+  auto version = allTerritoryVersion(dataFolder, kind);
+  if (!version)
+    dialogs.message(platform::missingFileText(store::allTerritoryTablePath(dataFolder, static_cast<int>(kind), "")));
+  return version;
+}
+
 fs::path allTerritoryFileToRead(const fs::path& programFolder, const fs::path& dataFolder, AllTerritoryKind kind,
                                 std::string_view version, bool copyAgain) {
   const fs::path root = dataFolder.parent_path();

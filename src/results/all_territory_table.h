@@ -8,8 +8,8 @@
 // The windows over all territories read such a table once, record after
 // record, through a buffer of bounded size, and keep only what they match:
 //
-//   const auto version = allTerritoryVersion(dataFolder, AllTerritoryKind::Opsub);
-//   if (!version) return;                          // no table: nothing to search
+//   const auto version = checkedAllTerritoryVersion(dataFolder, AllTerritoryKind::Opsub, dialogs);
+//   if (!version) return;                          // no table: said so
 //   AllTerritoryReader in(allTerritoryFileToRead(program, dataFolder, AllTerritoryKind::Opsub, *version),
 //                         AllTerritoryKind::Opsub);
 //   while (in.next()) {
@@ -34,6 +34,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dialogs.h"
+
 namespace velan::results {
 
 namespace fs = std::filesystem;
@@ -52,6 +54,11 @@ class AllTerritoryError : public std::runtime_error {
 // table ("tt.d06"), else the newest dated one ("tt" + yymmdd + ".d06");
 // nullopt when the folder holds neither.
 std::optional<std::string> allTerritoryVersion(const fs::path& dataFolder, AllTerritoryKind kind);
+// The same for a command about to read the table: when the folder holds
+// neither, nothing, after a message naming the table that is missing (the
+// undated one, as every import writes it).
+std::optional<std::string> checkedAllTerritoryVersion(const fs::path& dataFolder, AllTerritoryKind kind,
+                                                      platform::Dialogs& dialogs);
 
 // The file to read (`dataFolder` is the store's root/data): the store's
 // table, or, when the data root lies elsewhere than the program folder

@@ -156,15 +156,19 @@ std::string damagedCommonTable(const fs::path& dataFolder) {
       break;
     }
   using namespace store::table_no;
-  for (int number : {KATUZE, OKRESY, OBCE, TYPRAV}) {
+  for (int number : {KATUZE, OKRESY, OBCE, TYPRAV, CASOBC}) {
     const fs::path file = store::commonTablePath(dataFolder, number);
-    // A missing table means no database; an entry that is no file is damage.
+    // A missing table in a folder without territories is a fresh install
+    // (no database); beside territories every import has written it. An
+    // entry that is no file is damage.
     std::error_code ec;
-    if (fs::symlink_status(file, ec).type() == fs::file_type::not_found) continue;
+    if (fs::symlink_status(file, ec).type() == fs::file_type::not_found && !holdsTerritories) continue;
     if (!platform::fileExists(file)) return platform::missingFileText(file);
     store::Table table;
     try {
-      if (store::readTableFile(file, table) || !holdsTerritories) continue;
+      // An exchange file may have no parts of municipalities: their table
+      // may be empty.
+      if (store::readTableFile(file, table) || !holdsTerritories || number == CASOBC) continue;
     } catch (const store::TableError& e) {
       return e.what();
     }

@@ -78,11 +78,13 @@ StartupOutcome runStartup(Session& s, const std::filesystem::path& programFolder
 bool loadTerritoryTables(Session& s, const std::filesystem::path& dataFolder);
 
 // The damage of a common table that the program needs (16 right types, 18
-// territories, 20 municipalities, 21 districts): a table file that is not
-// whole, an entry of its name that leads to no file (a broken link, a loop
-// of links), or a table without records while the store holds territories
-// (a territory folder with a query file). A missing table is no damage (no
-// database). Empty when there is none.
+// territories, 19 parts of municipalities, 20 municipalities, 21
+// districts): a table file that is not whole, an entry of its name that
+// leads to no file (a broken link, a loop of links), or, while the store
+// holds territories (a territory folder with a query file), a missing table
+// or one without records (the parts of municipalities excepted: an exchange
+// file may have none). A missing table in a store without territories is no
+// damage (no database yet). Empty when there is none.
 std::string damagedCommonTable(const std::filesystem::path& dataFolder);
 // The start-up message of such damage (title kStartupErrorTitle); the
 // program then starts without a database.

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "bpej_buildings/frames.h"
+#include "platform/dialogs_fake.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "platform/text_measurer.h"
@@ -187,19 +190,62 @@ TEST_F(Lists, UnitsWithTheirBuildingsOrderedByHouseAndUnit) {
   EXPECT_EQ(grid.text(2, 0), "12/10");
 }
 
-TEST(PartsOfTown, ADamagedTableIsReportedNotReadAsAnEmptyList) {
-  store::testing::TempFolder tmp;
-  const auto file = store::testing::writeCommonTable(
-      tmp.path(), store::table_no::CASOBC, makeTable(2, {{"400007", "500001", "Horní Lhota"}}));
-  std::string damage;
-  EXPECT_EQ(readPartsOfTown(tmp.path(), &damage).at("400007"), "Horní Lhota");
-  EXPECT_TRUE(damage.empty());
-  // The header zeroed: the records stay behind it.
-  std::string bytes = platform::readFile(file);
-  bytes.replace(0, 8, std::string(8, '\0'));
-  platform::writeFileAtomic(file, bytes);
-  EXPECT_TRUE(readPartsOfTown(tmp.path(), &damage).empty());
-  EXPECT_EQ(damage.rfind("Soubor tabulky " + file.string() + " je poškozen: ", 0), 0u) << damage;
+TEST(PartsOfTown, AMissingOrDamagedTableOpensNoListWhereAnEmptyOneDoes) {
+  // Each way the table is spoilt, from its whole bytes: the list does not
+  // open, the message names the file. An empty table (an exchange file
+  // without parts of municipalities) is no damage.
+  const store::Table table = makeTable(2, {{"400007", "500001", "Horní Lhota"}, {"400008", "500001", "Dolní Lhota"}});
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&, std::string&)> spoil;
+    std::string message;  // the start of the message; empty: opens
+  };
+  const std::string damaged = "Soubor tabulky {file} je poškozen: ";
+  const Case cases[] = {
+      {"whole", [](const auto&, std::string&) {}, ""},
+      {"empty table", [](const auto&, std::string& b) { b = std::string("\x02\0\0\0\0\0\0\0", 8); }, ""},
+      {"missing",
+       [](const auto& f, std::string& b) {
+         b.clear();
+         std::filesystem::remove(f);
+       },
+       "Soubor {file} neexistuje."},
+      {"emptied", [](const auto&, std::string& b) { b.clear(); }, damaged + "chybí hlavička tabulky"},
+      {"zeroed", [](const auto&, std::string& b) { b.assign(b.size(), '\0'); },
+       damaged + "hlavička neuvádí žádné záznamy"},
+      {"cut", [](const auto&, std::string& b) { b.resize(b.size() - 3); }, damaged + "záznamy jsou kratší"},
+      {"appended", [](const auto&, std::string& b) { b += "xyz"; }, damaged},
+      {"huge count", [](const auto&, std::string& b) { b.replace(4, 4, "\xff\xff\xff\x7f"); }, damaged},
+      {"broken link",
+       [](const auto& f, std::string& b) {
+         b.clear();
+         std::filesystem::remove(f);
+         std::filesystem::create_symlink(f.parent_path() / "gone.dat", f);
+       },
+       "Soubor {file} je symbolický odkaz, který nevede k souboru"},
+  };
+  for (const Case& c : cases) {
+    store::testing::TempFolder tmp;
+    const auto file = store::testing::writeCommonTable(tmp.path(), store::table_no::CASOBC, table);
+    std::string bytes = platform::readFile(file);
+    c.spoil(file, bytes);
+    if (std::filesystem::exists(std::filesystem::symlink_status(file)) && !std::filesystem::is_symlink(file))
+      platform::writeFileAtomic(file, bytes);
+    platform::FakeDialogs d;
+    const auto parts = checkedPartsOfTown(tmp.path(), d);
+    if (c.message.empty()) {
+      ASSERT_TRUE(parts) << c.what;
+      EXPECT_TRUE(d.shown().empty()) << c.what;
+      if (bytes.size() > 8) EXPECT_EQ(parts->at("400007"), "Horní Lhota") << c.what;
+      else EXPECT_TRUE(parts->empty()) << c.what;
+      continue;
+    }
+    EXPECT_FALSE(parts) << c.what;
+    ASSERT_EQ(d.shown().size(), 1u) << c.what;
+    std::string expected = c.message;
+    expected.replace(expected.find("{file}"), 6, file.string());
+    EXPECT_EQ(d.shown()[0].text.rfind(expected, 0), 0u) << c.what << ": " << d.shown()[0].text;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <unistd.h>
 
 #include "support/program_fixture.h"
@@ -18,6 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 const std::string kTitle = "Informační systém VELAN-KN";
+const std::string kNoDatabaseAdvice =
+    "Program poběží bez databáze; obnovte adresář DATA ze zálohy nebo databázi založte znovu.";
 }
 
 TEST(Startup, NoDatabaseState) {
@@ -289,15 +292,20 @@ TEST(Startup, WithoutRightTypesOrWithDamagedTablesThereIsNoDatabase) {
 TEST(Startup, ADamagedCommonTableIsReportedAndTheProgramRunsWithoutADatabase) {
   // Damage a shorter table would hide: a table cut short, a zeroed header
   // before records, and a table without records while the store holds a
-  // territory.
+  // territory. Beside a territory a missing table is damage too; in a store
+  // without territories (a fresh install) it is not. The parts of
+  // municipalities may be empty (an exchange file without them).
   const std::string empty("\x04\0\0\0\0\0\0\0", 8);
+  const std::optional<std::string> removed;
   struct Case {
     const char* folder;
     const char* file;
-    std::string bytes;
+    std::optional<std::string> bytes;  // none: the file removed
     bool territory;
-    std::string reason;  // empty: no damage
+    std::string reason;  // after "Soubor tabulky <file> je poškozen: "; empty: no damage
   };
+  const std::string missing = "\x01";  // the reason of a removed table: "Soubor <file> neexistuje."
+  const std::string cut19 = std::string("\x04\0\0\0\x02\0\0\0\x06\0" "400007", 16);
   const Case cases[] = {
       {"20", "tt20.dat", std::string("\x04\0\0\0\x09\0\0\0\x01", 9), false, "záznamy jsou kratší"},
       {"18", "tt18.dat", empty + std::string(20, 'x'), false, "hlavička neuvádí žádné záznamy"},
@@ -306,12 +314,25 @@ TEST(Startup, ADamagedCommonTableIsReportedAndTheProgramRunsWithoutADatabase) {
       {"21", "tt21.dat", empty, true, "neobsahuje žádné záznamy"},
       {"16", "tt16.dat", empty, true, "neobsahuje žádné záznamy"},
       {"20", "tt20.dat", empty, false, ""},
+      {"16", "tt16.dat", removed, true, missing},
+      {"18", "tt18.dat", removed, true, missing},
+      {"19", "tt19.dat", removed, true, missing},
+      {"20", "tt20.dat", removed, true, missing},
+      {"21", "tt21.dat", removed, true, missing},
+      {"19", "tt19.dat", std::string(40, '\0'), true, "hlavička neuvádí žádné záznamy"},
+      {"19", "tt19.dat", cut19, true, "záznamy jsou kratší"},
+      {"19", "tt19.dat", std::string(), true, "chybí hlavička tabulky"},
+      {"19", "tt19.dat", std::string("\x04\0\0\0\xff\xff\xff\x7f\0\0", 10), false, "záznamy jsou kratší"},
+      {"19", "tt19.dat", empty, true, ""},
+      {"19", "tt19.dat", removed, false, ""},
+      {"20", "tt20.dat", removed, false, ""},
   };
   for (const Case& c : cases) {
     StoreFixture f;
     f.writeDatabase();
     const fs::path file = f.data / c.folder / c.file;
-    velan::testing::putFile(file, c.bytes);
+    if (c.bytes) velan::testing::putFile(file, *c.bytes);
+    else fs::remove(file);
     if (c.territory) velan::testing::putFile(f.data / "789160" / "t250303789160.out", "x");
     Session s;
     FakeDialogs d;
@@ -324,8 +345,12 @@ TEST(Startup, ADamagedCommonTableIsReportedAndTheProgramRunsWithoutADatabase) {
     EXPECT_EQ(outcome, StartupOutcome::NoDatabase) << file;
     ASSERT_EQ(d.shown().size(), 1u) << file;
     const std::string text = d.shown()[0].text;
-    EXPECT_EQ(text.rfind("Soubor tabulky " + file.string() + " je poškozen: " + c.reason, 0), 0u) << text;
-    EXPECT_NE(text.find("Program poběží bez databáze"), std::string::npos) << text;
+    if (c.reason == missing) {
+      EXPECT_EQ(text, "Soubor " + file.string() + " neexistuje.\r\n" + kNoDatabaseAdvice);
+    } else {
+      EXPECT_EQ(text.rfind("Soubor tabulky " + file.string() + " je poškozen: " + c.reason, 0), 0u) << text;
+      EXPECT_NE(text.find("\r\n" + kNoDatabaseAdvice), std::string::npos) << text;
+    }
     EXPECT_EQ(d.shown()[0].title, "Chyba VELAN");
   }
   // A table that is a link round in a loop: said in Czech, naming it.

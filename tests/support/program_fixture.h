@@ -70,8 +70,10 @@ struct StoreFixture {
   }
 
   // A small database: two districts (the second with more municipalities),
-  // three municipalities, two territories and the right types.
+  // three municipalities, two territories, a part of a municipality and the
+  // right types.
   void writeDatabase() {
+    writeTable(data / "19" / "tt19.dat", {{"400007", "550680", "Saladín"}}, 4);
     writeTable(data / "18" / "tt18.dat",
                {{"789160", "550680", "Saladín", "", "", "152", "2"}, {"600001", "500001", "Lhota U Příbramě"}}, 6);
     writeTable(data / "21" / "tt21.dat", {{"3707", "13", "Havlíčkův Brod"}, {"3713", "14", "Jihlava"}}, 4);

@@ -7,7 +7,9 @@
 // territories: the owner windows (the four modes of the owner list, the
 // search over all territories with and without a territory, the LV
 // summary) against the generator's ground truth; the LV comparison and the
-// easement comparison over a store of two generated versions.
+// easement comparison over a store of two generated versions. On a
+// generated store with a code table or an all-territory table missing or
+// damaged: the message of the start-up or of the window, exit 2.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +17,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <sstream>
 #include <set>
 #include <string>
@@ -470,3 +474,112 @@ TEST_F(WindowDumpComparison, TheEasementsThatDifferWithTheirMarks) {
 }
 
 }  // namespace
+
+// A generated store whose common tables or all-territory tables are missing
+// or damaged, as a script finds it: window-dump runs the program's start-up,
+// so a store that the program would run without a database stops every
+// window with the start-up's message (exit 2); a window over all
+// territories whose table is missing names it.
+class DamagedStoreDump : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = programFolder("velan-damaged-dump-");
+    const fs::path vfk = dir_ / "gen.vfk";
+    const std::string gen = (kBin / "vfkgen").string() + " --out " + vfk.string() + " --truth " + vfk.string() +
+                            ".truth --territories 1 --parcels 30 --seed 5 >/dev/null 2>&1";
+    built_ = std::system(gen.c_str()) == 0 && buildStore(dir_, "--new", vfk);
+    std::ifstream truth(vfk.string() + ".truth");
+    for (std::string l; std::getline(truth, l);)
+      if (l.rfind("KU\t", 0) == 0) ku_ = fields(l)[1];
+  }
+  static void TearDownTestSuite() { fs::remove_all(dir_); }
+  void SetUp() override {
+    ASSERT_TRUE(built_);
+    ASSERT_FALSE(ku_.empty());
+  }
+  static fs::path data() { return dir_ / "root" / "data"; }
+  static DumpResult dump(const std::string& window) {
+    const bool all = window.rfind("bpejFormAll", 0) == 0 || window.rfind("vlaFormAll", 0) == 0;
+    return run("--program-dir " + (dir_ / "prog").string() + (all ? "" : " --territory " + ku_) + " " + window);
+  }
+
+  static inline fs::path dir_;
+  static inline bool built_ = false;
+  static inline std::string ku_;
+};
+
+TEST_F(DamagedStoreDump, AMissingOrDamagedCodeTableStopsEveryWindowWithTheStartUpMessage) {
+  const char* const windows[] = {"psum", "frmSoupBud", "frmSoupJed intTyp=2", "bpejFormAll vyber=all"};
+  const std::string advice =
+      "\\nProgram poběží bez databáze; obnovte adresář DATA ze zálohy nebo databázi založte znovu.";
+  for (const char* w : windows) {
+    const DumpResult whole = dump(w);
+    EXPECT_EQ(whole.status, 0) << w;
+    for (const std::string& l : whole.lines)
+      EXPECT_EQ(l.find("Program poběží"), std::string::npos) << w << ": " << l;
+  }
+  // Each table removed, and the parts of municipalities spoilt in each way
+  // a table file can be: no window fills anything from it.
+  struct Case {
+    int table;
+    std::function<void(std::string&)> spoil;  // none: the file removed
+    std::string damage;                       // the start of the message after "M\tChyba VELAN\t"
+  };
+  const std::string damaged = "Soubor tabulky {file} je poškozen: ";
+  const std::vector<Case> cases = {
+      {16, {}, "Soubor {file} neexistuje."},
+      {18, {}, "Soubor {file} neexistuje."},
+      {19, {}, "Soubor {file} neexistuje."},
+      {20, {}, "Soubor {file} neexistuje."},
+      {21, {}, "Soubor {file} neexistuje."},
+      {19, [](std::string& b) { b.assign(b.size(), '\0'); }, damaged + "hlavička neuvádí žádné záznamy"},
+      {19, [](std::string& b) { b.resize(b.size() - 5); }, damaged + "záznamy jsou kratší"},
+      {19, [](std::string& b) { b.clear(); }, damaged + "chybí hlavička tabulky"},
+      {19, [](std::string& b) { b += std::string(12, '\x01'); }, damaged},
+      {19, [](std::string& b) { b.replace(4, 4, "\xff\xff\xff\x7f"); }, damaged + "záznamy jsou kratší"},
+  };
+  for (const Case& c : cases) {
+    const std::string n = std::to_string(c.table);
+    const fs::path file = data() / n / ("tt" + n + ".dat");
+    const std::string bytes = velan::testing::readWholeFile(file);
+    std::string spoilt = bytes;
+    if (c.spoil) c.spoil(spoilt);
+    else fs::remove(file);
+    if (c.spoil) std::ofstream(file, std::ios::binary | std::ios::trunc) << spoilt;
+    std::string expected = "M\tChyba VELAN\t" + c.damage;
+    expected.replace(expected.find("{file}"), 6, file.string());
+    // The windows of a case run side by side.
+    std::vector<std::future<DumpResult>> runs;
+    for (const char* w : windows) runs.push_back(std::async(std::launch::async, [w] { return dump(w); }));
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+      const char* w = windows[k];
+      const DumpResult r = runs[k].get();
+      EXPECT_EQ(r.status, 2) << file << " " << w;
+      ASSERT_EQ(r.lines.size(), 1u) << file << " " << w << ": " << (r.lines.empty() ? "" : r.lines.front());
+      EXPECT_EQ(r.lines[0].rfind(expected, 0), 0u) << r.lines[0];
+      EXPECT_EQ(r.lines[0].substr(r.lines[0].size() - advice.size()), advice) << r.lines[0];
+    }
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+  }
+}
+
+TEST_F(DamagedStoreDump, AMissingAllTerritoryTableIsNamed) {
+  struct Case {
+    const char* window;
+    fs::path removed, named;
+  };
+  const Case cases[] = {
+      {"bpejFormAll vyber=all", data() / "5" / "tt.d05", data() / "5" / "tt.d05"},
+      {"bpejFormAll vyber=all", data() / "5", data() / "5" / "tt.d05"},
+      {"vlaFormAll key=a", data() / "6" / "tt.d06", data() / "6" / "tt.d06"},
+  };
+  for (const Case& c : cases) {
+    const fs::path kept = dir_ / "kept";
+    fs::rename(c.removed, kept);
+    const DumpResult r = dump(c.window);
+    fs::rename(kept, c.removed);
+    EXPECT_EQ(r.status, 2) << c.removed;
+    const std::string message = "M\tInformační systém VELAN-KN\tSoubor " + c.named.string() + " neexistuje.";
+    EXPECT_EQ(r.lines, std::vector<std::string>{message}) << c.removed;
+  }
+}

@@ -195,8 +195,12 @@ int dumpVlaForm(DumpRun& run) {
 // vlaFormAll, the owner search over all territories: key=.
 int dumpVlaFormAll(DumpRun& run) {
   if (!run.inputs.count("key")) throw UsageError("vlaFormAll potřebuje key=");
-  const auto version = results::allTerritoryVersion(run.context.data.dataFolder(), results::AllTerritoryKind::Opsub);
-  if (!version) return 2;  // no table: the command does nothing
+  const auto version =
+      results::checkedAllTerritoryVersion(run.context.data.dataFolder(), results::AllTerritoryKind::Opsub, run.dialogs);
+  if (!version) {
+    run.out.messages(run.dialogs);
+    return 2;
+  }
   auto found = owners::checkedAllTerritorySearch(run.context.data, *version, run.inputs.at("key"), run.dialogs);
   if (!found) {
     run.out.messages(run.dialogs);
@@ -264,17 +268,18 @@ int dumpBpejsum(DumpRun& run) {
   return 0;
 }
 
-// frmSoupBud, the building list (intTyp=1) or register (intTyp=2).
-int dumpSoupBud(DumpRun& run) {
-  bpej_buildings::FrmSoupBud form(run.context, typInput(run));
-  QApplication::processEvents();
-  dumpListWindow(run, form, 0);
-  return 0;
-}
-
-// frmSoupJed, the unit list (intTyp=1) or register (intTyp=2).
-int dumpSoupJed(DumpRun& run) {
-  bpej_buildings::FrmSoupJed form(run.context, typInput(run));
+// frmSoupBud, the building list (intTyp=1) or register (intTyp=2), and
+// frmSoupJed, the unit list or register: opened as their menu commands open
+// them, after the table of parts of municipalities is read.
+template <class Window>
+int dumpBuildingOrUnitList(DumpRun& run) {
+  const int typ = typInput(run);
+  const auto parts = bpej_buildings::checkedPartsOfTown(run.context.data.dataFolder(), run.dialogs);
+  if (!parts) {
+    run.out.messages(run.dialogs);
+    return 2;
+  }
+  Window form(run.context, typ, *parts);
   QApplication::processEvents();
   dumpListWindow(run, form, 0);
   return 0;
@@ -323,8 +328,12 @@ int dumpBpejFormAll(DumpRun& run) {
   const bpej_buildings::BpejSelection sel = bpejSelectionInput(run);
   const results::ParcelFilter filter = bpejFilterInputs(run);
   const auto& data = run.context.data;
-  const auto version = results::allTerritoryVersion(data.dataFolder(), results::AllTerritoryKind::Bdp);
-  if (!version) return 2;
+  const auto version =
+      results::checkedAllTerritoryVersion(data.dataFolder(), results::AllTerritoryKind::Bdp, run.dialogs);
+  if (!version) {
+    run.out.messages(run.dialogs);
+    return 2;
+  }
   bpej_buildings::AllBpejRead read;
   try {
     read = bpej_buildings::readAllTerritoryBpej(
@@ -397,8 +406,8 @@ const std::vector<WindowEntry>& registeredWindows() {
       {"bpejFormAll", false, {"lngKodBPEJ", "vyber", "intSelParOption1", "intSelParOption2", "intParcely"},
        dumpBpejFormAll},
       {"bpejsum", true, {}, dumpBpejsum},
-      {"frmSoupBud", true, {"intTyp"}, dumpSoupBud},
-      {"frmSoupJed", true, {"intTyp"}, dumpSoupJed},
+      {"frmSoupBud", true, {"intTyp"}, dumpBuildingOrUnitList<bpej_buildings::FrmSoupBud>},
+      {"frmSoupJed", true, {"intTyp"}, dumpBuildingOrUnitList<bpej_buildings::FrmSoupJed>},
       {"vlaForm", true, {"mode", "key"}, dumpVlaForm},
       {"vlaFormAll", false, {"key"}, dumpVlaFormAll},
       {"frmUhrnLV", true, {"lngCisloLV"}, dumpFrmUhrnLV},

@@ -5,21 +5,18 @@
 namespace velan::bpej_buildings {
 
 BuildingUnitWindow::BuildingUnitWindow(results::WindowContext ctx, results::ListFrameConfig config, int intTyp,
-                                       Fill fill, const char* capMessage)
+                                       const PartsOfTown& parts, Fill fill, const char* capMessage)
     : ListWindow(ctx, std::move(config)), intTyp_(normalTyp(intTyp)) {
-  std::string damage;
-  const PartsOfTown parts = readPartsOfTown(ctx_.data.dataFolder(), &damage);
-  if (!damage.empty()) ctx_.dialogs.message(damage);
   const ListSources src{ctx_.data.sada1(), ctx_.data.colCiselniky1(), parts, header_.obecNazev};
   filled_ = fill(grid(), intTyp_, src);
   if (filled_.capped) ctx_.dialogs.message(capMessage);
   gridFilled();
 }
 
-FrmSoupBud::FrmSoupBud(results::WindowContext ctx, int intTyp)
-    : BuildingUnitWindow(ctx, soupBudConfig(intTyp), intTyp, fillBuildingList, kMocParcel) {}
+FrmSoupBud::FrmSoupBud(results::WindowContext ctx, int intTyp, const PartsOfTown& parts)
+    : BuildingUnitWindow(ctx, soupBudConfig(intTyp), intTyp, parts, fillBuildingList, kMocParcel) {}
 
-FrmSoupJed::FrmSoupJed(results::WindowContext ctx, int intTyp)
-    : BuildingUnitWindow(ctx, soupJedConfig(intTyp), intTyp, fillUnitList, kMocJednotek) {}
+FrmSoupJed::FrmSoupJed(results::WindowContext ctx, int intTyp, const PartsOfTown& parts)
+    : BuildingUnitWindow(ctx, soupJedConfig(intTyp), intTyp, parts, fillUnitList, kMocJednotek) {}
 
 }  // namespace velan::bpej_buildings

@@ -1,8 +1,9 @@
 #pragma once
 // The building list and register (frmSoupBud) and the unit list and
 // register (frmSoupJed) on the list-window frame: filled once when they
-// open (building_lists.h); their grids link nowhere. A list cut at the row
-// cap says so once.
+// open (building_lists.h) with the parts of municipalities that the opener
+// read (checkedPartsOfTown: no window opens over a missing or damaged
+// table); their grids link nowhere. A list cut at the row cap says so once.
 #include "bpej_buildings/building_lists.h"
 #include "results/qt/list_window.h"
 
@@ -19,8 +20,8 @@ class BuildingUnitWindow : public results::ListWindow {
 
  protected:
   using Fill = ListFill (*)(platform::GridModel&, int, const ListSources&);
-  BuildingUnitWindow(results::WindowContext ctx, results::ListFrameConfig config, int intTyp, Fill fill,
-                     const char* capMessage);
+  BuildingUnitWindow(results::WindowContext ctx, results::ListFrameConfig config, int intTyp,
+                     const PartsOfTown& parts, Fill fill, const char* capMessage);
 
  private:
   int intTyp_;
@@ -31,14 +32,14 @@ class FrmSoupBud : public BuildingUnitWindow {
   Q_OBJECT
 
  public:
-  FrmSoupBud(results::WindowContext ctx, int intTyp);
+  FrmSoupBud(results::WindowContext ctx, int intTyp, const PartsOfTown& parts);
 };
 
 class FrmSoupJed : public BuildingUnitWindow {
   Q_OBJECT
 
  public:
-  FrmSoupJed(results::WindowContext ctx, int intTyp);
+  FrmSoupJed(results::WindowContext ctx, int intTyp, const PartsOfTown& parts);
 };
 
 }  // namespace velan::bpej_buildings

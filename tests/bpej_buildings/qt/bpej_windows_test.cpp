@@ -211,6 +211,33 @@ TEST(BpejWindows, AllTerritoriesWithoutATerritoryThenSwitchingFromTheList) {
   EXPECT_EQ(p.shown<parcels::PForm>().size(), 1u);
 }
 
+// A missing all-territory table (or its folder): the command over all
+// territories names it and asks nothing, no window opens.
+TEST(BpejWindows, AllTerritoryCommandsNameAMissingTable) {
+  ProgramStore store(1, 20);
+  Program p(store);
+  const std::filesystem::path data = store.root / "data";
+  struct Case {
+    const char* item;
+    std::filesystem::path removed, named;
+  };
+  const Case cases[] = {
+      {"mnuKodAllBPEJ", data / "5" / "tt.d05", data / "5" / "tt.d05"},
+      {"mnuKodAllBPEJ", data / "5", data / "5" / "tt.d05"},
+      {"mnuVlaAll", data / "6" / "tt.d06", data / "6" / "tt.d06"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(c.removed);
+    p.dialogs.clear();
+    p.run(c.item);
+    ASSERT_EQ(p.dialogs.shown().size(), 1u) << c.removed;
+    EXPECT_EQ(p.dialogs.shown()[0].text, "Soubor " + c.named.string() + " neexistuje.");
+    EXPECT_EQ(p.dialogs.shown()[0].title, "Informační systém VELAN-KN");
+    EXPECT_TRUE(p.shown<BpejFormAll>().empty());
+    EXPECT_TRUE(p.w->menuBar()->isEnabled());
+  }
+}
+
 // The two commands over all territories lock the menu bar while they read;
 // afterwards every menu is as it was: "Časové horizonty" stays disabled with
 // one version chosen, and enabled with two.

@@ -9,6 +9,7 @@
 
 #include "bpej_buildings/qt/bpejsum.h"
 #include "bpej_buildings/qt/building_windows.h"
+#include "platform/files.h"
 #include "platform/qt/grid_view.h"
 #include "platform/workbook.h"
 #include "program_store.h"
@@ -112,6 +113,24 @@ TEST(MenuWindows, BuildingsUnitsAndStatisticsFromTheMenus) {
   p.run("mnuRejsBud");
   ASSERT_EQ(p.shown<FrmSoupBud>().size(), 1u);
   EXPECT_EQ(p.shown<FrmSoupBud>()[0]->grid().rows(), 1);
+
+  // The table of parts of municipalities damaged or gone after the start-up:
+  // no list opens over it, the message names it, the open list stays.
+  FrmSoupBud* open = p.shown<FrmSoupBud>()[0];
+  const fs::path parts = store.root / "data" / "19" / "tt19.dat";
+  platform::writeFileAtomic(parts, std::string(40, '\0'));
+  p.dialogs.clear();
+  p.run("mnuRejsBud");
+  ASSERT_EQ(p.dialogs.shown().size(), 1u);
+  EXPECT_EQ(p.dialogs.shown()[0].text.rfind("Soubor tabulky " + parts.string() + " je poškozen: ", 0), 0u)
+      << p.dialogs.shown()[0].text;
+  fs::remove(parts);
+  p.dialogs.clear();
+  p.run("mnuRejsBud");
+  ASSERT_EQ(p.dialogs.shown().size(), 1u);
+  EXPECT_EQ(p.dialogs.shown()[0].text, "Soubor " + parts.string() + " neexistuje.");
+  ASSERT_EQ(p.shown<FrmSoupBud>().size(), 1u);
+  EXPECT_EQ(p.shown<FrmSoupBud>()[0], open);
 }
 
 TEST(MenuWindows, BuildingListPrintedPreviewedAndExported) {
@@ -119,7 +138,7 @@ TEST(MenuWindows, BuildingListPrintedPreviewedAndExported) {
   Program p(store);
   const std::string ku = store.territories.at(1);
   ASSERT_TRUE(p.choose(ku));
-  FrmSoupBud w(p.printingContext(), 1);
+  FrmSoupBud w(p.printingContext(), 1, readPartsOfTown(p.s.strCestaData));
   ASSERT_GT(w.grid().rows(), 2);
   const std::string first = w.grid().text(1, 2);
 

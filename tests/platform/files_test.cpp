@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/files.h"
+#include "support/locked_folder.h"
 
 using namespace velan::platform;
 
@@ -210,13 +211,6 @@ TEST(Files, AnOwnFileIsNeverOpenedThroughALinkNorWaitedOnAsAPipe) {
                                           "(nebo jej nahraďte souborem, na který ukazuje).");
 }
 
-namespace {
-fs::path refusedBelow;
-int refuseBelow(const fs::path& p) {
-  return p.string().starts_with(refusedBelow.string() + "/") ? EACCES : 0;
-}
-}  // namespace
-
 TEST(Files, ARemovalRemovesWhatItCanAndSaysWhatItCannot) {
   TempDir t;
   const fs::path tree = t.path / "data-nova";
@@ -228,10 +222,11 @@ TEST(Files, ARemovalRemovesWhatItCanAndSaysWhatItCannot) {
   put(t.path / "outside", "kept");
   fs::create_symlink(t.path / "outside", tree / "link");
 
-  refusedBelow = tree / "610001";
-  const RemovalRefusal previous = setRemovalRefusal(refuseBelow);
-  const auto failure = removeTree(tree);
-  setRemovalRefusal(previous);
+  std::optional<RemovalFailure> failure;
+  {
+    const velan::testing::LockedFolder locked(tree / "610001");
+    failure = removeTree(tree);
+  }
   ASSERT_TRUE(failure.has_value());
   EXPECT_EQ(failure->entry, tree / "610001" / "t250101610001.out");
   EXPECT_EQ(removalReason(*failure), "chybí právo zápisu do adresáře " + (tree / "610001").string());

@@ -36,6 +36,7 @@ class ImportFailure : public std::runtime_error {
 };
 
 constexpr std::string_view kFailureTitle = "Chyba importu";
+constexpr std::string_view kImportTitle = "Import dat";
 constexpr std::string_view kStoreUnchanged = "Databáze zůstala beze změny.";
 constexpr std::string_view kFilter = "vfk|*.vfk";
 // Folders of the all-territory and common tables.
@@ -173,13 +174,25 @@ class Run {
   // The store's data folder: messages name it in place of its staging folder.
   void storeIn(const fs::path& dataFolder) { dataFolder_ = dataFolder; }
 
-  // Reports a failure of a phase; the store was not touched.
-  void fail(std::string_view title, const std::string& text) {
+  // Tells the user what the staged store noted; the run goes on.
+  void tell(store::StagedStore& staging) {
+    for (const std::string& note : staging.takeNotes()) {
+      hourglass(false);
+      env_.dialogs.message(note, kImportTitle);
+      hourglass(true);
+    }
+  }
+
+  // Reports a failure of a phase; the store was not touched. Files of the
+  // staging folder are named as in the data folder, unless `asItIs` (a
+  // failure of the staging folder itself).
+  void fail(std::string_view title, const std::string& text, bool asItIs = false) {
     hourglass(false);
     result_.seconds = std::lround(secondsSince(start_));
     result_.outcome = ImportOutcome::Failed;
     if (env_.hideProgress) env_.hideProgress();
-    const std::string shown = dataFolder_.empty() ? text : store::shownWithDataFolder(text, dataFolder_);
+    const std::string shown =
+        dataFolder_.empty() || asItIs ? text : store::shownWithDataFolder(text, dataFolder_);
     result_.message = shown + "\r\n" + std::string(kStoreUnchanged);
     env_.dialogs.message(result_.message, title);
   }
@@ -193,6 +206,8 @@ class Run {
       fail(e.title(), e.what());
     } catch (const std::bad_alloc&) {
       fail(kFailureTitle, "Pro import není dost paměti.");
+    } catch (const store::StagingError& e) {
+      fail(kFailureTitle, e.what(), true);
     } catch (const std::exception& e) {
       fail(kFailureTitle, e.what());
     }
@@ -215,7 +230,10 @@ void takeImportLock(std::optional<store::ImportLock>& lock, const fs::path& root
   if (lock->busy())
     throw ImportFailure("Do databáze právě importuje data jiný běh programu (zámek " + path +
                         ").\r\nImport spusťte znovu, až skončí.");
-  throw ImportFailure("Zámek importu " + path + " nelze vytvořit.");
+  const int error = lock->error();
+  std::string why = platform::failureReason(platform::FileAction::Open, store::importLockPath(root), error) + ".";
+  if (error == ELOOP) why += "\r\nProgram do svých souborů přes odkazy nezapisuje; odkaz odstraňte.";
+  throw ImportFailure("Zámek importu " + path + " nelze vytvořit: " + why);
 }
 
 std::optional<fs::path> chooseFile(const ImportEnvironment& env, const fs::path& given) {
@@ -271,6 +289,7 @@ ImportResult newDatabase(const ImportEnvironment& env, bool databaseExists, cons
     std::optional<store::ImportLock> lock;
     takeImportLock(lock, env.root);
     store::StagedStore staging(dataFolder, store::StagedStore::Start::NewDatabase);
+    run.tell(staging);
     // Outside server mode the versions are written straight into the new
     // store; in server mode they are built in the program folder and copied.
     const fs::path work = server ? store::importWorkFolder(env.programFolder) : staging.folder();
@@ -301,6 +320,7 @@ ImportResult newDatabase(const ImportEnvironment& env, bool databaseExists, cons
     }
     store::VytvorSeznamKU(staging.folder(), staging.folder());
     staging.commit();
+    run.tell(staging);
     if (server) copyVersionListHome(env, dataFolder);
     run.phaseDone("fáze 4 (přesun do databáze)");
     run.finish();
@@ -338,6 +358,7 @@ ImportResult addTerritories(const ImportEnvironment& env, const fs::path& given)
     makeFolder(work);
     run.storeIn(dataFolder);
     store::StagedStore staging(dataFolder, store::StagedStore::Start::Copy);
+    run.tell(staging);
     const fs::path stage = staging.folder();
     if (!platform::fileExists(store::dataFilePath(stage, store::kVersionListFileName)))
       store::VytvorSeznamKU(stage, stage);
@@ -393,6 +414,7 @@ ImportResult addTerritories(const ImportEnvironment& env, const fs::path& given)
     SpojCiselniky(store::dataFilePath(stage, store::kImportedCodeListFileName),
                   work / store::kImportedCodeListFileName);
     staging.commit();
+    run.tell(staging);
     if (server) copyVersionListHome(env, dataFolder);
     p.setPbar1(100);
     p.setPbar2(100);

@@ -24,13 +24,10 @@ std::string Protocol::formatRecord(std::initializer_list<Item> items) {
 
 void Protocol::record(std::initializer_list<Item> items) { line(formatRecord(items)); }
 
-FileProtocol::FileProtocol(const std::filesystem::path& path)
-    : out_(path, std::ios::binary | std::ios::app) {
-  if (!out_) throw platform::FileError("Nelze otevřít soubor protokolu " + path.string() + ".");
-}
+FileProtocol::FileProtocol(const std::filesystem::path& path) : out_(path, platform::OwnFile::Mode::Append) {}
 
 void FileProtocol::line(std::string_view text) {
-  out_ << platform::utf8ToCp1250(text) << "\r\n";
+  out_.write(platform::utf8ToCp1250(text) + "\r\n");
   out_.flush();
 }
 

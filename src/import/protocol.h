@@ -6,12 +6,13 @@
 // file while tests and tools collect them in memory.
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "platform/files.h"
 
 namespace velan::import {
 
@@ -42,13 +43,15 @@ class MemoryProtocol : public Protocol {
 // line by line so that a run that stops leaves what it wrote.
 class FileProtocol : public Protocol {
  public:
-  // Opens `path` for appending (creating it); throws platform::FileError
-  // (Czech message) when it cannot be opened.
+  // Opens `path` for appending (creating it), never through a link
+  // (platform::OwnFile); throws platform::FileError (Czech message) when it
+  // cannot be opened, before anything is written.
   explicit FileProtocol(const std::filesystem::path& path);
+  // Throws platform::FileError when the line cannot be written.
   void line(std::string_view text) override;
 
  private:
-  std::ofstream out_;
+  platform::OwnFile out_;
 };
 
 // Discards everything.

@@ -522,17 +522,25 @@ void VfkReader::finish() {
     fail("Soubor .VFK neuvádí datum vytvoření ani datum platnosti (&HVYTVORENO, &HPLATNOST).\r\n"
          "Bez data nelze určit verzi importovaných katastrálních území.");
 
-  std::string missing;
-  for (int b = 1; b <= block::kCount; ++b) {
-    if (b == block::JED || b == block::OBJRIZ || b == block::TYPRAV || b == block::CASOBC) continue;
-    if (d_.blocks_[static_cast<std::size_t>(b)].size() > 0) continue;
-    if (b == block::LDU || b == block::BDP) {
-      const std::string q = b == block::LDU ? missingLduQuestion() : missingBdpQuestion();
-      if (options_.askContinue && options_.askContinue(kIncompleteFileTitle, q)) continue;
+  // The blocks that may be missing are asked about only when no other is
+  // missing: a file that is refused anyway is refused without questions.
+  auto missingBlocks = [this](bool ask) {
+    std::string missing;
+    for (int b = 1; b <= block::kCount; ++b) {
+      if (b == block::JED || b == block::OBJRIZ || b == block::TYPRAV || b == block::CASOBC) continue;
+      if (d_.blocks_[static_cast<std::size_t>(b)].size() > 0) continue;
+      if (b == block::LDU || b == block::BDP) {
+        if (!ask) continue;
+        const std::string q = b == block::LDU ? missingLduQuestion() : missingBdpQuestion();
+        if (options_.askContinue && options_.askContinue(kIncompleteFileTitle, q)) continue;
+      }
+      if (!missing.empty()) missing += ',';
+      missing += kBlockNames[static_cast<std::size_t>(b)];
     }
-    if (!missing.empty()) missing += ',';
-    missing += kBlockNames[static_cast<std::size_t>(b)];
-  }
+    return missing;
+  };
+  std::string missing = missingBlocks(false);
+  if (missing.empty()) missing = missingBlocks(true);
   if (!missing.empty())
     throw VfkError(std::string(kFileErrorTitle),
                    "V souboru .VFK nebyly nalezeny datové bloky: \r\n" + missing + "\r\nV importu nelze pokracovat");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "platform/files.h"
 #include "platform/text.h"
 #include "platform/values.h"
 #include "platform/workbook.h"
@@ -34,20 +35,23 @@ std::string cutEntry(std::string entry) {
 
 ParcelListEntries readParcelListFile(const std::filesystem::path& file) {
   ParcelListEntries out;
+  if (file.empty()) {
+    out.message = platform::kNoFileGiven;
+    return out;
+  }
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) {
     out.message = missingOrEmpty(file);
     return out;
   }
   std::unordered_set<std::string> seen;
-  bool any = false, tooMany = false;
+  bool tooMany = false;
   const platform::ColumnRead read = platform::scanFirstColumn(file, [&](const platform::ColumnValue& v) {
     if (v.kind != platform::WorkbookKind::Text) {
       // Column A from row 2 down to the first empty cell.
       if (v.row == 0) return true;
       if (v.text.empty()) return false;
     }
-    any = true;
     std::string entry = platform::trim(v.text);
     if (entry.empty()) return true;
     if (v.cut || entry.size() > kMaxEntryBytes) entry = cutEntry(std::move(entry));
@@ -63,7 +67,8 @@ ParcelListEntries readParcelListFile(const std::filesystem::path& file) {
     out.message = read.error;
   } else if (tooMany) {
     out.message = tooManyEntries(file);
-  } else if (!any) {
+  } else if (out.entries.empty()) {
+    // Blank lines (or blank cells) only: the file holds no entry.
     out.message = missingOrEmpty(file);
   } else {
     out.ok = true;

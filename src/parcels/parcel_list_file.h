@@ -35,11 +35,12 @@ struct ParcelListEntries {
   std::vector<std::string> entries;  // distinct, trimmed, not blank, in file order
   std::string message;               // when not ok: why, naming the file
 };
-// The entries of a list file. A missing file, an empty text file and a
-// workbook without an entry give "Soubor <path> neexistuje nebo je
-// prazdny."; an unreadable workbook says that it cannot be read; a list of
-// more than kMaxListEntries distinct entries is refused, saying the limit.
-// A text file of blank lines only gives no entries (an empty list).
+// The entries of a list file. A missing file, an empty text file, a text
+// file of blank lines only and a workbook without an entry give "Soubor
+// <path> neexistuje nebo je prazdny."; no file at all (an empty path)
+// platform::kNoFileGiven; an unreadable workbook says that it cannot be
+// read; a list of more than kMaxListEntries distinct entries is refused,
+// saying the limit.
 ParcelListEntries readParcelListFile(const std::filesystem::path& file);
 
 // The entries matched to the parcels of the set (lngParcelyXls: PAR rows,

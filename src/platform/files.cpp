@@ -7,6 +7,7 @@
 #include <fstream>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -68,6 +69,7 @@ bool fileExists(const fs::path& p) {
 }
 
 std::string missingFileText(const fs::path& p) {
+  if (p.empty()) return kNoFileGiven;
   std::error_code ec;
   if (fs::is_symlink(fs::symlink_status(p, ec)))
     return "Soubor " + p.string() + " je symbolický odkaz, který nevede k souboru (vede nikam nebo v kruhu).";
@@ -102,6 +104,158 @@ std::string cannotWriteText(const fs::path& p, int error) {
   return "Soubor " + p.string() + " nelze zapsat.";
 }
 
+std::string failureReason(FileAction action, const fs::path& p, int error) {
+  const std::string folder = p.parent_path().string();
+  switch (error) {
+    case EACCES:
+    case EPERM: {
+      if (action == FileAction::List) return "chybí právo čtení adresáře " + p.string();
+      struct stat st {};
+      if (action == FileAction::Open && ::lstat(p.c_str(), &st) == 0)
+        return "chybí právo zápisu do souboru " + p.string();
+      return "chybí právo zápisu do adresáře " + folder;
+    }
+    case ENOSPC:
+    case EDQUOT: return "na disku není dost místa";
+    case EROFS: return "disk je připojen jen pro čtení";
+    case ELOOP: return "je to symbolický odkaz";
+    case EISDIR: return "je to adresář";
+    case ENXIO: return "není to obyčejný soubor";
+    case ENOENT:
+    case ENOTDIR: return "adresář " + folder + " neexistuje";
+    case EBUSY: return "je právě používán";
+    case ENAMETOOLONG: return "cesta je příliš dlouhá";
+    default: return "chyba systému č. " + std::to_string(error);
+  }
+}
+
+std::string linkRefusedText(std::string_view lead, const fs::path& link, std::string_view rule) {
+  return std::string(lead) + " symbolický odkaz " + link.string() + ".\r\n" + std::string(rule) +
+         "; odkaz odstraňte (nebo jej nahraďte souborem, na který ukazuje).";
+}
+
+std::string linkNotWrittenText(const fs::path& link) {
+  return linkRefusedText("Místo souboru je", link, "Program do svých souborů přes odkazy nezapisuje");
+}
+
+OwnFile::OwnFile(const fs::path& p, Mode mode) : path_(p) {
+  // Without waiting: a named pipe in the file's place would hold the
+  // program until another opened it for reading.
+  const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
+                    (mode == Mode::Append ? O_APPEND : O_TRUNC);
+  fd_ = ::open(p.c_str(), flags, 0644);
+  int error = fd_ < 0 ? errno : 0;
+  struct stat st {};
+  if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) error = ENXIO;
+  if (error == 0) {
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+    if (mode == Mode::Append) written_ = static_cast<std::uint64_t>(st.st_size);
+    return;
+  }
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (error == ELOOP) throw FileError(linkNotWrittenText(p));
+  throw FileError("Soubor " + p.string() + " nelze otevřít pro zápis: " + failureReason(FileAction::Open, p, error) +
+                  ".");
+}
+
+OwnFile::~OwnFile() {
+  try {
+    close();
+  } catch (const FileError&) {
+    // said by close() to those who call it
+  }
+}
+
+OwnFile::OwnFile(OwnFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      path_(std::move(other.path_)),
+      buffer_(std::move(other.buffer_)),
+      written_(other.written_) {}
+
+OwnFile& OwnFile::operator=(OwnFile&& other) noexcept {
+  if (this != &other) {
+    try {
+      close();
+    } catch (const FileError&) {
+      // as in the destructor
+    }
+    fd_ = std::exchange(other.fd_, -1);
+    path_ = std::move(other.path_);
+    buffer_ = std::move(other.buffer_);
+    written_ = other.written_;
+  }
+  return *this;
+}
+
+void OwnFile::write(std::string_view bytes) {
+  if (fd_ < 0) throw FileError(cannotWriteText(path_, EBADF));
+  constexpr std::size_t kBuffer = 1 << 16;
+  buffer_ += bytes;
+  written_ += bytes.size();
+  if (buffer_.size() >= kBuffer) flush();
+}
+
+void OwnFile::flush() {
+  if (fd_ < 0 || buffer_.empty()) return;
+  std::string pending;
+  pending.swap(buffer_);
+  writeAll(fd_, pending, path_);
+}
+
+void OwnFile::close() {
+  if (fd_ < 0) return;
+  try {
+    flush();
+  } catch (const FileError&) {
+    ::close(fd_);
+    fd_ = -1;
+    throw;
+  }
+  const int error = ::close(fd_) != 0 ? errno : 0;
+  fd_ = -1;
+  if (error != 0 && error != EINTR) throw FileError(cannotWriteText(path_, error));
+}
+
+namespace {
+RemovalRefusal removalRefusal = nullptr;
+
+int removeEntry(const fs::path& p, bool folder) {
+  if (removalRefusal)
+    if (const int refused = removalRefusal(p)) return refused;
+  const int rc = folder ? ::rmdir(p.c_str()) : ::unlink(p.c_str());
+  return rc == 0 || errno == ENOENT ? 0 : errno;
+}
+
+void removeBelow(const fs::path& p, std::optional<RemovalFailure>& first) {
+  struct stat st {};
+  if (::lstat(p.c_str(), &st) != 0) {
+    if (errno != ENOENT && !first) first = RemovalFailure{p, errno, true};
+    return;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    std::error_code ec;
+    std::vector<fs::path> entries;
+    for (fs::directory_iterator it(p, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(it->path());
+    if (ec && !first) first = RemovalFailure{p, ec.value(), true};
+    for (const fs::path& e : entries) removeBelow(e, first);
+  }
+  if (const int error = removeEntry(p, S_ISDIR(st.st_mode)); error != 0 && !first) first = RemovalFailure{p, error};
+}
+}  // namespace
+
+RemovalRefusal setRemovalRefusal(RemovalRefusal refusal) { return std::exchange(removalRefusal, refusal); }
+
+std::optional<RemovalFailure> removeTree(const fs::path& p) {
+  std::optional<RemovalFailure> first;
+  removeBelow(p, first);
+  return first;
+}
+
+std::string removalReason(const RemovalFailure& failure) {
+  return failureReason(failure.listing ? FileAction::List : FileAction::Remove, failure.entry, failure.error);
+}
+
 void writeAll(int fd, std::string_view bytes, const fs::path& shown) {
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -122,12 +276,24 @@ SyncObserver setSyncObserver(SyncObserver observer) {
   return previous;
 }
 
+namespace {
+FileError syncFailure(const fs::path& folder, int error) {
+  if (error == ENOSPC || error == EDQUOT)
+    return FileError("Data ve složce " + folder.string() + " nelze uložit na disk: na disku není dost místa.");
+  return FileError("Data ve složce " + folder.string() + " nelze uložit na disk.");
+}
+}  // namespace
+
+void syncFolder(const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int error = fd < 0 ? errno : ::fsync(fd) != 0 ? errno : 0;
+  if (fd >= 0) ::close(fd);
+  if (error != 0) throw syncFailure(folder, error);
+  if (syncObserver) syncObserver(folder);
+}
+
 void syncFolderTree(const fs::path& folder) {
-  auto failure = [&folder](int error) {
-    if (error == ENOSPC || error == EDQUOT)
-      return FileError("Data ve složce " + folder.string() + " nelze uložit na disk: na disku není dost místa.");
-    return FileError("Data ve složce " + folder.string() + " nelze uložit na disk.");
-  };
+  auto failure = [&folder](int error) { return syncFailure(folder, error); };
   std::vector<fs::path> entries;
   std::error_code ec;
   fs::recursive_directory_iterator it(folder, ec);

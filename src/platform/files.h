@@ -2,8 +2,10 @@
 // File helpers standing in for the platform's file system object: names
 // matched without regard to letter case, sorted listings, whole-file reads
 // and an atomic replace (write beside, then rename).
+#include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,8 +35,11 @@ std::vector<std::string> listFiles(const fs::path& dir);
 std::vector<std::string> listFolders(const fs::path& dir);
 
 bool fileExists(const fs::path& p);
+// What is said when a file was to be named and the name is empty.
+inline constexpr const char* kNoFileGiven = "Nebyl zadán žádný soubor.";
 // Why a file is not there to be read: "Soubor X neexistuje.", or, for a link
-// that leads to no file (nowhere, to a folder, or round in a loop), that.
+// that leads to no file (nowhere, to a folder, or round in a loop), that;
+// kNoFileGiven for an empty name.
 std::string missingFileText(const fs::path& p);
 // "Soubor X nelze přečíst.": a file that is there but cannot be read.
 std::string cannotReadText(const fs::path& p);
@@ -92,6 +97,75 @@ SyncObserver setSyncObserver(SyncObserver observer);
 // instead of one page fault at a time (a hint; nothing happens where the
 // system cannot do it).
 void prefaultMemory(void* p, std::size_t bytes);
+
+// Why a file operation failed, from the system's error number, as messages
+// give it after a colon ("chybí právo zápisu do adresáře /r/data", "na disku
+// není dost místa", ...). `Open`: a file opened for writing (made when it is
+// missing); `Remove`: an entry removed from its folder; `List`: a folder read.
+enum class FileAction { Open, Remove, List };
+std::string failureReason(FileAction action, const fs::path& p, int error);
+
+// The refusal of a symbolic link found where the program keeps a file (or
+// folder) of its own: `lead` + " symbolický odkaz " + link + ".", then on a
+// line of its own `rule` and what the user is to do about it.
+std::string linkRefusedText(std::string_view lead, const fs::path& link, std::string_view rule);
+// A link where the program writes a file of its own by its fixed name.
+std::string linkNotWrittenText(const fs::path& link);
+
+// A file of the program's own, written by its fixed name (the import
+// protocol, the report's work files): opened for writing and made when it is
+// missing, never through a link and never anything but a regular file, so
+// that no link another user planted in a shared folder is written through
+// and no named pipe or device in its place is waited on. Writes go through
+// a buffer; flush() and close() hand them to the system.
+class OwnFile {
+ public:
+  enum class Mode { Append, Replace };
+  OwnFile() = default;
+  // Throws FileError: linkNotWrittenText for a link; "Soubor X nelze
+  // otevřít pro zápis: <reason>." for anything else.
+  OwnFile(const fs::path& p, Mode mode);
+  ~OwnFile();  // closes; a failure then goes unsaid (close() says it)
+  OwnFile(OwnFile&& other) noexcept;
+  OwnFile& operator=(OwnFile&& other) noexcept;
+
+  bool isOpen() const { return fd_ >= 0; }
+  const fs::path& path() const { return path_; }
+  // Bytes written so far (in Replace mode: the offset of the next write).
+  std::uint64_t written() const { return written_; }
+  // Throws FileError (cannotWriteText).
+  void write(std::string_view bytes);
+  void flush();
+  void close();
+
+ private:
+  int fd_ = -1;
+  fs::path path_;
+  std::string buffer_;
+  std::uint64_t written_ = 0;
+};
+
+// Makes a folder's entries durable (the names renamed into it or out of it).
+// Throws FileError like syncFolderTree; tells the sync observer.
+void syncFolder(const fs::path& folder);
+
+// The first entry that removeTree() could not remove (or could not read,
+// `listing`), and the system's error number.
+struct RemovalFailure {
+  fs::path entry;
+  int error = 0;
+  bool listing = false;
+};
+// Removes a file, or a folder with everything in it, as far as it can (a
+// link is removed, never followed); nullopt when nothing is left, also when
+// there was nothing. What it could not remove stays as it was.
+std::optional<RemovalFailure> removeTree(const fs::path& p);
+// "chybí právo zápisu do adresáře X" and the like (failureReason).
+std::string removalReason(const RemovalFailure& failure);
+// Tests: asked before each entry removeTree() removes; a non-zero error
+// number refuses that entry as the system would. Returns the previous one.
+using RemovalRefusal = int (*)(const fs::path&);
+RemovalRefusal setRemovalRefusal(RemovalRefusal refusal);
 
 // Lines of a text file without their CR LF / LF ends.
 std::vector<std::string> splitLines(std::string_view text);

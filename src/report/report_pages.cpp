@@ -113,11 +113,14 @@ bool ReportWriter::Paginate() {
   ClosePageFile(false);
   std::error_code ec;
   fs::remove(strPageFile, ec);
-  std::ofstream out(strPageFile, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    host_.message("Nelze vytvořit pomocný soubor sestavy " + strPageFile.string() + ".");
+  platform::OwnFile out;
+  try {
+    out = platform::OwnFile(strPageFile, platform::OwnFile::Mode::Replace);
+  } catch (const platform::FileError& e) {
+    host_.message(e.what());
     return false;
   }
+  bool written = true;
   intPageCount = 0;
   lngPageOffsets.clear();
   strPageText.clear();
@@ -153,16 +156,26 @@ bool ReportWriter::Paginate() {
     const auto len = static_cast<std::uint32_t>(bytes.size());
     const std::array<char, 4> prefix{static_cast<char>(len & 0xFF), static_cast<char>((len >> 8) & 0xFF),
                                      static_cast<char>((len >> 16) & 0xFF), static_cast<char>(len >> 24)};
-    lngPageOffsets.push_back(static_cast<std::uint64_t>(out.tellp()));
-    out.write(prefix.data(), prefix.size());
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    lngPageOffsets.push_back(out.written());
+    try {
+      if (written) {
+        out.write(std::string_view(prefix.data(), prefix.size()));
+        out.write(bytes);
+      }
+    } catch (const platform::FileError&) {
+      written = false;
+    }
     ++intPageCount;
     if (blnLinesEnd) break;
   }
   lineIn_.close();
   fs::remove(strLineFile, ec);
-  out.close();
-  if (!out) {
+  try {
+    out.close();
+  } catch (const platform::FileError&) {
+    written = false;
+  }
+  if (!written) {
     host_.message("Chyba při zápisu pomocného souboru sestavy " + strPageFile.string() + ".");
     return false;
   }

@@ -58,7 +58,6 @@ ReportWriter::ReportWriter(ReportHost& host, fs::path scratchFolder)
 }
 
 ReportWriter::~ReportWriter() {
-  if (lineOut_.is_open()) lineOut_.close();
   if (lineIn_.is_open()) lineIn_.close();
   if (pageIn_.is_open()) pageIn_.close();
 }
@@ -114,20 +113,30 @@ void ReportWriter::InitReport(int kind, int& orientation) {
   sngPrinterBlankWidth = printer_->textWidth(" ");
   lngBlocks.assign(1, LineBlock{1, 0});
 
-  if (lineOut_.is_open()) lineOut_.close();
+  lineOut_ = platform::OwnFile();
   strLineFile = scratchFolder_ / "nahled1.txt";
   strPageFile = scratchFolder_ / "nahled2.txt";
   std::error_code ec;
   if (!scratchFolder_.empty()) fs::create_directories(scratchFolder_, ec);
-  lineOut_.open(strLineFile, std::ios::binary | std::ios::trunc);
-  lineFileOk_ = lineOut_.is_open();
-  if (!lineFileOk_)
-    host_.message("Nelze vytvořit pomocný soubor sestavy " + strLineFile.string() + ".");
+  // The work files lie in a folder that other users write too: never
+  // written through a link planted there.
+  lineWriteFailed_ = false;
+  try {
+    lineOut_ = platform::OwnFile(strLineFile, platform::OwnFile::Mode::Replace);
+    lineFileOk_ = true;
+  } catch (const platform::FileError& e) {
+    lineFileOk_ = false;
+    host_.message(e.what());
+  }
 }
 
 void ReportWriter::WriteLine(std::string_view rtf) {
-  if (!lineFileOk_) return;
-  lineOut_ << platform::utf8ToCp1250(rtf) << "\r\n";
+  if (!lineFileOk_ || lineWriteFailed_) return;
+  try {
+    lineOut_.write(platform::utf8ToCp1250(rtf) + "\r\n");
+  } catch (const platform::FileError&) {
+    lineWriteFailed_ = true;  // said when the file is closed
+  }
 }
 
 void ReportWriter::writeCountedLine(std::string_view rtf) {
@@ -186,13 +195,15 @@ void ReportWriter::SetBold(int flag) {
 }
 
 void ReportWriter::CloseLineFile() {
-  if (lineOut_.is_open()) {
-    lineOut_.flush();
-    if (!lineOut_) {
-      host_.message("Chyba při zápisu pomocného souboru sestavy " + strLineFile.string() + ".");
-      lineFileOk_ = false;
-    }
+  if (!lineOut_.isOpen()) return;
+  try {
     lineOut_.close();
+  } catch (const platform::FileError&) {
+    lineWriteFailed_ = true;
+  }
+  if (lineWriteFailed_) {
+    host_.message("Chyba při zápisu pomocného souboru sestavy " + strLineFile.string() + ".");
+    lineFileOk_ = false;
   }
 }
 

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/grid_model.h"
 #include "platform/text_measurer.h"
 
@@ -282,8 +283,9 @@ class ReportWriter {
   long lngLineNo = 0;
   std::vector<LineBlock> lngBlocks;
   std::filesystem::path strLineFile, strPageFile;
-  std::ofstream lineOut_;
+  platform::OwnFile lineOut_;
   bool lineFileOk_ = false;
+  bool lineWriteFailed_ = false;
 
   long lngColCount = 0;
   std::vector<double> sngColWidths;

@@ -104,9 +104,9 @@ void removeStaleProbes(const fs::path& folder) {
 void removeStaleCacheCopies(const fs::path& programFolder) {
   // A copy being made is written on without a pause; one an hour old was
   // left by a run that stopped.
-  removeStale(
-      store::cacheFolder(programFolder), [](const std::string& name) { return name.ends_with(".tmp~"); },
-      std::chrono::minutes(60));
+  for (const fs::path& folder :
+       {store::cacheFolder(programFolder), programFolder, store::programDataFolder(programFolder)})
+    removeStale(folder, [](const std::string& name) { return name.ends_with(".tmp~"); }, std::chrono::minutes(60));
 }
 
 std::string messageNotWritable(const std::string& folder) {

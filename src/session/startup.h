@@ -50,7 +50,9 @@ bool TestZapisu(const std::filesystem::path& folder);
 // error.
 void removeStaleProbes(const std::filesystem::path& folder);
 // Removes the unfinished copies ("*.tmp~") that a stopped run left in the
-// local cache "data/tmp" of the program folder, once they are an hour old.
+// local cache "data/tmp" of the program folder, in the program folder and in
+// its "data" folder (the version list copied there), once they are an hour
+// old.
 void removeStaleCacheCopies(const std::filesystem::path& programFolder);
 
 // Message texts of the start-up (M1 to M4); line breaks are "\r\n".

@@ -2,12 +2,15 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <stdio.h>
 
 #include <cctype>
 #include <cerrno>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/text.h"
@@ -40,20 +43,16 @@ fs::path siblingOfPlain(const fs::path& dataFolder, const char* suffix) {
 
 bool diskFull(const std::error_code& ec) { return ec.value() == ENOSPC || ec.value() == EDQUOT; }
 
-[[noreturn]] void cannotMakeFolder(const fs::path& p, const std::error_code& ec) {
-  throw platform::FileError("Adresář " + p.string() + " nelze vytvořit" +
-                            (diskFull(ec) ? ": na disku není dost místa." : "."));
+bool present(const fs::path& p) {
+  std::error_code ec;
+  return fs::symlink_status(p, ec).type() != fs::file_type::not_found;
 }
 
-// Links (or copies) `from` as `to`.
-void linkOrCopy(const fs::path& from, const fs::path& to) {
-  std::error_code ec;
-  fs::create_hard_link(from, to, ec);
-  if (!ec) return;
-  fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-  if (ec && diskFull(ec)) throw platform::FileError(platform::cannotWriteText(to, ec.value()));
-  if (ec) throw platform::FileError("Soubor " + from.string() + " nelze zkopírovat do " + to.string() + ".");
+[[noreturn]] void cannotMakeFolder(const fs::path& p, const std::error_code& ec) {
+  throw StagingError("Adresář " + p.string() + " nelze vytvořit" + (diskFull(ec) ? ": na disku není dost místa." : "."));
 }
+
+CopyObserver copyObserver = nullptr;
 
 [[noreturn]] void cannotList(const fs::path& folder) {
   throw platform::FileError("Adresář " + folder.string() + " nelze přečíst.");
@@ -63,9 +62,99 @@ void linkOrCopy(const fs::path& from, const fs::path& to) {
 // link there (also one that points at itself) is damage or was planted, and
 // is never copied or followed.
 [[noreturn]] void linkInStore(const fs::path& link) {
-  throw platform::FileError("V databázi je místo souboru nebo adresáře symbolický odkaz " + link.string() +
-                            ".\r\nDatabáze smí obsahovat jen obyčejné soubory a adresáře; odkaz odstraňte "
-                            "(nebo jej nahraďte souborem, na který ukazuje).");
+  throw platform::FileError(platform::linkRefusedText("V databázi je místo souboru nebo adresáře", link,
+                                                      "Databáze smí obsahovat jen obyčejné soubory a adresáře"));
+}
+
+// What a store entry is when it is no regular file.
+const char* kindText(mode_t mode) {
+  return S_ISDIR(mode)                      ? "adresář"
+         : S_ISFIFO(mode)                   ? "pojmenovaná roura"
+         : S_ISSOCK(mode)                   ? "soket"
+         : (S_ISCHR(mode) || S_ISBLK(mode)) ? "zařízení"
+                                            : "zvláštní soubor";
+}
+
+[[noreturn]] void cannotCopy(const fs::path& from, const fs::path& to, const std::string& why) {
+  throw StagingError("Soubor " + from.string() + " nelze zkopírovat do " + to.string() + ": " + why + ".");
+}
+
+// Copies the bytes of the open file `in` into the new file `to`.
+void copyBytes(int in, const fs::path& from, const fs::path& to) {
+  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (out < 0) cannotCopy(from, to, platform::failureReason(platform::FileAction::Open, to, errno));
+  int error = 0;
+  bool kernelCopy = true;
+  for (;;) {
+    ssize_t n = 0;
+    if (kernelCopy) {
+      n = ::copy_file_range(in, nullptr, out, nullptr, std::size_t{1} << 30, 0);
+      if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+        kernelCopy = false;  // read and write below
+        continue;
+      }
+    } else {
+      char buffer[1 << 16];
+      n = ::read(in, buffer, sizeof buffer);
+      for (ssize_t done = 0; n > 0 && done < n;) {
+        const ssize_t w = ::write(out, buffer + done, static_cast<std::size_t>(n - done));
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+          error = w < 0 ? errno : ENOSPC;
+          break;
+        }
+        done += w;
+      }
+      if (error != 0) break;
+    }
+    if (n == 0) break;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = errno;
+      break;
+    }
+  }
+  if (::close(out) != 0 && error == 0) error = errno;
+  if (error == 0) return;
+  ::unlink(to.c_str());
+  if (error == ENOSPC || error == EDQUOT) throw StagingError(platform::cannotWriteText(to, error));
+  cannotCopy(from, to, platform::failureReason(platform::FileAction::Open, to, error));
+}
+
+// Links (or copies) the store's file `from` as `to`. The file is opened
+// first, never through a link and without waiting (an entry swapped for a
+// named pipe since the folder was listed would wait for a writer for ever),
+// and only a regular file is taken; the hard link is kept only when it names
+// the file that was opened.
+void linkOrCopy(const fs::path& from, const fs::path& to) {
+  if (copyObserver) copyObserver(from);
+  const int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (in < 0) {
+    if (errno == ELOOP) linkInStore(from);
+    if (errno == ENOENT) cannotCopy(from, to, "soubor mezitím přestal existovat");
+    cannotCopy(from, to, platform::failureReason(platform::FileAction::Open, from, errno));
+  }
+  struct stat st {};
+  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(in);
+    throw StagingError("V databázi je místo souboru " + from.string() + " " + kindText(st.st_mode) +
+                       ".\r\nDatabáze smí obsahovat jen obyčejné soubory a adresáře.");
+  }
+  try {
+    if (::link(from.c_str(), to.c_str()) == 0) {
+      struct stat linked {};
+      if (::lstat(to.c_str(), &linked) == 0 && linked.st_dev == st.st_dev && linked.st_ino == st.st_ino) {
+        ::close(in);
+        return;
+      }
+      ::unlink(to.c_str());  // the entry changed meanwhile: what was opened is copied
+    }
+    copyBytes(in, from, to);
+  } catch (...) {
+    ::close(in);
+    throw;
+  }
+  ::close(in);
 }
 
 // The kind of an entry as it stands (a link is not followed).
@@ -95,15 +184,70 @@ void cloneTree(const fs::path& from, const fs::path& to) {
   if (ec) cannotList(from);
 }
 
-void removeQuietly(const fs::path& p) {
-  std::error_code ec;
-  fs::remove_all(p, ec);
+void removeQuietly(const fs::path& p) { (void)platform::removeTree(p); }
+
+// Old states set aside: "<data>-stara-" and twelve hex digits, beside the
+// data folder.
+std::string asidePrefix(const fs::path& dataFolder) { return retiredFolderOf(dataFolder).filename().string() + "-"; }
+
+std::vector<fs::path> asideFolders(const fs::path& dataFolder) {
+  const std::string prefix = asidePrefix(dataFolder);
+  std::vector<fs::path> found;
+  const fs::path parent = plain(dataFolder).parent_path();
+  for (const std::string& name : platform::listFolders(parent)) {
+    if (name.size() != prefix.size() + 12 || !name.starts_with(prefix)) continue;
+    if (name.find_first_not_of("0123456789abcdef", prefix.size()) == std::string::npos) found.push_back(parent / name);
+  }
+  return found;
+}
+
+fs::path newAsideFolder(const fs::path& dataFolder) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  for (;;) {
+    unsigned char random[6];
+    if (::getentropy(random, sizeof random) != 0) return {};
+    std::string name = asidePrefix(dataFolder);
+    for (unsigned char b : random) {
+      name += kHex[b >> 4];
+      name += kHex[b & 0xF];
+    }
+    const fs::path p = plain(dataFolder).parent_path() / name;
+    if (!present(p)) return p;
+  }
+}
+
+// Removes `folder` (a state no longer wanted); when that cannot be done, the
+// rest is renamed aside, so that it never stands where a run works. Returns
+// what the user is to be told (`subject` names the folder), empty when it
+// was removed. Whether the folder is still in the way, present() says.
+std::string clearAway(const fs::path& dataFolder, const fs::path& folder, const std::string& subject) {
+  if (!present(folder)) return {};
+  const auto failure = platform::removeTree(folder);
+  if (!failure) return {};
+  const std::string cause = subject + " nelze odstranit: " + platform::removalReason(*failure) + ".\r\n";
+  const std::string remedy = "; odstraňte jej jako uživatel, který k tomu má právo (nebo jako správce).";
+  const fs::path aside = newAsideFolder(dataFolder);
+  if (!aside.empty() && ::rename(folder.c_str(), aside.c_str()) == 0)
+    return cause + "Adresář byl přejmenován na " + aside.string() + remedy;
+  return cause + "Adresář nelze ani přejmenovat" + remedy;
+}
+
+// Clears away a staging or retired folder that an earlier run left before
+// this run works there: a note when it was set aside; StagingError (naming
+// it and the missing right) when it is still in the way.
+void clearLeftover(const fs::path& dataFolder, const fs::path& folder, std::vector<std::string>& notes) {
+  const std::string note =
+      clearAway(dataFolder, folder, "Adresář " + folder.string() + ", který zůstal po předchozím importu,");
+  if (present(folder)) throw StagingError(note);
+  if (!note.empty()) notes.push_back(note);
 }
 
 }  // namespace
 
 fs::path stagingFolderOf(const fs::path& dataFolder) { return siblingOfPlain(dataFolder, "-nova"); }
 fs::path retiredFolderOf(const fs::path& dataFolder) { return siblingOfPlain(dataFolder, "-stara"); }
+
+CopyObserver setCopyObserver(CopyObserver observer) { return std::exchange(copyObserver, observer); }
 
 bool replacedByNewDatabase(const std::string& fileName) {
   for (const char* name : {"cisel1.dat", "VerzeKU.txt", "SeznamKU.txt", "StatistikaParcel.xlsx",
@@ -136,16 +280,25 @@ void recoverStagedStore(const fs::path& dataFolder) {
   }
   removeQuietly(staging);
   removeQuietly(retired);
+  for (const fs::path& aside : asideFolders(dataFolder)) removeQuietly(aside);
 }
 
 fs::path importLockPath(const fs::path& root) { return root / "import.lock"; }
 
 ImportLock::ImportLock(const fs::path& root) {
   const fs::path path = importLockPath(root);
-  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);  // never through a link
-  if (fd_ < 0) return;
+  // Never through a link; a lock file that another user made may be read
+  // only, which holds the lock as well.
+  constexpr int kFlags = O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  fd_ = ::open(path.c_str(), O_RDWR | kFlags, 0644);
+  if (fd_ < 0 && (errno == EACCES || errno == EPERM)) fd_ = ::open(path.c_str(), O_RDONLY | kFlags, 0644);
+  if (fd_ < 0) {
+    error_ = errno;
+    return;
+  }
   if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
     busy_ = errno == EWOULDBLOCK;
+    error_ = busy_ ? 0 : errno;
     ::close(fd_);
     fd_ = -1;
   }
@@ -159,7 +312,7 @@ bool recoverInterruptedImport(const fs::path& root, const fs::path& workFolder) 
   const fs::path data = platform::resolveNoCase(root, "data");
   std::error_code ec;
   const bool leftovers = fs::exists(stagingFolderOf(data), ec) || fs::exists(retiredFolderOf(data), ec) ||
-                         fs::exists(workFolder, ec);
+                         fs::exists(workFolder, ec) || !asideFolders(data).empty();
   if (!leftovers) return true;
   const ImportLock lock(root);
   if (!lock.held()) return false;
@@ -171,6 +324,9 @@ bool recoverInterruptedImport(const fs::path& root, const fs::path& workFolder) 
 StagedStore::StagedStore(const fs::path& dataFolder, Start start)
     : data_(plain(dataFolder)), staging_(stagingFolderOf(dataFolder)) {
   recoverStagedStore(data_);
+  // What could not be removed there is set aside, or stops the run.
+  clearLeftover(data_, staging_, notes_);
+  clearLeftover(data_, retiredFolderOf(data_), notes_);
   std::error_code ec;
   fs::create_directories(staging_, ec);
   if (ec) cannotMakeFolder(staging_, ec);
@@ -204,35 +360,56 @@ StagedStore::~StagedStore() {
   if (!committed_) removeQuietly(staging_);
 }
 
+std::vector<std::string> StagedStore::takeNotes() { return std::exchange(notes_, {}); }
+
 void StagedStore::commit() {
   // Every file was written beside its name and renamed in; each file and
   // folder of the staging folder is made durable before the swap, which is
   // the last step, so that a power cut never leaves a store of empty files.
-  platform::syncFolderTree(staging_);
+  try {
+    platform::syncFolderTree(staging_);
+  } catch (const StagingError&) {
+    throw;
+  } catch (const platform::FileError& e) {
+    throw StagingError(e.what());
+  }
+  // The swap itself is made durable before the run reports success.
+  auto swapped = [this] {
+    committed_ = true;
+    try {
+      platform::syncFolder(data_.parent_path());
+    } catch (const platform::FileError& e) {
+      notes_.push_back(std::string(e.what()) + "\r\nNová data jsou v databázi, ale nemusí přečkat výpadek napájení.");
+    }
+  };
+  auto oldStateAway = [this](const fs::path& folder) {
+    const std::string note = clearAway(data_, folder, "Starý stav databáze v adresáři " + folder.string());
+    if (!note.empty()) notes_.push_back(note);
+  };
   std::error_code ec;
   if (!fs::exists(data_, ec)) {
     fs::rename(staging_, data_, ec);
-    if (ec) throw platform::FileError("Adresář " + data_.string() + " nelze vytvořit.");
-    committed_ = true;
+    if (ec) throw StagingError("Adresář " + data_.string() + " nelze vytvořit.");
+    swapped();
     return;
   }
   if (::renameat2(AT_FDCWD, staging_.c_str(), AT_FDCWD, data_.c_str(), RENAME_EXCHANGE) == 0) {
-    committed_ = true;
-    removeQuietly(staging_);  // now the old state
+    swapped();
+    oldStateAway(staging_);  // now the old state
     return;
   }
   const fs::path retired = retiredFolderOf(data_);
-  removeQuietly(retired);
+  clearLeftover(data_, retired, notes_);
   fs::rename(data_, retired, ec);
-  if (ec) throw platform::FileError("Adresář " + data_.string() + " nelze nahradit novými daty.");
+  if (ec) throw StagingError("Adresář " + data_.string() + " nelze nahradit novými daty.");
   fs::rename(staging_, data_, ec);
   if (ec) {
     std::error_code back;
     fs::rename(retired, data_, back);
-    throw platform::FileError("Adresář " + data_.string() + " nelze nahradit novými daty.");
+    throw StagingError("Adresář " + data_.string() + " nelze nahradit novými daty.");
   }
-  committed_ = true;
-  removeQuietly(retired);
+  swapped();
+  oldStateAway(retired);
 }
 
 }  // namespace velan::store

@@ -20,8 +20,16 @@
 // RENAME_EXCHANGE); where the file system cannot do that, the store is renamed
 // away and the staging folder renamed in, and recoverStagedStore() completes
 // such a swap that was cut between the two renames.
+//
+// An old state that cannot be removed (a folder in it that the importing
+// user may not change) never stands in the way of a later run: it is renamed
+// aside, to <root>/data-stara-<12 hex digits>, and the user is told which
+// folder could not be removed and why (notes()).
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "platform/files.h"
 
 namespace velan::store {
 
@@ -30,6 +38,14 @@ namespace fs = std::filesystem;
 fs::path stagingFolderOf(const fs::path& dataFolder);
 fs::path retiredFolderOf(const fs::path& dataFolder);
 
+// A failure of the staging folder itself (making it, copying the store into
+// it, clearing what an earlier run left, the swap). Its message names the
+// folders as they are: shownWithDataFolder() is not for it.
+class StagingError : public platform::FileError {
+ public:
+  using platform::FileError::FileError;
+};
+
 // A message as the user is to read it: the staging folder of `dataFolder`
 // named as the data folder itself (the user knows "data", never the folder
 // that is swapped in).
@@ -37,7 +53,8 @@ std::string shownWithDataFolder(std::string text, const fs::path& dataFolder);
 
 // Brings the data folder to a whole state after an interrupted run: a swap
 // cut between its two renames is completed (the staging folder is complete
-// by then) or undone; leftover staging and retired folders are removed.
+// by then) or undone; leftover staging and retired folders, and old states
+// set aside, are removed as far as they can be.
 void recoverStagedStore(const fs::path& dataFolder);
 
 // The lock an import holds in the data root for its whole run (a lock on the
@@ -56,14 +73,19 @@ class ImportLock {
   bool held() const { return fd_ >= 0; }
   // True when another run holds the lock.
   bool busy() const { return busy_; }
+  // Why the lock file could not be opened (the system's error number; 0
+  // when it was, or when another run holds the lock).
+  int error() const { return error_; }
 
  private:
   int fd_ = -1;
   bool busy_ = false;
+  int error_ = 0;
 };
 
 // Start-up: when a run left something behind (a swap cut between its two
-// renames, staging or retired folders, the work folder `workFolder`) and no
+// renames, staging or retired folders, old states set aside, the work folder
+// `workFolder`) and no
 // import holds the lock of `root`, the swap is completed or undone and the
 // leftovers are removed. A clean store is not touched (not even the lock
 // file is made). Returns false when an import holds the lock.
@@ -75,7 +97,10 @@ class StagedStore {
     NewDatabase,  // only the files a new database keeps (no tables, no territories, no version lists)
     Copy,         // the whole store
   };
-  // Throws platform::FileError (Czech) when the staging folder cannot be made.
+  // A staging folder or retired folder that an earlier run left is removed
+  // first, or set aside (a note says so). Throws StagingError, or
+  // platform::FileError for a link in the store (Czech), when the staging
+  // folder cannot be made.
   StagedStore(const fs::path& dataFolder, Start start);
   // Removes the staging folder unless it was committed.
   ~StagedStore();
@@ -86,16 +111,28 @@ class StagedStore {
   const fs::path& dataFolder() const { return data_; }
 
   // Makes the staging folder durable (each of its files and folders
-  // synced), then swaps it in; the old state is removed afterwards (a failure to
-  // remove it is ignored). Throws platform::FileError when the
-  // swap cannot be done; the store is then unchanged.
+  // synced), then swaps it in and makes the swap durable (the folder that
+  // holds the data folder synced); the old state is removed afterwards, or
+  // set aside when it cannot be (a note says so). Throws StagingError when
+  // the swap cannot be done; the store is then unchanged.
   void commit();
   bool committed() const { return committed_; }
+
+  // What the user is to be told although the run goes on (an old state that
+  // could not be removed, naming the folder and the missing right); taken
+  // once.
+  std::vector<std::string> takeNotes();
 
  private:
   fs::path data_, staging_;
   bool committed_ = false;
+  std::vector<std::string> notes_;
 };
+
+// Tests: called with each entry of the store just before the staging copy
+// opens it. Returns the previous one.
+using CopyObserver = void (*)(const fs::path&);
+CopyObserver setCopyObserver(CopyObserver observer);
 
 // Files of a data folder that a new database does not take over: the code
 // list of the import, the version lists, the parcel statistics.

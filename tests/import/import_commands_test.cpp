@@ -21,6 +21,7 @@
 #include "store/loader.h"
 #include "store/staged_store.h"
 #include "store/store_layout.h"
+#include "support/locked_folder.h"
 #include "vfk_fixture.h"
 #include "vfkgen.h"
 
@@ -440,4 +441,115 @@ TEST_F(ImportSite, AddingWithoutADatabaseOrWithoutAFileStopsEarly) {
   const auto prot = lines(program / "prot.lst");
   EXPECT_EQ(prot[prot.size() - 2], "Datum importu dat 1.2.2026");
   EXPECT_EQ(prot.back(), "");
+}
+
+TEST_F(ImportSite, AProtocolPlantedAsALinkOrPipeIsNeverWrittenThroughNorWaitedOn) {
+  install();
+  newDatabase(files().v1);
+  const fs::path prot = program / "prot.lst";
+  fs::remove(prot);
+  const fs::path secret = dir / "secret";
+  platform::writeFileAtomic(secret, "kept");
+  const auto before = snapshot(data());
+  for (const bool pipe : {false, true}) {
+    if (pipe) ASSERT_EQ(::mkfifo(prot.c_str(), 0600), 0);  // opened for writing, it would wait for a reader
+    else fs::create_symlink(secret, prot);
+    const std::string refusal = pipe ? "Soubor " + prot.string() + " nelze otevřít pro zápis: není to obyčejný soubor."
+                                     : "Místo souboru je symbolický odkaz " + prot.string() +
+                                           ".\r\nProgram do svých souborů přes odkazy nezapisuje; odkaz odstraňte "
+                                           "(nebo jej nahraďte souborem, na který ukazuje).";
+    dialogs.clear();
+    auto r = import::addTerritories(env(), files().v2);
+    EXPECT_EQ(r.outcome, import::ImportOutcome::NotStarted);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].title, "Chyba importu");
+    EXPECT_EQ(dialogs.shown()[0].text, refusal);
+
+    dialogs.clear();
+    dialogs.answerMessage(MessageAnswer::Ok);
+    r = import::newDatabase(env(), true, files().v2);
+    EXPECT_EQ(r.outcome, import::ImportOutcome::Failed);
+    EXPECT_EQ(r.message, refusal + "\r\nDatabáze zůstala beze změny.");
+
+    EXPECT_EQ(platform::readFile(secret), "kept");
+    EXPECT_TRUE(snapshot(data()) == before) << pipe;
+    fs::remove(prot);
+  }
+}
+
+TEST_F(ImportSite, ALockFileThatCannotBeMadeSaysWhy) {
+  install();
+  newDatabase(files().v1);
+  const fs::path lock = store::importLockPath(root);
+  fs::remove(lock);
+  const fs::path secret = dir / "secret";
+  platform::writeFileAtomic(secret, "kept");
+  struct Case {
+    const char* planted;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"link", "je to symbolický odkaz.\r\nProgram do svých souborů přes odkazy nezapisuje; odkaz odstraňte."},
+      {"folder", "je to adresář."},
+  };
+  for (const Case& c : cases) {
+    if (std::string(c.planted) == "link") fs::create_symlink(secret, lock);
+    else fs::create_directory(lock);
+    dialogs.clear();
+    const auto r = import::addTerritories(env(), files().v2);
+    EXPECT_EQ(r.outcome, import::ImportOutcome::Failed);
+    EXPECT_EQ(r.message, "Zámek importu " + lock.string() + " nelze vytvořit: " + c.why + "\r\nDatabáze zůstala beze změny.");
+    EXPECT_EQ(platform::readFile(secret), "kept");
+    fs::remove(lock);
+  }
+}
+
+TEST_F(ImportSite, AnOldStoreThatCannotBeRemovedIsSaidAndNeverBlocksTheNextImport) {
+  install();
+  newDatabase(files().v1);
+  const std::string code = territories()[0];
+  const velan::testing::LockedFolder locked(data() / code);
+
+  dialogs.clear();
+  auto r = import::addTerritories(env(), files().v2);
+  ASSERT_EQ(r.outcome, import::ImportOutcome::Done) << r.message;
+  ASSERT_EQ(dialogs.shown().size(), 2u);
+  const std::string staging = store::stagingFolderOf(data()).string();
+  const std::string note = dialogs.shown()[0].text;
+  EXPECT_EQ(note.rfind("Starý stav databáze v adresáři " + staging + " nelze odstranit: chybí právo zápisu do adresáře " +
+                           staging + "/" + code + ".\r\nAdresář byl přejmenován na " + root.string() + "/data-stara-",
+                       0),
+            0u)
+      << note;
+  EXPECT_EQ(dialogs.shown()[0].title, "Import dat");
+  EXPECT_EQ(dialogs.shown()[1].text.rfind("konec importu dat", 0), 0u);
+  EXPECT_FALSE(fs::exists(store::stagingFolderOf(data())));
+
+  // The next import goes through, and says nothing of it.
+  dialogs.clear();
+  dialogs.answerQuestion(platform::kAnswerYesAll);
+  r = import::addTerritories(env(), files().v2);
+  EXPECT_EQ(r.outcome, import::ImportOutcome::Done) << r.message;
+  EXPECT_EQ(dialogs.shown().size(), 2u);  // the question and the closing message
+}
+
+namespace {
+fs::path vanishing;
+void removeBeforeItIsCopied(const fs::path& p) {
+  if (p == vanishing) fs::remove(p);
+}
+}  // namespace
+
+TEST_F(ImportSite, AFailureOfTheStagingCopyNamesTheStagingFolderAsItIs) {
+  install();
+  newDatabase(files().v1);
+  vanishing = data() / "cisel.dat";
+  const auto previous = store::setCopyObserver(removeBeforeItIsCopied);
+  const auto r = import::addTerritories(env(), files().v2);
+  store::setCopyObserver(previous);
+  EXPECT_EQ(r.outcome, import::ImportOutcome::Failed);
+  EXPECT_EQ(r.message, "Soubor " + vanishing.string() + " nelze zkopírovat do " +
+                           (store::stagingFolderOf(data()) / "cisel.dat").string() +
+                           ": soubor mezitím přestal existovat.\r\nDatabáze zůstala beze změny.");
+  EXPECT_FALSE(fs::exists(store::stagingFolderOf(data())));
 }

@@ -308,16 +308,29 @@ TEST(VfkReader, MissingBlocks) {
     EXPECT_EQ(r.asked[0], "Neúplný importní soubor .VFK|" + missingBdpQuestion());
     EXPECT_EQ(r.asked[1], "Neúplný importní soubor .VFK|" + missingLduQuestion());
   }
-  // Cancel adds the block to the missing ones; required blocks are listed in
-  // block order.
+  // A file that lacks required blocks is refused without a question about
+  // the blocks that may be missing: the required ones are listed in block
+  // order.
   {
     Reading r;
     try {
-      r.read(cp1250(twoTerritoryFile({"LISTIN", "BDP", "PAR"})), false);
+      r.read(cp1250(twoTerritoryFile({"LISTIN", "BDP", "LDU", "PAR"})), true);
       FAIL() << "accepted";
     } catch (const VfkError& e) {
       EXPECT_EQ(std::string(e.what()),
-                "V souboru .VFK nebyly nalezeny datové bloky: \r\nPAR,BDP,LISTIN\r\nV importu nelze pokracovat");
+                "V souboru .VFK nebyly nalezeny datové bloky: \r\nPAR,LISTIN\r\nV importu nelze pokracovat");
+      EXPECT_TRUE(r.asked.empty());
+    }
+  }
+  // Cancel adds the block to the missing ones.
+  {
+    Reading r;
+    try {
+      r.read(cp1250(twoTerritoryFile({"BDP"})), false);
+      FAIL() << "accepted";
+    } catch (const VfkError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "V souboru .VFK nebyly nalezeny datové bloky: \r\nBDP\r\nV importu nelze pokracovat");
       EXPECT_EQ(r.asked.size(), 1u);
     }
   }

@@ -175,16 +175,18 @@ TEST(ParcelListFile, FilesWithoutEntriesAreReported) {
   Folder f;
   const fs::path empty = f.file("prazdny.txt", "");
   const fs::path missing = f.tmp.path() / "chybi.txt";
-  for (const fs::path& p : {empty, missing}) {
+  // A file of blank lines holds no entry either.
+  const fs::path blank = f.file("radky.txt", "\r\n \r\n\r\t\n");
+  for (const fs::path& p : {empty, missing, blank}) {
     const ParcelListEntries r = readParcelListFile(p);
     EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.entries.empty());
     EXPECT_EQ(r.message, "Soubor " + p.string() + " neexistuje nebo je prazdny.");
   }
-  // A file of blank lines: the list opens, empty.
-  const ParcelListEntries lines = readParcelListFile(f.file("radky.txt", "\r\n \r\n\r"));
-  EXPECT_TRUE(lines.ok);
-  EXPECT_TRUE(lines.entries.empty());
-  EXPECT_EQ(matchParcelList(lines.entries, territory()).lngParcelyXls, std::vector<int>{0});
+  // No file named at all.
+  const ParcelListEntries none = readParcelListFile("");
+  EXPECT_FALSE(none.ok);
+  EXPECT_EQ(none.message, "Nebyl zadán žádný soubor.");
   // A workbook whose A2 is empty.
   platform::WorkbookWriter w;
   w.setText(0, 0, "Parcela");

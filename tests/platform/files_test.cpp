@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/files.h"
+#include "support/locked_folder.h"
 
 using namespace velan::platform;
 
@@ -147,4 +148,111 @@ TEST(Files, AFolderTreeIsSyncedWithoutFollowingLinksOrOpeningPipes) {
   }
   EXPECT_EQ(syncs, 1);
   setSyncObserver(previous);
+}
+
+TEST(Files, AnOwnFileIsNeverOpenedThroughALinkNorWaitedOnAsAPipe) {
+  TempDir t;
+  const fs::path secret = t.path / "secret";
+  put(secret, "kept");
+  const fs::path name = t.path / "prot.lst";
+  // Written, appended to, emptied.
+  {
+    OwnFile f(name, OwnFile::Mode::Append);
+    f.write("one\r\n");
+    f.flush();
+    EXPECT_EQ(readFile(name), "one\r\n");
+  }
+  {
+    OwnFile f(name, OwnFile::Mode::Append);
+    EXPECT_EQ(f.written(), 5u);
+    f.write("two\r\n");
+  }
+  EXPECT_EQ(readFile(name), "one\r\ntwo\r\n");
+  {
+    OwnFile f(name, OwnFile::Mode::Replace);
+    f.write("new");
+    f.close();
+  }
+  EXPECT_EQ(readFile(name), "new");
+  fs::remove(name);
+
+  // What another user may plant under the name: a link (to a file, to
+  // nowhere, to itself) or a named pipe.
+  struct Planted {
+    const char* what;
+    std::string message;
+  };
+  const Planted cases[] = {
+      {"link", linkNotWrittenText(name)},
+      {"dangling", linkNotWrittenText(name)},
+      {"pipe", "Soubor " + name.string() + " nelze otevřít pro zápis: není to obyčejný soubor."},
+      {"folder", "Soubor " + name.string() + " nelze otevřít pro zápis: je to adresář."},
+  };
+  for (const Planted& c : cases)
+    for (const auto mode : {OwnFile::Mode::Append, OwnFile::Mode::Replace}) {
+      const std::string kind = c.what;
+      if (kind == "link") fs::create_symlink(secret, name);
+      if (kind == "dangling") fs::create_symlink(t.path / "nowhere", name);
+      if (kind == "pipe") ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0);
+      if (kind == "folder") fs::create_directory(name);
+      try {
+        OwnFile f(name, mode);
+        f.write("protocol");
+        ADD_FAILURE() << "opened " << kind;
+      } catch (const FileError& e) {
+        EXPECT_EQ(std::string(e.what()), c.message) << kind;
+      }
+      EXPECT_EQ(readFile(secret), "kept");
+      EXPECT_FALSE(fs::exists(t.path / "nowhere"));
+      fs::remove(name);
+    }
+  EXPECT_EQ(linkNotWrittenText(name), "Místo souboru je symbolický odkaz " + name.string() +
+                                          ".\r\nProgram do svých souborů přes odkazy nezapisuje; odkaz odstraňte "
+                                          "(nebo jej nahraďte souborem, na který ukazuje).");
+}
+
+TEST(Files, ARemovalRemovesWhatItCanAndSaysWhatItCannot) {
+  TempDir t;
+  const fs::path tree = t.path / "data-nova";
+  fs::create_directories(tree / "610001");
+  fs::create_directories(tree / "18");
+  put(tree / "610001" / "t250101610001.out", "version");
+  put(tree / "18" / "tt18.dat", "table");
+  put(tree / "cisel.dat", "codes");
+  put(t.path / "outside", "kept");
+  fs::create_symlink(t.path / "outside", tree / "link");
+
+  std::optional<RemovalFailure> failure;
+  {
+    const velan::testing::LockedFolder locked(tree / "610001");
+    failure = removeTree(tree);
+  }
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->entry, tree / "610001" / "t250101610001.out");
+  EXPECT_EQ(removalReason(*failure), "chybí právo zápisu do adresáře " + (tree / "610001").string());
+  // The rest went; the link went, not what it names.
+  EXPECT_TRUE(fs::exists(tree / "610001" / "t250101610001.out"));
+  EXPECT_FALSE(fs::exists(tree / "18"));
+  EXPECT_FALSE(fs::exists(tree / "cisel.dat"));
+  EXPECT_FALSE(fs::is_symlink(tree / "link"));
+  EXPECT_EQ(readFile(t.path / "outside"), "kept");
+
+  EXPECT_FALSE(removeTree(tree).has_value());
+  EXPECT_FALSE(fs::exists(tree));
+  EXPECT_FALSE(removeTree(tree).has_value());  // nothing there: nothing to say
+}
+
+TEST(Files, FailureReasons) {
+  TempDir t;
+  put(t.path / "soubor", "x");
+  EXPECT_EQ(failureReason(FileAction::Open, t.path / "novy", EACCES),
+            "chybí právo zápisu do adresáře " + t.path.string());
+  EXPECT_EQ(failureReason(FileAction::Open, t.path / "soubor", EACCES),
+            "chybí právo zápisu do souboru " + (t.path / "soubor").string());
+  EXPECT_EQ(failureReason(FileAction::List, t.path, EACCES), "chybí právo čtení adresáře " + t.path.string());
+  EXPECT_EQ(failureReason(FileAction::Open, t.path / "x", ENOSPC), "na disku není dost místa");
+  EXPECT_EQ(failureReason(FileAction::Open, t.path / "x", EROFS), "disk je připojen jen pro čtení");
+  EXPECT_EQ(failureReason(FileAction::Open, t.path / "x", ELOOP), "je to symbolický odkaz");
+  EXPECT_EQ(failureReason(FileAction::Remove, t.path / "x", EIO), "chyba systému č. " + std::to_string(EIO));
+  EXPECT_EQ(missingFileText(""), "Nebyl zadán žádný soubor.");
 }

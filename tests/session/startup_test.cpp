@@ -173,7 +173,7 @@ TEST(Startup, TestZapisuTouchesNoOtherFile) {
   EXPECT_EQ(f.snapshot(), before);
 }
 
-TEST(Startup, ProbesAndCacheCopiesLeftByAStoppedRunAreRemovedOnceOld) {
+TEST(Startup, ProbesAndCopiesLeftByAStoppedRunAreRemovedOnceOld) {
   StoreFixture f;
   const auto now = fs::file_time_type::clock::now();
   struct File {
@@ -190,6 +190,12 @@ TEST(Startup, ProbesAndCacheCopiesLeftByAStoppedRunAreRemovedOnceOld) {
       {f.program / "data" / "tmp" / "tt.d06.a1b2c3d4e5f6.tmp~", std::chrono::seconds(7200), false},
       {f.program / "data" / "tmp" / "tt.d06.f6e5d4c3b2a1.tmp~", std::chrono::seconds(600), true},
       {f.program / "data" / "tmp" / "tt.d06", std::chrono::seconds(7200), true},
+      // The program folder's own: the version list copied into its data
+      // folder, cut by a kill at its rename.
+      {f.program / "data" / "VerzeKU.txt.0a1b2c3d4e5f.tmp~", std::chrono::seconds(7200), false},
+      {f.program / "data" / "VerzeKU.txt.5f4e3d2c1b0a.tmp~", std::chrono::seconds(600), true},
+      {f.program / "data" / "VerzeKU.txt", std::chrono::seconds(7200), true},
+      {f.program / "prot.lst.0a1b2c3d4e5f.tmp~", std::chrono::seconds(7200), false},
   };
   for (const File& file : files) {
     velan::testing::putFile(file.path, "");

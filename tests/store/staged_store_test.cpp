@@ -2,11 +2,17 @@
 // swap, and an interrupted swap completed.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/files.h"
 #include "store/staged_store.h"
+#include "support/locked_folder.h"
 
 namespace fs = std::filesystem;
 using namespace velan::store;
@@ -67,24 +73,29 @@ TEST_F(StagedStoreRoot, ANewDatabaseKeepsOnlyTheFolderOwnFiles) {
 }
 
 namespace {
-fs::path syncedFolder;
-std::string tableAtSync;
+// Each folder synced, with the store's table as it was at that moment.
+fs::path syncedRoot;
+std::vector<std::pair<fs::path, std::string>> syncs;
 void noteSync(const fs::path& p) {
-  syncedFolder = p;
-  tableAtSync = readFile(p.parent_path() / "data" / "18" / "tt18.dat");
+  syncs.emplace_back(p, readFile(syncedRoot / "data" / "18" / "tt18.dat"));
 }
 }  // namespace
 
-TEST_F(StagedStoreRoot, TheNewStateIsMadeDurableBeforeItIsSwappedIn) {
+TEST_F(StagedStoreRoot, TheNewStateIsMadeDurableBeforeItIsSwappedInAndTheSwapBeforeTheRunGoesOn) {
   const auto previous = velan::platform::setSyncObserver(noteSync);
-  syncedFolder.clear();
+  syncedRoot = root;
+  syncs.clear();
   StagedStore s(data, StagedStore::Start::Copy);
   writeFileAtomic(s.folder() / "18" / "tt18.dat", "new table");
   s.commit();
   velan::platform::setSyncObserver(previous);
-  EXPECT_EQ(syncedFolder, stagingFolderOf(data));
-  EXPECT_EQ(tableAtSync, "old table");  // synced while the store was still the old one
+  const std::vector<std::pair<fs::path, std::string>> expected{
+      {stagingFolderOf(data), "old table"},  // synced while the store was still the old one
+      {root, "new table"},                   // the folder that holds the data folder, once the new state is in
+  };
+  EXPECT_EQ(syncs, expected);
   EXPECT_EQ(readFile(data / "18" / "tt18.dat"), "new table");
+  EXPECT_TRUE(s.takeNotes().empty());
 }
 
 TEST_F(StagedStoreRoot, ALinkBelowTheDataFolderIsRefusedNamedAndNothingIsLeft) {
@@ -184,3 +195,101 @@ TEST_F(StagedStoreRoot, StartUpRepairsWhatAStoppedImportLeftUnlessAnImportRuns) 
   EXPECT_FALSE(fs::exists(work));
 }
 
+
+namespace {
+fs::path piped;
+void swapForAPipe(const fs::path& p) {
+  if (p != piped) return;
+  fs::remove(p);
+  ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);  // opened for reading, it would wait for a writer
+}
+}  // namespace
+
+TEST_F(StagedStoreRoot, AnEntrySwappedForAPipeWhileTheStoreIsCopiedIsRefusedNotWaitedOn) {
+  piped = data / "610001" / "t250101610001.out";
+  const auto previous = setCopyObserver(swapForAPipe);
+  try {
+    StagedStore s(data, StagedStore::Start::Copy);
+    ADD_FAILURE() << "copied";
+  } catch (const StagingError& e) {
+    EXPECT_EQ(std::string(e.what()), "V databázi je místo souboru " + piped.string() +
+                                         " pojmenovaná roura.\r\nDatabáze smí obsahovat jen obyčejné soubory a "
+                                         "adresáře.");
+  }
+  setCopyObserver(previous);
+  EXPECT_FALSE(fs::exists(stagingFolderOf(data)));
+}
+
+namespace {
+std::vector<fs::path> setAside(const fs::path& root) {
+  std::vector<fs::path> out;
+  for (const auto& e : fs::directory_iterator(root))
+    if (e.path().filename().string().starts_with("data-stara-")) out.push_back(e.path());
+  return out;
+}
+}  // namespace
+
+// The old state swapped out holds a folder that the importing user may not
+// change: it is set aside with a note, and the next run is not blocked.
+TEST_F(StagedStoreRoot, AnOldStateThatCannotBeRemovedIsSetAsideAndSaid) {
+  std::optional<velan::testing::LockedFolder> locked(std::in_place, data / "610001");
+  const fs::path refusedFolder = stagingFolderOf(data) / "610001";  // where it lies after the swap
+  {
+    StagedStore s(data, StagedStore::Start::Copy);
+    writeFileAtomic(s.folder() / "18" / "tt18.dat", "new table");
+    s.commit();
+    const auto notes = s.takeNotes();
+    const auto aside = setAside(root);
+    ASSERT_EQ(aside.size(), 1u);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0], "Starý stav databáze v adresáři " + stagingFolderOf(data).string() +
+                            " nelze odstranit: chybí právo zápisu do adresáře " + refusedFolder.string() +
+                            ".\r\nAdresář byl přejmenován na " + aside[0].string() +
+                            "; odstraňte jej jako uživatel, který k tomu má právo (nebo jako správce).");
+    EXPECT_TRUE(fs::exists(aside[0] / "610001" / "t250101610001.out"));
+  }
+  EXPECT_FALSE(fs::exists(stagingFolderOf(data)));
+  EXPECT_EQ(readFile(data / "18" / "tt18.dat"), "new table");
+
+  // The next run copies the store as if nothing had been left; what it
+  // swaps out is its own and goes.
+  {
+    StagedStore s(data, StagedStore::Start::Copy);
+    EXPECT_TRUE(s.takeNotes().empty());
+    writeFileAtomic(s.folder() / "18" / "tt18.dat", "newer table");
+    s.commit();
+    EXPECT_TRUE(s.takeNotes().empty());
+  }
+  EXPECT_EQ(readFile(data / "18" / "tt18.dat"), "newer table");
+  EXPECT_EQ(readFile(data / "610001" / "t250101610001.out"), "old version");
+  EXPECT_FALSE(fs::exists(stagingFolderOf(data)));
+  EXPECT_EQ(setAside(root).size(), 1u);
+
+  // Once it can be removed, start-up removes it.
+  locked.reset();
+  EXPECT_TRUE(recoverInterruptedImport(root, root / "program" / "pom"));
+  EXPECT_TRUE(setAside(root).empty());
+}
+
+// A staging folder that an earlier run could not remove (an earlier
+// version of the program left it where it was).
+TEST_F(StagedStoreRoot, ALeftoverStagingFolderThatCannotBeRemovedIsSetAsideAndSaid) {
+  const fs::path left = stagingFolderOf(data);
+  fs::create_directories(left / "610001");
+  writeFileAtomic(left / "610001" / "t250101610001.out", "older version");
+  const fs::path refusedFolder = left / "610001";
+  std::optional<velan::testing::LockedFolder> locked(std::in_place, refusedFolder);
+  StagedStore s(data, StagedStore::Start::Copy);
+  locked.reset();
+  const auto notes = s.takeNotes();
+  const auto aside = setAside(root);
+  ASSERT_EQ(aside.size(), 1u);
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0], "Adresář " + left.string() +
+                          ", který zůstal po předchozím importu, nelze odstranit: chybí právo zápisu do adresáře " +
+                          refusedFolder.string() + ".\r\nAdresář byl přejmenován na " + aside[0].string() +
+                          "; odstraňte jej jako uživatel, který k tomu má právo (nebo jako správce).");
+  // The staging folder is a fresh copy of the store.
+  EXPECT_EQ(readFile(s.folder() / "610001" / "t250101610001.out"), "old version");
+  EXPECT_EQ(readFile(aside[0] / "610001" / "t250101610001.out"), "older version");
+}

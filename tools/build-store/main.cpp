@@ -22,6 +22,7 @@
 #include "session/session.h"
 #include "session/startup.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/text.h"
 
 namespace {
@@ -99,6 +100,10 @@ int main(int argc, char** argv) {
     else return usage();
   }
   if (programDir.empty() || command.empty() || (answer != "ano" && answer != "ne")) return usage();
+  if (file.empty()) {
+    std::cerr << velan::platform::kNoFileGiven << "\n";
+    return usage();
+  }
   if (const std::string problem = velan::import::vfkFileProblem(file); !problem.empty()) {
     std::cerr << problem << "\n";
     return 1;

@@ -229,7 +229,7 @@ void SectionRowWriter::sectionA(GridModel& g, const store::LvSections& s, const 
   const std::size_t listed = types.size();
   for (int i = 0; i < n; ++i) {
     const std::string& t = a.get(Uv::KOD_PRAVA, i);
-    if (t.empty() && a.get(Uv::TEXT, i).empty() && a.get(Uv::IDENTITA, i).empty()) continue;
+    if (store::isUnusedOwnershipRow(a, i)) continue;
     if (std::find(types.begin(), types.end(), t) == types.end()) types.push_back(t);
   }
   int r = base + 1;
@@ -238,7 +238,8 @@ void SectionRowWriter::sectionA(GridModel& g, const store::LvSections& s, const 
     bool headed = false;
     for (int i = 0; i < n; ++i) {
       if (gi == 0 && a.get(Uv::IDENTITA, i) == "1/01") continue;
-      if (a.get(Uv::TEXT, i).empty() && a.get(Uv::IDENTITA, i).empty()) continue;
+      // An owner without a name text still shows its share and identifier.
+      if (store::isUnusedOwnershipRow(a, i)) continue;
       if (a.get(Uv::KOD_PRAVA, i) != t || !pr.shows(i)) continue;
       if (r + 4 >= g.rows()) g.setRows(r + 100);
       if (gi > 0 && !headed) {

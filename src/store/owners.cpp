@@ -177,6 +177,12 @@ int VyberVlastnictvi(const std::string& lv, const TableSet& set, const LvIndexes
   return 0;
 }
 
+bool isUnusedOwnershipRow(const Table& matUV, int row) {
+  const std::string& share = matUV.get(U::PODIL, row);
+  return matUV.get(U::KOD_PRAVA, row).empty() && matUV.get(U::RADEK_OPSUB, row).empty() && (share.empty() || share == "/") &&
+         matUV.get(U::TEXT, row).empty();
+}
+
 int DoplnVlastniky(const TableSet& set, Table& matUV, Table& matObOrg) {
   const Table& opsub = set.matTabOPSUB;
   const int nOs = personCount(set);

@@ -68,6 +68,13 @@ std::string SpojJmenoAdresu(std::string_view name, std::string_view address);
 // Returns the flag: 0 rows found, 1 none (then one row of 12 empty cells).
 int VyberVlastnictvi(const std::string& lv, const TableSet& set, const LvIndexes& ix, Table& matUV);
 
+// True for a row of matUV that holds nothing: no right type, no person, no
+// share (empty or "/") and no text, as the one row of empty cells that
+// VyberVlastnictvi keeps for an LV without ownership records. Every other
+// row is an ownership, also one whose owner has no name text (anonymised
+// exports name no one) and no identity.
+bool isUnusedOwnershipRow(const Table& matUV, int row);
+
 // Owner rows of the ownership rows, completing them. Returns 0 when owner
 // rows were made, 1 when none (matObOrg is then the single empty cell).
 int DoplnVlastniky(const TableSet& set, Table& matUV, Table& matObOrg);

@@ -4,6 +4,7 @@
 // itself shows no change, and two runs give the same grids.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -396,6 +397,62 @@ TEST_F(GeneratedComparison, NothingElseIsMarked) {
     expect(parts(2, lv), parts(1, lv), results::kOnly2, results::kChanged2, bpejFlags(f->c, 2), at + " BPEJ part");
   }
   EXPECT_GT(checked, 5);
+}
+
+// The same territory as an anonymised export, which names no one: every
+// change of owners and shares of version 2 is shown all the same, each
+// ownership row with its mark and its share (the old rows above "-----",
+// the new ones below it), whatever its empty name and identifier.
+class AnonymisedComparison : public GeneratedComparison {
+ protected:
+  static void SetUpTestSuite() { w_ = &velan::testing::twoVersionStore({600, 11, 1, false, true}); }
+  // The marks and shares of the rows of a part of grid 1 ("+|1/2").
+  static std::multiset<std::string> sharesShown(const platform::GridModel& g, int p) {
+    std::multiset<std::string> out;
+    for (const auto& row : part(g, p))
+      if (!row[3].empty()) out.insert(row[1].substr(0, 1) + "|" + row[3]);
+    return out;
+  }
+  // The shares of a subject's ownership rows of an LV in version v, each
+  // behind a mark.
+  static std::multiset<std::string> sharesOf(int v, const std::string& lv, const std::string& subject, const std::string& mark) {
+    std::multiset<std::string> out;
+    for (const Fields& f : w_->facts(v, "OWN"))
+      if (f[2] == lv && f[4] == subject) out.insert(mark + "|" + (f[6].empty() ? "/" : f[6]));
+    return out;
+  }
+};
+
+TEST_F(AnonymisedComparison, ChangesOfOwnersAndSharesAreShown) {
+  const auto includes = [](const std::multiset<std::string>& all, const std::multiset<std::string>& some) {
+    return std::includes(all.begin(), all.end(), some.begin(), some.end());
+  };
+  int checked = 0;
+  for (const Fields& ch : w_->changes) {
+    const std::string& kind = ch[1];
+    const std::string& detail = ch[3];
+    if (kind != "ownership-sale" && kind != "ownership-inheritance" && kind != "share-change") continue;
+    SCOPED_TRACE(kind + " " + ch[2] + " " + detail);
+    const std::string lv = lvNumber(ch[2]);
+    const auto f = compare(lv);
+    const std::multiset<std::string> shown1 = sharesShown(f->h.grid(1), 1), shown2 = sharesShown(f->h.grid(1), 2);
+    const std::string before = detail.substr(0, detail.find("->"));
+    const std::vector<std::string> after = split(detail.substr(detail.find("->") + 2), ',');
+    std::multiset<std::string> want1, want2;
+    if (kind == "share-change") {
+      for (const std::string& share : split(before, ',')) want1.insert(" |" + share);
+      for (const std::string& share : after) want2.insert(" |" + share);
+    } else {
+      want1 = sharesOf(1, lv, before, "+");
+      ASSERT_FALSE(want1.empty());
+      for (const std::string& subject : after) want2.merge(sharesOf(2, lv, subject, "-"));
+      ASSERT_EQ(want2.size(), after.size());
+    }
+    EXPECT_TRUE(includes(shown1, want1)) << "version 1";
+    EXPECT_TRUE(includes(shown2, want2)) << "version 2";
+    ++checked;
+  }
+  EXPECT_GT(checked, 2);
 }
 
 }  // namespace

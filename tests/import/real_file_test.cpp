@@ -11,6 +11,7 @@
 #include "import/vfk_fixture.h"
 #include "import/vfk_reader.h"
 #include "platform/text.h"
+#include "support/vfk_lines_testing.h"
 
 namespace velan::import {
 namespace {
@@ -24,31 +25,8 @@ std::string readAll(const fs::path& p) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// An independent, plain splitter of a data line: fields separated by ";"
-// outside quotes; a quoted field's "" is part of it.
-std::vector<std::pair<std::string, bool>> splitLine(const std::string& line) {
-  std::vector<std::pair<std::string, bool>> out;
-  std::size_t i = line.find(';') + 1;
-  for (;;) {
-    std::string v;
-    bool quoted = false;
-    if (i < line.size() && line[i] == '"') {
-      quoted = true;
-      ++i;
-      while (i < line.size()) {
-        if (line[i] == '"' && (i + 1 == line.size() || line[i + 1] == ';')) break;
-        v += line[i++];
-      }
-      ++i;
-    } else {
-      while (i < line.size() && line[i] != ';') v += line[i++];
-    }
-    out.emplace_back(v, quoted);
-    if (i >= line.size()) break;
-    ++i;
-  }
-  return out;
-}
+// An independent, plain splitter of a data line.
+using velan::testing::splitVfkLine;
 
 class RealFile : public ::testing::Test {
  protected:
@@ -119,7 +97,7 @@ TEST_F(RealFile, SampleFieldsAgreeWithTheFile) {
     ASSERT_EQ(lines.size(), blk.size()) << blk.name();
     for (std::size_t r : {std::size_t{0}, blk.size() / 2, blk.size() - 1}) {
       if (r >= blk.size()) continue;
-      const auto fields = splitLine(lines[r]);
+      const auto fields = splitVfkLine(lines[r]);
       const auto rec = blk.record(r);
       ASSERT_EQ(fields.size(), blk.fields().size()) << lines[r];
       for (std::size_t c = 0; c < fields.size(); ++c) {

@@ -53,59 +53,86 @@ class GeneratedExtract : public ::testing::Test {
     LvExtract x{measurer, LvLayout{}, LinkTargets::all()};
     store::LvSections s;
   };
-  static std::unique_ptr<Filled> fill(const std::string& lv) {
+  static std::unique_ptr<Filled> fill(const std::string& lv, testing::GeneratedStore& w = *w_) {
     auto f = std::make_unique<Filled>();
-    f->s = store::VyberSekceLV(lv, w_->set, w_->ix(), w_->typy, w_->lists);
-    f->x.NactiLV(lv, f->s, LvSources{w_->set, w_->ix(), w_->typy, w_->lists});
+    f->s = store::VyberSekceLV(lv, w.set, w.ix(), w.typy, w.lists);
+    f->x.NactiLV(lv, f->s, LvSources{w.set, w.ix(), w.typy, w.lists});
     return f;
   }
   static std::vector<Fields> facts(const std::string& kind) { return w_->facts(kind); }
+
+  // Section A of every LV of `w` against its ground truth: every ownership
+  // row on a line of its own with its share, the identifier of every owner
+  // and of both spouses of a joint holding that has one, the name cell of
+  // every main line a link (also an empty one). Counts the joint holdings.
+  // An anonymised export has no birth numbers: only an IČO is looked for.
+  static int expectEveryOwnerWithShare(testing::GeneratedStore& w, bool anonymised) {
+    std::map<std::string, Fields> subj;
+    for (const auto& f : w.facts("SUBJ")) subj[f[1]] = f;
+    std::map<std::string, std::vector<Fields>> own;
+    for (const auto& f : w.facts("OWN")) own[f[2]].push_back(f);
+    int couples = 0, lvs = 0;
+    for (const auto& lvf : w.facts("LV")) {
+      const std::string lv = lvf[2];
+      SCOPED_TRACE("LV " + lv);
+      auto f = fill(lv, w);
+      const platform::GridModel& g = f->x.grid(1);
+      std::multiset<std::string> shares, expectedShares;
+      std::set<std::string> ids;
+      for (int r = 1; r < g.rows(); ++r) {
+        if (!g.text(r, 3).empty()) shares.insert(g.text(r, 3));
+        if (!g.text(r, 2).empty()) ids.insert(g.text(r, 2));
+      }
+      const auto expectId = [&](const std::string& id, const std::string& who) {
+        if (!anonymised || !id.empty()) {
+          EXPECT_TRUE(ids.count(id)) << who;
+        }
+      };
+      for (const auto& o : own[lv]) {
+        expectedShares.insert(o[6].empty() ? "/" : o[6]);
+        if (o[7] == "BSM") {
+          ++couples;
+          expectId(subj[o[8]][5], "partner " + o[8]);
+          expectId(subj[o[9]][5], "partner " + o[9]);
+        } else if (!subj[o[4]][5].empty()) {
+          expectId(subj[o[4]][5], "owner " + o[4]);
+        }
+      }
+      EXPECT_EQ(shares, expectedShares);
+      if (own[lv].empty()) {
+        EXPECT_EQ(g.rows(), 2);
+      }
+      ++lvs;
+      // Main lines: the name cell and the identifier cells are links.
+      for (int r = 1; r < g.rows(); ++r)
+        if (!g.text(r, 3).empty()) {
+          EXPECT_TRUE(g.isLink(r, 1));
+        }
+    }
+    EXPECT_GT(lvs, 50);
+    return couples;
+  }
 
   static testing::GeneratedStore* w_;
 };
 testing::GeneratedStore* GeneratedExtract::w_ = nullptr;
 
 TEST_F(GeneratedExtract, SectionAShowsEveryOwnerWithShareAndBothSpousesOfJointHoldings) {
-  std::map<std::string, Fields> subj;
-  for (const auto& f : facts("SUBJ")) subj[f[1]] = f;
-  std::map<std::string, std::vector<Fields>> own;
-  for (const auto& f : facts("OWN")) own[f[2]].push_back(f);
-  int couples = 0, lvs = 0;
-  for (const auto& lvf : facts("LV")) {
-    const std::string lv = lvf[2];
-    SCOPED_TRACE("LV " + lv);
-    auto f = fill(lv);
+  EXPECT_GT(expectEveryOwnerWithShare(*w_, false), 0);
+}
+
+// An anonymised export names no one: an owner's name text and identifier
+// are empty, and its line still shows its share (and "SJM" for a couple).
+TEST_F(GeneratedExtract, SectionAShowsEveryOwnerOfAnAnonymisedExport) {
+  testing::GeneratedStore& w = velan::testing::generatedStore({400, 5, 1, false, true});
+  EXPECT_GT(expectEveryOwnerWithShare(w, true), 0);
+  int nameless = 0;
+  for (const auto& lvf : w.facts("LV")) {
+    auto f = fill(lvf[2], w);
     const platform::GridModel& g = f->x.grid(1);
-    std::multiset<std::string> shares, expectedShares;
-    std::set<std::string> ids;
-    for (int r = 1; r < g.rows(); ++r) {
-      if (!g.text(r, 3).empty()) shares.insert(g.text(r, 3));
-      if (!g.text(r, 2).empty()) ids.insert(g.text(r, 2));
-    }
-    for (const auto& o : own[lv]) {
-      expectedShares.insert(o[6].empty() ? "/" : o[6]);
-      const Fields& s = subj[o[4]];
-      if (o[7] == "BSM") {
-        ++couples;
-        EXPECT_TRUE(ids.count(subj[o[8]][5])) << "partner " << o[8];
-        EXPECT_TRUE(ids.count(subj[o[9]][5])) << "partner " << o[9];
-      } else if (!s[5].empty()) {
-        EXPECT_TRUE(ids.count(s[5])) << "owner " << o[4];
-      }
-    }
-    EXPECT_EQ(shares, expectedShares);
-    if (own[lv].empty()) {
-      EXPECT_EQ(g.rows(), 2);
-    }
-    ++lvs;
-    // Main lines: the name cell and the identifier cells are links.
-    for (int r = 1; r < g.rows(); ++r)
-      if (!g.text(r, 3).empty()) {
-        EXPECT_TRUE(g.isLink(r, 1));
-      }
+    for (int r = 1; r < g.rows(); ++r) nameless += g.text(r, 1).empty() && !g.text(r, 3).empty();
   }
-  EXPECT_GT(couples, 0);
-  EXPECT_GT(lvs, 50);
+  EXPECT_GT(nameless, 50);
 }
 
 TEST_F(GeneratedExtract, SectionBListsParcelsBuildingsAndUnitsInOrder) {

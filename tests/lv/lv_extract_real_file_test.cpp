@@ -1,12 +1,15 @@
 // The LV extract of every LV of the real exchange file (skipped when the
 // shared folder is absent): every section fills, section A shows every
-// ownership row, every right of B1, C and D carries a document line that
+// ownership row of the file with its share (counted from the file's own
+// lines), every right of B1, C and D carries a document line that
 // is never empty, section E has one head row per document, every parcel
 // that a right or a document lists is shown, and the printout (measured in
 // Qt's font) draws every line of parcels on one line.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <set>
 #include <unistd.h>
 
 #include "lv/lv_extract.h"
@@ -17,6 +20,7 @@
 #include "store/loader.h"
 #include "store/lv_sections.h"
 #include "support/import_testing.h"
+#include "support/vfk_lines_testing.h"
 
 namespace velan::lv {
 namespace {
@@ -35,6 +39,15 @@ TEST(LvExtractRealFile, EveryLvOfTheFileFillsEverySection) {
   store::NactiCiselniky(built.dataFolder / "cisel1.dat", lists);
   velan::testing::testApplication();
   platform::QtTextMeasurer qtMeasurer;
+  // The shares of the file's ownership records by LV, read from its lines.
+  std::map<std::string, std::string> lvOfTel;
+  for (const auto& t : velan::testing::vfkRecords(vfk, "TEL")) lvOfTel[t.at("ID")] = t.at("CISLO_TEL");
+  std::map<std::string, std::multiset<std::string>> sharesOf;
+  std::size_t ownerships = 0, shown = 0;
+  for (const auto& v : velan::testing::vfkRecords(vfk, "VLA")) {
+    sharesOf[lvOfTel[v.at("TEL_ID")]].insert(v.at("PODIL_CITATEL") + "/" + v.at("PODIL_JMENOVATEL"));
+    ++ownerships;
+  }
   int lvs = 0, rights = 0, documents = 0, parcels = 0, parcelLines = 0;
   for (std::int64_t ku : built.territories) {
     store::TableSet set;
@@ -47,12 +60,13 @@ TEST(LvExtractRealFile, EveryLvOfTheFileFillsEverySection) {
       const store::LvSections s = store::VyberSekceLV(lv, set, ix, typy, lists);
       x.NactiLV(lv, s, LvSources{set, ix, typy, lists});
       ++lvs;
-      int shares = 0, main = 0;
-      for (int r = 0; s.flagA == 0 && r <= s.matRadkyA.lastRecord(); ++r)
-        if (!s.matRadkyA.get(3, r).empty() || !s.matRadkyA.get(5, r).empty()) ++shares;
+      // Section A: one line with its share for every ownership record of
+      // the LV, though the anonymised file names no one.
+      std::multiset<std::string> shares;
       for (int r = 1; r < x.grid(1).rows(); ++r)
-        if (!x.grid(1).text(r, 3).empty()) ++main;
-      EXPECT_LE(main, shares);
+        if (!x.grid(1).text(r, 3).empty()) shares.insert(x.grid(1).text(r, 3));
+      EXPECT_EQ(shares, sharesOf[lv]);
+      shown += shares.size();
       for (int k = 3; k <= 5; ++k) {
         const platform::GridModel& g = x.grid(k);
         if (g.text(1, 0) == kBezZapisu) continue;
@@ -81,6 +95,7 @@ TEST(LvExtractRealFile, EveryLvOfTheFileFillsEverySection) {
   }
   fs::remove_all(dir);
   EXPECT_GT(lvs, 10);
+  EXPECT_EQ(shown, ownerships);
   EXPECT_GT(rights, 0);
   EXPECT_GT(documents, 0);
   EXPECT_GT(parcels, 40);

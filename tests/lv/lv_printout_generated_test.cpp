@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 #include <unistd.h>
 
@@ -204,6 +205,41 @@ TEST_F(GeneratedPrintout, ThePaperOfThePrinterSetUpIsHonoured) {
     EXPECT_NEAR(h, 841.89, 1);
   }
   fs::remove(pdf);
+}
+
+// An anonymised export names no one: section A of every LV still prints
+// every ownership row with its share (the shares drawn on the pages are
+// those of the generator's ownership rows of the LV; the export has no
+// birth numbers that could read as a share).
+TEST(GeneratedPrintoutAnonymised, SectionAPrintsEveryOwnershipRowWithItsShare) {
+  testing::GeneratedStore& w = velan::testing::generatedStore({400, 5, 1, false, true});
+  std::map<std::string, std::multiset<std::string>> sharesOf;
+  for (const auto& f : w.facts("OWN")) sharesOf[f[2]].insert(f[6].empty() ? "/" : f[6]);
+  const auto isShare = [](const std::string& t) {
+    const std::size_t slash = t.find('/');
+    return slash != std::string::npos && t.find_first_not_of("0123456789/") == std::string::npos &&
+           t.find('/', slash + 1) == std::string::npos;
+  };
+  platform::FixedWidthMeasurer measurer;
+  int rows = 0;
+  for (const auto& lvf : w.facts("LV")) {
+    const std::string& lv = lvf[2];
+    SCOPED_TRACE("LV " + lv);
+    LvExtract x(measurer);
+    x.NactiLV(lv, store::VyberSekceLV(lv, w.set, w.ix(), w.typy, w.lists), LvSources{w.set, w.ix(), w.typy, w.lists});
+    std::array<int, 9> sectionA{};
+    sectionA[2] = 1;
+    const auto pages = layoutPrintout(std::make_shared<platform::FixedWidthMeasurer>(), PageArea{},
+                                      lvPrintoutHead("3701    Blansko", "581283    Obec", "600016    Území", lv, "5.3.2009"),
+                                      lvPrintoutSections(x, sectionA));
+    std::multiset<std::string> printed;
+    for (const auto& p : pages)
+      for (const auto* t : p.texts())
+        if (isShare(t->text)) printed.insert(t->text);
+    EXPECT_EQ(printed, sharesOf[lv]);
+    rows += static_cast<int>(printed.size());
+  }
+  EXPECT_GT(rows, 100);
 }
 
 }  // namespace

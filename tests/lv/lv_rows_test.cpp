@@ -85,6 +85,7 @@ TEST(LvRows, SectionAListsEveryOwnershipRowByRightType) {
   // 3 text, 5 identity, 7 share, 8 partner's identity, 9 type, 10, 11 partners.
   t.s.matRadkyA = rowTable(11, {{"", "", "", "Obec X", "", "00250001", "", "1/2", "", "31"},
                                 {"", "", "", "Jan Novák", "", "701231/1234", "", "1/4", "", "30"},
+                                {"", "", "7", "", "OFO", "", "", "1/3", "", "30"},  // an owner without name or identifier
                                 {"", "", "", "Stát", "", "1/01", "", "1/8", "", "30"},
                                 {"", "", "", "SJM Novák Jan a Nováková Eva", "", "701231/1234", "", "1/8", "755101/2222", "30"},
                                 {"", "", "", "Eva Nováková", "", "755101/2222", "", "", "", "24"},
@@ -93,6 +94,7 @@ TEST(LvRows, SectionAListsEveryOwnershipRowByRightType) {
   const GridModel& g = t.x.grid(1);
   const std::vector<std::vector<std::string>> want = {
       {"Jan Novák", "701231/1234", "1/4"},
+      {"", "", "1/3"},
       {"SJM Novák Jan a Nováková Eva", "701231/1234", "1/8"},  // identical partner names: two lines
       {"", "755101/2222", ""},
       {"Věcné právo užívání", "", ""},
@@ -105,11 +107,15 @@ TEST(LvRows, SectionAListsEveryOwnershipRowByRightType) {
   ASSERT_EQ(g.rows(), static_cast<int>(want.size()) + 1);
   for (int r = 1; r < g.rows(); ++r)
     EXPECT_EQ((std::vector<std::string>{g.text(r, 1), g.text(r, 2), g.text(r, 3)}), want[r - 1]) << r;
-  // An LV without ownership rows shows one empty line.
-  t.s.matRadkyA = Table::emptyTable();
-  t.fill(1);
-  EXPECT_EQ(t.x.grid(1).rows(), 2);
-  EXPECT_EQ(t.x.grid(1).text(1, 1), "");
+  EXPECT_TRUE(g.isLink(2, 1)) << "the empty name cell of an owner";
+  // An LV without ownership rows shows one empty line: without any table,
+  // or with the one row of empty cells that stands for none.
+  for (const Table& none : {Table::emptyTable(), rowTable(11, {{}})}) {
+    t.s.matRadkyA = none;
+    t.fill(1);
+    EXPECT_EQ(t.x.grid(1).rows(), 2);
+    EXPECT_EQ(t.x.grid(1).rowTexts(1), std::vector<std::string>(4));
+  }
 }
 
 // ------------------------------------------------------- sections B1, C, D

@@ -44,6 +44,9 @@ struct GeneratedOptions {
   // The generator's territory of awkward keys last; the two-version store
   // then loads that one.
   bool awkwardLast = false;
+  // An anonymised export of format 6.0, as the public ones are: subjects
+  // without names, birth numbers or addresses, under long text IDs.
+  bool anonymised = false;
 };
 
 // Territories of that size and seed; table set 1 holds the first.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "import/progress.h"
 #include "import/protocol.h"
 #include "import/territory_split.h"
@@ -27,7 +29,24 @@ struct Split {
     return s;
   }
   std::string list(int b, std::uint32_t r) const { return split->territoryList(b, r); }
+
+  // The territory list of each record (by its ID, field 0).
+  struct ListCase {
+    int block;
+    const char* id;
+    const char* territories;
+  };
+  void expectLists(std::span<const ListCase> cases) const {
+    for (const auto& c : cases) {
+      const VfkBlock& b = data->block(c.block);
+      std::uint32_t r = 0;
+      while (r < b.size() && b.field(r, 0) != c.id) ++r;
+      ASSERT_LT(r, b.size()) << c.id;
+      EXPECT_EQ(list(c.block, r), c.territories) << kBlockNames[static_cast<std::size_t>(c.block)] << " " << c.id;
+    }
+  }
 };
+using ListCase = Split::ListCase;
 
 TEST(TerritorySplit, RecordsFollowTheirKeys) {
   Split s(test::twoTerritoryFile());
@@ -105,14 +124,21 @@ TEST(TerritorySplit, AnImportOfOneTerritoryKeepsWhatIsTiedToNone) {
   for (const std::string& line : s.protocol.lines()) EXPECT_EQ(line.find("Záznamy bez vazby"), std::string::npos) << line;
 }
 
-// Three territories A (100001), B (100002) and C (100003); proceeding 1 has
-// RIZKU rows of A and B, proceedings 2 to 9 have none.
+// The header of a file of the given format version and its three
+// territories A (100001), B (100002) and C (100003).
+std::string threeTerritories(const std::string& format) {
+  std::string f = "&HVERZE;\"" + format + "\"\r\n&HVYTVORENO;\"14.03.2009 10:12:34\"\r\n&HCODEPAGE;\"EE8MSWIN1250\"\r\n";
+  f += test::header("KATUZE", 3, {{0, "KOD N6"}, {2, "NAZEV T48"}});
+  for (const char* k : {"100001", "100002", "100003"}) f += test::data("KATUZE", 3, {{0, k}, {2, "\"K\""}});
+  return f;
+}
+
+// Three territories; proceeding 1 has RIZKU rows of A and B, proceedings 2
+// to 9 have none.
 std::string objectsFile() {
   using test::data;
   using test::header;
-  std::string f = "&HVERZE;\"3.2\"\r\n&HVYTVORENO;\"14.03.2009 10:12:34\"\r\n&HCODEPAGE;\"EE8MSWIN1250\"\r\n";
-  f += header("KATUZE", 3, {{0, "KOD N6"}, {2, "NAZEV T48"}});
-  for (const char* k : {"100001", "100002", "100003"}) f += data("KATUZE", 3, {{0, k}, {2, "\"K\""}});
+  std::string f = threeTerritories("3.2");
   f += header("RIZENI", 16, {{0, "ID N30"}, {1, "TYPRIZ_KOD T3"}});
   for (const char* r : {"1", "2", "3", "4", "5", "6", "7", "8", "9"}) f += data("RIZENI", 16, {{0, r}, {1, "\"V\""}});
   f += header("RIZKU", 2, {{0, "KATUZE_KOD N6"}, {1, "RIZENI_ID N30"}}) + data("RIZKU", 2, {{0, "100001"}, {1, "1"}}) +
@@ -169,11 +195,7 @@ std::string objectsFile() {
 TEST(TerritorySplit, RecordsTakeTheTerritoryOfTheirObjects) {
   Split s(objectsFile());
   constexpr const char* kNone = "";
-  const struct {
-    int block;
-    const char* id;
-    const char* territories;
-  } cases[] = {
+  const ListCase cases[] = {
       // Proceedings: their RIZKU rows and every record that names them
       // (documents by their links); one that only an object outside the
       // file names is tied to no territory.
@@ -204,13 +226,7 @@ TEST(TerritorySplit, RecordsTakeTheTerritoryOfTheirObjects) {
       {block::RL, "1", "100001"}, {block::RL, "2", "100002"}, {block::RL, "3", "100001;100002"},
       {block::RL, "4", "100002"},
   };
-  for (const auto& c : cases) {
-    const VfkBlock& b = s.data->block(c.block);
-    std::uint32_t r = 0;
-    while (r < b.size() && b.field(r, 0) != c.id) ++r;
-    ASSERT_LT(r, b.size()) << c.id;
-    EXPECT_EQ(s.list(c.block, r), c.territories) << kBlockNames[static_cast<std::size_t>(c.block)] << " " << c.id;
-  }
+  s.expectLists(cases);
   // A territory's part holds its own records and what they name; what is
   // tied to no territory is in none, and the protocol counts it.
   EXPECT_EQ(s.ids(2, block::BUD), "");
@@ -222,18 +238,15 @@ TEST(TerritorySplit, RecordsTakeTheTerritoryOfTheirObjects) {
   EXPECT_EQ(s.ids(1, block::LDU), "91");
 }
 
-// Three territories A (100001), B (100002) and C (100003). Proceeding 1
-// has a RIZKU row of A only, as an export writes RIZKU for its own
-// territory. P owns in B, O in C; Q owns in C as a partner of the joint
-// ownership J of spouses; X owns nothing. Building 51 stands on no parcel
+// Three territories. Proceeding 1 has a RIZKU row of A only, as an export
+// writes RIZKU for its own territory. P owns in B, O in C; Q owns in C as a
+// partner of the joint ownership J of spouses; X owns nothing. Building 51 stands on no parcel
 // and no LV and its proceeding is missing; its unit 61 is on an LV of B,
 // its unit 62 on none.
 std::string personsFile() {
   using test::data;
   using test::header;
-  std::string f = "&HVERZE;\"6.0\"\r\n&HVYTVORENO;\"14.03.2009 10:12:34\"\r\n&HCODEPAGE;\"EE8MSWIN1250\"\r\n";
-  f += header("KATUZE", 3, {{0, "KOD N6"}, {2, "NAZEV T48"}});
-  for (const char* k : {"100001", "100002", "100003"}) f += data("KATUZE", 3, {{0, k}, {2, "\"K\""}});
+  std::string f = threeTerritories("6.0");
   f += header("RIZENI", 16, {{0, "ID N30"}, {1, "TYPRIZ_KOD T3"}}) + data("RIZENI", 16, {{0, "1"}, {1, "\"Z\""}});
   f += header("RIZKU", 2, {{0, "KATUZE_KOD N6"}, {1, "RIZENI_ID N30"}}) + data("RIZKU", 2, {{0, "100001"}, {1, "1"}});
   f += header("TEL", 9, {{0, "ID N30"}, {7, "KATUZE_KOD N6"}, {8, "CISLO_TEL N6"}}) +
@@ -280,11 +293,7 @@ std::string personsFile() {
 
 TEST(TerritorySplit, ARightAgainstAPersonStandsWhereThePersonOwns) {
   Split s(personsFile());
-  const struct {
-    int block;
-    const char* id;
-    const char* territories;
-  } cases[] = {
+  const ListCase cases[] = {
       // Besides its proceeding's territory, where the subjects of both sides
       // own: directly, or as a partner of a joint ownership of spouses.
       {block::JPV, "71", "100001;100002"}, {block::JPV, "72", "100001;100003"}, {block::JPV, "73", "100001"},
@@ -301,13 +310,7 @@ TEST(TerritorySplit, ARightAgainstAPersonStandsWhereThePersonOwns) {
       // A unit follows its building, which only its other unit places.
       {block::BUD, "51", "100002"}, {block::JED, "61", "100002"}, {block::JED, "62", "100002"},
   };
-  for (const auto& c : cases) {
-    const VfkBlock& b = s.data->block(c.block);
-    std::uint32_t r = 0;
-    while (r < b.size() && b.field(r, 0) != c.id) ++r;
-    ASSERT_LT(r, b.size()) << c.id;
-    EXPECT_EQ(s.list(c.block, r), c.territories) << kBlockNames[static_cast<std::size_t>(c.block)] << " " << c.id;
-  }
+  s.expectLists(cases);
   // The LV of B holds the right against P with its document.
   EXPECT_EQ(s.ids(1, block::JPV), "71,74,78");
   EXPECT_EQ(s.ids(1, block::LISTIN), "91");

@@ -108,7 +108,7 @@ TerritorySplit::ListId TerritorySplit::takeOver(ListId target, ListId source) {
 }
 
 void TerritorySplit::takeOverFromReferenced(int blk, int column, int fromBlock, const KeyIndex& index,
-                                            bool onlyEmpty) {
+                                            bool onlyEmpty, const std::vector<char>* always) {
   const VfkBlock& b = data_.block(blk);
   auto& out = lists(blk);
   out.resize(b.size(), 0);
@@ -117,7 +117,7 @@ void TerritorySplit::takeOverFromReferenced(int blk, int column, int fromBlock, 
   KeyLookup lookup(index);
   progress_.setUpd2();
   for (std::size_t r = 0; r < keys.size(); ++r) {
-    if (!onlyEmpty || out[r] == 0) {
+    if (!onlyEmpty || out[r] == 0 || (always && r < always->size() && (*always)[r])) {
       const std::uint32_t hit = lookup(keys[r]);
       if (hit != KeyIndex::npos && hit < from.size() && from[hit] != 0) out[r] = takeOver(out[r], from[hit]);
     }
@@ -172,6 +172,38 @@ std::vector<char> TerritorySplit::unplaced(int blk) {
   std::vector<char> open(l.size());
   for (std::size_t r = 0; r < l.size(); ++r) open[r] = l[r] == 0;
   return open;
+}
+
+std::vector<char> TerritorySplit::rightsOfPersonsOnly() const {
+  namespace col = store::col;
+  const VfkBlock& b = data_.block(block::JPV);
+  std::vector<char> only(b.size(), 1);
+  for (int column : {col::JPV::PAR_ID_PRO, col::JPV::BUD_ID_PRO, col::JPV::JED_ID_PRO, col::JPV::PAR_ID_K,
+                     col::JPV::BUD_ID_K, col::JPV::JED_ID_K, col::JPV::TEL_ID}) {
+    const ColumnKeys keys(b, column);
+    for (std::size_t r = 0; r < keys.size() && r < only.size(); ++r)
+      if (keys[r] != kNoKey) only[r] = 0;
+  }
+  // Building rights (format 6.0) are no key columns: their fields are read
+  // for the few rights left.
+  for (int column : {col::JPV::PS_ID_PRO, col::JPV::PS_ID_K})
+    if (b.has(column))
+      for (std::size_t r = 0; r < only.size(); ++r)
+        if (only[r] && !b.field(r, column).empty()) only[r] = 0;
+  return only;
+}
+
+std::vector<char> TerritorySplit::namingMarked(int blk, int column, const KeyIndex& index,
+                                               const std::vector<char>& marked) const {
+  const ColumnKeys keys(data_.block(blk), column);
+  std::vector<char> out(data_.block(blk).size(), 0);
+  KeyLookup lookup(index);
+  for (std::size_t r = 0; r < keys.size() && r < out.size(); ++r)
+    if (keys[r] != kNoKey) {
+      const std::uint32_t hit = lookup(keys[r]);
+      out[r] = hit != KeyIndex::npos && hit < marked.size() && marked[hit];
+    }
+  return out;
 }
 
 TerritorySplit::TerritorySplit(const VfkData& data, Progress& progress, Protocol& protocol)
@@ -356,13 +388,19 @@ TerritorySplit::TerritorySplit(const VfkData& data, Progress& progress, Protocol
   start(VLA);
   orProceeding(VLA, col::VLA::RIZENI_ID_VZNIKU);
   // A right without objects and proceeding goes where the subjects of its
-  // sides own; its links follow it, and the documents their links.
+  // sides own; its links follow it, and the documents their links. A right
+  // against a person stands on every LV where the person owns: it goes
+  // there whatever its proceeding placed (the subjects' lists hold their
+  // ownership so far, that of the joint ownerships whose partners they are
+  // included), and so do its links.
   start(JPV);
   orProceeding(JPV, col::JPV::RIZENI_ID_VZNIKU);
-  takeOverFromReferenced(JPV, col::JPV::OPSUB_ID_PRO, OPSUB, opsub, true);
-  takeOverFromReferenced(JPV, col::JPV::OPSUB_ID_K, OPSUB, opsub, true);
+  const std::vector<char> personsOnly = rightsOfPersonsOnly();
+  takeOverFromReferenced(JPV, col::JPV::OPSUB_ID_PRO, OPSUB, opsub, true, &personsOnly);
+  takeOverFromReferenced(JPV, col::JPV::OPSUB_ID_K, OPSUB, opsub, true, &personsOnly);
   start(RL);
-  takeOverFromReferenced(RL, col::RL::JPV_ID, JPV, jpv, true);
+  const std::vector<char> linksOfPersons = namingMarked(RL, col::RL::JPV_ID, jpv, personsOnly);
+  takeOverFromReferenced(RL, col::RL::JPV_ID, JPV, jpv, true, &linksOfPersons);
   start(LISTIN);
   passToReferenced(RL, col::RL::LISTIN_ID, LISTIN, listin);
   takeOverFromReferenced(LISTIN, col::LISTIN::RIZENI_ID, RIZENI, rizeni, true);
@@ -380,6 +418,8 @@ TerritorySplit::TerritorySplit(const VfkData& data, Progress& progress, Protocol
   }
   start(JED);
   {
+    // A unit follows its building placed just now.
+    takeOverFromReferenced(JED, col::JED::BUD_ID, BUD, bud, true);
     const std::vector<char> open = unplaced(JED);
     for (const auto& [b, column] : {std::pair{RZO, int{col::RZO::JED_ID}}, {JPV, col::JPV::JED_ID_PRO},
                                     {JPV, col::JPV::JED_ID_K}, {RL, col::RL::JED_ID}})

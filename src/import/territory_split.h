@@ -20,9 +20,15 @@
 //  3. a record that none of this places falls back to its proceeding
 //     (buildings, units, protections, BPEJ parts, ownership, rights,
 //     documents); a right then to the subjects of its sides; a link to its
-//     right, else its document; a document also to the links placed now;
+//     right, else its document; a document also to the links placed now.
+//     A right against a person (one that names subjects and no parcel,
+//     building, unit, building right or LV, such as an enforcement) stands
+//     on every LV where its subjects hold ownership: besides its
+//     proceeding's territories it always takes theirs (ownership, directly
+//     or as a partner of a joint ownership of spouses), and its links and
+//     their documents follow it;
 //  4. a building, unit or right that is still unplaced goes where the
-//     records that name it are;
+//     records that name it are; a unit follows its building placed now;
 //  5. subjects also take the rights and links that name them; a subject
 //     still unplaced the proceeding that created it;
 //  6. the proceedings take once more the territories of the records that
@@ -108,14 +114,21 @@ class TerritorySplit {
   std::vector<ListId>& lists(int block) { return lists_[static_cast<std::size_t>(block)]; }
   // Every record of `block` takes over the list of the record of `fromBlock`
   // that its key column names; with `onlyEmpty` only records still without
-  // a territory.
-  void takeOverFromReferenced(int block, int column, int fromBlock, const KeyIndex& index, bool onlyEmpty = false);
+  // a territory, and those that `always` marks.
+  void takeOverFromReferenced(int block, int column, int fromBlock, const KeyIndex& index, bool onlyEmpty = false,
+                              const std::vector<char>* always = nullptr);
   // Every record of `toBlock` that a record of `block` names takes over that
   // record's list; with `open`, only the records of `toBlock` it marks.
   void passToReferenced(int block, int column, int toBlock, const KeyIndex& index,
                         const std::vector<char>* open = nullptr);
   // Marks the records of `block` still without a territory.
   std::vector<char> unplaced(int block);
+  // Marks the rights that name a subject and nothing else: no parcel,
+  // building, unit or building right on either side, and no LV.
+  std::vector<char> rightsOfPersonsOnly() const;
+  // Marks the records of `block` whose key column names a record (found in
+  // `index`) that `marked` marks.
+  std::vector<char> namingMarked(int block, int column, const KeyIndex& index, const std::vector<char>& marked) const;
   void codesFromColumn(int block, int column);
   void protocolByLists(int block);
   // Gathers the records of each territory of a split block; counts the

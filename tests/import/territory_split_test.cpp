@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "import/progress.h"
 #include "import/protocol.h"
 #include "import/territory_split.h"
@@ -27,7 +29,24 @@ struct Split {
     return s;
   }
   std::string list(int b, std::uint32_t r) const { return split->territoryList(b, r); }
+
+  // The territory list of each record (by its ID, field 0).
+  struct ListCase {
+    int block;
+    const char* id;
+    const char* territories;
+  };
+  void expectLists(std::span<const ListCase> cases) const {
+    for (const auto& c : cases) {
+      const VfkBlock& b = data->block(c.block);
+      std::uint32_t r = 0;
+      while (r < b.size() && b.field(r, 0) != c.id) ++r;
+      ASSERT_LT(r, b.size()) << c.id;
+      EXPECT_EQ(list(c.block, r), c.territories) << kBlockNames[static_cast<std::size_t>(c.block)] << " " << c.id;
+    }
+  }
 };
+using ListCase = Split::ListCase;
 
 TEST(TerritorySplit, RecordsFollowTheirKeys) {
   Split s(test::twoTerritoryFile());
@@ -105,14 +124,21 @@ TEST(TerritorySplit, AnImportOfOneTerritoryKeepsWhatIsTiedToNone) {
   for (const std::string& line : s.protocol.lines()) EXPECT_EQ(line.find("Záznamy bez vazby"), std::string::npos) << line;
 }
 
-// Three territories A (100001), B (100002) and C (100003); proceeding 1 has
-// RIZKU rows of A and B, proceedings 2 to 9 have none.
+// The header of a file of the given format version and its three
+// territories A (100001), B (100002) and C (100003).
+std::string threeTerritories(const std::string& format) {
+  std::string f = "&HVERZE;\"" + format + "\"\r\n&HVYTVORENO;\"14.03.2009 10:12:34\"\r\n&HCODEPAGE;\"EE8MSWIN1250\"\r\n";
+  f += test::header("KATUZE", 3, {{0, "KOD N6"}, {2, "NAZEV T48"}});
+  for (const char* k : {"100001", "100002", "100003"}) f += test::data("KATUZE", 3, {{0, k}, {2, "\"K\""}});
+  return f;
+}
+
+// Three territories; proceeding 1 has RIZKU rows of A and B, proceedings 2
+// to 9 have none.
 std::string objectsFile() {
   using test::data;
   using test::header;
-  std::string f = "&HVERZE;\"3.2\"\r\n&HVYTVORENO;\"14.03.2009 10:12:34\"\r\n&HCODEPAGE;\"EE8MSWIN1250\"\r\n";
-  f += header("KATUZE", 3, {{0, "KOD N6"}, {2, "NAZEV T48"}});
-  for (const char* k : {"100001", "100002", "100003"}) f += data("KATUZE", 3, {{0, k}, {2, "\"K\""}});
+  std::string f = threeTerritories("3.2");
   f += header("RIZENI", 16, {{0, "ID N30"}, {1, "TYPRIZ_KOD T3"}});
   for (const char* r : {"1", "2", "3", "4", "5", "6", "7", "8", "9"}) f += data("RIZENI", 16, {{0, r}, {1, "\"V\""}});
   f += header("RIZKU", 2, {{0, "KATUZE_KOD N6"}, {1, "RIZENI_ID N30"}}) + data("RIZKU", 2, {{0, "100001"}, {1, "1"}}) +
@@ -169,11 +195,7 @@ std::string objectsFile() {
 TEST(TerritorySplit, RecordsTakeTheTerritoryOfTheirObjects) {
   Split s(objectsFile());
   constexpr const char* kNone = "";
-  const struct {
-    int block;
-    const char* id;
-    const char* territories;
-  } cases[] = {
+  const ListCase cases[] = {
       // Proceedings: their RIZKU rows and every record that names them
       // (documents by their links); one that only an object outside the
       // file names is tied to no territory.
@@ -204,13 +226,7 @@ TEST(TerritorySplit, RecordsTakeTheTerritoryOfTheirObjects) {
       {block::RL, "1", "100001"}, {block::RL, "2", "100002"}, {block::RL, "3", "100001;100002"},
       {block::RL, "4", "100002"},
   };
-  for (const auto& c : cases) {
-    const VfkBlock& b = s.data->block(c.block);
-    std::uint32_t r = 0;
-    while (r < b.size() && b.field(r, 0) != c.id) ++r;
-    ASSERT_LT(r, b.size()) << c.id;
-    EXPECT_EQ(s.list(c.block, r), c.territories) << kBlockNames[static_cast<std::size_t>(c.block)] << " " << c.id;
-  }
+  s.expectLists(cases);
   // A territory's part holds its own records and what they name; what is
   // tied to no territory is in none, and the protocol counts it.
   EXPECT_EQ(s.ids(2, block::BUD), "");
@@ -220,6 +236,86 @@ TEST(TerritorySplit, RecordsTakeTheTerritoryOfTheirObjects) {
   EXPECT_EQ(s.protocol.lines().back(), "Záznamy bez vazby na katastrální území nebyly uloženy: BUD 1, OPSUB 1");
   // A document's other data follow it.
   EXPECT_EQ(s.ids(1, block::LDU), "91");
+}
+
+// Three territories. Proceeding 1 has a RIZKU row of A only, as an export
+// writes RIZKU for its own territory. P owns in B, O in C; Q owns in C as a
+// partner of the joint ownership J of spouses; X owns nothing. Building 51 stands on no parcel
+// and no LV and its proceeding is missing; its unit 61 is on an LV of B,
+// its unit 62 on none.
+std::string personsFile() {
+  using test::data;
+  using test::header;
+  std::string f = threeTerritories("6.0");
+  f += header("RIZENI", 16, {{0, "ID N30"}, {1, "TYPRIZ_KOD T3"}}) + data("RIZENI", 16, {{0, "1"}, {1, "\"Z\""}});
+  f += header("RIZKU", 2, {{0, "KATUZE_KOD N6"}, {1, "RIZENI_ID N30"}}) + data("RIZKU", 2, {{0, "100001"}, {1, "1"}});
+  f += header("TEL", 9, {{0, "ID N30"}, {7, "KATUZE_KOD N6"}, {8, "CISLO_TEL N6"}}) +
+       data("TEL", 9, {{0, "10"}, {7, "100001"}, {8, "1"}}) + data("TEL", 9, {{0, "20"}, {7, "100002"}, {8, "1"}}) +
+       data("TEL", 9, {{0, "30"}, {7, "100003"}, {8, "1"}});
+  f += header("PAR", 28, {{0, "ID N30"}, {9, "KATUZE_KOD N6"}, {24, "TEL_ID N30"}}) +
+       data("PAR", 28, {{0, "101"}, {9, "100001"}, {24, "10"}});
+  f += header("BUD", 13, {{0, "ID N30"}, {5, "RIZENI_ID_VZNIKU N30"}, {12, "TEL_ID N30"}}) +
+       data("BUD", 13, {{0, "51"}, {5, "99"}});
+  f += header("JED", 15, {{0, "ID N30"}, {5, "RIZENI_ID_VZNIKU N30"}, {7, "BUD_ID N30"}, {12, "TEL_ID N30"}}) +
+       data("JED", 15, {{0, "61"}, {5, "99"}, {7, "51"}, {12, "20"}}) +
+       data("JED", 15, {{0, "62"}, {5, "99"}, {7, "51"}});
+  f += header("VLA", 12, {{0, "ID N30"}, {7, "OPSUB_ID T255"}, {9, "TEL_ID N30"}}) +
+       data("VLA", 12, {{0, "81"}, {7, "\"P\""}, {9, "20"}}) + data("VLA", 12, {{0, "82"}, {7, "\"O\""}, {9, "30"}}) +
+       data("VLA", 12, {{0, "83"}, {7, "\"J\""}, {9, "30"}});
+  f += header("OPSUB", 31, {{0, "ID T255"}, {7, "ID_JE_1_PARTNER_BSM T255"}, {8, "ID_JE_2_PARTNER_BSM T255"},
+                            {11, "CHAROS_KOD N2"}});
+  for (const char* o : {"\"P\"", "\"O\"", "\"Q\"", "\"R\"", "\"X\""}) f += data("OPSUB", 31, {{0, o}, {11, "2"}});
+  f += data("OPSUB", 31, {{0, "\"J\""}, {7, "\"Q\""}, {8, "\"R\""}, {11, "1"}});
+  // Rights of proceeding 1 against a person: P; Q; X; entitled O and
+  // burdened P; the same against P with a parcel of A, with the LV of A,
+  // with a building right; and against P without a proceeding.
+  f += header("JPV", 29, {{0, "ID N30"}, {5, "RIZENI_ID_VZNIKU N30"}, {10, "PAR_ID_K N30"}, {15, "TEL_ID N30"},
+                          {16, "OPSUB_ID_PRO T255"}, {17, "OPSUB_ID_K T255"}, {28, "PS_ID_K N30"}}) +
+       data("JPV", 29, {{0, "71"}, {5, "1"}, {17, "\"P\""}}) + data("JPV", 29, {{0, "72"}, {5, "1"}, {17, "\"Q\""}}) +
+       data("JPV", 29, {{0, "73"}, {5, "1"}, {17, "\"X\""}}) +
+       data("JPV", 29, {{0, "74"}, {5, "1"}, {16, "\"O\""}, {17, "\"P\""}}) +
+       data("JPV", 29, {{0, "75"}, {5, "1"}, {10, "101"}, {17, "\"P\""}}) +
+       data("JPV", 29, {{0, "76"}, {5, "1"}, {15, "10"}, {17, "\"P\""}}) +
+       data("JPV", 29, {{0, "77"}, {5, "1"}, {17, "\"P\""}, {28, "5"}}) + data("JPV", 29, {{0, "78"}, {17, "\"P\""}});
+  // The document of right 71 and its links: one naming the right alone, one
+  // also a parcel of A; the document of right 75.
+  f += header("LISTIN", 14, {{0, "ID N30"}, {11, "RIZENI_ID N30"}}) + data("LISTIN", 14, {{0, "91"}, {11, "1"}}) +
+       data("LISTIN", 14, {{0, "92"}, {11, "1"}});
+  f += header("LDU", 2, {{0, "LISTIN_ID N30"}, {1, "DUL_KOD T3"}}) + data("LDU", 2, {{0, "91"}, {1, "\"250\""}});
+  f += header("RL", 13, {{0, "ID N30"}, {7, "LISTIN_ID N30"}, {8, "PAR_ID N30"}, {12, "JPV_ID N30"}}) +
+       data("RL", 13, {{0, "1"}, {7, "91"}, {12, "71"}}) + data("RL", 13, {{0, "2"}, {7, "91"}, {8, "101"}, {12, "71"}}) +
+       data("RL", 13, {{0, "3"}, {7, "92"}, {12, "75"}});
+  f += header("RZO", 11, {}) + data("RZO", 11, {{0, "41"}, {8, "101"}}) + header("BDP", 9, {}) +
+       data("BDP", 9, {{6, "101"}});
+  for (const char* b : {"MAPLIS", "OBCE", "OKRESY"}) f += header(b, 3, {}) + data(b, 3, {{0, "1"}});
+  return f + "&K\r\n";
+}
+
+TEST(TerritorySplit, ARightAgainstAPersonStandsWhereThePersonOwns) {
+  Split s(personsFile());
+  const ListCase cases[] = {
+      // Besides its proceeding's territory, where the subjects of both sides
+      // own: directly, or as a partner of a joint ownership of spouses.
+      {block::JPV, "71", "100001;100002"}, {block::JPV, "72", "100001;100003"}, {block::JPV, "73", "100001"},
+      {block::JPV, "74", "100001;100003;100002"},
+      // A right that names a parcel, an LV or a building right keeps its
+      // object's or its proceeding's territory; without a proceeding it goes
+      // where its subject owns.
+      {block::JPV, "75", "100001"}, {block::JPV, "76", "100001"}, {block::JPV, "77", "100001"},
+      {block::JPV, "78", "100002"},
+      // Its links and their documents follow it; so does its proceeding.
+      {block::RL, "1", "100001;100002"}, {block::RL, "2", "100001;100002"}, {block::RL, "3", "100001"},
+      {block::LISTIN, "91", "100001;100002"}, {block::LISTIN, "92", "100001"},
+      {block::RIZENI, "1", "100001;100002;100003"},
+      // A unit follows its building, which only its other unit places.
+      {block::BUD, "51", "100002"}, {block::JED, "61", "100002"}, {block::JED, "62", "100002"},
+  };
+  s.expectLists(cases);
+  // The LV of B holds the right against P with its document.
+  EXPECT_EQ(s.ids(1, block::JPV), "71,74,78");
+  EXPECT_EQ(s.ids(1, block::LISTIN), "91");
+  EXPECT_EQ(s.ids(1, block::LDU), "91");
+  EXPECT_EQ(s.ids(1, block::JED), "61,62");
 }
 
 TEST(TerritorySplit, ProtocolAndProgress) {

@@ -1,8 +1,11 @@
 // A generated file of three territories whose proceedings include those of
 // other territories' objects (named by nothing but their own objects and
-// participants) and those named only by one parcel, BPEJ part or unit
-// (vfkgen --real-mix), imported whole; each territory also imported alone
-// from its own export (vfkgen --only, the same records). Every window of
+// participants) and those named only by one parcel, BPEJ part or unit, and
+// whose owners of two territories have notes of enforcement against them
+// registered by a proceeding of the other territory (vfkgen --real-mix),
+// imported whole; each territory also imported alone from its own export
+// (vfkgen --only: the same records, and the other territories' rights
+// against its owners). Every window of
 // one version shows the same in both stores (window-dump), the comparisons
 // of parcels and LVs between the two imports list nothing, each territory's
 // query file holds its own records and what they name, and the protocol

@@ -4,10 +4,12 @@
 // machine has it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -544,7 +546,24 @@ TEST_F(VfkgenTest, OnlyWritesOneTerritoryAsItsOwnExport) {
       if (parseId(id) / 1000 / 1000000 % 100000 == 1) out.insert(id);
     return out;
   };
-  EXPECT_EQ(ids(one, "RIZENI", "ID"), ofSecond(ids(all, "RIZENI", "ID")));
+  // Its proceedings: its own, and those of the other territories' rights
+  // against its owners (rights that name subjects and no object), which it
+  // holds as well.
+  const std::set<std::string> proceedings = ids(one, "RIZENI", "ID"), own = ofSecond(proceedings);
+  EXPECT_EQ(own, ofSecond(ids(all, "RIZENI", "ID")));
+  std::set<std::string> others, ofRightsAgainstOwners;
+  std::set_difference(proceedings.begin(), proceedings.end(), own.begin(), own.end(),
+                      std::inserter(others, others.end()));
+  const Block& jpv = one.blocks.at("JPV");
+  for (const auto& row : jpv.rows) {
+    bool object = false;
+    for (const char* f : {"PAR_ID_PRO", "BUD_ID_PRO", "JED_ID_PRO", "PAR_ID_K", "BUD_ID_K", "JED_ID_K", "TEL_ID"})
+      object = object || !row[static_cast<std::size_t>(jpv.field(f))].empty();
+    const std::string& proceeding = row[static_cast<std::size_t>(jpv.field("RIZENI_ID_VZNIKU"))];
+    if (!object && !own.contains(proceeding)) ofRightsAgainstOwners.insert(proceeding);
+  }
+  EXPECT_FALSE(others.empty());
+  EXPECT_EQ(others, ofRightsAgainstOwners);
   EXPECT_LT(one.blocks.at("OPSUB").rows.size() * 2, all.blocks.at("OPSUB").rows.size());
 }
 

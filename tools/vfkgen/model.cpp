@@ -449,6 +449,7 @@ class Builder {
     if (realMix_) {
       namedOnce();
       foreignProceedings();
+      notesAgainstOwnersElsewhere();
     }
     // The awkward territory has no soil-quality parts in version 1.
     if (awkward_)
@@ -1395,6 +1396,26 @@ class Builder {
       q.foreign = true;
       q.prerizTypes.push_back(rng_.chance(700) ? 2 : 5);
       q.participants = rng_.range(1, 2);
+    }
+  }
+
+  // Notes of enforcement registered here against two owners of the pool
+  // who own in another territory too: the partner of the couple of LV 1
+  // who owns a share of his own in the next territory, and the owner of a
+  // share of LV 2 who is a partner of the couple of the previous territory.
+  // Each has a proceeding of its own with a RIZKU row of this territory
+  // alone, as an export writes them, and a document.
+  void notesAgainstOwnersElsewhere() {
+    const int n = static_cast<int>(sh_.couples.size());
+    const int c = T_.index % n, prev = (T_.index + n - 1) % n;
+    const std::pair<const char*, std::uint64_t> notes[] = {{"104", sh_.persons[static_cast<std::size_t>(2 * c + 1)]},
+                                                           {"170", sh_.persons[static_cast<std::size_t>(2 * prev + 1)]}};
+    for (const auto& [type, debtor] : notes) {
+      const Date d = randomDate(rng_, 2008, 2023);
+      const int p = newProceeding("Z", d);
+      Right& r = addRight(type, p, newDocument(p, 99, {"250"}, d), d);
+      r.kSubj = debtor;
+      r.text = typeName(type);
     }
   }
 

@@ -204,6 +204,12 @@ struct Right {
   Date created;
   std::vector<DocLink> docs;
   bool deleted = false;
+  // A right against a person: it names subjects and no parcel, building,
+  // unit or LV (such as an enforcement), and stands on every LV where its
+  // subjects hold ownership.
+  bool namesNoObject() const {
+    return proPar < 0 && proBud < 0 && proJed < 0 && kPar < 0 && kBud < 0 && kJed < 0 && telLv < 0;
+  }
 };
 
 struct Proceeding {
@@ -285,8 +291,11 @@ inline std::string subjectToken(std::uint64_t id) { return "{S" + std::to_string
 // `realMix` adds what real exports hold beside: more protection rows per
 // parcel, older documents of the LVs with their links, proceedings of
 // objects the file does not hold (a third as many as the others, see
-// Proceeding::foreign), and a few proceedings without RIZKU rows that only a
-// parcel, a BPEJ part or a unit names as its creating proceeding. `awkwardKeys`
+// Proceeding::foreign), a few proceedings without RIZKU rows that only a
+// parcel, a BPEJ part or a unit names as its creating proceeding, and two
+// notes of enforcement against owners of the pool who own in another
+// territory too, registered by a proceeding whose one RIZKU row names this
+// territory. `awkwardKeys`
 // makes the territory the one of awkward keys and references (see
 // --awkward-last in vfkgen.h).
 Territory makeTerritory(std::uint64_t seed, int t, int parcels, const Geography& geo,

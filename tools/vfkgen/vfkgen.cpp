@@ -344,6 +344,18 @@ class Generator {
   SharedSubjects shared_;
   std::FILE* truth_ = nullptr;
   std::map<std::uint64_t, std::set<int>> sharedTerritories_;
+  // Rights against persons of the pool (Right::namesNoObject) and their
+  // proceedings: an import stores them also where those persons own, known
+  // when every territory is written (writeHeldElsewhere).
+  struct HeldElsewhere {
+    std::string ku;                       // the territory that wrote it
+    std::string line;                     // the truth line from its ID on
+    std::vector<std::uint64_t> subjects;  // its subjects of the pool
+  };
+  std::vector<HeldElsewhere> rightsElsewhere_;
+  // Per proceeding: `ku` its territories as the file places them, `line`
+  // its truth line up to them.
+  std::map<std::uint64_t, HeldElsewhere> proceedingsElsewhere_;
   Result result_;
 
   bool anon() const { return opt_.anonymised; }
@@ -378,7 +390,11 @@ class Generator {
   void writeSubject(const Subject& s);
   void writeTerritory(const Territory& T);
   void writeEarlierObjects(const Territory& T);
+  void writeHeldElsewhere();
   static std::set<std::uint64_t> namedProceedings(const Territory& T);
+  std::set<std::uint64_t> holdersOf(const Territory& T) const;
+  static Territory rightsAgainstHolders(const Territory& from, const Territory& home,
+                                        const std::set<std::uint64_t>& holders);
   std::string assemble();
 };
 
@@ -595,6 +611,7 @@ void Generator::writeTerritory(const Territory& T) {
     if (subj) add("OS:" + subjectId(subj));
     return s;
   };
+  std::map<std::uint64_t, std::vector<std::uint64_t>> againstPool;  // proceeding -> subjects of the pool
   for (const auto& rt : T.rights) {
     if (rt.deleted) continue;
     auto r = w_.rec("JPV");
@@ -608,9 +625,18 @@ void Generator::writeTerritory(const Territory& T) {
     std::string docs;
     for (const auto& d : rt.docs) docs += (docs.empty() ? "" : ",") + numU(docId(d));
     auto sec = rightTypes().find(rt.typrav);
-    truth("JPV\t" + kus + "\t" + numU(rt.id) + "\t" + rt.typrav + "\t" + (sec == rightTypes().end() ? "" : sec->second.section) + "\t" +
-          side(rt.proPar, rt.proBud, rt.proJed, rt.proSubj) + "\t" + side(rt.kPar, rt.kBud, rt.kJed, rt.kSubj) + "\t" +
-          num(lvNo(rt.telLv)) + "\t" + docs);
+    const std::string line = numU(rt.id) + "\t" + rt.typrav + "\t" + (sec == rightTypes().end() ? "" : sec->second.section) +
+                             "\t" + side(rt.proPar, rt.proBud, rt.proJed, rt.proSubj) + "\t" +
+                             side(rt.kPar, rt.kBud, rt.kJed, rt.kSubj) + "\t" + num(lvNo(rt.telLv)) + "\t" + docs;
+    truth("JPV\t" + kus + "\t" + line);
+    if (!rt.namesNoObject()) continue;
+    HeldElsewhere held{kus, line, {}};
+    for (std::uint64_t s : {rt.proSubj, rt.kSubj})
+      if (s && shared_.find(s)) held.subjects.push_back(s);
+    if (held.subjects.empty()) continue;
+    auto& ofProceeding = againstPool[rt.rizeni];
+    ofProceeding.insert(ofProceeding.end(), held.subjects.begin(), held.subjects.end());
+    rightsElsewhere_.push_back(std::move(held));
   }
   // proceedings, their territories and objects
   const std::set<std::uint64_t> tied = namedProceedings(T);
@@ -653,8 +679,12 @@ void Generator::writeTerritory(const Territory& T) {
         if (!anon()) u.set("JMENO", k == 0 ? "Jan" : "Marie").set("PRIJMENI", k == 0 ? "Novák" : "Nováková");
         w_.emit(u);
       }
-    truth("RIZENI\t" + kus + "\t" + numU(p.id) + "\t" + p.designation() + "\t" + kuList + "\t" +
-          (!kuList.empty() ? kuList : tied.count(p.id) ? kus : std::string()));
+    const std::string line = "RIZENI\t" + kus + "\t" + numU(p.id) + "\t" + p.designation() + "\t" + kuList;
+    const std::string territories = !kuList.empty() ? kuList : tied.count(p.id) ? kus : std::string();
+    if (auto it = againstPool.find(p.id); it != againstPool.end())
+      proceedingsElsewhere_[p.id] = {territories, line, it->second};
+    else
+      truth(line + "\t" + territories);
   }
   for (const auto& o : T.objects) {
     if ((o.par >= 0 && T.parcels[static_cast<std::size_t>(o.par)].deleted) || (o.bud >= 0 && T.buildings[static_cast<std::size_t>(o.bud)].deleted))
@@ -766,6 +796,90 @@ void Generator::writeTerritory(const Territory& T) {
   }
   for (std::uint64_t id : T.missingProceedings) truth("DANGLING\tRIZENI\tID\t" + numU(id));
   for (std::uint64_t id : T.missingDocuments) truth("DANGLING\tLISTIN\tID\t" + numU(id));
+}
+
+// The truth of the rights against persons of the pool and of their
+// proceedings in the territories where those persons own (directly or as
+// partners of a couple): there the import stores them too.
+void Generator::writeHeldElsewhere() {
+  auto territories = [&](const std::vector<std::uint64_t>& subjects) {
+    std::set<int> out;
+    for (std::uint64_t s : subjects) out.insert(sharedTerritories_[s].begin(), sharedTerritories_[s].end());
+    return out;
+  };
+  for (const auto& r : rightsElsewhere_)
+    for (int k : territories(r.subjects))
+      if (num(k) != r.ku) truth("JPV\t" + num(k) + "\t" + r.line);
+  for (auto& [id, p] : proceedingsElsewhere_) {
+    std::string list = p.ku;
+    for (int k : territories(p.subjects))
+      if ((";" + list + ";").find(";" + num(k) + ";") == std::string::npos) list += (list.empty() ? "" : ";") + num(k);
+    truth(p.line + "\t" + list);
+  }
+}
+
+// The subjects holding ownership in a territory: its owners, and the
+// partners of the couples among them.
+std::set<std::uint64_t> Generator::holdersOf(const Territory& T) const {
+  std::set<std::uint64_t> holders;
+  for (const auto& o : T.ownerships) {
+    if (o.deleted) continue;
+    holders.insert(o.subject);
+    const Subject* s = T.findLocal(o.subject);
+    if (!s) s = shared_.find(o.subject);
+    if (s && s->type == SubjType::BSM) holders.insert({s->partner1, s->partner2});
+  }
+  return holders;
+}
+
+// What the export of `home` holds of territory `from`: the rights against
+// persons (Right::namesNoObject) whose subjects hold ownership in `home`,
+// with their documents and proceedings in the order of `from`; the
+// proceedings without RIZKU rows, as an export writes RIZKU for its own
+// territory only. A territory of the code of `home`.
+Territory Generator::rightsAgainstHolders(const Territory& from, const Territory& home,
+                                          const std::set<std::uint64_t>& holders) {
+  Territory out;
+  out.index = from.index;
+  out.ku = home.ku;
+  std::vector<const Right*> rights;
+  std::set<int> proceedings, documents;
+  std::map<std::uint64_t, int> proceedingById;
+  for (int i = 0; i < static_cast<int>(from.proceedings.size()); ++i)
+    proceedingById[from.proceedings[static_cast<std::size_t>(i)].id] = i;
+  for (const auto& rt : from.rights) {
+    if (rt.deleted || !rt.namesNoObject() || !(holders.contains(rt.proSubj) || holders.contains(rt.kSubj))) continue;
+    rights.push_back(&rt);
+    if (auto it = proceedingById.find(rt.rizeni); it != proceedingById.end()) proceedings.insert(it->second);
+    for (const auto& d : rt.docs)
+      if (d.listin >= 0) {
+        documents.insert(d.listin);
+        const int p = from.documents[static_cast<std::size_t>(d.listin)].proceeding;
+        if (p >= 0) proceedings.insert(p);
+      }
+  }
+  std::map<int, int> proceedingAt, documentAt;
+  for (int p : proceedings) {
+    proceedingAt[p] = static_cast<int>(out.proceedings.size());
+    Proceeding q = from.proceedings[static_cast<std::size_t>(p)];
+    q.withoutRizku = true;
+    q.extraKus.clear();
+    q.participants = 0;
+    out.proceedings.push_back(std::move(q));
+  }
+  for (int d : documents) {
+    documentAt[d] = static_cast<int>(out.documents.size());
+    Document doc = from.documents[static_cast<std::size_t>(d)];
+    if (doc.proceeding >= 0) doc.proceeding = proceedingAt.at(doc.proceeding);
+    out.documents.push_back(std::move(doc));
+  }
+  for (const Right* rt : rights) {
+    Right r = *rt;
+    for (auto& d : r.docs)
+      if (d.listin >= 0) d.listin = documentAt.at(d.listin);
+    out.rights.push_back(std::move(r));
+  }
+  return out;
 }
 
 // The proceedings that the territory's records name (each in this
@@ -943,23 +1057,38 @@ Result Generator::run() {
                          opt_.awkwardLast && t + 1 == opt_.territories);
   };
   if (opt_.only > 0) {
-    // One territory's own export: its records and the shared subjects they
-    // name.
-    const Territory T = make(opt_.only - 1);
+    // One territory's own export: its records, the rights of the other
+    // territories against its owners (in the file's order: those of the
+    // territories before it first), and the shared subjects they name.
+    const int k = opt_.only - 1;
+    const Territory T = make(k);
+    const std::set<std::uint64_t> holders = holdersOf(T);
+    std::vector<Territory> before, after;
+    for (int j = 0; j < opt_.territories; ++j)
+      if (j != k) {
+        Territory rights = rightsAgainstHolders(make(j), T, holders);
+        if (!rights.rights.empty()) (j < k ? before : after).push_back(std::move(rights));
+      }
     std::set<std::uint64_t> named;
     for (const auto& o : T.ownerships)
       if (!o.deleted) named.insert(o.subject);
     for (const auto& rt : T.rights)
       if (!rt.deleted) named.insert({rt.proSubj, rt.kSubj});
+    for (const auto* parts : {&before, &after})
+      for (const Territory& part : *parts)
+        for (const auto& rt : part.rights) named.insert({rt.proSubj, rt.kSubj});
     for (const auto& sub : shared_.all)
       if (named.contains(sub.id)) named.insert({sub.partner1, sub.partner2});
     std::erase_if(shared_.all, [&](const Subject& sub) { return !named.contains(sub.id); });
     writeGlobal();
+    for (const Territory& part : before) writeTerritory(part);
     writeTerritory(T);
+    for (const Territory& part : after) writeTerritory(part);
   } else {
     writeGlobal();
     for (int t = 0; t < opt_.territories; ++t) writeTerritory(make(t));
   }
+  writeHeldElsewhere();
   for (const auto& s : shared_.all) subjectTruth(s, sharedTerritories_[s.id]);
   if (truth_ && std::fflush(truth_) != 0) throw std::runtime_error("Zápis souboru " + opt_.truth + " selhal");
   assemble();

@@ -28,14 +28,22 @@
 // participants (PRERIZ, UCAST); a few are named only as the creating
 // proceeding of one parcel (not of its protections or BPEJ parts), of one
 // BPEJ part or of one unit; the rest are tied to the objects, rights and
-// ownership of the territory. (By default a few proceedings have no RIZKU
-// row, all of them tied so.)
+// ownership of the territory. Each territory also registers two notes of
+// enforcement against owners of the shared pool who own in the next or the
+// previous territory too (one directly, one as a partner of a couple), by
+// proceedings whose one RIZKU row names the registering territory. (By
+// default a few proceedings have no RIZKU row, all of them tied so.)
 //
 // --only K writes the K-th territory of the N-territory file alone, as its
-// own export: the same records of that territory, the header's territory
-// list naming it alone, and of the subjects shared by all territories those
-// its records name. The common tables (territories, municipalities, map
-// sheets) are those of the whole file.
+// own export: the same records of that territory, the rights of the other
+// territories against its owners (rights that name subjects and no parcel,
+// building, unit or LV, such as enforcements, when a subject holds
+// ownership in the territory, directly or as a partner of a couple) with
+// their links, documents and proceedings (without RIZKU rows, as an export
+// writes RIZKU for its own territory), in the order of the whole file, the
+// header's territory list naming it alone, and of the subjects shared by
+// all territories those its records name. The common tables (territories,
+// municipalities, map sheets) are those of the whole file.
 //
 // --awkward-last makes the last territory one of awkward keys and
 // references: its parcel IDs and the IDs of its own subjects (not those of
@@ -96,7 +104,10 @@
 //   OWN      ku  lv  vla-id  subject-id  right-type  share(num/den, "" when none)  subject-type  partner1-id  partner2-id
 //   JPV      ku  jpv-id  right-type  section(TYPRAV SEKCE)  entitled-side  burdened-side  tel-lv  listin-ids(",")
 //              a side is a "," list of PAR:<designation>@<lv>, BUD:<bud-id>@<lv>,
-//              JED:<jed-id>@<lv>, OS:<subject-id>
+//              JED:<jed-id>@<lv>, OS:<subject-id>; a right against persons (its
+//              sides only OS: items, no tel-lv) of the shared subjects has a line
+//              in every territory where they hold ownership (directly or as SJM
+//              partner) as well
 //   LISTIN   ku  listin-id  typlis-code  dul-codes(";")  rizeni-id  rizeni-designation  lvs(";")  number  polvz
 //              lvs: the LVs of the parcels and units that its RL rows name, and of
 //              both sides of the rights that its RL rows name, in order of arrival;
@@ -107,8 +118,10 @@
 //              territories: those of its RIZKU rows, and the territory whose
 //              records (parcels, BPEJ parts, protections, buildings, units,
 //              LVs, ownership, rights, documents through their links, objects
-//              naming a record of the file) name it; "" when nothing places
-//              it: an import of several territories stores it in none
+//              naming a record of the file) name it, and those where the
+//              shared subjects of its rights against persons hold ownership;
+//              "" when nothing places it: an import of several territories
+//              stores it in none
 //   SUBJ     subject-id  type(OFO|OPO|BSM)  charos  name  identity(RČ as 123456/7890 or IČO 8 digits[-supplement])
 //              partner1-id  partner2-id  territories-where-it-holds-ownership(";", directly or as SJM partner)
 //   CHANGE   ku  kind  object  detail        (version 2, as on standard output)

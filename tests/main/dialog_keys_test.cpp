@@ -2,7 +2,7 @@
 // events on the real dialogs: the territory picker opens with the last name
 // selected so that typing replaces it; a date clicked once in a version
 // dialog is the one "OK" takes; Escape cancels every dialog as its "Storno"
-// does.
+// does; the list of versions has one name in the menu and on its dialog.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -20,6 +20,7 @@
 #include "compare/qt/frm_tr_vla.h"
 #include "import/deletion_commands.h"
 #include "main/fixture.h"
+#include "main/frm_katastr.h"
 #include "main/frm_rus_verze.h"
 #include "main/frm_seznam_ku.h"
 #include "main/frm_verze.h"
@@ -306,6 +307,18 @@ TEST(DialogKeys, EscapeCancelsEveryDialogAsStornoDoes) {
     EXPECT_EQ(answer, "");
   }
   EXPECT_EQ(beeps.count, 0);
+}
+
+TEST(DialogKeys, TheListOfVersionsHasOneNameInTheMenuAndOnItsDialog) {
+  testing::ensureApp();
+  std::string menuCaption;
+  for (const MenuDef& def : menuTree())
+    for (const MenuEntry& e : def.items)
+      if (std::string_view(e.name) == "mnuSezKURus") menuCaption = e.caption;
+  platform::FakeDialogs dialogs;
+  const import::MaintenanceEnvironment env{fs::temp_directory_path(), dialogs, {}};
+  EXPECT_EQ(menuCaption, FrmSeznamKU(env).windowTitle().toStdString());
+  EXPECT_EQ(menuCaption, "Vytvoření seznamu verzí");
 }
 
 }  // namespace

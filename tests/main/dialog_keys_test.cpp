@@ -27,10 +27,10 @@
 #include "main/frm_vyber_verze.h"
 #include "main/frmn_ku.h"
 #include "parcels/qt/frm_par_cis.h"
-#include "platform/beep.h"
 #include "platform/dialogs_fake.h"
 #include "platform/qt/dialogs_qt.h"
 #include "results/qt/frm_vyb_par.h"
+#include "support/beep_testing.h"
 #include "support/store_testing.h"
 
 namespace velan::ui {
@@ -38,21 +38,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Counts beeps while it lives.
-struct Beeps {
-  int count = 0;
-  platform::BeepHandler previous;
-  Beeps() { previous = platform::setBeepHandler([this] { ++count; }); }
-  ~Beeps() { platform::setBeepHandler(previous); }
-};
-
-// Types one character that the keyboard gives as text (a Czech letter).
-void typeChar(QWidget* w, const QString& text) {
-  QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
-  QApplication::sendEvent(w, &press);
-  QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, text);
-  QApplication::sendEvent(w, &release);
-}
+using velan::testing::BeepCounter;
 
 // The territory table as start-up reads it: municipality, code, ordinal, name.
 store::Table territories() {
@@ -80,7 +66,7 @@ void clickItem(QTreeWidget* list, QTreeWidgetItem* item) {
 
 TEST(DialogKeys, PickerOpensWithTheLastNameSelectedSoThatTypingReplacesIt) {
   testing::ensureApp();
-  Beeps beeps;
+  BeepCounter beeps;
   store::Table seznam;
   TerritoryPicker picker;
   picker.initKU(territories(), seznam);
@@ -88,7 +74,7 @@ TEST(DialogKeys, PickerOpensWithTheLastNameSelectedSoThatTypingReplacesIt) {
   {
     FrmnKU w(picker, st);
     w.show();
-    typeChar(w.nazevKU(), QString::fromUtf8("ř"));
+    QTest::sendKeyEvent(QTest::Click, w.nazevKU(), Qt::Key_unknown, QString::fromUtf8("ř"), Qt::NoModifier);
     QTest::keyClick(w.nazevKU(), Qt::Key_Return);
     QTest::mouseClick(w.btnStore(), Qt::LeftButton);
     ASSERT_EQ(w.result(), QDialog::Accepted);
@@ -136,7 +122,7 @@ struct VersionStore {
 };
 
 TEST(DialogKeys, VersionDialogsTakeTheDateClickedOnce) {
-  Beeps beeps;
+  BeepCounter beeps;
   {
     VersionStore s;
     VersionPick pick;
@@ -217,7 +203,7 @@ bool escapeCloses(const std::function<void()>& open) {
 
 TEST(DialogKeys, EscapeCancelsEveryDialogAsStornoDoes) {
   testing::ensureApp();
-  Beeps beeps;
+  BeepCounter beeps;
   QApplication::setQuitOnLastWindowClosed(false);
   VersionStore s;
   {

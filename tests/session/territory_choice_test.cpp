@@ -17,6 +17,7 @@
 #include "platform/text.h"
 #include "store/query_file.h"
 #include "store/store_layout.h"
+#include "support/beep_testing.h"
 #include "support/store_testing.h"
 
 namespace velan::ui {
@@ -26,13 +27,7 @@ namespace fs = std::filesystem;
 using store::Table;
 using store::TerritoryState;
 
-// Counts beeps while it lives.
-struct BeepCounter {
-  int count = 0;
-  platform::BeepHandler previous;
-  BeepCounter() { previous = platform::setBeepHandler([this] { ++count; }); }
-  ~BeepCounter() { platform::setBeepHandler(previous); }
-};
+using velan::testing::BeepCounter;
 
 // The dialogs of the choice, each answered by a script of user actions on
 // the dialog's own state.

@@ -42,14 +42,9 @@ using velan::testing::BeepCounter;
 
 // The territory table as start-up reads it: municipality, code, ordinal, name.
 store::Table territories() {
-  store::Table ku;
-  const char* rows[3][4] = {{"500001", "610003", "1", "ŘEDHOŠŤ"},
-                            {"500002", "610004", "2", "TŘEBĚTICE"},
-                            {"500003", "610005", "3", "ADAMOV"}};
-  ku.dimension(3, 3);
-  for (int r = 0; r < 3; ++r)
-    for (int f = 0; f < 4; ++f) ku.at(f, r + 1) = rows[r][f];
-  return ku;
+  return store::testing::makeTable({{"500001", "610003", "1", "ŘEDHOŠŤ"},
+                                    {"500002", "610004", "2", "TŘEBĚTICE"},
+                                    {"500003", "610005", "3", "ADAMOV"}});
 }
 
 QTreeWidgetItem* itemNamed(QTreeWidget* list, const char* text) {

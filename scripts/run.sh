@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds what the program needs (the program, the
-# headless import and the sample generator; not the tests) and starts it:
+# Installs what is missing, builds the program and the tools the README
+# names (the headless import, the sample generator and the window dump; not
+# the tests) and starts it:
 #   bash scripts/run.sh                 on the sample database (built on first use)
 #   bash scripts/run.sh --data FOLDER   on the database in FOLDER (a new, empty
 #                                       one when FOLDER holds none yet)
@@ -12,7 +13,7 @@ if [ $# -gt 0 ]; then
 fi
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-bash scripts/build.sh velan-kn build-store vfkgen
+bash scripts/build.sh velan-kn build-store vfkgen window-dump
 if [ -n "$root" ]; then
   bash scripts/data-root.sh "$root"
 else

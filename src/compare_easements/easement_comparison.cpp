@@ -87,6 +87,10 @@ std::string caption(const std::string& strVybrVerze1, const std::string& strVybr
   return std::string(kTitulek) + strVybrVerze1 + " a " + strVybrVerze2;
 }
 
+std::string noChangeText(const std::string& strVybrVerze1, const std::string& strVybrVerze2) {
+  return "Věcná břemena se mezi verzemi " + strVybrVerze1 + " a " + strVybrVerze2 + " nezměnila.";
+}
+
 // ---------------------------------------------------------------- the grid
 
 HorVb::HorVb(const platform::TextMeasurer& measurer, results::SectionLayout layout)
@@ -96,6 +100,7 @@ void HorVb::fill(const EasementComparison& c, const results::LvSources& src1, co
   GridModel& g = grid();
   g.setRedraw(false);
   empty_ = c.v1.count() == 0 && c.v2.count() == 0;
+  entries_ = 0;
   pass(1, c.v1, src1);
   pass(2, c.v2, src2);
   grids_.finish(1);
@@ -129,6 +134,7 @@ void HorVb::pass(int number, const EasementRows& v, const results::LvSources& sr
       const int t = std::atoi(type.c_str());
       if (t < 1 || t > typy.lastRecord() || typy.get(store::col::TYPRAV::SEKCE, t) != "C") continue;
       lngRadek_ = writer.rightEntry(g, lngRadek_, v.rows, r, src, results::changeMark(flag), {}, true);
+      ++entries_;
     }
   }
   // Every block takes at least one line.

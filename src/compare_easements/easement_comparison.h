@@ -79,6 +79,8 @@ inline constexpr const char* kSloupce = " Typ vztahu,Jiné právo pro,Jiné prá
 inline constexpr const char* kSirky = "22,25,20,25,20,17";
 // The caption: the title, version 1's date, " a ", version 2's date.
 std::string caption(const std::string& strVybrVerze1, const std::string& strVybrVerze2);
+// The message of a comparison that lists no entry.
+std::string noChangeText(const std::string& strVybrVerze1, const std::string& strVybrVerze2);
 
 // The comparison's section-C grid, set up and filled.
 class HorVb {
@@ -94,6 +96,8 @@ class HorVb {
   const results::SectionGrids& grids() const { return grids_; }
   // Neither version has easement rows.
   bool empty() const { return empty_; }
+  // The entries the two passes wrote (0: no change is listed).
+  int entries() const { return entries_; }
 
  private:
   // One pass: the rows of `v` whose flag the pass shows, from the grid's
@@ -104,6 +108,7 @@ class HorVb {
   results::SectionGrids grids_;
   int lngRadek_ = 0;  // the row written last
   bool empty_ = true;
+  int entries_ = 0;
 };
 
 // The page head of the printout: the caption as the title, the date of

@@ -48,17 +48,24 @@ constexpr std::string_view kFailed = "Rušení verzí se nezdařilo; zrušeny mo
 
 }  // namespace
 
+std::string seznamVytvorenText(const fs::path& dataFolder) {
+  std::string folder = dataFolder.string();
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return "Soubor " + folder + "SeznamKU.txt vytvořen.\r\n" +
+         "Verze ke zrušení v něm označte písmenem x na začátku řádku, soubor uložte a zvolte „" +
+         kRusPodleSeznamuTitle + "“.";
+}
+
 void vytvorSeznamVerzi(const MaintenanceEnvironment& env, int order) {
+  constexpr std::string_view kNepodarilo = "Nepodařilo se vytvořit seznam verzí.";
   bool ok = false;
   try {
     ok = busy(env, [&] { return store::ZapisSeznamKU(env.dataFolder, order == 1 ? 1 : 2); });
   } catch (const std::exception& e) {
-    env.dialogs.message("Nepodařilo se vytvořit seznam KU.\r\n" + std::string(e.what()));
+    env.dialogs.message(std::string(kNepodarilo) + "\r\n" + e.what());
     return;
   }
-  std::string folder = env.dataFolder.string();
-  if (!folder.empty() && folder.back() != '/') folder += '/';
-  env.dialogs.message(ok ? "Soubor " + folder + "SeznamKU.txt vytvořen." : "Nepodařilo se vytvořit seznam KU.");
+  env.dialogs.message(ok ? seznamVytvorenText(env.dataFolder) : std::string(kNepodarilo));
 }
 
 void rusPodleSeznamu(const MaintenanceEnvironment& env) {

@@ -1,7 +1,7 @@
 #pragma once
 // The four maintenance commands below the import commands of the menu
 // "Databáze KN", without any window: writing the list of all versions
-// ("Vytvoření seznamu KU") and deleting old versions by the marked list, by
+// ("Vytvoření seznamu verzí") and deleting old versions by the marked list, by
 // a count of newest versions to keep, and by chosen dates (the state of the
 // dialog "Rušení verzí"). They work on the store's data folder and show
 // their questions and messages through the dialog interface; the wait
@@ -24,10 +24,21 @@ struct MaintenanceEnvironment {
   std::function<void(bool)> hourglass;  // optional
 };
 
+// The one name of the command that writes the list, in the menu and on its
+// dialog.
+inline constexpr const char* kSeznamVerziTitle = "Vytvoření seznamu verzí";
+// The command that deletes the versions marked in the list, as the menu
+// names it.
+inline constexpr const char* kRusPodleSeznamuTitle = "Rušení starých verzí  podle seznamu";
+
 // "OK" of the dialog "Vytvoření seznamu verzí": order 1 by code, 2 by name.
-// Reports "Soubor <data folder>/SeznamKU.txt vytvořen." or the failure.
+// Reports "Soubor <data folder>/SeznamKU.txt vytvořen." and what to do with
+// it (mark the versions to delete, then the deletion command), or the
+// failure.
 void vytvorSeznamVerzi(const MaintenanceEnvironment& env, int order);
-// "Rušení starých verzí  podle seznamu".
+// The message after the list was written.
+std::string seznamVytvorenText(const fs::path& dataFolder);
+// "Rušení starých verzí  podle seznamu" (kRusPodleSeznamuTitle).
 void rusPodleSeznamu(const MaintenanceEnvironment& env);
 // "Rušení starých verzí (ponechání zvoleného počtu nejnovějších verzí)":
 // asks the count, checks it, asks for confirmation, deletes.

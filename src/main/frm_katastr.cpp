@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "import/deletion_commands.h"
 #include "platform/qt/window_helpers.h"
 #include "platform/qt/dialogs_qt.h"
 
@@ -61,8 +62,8 @@ const std::vector<MenuDef>& menuTree() {
        {{"mnuNknImport", "Založení nové databáze KN"},
         {"mnuAddKU", "Přidání (oprava) katastrálních území"},
         {"oddelovac", "-"},
-        {"mnuSezKURus", "Vytvoření seznamu KU"},
-        {"mnuRusPodleSeznamu", "Rušení starých verzí  podle seznamu"},
+        {"mnuSezKURus", import::kSeznamVerziTitle},
+        {"mnuRusPodleSeznamu", import::kRusPodleSeznamuTitle},
         {"mnuRuseniAzNaPocet", "Rušení starých verzí (ponechání zvoleného počtu nejnovějších verzí)"},
         {"mnuRusZadVerze", "Rušení verzí podle data"}},
        true},

@@ -12,7 +12,7 @@ namespace velan::ui {
 using platform::plainButton;
 
 FrmSeznamKU::FrmSeznamKU(const import::MaintenanceEnvironment& env, QWidget* parent) : QDialog(parent), env_(env) {
-  setWindowTitle(QStringLiteral("Vytvoření seznamu verzí"));
+  setWindowTitle(QString::fromUtf8(import::kSeznamVerziTitle));
   auto* layout = new QVBoxLayout(this);
   auto* frame = new QGroupBox(QStringLiteral("Třídění"), this);
   auto* frameLayout = new QVBoxLayout(frame);

@@ -35,10 +35,18 @@ FrmVerze::FrmVerze(VersionPick& pick, store::TerritoryState& state, QWidget* par
   connect(txtVerze_, &QLineEdit::textChanged, this, [this](const QString& t) { pick_.txtVerze = fromQString(t); });
   connect(lstVerze_, &QTreeWidget::currentItemChanged, this,
           [this](QTreeWidgetItem* item) { pick_.select(lstVerze_->indexOfTopLevelItem(item)); });
-  connect(lstVerze_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
-    pick_.listDoubleClick(lstVerze_->indexOfTopLevelItem(item));
+  // The highlighted item goes into the box at once (a click, an arrow key),
+  // so that "OK" takes what the list shows highlighted; a double-click too.
+  const auto take = [this](QTreeWidgetItem* item) {
+    if (!item) return;
+    pick_.take(lstVerze_->indexOfTopLevelItem(item));
     txtVerze_->setText(toQString(pick_.txtVerze));
+  };
+  connect(lstVerze_, &QTreeWidget::itemSelectionChanged, this, [this, take] {
+    const auto items = lstVerze_->selectedItems();
+    if (!items.isEmpty()) take(items.front());
   });
+  connect(lstVerze_, &QTreeWidget::itemDoubleClicked, this, take);
   connect(bttnOK_, &QPushButton::clicked, this, [this] {
     if (pick_.ok(state_)) {
       accept();
@@ -50,6 +58,7 @@ FrmVerze::FrmVerze(VersionPick& pick, store::TerritoryState& state, QWidget* par
     pick_.storno(state_);
     reject();
   });
+  platform::escapePresses(this, bttnStorno_);
 }
 
 void FrmVerze::showEvent(QShowEvent* e) {
@@ -69,7 +78,8 @@ bool FrmVerze::eventFilter(QObject* watched, QEvent* event) {
 void FrmVerze::closeEvent(QCloseEvent* e) { e->ignore(); }
 
 void FrmVerze::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape || isEnterKey(e)) return;
+  // Enter presses no button (Escape is "Storno", escapePresses).
+  if (isEnterKey(e)) return;
   QDialog::keyPressEvent(e);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The version dialog frmVerze over its widget-free state (VersionPick of
 // session/version_dialogs.h): one version of the territory, or a parcel
-// choice. A double-click in the list acts as the Enter key would: it picks
-// the double-clicked item.
+// choice. The item the user highlights (a click, an arrow key, a
+// double-click) goes into the box, which "OK" takes. Escape is "Storno".
 #include <QDialog>
 
 #include "session/version_dialogs.h"

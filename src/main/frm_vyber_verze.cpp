@@ -42,14 +42,23 @@ FrmVyberVerze::FrmVyberVerze(TwoVersionPick& pick, store::TerritoryState& state,
   grid->addWidget(cmdOK_, 3, 0);
   grid->addWidget(cmdStorno_, 3, 1);
   for (QTreeWidget* l : {lstVerze_, lstVybrVerze_}) l->installEventFilter(this);
-  connect(lstVerze_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
-    pick_.leftDoubleClick(lstVerze_->indexOfTopLevelItem(item));
-    showLabels();
-  });
-  connect(lstVybrVerze_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
-    pick_.rightDoubleClick(lstVybrVerze_->indexOfTopLevelItem(item));
-    showLabels();
-  });
+  // The date the user highlights in a list (a click, an arrow key, a
+  // double-click) is that list's version at once: "OK" takes what the lists
+  // show highlighted, and the labels say so.
+  for (QTreeWidget* list : {lstVerze_, lstVybrVerze_}) {
+    const auto take = [this, list](QTreeWidgetItem* item) {
+      if (!item) return;
+      const int index = list->indexOfTopLevelItem(item);
+      if (list == lstVerze_) pick_.takeLeft(index);
+      else pick_.takeRight(index);
+      showLabels();
+    };
+    connect(list, &QTreeWidget::itemSelectionChanged, this, [list, take] {
+      const auto items = list->selectedItems();
+      if (!items.isEmpty()) take(items.front());
+    });
+    connect(list, &QTreeWidget::itemDoubleClicked, this, take);
+  }
   connect(cmdOK_, &QPushButton::clicked, this, [this] {
     if (pick_.ok(state_, dialogs_)) {
       done_ = true;
@@ -57,6 +66,7 @@ FrmVyberVerze::FrmVyberVerze(TwoVersionPick& pick, store::TerritoryState& state,
     }
   });
   connect(cmdStorno_, &QPushButton::clicked, this, [this] { close(); });
+  platform::escapePresses(this, cmdStorno_);
   showLabels();
 }
 
@@ -98,11 +108,8 @@ void FrmVyberVerze::closeEvent(QCloseEvent* e) {
 }
 
 void FrmVyberVerze::keyPressEvent(QKeyEvent* e) {
+  // Enter presses no button (Escape is "Storno", escapePresses).
   if (isEnterKey(e)) return;
-  if (e->key() == Qt::Key_Escape) {
-    close();
-    return;
-  }
   QDialog::keyPressEvent(e);
 }
 

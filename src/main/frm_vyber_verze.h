@@ -1,8 +1,9 @@
 #pragma once
 // The version dialog frmVyberVerze over its widget-free state
 // (TwoVersionPick of session/version_dialogs.h): the two versions of the
-// territory that the comparisons work on. A double-click in a list acts as
-// the Enter key would: it picks the double-clicked item.
+// territory that the comparisons work on. The date the user highlights in a
+// list (a click, an arrow key, a double-click) is that list's version, as
+// Enter makes it. Escape is "Storno".
 #include <QDialog>
 
 #include "session/version_dialogs.h"

@@ -108,6 +108,7 @@ FrmnKU::FrmnKU(TerritoryPicker& picker, store::TerritoryState& state, QWidget* p
     picker_.storno(state_);
     reject();
   });
+  platform::escapePresses(this, btnCancel_);
   refresh();
 }
 
@@ -152,6 +153,8 @@ void FrmnKU::applyRequests() {
 bool FrmnKU::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
   auto* e = static_cast<QKeyEvent*>(event);
+  // Escape is the window's "Storno", no key of a box or the list.
+  if (e->key() == Qt::Key_Escape) return QDialog::eventFilter(watched, event);
   const auto key = keyOf(e->key());
   const bool enter = key == TerritoryPicker::Key::Enter;
   const char32_t ch = typedChar(e);
@@ -164,7 +167,10 @@ bool FrmnKU::eventFilter(QObject* watched, QEvent* event) {
   if (watched == nazevKU_) {
     picker_.nameKeyDown(key);
     if (key != TerritoryPicker::Key::Tab && key != TerritoryPicker::Key::Delete && ch != 0) {
-      const QString left = nazevKU_->text().left(nazevKU_->cursorPosition());
+      // A typed character replaces the selected text: what stays left of it
+      // is what the name begins with.
+      const int caret = nazevKU_->hasSelectedText() ? nazevKU_->selectionStart() : nazevKU_->cursorPosition();
+      const QString left = nazevKU_->text().left(caret);
       picker_.nameKeyPress(fromQString(left), enter ? U'\r' : ch);
     }
   } else if (watched == identKU_) {
@@ -183,18 +189,15 @@ bool FrmnKU::eventFilter(QObject* watched, QEvent* event) {
   return enter;  // Enter acts in the box only; no button is a default button
 }
 
-void FrmnKU::keyPressEvent(QKeyEvent* e) {
-  // Without a close box the window is left only by its buttons.
-  if (e->key() == Qt::Key_Escape) return;
-  QDialog::keyPressEvent(e);
-}
-
 void FrmnKU::closeEvent(QCloseEvent* e) { e->ignore(); }
 
 void FrmnKU::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   refresh();
   place();
+  // The name of the territory chosen last stays, selected: typing replaces it.
+  nazevKU_->setFocus();
+  nazevKU_->selectAll();
 }
 
 void FrmnKU::resizeEvent(QResizeEvent* e) {

@@ -1,7 +1,9 @@
 #pragma once
 // The window of the territory picker frmnKU: three boxes, the list and the
 // buttons "O.K." and "Storno" over a TerritoryPicker, which holds all the
-// behaviour. The window has no close box; it hides on "O.K." or "Storno".
+// behaviour. The window has no close box; it hides on "O.K." or "Storno"
+// (Escape is "Storno"). It opens with the name box's text selected, so that
+// typing replaces the name of the territory chosen last.
 #include <QDialog>
 
 #include "session/territory_picker.h"
@@ -32,7 +34,6 @@ class FrmnKU : public QDialog {
   void showEvent(QShowEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   void fillList();

@@ -31,6 +31,10 @@ std::string soupParCaption(const SoupParInputs& in) {
   return results::filterTitle(in.filter) + " v KÚ";
 }
 
+std::string noComparedParcelsText(const SoupParInputs& in) {
+  return "Parcela KN " + in.ParCis + " nemá žádné související parcely zjednodušené evidence (ZE).";
+}
+
 SoupParFill NaplnSeznamParcel(platform::GridModel& grid, const store::TableSet& set,
                               const store::CodeListCollection& lists, const SoupParInputs& in,
                               const results::LinkTargets& targets) {

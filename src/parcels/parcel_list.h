@@ -35,6 +35,9 @@ results::ListFrameConfig soupParConfig(const SoupParInputs& in);
 // KÚ", or "Srovnávací sestavení s parcelou KN cislo " + ParCis.
 std::string soupParCaption(const SoupParInputs& in);
 
+// The message of a comparison list without a parcel.
+std::string noComparedParcelsText(const SoupParInputs& in);
+
 // What a fill listed.
 struct SoupParFill {
   int listed = 0;       // parcel rows in the grid

@@ -1,6 +1,7 @@
 #include "results/section_grids.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/values.h"
 
@@ -90,37 +91,50 @@ void SectionGrids::measureContent(int index) {
       platform::columnNeeds(g, widths, platform::CellFit::WholeText, platform::CellJoin::MarkedRows, stop, pad);
 }
 
-void SectionGrids::fitToContent(int index) {
-  GridModel& g = grid(index);
+std::vector<double> SectionGrids::columnWidths(int index, double room) const {
   const std::vector<double>& designed = designed_.at(static_cast<std::size_t>(index));
   const platform::ColumnNeeds& words = words_.at(static_cast<std::size_t>(index));
   const platform::ColumnNeeds& texts = texts_.at(static_cast<std::size_t>(index));
   const std::size_t n = std::min(designed.size(), words.single.size());
-  const double room = room_;
   const auto need = [room](double twips) { return std::min(1.05 * twips, room); };
-  const auto widen = [](std::vector<double>& w, const platform::ColumnNeeds::Span& span, double want) {
+  const auto spanWidth = [](const std::vector<double>& w, const platform::ColumnNeeds::Span& span) {
     double sum = 0;
     for (int c = span.first; c <= span.last; ++c) sum += w[static_cast<std::size_t>(c)];
+    return sum;
+  };
+  const auto widen = [&](std::vector<double>& w, const platform::ColumnNeeds::Span& span, double want) {
+    const double sum = spanWidth(w, span);
     if (sum < want) w[static_cast<std::size_t>(span.first)] += want - sum;
   };
   // m: what must show (every word, every line of parcels); t: what shows
-  // every text of a single cell whole (texts across several columns keep
-  // the columns as they are, and show whole in their tooltips).
+  // every text of a single cell whole.
   std::vector<double> m(n, 0.0), t(n, 0.0), w(n, 0.0);
   for (std::size_t c = 0; c < n; ++c)
     if (designed[c] > 0) m[c] = need(words.single[c]);
   for (const auto& span : words.spans)
-    if (span.items) widen(m, span, need(span.need));
+    if (span.items && span.last < static_cast<int>(n)) widen(m, span, need(span.need));
   for (std::size_t c = 0; c < n; ++c)
     if (designed[c] > 0) t[c] = std::max(m[c], need(texts.single[c]));
-  // As designed or as the texts ask, whichever is wider; then, while the
-  // grid is wider than the room, columns give first what they hold to spare,
-  // then what their texts ask beyond their words.
+  // As designed or as the texts ask, whichever is wider.
   double total = 0;
   for (std::size_t c = 0; c < n; ++c) {
     if (designed[c] > 0) w[c] = std::max(t[c], designed[c]);
     total += w[c];
   }
+  // A text across several columns widens the widest designed column of its
+  // span, as far as the room allows.
+  for (const auto& span : texts.spans) {
+    if (total >= room || span.last >= static_cast<int>(n)) break;
+    const double lack = std::min(need(span.need) - spanWidth(w, span), room - total);
+    if (lack <= 0) continue;
+    std::size_t widest = static_cast<std::size_t>(span.first);
+    for (int c = span.first; c <= span.last; ++c)
+      if (designed[static_cast<std::size_t>(c)] > designed[widest]) widest = static_cast<std::size_t>(c);
+    w[widest] += lack;
+    total += lack;
+  }
+  // While the grid is wider than the room, columns give first what they
+  // hold to spare, then what their texts ask beyond their words.
   for (const std::vector<double>* floor : {&t, &m}) {
     if (total <= room) break;
     double spare = 0;
@@ -130,6 +144,17 @@ void SectionGrids::fitToContent(int index) {
     for (std::size_t c = 0; c < n; ++c) w[c] -= std::max(0.0, w[c] - (*floor)[c]) / spare * cut;
     total -= cut;
   }
+  return w;
+}
+
+void SectionGrids::fitToContent(int index) {
+  GridModel& g = grid(index);
+  const std::vector<double>& designed = designed_.at(static_cast<std::size_t>(index));
+  const double room = room_;
+  std::vector<double> w = columnWidths(index, room);
+  const std::size_t n = w.size();
+  double total = 0;
+  for (double x : w) total += x;
   // The rest of the room to the widest designed column.
   const auto widest = std::max_element(designed.begin(), designed.end());
   if (widest != designed.end() && *widest > 0 && static_cast<std::size_t>(widest - designed.begin()) < n &&
@@ -139,6 +164,17 @@ void SectionGrids::fitToContent(int index) {
     const double width = platform::roundHalfEven(w[static_cast<std::size_t>(c)]);
     if (g.colWidth(c) != width) g.setColWidth(c, width);
   }
+}
+
+double SectionGrids::wholeTextsWidth() const {
+  double widest = 0;
+  for (int k = 1; k <= count(); ++k) {
+    if (words_[static_cast<std::size_t>(k)].single.empty()) continue;
+    double total = 0;
+    for (double x : columnWidths(k, std::numeric_limits<double>::infinity())) total += x;
+    widest = std::max(widest, total);
+  }
+  return widest;
 }
 
 void SectionGrids::setRoom(double twips) {

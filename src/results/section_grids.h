@@ -7,12 +7,15 @@
 // LV comparison hold their grids here.
 //
 // After a fill the columns are sized to what they hold: each as wide as its
-// widest text or as designed, whichever is wider (a text across several
-// columns leaves them as they are, but a line of parcels across a pair of
-// columns widens the first of them); while the grid is wider than its room
-// (setRoom; at first the designed window less the grids' left edge and 400)
-// columns give up first what they were designed beyond their texts, then
-// what their texts ask beyond their widest word. A word and a line of
+// widest text or as designed, whichever is wider (a line of parcels across a
+// pair of columns widens the first of them, and, as far as the room allows,
+// another text across several columns widens the widest designed column of
+// its span); while the grid is wider than its room (setRoom; at first the
+// designed window less the grids' left edge and 400) columns give up first
+// what they were designed beyond their texts, then what their texts ask
+// beyond their widest word. The window opens as wide as the filled grids
+// need to show every text whole (wholeTextsWidth), at most as its screen
+// is. A word and a line of
 // parcels (platform/item_columns.h) always show whole, so no designation is
 // cut; what is cut shows whole in its tooltip (GridView). What the room
 // leaves beyond the columns goes to the grid's widest designed column (the
@@ -79,10 +82,17 @@ class SectionGrids {
   // fitted to it again.
   void setRoom(double twips);
   double room() const { return room_; }
+  // The room (twips) in which the filled grids show every text of a single
+  // cell whole and every column at least as designed: the widest of them.
+  // 0 before any fill.
+  double wholeTextsWidth() const;
 
  private:
   void measureContent(int index);
   void fitToContent(int index);
+  // The widths of grid `index`'s columns in `room` (twips), before the rest
+  // of the room goes to its widest designed column.
+  std::vector<double> columnWidths(int index, double room) const;
 
   const platform::TextMeasurer& measurer_;
   SectionLayout layout_;

@@ -49,7 +49,8 @@ void VersionPick::listKeyDown() {
   if (selected_ >= 0) txtVerze = items_[selected_].text;
 }
 
-void VersionPick::listDoubleClick(int index) {
+void VersionPick::take(int index) {
+  if (index < 0 || index >= static_cast<int>(items_.size())) return;
   select(index);
   listKeyDown();
 }
@@ -111,12 +112,12 @@ void TwoVersionPick::rightEnter() {
     strVybrVerze2_ = items_[selectedRight].text;
 }
 
-void TwoVersionPick::leftDoubleClick(int index) {
+void TwoVersionPick::takeLeft(int index) {
   selectedLeft = index;
   leftEnter();
 }
 
-void TwoVersionPick::rightDoubleClick(int index) {
+void TwoVersionPick::takeRight(int index) {
   selectedRight = index;
   rightEnter();
 }

@@ -45,8 +45,9 @@ class VersionPick {
 
   // Any key in the list: copies the selected item's text into the box.
   void listKeyDown();
-  // A double-click: selects the item and copies its text.
-  void listDoubleClick(int index);
+  // The user highlights an item (a click, an arrow key, a double-click): it
+  // is selected and its text copied into the box, so "OK" takes it.
+  void take(int index);
 
   // "OK": false (beep, focus to the box) when the box is empty or, in mode
   // 1, names no listed version. Mode 0: strVybrHodn := the box. Mode 1:
@@ -84,9 +85,10 @@ class TwoVersionPick {
   // Enter in the left / right list: takes the selected item.
   void leftEnter();
   void rightEnter();
-  // Double-clicks: select the item and take it.
-  void leftDoubleClick(int index);
-  void rightDoubleClick(int index);
+  // The user highlights an item of the left / right list (a click, an arrow
+  // key, a double-click): it is selected and taken, so "OK" takes it.
+  void takeLeft(int index);
+  void takeRight(int index);
 
   // "OK": two different versions close the dialog (true) and hand them to
   // st.strVybrVerze1/2; otherwise the message "Nemohou být vybrány stejné

@@ -26,10 +26,14 @@ std::optional<std::vector<std::string>> readListLines(const fs::path& file) {
   return platform::splitLines(platform::cp1250ToUtf8(platform::readFile(file)));
 }
 
-void writeListLines(const fs::path& file, const std::vector<std::string>& lines) {
+// The store's lists are code page 1250; a list that the user edits is
+// UTF-8, as the editors of the machine read it.
+enum class ListText { Cp1250, Utf8 };
+
+void writeListLines(const fs::path& file, const std::vector<std::string>& lines, ListText text = ListText::Cp1250) {
   std::string out;
   for (const auto& l : lines) {
-    out += platform::utf8ToCp1250(l);
+    out += text == ListText::Utf8 ? l : platform::utf8ToCp1250(l);
     out += "\r\n";
   }
   platform::writeFileAtomic(file, out);
@@ -223,7 +227,7 @@ bool ZapisSeznamKU(const fs::path& dataFolder, int intTrid) {
       lines.push_back(std::move(line));
     }
   }
-  writeListLines(dataFilePath(dataFolder, kVersionMarksFileName), lines);
+  writeListLines(dataFilePath(dataFolder, kVersionMarksFileName), lines, ListText::Utf8);
   return true;
 }
 

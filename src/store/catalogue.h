@@ -87,8 +87,9 @@ bool CtiSznKU(const fs::path& folder, VersionMap& colVerzeKU);
 std::string NajdiPoslVerzi(const fs::path& file);
 
 // Rewrites dataFolder/"SeznamKU.txt", every version of every territory,
-// ordered by code (intTrid 1) or by name (otherwise). False, and nothing
-// written, when the territory table cannot be read.
+// ordered by code (intTrid 1) or by name (otherwise), in UTF-8 with CR LF
+// line ends: the user edits it to mark versions for deletion. False, and
+// nothing written, when the territory table cannot be read.
 bool ZapisSeznamKU(const fs::path& dataFolder, int intTrid);
 
 // The question of an import that adds territories: shows `message` under

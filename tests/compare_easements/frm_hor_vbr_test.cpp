@@ -66,6 +66,23 @@ TEST(FrmHorVbr, OneSectionGridUnderItsTitleWithEverythingToPrint) {
   EXPECT_EQ(navigator.opened, std::vector<std::string>{"stats"});
 }
 
+// A comparison that lists no entry (a version with itself) says so as the
+// window opens; the grid keeps its separator line.
+TEST(FrmHorVbr, NoChangeIsToldInAMessage) {
+  velan::testing::testApplication();
+  velan::testing::TwoVersionStore& w = velan::testing::twoVersionStore({600, 11});
+  velan::testing::TestData data;
+  w.fillView(data);
+  data.set2 = &w.set1;
+  velan::testing::RecordingNavigator navigator;
+  platform::FakeDialogs dialogs;
+  FrmHorVbr f({data, dialogs, navigator, false});
+  EXPECT_EQ(f.grids().entries(), 0);
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_EQ(dialogs.shown()[0].text, "Věcná břemena se mezi verzemi 05.03.09 a 05.03.10 nezměnila.");
+  EXPECT_EQ(f.grids().grid().text(2, 1), "-----");
+}
+
 TEST(FrmHorVbrMenu, VecnaBremenaChecksTheTerritoryAndTwoVersionsAndKeepsOneWindow) {
   velan::testing::testApplication();
   velan::testing::TwoVersionStore& g = velan::testing::twoVersionStore({600, 11});

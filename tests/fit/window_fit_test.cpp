@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QRadioButton>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrinter>
@@ -18,6 +19,7 @@
 #include <deque>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "compare/qt/frm_tr_vla.h"
@@ -36,9 +38,11 @@
 #include "report/qt/frm_vlast_tisk.h"
 #include "report/qt/report_host_qt.h"
 #include "results/qt/frm_vyb_par.h"
+#include "results/qt/section_window.h"
 #include "session/territory_picker.h"
 #include "session/version_dialogs.h"
 #include "support/fit_testing.h"
+#include "support/grid_testing.h"
 #include "support/program_window_testing.h"
 #include "support/qt_application.h"
 #include "support/temp_folder.h"
@@ -350,6 +354,48 @@ TEST(WindowFit, MessageBoxStandsOverTheDialogThatRaisedIt) {
   });
   results::askParcelFilter(1, p.session.colCiselniky1, dialogs, &p.w);
   EXPECT_TRUE(modal.done());
+}
+
+// The LV window and the easement comparison open as wide as the texts of
+// their section grids need, where the screen has room: no text of a grid
+// is cut then; on a screen too narrow for them they are as wide as it.
+TEST(WindowFit, SectionWindowsOpenAsWideAsTheirTexts) {
+  Program p;
+  // The LV burdened with the most rights of section C (the burdened side
+  // of a right is written "PAR:designation@LV").
+  std::map<std::string, int> rights;
+  for (const auto& f : p.g.facts(1, "JPV"))
+    if (const std::size_t at = f[6].rfind('@'); f[4] == "C" && at != std::string::npos) ++rights[f[6].substr(at + 1)];
+  ASSERT_FALSE(rights.empty());
+  const auto most = std::max_element(rights.begin(), rights.end(),
+                                     [](const auto& a, const auto& b) { return a.second < b.second; });
+  for (const char* command : {"mnuNknLv", "mnuCasHorVbr"}) {
+    SCOPED_TRACE(command);
+    p.dialogs.clear();
+    p.dialogs.answerInput(most->first);
+    const std::vector<QWidget*> opened = p.run(command);
+    ASSERT_EQ(opened.size(), 1u) << (p.dialogs.messages().empty() ? "" : p.dialogs.messages().back().text);
+    auto* w = qobject_cast<results::SectionWindow*>(opened[0]);
+    ASSERT_TRUE(w);
+    // (Before it is shown a window leaves 40 pixels of the screen's width
+    // for its frame, as the list windows do.)
+    const QRect area = availableArea(w);
+    const bool room = w->frameGeometry().width() < area.width() - 40;
+    for (int k = 1; k <= w->sections(); ++k) {
+      SCOPED_TRACE(k);
+      if (w->sections() > 1) w->option(k)->click();
+      QApplication::processEvents();
+      if (room) {
+        EXPECT_EQ(cutCells(*w->view(k)), std::vector<std::string>{}) << where(w);
+      }
+    }
+    if (!room) {
+      EXPECT_GE(w->width(), area.width() - 40) << where(w);
+    }
+    expectFits(w, &p.w);
+    w->close();
+    QApplication::processEvents();
+  }
 }
 
 }  // namespace

@@ -100,10 +100,18 @@ TEST_F(Maintenance, ListIsWrittenAndDeletedByItsMarks) {
   import::rusPodleSeznamu(env);
   EXPECT_EQ(lastMessage(), "Neexistuje soubor SeznamKu.txt.");
 
+  // The message says where the list is and what to do with it; the user
+  // marks a line of the written list as it says.
   dialogs.clear();
   import::vytvorSeznamVerzi(env, 2);
-  EXPECT_EQ(lastMessage(), "Soubor " + data.string() + "/SeznamKU.txt vytvořen.");
-  platform::writeFileAtomic(data / "SeznamKU.txt", "x 610001 10.02.24   Alfa\r\n");
+  EXPECT_EQ(lastMessage(), "Soubor " + data.string() +
+                               "/SeznamKU.txt vytvořen.\r\nVerze ke zrušení v něm označte písmenem x na začátku "
+                               "řádku, soubor uložte a zvolte „Rušení starých verzí  podle seznamu“.");
+  std::string list = platform::readFile(data / "SeznamKU.txt");
+  const std::size_t line = list.find("610001 10.02.24");
+  ASSERT_NE(line, std::string::npos) << list;
+  list.insert(line, "x ");
+  platform::writeFileAtomic(data / "SeznamKU.txt", list);
   dialogs.clear();
   dialogs.answerMessage(MessageAnswer::No);
   import::rusPodleSeznamu(env);
@@ -118,7 +126,7 @@ TEST_F(Maintenance, ListIsWrittenAndDeletedByItsMarks) {
   fs::remove(data / "18" / "tt18.dat");
   dialogs.clear();
   import::vytvorSeznamVerzi(env, 1);
-  EXPECT_EQ(lastMessage(), "Nepodařilo se vytvořit seznam KU.");
+  EXPECT_EQ(lastMessage(), "Nepodařilo se vytvořit seznam verzí.");
 }
 
 TEST_F(Maintenance, AListThatCannotBeWrittenIsReportedAndTheOldOneStays) {
@@ -126,7 +134,7 @@ TEST_F(Maintenance, AListThatCannotBeWrittenIsReportedAndTheOldOneStays) {
   fs::create_directories(data / "SeznamKU.txt");
   platform::writeFileAtomic(data / "SeznamKU.txt" / "keep", "x");
   import::vytvorSeznamVerzi(env, 1);
-  EXPECT_EQ(lastMessage().rfind("Nepodařilo se vytvořit seznam KU.\r\nSoubor ", 0), 0u) << lastMessage();
+  EXPECT_EQ(lastMessage().rfind("Nepodařilo se vytvořit seznam verzí.\r\nSoubor ", 0), 0u) << lastMessage();
   EXPECT_EQ(platform::readFile(data / "SeznamKU.txt" / "keep"), "x");
   EXPECT_EQ(busy, 0);
 }

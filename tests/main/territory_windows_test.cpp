@@ -14,6 +14,7 @@
 #include "platform/beep.h"
 #include "platform/dialogs_fake.h"
 #include "main/fixture.h"
+#include "support/store_testing.h"
 
 namespace velan::ui {
 namespace {
@@ -27,12 +28,7 @@ void key(QWidget* w, int k, const QString& text = {}) {
 }
 
 store::Table territoryTable() {
-  store::Table ku;
-  ku.dimension(3, 2);
-  const char* rows[2][4] = {{"500001", "789160", "1", "LHOTA"}, {"500002", "600001", "2", "ADAMOV"}};
-  for (int r = 0; r < 2; ++r)
-    for (int f = 0; f < 4; ++f) ku.at(f, r + 1) = rows[r][f];
-  return ku;
+  return store::testing::makeTable({{"500001", "789160", "1", "LHOTA"}, {"500002", "600001", "2", "ADAMOV"}});
 }
 
 TEST(TerritoryWindows, PickerTakesTypedNameAndDoubleClick) {

@@ -99,10 +99,14 @@ TEST(FrmSoupPar, ListCaptionsRowsAndLinks) {
   ASSERT_TRUE(c.cmdVyber());
   c.cmdVyber()->click();
   EXPECT_EQ(column(c.grid(), ParcelCol::PARCELA), (std::vector<std::string>{"EN4"}));
+  EXPECT_TRUE(f.dialogs.shown().empty());
+  // A KN parcel without related parcels: the bare grid, and a message that
+  // says why.
   c.cmdVyber()->click();
   EXPECT_EQ(c.windowTitle(), QString::fromUtf8("Srovnávací sestavení s parcelou KN cislo 1"));
   EXPECT_EQ(c.grid().rows(), 1);
-  EXPECT_TRUE(f.dialogs.shown().empty());
+  ASSERT_EQ(f.dialogs.shown().size(), 1u);
+  EXPECT_EQ(f.dialogs.shown()[0].text, "Parcela KN 1 nemá žádné související parcely zjednodušené evidence (ZE).");
 }
 
 TEST(FrmSoupPar, TheRowCapCutsInDisplayOrderWithItsMessage) {

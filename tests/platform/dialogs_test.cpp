@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
 #include <QDialog>
 #include <QDir>
@@ -10,14 +11,18 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <clocale>
 #include <cstdio>
 #include <functional>
@@ -340,4 +345,77 @@ TEST(QtDialogs, FileDialogsStartInTheKindsFolderAndRememberTheFileChosen) {
   whenShown(note);
   d.saveFile(FileKind::Printout, "Uložit výpis jako PDF", "Soubory *.pdf|*.pdf", "Vypis.pdf");
   EXPECT_EQ(seen, (QStringList{user.home() + QStringLiteral("/data"), user.documents(), user.documents()}));
+}
+
+// The printer set-up offers printing to a file where the printouts go (the
+// documents folder at first), and the folder of the file chosen there is
+// the printouts' folder from then on.
+TEST(QtDialogs, PrinterSetUpOffersItsFileInThePrintoutsFolderAndRemembersIt) {
+  velan::testing::testApplication();
+  ScratchUser user;
+  ASSERT_TRUE(QDir().mkpath(user.documents()));
+  const QString elsewhere = user.home() + QStringLiteral("/tisky");
+  ASSERT_TRUE(QDir().mkpath(elsewhere));
+  QtDialogs d;
+  QString offered;
+  whenShown([&](QWidget* w) {
+    auto* name = w->findChild<QLineEdit*>(QStringLiteral("filename"));
+    ASSERT_NE(name, nullptr);
+    offered = name->text();
+    // Printing to a PDF file, named in another folder.
+    auto* printers = w->findChild<QComboBox*>(QStringLiteral("printers"));
+    ASSERT_NE(printers, nullptr);
+    printers->setCurrentIndex(printers->count() - 1);
+    name->setText(elsewhere + QStringLiteral("/vypis.pdf"));
+    QMetaObject::invokeMethod(w, "accept");
+  });
+  EXPECT_TRUE(d.printerSetup());
+  EXPECT_EQ(offered.toStdString(), (user.documents() + QStringLiteral("/print.pdf")).toStdString());
+  EXPECT_EQ(d.printer().outputFileName().toStdString(), (elsewhere + QStringLiteral("/vypis.pdf")).toStdString());
+  EXPECT_EQ(startFolder(FileKind::Printout).toStdString(), elsewhere.toStdString());
+}
+
+// The file dialog's list shows its sizes, kinds and dates whole ("55,…KiB",
+// "dok…PDF" otherwise): its columns are as wide as their texts once the
+// folder is read.
+TEST(QtDialogs, FileDialogShowsItsColumnsWhole) {
+  velan::testing::testApplication();
+  ScratchUser user;
+  ASSERT_TRUE(QDir().mkpath(user.documents() + QStringLiteral("/podklady")));
+  const auto file = [&](const char* name, qint64 size) {
+    QFile f(user.documents() + u'/' + QString::fromUtf8(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(size, 'x'));
+  };
+  file("výpis LV 12.pdf", 56'612);
+  file("seznam parcel.txt", 1'234'567);
+  file("soupis.xlsx", 0);
+  QtDialogs d;
+  std::vector<std::string> cut;
+  whenShown([&](QWidget* w) {
+    auto* tree = w->findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(tree, nullptr);
+    ASSERT_TRUE(tree->isVisible());
+    // The folder read, every file's kind known.
+    const auto kindsKnown = [tree] {
+      const QAbstractItemModel* m = tree->model();
+      const QModelIndex root = tree->rootIndex();
+      if (m->rowCount(root) < 4) return false;
+      for (int r = 0; r < m->rowCount(root); ++r)
+        if (m->index(r, 2, root).data().toString().isEmpty()) return false;
+      return true;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(kindsKnown, 5000));
+    QTest::qWait(50);
+    const QHeaderView* header = tree->header();
+    for (int c = 1; c < header->count(); ++c) {
+      const int need = static_cast<const QAbstractItemView*>(tree)->sizeHintForColumn(c);
+      if (header->sectionSize(c) < need)
+        cut.push_back(header->model()->headerData(c, Qt::Horizontal).toString().toStdString() + " " +
+                      std::to_string(header->sectionSize(c)) + " < " + std::to_string(need));
+    }
+    EXPECT_LE(header->length(), tree->viewport()->width());
+  });
+  EXPECT_EQ(d.openFile(FileKind::ParcelList, {}, "Vše|*.*"), std::nullopt);
+  EXPECT_EQ(cut, std::vector<std::string>{});
 }

@@ -17,6 +17,7 @@
 #include "platform/text.h"
 #include "store/query_file.h"
 #include "store/store_layout.h"
+#include "support/beep_testing.h"
 #include "support/store_testing.h"
 
 namespace velan::ui {
@@ -26,13 +27,7 @@ namespace fs = std::filesystem;
 using store::Table;
 using store::TerritoryState;
 
-// Counts beeps while it lives.
-struct BeepCounter {
-  int count = 0;
-  platform::BeepHandler previous;
-  BeepCounter() { previous = platform::setBeepHandler([this] { ++count; }); }
-  ~BeepCounter() { platform::setBeepHandler(previous); }
-};
+using velan::testing::BeepCounter;
 
 // The dialogs of the choice, each answered by a script of user actions on
 // the dialog's own state.
@@ -161,12 +156,12 @@ TEST_F(ChoiceTest, PickInEachModeShowsTheStatusText) {
       ASSERT_TRUE(p.ok(st));
     };
     choice.onDated = [](VersionPick& v, TerritoryState& st) {
-      v.listDoubleClick(indexOf(v.items(), "01.03.09"));
+      v.take(indexOf(v.items(), "01.03.09"));
       ASSERT_TRUE(v.ok(st));
     };
     choice.onTwo = [this](TwoVersionPick& v, TerritoryState& st) {
-      v.leftDoubleClick(indexOf(v.items(), "01.03.09"));
-      v.rightDoubleClick(indexOf(v.items(), "15.07.09"));
+      v.takeLeft(indexOf(v.items(), "01.03.09"));
+      v.takeRight(indexOf(v.items(), "15.07.09"));
       ASSERT_TRUE(v.ok(st, dialogs_));
     };
 
@@ -279,8 +274,8 @@ TEST_F(ChoiceTest, TerritoryBReplacesEveryRowOfTerritoryA) {
     ASSERT_TRUE(p.ok(st));
   };
   choice.onTwo = [this](TwoVersionPick& v, TerritoryState& st) {
-    v.leftDoubleClick(0);
-    v.rightDoubleClick(static_cast<int>(v.items().size()) - 1);
+    v.takeLeft(0);
+    v.takeRight(static_cast<int>(v.items().size()) - 1);
     if (!v.ok(st, dialogs_)) v.storno(st);
   };
   ASSERT_TRUE(run(VersionMode::Two, choice));
@@ -432,7 +427,7 @@ TEST_F(VersionDialogTest, ParcelPick) {
   EXPECT_EQ(v.caption(), "Výběr parcely");
   EXPECT_EQ(v.columnCaption(), "Číslo parcely");
   ASSERT_EQ(v.items().size(), 3u);
-  v.listDoubleClick(1);
+  v.take(1);
   ASSERT_TRUE(v.ok(st_));
   EXPECT_EQ(v.strVybrHodn, "13/1");
   v.storno(st_);
@@ -449,10 +444,10 @@ TEST_F(VersionDialogTest, TwoVersions) {
   ASSERT_EQ(v.items().size(), 3u);
   EXPECT_EQ(v.items()[0].text, "15.07.09");
   EXPECT_EQ(v.items()[2].text, "01.12.08");
-  v.rightDoubleClick(0);
+  v.takeRight(0);
   EXPECT_FALSE(v.ok(st_, dialogs_));
   EXPECT_EQ(dialogs_.messages().back().text, "Nemohou být vybrány stejné verze.");
-  v.rightDoubleClick(1);
+  v.takeRight(1);
   ASSERT_TRUE(v.ok(st_, dialogs_));
   EXPECT_EQ(st_.strVybrVerze1, "15.07.09");
   EXPECT_EQ(st_.strVybrVerze2, "01.03.09");
@@ -461,7 +456,7 @@ TEST_F(VersionDialogTest, TwoVersions) {
   TwoVersionPick w;
   w.load(st_, data_);
   EXPECT_EQ(w.label2(), "");
-  w.leftDoubleClick(2);
+  w.takeLeft(2);
   EXPECT_FALSE(w.ok(st_, dialogs_));
   EXPECT_EQ(dialogs_.messages().back().text, "Musí být zadány obě verze.");
   w.storno(st_);

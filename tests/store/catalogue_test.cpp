@@ -152,6 +152,8 @@ TEST_F(CatalogueTest, VersionListEdgeCases) {
   EXPECT_FALSE(fs::exists(data_ / "SeznamKU.txt"));
 }
 
+// The marking list is the user's to edit: UTF-8, as the editors of the
+// machine read it ("Čáslav", not its code page 1250 bytes).
 TEST_F(CatalogueTest, MarkingListByCodeAndByName) {
   territories({{{"789160", "1", " Zbraslav "}},
                {{"600001", "2", "Čáslav"}},
@@ -165,7 +167,7 @@ TEST_F(CatalogueTest, MarkingListByCodeAndByName) {
   version("610000", "081201");
   // 650000 has no folder
   ASSERT_TRUE(ZapisSeznamKU(data_, 1));
-  EXPECT_EQ(read("SeznamKU.txt"),
+  EXPECT_EQ(platform::readFile(data_ / "SeznamKU.txt"),
             "600001 01.03.09 1 Čáslav\r\n"
             "610000 01.03.09 2\r\n"
             "610000 01.12.08  \r\n"
@@ -174,7 +176,7 @@ TEST_F(CatalogueTest, MarkingListByCodeAndByName) {
             "789160 01.12.08   Zbraslav\r\n");
   ASSERT_TRUE(ZapisSeznamKU(data_, 2));
   // By name: the empty name first, Č after Z.
-  EXPECT_EQ(read("SeznamKU.txt"),
+  EXPECT_EQ(platform::readFile(data_ / "SeznamKU.txt"),
             "610000 01.03.09 2\r\n"
             "610000 01.12.08  \r\n"
             "789160 15.07.09 3 Zbraslav\r\n"

@@ -38,6 +38,7 @@ FrmTrVla::FrmTrVla(QWidget* parent) : QDialog(parent) {
     state_.storno();
     reject();
   });
+  platform::escapePresses(this, btnStorno_);
   platform::openOverOpener(this);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // frmTrVla: the order of the owner comparison, asked before it opens:
 // "podle LV" (chosen when the dialog opens) or "podle jména/názvu". "O.K."
-// and the close box keep the chosen order, "Storno" cancels.
+// and the close box keep the chosen order, "Storno" (and Escape) cancels.
 #include <QDialog>
 
 #include "compare/owner_changes.h"

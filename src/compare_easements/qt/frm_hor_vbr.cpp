@@ -77,6 +77,12 @@ bool FrmHorVbr::SrovnejVB() {
   sectionsFilled();
   setLvText(kNadpisC);
   showSection(1);
+  // A list without an entry says why it is empty.
+  if (grids_->entries() == 0) {
+    busy.reset();
+    const store::TerritoryState& t = data.territory();
+    ctx_.dialogs.message(noChangeText(t.strVybrVerze1, t.strVybrVerze2));
+  }
   return true;
 }
 

@@ -7,7 +7,8 @@
 // results/qt/section_window.h, with its section choice, print choice, LV box
 // and "Nový výběr" hidden). The grid has no link cells; the territory box
 // opens the parcel statistics. The list is built once, when the window
-// opens, and kept when other versions are loaded later.
+// opens, and kept when other versions are loaded later; a list without an
+// entry is told in a message (noChangeText) as the window opens.
 #include <memory>
 #include <string>
 #include <vector>

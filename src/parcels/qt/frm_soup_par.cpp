@@ -22,6 +22,8 @@ void FrmSoupPar::fill() {
     gridFilled();
   }
   if (done.capped) ctx_.dialogs.message(results::kOmezeniParcel, results::kOmezeniParcelTitle);
+  // A comparison list without a parcel says why it is empty.
+  if (in_.filter.comparison() && done.listed == 0) ctx_.dialogs.message(noComparedParcelsText(in_));
 }
 
 void FrmSoupPar::linkDoubleClicked(int row, int col) {

@@ -3,12 +3,20 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLibraryInfo>
 #include <QListView>
 #include <QLocale>
+#include <QScreen>
 #include <QSplitter>
+#include <QTimer>
 #include <QTranslator>
+#include <QTreeView>
+#include <algorithm>
 #include <clocale>
+
+#include "platform/qt/window_helpers.h"
 
 namespace velan::platform {
 
@@ -33,21 +41,27 @@ class MissingCzechTexts : public QTranslator {
   }
 };
 
-// Widens the side bar of every file dialog as it is shown, so that no place
-// of it is cut ("Počí…").
-class FileDialogSideBar : public QObject {
+// Fits every file dialog as it is shown: its side bar wide enough for its
+// places ("Počí…" otherwise), and the columns of its detail view ("Velikost",
+// "Typ", "Datum změny") as wide as their texts as the folder's files come
+// in ("55,…KiB", "dok…PDF" otherwise), the dialog growing with them as far
+// as its screen allows.
+class FileDialogFit : public QObject {
  public:
   using QObject::QObject;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Show)
-      if (auto* dialog = qobject_cast<QFileDialog*>(watched)) fit(*dialog);
+      if (auto* dialog = qobject_cast<QFileDialog*>(watched)) {
+        fitSideBar(*dialog);
+        watchColumns(*dialog);
+      }
     return QObject::eventFilter(watched, event);
   }
 
  private:
-  static void fit(QFileDialog& dialog) {
+  static void fitSideBar(QFileDialog& dialog) {
     auto* bar = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
     auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter"));
     if (!bar || !splitter || !bar->model() || splitter->count() < 2) return;
@@ -63,6 +77,54 @@ class FileDialogSideBar : public QObject {
     sizes[1] = std::max(total - need, 0);
     splitter->setSizes(sizes);
   }
+
+  // The files of a folder come in after the dialog is shown, and their sizes
+  // and kinds after their names: the columns are fitted whenever the list
+  // changes (once the changes of a moment are in).
+  static void watchColumns(QFileDialog& dialog) {
+    auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!tree || !tree->model() || dialog.property(kWatched).toBool()) return;
+    dialog.setProperty(kWatched, true);
+    auto* pending = new QTimer(&dialog);
+    pending->setSingleShot(true);
+    pending->setInterval(0);
+    QObject::connect(pending, &QTimer::timeout, &dialog, [d = &dialog, tree] { fitColumns(*d, *tree); });
+    QAbstractItemModel* model = tree->model();
+    const auto later = [pending] { pending->start(); };
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, pending, later);
+    QObject::connect(model, &QAbstractItemModel::dataChanged, pending, later);
+    QObject::connect(model, &QAbstractItemModel::layoutChanged, pending, later);
+    QObject::connect(model, &QAbstractItemModel::modelReset, pending, later);
+    if (auto* files = qobject_cast<QFileSystemModel*>(model))
+      QObject::connect(files, &QFileSystemModel::directoryLoaded, pending, later);
+    pending->start();
+  }
+
+  static void fitColumns(QFileDialog& dialog, QTreeView& tree) {
+    QHeaderView* header = tree.header();
+    const QAbstractItemModel* model = tree.model();
+    if (!model) return;
+    // Every column but the name as wide as its widest shown text and its
+    // caption; a column the user widened stays so.
+    for (int c = 1; c < header->count(); ++c) {
+      if (header->isSectionHidden(c)) continue;
+      const int need = std::max(static_cast<const QAbstractItemView&>(tree).sizeHintForColumn(c),
+                                header->sectionSizeHint(c));
+      if (header->sectionSize(c) < need) header->resizeSection(c, need);
+    }
+    // The dialog grows by what the columns lack of the list's width, at most
+    // to its screen's width.
+    const int lack = header->length() - tree.viewport()->width();
+    const QScreen* screen = dialog.screen();
+    if (lack <= 0 || !screen || !dialog.isVisible()) return;
+    const int room = screen->availableGeometry().width() - (dialog.frameGeometry().width() - dialog.width());
+    const int width = std::min(dialog.width() + lack, room);
+    if (width <= dialog.width()) return;
+    dialog.resize(width, dialog.height());
+    centreOnOpener(&dialog);
+  }
+
+  static constexpr const char* kWatched = "velanColumnsWatched";
 };
 
 }  // namespace
@@ -93,8 +155,8 @@ bool loadCzechTranslations() {
     o->setObjectName(QLatin1String(name));
   };
   if (qobject_cast<QApplication*>(app))
-    once("velanFileDialogSideBar", [app] {
-      auto* f = new FileDialogSideBar(app);
+    once("velanFileDialogFit", [app] {
+      auto* f = new FileDialogFit(app);
       app->installEventFilter(f);
       return f;
     });

@@ -21,7 +21,9 @@ void useCzechSystemLocale();
 // settings (the program formats shown numbers itself, platform/values.h),
 // the toolkit's own Czech texts are loaded, with the few that its Czech
 // translation lacks ("Folder" and the other kinds of the file dialog), and
-// every file dialog's side bar is wide enough for its places ("Počítač").
+// every file dialog shows its texts whole: its side bar wide enough for its
+// places ("Počítač"), the columns of its file list ("Velikost", "Typ",
+// "Datum změny") as wide as what they show.
 // False when the toolkit's translations are missing.
 bool loadCzechTranslations();
 

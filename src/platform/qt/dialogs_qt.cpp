@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -177,8 +178,17 @@ std::optional<std::string> QtDialogs::saveFile(FileKind kind, std::string_view t
 
 bool QtDialogs::printerSetup() {
   const NormalPointer pointer;
-  QPrintDialog dlg(&printer(), owner());
-  return dlg.exec() == QDialog::Accepted;
+  QPrinter& p = printer();
+  QPrintDialog dlg(&p, owner());
+  // Printing to a file proposes its name where the printouts go (the
+  // folder of the last printout, else the documents folder), not the
+  // toolkit's home or working folder; the printer keeps a name once given.
+  if (p.outputFileName().isEmpty())
+    if (auto* name = dlg.findChild<QLineEdit*>(QStringLiteral("filename")))
+      name->setText(offeredPath(FileKind::Printout, "print.pdf"));
+  if (dlg.exec() != QDialog::Accepted) return false;
+  if (p.outputFormat() == QPrinter::PdfFormat) rememberFolder(FileKind::Printout, p.outputFileName());
+  return true;
 }
 
 }  // namespace velan::platform

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QStyle>
 #include <algorithm>
 #include <tuple>
@@ -199,6 +200,31 @@ void SectionWindow::sectionsFilled() {
   fresh_.assign(fresh_.size(), true);
   filled_ = true;
   stamp_.renew();
+  widenToGrids();
+}
+
+void SectionWindow::widenToGrids() {
+  if (!growing_ || !fitted_) return;
+  const double texts = fitted_->wholeTextsWidth();
+  if (texts <= 0) return;
+  // The window's inner width at which the grids' room (their width less a
+  // scroll bar) holds every text whole, at most what its screen holds.
+  const double margin = designedWidth_ - places_.choiceLeft - places_.choiceWidth;
+  int wanted = tw_.px(places_.gridLeft + texts + 350 + margin);
+  if (const QScreen* s = screen()) {
+    const QRect area = s->availableGeometry();
+    // (The window's frame: as the window system drew it, else as the list
+    // windows allow for it.)
+    const int frame = isVisible() ? frameGeometry().width() - width() : 40;
+    wanted = std::min(wanted, area.width() - frame);
+    if (wanted <= width()) return;
+    resize(wanted, height());
+    // A shown window that grew stays on its screen.
+    if (isVisible() && frameGeometry().right() > area.right())
+      move(std::max(area.left(), area.right() + 1 - frameGeometry().width()), y());
+    return;
+  }
+  if (wanted > width()) resize(wanted, height());
 }
 
 void SectionWindow::buildLvHeader(const HeaderTexts& header, const LinkTargets& links) {

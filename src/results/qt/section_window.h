@@ -130,7 +130,9 @@ class SectionWindow : public QWidget {
   // Shows section k (1..sections()); a freshly filled grid shows its first
   // rows. Nothing is shown before the first fill.
   void showSection(int k);
-  // The grids hold new rows from the data loaded now.
+  // The grids hold new rows from the data loaded now. A window that grows
+  // with its size widens to show their texts whole, at most to its screen's
+  // width (never narrower than it is).
   void sectionsFilled();
   // The header boxes of an LV window as designed: "Okres:", "Kat. území:"
   // (in the link colour when the parcel statistics open), "Obec:" and "List
@@ -172,6 +174,7 @@ class SectionWindow : public QWidget {
 
  private:
   void checkClicked(int k);
+  void widenToGrids();
   // The frames, grids and buttons for the window's present size.
   void layoutSections();
   // Twips from the frame's left edge to the right end of its last button.

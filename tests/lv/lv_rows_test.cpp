@@ -105,6 +105,8 @@ TEST(LvRows, SectionAListsEveryOwnershipRowByRightType) {
   ASSERT_EQ(g.rows(), static_cast<int>(want.size()) + 1);
   for (int r = 1; r < g.rows(); ++r)
     EXPECT_EQ((std::vector<std::string>{g.text(r, 1), g.text(r, 2), g.text(r, 3)}), want[r - 1]) << r;
+  // A right type's name heads its rows: on paper it stands with the first.
+  for (int r = 1; r < g.rows(); ++r) EXPECT_EQ(g.headingRow(r), r == 4 || r == 9) << r;
   // An LV without ownership rows shows one empty line.
   t.s.matRadkyA = Table::emptyTable();
   t.fill(1);

@@ -149,7 +149,6 @@ BpejListFill fillBpejList(platform::GridModel& grid, const store::TableSet& set,
   fill.rows = static_cast<int>(rows.size());
   writeRows(grid, rows);
   for (int r = 1; r <= fill.rows; ++r) results::markLink(grid, r, 0, results::LinkTarget::Parcel, links);
-  grid.setColAlignment(1, platform::HAlign::Right);
   writeClosingRow(grid, fill.rows, fill.area, 0, 1);
   return fill;
 }
@@ -210,7 +209,6 @@ void fillAllBpejList(platform::GridModel& grid, const AllBpejRead& read, const s
     grid.setText(r, 5, row.key);
     area += platform::toDouble(row.area).value_or(0.0);
   }
-  grid.setColAlignment(2, platform::HAlign::Right);
   writeClosingRow(grid, n, area, 0, 2);
   markAllBpejLinks(grid, currentTerritory, links);
 }

@@ -35,8 +35,8 @@ struct Row {
 };
 
 // The rows sorted by key (equal keys keep their table order), the first
-// kRowCap of them written into the grid from row 1; `lvColumn` right-aligned.
-ListFill writeRows(platform::GridModel& grid, std::vector<Row>& rows, int lvColumn) {
+// kRowCap of them written into the grid from row 1.
+ListFill writeRows(platform::GridModel& grid, std::vector<Row>& rows) {
   std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.key < b.key; });
   ListFill fill;
   fill.capped = rows.size() > static_cast<std::size_t>(kRowCap);
@@ -51,7 +51,6 @@ ListFill writeRows(platform::GridModel& grid, std::vector<Row>& rows, int lvColu
     for (std::size_t c = 0; c < row.cells.size(); ++c) grid.setText(r + 1, static_cast<int>(c), std::move(row.cells[c]));
     grid.setText(r + 1, keyColumn, std::move(row.key));
   }
-  grid.setColAlignment(lvColumn, platform::HAlign::Right);
   grid.setRedraw(redraw);
   return fill;
 }
@@ -178,7 +177,7 @@ ListFill fillBuildingList(platform::GridModel& grid, int intTyp, const ListSourc
     row.cells.push_back(std::move(lv));
     rows.push_back(std::move(row));
   }
-  return writeRows(grid, rows, 4);
+  return writeRows(grid, rows);
 }
 
 ListFill fillUnitList(platform::GridModel& grid, int intTyp, const ListSources& src) {
@@ -208,7 +207,7 @@ ListFill fillUnitList(platform::GridModel& grid, int intTyp, const ListSources& 
                  lv};
     rows.push_back(std::move(row));
   }
-  return writeRows(grid, rows, 5);
+  return writeRows(grid, rows);
 }
 
 }  // namespace velan::bpej_buildings

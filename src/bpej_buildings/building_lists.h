@@ -67,7 +67,7 @@ struct ListFill {
 };
 
 // Fills the data rows of a grid set up with the window's columns (row 0
-// keeps the captions); the rows come sorted, the LV column right-aligned.
+// keeps the captions); the rows come sorted.
 ListFill fillBuildingList(platform::GridModel& grid, int intTyp, const ListSources& src);
 ListFill fillUnitList(platform::GridModel& grid, int intTyp, const ListSources& src);
 

@@ -85,6 +85,7 @@ ListFrameConfig bpejFormConfig() {
   c.widths = "16,16,20,18,0";
   c.keyColumn = 4;
   c.numericColumns = {1};
+  c.textColumns = {0, 2};
   c.labels.katUz = "Katastrální území";
   c.font = {"Arial", 7.8};
   c.exportMode = FrameExport::Rows;
@@ -100,6 +101,7 @@ ListFrameConfig bpejsumConfig() {
   c.captions = ",Kód BPEJ,počet,výměra";
   c.widths = "6,12,12,12";
   c.numericColumns = {2, 3};
+  c.textColumns = {1};
   c.fixedCols = 1;
   c.search = FrameSearch::Simple;
   c.resetSearchOnFill = false;
@@ -115,6 +117,7 @@ ListFrameConfig bpejFormAllConfig() {
   c.captions = "KÚ,Číslo parcely,Výměra,Kód BPEJ,PolVZ,Dummy";
   c.widths = "12,16,16,20,18,0";
   c.keyColumn = 5;
+  c.textColumns = {0, 1, 3};
   c.labels.obec.clear();
   c.labels.katUz.clear();
   c.territoryLink = false;
@@ -126,8 +129,11 @@ ListFrameConfig bpejFormAllConfig() {
 }
 
 ListFrameConfig soupBudConfig(int intTyp) {
-  return registerWindow("frmSoupBud", normalTyp(intTyp) == 2 ? "Rejstřík budov v KÚ" : "Soupis budov v KÚ",
-                        "Budova,Typ,Na parcele,Způsob využití,LV,Dummy", "40,10,12,26,7,0", 5, 1);
+  ListFrameConfig c =
+      registerWindow("frmSoupBud", normalTyp(intTyp) == 2 ? "Rejstřík budov v KÚ" : "Soupis budov v KÚ",
+                     "Budova,Typ,Na parcele,Způsob využití,LV,Dummy", "40,10,12,26,7,0", 5, 1);
+  c.textColumns = {2};  // the parcel under the building
+  return c;
 }
 
 ListFrameConfig soupJedConfig(int intTyp) {

@@ -16,6 +16,7 @@ results::ListFrameConfig horBpejConfig(const store::TerritoryState& st) {
   c.widths = "16,16,20,18,0";
   c.keyColumn = BpejCol::KLIC;
   c.numericColumns = {BpejCol::VYMERA};
+  c.textColumns = {BpejCol::PARCELA, BpejCol::KOD_BPEJ};
   c.labels = {"Okres  ", "Obec  ", "Katastrální území", "Datum"};
   results::FramePlaces& p = c.places;
   p.row1 = 240;

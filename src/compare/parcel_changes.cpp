@@ -16,6 +16,7 @@ results::ListFrameConfig horParConfig(const store::TerritoryState& st) {
   c.widths = results::kParcelWidths;
   c.keyColumn = ParcelCol::KLIC;
   c.numericColumns = {ParcelCol::VYMERA};
+  c.textColumns = results::parcelTextColumns();
   c.labels = results::colonLabels();
   c.stretchColumn = ParcelCol::VYUZITI + 1;
   c.places = results::parcelListPlaces();

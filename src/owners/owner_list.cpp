@@ -41,6 +41,7 @@ results::ListFrameConfig vlaFormConfig(int mode) {
   c.captions = "LV,Pořadí,Jméno - název,Char  ,RČ/IČO,DruhLV, Podíl, Pol.VZ, Posl.změna,dummy";
   c.widths = "8,0,50,6,12,0,8,12,12,0";
   c.keyColumn = vla::KLIC;
+  c.textColumns = {vla::RC_ICO};
   c.exportMode = results::FrameExport::Rows;
   c.reportTitle2 = vlaFormTitle(mode);
   c.stretchColumn = 3;
@@ -144,7 +145,6 @@ void fillOwnerList(platform::GridModel& grid, const OwnerSearch& s, const store:
       if (!cells[c].empty()) grid.setText(r, static_cast<int>(c), std::move(cells[c]));
     if (rows[i].lvLink) results::markLink(grid, r, vla::LV, results::LinkTarget::Lv, targets);
   }
-  grid.setColAlignment(vla::LV, platform::HAlign::Right);
   grid.setRedraw(true);
 }
 

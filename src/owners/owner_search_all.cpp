@@ -339,6 +339,7 @@ results::ListFrameConfig vlaFormAllConfig() {
   c.widths = "0,8,0,0,50,6,0,0,15,12,0";
   c.fixedCols = 1;
   c.keyColumn = vlaall::KLIC;
+  c.textColumns = {vlaall::KU, vlaall::RC_ICO};
   c.labels = {"Okres  ", "", "", "Datum"};
   c.territoryLink = false;
   c.newestDate = true;

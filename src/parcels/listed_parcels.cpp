@@ -112,7 +112,7 @@ void listedParcelsTable(report::ReportWriter& w, const platform::GridModel& grid
   w.FitWidthsToGridSpanning(grid);
   std::string caps(static_cast<std::size_t>(std::max(0, grid.cols() - 1)), '|');
   w.SetMaxWidthString(caps + "0");
-  w.SetRightAligned(ParcelCol::VYMERA + 1);
+  results::rightAlignAsGrid(w, grid);
   w.FitColumnsToPage(ParcelCol::VYUZITI + 1, 0);
   w.AddGridRowsSpanning(grid);
 }

@@ -187,6 +187,7 @@ void writeOwnerTable(report::ReportWriter& w, const platform::GridModel& grid) {
   w.SetRowCount(grid.rows());
   w.SetBoldRows(0);
   w.FitWidthsToGrid(grid);
+  results::rightAlignAsGrid(w, grid);
   w.FitColumnsToPage(3, 0);
   w.AddGridRows(grid);
 }

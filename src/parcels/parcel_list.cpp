@@ -16,6 +16,7 @@ results::ListFrameConfig soupParConfig(const SoupParInputs& in) {
   c.widths = results::kParcelWidths;
   c.keyColumn = ParcelCol::KLIC;
   c.numericColumns = {ParcelCol::VYMERA};
+  c.textColumns = results::parcelTextColumns();
   c.labels = results::colonLabels();
   c.exportMode = results::FrameExport::Rows;
   c.reportTitle2 = results::filterTitle(in.filter);
@@ -61,8 +62,6 @@ SoupParFill NaplnSeznamParcel(platform::GridModel& grid, const store::TableSet& 
   }
   const results::OrderedParcels listed = results::orderParcels(par, std::move(rows), std::move(kinds));
   results::fillParcelGrid(grid, par, bud, lists, listed, targets);
-  grid.setColAlignment(ParcelCol::VYMERA, platform::HAlign::Right);
-  grid.setColAlignment(ParcelCol::LV, platform::HAlign::Right);
   return {static_cast<int>(listed.rows.size()), listed.capped};
 }
 

@@ -45,7 +45,7 @@ struct SoupParFill {
 };
 
 // NaplnSeznamParcel: the grid's rows from table set 1 (caption row kept,
-// links on the designation and the LV, "Výměra" and "LV" right-aligned).
+// links on the designation and the LV).
 SoupParFill NaplnSeznamParcel(platform::GridModel& grid, const store::TableSet& set,
                               const store::CodeListCollection& lists, const SoupParInputs& in,
                               const results::LinkTargets& targets);

@@ -217,6 +217,14 @@ void GridModel::setMergeRow(int row, bool merge) {
   notifyStructure();
 }
 
+bool GridModel::headingRow(int row) const {
+  return row >= 0 && row < rows() && rows_[static_cast<std::size_t>(row)].heading;
+}
+
+void GridModel::setHeadingRow(int row, bool heading) {
+  if (row >= 0 && row < rows()) rows_[static_cast<std::size_t>(row)].heading = heading;
+}
+
 std::vector<std::pair<int, int>> GridModel::mergedRuns(int row) const {
   std::vector<std::pair<int, int>> runs;
   if (mergeMode_ == MergeMode::Never || !mergeRow(row)) return runs;

@@ -120,6 +120,11 @@ class GridModel {
   // the texts are equal and not empty. Hidden columns inside a run are part
   // of it.
   std::vector<std::pair<int, int>> mergedRuns(int row) const;
+  // A heading row (a sub-heading, the captions under it) belongs to the
+  // rows below it: a printout puts it on the page of the next row. The mark
+  // moves with its row in sorting.
+  bool headingRow(int row) const;
+  void setHeadingRow(int row, bool heading);
 
   // --- current cell and selection (Row, Col, RowSel, ColSel) ---
   int row() const { return row_; }
@@ -167,6 +172,7 @@ class GridModel {
     std::vector<std::string> cells;
     std::vector<CellColour> colours;  // empty while every cell is Default
     bool merge = false;
+    bool heading = false;
   };
   void resizeRow(Row& r) const;
   // Tells the observers at once, or while redraw is off marks it pending.

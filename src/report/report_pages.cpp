@@ -1,7 +1,10 @@
 // Pagination: the line file is cut into pages, each with three blank lines at
 // the top, the page-header block, the header rows of a table that continues
-// from the page before, the body lines and blank lines at the bottom. The
-// pages go one after another into the page file, each as a record of a
+// from the page before, the body lines and blank lines at the bottom. A run
+// of lines that stands on one page (ReportWriter::keptTogether) and does not
+// fit the rest of a page begins the next one, the rest filled with blank
+// lines; a run longer than a page is cut where the page ends. The pages go
+// one after another into the page file, each as a record of a
 // 32-bit little-endian byte length and the page's text in code page 1250;
 // an in-memory index holds where every page begins.
 #include <algorithm>
@@ -75,11 +78,26 @@ void ReportWriter::AddBlankLines(std::string& page, int n) {
   for (int i = 0; i < n; ++i) page += kBlankLine;
 }
 
+long ReportWriter::nextBodyLine() const {
+  const LineBlock& header = lngBlocks[0];
+  const long next = lngLineNo + 1;
+  return header.lineCount > 0 && next == header.firstLine ? next + header.lineCount : next;
+}
+
 void ReportWriter::BuildPageBody(std::string& page, long capacity, std::string& repeated, long& collected,
                                  long& blockSize) {
   const LineBlock header = lngBlocks[0];
   bool blanking = false;
   for (long n = 0; n < capacity;) {
+    // A run that does not fit the rest of the page moves whole to the next
+    // one, when a page like this one can hold it.
+    const long next = nextBodyLine();
+    while (keepAt_ < keeps_.size() && keeps_[keepAt_].firstLine + keeps_[keepAt_].lineCount <= next) ++keepAt_;
+    if (!blanking && n > 0 && keepAt_ < keeps_.size() && keeps_[keepAt_].firstLine == next &&
+        n + keeps_[keepAt_].lineCount > capacity && keeps_[keepAt_].lineCount <= capacity) {
+      AddBlankLines(page, static_cast<int>(capacity - n));
+      return;
+    }
     std::string line = NextLine();
     ++n;
     if (header.lineCount > 0 && lngLineNo == header.firstLine) {
@@ -124,6 +142,7 @@ bool ReportWriter::Paginate() {
   intPageCount = 0;
   lngPageOffsets.clear();
   strPageText.clear();
+  keepAt_ = 0;
 
   OpenLineReader();
   const LineBlock header = lngBlocks[0];

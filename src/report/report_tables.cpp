@@ -45,12 +45,28 @@ void ReportWriter::SetColCount(int n) {
   const auto cols = static_cast<std::size_t>(lngColCount);
   sngColWidths.assign(cols, 0.0);
   captionWidths_.assign(cols, 0.0);
+  captionPieceWidths_.assign(cols, 0.0);
   wordWidths_.assign(cols, 0.0);
+  hasText_.assign(cols, false);
   rightAligned_.assign(cols, false);
 }
 
 void ReportWriter::SetRightAligned(int column) {
   if (column >= 1 && column <= lngColCount) rightAligned_[static_cast<std::size_t>(column - 1)] = true;
+}
+
+double ReportWriter::captionPieceWidth(std::string_view caption) const {
+  double widest = 0;
+  objMeasure->setBold(true);
+  printer_->setBold(true);
+  for (const std::string& word : platform::splitCopies(caption, ' '))
+    for (const std::string& piece : captionPieces(word))
+      if (!piece.empty())
+        widest = std::max({widest, objMeasure->textWidth(piece) + 2 * sngBlankWidth,
+                           printer_->textWidth(piece) + 2 * sngPrinterBlankWidth});
+  objMeasure->setBold(false);
+  printer_->setBold(false);
+  return widest;
 }
 
 double ReportWriter::twelveCharacters() const {
@@ -119,7 +135,12 @@ void ReportWriter::FitColumnsToPage(int column, int noWarning) {
       double& w = sngColWidths[c];
       if (c == stretch) continue;
       if (w > 0) {
-        const double capped = std::min(w, std::max({captionWidths_[c], twelve, wordWidths_[c]}));
+        // A column with nothing below its caption needs no more than the
+        // caption's widest piece.
+        const double cap = !hasText_[c] && captionPieceWidths_[c] > 0
+                               ? captionPieceWidths_[c]
+                               : std::max({captionWidths_[c], twelve, wordWidths_[c]});
+        const double capped = std::min(w, cap);
         lost[c] = w - capped;
         allLost += lost[c];
         w = capped;
@@ -167,7 +188,11 @@ void ReportWriter::fitWidths(long rows, long cols, bool skipSpanning, const Repo
       const auto k = static_cast<std::size_t>(c);
       if (bold) {
         captionWidths_[k] = std::max({captionWidths_[k], w1, w2});
-      } else if (std::max(w1, w2) > twelve) {
+        captionPieceWidths_[k] = std::max(captionPieceWidths_[k], captionPieceWidth(t));
+      } else if (!t.empty()) {
+        hasText_[k] = true;
+      }
+      if (!bold && std::max(w1, w2) > twelve) {
         const double word = std::max(platform::longestWordWidth(t, words1) + 2 * sngBlankWidth,
                                      platform::longestWordWidth(t, words2) + 2 * sngPrinterBlankWidth);
         wordWidths_[k] = std::max(wordWidths_[k], word);
@@ -259,10 +284,11 @@ long ReportWriter::writeRows(const std::vector<std::string>& cells, const std::v
     edge += w;
     def += kCellBorders + rtfTwips(edge);
   }
+  const bool bold = !boldOpen_.empty();
   std::vector<std::vector<std::string>> wrapped;
   std::size_t tallest = 1;
   for (std::size_t i = 0; i < cells.size(); ++i) {
-    wrapped.push_back(WrapText(lineBreaksToBlanks(cells[i]), widths[i]));
+    wrapped.push_back(WrapText(lineBreaksToBlanks(cells[i]), widths[i], bold));
     tallest = std::max(tallest, wrapped.back().size());
   }
   const long n = static_cast<long>(tallest) - 1;
@@ -271,10 +297,10 @@ long ReportWriter::writeRows(const std::vector<std::string>& cells, const std::v
     blnTableAbort = true;
     return 0;
   }
-  const bool bold = !boldOpen_.empty();
   const bool tabRows = intRowMode == 2;
   // A right-aligned cell ends one blank before its right edge.
   const std::string rightMark = "\\qr\\ri" + rtfTwips(sngBlankWidth);
+  const long first = lngLineNo + 1;
   for (long k = 0; k <= n; ++k) {
     std::string line = def;
     if (tabRows) line += '\t';
@@ -293,6 +319,11 @@ long ReportWriter::writeRows(const std::vector<std::string>& cells, const std::v
     line += "\\row";
     writeCountedLine(line);
   }
+  // A bold row is a table's header: it stays with the first record below.
+  if (bold)
+    heading(first, lngLineNo);
+  else
+    content(first, lngLineNo);
   return n + 1;
 }
 
@@ -329,11 +360,17 @@ void ReportWriter::addRows(long rows, bool spanning, const ReportGrid* grid, con
   lngBlocks.push_back(LineBlock{lngLineNo + 1, 0});
   const std::size_t block = lngBlocks.size() - 1;
   bool firstBold = true;
+  long parcelRow = 0;  // first line of the last record that is no spanning row
   for (long r = 0; r < rows && !blnTableAbort; ++r) {
     if (spanning && IsSpanningRow(*grid, r)) {
+      // A spanning row belongs to the record above it: the first one
+      // stands on that record's page.
       AddSpanningRecord(cleanCell(grid->TextMatrix(r, 0)));
+      if (parcelRow > 0) keepTogether(parcelRow, lngLineNo);
+      parcelRow = 0;
       continue;
     }
+    parcelRow = IsBoldRow(r) ? 0 : lngLineNo + 1;
     std::string record;
     for (long c = 0; c < lngColCount; ++c) {
       if (c > 0) record += '|';

@@ -112,6 +112,8 @@ void ReportWriter::InitReport(int kind, int& orientation) {
   sngBlankWidth = objMeasure->textWidth(" ");
   sngPrinterBlankWidth = printer_->textWidth(" ");
   lngBlocks.assign(1, LineBlock{1, 0});
+  keeps_.clear();
+  headingFrom_ = 0;
 
   lineOut_ = platform::OwnFile();
   strLineFile = scratchFolder_ / "nahled1.txt";
@@ -148,10 +150,37 @@ void ReportWriter::BeginPageHeader() { lngBlocks[0].firstLine = lngLineNo + 1; }
 
 void ReportWriter::EndPageHeader() {
   lngBlocks[0].lineCount = lngLineNo - lngBlocks[0].firstLine + 1;
+  // The page header stands on every page whole; its lines are no body.
+  while (!keeps_.empty() && keeps_.back().firstLine >= lngBlocks[0].firstLine) keeps_.pop_back();
+  headingFrom_ = 0;
+}
+
+void ReportWriter::keepTogether(long first, long last) {
+  if (last <= first) return;
+  // A run that reaches back over earlier runs takes them in.
+  while (!keeps_.empty() && keeps_.back().firstLine + keeps_.back().lineCount - 1 >= first) {
+    first = std::min(first, keeps_.back().firstLine);
+    last = std::max(last, keeps_.back().firstLine + keeps_.back().lineCount - 1);
+    keeps_.pop_back();
+  }
+  keeps_.push_back(LineBlock{first, last - first + 1});
+}
+
+void ReportWriter::heading(long first, long last) {
+  if (last < first) return;
+  if (headingFrom_ == 0) headingFrom_ = first;
+  keepTogether(headingFrom_, last);
+}
+
+void ReportWriter::content(long first, long last) {
+  if (last < first) return;
+  keepTogether(headingFrom_ > 0 ? headingFrom_ : first, last);
+  headingFrom_ = 0;
 }
 
 void ReportWriter::AddTitle(std::string_view text) {
   writeCountedLine("\\pard\\qc\\b " + rtfEscape(text) + "\\b0\\par\\ql");
+  heading(lngLineNo, lngLineNo);
 }
 
 void ReportWriter::AddParagraph(std::string_view text) {
@@ -159,6 +188,7 @@ void ReportWriter::AddParagraph(std::string_view text) {
     writeCountedLine("\\pard\\par");
     return;
   }
+  const long first = lngLineNo + 1;
   for (const std::string& line : WrapText(lineBreaksToBlanks(text), sngPageWidth)) {
     std::string out = "\\pard";
     if (strAlign == "\\qc")
@@ -170,6 +200,11 @@ void ReportWriter::AddParagraph(std::string_view text) {
     out += boldOpen_ + " " + rtfEscape(line) + boldClose_ + "\\par";
     writeCountedLine(out);
   }
+  // A bold paragraph heads what follows it.
+  if (!boldOpen_.empty())
+    heading(first, lngLineNo);
+  else
+    content(first, lngLineNo);
 }
 
 void ReportWriter::SetAlignment(std::string_view text) {
@@ -219,13 +254,40 @@ void ReportWriter::EndReport() {
   ClosePageFile(false);
 }
 
-std::vector<std::string> ReportWriter::WrapText(std::string_view text, double width) const {
+std::vector<std::string> captionPieces(std::string_view word) {
+  std::vector<std::string> pieces;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i + 1 < word.size(); ++i)
+    if (word[i] == '.' && word[i + 1] != '.') {
+      pieces.emplace_back(word.substr(start, i + 1 - start));
+      start = i + 1;
+    }
+  pieces.emplace_back(word.substr(start));
+  return pieces;
+}
+
+std::vector<std::string> ReportWriter::WrapText(std::string_view text, double width, bool caption) const {
   const std::vector<std::string> words = platform::splitCopies(platform::trimSpaces(text), ' ');
+  // The pieces of the text, each with what joins it to the piece before: a
+  // blank between words, nothing after a full stop inside a caption's word.
+  std::vector<std::pair<std::string, bool>> pieces;
+  for (const std::string& word : words) {
+    if (!caption) {
+      pieces.emplace_back(word, true);
+      continue;
+    }
+    bool first = true;
+    for (std::string& p : captionPieces(word)) {
+      pieces.emplace_back(std::move(p), first);
+      first = false;
+    }
+  }
   std::vector<std::string> lines;
   std::string current;
   const double blank1 = sngBlankWidth, blank2 = sngPrinterBlankWidth;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    const std::string piece = i == 0 ? words[i] : " " + words[i];
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const std::string& word = pieces[i].first;
+    const std::string piece = i == 0 || !pieces[i].second ? word : " " + word;
     const std::string candidate = current + piece;
     bool fits = true;
     if (objMeasure && objMeasure->textWidth(candidate) + 2 * blank1 > width) fits = false;
@@ -234,9 +296,9 @@ std::vector<std::string> ReportWriter::WrapText(std::string_view text, double wi
       current = candidate;
     } else if (!current.empty()) {
       lines.push_back(platform::trimSpaces(current));
-      current = words[i];
+      current = word;
     } else {
-      current = words[i];
+      current = word;
     }
   }
   lines.push_back(current);

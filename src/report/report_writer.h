@@ -7,6 +7,13 @@
 // the page file "nahled2.txt", from which the preview and the printing read
 // one page at a time.
 //
+// What belongs together stays on one page: the lines of a record (a row
+// whose cells wrap), a heading (a title, a bold paragraph, a table's bold
+// header rows, one after another) with the first record below it, and a
+// parcel row with the first spanning row below it (AddGridRowsSpanning).
+// Such a run moves whole to the next page when it does not fit the rest of
+// a page, unless it is longer than a page.
+//
 // One report at a time: InitReport -> BeginPageHeader ... EndPageHeader ->
 // body -> CloseLineFile -> EndReport. The writer lives as long as the program;
 // its surroundings (measuring surfaces, printer page, messages, the preview
@@ -107,6 +114,9 @@ std::string rtfEscape(std::string_view text);
 std::string rtfTwips(double v);
 // Line breaks (CR LF, CR, LF) and tabs become single blanks.
 std::string lineBreaksToBlanks(std::string_view text);
+// A word of a caption in the pieces it may break into: after each full
+// stop inside it ("Posl.změna" -> "Posl.", "změna").
+std::vector<std::string> captionPieces(std::string_view word);
 
 class ReportWriter {
  public:
@@ -140,8 +150,10 @@ class ReportWriter {
   void CloseLineFile();
   void EndReport();
   void ClearPages() { strPageText.clear(); }
-  // Splits a text into lines that fit the width on both measuring surfaces.
-  std::vector<std::string> WrapText(std::string_view text, double width) const;
+  // Splits a text into lines that fit the width on both measuring surfaces,
+  // at its blanks; a caption (`caption`) also after a full stop inside a
+  // word ("Posl." over "změna").
+  std::vector<std::string> WrapText(std::string_view text, double width, bool caption = false) const;
 
   // ---- tables ----
   void ResetTableFormat();
@@ -155,10 +167,12 @@ class ReportWriter {
   // when the table is wider than the page, every visible column but the
   // stretch column (1-based) is at most as wide as its caption (the bold
   // rows) or twelve characters ("9" digits), whichever is wider, and never
-  // narrower than its widest word, so its longer cells wrap between words
-  // (what the stretch column then does not need of the page goes back to
-  // them, in proportion to what they gave up); then the stretch column takes
-  // the rest of the page width, narrower or wider than fitted. A stretch column left 0 wide or less is reported as
+  // narrower than its widest word, so its longer cells wrap between words;
+  // a column without any text below its caption takes only its caption's
+  // width, the caption broken at its blanks and after its full stops (what
+  // the stretch column then does not need of the page goes back to them, in
+  // proportion to what they gave up); then the stretch column takes the rest
+  // of the page width, narrower or wider than fitted. A stretch column left 0 wide or less is reported as
   // SetStretchColumn reports it, unless `noWarning` is not 0. Every printed
   // list of a result window is fitted here.
   void FitColumnsToPage(int column, int noWarning = 0);
@@ -209,6 +223,8 @@ class ReportWriter {
   double blankWidth() const { return sngBlankWidth; }
   long lineCount() const { return lngLineNo; }
   const std::vector<LineBlock>& blocks() const { return lngBlocks; }
+  // The runs of body lines that stand on one page, in line order.
+  const std::vector<LineBlock>& keptTogether() const { return keeps_; }
   const std::vector<double>& colWidths() const { return sngColWidths; }
   const std::string& boldRows() const { return strBoldRows; }
   const std::string& align() const { return strAlign; }
@@ -231,6 +247,14 @@ class ReportWriter {
  private:
   void WriteLine(std::string_view rtf);
   void writeCountedLine(std::string_view rtf);
+  // Lines first..last stand on one page (joined with the runs they touch).
+  void keepTogether(long first, long last);
+  // Lines first..last (written just now) are a heading: they stay with the
+  // record that follows.
+  void heading(long first, long last);
+  // Lines first..last (written just now) are content: a pending heading
+  // stays with them.
+  void content(long first, long last);
   platform::TextMeasurer& measure() const { return *objMeasure; }
   std::string rowDefinition() const;
   std::string BuildTabStops() const;
@@ -240,6 +264,9 @@ class ReportWriter {
   // Twelve "9" digits and the two blanks of a fitted cell, on the wider of
   // the two measuring surfaces.
   double twelveCharacters() const;
+  // The widest piece of a caption (broken at blanks and after full stops),
+  // bold, with the two blanks of a cell, on the wider measuring surface.
+  double captionPieceWidth(std::string_view caption) const;
   long AddSpanningRecord(std::string_view text);
   long addRecordCounted(std::string_view record);
   void fitWidths(long rows, long cols, bool skipSpanning, const ReportGrid* grid,
@@ -256,6 +283,8 @@ class ReportWriter {
   void SkipLines(long n);
   std::string CollectBlock(const LineBlock& block);
   static void AddBlankLines(std::string& page, int n);
+  // The number of the next body line (the page header skipped).
+  long nextBodyLine() const;
   void BuildPageBody(std::string& page, long capacity, std::string& repeated, long& collected,
                      long& blockSize);
 
@@ -282,6 +311,9 @@ class ReportWriter {
   std::string boldOpen_, boldClose_;
   long lngLineNo = 0;
   std::vector<LineBlock> lngBlocks;
+  std::vector<LineBlock> keeps_;
+  long headingFrom_ = 0;  // first line of a heading waiting for its record
+  std::size_t keepAt_ = 0;  // pagination: the first run not yet passed
   std::filesystem::path strLineFile, strPageFile;
   platform::OwnFile lineOut_;
   bool lineFileOk_ = false;
@@ -290,9 +322,12 @@ class ReportWriter {
   long lngColCount = 0;
   std::vector<double> sngColWidths;
   // Per column, from the last FitWidths operation: the width of its bold
-  // rows and of its widest word (of the cells wider than twelve characters),
-  // blanks included; and whether its cells are right-aligned.
-  std::vector<double> captionWidths_, wordWidths_;
+  // rows, of the widest piece of its bold rows (broken at blanks and after
+  // full stops) and of its widest word (of the cells wider than twelve
+  // characters), blanks included; whether any other row has text in it; and
+  // whether its cells are right-aligned.
+  std::vector<double> captionWidths_, captionPieceWidths_, wordWidths_;
+  std::vector<bool> hasText_;
   std::vector<bool> rightAligned_;
   long lngRowCount = 0;
   int intStretchCol = -1;

@@ -152,12 +152,63 @@ platform::SearchStyle searchStyle(FrameSearch s) {
   return s == FrameSearch::Simple ? platform::SearchStyle::Simple : platform::SearchStyle::List;
 }
 
+bool isNumberCell(std::string_view text) {
+  std::string_view t = text;
+  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+  if (!t.empty() && (t.front() == '+' || t.front() == '-')) t.remove_prefix(1);
+  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+  bool digit = false, mark = false;
+  for (const char c : t) {
+    if (c >= '0' && c <= '9') {
+      digit = true;
+    } else if ((c == ',' || c == '.') && !mark && digit) {
+      mark = true;
+    } else {
+      return false;
+    }
+  }
+  return digit && t.back() >= '0' && t.back() <= '9';
+}
+
+void alignNumberColumns(platform::GridModel& grid, const std::vector<int>& textColumns) {
+  const int cols = grid.cols();
+  // Per column: 0 nothing seen, 1 numbers only, 2 something else.
+  std::vector<int> seen(static_cast<std::size_t>(std::max(cols, 0)), 0);
+  std::vector<bool> merged(seen.size(), false);
+  for (int r = grid.fixedRows(); r < grid.rows(); ++r) {
+    std::fill(merged.begin(), merged.end(), false);
+    for (const auto& [first, last] : grid.mergedRuns(r))
+      for (int c = first; c <= last; ++c) merged[static_cast<std::size_t>(c)] = true;
+    for (int c = 0; c < cols; ++c) {
+      int& s = seen[static_cast<std::size_t>(c)];
+      const std::string& t = grid.text(r, c);
+      if (s == 2 || merged[static_cast<std::size_t>(c)] || t.empty()) continue;
+      s = isNumberCell(t) ? 1 : 2;
+    }
+  }
+  const bool wasRedrawing = grid.redraw();
+  grid.setRedraw(false);
+  for (int c = 0; c < cols; ++c) {
+    if (grid.colAlignment(c) == platform::HAlign::Centre) continue;
+    const bool text = std::find(textColumns.begin(), textColumns.end(), c) != textColumns.end();
+    const bool number = seen[static_cast<std::size_t>(c)] == 1 && !text && grid.isColumnVisible(c);
+    grid.setColAlignment(c, number ? platform::HAlign::Right : platform::HAlign::Left);
+  }
+  grid.setRedraw(wasRedrawing);
+}
+
 // ---------------------------------------------------------------- report
 
 std::string widthString(const std::vector<double>& widths) {
   std::string s;
   for (std::size_t i = 0; i < widths.size(); ++i) s += (i ? "|" : "") + platform::numberText(widths[i]);
   return s;
+}
+
+void rightAlignAsGrid(report::ReportWriter& writer, const platform::GridModel& grid) {
+  for (int c = 0; c < grid.cols(); ++c)
+    if (grid.colAlignment(c) == platform::HAlign::Right) writer.SetRightAligned(c + 1);
 }
 
 FrameReport frameReport(const ListFrameConfig& c, const HeaderTexts& h, const platform::GridModel& grid) {
@@ -171,7 +222,6 @@ FrameReport frameReport(const ListFrameConfig& c, const HeaderTexts& h, const pl
   r.grid = &grid;
   r.keyColumn = c.keyColumn;
   r.stretchColumn = c.stretchColumn;
-  r.rightAligned = c.numericColumns;
   r.caps = c.reportCaps;
   r.landscapeBelow = c.landscapeBelow;
   return r;
@@ -198,8 +248,8 @@ std::string capString(int cols, int column, const std::string& cap) {
 
 // The grid as the report's table: its caption row bold and repeated on
 // every page, the capped columns capped, the key column hidden, the columns
-// fitted to the page around the stretch column, areas and counts
-// right-aligned. False
+// fitted to the page around the stretch column, aligned as the grid aligns
+// them. False
 // (nothing written) when a portrait report's stretch column stays too
 // narrow and the report is to start again in landscape.
 bool gridTable(report::ReportWriter& w, const FrameReport& r, bool tryingPortrait) {
@@ -212,7 +262,7 @@ bool gridTable(report::ReportWriter& w, const FrameReport& r, bool tryingPortrai
   for (const auto& [column, cap] : r.caps)
     if (column >= 0 && column < g.cols()) w.SetMaxWidthString(capString(g.cols(), column, platform::numberText(cap)));
   if (r.keyColumn >= 0 && r.keyColumn < g.cols()) w.SetMaxWidthString(capString(g.cols(), r.keyColumn, "0"));
-  for (int column : r.rightAligned) w.SetRightAligned(column + 1);
+  rightAlignAsGrid(w, g);
   if (r.stretchColumn > 0) {
     w.FitColumnsToPage(r.stretchColumn, tryingPortrait ? 1 : 0);
     // Landscape rule, once every column is fitted: a portrait page whose

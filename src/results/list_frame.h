@@ -126,9 +126,12 @@ struct ListFrameConfig {
   // The hidden sort key (its report width is capped at 0); -1 none.
   int keyColumn = -1;
   // Columns whose numbers the workbook gets as number cells (areas, counts);
-  // all others stay text (identifiers, codes, designations). On paper they
-  // stand right-aligned with their captions.
+  // all others stay text (identifiers, codes, designations).
   std::vector<int> numericColumns;
+  // Columns of designations and identifiers (parcel numbers, RČ/IČO,
+  // territory and BPEJ codes): they stay left-aligned even when every cell
+  // holds digits only (alignNumberColumns).
+  std::vector<int> textColumns;
 
   FrameLabels labels;
   bool territoryLink = true;  // the territory box opens the parcel statistics
@@ -216,6 +219,18 @@ inline constexpr double kGridChrome = 360.0;
 // The column search of a frame window.
 platform::SearchStyle searchStyle(FrameSearch s);
 
+// Whether a cell shows a number (an area, a count, an LV, house or unit
+// number): digits with at most one decimal comma or full stop, blanks and
+// a change mark or sign ("+", "-") in front allowed.
+bool isNumberCell(std::string_view text);
+// The alignment of a list's columns after a fill, on screen and on paper:
+// a visible column whose cells below the captions, those it shares with
+// its neighbours in a merged run left out, hold at least one number and
+// nothing but numbers is right-aligned, its caption too; every other
+// column is left-aligned, a centred column stays centred. `textColumns`
+// (designations and identifiers) stay left.
+void alignNumberColumns(platform::GridModel& grid, const std::vector<int>& textColumns);
+
 // ---- report ----
 
 // What a window's report is made of. The frame fills it from the config and
@@ -228,11 +243,11 @@ struct FrameReport {
   std::string today;  // the date of the label/value block
   int orientation = 0;
   // The common table: the grid, its hidden key column capped at 0 (-1
-  // none), the stretch column (1-based, 0 none).
+  // none), the stretch column (1-based, 0 none); its columns stand as the
+  // grid aligns them (rightAlignAsGrid).
   const platform::GridModel* grid = nullptr;
   int keyColumn = -1;
   int stretchColumn = 0;
-  std::vector<int> rightAligned;  // columns from 0: areas and counts
   std::vector<std::pair<int, double>> caps;
   double landscapeBelow = 0;
   // A window's own blocks after the page header, and its own table in
@@ -249,6 +264,9 @@ FrameReport frameReport(const ListFrameConfig& c, const HeaderTexts& h, const pl
 void writeFrameReport(report::ReportWriter& writer, int kind, const FrameReport& r);
 // Widths joined by "|" for SetWidthString.
 std::string widthString(const std::vector<double>& widths);
+// The report's table columns right-aligned where the grid aligns its
+// columns right (the table's columns being the grid's).
+void rightAlignAsGrid(report::ReportWriter& writer, const platform::GridModel& grid);
 
 // ---- export ----
 

@@ -166,6 +166,27 @@ class PagePrinter {
   // Whether n lines from y leave room for the footer right below them.
   bool fits(double y, int n) const { return y + n * P_ + 150.0 + footH_ <= V_; }
 
+  // The lines that row r takes.
+  int rowLines(const GridModel& g, int r) {
+    setSize(style_.textSize);
+    int n = 1;
+    for (const auto& c : layoutRow(s_, g, r, widths_, L_, stop_)) n = std::max(n, static_cast<int>(c.lines.size()));
+    return n;
+  }
+
+  // Whether rows r, r + 1, ... from y stand on this page up to and with the
+  // first row that is no heading row (the rows that a heading heads): that
+  // row must begin where the page still takes a row and fit above the
+  // footer. A heading at the end of the grid needs only itself.
+  bool headedRowsFit(const GridModel& g, int r, double y) {
+    for (; r < g.rows(); ++r) {
+      const int n = rowLines(g, r);
+      if (r + 1 == g.rows() || !g.headingRow(r)) return y <= B_ - 150.0 && fits(y, n);
+      y += n * P_;
+    }
+    return true;
+  }
+
   void drawSection(const PrintoutSection& sec, bool last) {
     const double y0 = y_;
     const GridModel* g = sec.grid;
@@ -176,6 +197,14 @@ class PagePrinter {
       widths_ = fitColumns(*g, R_ - 1.5 * L_, s_, stop_);
     }
     W_ = R_ - 1.5 * L_;
+    // A section's title and captions stand on the page of its first row
+    // (and of the rows its first headings head).
+    if (!empty && y0 > kSectionsTop && g->rows() > 1 &&
+        !headedRowsFit(*g, 1, y0 + 550.0 + rowLines(*g, 0) * P_)) {
+      endPage(false, false);
+      drawSection(sec, last);
+      return;
+    }
     rule(y0);
     if (empty) {
       text(L_, y0 + 150.0, sec.title + style_.emptySuffix);
@@ -191,6 +220,9 @@ class PagePrinter {
     const int rows = g->rows();
     for (int r = 0; r < rows; ++r) {
       const bool lastRow = r + 1 == rows;
+      // A heading (a sub-heading, the captions under it) begins the next
+      // page when the row it heads would not stand on this one.
+      if (r > 0 && g->headingRow(r) && y_ > kContinueTop && !headedRowsFit(*g, r, y_)) endPage(false, true);
       drawRow(*g, r);
       y_ += P_;
       if (lastRow) {

@@ -28,7 +28,11 @@
 // the next row would begin below B - 150, after a section's last row when
 // it would begin below B - 500, and always after the last drawn section.
 // Continuation pages repeat the head but neither the section title nor its
-// caption row.
+// caption row. Headings stay with what they head: a section whose first row
+// would not begin on the page (below B - 150, or not above the footer)
+// begins on the next one, title and captions with it; a grid's heading rows
+// (GridModel::headingRow: a sub-heading, the captions under it) begin the
+// next page when the first row below them would not stand on this one.
 //
 // Columns: scaled to the table width, but each at least as wide as its
 // widest word and its lines of items (fitColumns with the measurer).

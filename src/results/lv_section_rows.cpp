@@ -246,6 +246,7 @@ void SectionRowWriter::sectionA(GridModel& g, const store::LvSections& s, const 
         const int code = toInt(t, -1);
         g.setText(r, 1, code >= 0 ? src.matTypyPrav.get(Typ::NAZEV, code) : std::string());
         if (gi >= listed && g.text(r, 1).empty()) g.setText(r, 1, t);
+        g.setHeadingRow(r, true);
         ++r;
       }
       headed = true;
@@ -316,6 +317,7 @@ void SectionRowWriter::sectionB(GridModel& g, const store::LvSections& s, const 
           const char* head = k <= 2 ? kNadpisyB[1] : (k <= 9 ? kNadpisyB[2] : kNadpisyB[3]);
           for (int c = 0; c < 3; ++c) g.setText(r, c, head);
           g.setMergeRow(r, true);
+          g.setHeadingRow(r, true);
           if (k <= 2) g.setText(r, 6, stem + two(counter));
           else if (k <= 9) g.setText(r, 6, "2" + std::string(13, '9'));
           else g.setText(r, 6, "99000000000" + two(counter));
@@ -327,6 +329,7 @@ void SectionRowWriter::sectionB(GridModel& g, const store::LvSections& s, const 
                                    "Typ budovy",          "Zp. ochrany",         "Na parcele"};
             for (int c = 0; c < 6; ++c) g.setText(r, c, heads[c]);
             g.setMergeRow(r, true);
+            g.setHeadingRow(r, true);
             g.setText(r, 6, "99000000000" + two(counter));
             ++counter;
             ++r;
@@ -410,6 +413,7 @@ void SectionRowWriter::sectionB(GridModel& g, const store::LvSections& s, const 
     const char* heads[] = {"Číslo jednotky", "", "Zp. využití", "typ jednotky", "podíl na domě", "V budově"};
     for (int c = 0; c < 6; ++c) g.setText(r, c, heads[c]);
     g.setMergeRow(r, true);
+    g.setHeadingRow(r, true);
     g.setText(r, 6, key());
     ++r;
     for (int j = 0; j < nu; ++j) {

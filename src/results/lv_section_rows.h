@@ -4,7 +4,10 @@
 // (store/lv_sections.h). The LV extract window fills its seven grids with
 // them; the LV comparison and the easement comparison write their rows with
 // the same writers. Link cells are painted for the switched-on targets
-// (links.h).
+// (links.h). The sub-headings (a right type's name in section A, the kinds
+// of property in section B, the captions of its buildings and units) are
+// heading rows (GridModel::setHeadingRow): on paper they stand on the page
+// of the row they head.
 #include <array>
 #include <string>
 #include <vector>

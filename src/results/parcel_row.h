@@ -50,6 +50,12 @@ struct ParcelCol {
   };
 };
 using ParcelRowTexts = std::array<std::string, ParcelCol::kCount>;
+// The columns of the designation and of the codes (numbering kind, land
+// kind, protection, use): they stand left whatever they hold
+// (ListFrameConfig::textColumns).
+inline std::vector<int> parcelTextColumns() {
+  return {ParcelCol::PARCELA, ParcelCol::KV, ParcelCol::DP, ParcelCol::OCH, ParcelCol::KOD_VYUZITI};
+}
 
 // The list's row cap: at most this many parcel rows (the grid holds one
 // more, the caption row); when more parcels pass, the message below.

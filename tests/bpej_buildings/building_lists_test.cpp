@@ -116,7 +116,10 @@ TEST_F(Lists, EachBuildingOnceWithItsOwnLvPartOfTownAndNumberKind) {
   // č.p. 12 once, with the parcel that identifies it and its own LV.
   EXPECT_EQ(row(4), (std::vector<std::string>{"Horní Lhota,č.p.12", "č.p.", "st.5", "rodinný dům", "30",
                                                "0000000012" "0000000001000050000"}));
+  // The list window aligns its columns after the fill: LV numbers right.
+  results::alignNumberColumns(grid, soupBudConfig(1).textColumns);
   EXPECT_EQ(grid.colAlignment(4), platform::HAlign::Right);
+  EXPECT_EQ(grid.colAlignment(2), platform::HAlign::Left);
 
   // The register: by LV first.
   setUpGrid(soupBudConfig(2));
@@ -181,7 +184,9 @@ TEST_F(Lists, UnitsWithTheirBuildingsOrderedByHouseAndUnit) {
   EXPECT_EQ(row(4), (std::vector<std::string>{"12/3", "Horní Lhota,č.p.12", "jiný nebytový prostor", "", "1/2", "",
                                                "0000000012" "0000000003"}));
   EXPECT_EQ(row(5)[0], "12/10");
+  results::alignNumberColumns(grid, soupJedConfig(1).textColumns);
   EXPECT_EQ(grid.colAlignment(5), platform::HAlign::Right);
+  EXPECT_EQ(grid.colAlignment(0), platform::HAlign::Left) << "unit numbers such as 12/3";
 
   // The register: units without an LV first.
   setUpGrid(soupJedConfig(2));

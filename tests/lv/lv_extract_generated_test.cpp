@@ -156,6 +156,12 @@ TEST_F(GeneratedExtract, SectionBListsParcelsBuildingsAndUnitsInOrder) {
     std::string lastKey;
     for (int r = 1; r < g.rows(); ++r) {
       const std::string& c0 = g.text(r, 0);
+      // The sub-headings and the captions of buildings and units are
+      // heading rows (on paper on the page of the row below them), after
+      // the sort as well; nothing else is.
+      const bool heading = c0 == kNadpisyB[1] || c0 == kNadpisyB[2] || c0 == kNadpisyB[3] ||
+                           c0 == "Část obce, č.budovy" || c0 == "Číslo jednotky";
+      EXPECT_EQ(g.headingRow(r), heading) << r << " " << c0;
       if (c0 == "Číslo jednotky") {
         unitHead = r;
         EXPECT_TRUE(g.text(r - 1, 0).empty());

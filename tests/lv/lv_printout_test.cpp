@@ -549,5 +549,55 @@ TEST(LvPrintout, ARowIsDrawnWholeAndThePageEndsAfterIt) {
   EXPECT_DOUBLE_EQ(at(pages[1], "row" + std::to_string(r + 1)).y, 1850.0);
 }
 
+// A heading (a sub-heading and the captions under it, as section B heads its
+// buildings) stands on the page of the row it heads: when that row would
+// not begin on the page, the heading begins the next one.
+TEST(LvPrintout, HeadingRowsStandOnThePageOfTheRowTheyHead) {
+  // Rows 1..r fill page 1 up to its last row; rows r-1 and r are headings.
+  const int r = static_cast<int>(std::floor((kB - 150.0 - 2350.0) / kP));
+  auto g = grid({1000, 1000}, r + 5);
+  g->setHeadingRow(r - 1, true);
+  g->setHeadingRow(r, true);
+  for (bool marked : {false, true}) {
+    SCOPED_TRACE(marked ? "headings" : "plain rows");
+    g->setHeadingRow(r - 1, marked);
+    g->setHeadingRow(r, marked);
+    const auto pages = layout({{" B   Nemovitosti", g.get(), false}});
+    ASSERT_GE(pages.size(), 2u);
+    // Unmarked rows fill page 1 to row r; marked ones move with row r + 1.
+    const int firstOnPage2 = marked ? r - 1 : r + 1;
+    EXPECT_EQ(pages[0].findText("r" + std::to_string(firstOnPage2) + "c0"), nullptr);
+    EXPECT_NE(pages[0].findText("r" + std::to_string(firstOnPage2 - 1) + "c0"), nullptr);
+    EXPECT_DOUBLE_EQ(at(pages[1], "r" + std::to_string(firstOnPage2) + "c0").y, 1850.0);
+    for (int row = 1; row <= r + 5; ++row) {
+      int seen = 0;
+      for (const auto& p : pages) seen += p.findText("r" + std::to_string(row) + "c1") ? 1 : 0;
+      EXPECT_EQ(seen, 1) << row;
+    }
+  }
+}
+
+// A section's title and captions stand on the page of its first row: a
+// section whose first row would not begin on the page begins the next one.
+TEST(LvPrintout, SectionTitleAndCaptionsStandWithTheFirstRow) {
+  // Section A ends where B's title and captions, but not its first row,
+  // still fit.
+  const int rows = static_cast<int>(std::floor((kB - 500.0 - 2350.0) / kP)) - 1;
+  auto a = grid({1000}, rows);
+  auto b = grid({1000, 1000}, 3);
+  b->setHeadingRow(1, true);  // a sub-heading first: it needs row 2 too
+  const double yB = 2350.0 + (rows + 1) * kP + 300.0;
+  ASSERT_LE(yB - 300.0, kB - 500.0);
+  ASSERT_GT(yB + 550.0 + 2 * kP, kB - 150.0);
+  const auto pages = layout({{" A", a.get(), false}, {" B", b.get(), false}});
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(pages[0].findText(" B"), nullptr);
+  EXPECT_EQ(pages[0].findText("cap1"), nullptr);
+  EXPECT_NEAR(ruleYs(pages[0]).back(), yB, 1e-6) << "the footer below section A";
+  EXPECT_DOUBLE_EQ(at(pages[1], " B").y, 1900.0);
+  EXPECT_DOUBLE_EQ(at(pages[1], "cap1").y, 2350.0);
+  EXPECT_DOUBLE_EQ(at(pages[1], "r1c1").y, 2350.0 + kP);
+}
+
 }  // namespace
 }  // namespace velan::lv

@@ -108,6 +108,8 @@ TEST(LvRows, SectionAListsEveryOwnershipRowByRightType) {
   for (int r = 1; r < g.rows(); ++r)
     EXPECT_EQ((std::vector<std::string>{g.text(r, 1), g.text(r, 2), g.text(r, 3)}), want[r - 1]) << r;
   EXPECT_TRUE(g.isLink(2, 1)) << "the empty name cell of an owner";
+  // A right type's name heads its rows: on paper it stands with the first.
+  for (int r = 1; r < g.rows(); ++r) EXPECT_EQ(g.headingRow(r), r == 5 || r == 10) << r;
   // An LV without ownership rows shows one empty line: without any table,
   // or with the one row of empty cells that stands for none.
   for (const Table& none : {Table::emptyTable(), rowTable(11, {{}})}) {

@@ -194,7 +194,10 @@ TEST(OwnerList, ListPerLvAndRegister) {
   testing::expectCzechOrder(lvRows);
   testing::expectCzechOrder(orderOf(g, reg));
   EXPECT_TRUE(nonOwnership) << "the store has rights that are no ownership, shown by their type";
+  // The list window aligns its columns after the fill: LV numbers right.
+  results::alignNumberColumns(*listGrid, vlaFormConfig(kSeznam).textColumns);
   EXPECT_EQ(list.colAlignment(vla::LV), platform::HAlign::Right);
+  EXPECT_EQ(list.colAlignment(vla::RC_ICO), platform::HAlign::Left);
 }
 
 }  // namespace

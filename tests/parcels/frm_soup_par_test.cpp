@@ -53,6 +53,7 @@ std::vector<std::string> column(const platform::GridModel& g, int col) {
 TEST(FrmSoupPar, ListCaptionsRowsAndLinks) {
   Record kn = parcelRecord(2, "10"), linked = parcelRecord(3, "4"), st = parcelRecord(2, "2");
   kn[P::CISLO_LV] = "14";
+  kn[P::VYMERA_PARCELY] = "1200";
   linked[P::CISLO_PKN] = "10";
   st[P::DRUPOZ_KOD] = "13";  // a KN land parcel with land kind 13 is a building parcel
   Fixture f({kn, linked, st, parcelRecord(2, "1")});
@@ -61,7 +62,12 @@ TEST(FrmSoupPar, ListCaptionsRowsAndLinks) {
   EXPECT_EQ(w.windowTitle(), QString::fromUtf8("Soupis všech parcel v KÚ"));
   EXPECT_EQ(w.cmdVyber(), nullptr);
   EXPECT_EQ(column(w.grid(), ParcelCol::PARCELA), (std::vector<std::string>{"st.2", "1", "10", "EN4"}));
+  // Areas and LV numbers stand right; the designations, and the codes,
+  // though digits, left.
   EXPECT_EQ(w.grid().colAlignment(ParcelCol::VYMERA), platform::HAlign::Right);
+  EXPECT_EQ(w.grid().colAlignment(ParcelCol::LV), platform::HAlign::Right);
+  EXPECT_EQ(w.grid().colAlignment(ParcelCol::PARCELA), platform::HAlign::Left);
+  EXPECT_EQ(w.grid().colAlignment(ParcelCol::DP), platform::HAlign::Left);
   EXPECT_EQ(w.shownTexts()[2], (std::pair<std::string, std::string>{"KatUzTxt", "789160    Saladín"}));
   w.gridDoubleClicked(1, ParcelCol::PARCELA);
   w.gridDoubleClicked(3, ParcelCol::LV);

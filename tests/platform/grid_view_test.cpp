@@ -47,6 +47,11 @@ TEST_F(GridViewTest, ShowsCaptionsLinksMergesAndHiddenColumns) {
   EXPECT_EQ(m->data(m->index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 192));
   EXPECT_NE(m->data(m->index(0, 1), Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 192));
   EXPECT_TRUE(m->data(m->index(0, 1), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight);
+  // The caption of a right-aligned column stands right too; the others as
+  // captions stand.
+  EXPECT_EQ(m->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>(),
+            Qt::AlignRight | Qt::AlignVCenter);
+  EXPECT_FALSE(m->headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight);
   EXPECT_EQ(view.columnSpan(1, 0), 3) << "grid row 2 merges its three equal cells";
   EXPECT_EQ(view.columnSpan(0, 0), 1);
   EXPECT_TRUE(view.isColumnHidden(3));

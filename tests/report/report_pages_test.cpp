@@ -1,5 +1,9 @@
 // Pagination: page header on every page, the table header repeated where a
 // table continues, the line budget and the page file.
+#include <algorithm>
+#include <functional>
+
+#include "platform/grid_model.h"
 #include "report_fixture.h"
 
 namespace velan::report::testing {
@@ -168,6 +172,126 @@ TEST_F(Pages, HeaderOnTheSecondToLastLineKeepsOneRow) {
   auto p2 = page(2);
   EXPECT_EQ(p2[3], written[58]);  // repeated
   EXPECT_EQ(p2[4], written[60]);
+}
+
+// What belongs together stands on one page: a record whose cell wraps, a
+// heading with the table below it, a parcel row with its first owner line.
+// Each case fills page 1 with paragraphs up to the line given (60 body
+// lines a page), then writes the run; `firstOnPage2` is the written line
+// (0-based) that page 2 begins with after any repeated header, and
+// `blanksOnPage1` how many blank lines end page 1.
+struct KeptRun {
+  const char* name;
+  int paragraphsBefore;
+  std::function<void(ReportWriter&)> write;
+  std::size_t firstOnPage2;
+  int blanksOnPage1;
+};
+
+TEST_F(Pages, WhatBelongsTogetherMovesWholeToTheNextPage) {
+  // A one-column table 1000 twips wide: "aaaa bbbb cccc" wraps to three lines.
+  const auto table = [](ReportWriter& w, TextArray rows, bool header) {
+    w.ResetTableFormat();
+    w.SetColCount(1);
+    w.SetRowCount(static_cast<long>(rows.size()));
+    if (header) w.SetBoldRows(0);
+    w.SetWidthString("1000");
+    w.AddArrayRows(rows);
+  };
+  // Captions, then two parcels, each with an owner line across the row.
+  platform::GridModel spanning(5, 3);
+  spanning.setText(0, 0, "Parcela");
+  spanning.setText(0, 1, "Výměra");
+  for (int r : {1, 3}) {
+    spanning.setText(r, 0, "st." + std::to_string(r));
+    spanning.setText(r, 1, "120");
+    for (int c = 0; c < 3; ++c) spanning.setText(r + 1, c, "OFO Novák Jan");
+  }
+  const std::vector<KeptRun> cases = {
+      // Line 60 is the first of a record's three lines.
+      {"record", 59, [&](ReportWriter& w) { table(w, {{"aaaa bbbb cccc"}}, false); }, 59, 1},
+      {"record in a table", 57,
+       [&](ReportWriter& w) { table(w, {{"Hlava"}, {"jedna"}, {"aaaa bbbb cccc"}}, true); }, 59, 1},
+      // A bold paragraph, the table's header and its first record.
+      {"heading", 58,
+       [&](ReportWriter& w) {
+         w.SetBold(-1);
+         w.AddParagraph("Nadpis");
+         w.SetBold(0);
+         table(w, {{"Hlava"}, {"jedna"}}, true);
+       },
+       58, 2},
+      // A header record written as a text, with a wrapping first record.
+      {"header record", 58,
+       [&](ReportWriter& w) {
+         w.ResetTableFormat();
+         w.SetColCount(1);
+         w.SetWidthString("1000");
+         w.SetBoldRows("Hlava");
+         w.AddRecord("aaaa bbbb");
+       },
+       58, 2},
+      // The second parcel row on the last line, its owner line below it.
+      {"parcel and owner", 56,
+       [&](ReportWriter& w) {
+         w.ResetTableFormat();
+         w.SetColCount(3);
+         w.SetRowCount(5);
+         w.SetBoldRows(0);
+         w.SetWidthString("2000|2000|2000");
+         w.AddGridRowsSpanning(spanning);
+       },
+       59, 1},
+  };
+  for (const KeptRun& k : cases) {
+    SCOPED_TRACE(k.name);
+    w.InitReport(1);
+    paragraphs(k.paragraphsBefore);
+    k.write(w);
+    const auto written = paginate();
+    ASSERT_EQ(w.pageCount(), 2);
+    const auto p1 = page(1);
+    for (int i = 0; i < k.blanksOnPage1; ++i) EXPECT_EQ(p1[static_cast<std::size_t>(3 + 59 - i)], kBlank) << i;
+    EXPECT_NE(p1[static_cast<std::size_t>(3 + 59 - k.blanksOnPage1)], kBlank);
+    const auto p2 = page(2);
+    // After a table header repeated on page 2 (a line of the header block).
+    std::size_t top = 3;
+    while (top < p2.size() && p2[top] != written[k.firstOnPage2] &&
+           std::find(written.begin(), written.begin() + static_cast<long>(k.firstOnPage2), p2[top]) !=
+               written.begin() + static_cast<long>(k.firstOnPage2))
+      ++top;
+    EXPECT_EQ(p2[top], written[k.firstOnPage2]);
+    // Every written line stands once on the pages, in order.
+    std::vector<std::string> body(p1.begin() + 3, p1.begin() + 63);
+    body.insert(body.end(), p2.begin() + static_cast<long>(top), p2.begin() + 63);
+    body.erase(std::remove(body.begin(), body.end(), kBlank), body.end());
+    EXPECT_EQ(body, written);
+  }
+}
+
+TEST_F(Pages, ARunLongerThanAPageIsCutWhereThePageEnds) {
+  // A page header of 57 lines leaves three body lines a page; a heading with
+  // a four-line record cannot move whole, so it begins where it stands.
+  w.BeginPageHeader();
+  paragraphs(57, "hlavička ");
+  w.EndPageHeader();
+  w.AddParagraph("první");
+  w.SetBold(-1);
+  w.AddParagraph("Nadpis");
+  w.SetBold(0);
+  w.ResetTableFormat();
+  w.SetColCount(1);
+  w.SetWidthString("1000");
+  w.AddRecord("aaaa bbbb cccc dddd");
+  const auto written = paginate();
+  ASSERT_EQ(w.keptTogether().size(), 1u);
+  EXPECT_EQ(w.keptTogether()[0].firstLine, 59);
+  EXPECT_EQ(w.keptTogether()[0].lineCount, 5);
+  ASSERT_EQ(w.pageCount(), 2);
+  EXPECT_EQ(page(1)[3 + 57], written[57]);
+  EXPECT_EQ(page(1)[3 + 58], written[58]);
+  EXPECT_EQ(page(1)[3 + 59], written[59]);
+  EXPECT_EQ(page(2)[3 + 57], written[60]);
 }
 
 TEST_F(Pages, EndedTableIsNotRepeated) {

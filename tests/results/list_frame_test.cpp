@@ -149,6 +149,45 @@ TEST(ListFrame, ColumnsOnTheScreenHoldTheirTexts) {
   EXPECT_DOUBLE_EQ(naturalColumnsWidth(designed, {300, 9000, 1500, 5000}), 800 + 9000 + 1500);
 }
 
+// A column of numbers stands right, on screen and on paper; designations,
+// identifiers and texts stand left.
+TEST(ListFrame, NumbersAreNumbersAndNothingElse) {
+  for (const char* number : {"12", "0", "243,96", "1.5", " 146", "+10", "- 5", "0012"})
+    EXPECT_TRUE(isNumberCell(number)) << number;
+  for (const char* other : {"", " ", "st.12", "12/3", "1/4", "PK 136/7", "E 12", "12,", ",5", "1,2,3", "1e5", "2;18",
+                            "č.p. 7", "--1", "12 a"})
+    EXPECT_FALSE(isNumberCell(other)) << other;
+}
+
+TEST(ListFrame, ColumnsOfNumbersStandRight) {
+  // Columns: numbers; parcel designations that happen to be numbers (a text
+  // column); numbers with an empty cell; a text among numbers; nothing at
+  // all; hidden numbers; centred marks; numbers under a merged owner line.
+  platform::GridModel g(4, 8);
+  const char* cells[4][8] = {{"LV", "Parcela", "Výměra", "ČP-E", "Posl.změna", "Klíč", "Tel", "Počet"},
+                             {"12", "5", "120", "7", "", "1", "+", "3"},
+                             {"7", "12", "", "st.3", "", "2", "", "owner"},
+                             {"153", "3", "45,5", "12", "", "3", "+", "4"}};
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 8; ++c) g.setText(r, c, cells[r][c]);
+  // Row 2 is a merged line across the last two columns ("owner").
+  g.setText(2, 6, "owner");
+  g.setMergeCells(platform::MergeMode::RestrictRows);
+  g.setMergeRow(2, true);
+  g.setColWidth(5, 0);
+  g.setColAlignment(6, platform::HAlign::Centre);
+  g.setColAlignment(3, platform::HAlign::Right);  // set before: the fill decides anew
+  alignNumberColumns(g, {1});
+  using platform::HAlign;
+  const std::vector<HAlign> want = {HAlign::Right, HAlign::Left,   HAlign::Right,  HAlign::Left,
+                                    HAlign::Left,  HAlign::Left,   HAlign::Centre, HAlign::Right};
+  for (int c = 0; c < 8; ++c) EXPECT_EQ(g.colAlignment(c), want[static_cast<std::size_t>(c)]) << c;
+  // A new fill with a text in the LV column: it stands left again.
+  g.setText(2, 0, "neznámé");
+  alignNumberColumns(g, {1});
+  EXPECT_EQ(g.colAlignment(0), HAlign::Left);
+}
+
 struct FrameReportTest : ::testing::Test {
   FakeReportHost host;
   std::filesystem::path dir = report::testing::scratchDir();
@@ -171,6 +210,8 @@ struct FrameReportTest : ::testing::Test {
 };
 
 TEST_F(FrameReportTest, CommonHeaderThenTheGridWithoutItsKey) {
+  // The columns aligned as the window aligns them after its fill.
+  alignNumberColumns(g, testing::testListConfig().textColumns);
   FrameReport r = frameReport(testing::testListConfig(), header(), g);
   r.today = "14.12.2026";
   const auto lines = write(r);
@@ -187,12 +228,17 @@ TEST_F(FrameReportTest, CommonHeaderThenTheGridWithoutItsKey) {
   EXPECT_EQ(rows[2], (std::vector<std::string>{"LV", "Parcela", "Výměra"}));
   EXPECT_EQ(rows[3], (std::vector<std::string>{"12", "st.5", "120"}));
   EXPECT_EQ(rows[4], (std::vector<std::string>{"0012", "7/3", "45"}));
-  // The areas right-aligned, their caption too, one blank (100 twips here)
-  // from the cell's edge; the other columns left.
+  // The LV numbers and the areas right-aligned as the grid aligns them,
+  // their captions too, one blank (100 twips here) from the cell's edge;
+  // the parcels left.
   int right = 0;
   for (const auto& l : lines)
     for (std::size_t p = l.find("\\qr\\ri100"); p != std::string::npos; p = l.find("\\qr\\ri100", p + 1)) ++right;
-  EXPECT_EQ(right, 3);
+  EXPECT_EQ(right, 6);
+  for (const auto& l : lines) {
+    if (l.find("st.5") == std::string::npos) continue;
+    EXPECT_NE(l.find("\\pard\\intbl\\qr\\ri100 12\\cell\\pard\\intbl st.5"), std::string::npos) << l;
+  }
   EXPECT_TRUE(w.IsBoldRow(0));
   EXPECT_FALSE(w.IsBoldRow(1));
   EXPECT_TRUE(host.messages.empty());

@@ -82,13 +82,20 @@ TEST_F(WindowDump, OneLvAsTheWindowShowsIt) {
                                           "B\tObec\t550680    Záblatí", "B\tListVlast\t3",
                                           "B\tLVText\t A   Oprávněné subjekty"};
   for (std::size_t i = 0; i < boxes.size(); ++i) EXPECT_EQ(r.lines[1 + i], boxes[i]);
-  // Seven grids in order, each from its caption row 0 with every column on
-  // every row, the rows numbered.
+  // Seven grids in order, each after the alignment of its columns, from
+  // its caption row 0 with every column on every row, the rows numbered.
   int grid = 0;
   std::size_t columns = 0;
   int row = 0;
+  std::size_t aligned = 0;
   for (std::size_t i = 1 + boxes.size(); i < r.lines.size(); ++i) {
     const std::string& l = r.lines[i];
+    if (l.rfind("A", 0) == 0) {
+      ASSERT_EQ(l.rfind("A" + std::to_string(grid + 1) + "\t", 0), 0u) << l;
+      ASSERT_EQ(r.lines[i + 1], "G" + std::to_string(grid + 1));
+      aligned = fields(l).size() - 1;
+      continue;
+    }
     if (l.size() == 2 && l[0] == 'G') {
       ASSERT_EQ(l, "G" + std::to_string(++grid));
       row = 0;
@@ -100,8 +107,13 @@ TEST_F(WindowDump, OneLvAsTheWindowShowsIt) {
     EXPECT_EQ(f[0], std::to_string(row++)) << l;
     if (columns == 0) columns = f.size();
     EXPECT_EQ(f.size(), columns) << l;
+    EXPECT_EQ(aligned + 1, columns) << "one alignment a column";
   }
   EXPECT_EQ(grid, 7);
+  // Section B: the areas stand right, the parcels left.
+  const auto b = std::find(r.lines.begin(), r.lines.end(), "G2");
+  ASSERT_NE(b, r.lines.end());
+  EXPECT_EQ(*(b - 1), "A2\tL\tR\tL\tL\tL\tL\tL");
   const auto at = [&](const std::string& start) {
     for (const auto& l : r.lines)
       if (l.rfind(start, 0) == 0) return l;
@@ -183,22 +195,25 @@ TEST_F(WindowDump, BpejStatisticsBuildingsAndUnitsOfTheRealFile) {
   const DumpResult sum = run(program() + " --territory 789160 bpejsum");
   ASSERT_EQ(sum.status, 0);
   EXPECT_EQ(sum.lines[0], "C\tVýpis z katastru nemovitostí    k datu: 5.11.2021 - statistika BPEJ");
-  EXPECT_EQ(sum.lines[6], "0\t\tKód BPEJ\tpočet\tvýměra");
-  EXPECT_EQ(sum.lines[7], "1\t1\t@83401\t3\t20133");
+  // The row numbers, counts and areas right-aligned, the codes left.
+  EXPECT_EQ(sum.lines[5], "A1\tR\tL\tR\tR");
+  EXPECT_EQ(sum.lines[7], "0\t\tKód BPEJ\tpočet\tvýměra");
+  EXPECT_EQ(sum.lines[8], "1\t1\t@83401\t3\t20133");
   EXPECT_EQ(sum.lines.back(), "18\t18\tCelkem\t90\t711021");
   // Buildings named by their own part of town (Saladín, not the
   // municipality Záblatí), each once, in house-number order.
   const DumpResult bud = run(program() + " --territory 789160 frmSoupBud intTyp=1");
   ASSERT_EQ(bud.status, 0);
   EXPECT_EQ(bud.lines[0], "C\tSoupis budov v KÚ");
-  ASSERT_EQ(bud.lines.size(), 6u + 1 + 8);
-  EXPECT_EQ(bud.lines[7].rfind("1\tNa parcele st.14/1\tbez čp/če\tst.14/1\t", 0), 0u) << bud.lines[7];
-  EXPECT_EQ(bud.lines[8].rfind("2\tSaladín,č.p.5\tč.p.\tst.5/1\tobjekt k bydlení\t154\t", 0), 0u) << bud.lines[8];
+  ASSERT_EQ(bud.lines.size(), 7u + 1 + 8);
+  EXPECT_EQ(bud.lines[5], "A1\tL\tL\tL\tL\tR\tL") << "the LV numbers right-aligned";
+  EXPECT_EQ(bud.lines[8].rfind("1\tNa parcele st.14/1\tbez čp/če\tst.14/1\t", 0), 0u) << bud.lines[8];
+  EXPECT_EQ(bud.lines[9].rfind("2\tSaladín,č.p.5\tč.p.\tst.5/1\tobjekt k bydlení\t154\t", 0), 0u) << bud.lines[9];
   EXPECT_EQ(run(program() + " --territory 789160 frmSoupBud intTyp=2").lines[0], "C\tRejstřík budov v KÚ");
   // No units in the file: the captions alone.
   const DumpResult jed = run(program() + " --territory 789160 frmSoupJed");
   ASSERT_EQ(jed.status, 0);
-  EXPECT_EQ(jed.lines.size(), 7u);
+  EXPECT_EQ(jed.lines.size(), 8u);
   EXPECT_EQ(run(program() + " --territory 789160 frmSoupJed intTyp=3").status, 1);
 }
 
@@ -320,8 +335,9 @@ TEST_F(WindowDump, BpejListsOfTheTerritoryAndOfAllTerritoriesOfTheRealFile) {
   const DumpResult code = run(program() + " --territory 789160 bpejForm lngKodBPEJ=83401");
   ASSERT_EQ(code.status, 0);
   EXPECT_EQ(code.lines[0], "C\tSoupis všech parcel se zadaným kódem BPEJ  83401");
-  EXPECT_EQ(code.lines[6], "0\tČíslo parcely\tVýměra\tKód BPEJ\tPolVZ\tDummy");
-  EXPECT_EQ(code.lines[7].rfind("1\t@428\t5951\t83401\tZ-1416/2017\t", 0), 0u) << code.lines[7];
+  EXPECT_EQ(code.lines[5], "A1\tL\tR\tL\tL\tL");
+  EXPECT_EQ(code.lines[7], "0\tČíslo parcely\tVýměra\tKód BPEJ\tPolVZ\tDummy");
+  EXPECT_EQ(code.lines[8].rfind("1\t@428\t5951\t83401\tZ-1416/2017\t", 0), 0u) << code.lines[8];
   EXPECT_EQ(code.lines.back(), "4\t3\t20133\t\t\t");
   // Every KN part; no ZE parcel in the file.
   EXPECT_EQ(run(program() + " --territory 789160 bpejForm vyber=KN").lines.back(), "91\t90\t711021\t\t\t");
@@ -343,7 +359,8 @@ TEST_F(WindowDump, BpejListsOfTheTerritoryAndOfAllTerritoriesOfTheRealFile) {
   ASSERT_EQ(all.status, 0);
   EXPECT_EQ(all.lines[0], "C\tSoupis všech parcel ze všech KÚ se zadaným kódem BPEJ  83401");
   EXPECT_EQ(all.lines[2], "B\tDatum\t5.11.2021");
-  EXPECT_EQ(all.lines[5].rfind("1\t@789160\t428\t5951\t83401\t", 0), 0u) << all.lines[5];
+  EXPECT_EQ(all.lines[3], "A1\tL\tL\tR\tL\tL\tL");
+  EXPECT_EQ(all.lines[6].rfind("1\t@789160\t428\t5951\t83401\t", 0), 0u) << all.lines[6];
   EXPECT_EQ(all.lines.back(), "4\t3\t\t20133\t\t\t");
   EXPECT_EQ(run(program() + " bpejFormAll vyber=XY").status, 1);
 }
@@ -418,7 +435,7 @@ TEST_F(WindowDumpComparison, TheChangesOfAnLvWithTheirMarks) {
   std::vector<std::vector<std::string>> g1;
   bool in = false;
   for (const auto& l : r.lines) {
-    if (l == "G1" || l == "G2") {
+    if (l == "G1" || l == "G2" || l.rfind("A", 0) == 0) {
       in = l == "G1";
       continue;
     }
@@ -450,10 +467,11 @@ TEST_F(WindowDumpComparison, TheEasementsThatDifferWithTheirMarks) {
   EXPECT_EQ(r.lines[1].rfind("B\tOkres\t", 0), 0u);
   EXPECT_EQ(r.lines[2].rfind("B\tKatUzTxt\t" + territory_, 0), 0u);
   EXPECT_EQ(r.lines[4], "B\tLVText\t Omezení vlastnického práva");
-  ASSERT_EQ(r.lines[5], "G4");
-  EXPECT_EQ(r.lines[6], "0\t Typ vztahu\tJiné právo pro\tJiné právo pro\tJiné právo k\tJiné právo k\t");
+  EXPECT_EQ(r.lines[5], "A4\tL\tL\tL\tL\tL\tL");
+  ASSERT_EQ(r.lines[6], "G4");
+  EXPECT_EQ(r.lines[7], "0\t Typ vztahu\tJiné právo pro\tJiné právo pro\tJiné právo k\tJiné právo k\t");
   int block = 1, plus = 0, minus = 0;
-  for (std::size_t i = 7; i < r.lines.size(); ++i) {
+  for (std::size_t i = 8; i < r.lines.size(); ++i) {
     const auto f = fields(r.lines[i]);
     if (f.size() > 2 && f[2] == "-----") block = 2;
     if (f.size() > 1 && f[1].size() > 3 && f[1].substr(1, 3) == "*  ") {

@@ -32,6 +32,12 @@ void Dump::caption(const std::string& text) { line("C\t" + cell(text, false)); }
 void Dump::box(const std::string& control, const std::string& text) { line("B\t" + control + "\t" + cell(text, false)); }
 
 void Dump::grid(int k, const platform::GridModel& g) {
+  std::string align = "A" + std::to_string(k);
+  for (int c = 0; c < g.cols(); ++c) {
+    const platform::HAlign a = g.colAlignment(c);
+    align += a == platform::HAlign::Right ? "\tR" : a == platform::HAlign::Centre ? "\tC" : "\tL";
+  }
+  line(align);
   line("G" + std::to_string(k));
   for (int r = 0; r < g.rows(); ++r) {
     std::string l = std::to_string(r);
@@ -45,6 +51,12 @@ void Dump::messages(const platform::FakeDialogs& dialogs, std::size_t from) {
   for (std::size_t i = from; i < shown.size(); ++i)
     if (shown[i].kind == platform::FakeDialogs::Kind::Message)
       line("M\t" + cell(shown[i].title, false) + "\t" + cell(shown[i].text, false));
+}
+
+DumpDialogs::DumpDialogs(const std::string& pdf) : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+  if (pdf.empty()) return;
+  printer_->setOutputFormat(QPrinter::PdfFormat);
+  printer_->setOutputFileName(QString::fromStdString(pdf));
 }
 
 long long numberInput(const std::map<std::string, std::string>& inputs, const std::string& name) {

@@ -16,6 +16,11 @@
 //   <row>\t<cell>\t<cell>...        from row 0 (captions), every column;
 //                                   a link cell begins with "@"
 //   M\t<title>\t<text>              each message shown
+// Before each G<k> a line A<k>\t<L|R|C>... gives the grid's column
+// alignment (left, right, centred). With pdf=PATH the window's "Tisk" then
+// writes its printout into the PDF file PATH, as the program prints into a
+// PDF file (the same report and page fitting); an existing file is
+// replaced. The message that names the file is not written.
 // In texts "\" is "\\", a tab "\t", a line break "\n", a leading "@" "\@".
 // Exit status: 0 filled without a message; 2 a message was shown, whatever
 // the window (it did not open, or opened with nothing found); 1 usage
@@ -98,16 +103,20 @@ int main(int argc, char** argv) {
   platform::useCzechSystemLocale();
   QApplication app(argc, argv);
   platform::loadCzechTranslations();
-  platform::FakeDialogs dialogs;
   tools::Dump out(std::cout);
+  std::unique_ptr<tools::DumpDialogs> dialogsHeld;
   try {
     const Args a = parse(argc, argv);
+    const std::string pdf = a.inputs.count(tools::kPdfInput) ? a.inputs.at(tools::kPdfInput) : std::string();
+    if (a.inputs.count(tools::kPdfInput) && pdf.empty()) throw UsageError("pdf= potřebuje jméno souboru");
+    dialogsHeld = std::make_unique<tools::DumpDialogs>(pdf);
+    tools::DumpDialogs& dialogs = *dialogsHeld;
     const tools::WindowEntry* entry = nullptr;
     for (const auto& w : tools::registeredWindows())
       if (a.window == w.name) entry = &w;
     if (!entry) throw UsageError("neznámé okno " + a.window);
     for (const auto& [name, value] : a.inputs) {
-      bool known = false;
+      bool known = name == tools::kPdfInput;
       for (const char* n : entry->inputs) known = known || name == n;
       if (!known) throw UsageError("okno " + a.window + " nemá vstup " + name);
     }
@@ -160,14 +169,15 @@ int main(int argc, char** argv) {
     ui::ProgramNavigator program(s, dialogs);
     results::InertNavigator navigator;  // opens nothing; paints what the program paints
     navigator.targets = ui::kOpenedTargets;
-    results::WindowContext ctx{program.data(), dialogs, navigator, false};
-    tools::DumpRun run{ctx, dialogs, a.inputs, out, &s};
+    // "Tisk" and "Náhled" work only for a printout into pdf=.
+    results::WindowContext ctx{program.data(), dialogs, navigator, !pdf.empty()};
+    tools::DumpRun run{ctx, dialogs, a.inputs, out, &s, pdf, {}};
     const int status = entry->dump(run);
     // A message box says that the window does not show what was asked.
     const auto& shown = dialogs.shown();
-    const bool message = std::any_of(shown.begin(), shown.end(), [](const platform::FakeDialogs::Shown& d) {
-      return d.kind == platform::FakeDialogs::Kind::Message;
-    });
+    bool message = false;
+    for (std::size_t i = 0; i < shown.size(); ++i)
+      message = message || (shown[i].kind == platform::FakeDialogs::Kind::Message && !run.quietMessages.count(i));
     return status == 0 && message ? 2 : status;
   } catch (const UsageError& e) {
     std::cerr << e.what() << "\n" << kUsage << "\n";

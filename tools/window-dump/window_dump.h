@@ -12,8 +12,11 @@
 // The function returns 0 when the window was filled, 2 when it did not open
 // (its messages are written), and throws UsageError for bad input. Any
 // message shown makes the exit status 2 (main.cpp), whatever it returned.
+#include <QPrinter>
 #include <functional>
 #include <map>
+#include <memory>
+#include <set>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -21,6 +24,7 @@
 
 #include "platform/dialogs_fake.h"
 #include "platform/grid_model.h"
+#include "results/qt/page_printing_qt.h"
 #include "results/window_context.h"
 #include "session/session.h"
 
@@ -41,7 +45,8 @@ class Dump {
   void line(const std::string& text) { out_ << text << '\n'; }
   void caption(const std::string& text);                         // C
   void box(const std::string& control, const std::string& text);  // B
-  // G<k>, then row 0 (captions) to the last, every column; a link cell
+  // A<k> with the alignment of every column (L left, R right, C centred),
+  // then G<k>, then row 0 (captions) to the last, every column; a link cell
   // begins with "@", a cell that begins with "@" itself with "\@".
   void grid(int k, const platform::GridModel& g);
   // M lines of every message box shown (after `from`).
@@ -49,6 +54,18 @@ class Dump {
 
  private:
   std::ostream& out_;
+};
+
+// The dump's dialogs: scripted (platform/dialogs_fake.h), and with pdf=PATH
+// an active printer that writes the PDF file PATH, as a printer set up to
+// print into that file would.
+class DumpDialogs : public platform::FakeDialogs, public results::PrinterOfDialogs {
+ public:
+  explicit DumpDialogs(const std::string& pdf);
+  const QPrinter& activePrinter() const override { return *printer_; }
+
+ private:
+  std::unique_ptr<QPrinter> printer_;
 };
 
 // What a window's dump function gets.
@@ -60,7 +77,16 @@ struct DumpRun {
   // The program's state after start-up (the store-wide commands read its
   // tables of territories, municipalities and districts).
   const ui::Session* session = nullptr;
+  // pdf=PATH (empty: no printout), and the messages that the printout into
+  // it showed as a matter of course (where the file is), which neither
+  // count as messages of the window nor are written.
+  std::string pdf;
+  std::set<std::size_t> quietMessages;
 };
+
+// The input every window that prints takes: pdf=PATH, the window's "Tisk"
+// into the PDF file PATH (an existing file is replaced).
+inline constexpr const char* kPdfInput = "pdf";
 
 struct WindowEntry {
   const char* name;

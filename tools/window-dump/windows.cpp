@@ -1,5 +1,8 @@
 // The windows that window-dump opens: one entry each (window_dump.h).
 #include <QApplication>
+#include <QPushButton>
+#include <algorithm>
+#include <filesystem>
 
 #include "bpej_buildings/qt/bpej_forms.h"
 #include "bpej_buildings/qt/bpejsum.h"
@@ -24,6 +27,7 @@
 #include "platform/qt/dialogs_qt.h"
 #include "platform/values.h"
 #include "platform/workbook.h"
+#include "report/qt/print_target.h"
 #include "results/all_territory_table.h"
 #include "session/shared_checks.h"
 #include "store/parcel_lookup.h"
@@ -33,6 +37,8 @@ namespace velan::tools {
 
 namespace {
 
+int printToPdf(DumpRun& run, QPushButton* tisk);
+
 // nknForm, the LV extract: lngCisloLV=N, or all=1 for every LV.
 int dumpNknForm(DumpRun& run) {
   const auto& in = run.inputs;
@@ -40,6 +46,7 @@ int dumpNknForm(DumpRun& run) {
   const bool all = in.count("all") && in.at("all") == "1";
   if (in.count("all") && !all) throw UsageError("all= bere jen hodnotu 1");
   if (all) {
+    if (!run.pdf.empty()) throw UsageError("pdf= tiskne jen jeden LV (lngCisloLV=)");
     for (const std::string& lv : run.context.data.indexes1().lvNumbers)
       if (const auto v = platform::toLong(lv)) lvs.push_back(*v);
   } else {
@@ -61,16 +68,44 @@ int dumpNknForm(DumpRun& run) {
     for (const auto& [control, text] : form.shownTexts()) run.out.box(control, text);
     for (int k = 1; k <= lv::LvExtract::kSections; ++k) run.out.grid(k, form.extract().grid(k));
     run.out.messages(run.dialogs, before);
+    status = std::max(status, printToPdf(run, form.cmdTisk()));
   }
   return status;
 }
 
-// The caption, the boxes, the grid and the messages of a list window.
-void dumpListWindow(DumpRun& run, const results::ListWindow& w, std::size_t before) {
+// pdf=PATH: the window's "Tisk" into the PDF file PATH, as the program
+// prints into a PDF file that the printer set-up names. The message that
+// names the file is quiet; any other message of the printout is written.
+// Returns 2 when no file was written.
+int printToPdf(DumpRun& run, QPushButton* tisk) {
+  if (run.pdf.empty()) return 0;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(run.pdf, ec)) std::filesystem::remove(run.pdf, ec);
+  const std::size_t before = run.dialogs.shown().size();
+  tisk->click();
+  QApplication::processEvents();
+  const auto& shown = run.dialogs.shown();
+  for (std::size_t i = before; i < shown.size(); ++i)
+    if (shown[i].kind == platform::FakeDialogs::Kind::Message && shown[i].text == report::savedToFileMessage(run.pdf))
+      run.quietMessages.insert(i);
+    else if (shown[i].kind == platform::FakeDialogs::Kind::Message)
+      run.out.line("M\t" + escaped(shown[i].title) + "\t" + escaped(shown[i].text));
+  return std::filesystem::is_regular_file(run.pdf, ec) ? 0 : 2;
+}
+
+// A window without a printout takes no pdf=.
+void noPrintout(const DumpRun& run, const char* window) {
+  if (!run.pdf.empty()) throw UsageError(std::string(window) + " nemá tisk (pdf=)");
+}
+
+// The caption, the boxes, the grid and the messages of a list window, and
+// its printout with pdf=.
+int dumpListWindow(DumpRun& run, results::ListWindow& w, std::size_t before) {
   run.out.caption(platform::fromQString(w.windowTitle()));
   for (const auto& [control, text] : w.shownTexts()) run.out.box(control, text);
   run.out.grid(1, w.grid());
   run.out.messages(run.dialogs, before);
+  return printToPdf(run, w.cmdTisk());
 }
 
 // A whole-number input, `fallback` when it is absent.
@@ -96,8 +131,7 @@ int dumpFrmSoupPar(DumpRun& run) {
   if (f.cancelled()) throw UsageError("intSelParOption2=-1 znamená zrušený výběr");
   parcels::FrmSoupPar form(run.context, inputs);
   QApplication::processEvents();
-  dumpListWindow(run, form, 0);
-  return 0;
+  return dumpListWindow(run, form, 0);
 }
 
 // frmParXls, the listed parcels of a list file: file=PATH.
@@ -113,8 +147,7 @@ int dumpFrmParXls(DumpRun& run) {
   if (const std::string said = parcels::listMessage(match); !said.empty()) run.dialogs.message(said);
   parcels::FrmParXls form(run.context, match.lngParcelyXls);
   QApplication::processEvents();
-  dumpListWindow(run, form, 0);
-  return 0;
+  return dumpListWindow(run, form, 0);
 }
 
 // pForm, the parcel information: strCisloParcely= the designation.
@@ -127,8 +160,7 @@ int dumpPForm(DumpRun& run) {
     run.out.messages(run.dialogs);
     return 2;
   }
-  dumpListWindow(run, form, 0);
-  return 0;
+  return dumpListWindow(run, form, 0);
 }
 
 // psum, the parcel statistics of the territory: no input.
@@ -136,8 +168,7 @@ int dumpPsum(DumpRun& run) {
   try {
     parcels::Psum form(run.context);
     QApplication::processEvents();
-    dumpListWindow(run, form, 0);
-    return 0;
+    return dumpListWindow(run, form, 0);
   } catch (const store::CodeListError& e) {
     run.dialogs.message(e.what());
     run.out.messages(run.dialogs);
@@ -152,6 +183,7 @@ int dumpPsum(DumpRun& run) {
 // failure is its message.
 int dumpStatistikaParcel(DumpRun& run) {
   if (!run.inputs.count("out") || run.inputs.at("out").empty()) throw UsageError("StatistikaParcel potřebuje out=");
+  noPrintout(run, "StatistikaParcel");
   const ui::Session& s = *run.session;
   const parcels::StatistikaParcelResult res = parcels::StatistikaParcel(
       {run.context.data.dataFolder(), run.inputs.at("out"), &s.matTabKU, &s.matOkresObec, &s.matOkresy,
@@ -188,8 +220,7 @@ int dumpVlaForm(DumpRun& run) {
   }
   owners::VlaForm form(run.context, std::move(*search));
   QApplication::processEvents();
-  dumpListWindow(run, form, 0);
-  return 0;
+  return dumpListWindow(run, form, 0);
 }
 
 // vlaFormAll, the owner search over all territories: key=.
@@ -208,8 +239,7 @@ int dumpVlaFormAll(DumpRun& run) {
   }
   owners::VlaFormAll form(run.context, std::move(*found), run.inputs.at("key"));
   QApplication::processEvents();
-  dumpListWindow(run, form, 0);
-  return 0;
+  return dumpListWindow(run, form, 0);
 }
 
 // frmUhrnLV, the LV summary: lngCisloLV=N; its boxes and owner lines.
@@ -224,7 +254,7 @@ int dumpFrmUhrnLV(DumpRun& run) {
   run.out.caption(platform::fromQString(form.windowTitle()));
   for (const auto& [control, text] : form.shownTexts()) run.out.box(control, text);
   run.out.messages(run.dialogs);
-  return 0;
+  return printToPdf(run, form.cmdTisk());
 }
 
 // frmHorNkn, the LV comparison of the two versions of --versions:
@@ -249,7 +279,7 @@ int dumpFrmHorNkn(DumpRun& run) {
   for (const auto& [control, text] : form.shownTexts()) run.out.box(control, text);
   for (int k = 1; k <= compare_lv::HorNkn::kSections; ++k) run.out.grid(k, form.grids().grid(k));
   run.out.messages(run.dialogs);
-  return 0;
+  return printToPdf(run, form.cmdTisk());
 }
 
 // intTyp=1 (list, the default) or 2 (register).
@@ -264,8 +294,7 @@ int typInput(const DumpRun& run) {
 int dumpBpejsum(DumpRun& run) {
   bpej_buildings::Bpejsum form(run.context);
   QApplication::processEvents();
-  dumpListWindow(run, form, 0);
-  return 0;
+  return dumpListWindow(run, form, 0);
 }
 
 // frmSoupBud, the building list (intTyp=1) or register (intTyp=2), and
@@ -281,10 +310,8 @@ int dumpBuildingOrUnitList(DumpRun& run) {
   }
   Window form(run.context, typ, *parts);
   QApplication::processEvents();
-  dumpListWindow(run, form, 0);
-  return 0;
+  return dumpListWindow(run, form, 0);
 }
-
 
 // The numbering and building/land inputs of the BPEJ lists (absent: every
 // parcel).
@@ -318,8 +345,7 @@ bpej_buildings::BpejSelection bpejSelectionInput(const DumpRun& run) {
 int dumpBpejForm(DumpRun& run) {
   bpej_buildings::BpejForm form(run.context, bpejSelectionInput(run), bpejFilterInputs(run));
   QApplication::processEvents();
-  dumpListWindow(run, form, 0);
-  return 0;
+  return dumpListWindow(run, form, 0);
 }
 
 // bpejFormAll, the BPEJ parcel list of all territories: the newest
@@ -345,8 +371,7 @@ int dumpBpejFormAll(DumpRun& run) {
   }
   bpej_buildings::BpejFormAll form(run.context, sel, filter, read);
   QApplication::processEvents();
-  dumpListWindow(run, form, 0);
-  return 0;
+  return dumpListWindow(run, form, 0);
 }
 
 // The comparisons of two versions (--versions D1 D2): each opens as its
@@ -359,8 +384,7 @@ int dumpComparison(DumpRun& run, Args... args) {
   }
   W form(run.context, args...);
   QApplication::processEvents();
-  dumpListWindow(run, form, 0);
-  return 0;
+  return dumpListWindow(run, form, 0);
 }
 
 // frmHorVla: order=3 by LV (the default), order=1 by name.
@@ -385,7 +409,7 @@ int dumpFrmHorVbr(DumpRun& run) {
   }
   run.out.grid(4, form.grids().grid());
   run.out.messages(run.dialogs);
-  return 0;
+  return printToPdf(run, form.cmdTisk());
 }
 
 }  // namespace

@@ -9,10 +9,10 @@ ComparisonWindow::ComparisonWindow(results::WindowContext ctx, results::ListFram
     : ListWindow(ctx, std::move(config), parent) {}
 
 void ComparisonWindow::showListing(Listing listing, const std::vector<LinkColumn>& links, const CapMessage& cap,
-                                   const std::vector<std::pair<int, platform::HAlign>>& alignments) {
+                                   const std::vector<int>& centred) {
   listing_ = std::move(listing);
   writeListing(grid(), listing_, links, results::openedTargets(ctx_.navigator));
-  for (const auto& [col, align] : alignments) grid().setColAlignment(col, align);
+  for (const int col : centred) grid().setColAlignment(col, platform::HAlign::Centre);
   gridFilled();
   if (listing_.capped) ctx_.dialogs.message(cap.text, cap.title);
 }

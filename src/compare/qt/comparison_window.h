@@ -22,10 +22,11 @@ class ComparisonWindow : public results::ListWindow {
  protected:
   ComparisonWindow(results::WindowContext ctx, results::ListFrameConfig config, QWidget* parent = nullptr);
 
-  // Shows the listing: its rows in the grid with their links, the columns
-  // aligned, the column search afresh; the cap's message when it was cut.
+  // Shows the listing: its rows in the grid with their links, the centred
+  // columns centred (the others the frame aligns after the fill), the
+  // column search afresh; the cap's message when it was cut.
   void showListing(Listing listing, const std::vector<LinkColumn>& links, const CapMessage& cap,
-                   const std::vector<std::pair<int, platform::HAlign>>& alignments);
+                   const std::vector<int>& centred = {});
   // Drill-downs: the parcel of a designation cell (without its mark), the
   // LV extract of an LV number; nothing for a text that names none.
   void openParcelCell(const std::string& cell);

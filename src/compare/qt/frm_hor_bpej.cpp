@@ -13,8 +13,7 @@ FrmHorBpej::FrmHorBpej(results::WindowContext ctx, QWidget* parent)
     r = SrovnejBPEJ(ctx_.data.sada1(), ctx_.data.sada2());
   }
   if (r.none) ctx_.dialogs.message(kNejsouBonity);
-  showListing(std::move(r.listing), {{BpejCol::PARCELA, results::LinkTarget::Parcel}}, kOmezeniParcel,
-              {{BpejCol::VYMERA, platform::HAlign::Right}});
+  showListing(std::move(r.listing), {{BpejCol::PARCELA, results::LinkTarget::Parcel}}, kOmezeniParcel);
 }
 
 void FrmHorBpej::linkDoubleClicked(int row, int col) {

@@ -14,9 +14,9 @@ FrmHorZm::FrmHorZm(results::WindowContext ctx, QWidget* parent)
     const store::TableSet& set2 = ctx_.data.sada2();
     listing = VypisZmenyLV(ZjistiZmenyLV(set1, set2), set1, set2);
   }
-  std::vector<std::pair<int, platform::HAlign>> align{{LvListCol::LV, platform::HAlign::Right}};
-  for (int c = LvListCol::TEL; c <= LvListCol::BDP; ++c) align.emplace_back(c, platform::HAlign::Centre);
-  showListing(std::move(listing), {{LvListCol::LV, results::LinkTarget::LvComparison}}, kOmezeniLV, align);
+  std::vector<int> centred;
+  for (int c = LvListCol::TEL; c <= LvListCol::BDP; ++c) centred.push_back(c);
+  showListing(std::move(listing), {{LvListCol::LV, results::LinkTarget::LvComparison}}, kOmezeniLV, centred);
 }
 
 void FrmHorZm::linkDoubleClicked(int row, int col) {

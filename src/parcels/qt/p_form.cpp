@@ -22,6 +22,7 @@ results::ListFrameConfig PForm::config() {
   c.caption = "Hledání podle parcelního čísla k datu ";
   c.captions = kOwnerCaptions;
   c.widths = kOwnerWidths;
+  c.textColumns = {0};  // RČ/IČO
   c.labels.datum.clear();  // the date stands in the caption; the LV box takes its place
   c.resetSearchOnFill = false;
   c.stretchColumn = 3;

@@ -103,7 +103,7 @@ results::FrameReport Psum::report() const {
     w.SetBoldRows(0);
     w.SetBoldRows(1);
     w.FitWidthsToArray(a);
-    for (int c : {2, 3, 4, 6, 7, 8}) w.SetRightAligned(c);
+    results::rightAlignAsGrid(w, g);
     w.FitColumnsToPage(5, 0);
     w.AddArrayRows(a);
     w.AddParagraph("");

@@ -62,6 +62,10 @@ QVariant GridTableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant GridTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  // The caption of a right-aligned column stands right, over its numbers.
+  if (role == Qt::TextAlignmentRole && orientation == Qt::Horizontal && grid_ && section < grid_->cols() &&
+      grid_->colAlignment(section) == HAlign::Right)
+    return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
   if (role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
   if (orientation == Qt::Horizontal && grid_ && base_ == 1 && section < grid_->cols())
     return QString::fromStdString(grid_->text(0, section));

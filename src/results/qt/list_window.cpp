@@ -228,6 +228,8 @@ void ListWindow::fillHeaderBoxes() {
 void ListWindow::gridFilled() {
   if (config_.resetSearchOnFill) search_.reset();
   stamp_.renew();
+  // Numbers stand right, on screen and on paper.
+  alignNumberColumns(grid_, config_.textColumns);
   // The columns and the window for what the grid holds now, measured in the
   // grid's font on its screen.
   const platform::QtTextMeasurer onScreen(config_.font, view_->viewport());

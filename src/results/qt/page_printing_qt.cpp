@@ -60,8 +60,9 @@ int nahledPrintout(const PrintoutHead& head, const std::vector<PrintoutSection>&
 }
 
 const QPrinter* activePrinter(platform::Dialogs& dialogs) {
-  auto* qtDialogs = dynamic_cast<platform::QtDialogs*>(&dialogs);
-  return qtDialogs ? &qtDialogs->printer() : nullptr;
+  if (auto* qtDialogs = dynamic_cast<platform::QtDialogs*>(&dialogs)) return &qtDialogs->printer();
+  if (const auto* own = dynamic_cast<const PrinterOfDialogs*>(&dialogs)) return &own->activePrinter();
+  return nullptr;
 }
 
 bool printSections(const PrintoutHead& head, const std::vector<PrintoutSection>& sections,

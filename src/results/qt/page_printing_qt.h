@@ -49,8 +49,17 @@ bool tiskPrintout(const PrintoutHead& head, const std::vector<PrintoutSection>& 
 int nahledPrintout(const PrintoutHead& head, const std::vector<PrintoutSection>& sections, const QPrinter* active,
                    report::PreviewPages& preview, platform::Dialogs& dialogs, const PrintoutStyle& style = {});
 
-// The active printer of the program's dialogs; nullptr for other dialogs
-// (the system's default printer then).
+// Dialogs that bring a printer of their own, as the program's dialogs
+// bring the one that the printer set-up configures (window-dump's PDF
+// file): every printout of a window opened over them goes to it.
+class PrinterOfDialogs {
+ public:
+  virtual ~PrinterOfDialogs() = default;
+  virtual const QPrinter& activePrinter() const = 0;
+};
+
+// The active printer of the program's dialogs, or of dialogs that bring
+// their own; nullptr for other dialogs (the system's default printer then).
 const QPrinter* activePrinter(platform::Dialogs& dialogs);
 // "Tisk" of a window: the sections on the active printer.
 bool printSections(const PrintoutHead& head, const std::vector<PrintoutSection>& sections,

@@ -1,0 +1,288 @@
+// Printouts as window-dump writes them with pdf= (the window's "Tisk" into a
+// PDF file), read back with pdftotext, on a store built as the sample store
+// is (scripts/sample.sh: four generated territories at two dates): the
+// owner list per LV keeps every record whole on its page and gives the
+// names the room that an empty column does not need; the LV printout ends
+// no page with a heading or captions; a column of numbers stands
+// right-aligned, caption included, on the screen (the dump's alignment
+// line) and on paper.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "support/program_store_testing.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using velan::testing::ToolRun;
+
+// A word that pdftotext -bbox-layout found, in points from the page's top
+// left corner.
+struct Word {
+  double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+  std::string text;
+};
+
+double attribute(const std::string& tag, const std::string& name) {
+  const std::size_t p = tag.find(name + "=\"");
+  return p == std::string::npos ? 0.0 : std::stod(tag.substr(p + name.size() + 2));
+}
+
+// The words of page `page` (1-based); a test failure when pdftotext is missing.
+std::vector<Word> pageWords(const fs::path& pdf, int page) {
+  std::vector<Word> words;
+  if (!velan::testing::requireTool("pdftotext")) return words;
+  const std::string p = std::to_string(page);
+  const ToolRun r = velan::testing::runTool("pdftotext -bbox-layout -f " + p + " -l " + p + " '" + pdf.string() +
+                                            "' - 2>/dev/null");
+  for (const std::string& l : r.lines) {
+    const std::size_t open = l.find("<word ");
+    if (open == std::string::npos) continue;
+    const std::size_t close = l.find('>', open);
+    const std::size_t end = l.find("</word>", close);
+    if (close == std::string::npos || end == std::string::npos) continue;
+    const std::string tag = l.substr(open, close - open);
+    words.push_back({attribute(tag, "xMin"), attribute(tag, "yMin"), attribute(tag, "xMax"), attribute(tag, "yMax"),
+                     l.substr(close + 1, end - close - 1)});
+  }
+  return words;
+}
+
+const Word* findWord(const std::vector<Word>& words, const std::string& text) {
+  for (const Word& w : words)
+    if (w.text == text) return &w;
+  return nullptr;
+}
+
+// The pages of the PDF as pdftotext -layout lays them out, line by line.
+std::vector<std::vector<std::string>> layoutPages(const fs::path& pdf) {
+  std::vector<std::vector<std::string>> pages;
+  std::istringstream all(velan::testing::pdfText(pdf));
+  std::string page;
+  while (std::getline(all, page, '\f')) {
+    std::vector<std::string> lines;
+    std::istringstream in(page);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    pages.push_back(lines);
+  }
+  while (!pages.empty() && pages.back().empty()) pages.pop_back();
+  return pages;
+}
+
+// Characters (code points) before a byte position of a UTF-8 line.
+std::size_t column(const std::string& line, std::size_t bytes) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < bytes && i < line.size(); ++i) n += (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80;
+  return n;
+}
+
+std::string trimmed(const std::string& s) {
+  const std::size_t a = s.find_first_not_of(' ');
+  return a == std::string::npos ? std::string() : s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+bool isNumber(const std::string& s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return (c >= '0' && c <= '9') || c == ','; });
+}
+
+// The sample store: four generated territories, the first version made the
+// new database, the second added as the newer one.
+class SamplePrintouts : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = velan::testing::programFolder("velan-printout-dump-");
+    built_ = true;
+    for (int v = 1; v <= 2 && built_; ++v) {
+      const fs::path vfk = dir_ / ("sample" + std::to_string(v) + ".vfk");
+      const std::string gen = (velan::testing::binFolder() / "vfkgen").string() + " --out " + vfk.string() +
+                              " --territories 4 --parcels 600 --seed 2024 --version " + std::to_string(v) +
+                              " >/dev/null 2>&1";
+      built_ = std::system(gen.c_str()) == 0 && velan::testing::buildStore(dir_, v == 1 ? "--new" : "--add", vfk);
+    }
+  }
+  static void TearDownTestSuite() { fs::remove_all(dir_); }
+  void SetUp() override { ASSERT_TRUE(built_); }
+
+  // window-dump of a window of a territory, its printout into `pdf`.
+  static ToolRun dump(const std::string& territory, const std::string& window, const fs::path& pdf) {
+    return velan::testing::windowDump("--program-dir " + (dir_ / "prog").string() + " --territory " + territory + " " +
+                                      window + (pdf.empty() ? std::string() : " pdf=" + pdf.string()));
+  }
+  static fs::path pdf(const std::string& name) { return dir_ / name; }
+  // The window printed into `file`, its pages as pdftotext lays them out;
+  // the dump itself in `r`.
+  static std::vector<std::vector<std::string>> printed(const std::string& territory, const std::string& window,
+                                                       const std::string& file, ToolRun& r) {
+    r = dump(territory, window, pdf(file));
+    EXPECT_EQ(r.status, 0) << window;
+    return layoutPages(pdf(file));
+  }
+
+  static inline fs::path dir_;
+  static inline bool built_ = false;
+};
+
+// "Seznam (LV)" of Ředhošť: no page begins with the continuation of a
+// record (the lines of a wrapped name), every page with an LV number.
+TEST_F(SamplePrintouts, OwnerListPagesBeginWithARecord) {
+  ToolRun r;
+  const auto pages = printed("610003", "vlaForm mode=3", "seznam.pdf", r);
+  ASSERT_GE(pages.size(), 5u);
+  int wrapped = 0;
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    SCOPED_TRACE("page " + std::to_string(p + 1));
+    const auto& lines = pages[p];
+    // The captions repeated on every page, then the first record.
+    auto caption = std::find_if(lines.begin(), lines.end(),
+                                [](const std::string& l) { return l.find("Jméno - název") != std::string::npos; });
+    ASSERT_NE(caption, lines.end());
+    const std::size_t names = column(*caption, caption->find("Jméno"));
+    auto first = caption + 1;
+    while (first != lines.end() && trimmed(*first).rfind("změna", 0) == 0) ++first;  // the caption's second line
+    ASSERT_NE(first, lines.end());
+    const std::size_t text = column(*first, first->find_first_not_of(' '));
+    EXPECT_LT(text, names) << "a continuation line begins the page: " << *first;
+    for (auto l = first; l != lines.end(); ++l)
+      if (!trimmed(*l).empty() && column(*l, l->find_first_not_of(' ')) >= names) ++wrapped;
+  }
+  EXPECT_GT(wrapped, 50) << "the list has records that wrap";
+}
+
+// The owner list: the empty "Posl.změna" takes only its caption's width
+// (the caption broken after its full stop), the names at least 40 % of
+// the width between the margins.
+TEST_F(SamplePrintouts, AnEmptyColumnTakesOnlyItsCaptionsWidth) {
+  const fs::path file = pdf("seznam-sirky.pdf");
+  ASSERT_EQ(dump("610003", "vlaForm mode=3", file).status, 0);
+  const std::vector<Word> words = pageWords(file, 1);
+  const Word* name = findWord(words, "Jméno");
+  const Word* chr = findWord(words, "Char");
+  ASSERT_TRUE(name && chr);
+  // A4 between margins of 10 mm (566 twips).
+  const double page = 595.28 - 2 * 28.3;
+  EXPECT_GE(chr->xMin - name->xMin, 0.4 * page);
+  const Word* last = findWord(words, "změna");
+  const Word* posl = findWord(words, "Posl.");
+  ASSERT_TRUE(last && posl) << "the caption stands in one piece";
+  // From the caption's left (one blank after the cell's edge) to the right margin.
+  const double empty = 595.28 - 28.3 - posl->xMin;
+  EXPECT_LT(empty, (last->xMax - last->xMin) + 8.0) << "no wider than the caption's longer piece and its blanks";
+  EXPECT_GT(posl->yMin, name->yMin - 1.0);
+  EXPECT_GT(last->yMin, posl->yMax - 1.0) << "\"změna\" under \"Posl.\"";
+}
+
+// LV 10001 of Třebětice (610149): no page ends with a section's title, its
+// captions or a sub-heading of section B; the last line before the footer
+// is always a row of entries (or an empty section, which is whole).
+TEST_F(SamplePrintouts, LvPrintoutEndsNoPageWithAHeading) {
+  ToolRun r;
+  const auto pages = printed("610149", "nknForm lngCisloLV=10001", "lv10001.pdf", r);
+  ASSERT_GE(pages.size(), 4u);
+  // Headings: the sections' titles, the captions of every section grid (its
+  // row 0, as the dump shows it), the sub-headings of section B.
+  std::vector<std::string> headings = {"Pozemky", "Budovy", "Část obce, č.budovy", "Číslo jednotky"};
+  for (const char* t : {"A   ", "B   ", "B1   ", "C   ", "D   ", "E   ", "F   "}) headings.push_back(t);
+  for (std::size_t i = 0; i + 1 < r.lines.size(); ++i)
+    if (r.lines[i].size() == 2 && r.lines[i][0] == 'G' && r.lines[i + 1].rfind("0\t", 0) == 0) {
+      std::istringstream cells(r.lines[i + 1].substr(2));
+      for (std::string c; std::getline(cells, c, '\t');)
+        if (!trimmed(c).empty() && trimmed(c) != "sort") {
+          headings.push_back(trimmed(c));
+          break;
+        }
+    }
+  bool budovy = false;
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    SCOPED_TRACE("page " + std::to_string(p + 1));
+    const auto& lines = pages[p];
+    const auto footer = std::find_if(lines.begin(), lines.end(),
+                                     [](const std::string& l) { return l.find("Program VELAN") != std::string::npos; });
+    ASSERT_NE(footer, lines.end());
+    std::string last;
+    for (auto l = lines.begin(); l != footer; ++l) {
+      if (!trimmed(*l).empty()) last = trimmed(*l);
+      budovy = budovy || trimmed(*l) == "Budovy";
+    }
+    if (p + 1 == pages.size() || last.find("bez zápisu") != std::string::npos) continue;
+    for (const std::string& h : headings) EXPECT_NE(last.rfind(h, 0), 0u) << "the page ends with: " << last;
+  }
+  EXPECT_TRUE(budovy) << "the LV has buildings under their sub-heading";
+}
+
+// Numbers stand right, their captions too: on the screen (the dump's
+// alignment line of the grid) and on paper (the right edges of a column's
+// numbers and of its caption in one line).
+TEST_F(SamplePrintouts, ColumnsOfNumbersStandRight) {
+  struct Case {
+    std::string window, alignment;
+  };
+  const std::vector<Case> cases = {
+      // Parcela Výměra KV DP ČP-E LV PV OCH (use code) Využití Mapa PolVZ
+      // (key): designations and codes left; the parcels of simplified
+      // evidence name their KN parcel in ČP-E ("18/3"), so that column of
+      // all parcels is no number column, that of the KN parcels is.
+      {"frmSoupPar", "A1\tL\tR\tL\tL\tL\tR\tL\tL\tL\tL\tL\tL\tL"},
+      {"frmSoupPar intSelParOption1=1", "A1\tL\tR\tL\tL\tR\tR\tL\tL\tL\tL\tL\tL\tL"},
+      {"psum", "A1\tL\tR\tR\tR\tL\tR\tR\tR"},
+      {"bpejsum", "A1\tR\tL\tR\tR"},
+      {"bpejForm vyber=all", "A1\tL\tR\tL\tL\tL"},
+      {"vlaForm mode=3", "A1\tR\tL\tL\tL\tL\tL\tL\tL\tL\tL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.window);
+    const ToolRun r = dump("610003", c.window, {});
+    const auto g1 = std::find(r.lines.begin(), r.lines.end(), "G1");
+    ASSERT_NE(g1, r.lines.end());
+    ASSERT_NE(g1, r.lines.begin());
+    EXPECT_EQ(*(g1 - 1), c.alignment);
+  }
+  // "Informace o vybraných parcelách": the areas of the listed parcels.
+  const fs::path list = dir_ / "seznam-parcel.txt";
+  {
+    std::ofstream out(list);
+    out << "st.7\n3\n5\n";
+  }
+  const ToolRun xls = dump("610003", "frmParXls file=" + list.string(), {});
+  const auto g1 = std::find(xls.lines.begin(), xls.lines.end(), "G1");
+  ASSERT_NE(g1, xls.lines.end());
+  EXPECT_EQ(*(g1 - 1), "A1\tL\tR\tL\tL\tR\tR\tL\tL\tL\tL\tL\tL\tL");
+
+  // On paper: "Soupis parcel KN", its areas, house numbers and LV numbers.
+  const fs::path file = pdf("soupis.pdf");
+  ASSERT_EQ(dump("610003", "frmSoupPar intSelParOption1=1", file).status, 0);
+  const std::vector<Word> words = pageWords(file, 1);
+  std::vector<const Word*> captions;
+  for (const char* name : {"Parcela", "Výměra", "KV", "DP", "ČP-E", "LV", "PV"}) {
+    captions.push_back(findWord(words, name));
+    ASSERT_NE(captions.back(), nullptr) << name;
+  }
+  for (std::size_t k : {1, 4, 5}) {
+    const Word& cap = *captions[k];
+    SCOPED_TRACE(cap.text);
+    // The column's numbers: between its neighbours' captions, below its own.
+    int numbers = 0;
+    std::set<long> lefts;
+    for (const Word& w : words) {
+      const double middle = (w.xMin + w.xMax) / 2;
+      if (w.yMin <= cap.yMax || !isNumber(w.text) || middle <= captions[k - 1]->xMax || middle >= captions[k + 1]->xMin)
+        continue;
+      ++numbers;
+      EXPECT_NEAR(w.xMax, cap.xMax, 0.6) << w.text;
+      lefts.insert(std::lround(w.xMin));
+    }
+    EXPECT_GT(numbers, 10);
+    EXPECT_GT(lefts.size(), 1u) << "numbers of different lengths";
+  }
+}
+
+}  // namespace

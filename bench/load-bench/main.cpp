@@ -9,7 +9,7 @@
 // territory of P parcels (default 18 720) with the record mix of real exports
 // (vfkgen --real-mix: most of its query file are proceeding objects that the
 // loader walks and drops) is generated and imported into a temporary store,
-// and loaded from there.
+// and loaded from there, then loaded again without its section index.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -140,6 +140,13 @@ int main(int argc, char** argv) {
   const StoreSite site{root, root};
   runSet("set 1 (one version)", 1, false, code, newest.id, site, runs);
   runSet("set 2 (all indexes)", 2, true, code, newest.id, site, runs);
-  if (!temp.empty()) fs::remove_all(temp);
+  if (!temp.empty()) {
+    // The generated store once more with its section index lost: the query
+    // file is then placed by a walk from its start.
+    fs::remove(sectionIndexPath(data, code, newest.id));
+    runSet("set 1 without section index", 1, false, code, newest.id, site, runs);
+    runSet("set 2 without section index", 2, true, code, newest.id, site, runs);
+    fs::remove_all(temp);
+  }
   return 0;
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <mutex>
 
 #include "platform/files.h"
@@ -16,17 +17,22 @@ namespace velan::platform {
 
 namespace {
 
-// The mappings that the SIGBUS handler knows. A slot is free (0), being
-// filled (1) or in use (2); the handler reads only slots in use, without a
-// lock (it may run in any thread at any moment).
+// The mappings that the SIGBUS handler knows. A slot's word holds its state
+// (free 0, being filled 1, in use 2) in its two low bits and above them a
+// generation, counted up each time the slot is taken. The handler reads
+// slots without a lock (it may run in any thread at any moment): it reads
+// the word, the bounds, and the word again, and trusts the bounds only when
+// the word did not change between, so that it never takes the bounds of one
+// mapping for those of another that reused the slot meanwhile.
 struct Slot {
-  std::atomic<int> state{0};
+  std::atomic<std::uint64_t> word{0};
   std::atomic<std::uintptr_t> begin{0}, end{0};
   std::atomic<bool> lost{false};
 };
+constexpr std::uint64_t kFree = 0, kFilling = 1, kInUse = 2, kStateBits = 3;
 constexpr int kSlots = 1024;
 Slot gSlots[kSlots];
-static_assert(std::atomic<std::uintptr_t>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
+static_assert(std::atomic<std::uintptr_t>::is_always_lock_free && std::atomic<std::uint64_t>::is_always_lock_free);
 
 std::uintptr_t gPage = 4096;
 struct sigaction gPrevious {};
@@ -40,22 +46,32 @@ std::atomic<MapObserver> gObserver{nullptr};
 // signal handler may make on Linux.) Any other SIGBUS goes where it would
 // have gone without this handler.
 void onSigbus(int sig, siginfo_t* info, void* context) {
+  const int savedErrno = errno;
   const auto at = reinterpret_cast<std::uintptr_t>(info->si_addr);
   // Only a fault (a signal the kernel raised) has an address.
   for (Slot& s : gSlots) {
     if (info->si_code <= 0) break;
-    if (s.state.load(std::memory_order_acquire) != 2) continue;
+    const std::uint64_t word = s.word.load(std::memory_order_acquire);
+    if ((word & kStateBits) != kInUse) continue;
     const std::uintptr_t begin = s.begin.load(std::memory_order_relaxed), end = s.end.load(std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_acquire);
+    if (s.word.load(std::memory_order_relaxed) != word) continue;  // released or taken again meanwhile
     if (at < begin || at >= end) continue;
     const std::uintptr_t from = at & ~(gPage - 1);
     void* zeros = ::mmap(reinterpret_cast<void*>(from), end - from, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED,
                          -1, 0);
     if (zeros != MAP_FAILED) {
       s.lost.store(true, std::memory_order_release);
+      errno = savedErrno;
       return;
     }
     break;
   }
+  // A SIGBUS that is no lost page of a mapped file: said on the standard
+  // error output (write is safe in a handler), then handed on.
+  static constexpr char kNotice[] = "SIGBUS mimo stránky mapovaného souboru: program končí.\n";
+  [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, kNotice, sizeof kNotice - 1);
+  errno = savedErrno;
   if (gPrevious.sa_flags & SA_SIGINFO) {
     if (gPrevious.sa_sigaction) {
       gPrevious.sa_sigaction(sig, info, context);
@@ -69,6 +85,7 @@ void onSigbus(int sig, siginfo_t* info, void* context) {
   // handler returns (a fault would repeat anyway).
   ::signal(SIGBUS, SIG_DFL);
   ::raise(SIGBUS);
+  errno = savedErrno;
 }
 
 void installHandler() {
@@ -86,14 +103,17 @@ int takeSlot(const void* data, std::size_t size) {
   installHandler();
   const auto begin = reinterpret_cast<std::uintptr_t>(data);
   const std::uintptr_t end = begin + (size + gPage - 1) / gPage * gPage;
-  for (int i = 0; i < kSlots; ++i) {
-    int free = 0;
-    if (!gSlots[i].state.compare_exchange_strong(free, 1, std::memory_order_acq_rel)) continue;
-    gSlots[i].begin.store(begin, std::memory_order_relaxed);
-    gSlots[i].end.store(end, std::memory_order_relaxed);
-    gSlots[i].lost.store(false, std::memory_order_relaxed);
-    gSlots[i].state.store(2, std::memory_order_release);
-    return i;
+  for (Slot& s : gSlots) {
+    std::uint64_t word = s.word.load(std::memory_order_relaxed);
+    if ((word & kStateBits) != kFree) continue;
+    const std::uint64_t generation = (word >> 2) + 1;
+    if (!s.word.compare_exchange_strong(word, generation << 2 | kFilling, std::memory_order_acq_rel)) continue;
+    std::atomic_thread_fence(std::memory_order_release);
+    s.begin.store(begin, std::memory_order_relaxed);
+    s.end.store(end, std::memory_order_relaxed);
+    s.lost.store(false, std::memory_order_relaxed);
+    s.word.store(generation << 2 | kInUse, std::memory_order_release);
+    return static_cast<int>(&s - gSlots);
   }
   return -1;
 }
@@ -138,7 +158,10 @@ void MappedFile::map(Pages pages) {
 }
 
 MappedFile::~MappedFile() {
-  if (slot_ >= 0) gSlots[slot_].state.store(0, std::memory_order_release);
+  if (slot_ >= 0) {
+    Slot& s = gSlots[slot_];
+    s.word.store((s.word.load(std::memory_order_relaxed) & ~kStateBits) | kFree, std::memory_order_release);
+  }
   if (data_) ::munmap(data_, size_);
   if (fd_ >= 0) ::close(fd_);
 }

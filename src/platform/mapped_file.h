@@ -11,7 +11,9 @@
 // false, as it does when the file's size or modification time is no longer
 // what it was when it was mapped. A reader asks unchanged() once it has read
 // what it needs, and before it reports damage it found, so that a file that
-// changed underneath is reported as such, never as damage or as data:
+// changed underneath is reported as such, never as damage or as data.
+// Any other SIGBUS ends the process as it would without the guard, after a
+// line on the standard error output that says so:
 //
 //   MappedFile f(path, MappedFile::Pages::AsRead);
 //   try {

@@ -4,6 +4,8 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include <optional>
 #include <system_error>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/files.h"
@@ -48,6 +51,7 @@ void WorkbookWriter::setFont(std::string_view name, double size) {
 
 namespace {
 
+std::atomic<WorkbookTempObserver> gTempObserver{nullptr};
 
 std::string failedSave(const std::filesystem::path& file, std::string_view why) {
   return "Sešit " + file.string() + " se nepodařilo uložit (" + std::string(why) + ").";
@@ -72,29 +76,51 @@ bool WorkbookWriter::save(const std::filesystem::path& file) {
   // (strings inline), so large grids stay quick and small.
   std::stable_sort(cells_.begin(), cells_.end(),
                    [](const Cell& a, const Cell& b) { return a.row != b.row ? a.row < b.row : a.col < b.col; });
-  // The workbook is written under a name of its own beside the file (made
-  // new, never through a link) and renamed over it.
-  std::filesystem::path tmp;
+  // The workbook is written into a file made new beside the target (never
+  // through a link) and renamed over it. The library opens its output by
+  // name: it is given the name of the descriptor of the file made, so it
+  // writes that file whatever stands under the file's own name meanwhile.
+  TempFile made;
   try {
-    const TempFile reserved = createTempBeside(file);
-    ::close(reserved.fd);
-    tmp = reserved.path;
+    made = createTempBeside(file);
   } catch (const FileError&) {
     error_ = failedSave(file, "soubor nelze založit");
     return false;
   }
-  const std::string tmpName = tmp.string();
+  const std::filesystem::path tmp = made.path;
+  struct stat madeStat {};
+  ::fstat(made.fd, &madeStat);
+  // True while the temporary name holds the file made.
+  const auto nameHoldsMade = [&] {
+    struct stat st {};
+    return ::lstat(tmp.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == madeStat.st_dev &&
+           st.st_ino == madeStat.st_ino;
+  };
+  struct Closing {
+    int& fd;
+    ~Closing() {
+      if (fd >= 0) ::close(fd);
+    }
+  } closing{made.fd};
+  // A failed save removes the temporary name, unless it no longer holds the
+  // file made.
+  const auto fail = [&](std::string_view why) {
+    if (nameHoldsMade()) ::unlink(tmp.c_str());
+    error_ = failedSave(file, why);
+    return false;
+  };
+  if (const WorkbookTempObserver observer = gTempObserver.load()) observer(tmp);
+  const std::string byDescriptor = "/proc/self/fd/" + std::to_string(made.fd);
+  struct stat viaDescriptor {};
+  const bool descriptorNamed = ::stat(byDescriptor.c_str(), &viaDescriptor) == 0 &&
+                               viaDescriptor.st_dev == madeStat.st_dev && viaDescriptor.st_ino == madeStat.st_ino;
+  const std::string outName = descriptorNamed ? byDescriptor : tmp.string();
   const std::string tmpDir = tmp.parent_path().empty() ? std::string(".") : tmp.parent_path().string();
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
   options.tmpdir = const_cast<char*>(tmpDir.c_str());
-  lxw_workbook* wb = workbook_new_opt(tmpName.c_str(), &options);
-  if (!wb) {
-    std::error_code ec;
-    std::filesystem::remove(tmp, ec);
-    error_ = failedSave(file, "nelze založit sešit");
-    return false;
-  }
+  lxw_workbook* wb = workbook_new_opt(outName.c_str(), &options);
+  if (!wb) return fail("nelze založit sešit");
   lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
   // One format per number format, each with the sheet's font. Text cells
   // carry the text number format "@": typed over in a spreadsheet they stay
@@ -137,20 +163,23 @@ bool WorkbookWriter::save(const std::filesystem::path& file) {
   }
   const lxw_error closeErr = workbook_close(wb);  // frees the workbook in any case
   if (err == LXW_NO_ERROR) err = closeErr;
+  if (err != LXW_NO_ERROR) return fail(lxw_strerror(err));
+  // Only the file made goes over the target, and only once it is on the disk.
+  if (!nameHoldsMade())
+    return fail("jeho dočasný soubor " + tmp.string() + " byl během ukládání nahrazen jiným souborem");
+  int error = ::fsync(made.fd) != 0 ? errno : 0;
+  if (::close(made.fd) != 0 && error == 0) error = errno;
+  made.fd = -1;
+  if (error != 0)
+    return fail(error == ENOSPC || error == EDQUOT ? "na disku není dost místa" : "data nelze zapsat na disk");
   std::error_code ec;
-  if (err != LXW_NO_ERROR) {
-    std::filesystem::remove(tmp, ec);
-    error_ = failedSave(file, lxw_strerror(err));
-    return false;
-  }
   std::filesystem::rename(tmp, file, ec);
-  if (ec) {
-    std::error_code ignored;
-    std::filesystem::remove(tmp, ignored);
-    error_ = failedSave(file, ec.message());
-    return false;
-  }
+  if (ec) return fail(ec.message());
   return true;
+}
+
+WorkbookTempObserver setWorkbookTempObserver(WorkbookTempObserver observer) {
+  return gTempObserver.exchange(observer);
 }
 
 // ---------------------------------------------------------------- reader ---

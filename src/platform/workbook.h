@@ -15,8 +15,11 @@
 namespace velan::platform {
 
 // Collects the cells of one sheet and saves them as a workbook. The file is
-// written beside the target and renamed over it only when it is complete, so
-// a failed save leaves no file (and an existing one unchanged).
+// written into a file made new beside the target, put on the disk and
+// renamed over the target only when it is complete, so a failed save leaves
+// no file (and an existing one unchanged). When the temporary file's name
+// no longer holds the file made (replaced meanwhile), nothing is renamed
+// and the save fails saying so.
 class WorkbookWriter {
  public:
   WorkbookWriter();
@@ -50,6 +53,11 @@ class WorkbookWriter {
   bool fitColumns_ = false;
   std::string error_;
 };
+
+// Tests: called with the path of a workbook's temporary file once it is
+// made, before anything is written into it. Returns the previous observer.
+using WorkbookTempObserver = void (*)(const std::filesystem::path&);
+WorkbookTempObserver setWorkbookTempObserver(WorkbookTempObserver observer);
 
 enum class WorkbookKind { Xls, Xlsx, Text };
 

@@ -5,6 +5,7 @@
 #include <exception>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -186,26 +187,33 @@ struct QueryFiles {
 // Reads the query file into the set only when it is whole: its section
 // index agrees with it and every section fills its place (the walk from
 // the start ends exactly at the end of the file and finds every section the
-// index lists). Anything else throws TableError naming the store's file.
+// index lists). A file whose index is lost (no file of that name at all) is
+// placed by the strict walk from its start instead. Anything else throws
+// TableError naming the store's file.
 void readChecked(const QueryFiles& f, TableSet& set, int setNumber, bool twoVersionMode, const Reading& reading) {
   const std::string query = f.shownQuery.string();
-  if (!platform::fileExists(f.index))
-    throw TableError("Soubor " + query + " nelze načíst: chybí jeho index sekcí " + f.shownIndex.string() + ".");
-  std::string indexBytes;
-  try {
-    indexBytes = platform::readFile(f.index);
-  } catch (const platform::FileError&) {
-    throw TableError("Index sekcí " + f.shownIndex.string() + " nelze přečíst.");
+  std::optional<SectionIndex> index;
+  std::error_code ec;
+  if (fs::symlink_status(f.index, ec).type() != fs::file_type::not_found) {
+    if (!platform::fileExists(f.index))
+      throw TableError("Soubor " + query + " nelze načíst: chybí jeho index sekcí " + f.shownIndex.string() + ".");
+    std::string indexBytes;
+    try {
+      indexBytes = platform::readFile(f.index);
+    } catch (const platform::FileError&) {
+      throw TableError("Index sekcí " + f.shownIndex.string() + " nelze přečíst.");
+    }
+    if (indexBytes.size() != SectionIndex::kBytes)
+      throw TableError("Index sekcí " + f.shownIndex.string() + " je poškozen: má " +
+                       std::to_string(indexBytes.size()) + " bajtů místo 124.");
+    index = SectionIndex::fromBytes(indexBytes);
   }
-  if (indexBytes.size() != SectionIndex::kBytes)
-    throw TableError("Index sekcí " + f.shownIndex.string() + " je poškozen: má " + std::to_string(indexBytes.size()) +
-                     " bajtů místo 124.");
   QueryFileReader q = QueryFileReader::open(f.query);
   // A file that changed while it was read is reported as changed, not as
   // damaged.
   q.readUnchanged([&] {
     try {
-      readSpans(q.bytes(), sectionSpans(q.bytes(), SectionIndex::fromBytes(indexBytes)), set, setNumber,
+      readSpans(q.bytes(), index ? sectionSpans(q.bytes(), *index) : walkSections(q.bytes()), set, setNumber,
                 twoVersionMode, reading);
     } catch (const TableError& e) {
       throw TableError("Soubor " + query + " je poškozen: " + e.what() + ".");

@@ -28,9 +28,10 @@ std::string loaderColumns(int code, int setNumber, bool twoVersionMode);
 // mode the query file is read through the local cache, and a cache copy
 // that is not whole is copied again from the store once. The file is read
 // only when it is whole: a missing query file throws platform::FileError; a
-// damaged one, a missing or damaged section index, or an index that does
-// not describe the file TableError (both Czech, naming the store's files);
-// the set is then left erased.
+// damaged one, a damaged section index, or an index that does not describe
+// the file TableError (both Czech, naming the store's files); the set is
+// then left erased. A query file whose section index is lost is read by a
+// strict walk from its start (walkSections in store/query_file.h).
 void NactiVerziKU(TableSet& set, int setNumber, std::int64_t code, const std::string& version, bool twoVersionMode,
                   const StoreSite& site);
 

@@ -90,6 +90,37 @@ std::vector<SectionSpan> sectionSpans(std::string_view bytes, const SectionIndex
   return spans;
 }
 
+std::vector<SectionSpan> walkSections(std::string_view bytes) {
+  std::vector<SectionSpan> spans;
+  std::array<bool, kLastSectionCode + 1> seen{};
+  BlockReader in(bytes);
+  while (!in.atEnd()) {
+    const std::size_t at = in.position();
+    if (bytes.size() - at < 4) {
+      if (spans.empty()) break;  // the sections it lacks say what is wrong
+      throw TableError("za poslední sekcí " + std::string(tableName(spans.back().code)) +
+                       " následují další bajty");
+    }
+    const std::int32_t code = in.readInt32();
+    if (code < 1 || code > kLastSectionCode)
+      throw TableError("na bajtu " + std::to_string(at + 1) + " není kód sekce (1 až 14), ale " +
+                       std::to_string(code));
+    const std::string name(tableName(code));
+    if (seen[static_cast<std::size_t>(code)]) throw TableError("sekce " + name + " je v něm dvakrát");
+    seen[static_cast<std::size_t>(code)] = true;
+    try {
+      skipBlock(in);
+    } catch (const TableError&) {
+      throw TableError("sekce " + name + " je poškozena nebo neúplná");
+    }
+    spans.push_back({code, at + 4, in.position()});
+  }
+  for (int code = 1; code <= kLastSectionCode; ++code)
+    if (sectionWrittenWhenEmpty(code) && !seen[static_cast<std::size_t>(code)])
+      throw TableError("chybí v něm sekce " + std::string(tableName(code)));
+  return spans;
+}
+
 SectionIndex readSectionIndex(const std::filesystem::path& file) {
   const std::string bytes = readWhole(file);
   if (bytes.size() < SectionIndex::kBytes)

@@ -7,9 +7,10 @@
 //
 // The writer below produces both. The version loaders (store/loader.h)
 // place the sections through the index (sectionSpans) and read a file only
-// when the two agree and every block fills its place; the reader below also
-// walks a file section by section from its start (readQuerySections) or
-// jumps to a section through the index.
+// when the two agree and every block fills its place; a file whose index is
+// lost they place by a strict walk from its start (walkSections). The reader
+// below also walks a file section by section from its start
+// (readQuerySections) or jumps to a section through the index.
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -62,6 +63,14 @@ struct SectionSpan {
 // span exactly: the readers check that as they read it). Otherwise throws
 // TableError saying, in Czech and without a file name, what does not agree.
 std::vector<SectionSpan> sectionSpans(std::string_view bytes, const SectionIndex& index);
+
+// The sections of a query file (its bytes) found by a strict walk from its
+// start, for a file whose section index is lost: each section a code word
+// 1..14 not met before and a whole block, in any order, the sections that
+// are written also when empty (sectionWrittenWhenEmpty) all present, and the
+// last block ending exactly at the end of the file. Otherwise throws
+// TableError saying, in Czech and without a file name, what is wrong.
+std::vector<SectionSpan> walkSections(std::string_view bytes);
 
 // Reads an index file; a missing, unreadable or short file throws TableError.
 SectionIndex readSectionIndex(const std::filesystem::path& file);

@@ -71,12 +71,14 @@ TEST(Collation, OrderKeyComparesPartByPart) {
   EXPECT_LT(key("Horák", "5", "Z"), key("Horák", "5", "a"));
   // A name that begins another comes first, whatever follows it.
   EXPECT_LT(key("Horák", "99"), key("Horáková", "1"));
-  // Sorting by the keys is a total order: the same rows in any order give
-  // one result.
-  std::vector<std::string> a = {key("Šťastný", "3"), key("Štěpánek", "1"), key("šťastný", "2"), key("Zeman", "1")};
-  std::vector<std::string> b(a.rbegin(), a.rend());
-  std::sort(a.begin(), a.end());
-  std::sort(b.begin(), b.end());
-  EXPECT_EQ(a, b);
-  EXPECT_EQ(a.front(), key("ŠŤASTNÝ", "2"));
+  // Rows sorted by their keys stand by name in Czech order (letter case
+  // ignored), then by number, whatever order they came in.
+  const std::vector<std::string> ordered = {key("šťastný", "2"), key("Šťastný", "3"), key("Štěpánek", "1"),
+                                            key("Zeman", "1"), key("Žák", "1")};
+  std::vector<std::string> rows = {ordered[4], ordered[1], ordered[3], ordered[2], ordered[0]};
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(rows, ordered);
+  std::reverse(rows.begin(), rows.end());
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(rows, ordered);
 }

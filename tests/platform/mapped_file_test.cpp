@@ -1,6 +1,7 @@
 // Mapped files that shrink or change while they are read: no SIGBUS, the
 // lost pages read as zeros in every thread, and the file says it changed;
-// a SIGBUS that is no lost page of a mapped file still ends the process.
+// a SIGBUS that is no lost page of a mapped file still ends the process,
+// handed on by the guard.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -31,13 +32,29 @@ struct TempFile {
 
 const std::size_t kPage = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
 
-// The end of a process by SIGBUS: killed by the signal, or (under a
-// sanitizer, whose handler this one hands the signal on to) exited with
-// the sanitizer's report.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// The end of a process by SIGBUS: killed by the signal, or, in a build with
+// AddressSanitizer (whose handler the guard hands the signal on to), exited
+// with the sanitizer's report.
 bool endedBySigbus(int status) {
   if (WIFSIGNALED(status)) return WTERMSIG(status) == SIGBUS;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 1;
+  return kAddressSanitizer && WIFEXITED(status) && WEXITSTATUS(status) == 1;
 }
+
+// What the guard says of a SIGBUS it hands on: the process ended through
+// the guard, not around it.
+constexpr const char* kHandedOn = "SIGBUS mimo stránky mapovaného souboru: program končí\\.";
 
 std::size_t countX(std::string_view bytes) { return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), 'x')); }
 
@@ -97,7 +114,7 @@ TEST(MappedFileDeathTest, ASigbusThatIsNoLostPageOfAMappedFileStillEndsTheProces
   TempFile f;
   f.put(std::string(kPage * 2, 'x'));
   const MappedFile guarded(f.path);  // the handler is in place
-  EXPECT_EXIT(::raise(SIGBUS), endedBySigbus, "");
+  EXPECT_EXIT(::raise(SIGBUS), endedBySigbus, kHandedOn);
   // A mapping of its own, not a MappedFile: its lost page is not caught.
   EXPECT_EXIT(
       {
@@ -106,5 +123,5 @@ TEST(MappedFileDeathTest, ASigbusThatIsNoLostPageOfAMappedFileStillEndsTheProces
         if (::ftruncate(::open(f.path.c_str(), O_WRONLY), 0) != 0) ::_exit(3);
         ::_exit(p[kPage] == 'x' ? 4 : 5);
       },
-      endedBySigbus, "");
+      endedBySigbus, kHandedOn);
 }

@@ -73,6 +73,46 @@ TEST(Workbook, FailedSaveSaysSoAndLeavesNoFile) {
   EXPECT_FALSE(fs::exists(f2));
 }
 
+namespace swapping {
+fs::path temp, planted;
+bool asLink = false;
+// Puts another file, or a link to one, under the temporary file's name.
+void replace(const fs::path& made) {
+  temp = made;
+  fs::remove(made);
+  if (asLink)
+    fs::create_symlink(planted, made);
+  else
+    fs::copy_file(planted, made);
+}
+}  // namespace swapping
+
+TEST(Workbook, AReplacedTemporaryFileIsNeitherWrittenThroughNorPutInPlace) {
+  const fs::path d = tempDir() / "swapped";
+  fs::create_directories(d);
+  const fs::path target = d / "export.xlsx";
+  swapping::planted = d / "other.txt";
+  for (bool asLink : {true, false}) {
+    writeBytes(target, "old");
+    writeBytes(swapping::planted, "keep");
+    swapping::asLink = asLink;
+    const auto previous = setWorkbookTempObserver(swapping::replace);
+    WorkbookWriter w;
+    w.setText(0, 0, "a");
+    const bool saved = w.save(target);
+    setWorkbookTempObserver(previous);
+    EXPECT_FALSE(saved) << asLink;
+    EXPECT_EQ(w.error(), "Sešit " + target.string() + " se nepodařilo uložit (jeho dočasný soubor " +
+                             swapping::temp.string() + " byl během ukládání nahrazen jiným souborem).")
+        << asLink;
+    EXPECT_TRUE(readBytes(swapping::planted) == "keep") << "the other file written, " << asLink;
+    EXPECT_TRUE(readBytes(target) == "old") << "the target replaced, " << asLink;
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target))) << asLink;
+    fs::remove(swapping::temp);
+  }
+  fs::remove_all(d);
+}
+
 TEST(Workbook, KindIsRecognisedByContentNotName) {
   const fs::path d = tempDir();
   WorkbookWriter w;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <set>
+
 #include "platform/files.h"
 #include "platform/mapped_file.h"
 #include "store/query_file.h"
@@ -53,6 +56,20 @@ class LoaderTest : public ::testing::Test {
     s[table_no::RIZENI] = rows(3, {{{0, idBase + "81"}, {1, "Z"}}});
     s[table_no::OBJRIZ] = rows(6, {{{2, "x"}, {5, "m"}}, {{2, "x"}, {5, "m"}, {6, "z"}}});
     return s;
+  }
+
+  // The message that refuses the load of version 090715 of territory
+  // 789160 in two-version mode; the set is left erased.
+  std::string refusal(int setNumber, const std::string& what) {
+    TableSet s;
+    try {
+      NactiVerziKU(s, setNumber, 789160, "090715", true, site_);
+      ADD_FAILURE() << what << " loaded";
+    } catch (const TableError& e) {
+      EXPECT_TRUE(s.empty()) << what;
+      return e.what();
+    }
+    return {};
   }
 
   testing::TempFolder temp_;
@@ -262,7 +279,6 @@ TEST_F(LoaderTest, AQueryFileLoadsOnlyWhenWholeAndAsItsSectionIndexSays) {
       {"first field length damaged", lengthDamaged, indexBytes, query.string()},
       {"code word 0 at the start", codeZero, indexBytes, query.string()},
       {"a section met twice", bytes + again, indexBytes, query.string()},
-      {"no section index", bytes, "", index.string()},
       {"short section index", bytes, indexBytes.substr(0, 100), index.string()},
       {"index of nothing", bytes, std::string(124, '\0'), query.string()},
       {"index with sections swapped", bytes, withIndex([](SectionIndex& i) {
@@ -278,16 +294,9 @@ TEST_F(LoaderTest, AQueryFileLoadsOnlyWhenWholeAndAsItsSectionIndexSays) {
   for (const Case& c : cases)
     for (int setNumber : {1, 2}) {
       platform::writeFileAtomic(query, c.query);
-      fs::remove(index);
-      if (!c.index.empty()) platform::writeFileAtomic(index, c.index);
-      TableSet s;
-      try {
-        NactiVerziKU(s, setNumber, 789160, "090715", true, site_);
-        ADD_FAILURE() << c.what << " loaded";
-      } catch (const TableError& e) {
-        EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << c.what << ": " << e.what();
-      }
-      EXPECT_TRUE(s.empty()) << c.what;
+      platform::writeFileAtomic(index, c.index);
+      const std::string refused = refusal(setNumber, c.what);
+      EXPECT_NE(refused.find(c.named), std::string::npos) << c.what << ": " << refused;
     }
   // Whole again: it loads.
   platform::writeFileAtomic(query, bytes);
@@ -295,6 +304,85 @@ TEST_F(LoaderTest, AQueryFileLoadsOnlyWhenWholeAndAsItsSectionIndexSays) {
   TableSet s;
   NactiVerziKU(s, 1, 789160, "090715", true, site_);
   EXPECT_EQ(s.matTabPAR.lastRecord(), 3);
+}
+
+// A store whose section indexes were lost (a copy that left them out, an
+// older tool): the query file is placed by a strict walk from its start.
+TEST_F(LoaderTest, AQueryFileWithoutItsSectionIndexIsReadByAStrictWalkFromItsStart) {
+  write(789160, "090715", territory("100"));
+  const fs::path query = queryFilePath(root_ / "data", 789160, "090715");
+  const fs::path index = sectionIndexPath(root_ / "data", 789160, "090715");
+  const std::string bytes = platform::readFile(query);
+  std::map<int, std::string> section;  // code -> code word and block
+  for (const SectionSpan& s : sectionSpans(bytes, readSectionIndex(index)))
+    section[s.code] = bytes.substr(s.block - 4, s.end - s.block + 4);
+  TableSet withIndex[2];
+  for (int n : {1, 2}) NactiVerziKU(withIndex[n - 1], n, 789160, "090715", true, site_);
+  fs::remove(index);
+  auto joined = [&](const std::vector<int>& codes) {
+    std::string out;
+    for (int c : codes) out += section.at(c);
+    return out;
+  };
+  const std::vector<int> written(kQuerySectionOrder.begin(), kQuerySectionOrder.end());
+  // Any order of the sections: the order of the file above (by code), the
+  // order the import writes, and that order reversed.
+  for (const std::string& file : {bytes, joined(written), joined({written.rbegin(), written.rend()})})
+    for (int n : {1, 2}) {
+      platform::writeFileAtomic(query, file);
+      TableSet s;
+      NactiVerziKU(s, n, 789160, "090715", true, site_);
+      for (int c = 1; c <= kLastSectionCode; ++c) EXPECT_EQ(s.table(c), withIndex[n - 1].table(c)) << n << " " << c;
+      EXPECT_EQ(s.PAR.keys, withIndex[n - 1].PAR.keys);
+      EXPECT_EQ(s.kodKU, 789160);
+    }
+
+  const std::string damaged = "Soubor " + query.string() + " je poškozen: ";
+  std::string emptyVla;
+  writeSection(emptyVla, table_no::VLA, Table::emptyTable());
+  std::string code15;
+  writeSection(code15, 15, Table::emptyTable());
+  struct Case {
+    std::string what, query, reason;
+  };
+  std::vector<Case> cases = {
+      {"empty file", "", "chybí v něm sekce PAR"},
+      {"cut inside the last section", bytes.substr(0, bytes.size() - 5), "sekce OBJRIZ je poškozena nebo neúplná"},
+      {"a section met twice", bytes + emptyVla, "sekce VLA je v něm dvakrát"},
+      {"code word 0 at the start", std::string(4, '\0') + bytes.substr(4),
+       "na bajtu 1 není kód sekce (1 až 14), ale 0"},
+      {"a section of code 15 after the last", bytes + code15,
+       "na bajtu " + std::to_string(bytes.size() + 1) + " není kód sekce (1 až 14), ale 15"},
+      {"a code word 0 after the last", bytes + std::string(4, '\0'),
+       "na bajtu " + std::to_string(bytes.size() + 1) + " není kód sekce (1 až 14), ale 0"},
+      {"three bytes after the last", bytes + "abc", "za poslední sekcí OBJRIZ následují další bajty"},
+  };
+  // The file as the import writes it, cut at every boundary between its
+  // sections: what is left lacks a section that is always written (the
+  // rights, written last, at least).
+  const std::vector<int> always = {1, 2, 3, 7, 9, 10};
+  std::string prefix;
+  std::set<int> present;
+  for (std::size_t i = 0; i + 1 < written.size(); ++i) {
+    prefix += section.at(written[i]);
+    present.insert(written[i]);
+    const int missing = *std::find_if(always.begin(), always.end(), [&](int c) { return !present.count(c); });
+    cases.push_back({"cut after section " + std::to_string(written[i]), prefix,
+                     "chybí v něm sekce " + std::string(tableName(missing))});
+  }
+  // Each section that is always written left out of a file otherwise whole.
+  for (int gone : always) {
+    std::string without;
+    for (const auto& [c, text] : section)
+      if (c != gone) without += text;
+    cases.push_back({"without section " + std::to_string(gone), without,
+                     "chybí v něm sekce " + std::string(tableName(gone))});
+  }
+  for (const Case& c : cases)
+    for (int setNumber : {1, 2}) {
+      platform::writeFileAtomic(query, c.query);
+      EXPECT_EQ(refusal(setNumber, c.what), damaged + c.reason + ".") << c.what;
+    }
 }
 
 TEST_F(LoaderTest, UndatedVersionLoads) {
@@ -313,6 +401,17 @@ TEST_F(LoaderTest, ServerModeReadsThroughTheCache) {
   EXPECT_EQ(s.matTabPAR.lastRecord(), 3);
   EXPECT_TRUE(fs::exists(program / "data" / "tmp" / "t090715789160.out"));
   EXPECT_TRUE(fs::exists(program / "data" / "tmp" / "s090715789160.sek"));
+  // The store's section index lost: the cached one goes as well, and the
+  // cached query file loads without it, also when copied anew.
+  fs::remove(sectionIndexPath(root_ / "data", 789160, "090715"));
+  for (int again = 0; again < 2; ++again) {
+    if (again) fs::remove_all(program / "data" / "tmp");
+    TableSet t;
+    NactiVerziKU(t, 1, 789160, "090715", false, {program, root_});
+    EXPECT_EQ(t.matTabPAR.lastRecord(), 3) << again;
+    EXPECT_TRUE(fs::exists(program / "data" / "tmp" / "t090715789160.out")) << again;
+    EXPECT_FALSE(fs::exists(program / "data" / "tmp" / "s090715789160.sek")) << again;
+  }
 }
 
 TEST_F(LoaderTest, AServerCopyThatIsNotWholeIsCopiedAgainOnce) {

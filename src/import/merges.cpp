@@ -9,6 +9,7 @@
 #include "import/progress.h"
 #include "import/section_builders.h"
 #include "platform/files.h"
+#include "platform/mapped_file.h"
 #include "platform/text.h"
 #include "store/catalogue.h"
 #include "store/query_file.h"
@@ -128,11 +129,21 @@ bool otherTerritoryHasRows(const fs::path& storeData, int n, const std::unordere
       continue;
     for (const auto& file : fs::directory_iterator(folder.path(), ec)) {
       const std::string f = platform::toLower(file.path().filename().string());
-      if (f.size() < 5 || f[0] != 's' || !f.ends_with(".sek")) continue;
       try {
-        if (store::readSectionIndex(file.path()).position(n) != 0) return true;
+        if (f.size() >= 5 && f[0] == 's' && f.ends_with(".sek")) {
+          if (store::readSectionIndex(file.path()).position(n) != 0) return true;
+        } else if (f.size() >= 5 && f[0] == 't' && f.ends_with(".out") &&
+                   !fs::exists(store::sectionIndexBeside(file.path()), ec)) {
+          // A query file whose index is lost is read as the loader reads
+          // it: by a walk from its start.
+          const platform::MappedFile bytes(file.path());
+          for (const store::SectionSpan& s : store::walkSections(bytes.bytes()))
+            if (s.code == n) return true;
+        }
       } catch (const store::TableError&) {
-        // A damaged index proves nothing either way.
+        // A damaged index or query file proves nothing either way, nor
+      } catch (const platform::FileError&) {
+        // one that cannot be read.
       }
     }
   }

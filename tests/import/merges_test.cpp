@@ -161,6 +161,23 @@ TEST_F(MergeFolders, DeleteKURefusesAMissingOrEmptyTableWhileOtherTerritoriesHav
   }
 }
 
+TEST_F(MergeFolders, DeleteKURefusesAnEmptyTableAlsoWhenTheOtherTerritorysSectionIndexIsLost) {
+  // Territory 100002 has a version with rows of sections 5 and 6, and its
+  // query file has lost its section index: the walk from its start finds them.
+  velan::store::QueryFileWriter q;
+  for (int code : {1, 2, 3, 5, 6, 7, 9, 10}) q.addSection(code, table(3, {{"100002", "x"}}));
+  fs::create_directories(store / "100002");
+  const fs::path query = velan::store::queryFilePath(store, 100002, "090101");
+  q.write(query, velan::store::sectionIndexPath(store, 100002, "090101"));
+  fs::remove(velan::store::sectionIndexPath(store, 100002, "090101"));
+  for (int n : {5, 6}) {
+    const fs::path stored = velan::store::allTerritoryTablePath(store, n, "");
+    put(velan::store::allTerritoryTablePath(work, n, ""), table(n == 5 ? 8 : 32, {{"100001", "100001"}}));
+    put(stored, Table::emptyTable());
+    EXPECT_THROW(DeleteKU(n, n == 5 ? 0 : 1, {"100001"}, store, work), MergeError) << n;
+  }
+}
+
 TEST_F(MergeFolders, DeleteKURefusesADamagedStoredTableAndLeavesIt) {
   const fs::path stored = velan::store::allTerritoryTablePath(store, 5, "");
   fs::create_directories(stored.parent_path());

@@ -1,73 +1,50 @@
-#include "import/vfk_reader.h"
+#include "import/vfk_data.h"
 
+#include <algorithm>
+
+#include "import/vfk_codepage.h"
 #include "import/vfk_file.h"
-#include "platform/dialogs.h"
+#include "import/vfk_messages.h"
 #include "platform/files.h"
-#include "store/columns.h"
+#include "platform/text.h"
 
 namespace velan::import {
 
-const std::array<std::string_view, block::kCount + 1> kBlockNames = [] {
-  std::array<std::string_view, block::kCount + 1> names{};
-  for (int b = 1; b <= block::kCount; ++b) names[static_cast<std::size_t>(b)] = store::tableName(b);
-  return names;
-}();
-
-int blockNumber(std::string_view name) {
-  for (int b = 1; b <= block::kCount; ++b)
-    if (kBlockNames[static_cast<std::size_t>(b)] == name) return b;
-  return 0;
-}
-
-bool validTerritoryCode(std::string_view code) {
-  if (code.empty() || code.size() > 6) return false;
-  bool nonZero = false;
-  for (char c : code) {
-    if (c < '0' || c > '9') return false;
-    nonZero = nonZero || c != '0';
-  }
-  return nonZero;
-}
-
-std::string invalidTerritoryCodeText(std::string_view code, std::uint64_t line) {
-  return "Soubor .VFK obsahuje katastrální území s chybným kódem \"" + std::string(code.substr(0, 40)) + "\" (řádek " +
-         std::to_string(line) + ").\r\nKód katastrálního území musí mít nejvýše šest číslic.";
-}
-
-std::string missingLduQuestion() {
-  return "V souboru .VFK chybí datový blok Listiny_další_údaje\r\nÚdaje o listinách nemusí být úplné\r\n"
-         "Pokračovat v importu? ";
-}
-
-std::string missingBdpQuestion() {
-  return "V souboru .VFK chybí datový blok Bonitní_díly_parcel\r\nInformace o bonitách nebudou zobrazovány ve "
-         "výpise LV\r\nPokračovat v importu? ";
-}
-
-std::function<bool(std::string_view, std::string_view)> askWithDialogs(platform::Dialogs& dialogs) {
-  return [&dialogs](std::string_view title, std::string_view text) {
-    return dialogs.message(text, title, platform::MessageButtons::OkCancel) == platform::MessageAnswer::Ok;
-  };
-}
-
-void failVfk(const std::string& message) {
-  throw VfkError(std::string(kFileErrorTitle), message + "\r\nV importu nelze pokračovat.");
-}
-
-VfkData::VfkData() : keys_(std::make_unique<KeyPool>()) {
-  for (int b = 1; b <= block::kCount; ++b) {
-    auto& blk = blocks_[static_cast<std::size_t>(b)];
-    blk.data_ = this;
-    blk.number_ = b;
-    blk.name_ = kBlockNames[static_cast<std::size_t>(b)];
-  }
+VfkData::VfkData(std::string fileName, std::unique_ptr<Source> source)
+    : source_(std::move(source)), bytes_(source_->bytes()), keys_(std::make_unique<KeyPool>()),
+      fileName_(std::move(fileName)) {
+  blocks_.reserve(block::kCount + 1);
+  for (int b = 0; b <= block::kCount; ++b) blocks_.emplace_back(*this, b);
 }
 
 VfkData::~VfkData() = default;
 
-std::string_view VfkData::text(std::uint64_t offset, std::uint32_t length) const {
-  if (offset & kSideBit) return std::string_view(side_).substr(offset & ~kSideBit, length);
-  return bytes_.substr(offset, length);
+void VfkData::addCodeListLine(std::string_view line) {
+  switch (encoding_) {
+    case VfkEncoding::Cp1250:
+      codeList_ += line;
+      break;
+    case VfkEncoding::Latin2:
+      for (char c : line) {
+        const auto b = static_cast<unsigned char>(c);
+        codeList_ += b < 0x80 ? c : codecs().latin2ToCp1250[b];
+      }
+      break;
+    case VfkEncoding::Utf8:
+      codeList_ += platform::utf8ToCp1250(line);
+      break;
+  }
+  codeList_ += "\r\n";
+}
+
+std::string_view VfkData::line(std::uint64_t place, std::uint32_t length) const {
+  if (place & kSideBit) return std::string_view(side_).substr(place & ~kSideBit, length);
+  return bytes_.substr(place, length);
+}
+
+std::uint32_t VfkData::lineNumberAt(std::uint64_t offset) const {
+  const std::string_view before = bytes_.substr(0, offset);
+  return static_cast<std::uint32_t>(std::count(before.begin(), before.end(), '\n')) + 1;
 }
 
 void VfkData::releasePages() const {

@@ -1,6 +1,7 @@
+#include "import/vfk_reader.h"
+
 #include <algorithm>
 #include <cstring>
-#include <unordered_set>
 
 #include "import/progress.h"
 #include "import/protocol.h"
@@ -8,9 +9,8 @@
 #include "import/vfk_columns.h"
 #include "import/vfk_fields.h"
 #include "import/vfk_file.h"
-#include "import/vfk_reader.h"
+#include "platform/dialogs.h"
 #include "platform/text.h"
-#include "store/columns.h"
 
 namespace velan::import {
 
@@ -80,59 +80,12 @@ std::string unquote(std::string_view s) {
 
 }  // namespace
 
-// ---------------------------------------------------------------------------
-// The reader.
+VfkReader::VfkReader(VfkData& d, Progress& pr, Protocol& pt, const VfkReadOptions& o)
+    : d_(d), progress_(pr), protocol_(pt), options_(o), bytes_(d.bytes()) {}
 
-class VfkReader {
- public:
-  VfkReader(VfkData& d, Progress& pr, Protocol& pt, const VfkReadOptions& o)
-      : d_(d), progress_(pr), protocol_(pt), options_(o), bytes_(d.bytes_) {}
-
-  void run();
-
- private:
-  // Reads the next line into line_ (false at the end of the input).
-  bool readLine();
-  bool readPhysical(std::string_view& line, bool& rebuilt);
-  // Position of the first 0x1A in [from, limit), or npos.
-  std::size_t nextCtrlZ(std::size_t from, std::size_t limit);
-  void checkEncodingOfLine();
-  void detectEncoding();
-  void headerLine();
-  bool territoryList();
-  bool blockHeader();
-  bool knownBlock(int number, std::vector<FieldDef> fields, std::uint32_t headerLine);
-  bool codeListBlock();
-  bool ignoredBlock();
-  void addRecord(VfkBlock& blk, std::string_view rec, bool rebuilt, std::uint32_t lineNo);
-  void copyCodeListLine(std::string_view line);
-  void finish();
-  std::string blockText(const VfkBlock& blk, std::uint64_t lineNo) const {
-    return lineText(lineNo) + " (datový blok " + blk.name() + ")";
-  }
-
-  VfkData& d_;
-  Progress& progress_;
-  Protocol& protocol_;
-  const VfkReadOptions& options_;
-  std::string_view bytes_;
-
-  std::size_t pos_ = 0;
-  std::size_t dropped_ = 0, populated_ = 0;
-  std::size_t zPos_ = std::string_view::npos, zScanned_ = 0;
-  bool eof_ = false;
-  std::uint32_t lineNo_ = 0;       // physical lines read
-  std::uint32_t lineStartNo_ = 0;  // number of the first physical line of line_
-  std::string_view line_;
-  bool rebuilt_ = false;
-  std::string scratch_, joined_;
-  bool sawEnd_ = false;
-  bool multibyte_ = false, invalidUtf8_ = false;
-  std::uint64_t firstInvalidLine_ = 0;
-  std::string declaredCodePage_;
-  std::unordered_set<KeyValue> filter_;
-  std::vector<std::string> filterItems_;
-};
+std::string VfkReader::blockText(const VfkBlock& blk, std::uint64_t lineNo) const {
+  return lineText(lineNo) + " (datový blok " + blk.name() + ")";
+}
 
 std::size_t VfkReader::nextCtrlZ(std::size_t from, std::size_t limit) {
   // The input is searched ahead in windows, so that a file without Ctrl-Z
@@ -221,7 +174,7 @@ void VfkReader::checkEncodingOfLine() {
   if (!platform::isValidUtf8(line_, multibyte_)) {
     invalidUtf8_ = true;
     firstInvalidLine_ = lineStartNo_;
-    if (d_.encoding_ == VfkEncoding::Utf8)
+    if (d_.encoding() == VfkEncoding::Utf8)
       fail(lineText(lineStartNo_) + " není zapsán v kódování UTF-8, které uvádí hlavička souboru (&HCODEPAGE).");
   }
 }
@@ -231,15 +184,13 @@ bool VfkReader::readLine() {
   checkEncodingOfLine();
   if (startsWith(line_, "&K")) sawEnd_ = true;
   progress_.update1(static_cast<std::int64_t>(pos_));
-  if (d_.source_) {
-    if (pos_ + kDropChunk / 2 > populated_ && populated_ < bytes_.size()) {
-      d_.source_->populate(populated_, populated_ + kDropChunk);
-      populated_ += kDropChunk;
-    }
-    if (pos_ - dropped_ > 2 * kDropChunk) {
-      d_.source_->release(dropped_, pos_ - kDropChunk);
-      dropped_ = pos_ - kDropChunk;
-    }
+  if (pos_ + kDropChunk / 2 > populated_ && populated_ < bytes_.size()) {
+    d_.holdPages(populated_, populated_ + kDropChunk);
+    populated_ += kDropChunk;
+  }
+  if (pos_ - dropped_ > 2 * kDropChunk) {
+    d_.releasePages(dropped_, pos_ - kDropChunk);
+    dropped_ = pos_ - kDropChunk;
   }
   return true;
 }
@@ -260,7 +211,7 @@ void VfkReader::detectEncoding() {
   if (!encoding)
     fail("Hlavička souboru .VFK uvádí kódování \"" + std::string(declaredCodePage_.substr(0, 40)) +
          "\", které program nezná (&HCODEPAGE).");
-  d_.encoding_ = *encoding;
+  d_.setEncoding(*encoding);
 }
 
 void VfkReader::headerLine() {
@@ -272,9 +223,9 @@ void VfkReader::headerLine() {
     if (v.empty())
       fail(lineText(lineStartNo_) + ": datum " + (created ? "vytvoření" : "platnosti") + " \"" +
            date.substr(0, 40) + "\" nelze přečíst.");
-    d_.versionId_ = v;
+    d_.setVersionId(v);
   } else if (startsWith(line_, "&HVERZE")) {
-    d_.formatVersion_ = unquote(item(line_, 1));
+    d_.setFormatVersion(unquote(item(line_, 1)));
   }
 }
 
@@ -284,10 +235,7 @@ bool VfkReader::territoryList() {
   for (;;) {
     if (!readLine()) break;
     if (!startsWith(line_, "&DKATUZE")) {
-      if (!filterItems_.empty()) {
-        d_.filterText_.clear();
-        for (std::size_t i = 0; i < filterItems_.size(); ++i) d_.filterText_ += (i ? "," : "") + filterItems_[i];
-      }
+      if (!filterItems_.empty()) d_.setTerritoryFilter(platform::join(filterItems_, ','));
       return true;
     }
     const std::string code = unquote(item(line_, 1));
@@ -295,39 +243,18 @@ bool VfkReader::territoryList() {
     // cannot be one is refused here, not left to match no row.
     if (!validTerritoryCode(code)) fail(invalidTerritoryCodeText(code, lineStartNo_));
     filterItems_.push_back(code);
-    filter_.insert(d_.keys_->key(code));
+    filter_.insert(d_.keys().key(code));
   }
-  if (!filterItems_.empty()) {
-    d_.filterText_.clear();
-    for (std::size_t i = 0; i < filterItems_.size(); ++i) d_.filterText_ += (i ? "," : "") + filterItems_[i];
-  }
+  if (!filterItems_.empty()) d_.setTerritoryFilter(platform::join(filterItems_, ','));
   return false;
 }
 
-void VfkReader::copyCodeListLine(std::string_view line) {
-  switch (d_.encoding_) {
-    case VfkEncoding::Cp1250:
-      d_.codeList_ += line;
-      break;
-    case VfkEncoding::Latin2:
-      for (char c : line) {
-        const auto b = static_cast<unsigned char>(c);
-        d_.codeList_ += b < 0x80 ? c : codecs().latin2ToCp1250[b];
-      }
-      break;
-    case VfkEncoding::Utf8:
-      d_.codeList_ += platform::utf8ToCp1250(line);
-      break;
-  }
-  d_.codeList_ += "\r\n";
-}
-
 bool VfkReader::codeListBlock() {
-  copyCodeListLine(line_);
+  d_.addCodeListLine(line_);
   for (;;) {
     if (!readLine()) return false;
     if (startsWith(line_, "&B")) return true;
-    copyCodeListLine(line_);
+    d_.addCodeListLine(line_);
   }
 }
 
@@ -373,16 +300,16 @@ void VfkReader::addRecord(VfkBlock& blk, std::string_view rec, bool rebuilt, std
     fail(lineText(lineNo) + ": datový řádek bloku " + std::string(name.substr(0, 40)) + " stojí uvnitř datového bloku " +
          blk.name() + ".");
 
-  const bool utf8 = d_.encoding_ == VfkEncoding::Utf8;
+  const bool utf8 = d_.encoding() == VfkEncoding::Utf8;
   const bool isKatuze = blk.number() == block::KATUZE;
   const bool filtered = isKatuze && !filter_.empty();
   std::string_view territoryCode;
   FieldSplitter split(rec);
   Cut cut;
-  const auto& keyCols = blk.keyColumns_;
   KeyValue keyValues[kMaxKeyColumns] = {};
-  const std::vector<int>& keySlot = blk.keySlot_;
-  const std::size_t declared = blk.fields_.size();
+  const std::vector<int>& keySlot = blk.keySlots();
+  const std::vector<FieldDef>& fields = blk.fields();
+  const std::size_t declared = fields.size();
   for (std::size_t c = 0; c < declared; ++c) {
     const auto st = split.next(cut);
     if (st == FieldSplitter::Unclosed)
@@ -390,21 +317,21 @@ void VfkReader::addRecord(VfkBlock& blk, std::string_view rec, bool rebuilt, std
     if (st == FieldSplitter::Missing)
       fail(blockText(blk, lineNo) + " má méně položek (" + std::to_string(c) + "), než uvádí hlavička bloku (" +
            std::to_string(declared) + ").");
-    const FieldKind kind = blk.fields_[c].kind;
+    const FieldKind kind = fields[c].kind;
     if (cut.content.size() > kMaxFieldBytes) {
       const std::string_view slice = storedSlice(kind, cut.content, utf8);
-      if (storedLength(slice, d_.encoding_) > kMaxFieldBytes)
-        fail(blockText(blk, lineNo) + ": položka " + blk.fields_[c].name + " je delší než 32767 znaků.");
+      if (storedLength(slice, d_.encoding()) > kMaxFieldBytes)
+        fail(blockText(blk, lineNo) + ": položka " + fields[c].name + " je delší než 32767 znaků.");
     }
     if (const int k = keySlot[c]; k >= 0) {
       if (isKatuze) territoryCode = cut.content;  // KATUZE's one key column: its code
       const std::string_view slice = storedSlice(kind, cut.content, utf8);
-      if (utf8AsItStands(kind, slice, d_.encoding_)) {
-        keyValues[k] = d_.keys_->key(slice);
+      if (utf8AsItStands(kind, slice, d_.encoding())) {
+        keyValues[k] = d_.keys().key(slice);
       } else {
         std::string v;
-        appendUtf8(v, kind, slice, d_.encoding_);
-        keyValues[k] = d_.keys_->key(v);
+        appendUtf8(v, kind, slice, d_.encoding());
+        keyValues[k] = d_.keys().key(v);
       }
     }
   }
@@ -412,75 +339,19 @@ void VfkReader::addRecord(VfkBlock& blk, std::string_view rec, bool rebuilt, std
   // one is refused as such, also where the header's list leaves its row out.
   if (isKatuze && !validTerritoryCode(territoryCode)) {
     std::string shown;
-    appendUtf8(shown, FieldKind::Text, territoryCode.substr(0, 40), d_.encoding_);
+    appendUtf8(shown, FieldKind::Text, territoryCode.substr(0, 40), d_.encoding());
     fail(invalidTerritoryCodeText(shown, lineNo));
   }
   if (filtered && !filter_.contains(keyValues[0])) return;  // a territory outside the header's list
-  if (blk.size() >= 0xFFFFFFF0u) fail("Datový blok " + blk.name() + " má příliš mnoho záznamů.");
-
-  std::uint64_t offset;
-  if (rebuilt) {
-    offset = VfkData::kSideBit | d_.side_.size();
-    d_.side_ += rec;
-  } else {
-    offset = static_cast<std::uint64_t>(rec.data() - bytes_.data());
-  }
-  blk.lineOffset_.push_back(offset);
-  blk.lineLength_.push_back(static_cast<std::uint32_t>(rec.size()));
-  if (rebuilt) blk.rebuiltLineNumber_.emplace(static_cast<std::uint32_t>(blk.size() - 1), lineNo);
-  for (std::size_t k = 0; k < keyCols.size(); ++k) blk.keys_[k].push_back(keyValues[k]);
+  blk.addRecord(d_.keepLine(rec, rebuilt), static_cast<std::uint32_t>(rec.size()), lineNo, keyValues);
 }
 
 bool VfkReader::knownBlock(int number, std::vector<FieldDef> fields, std::uint32_t headerLine) {
-  VfkBlock& blk = d_.blocks_[static_cast<std::size_t>(number)];
-  if (blk.present_)
-    fail("Datový blok " + blk.name() + " je v souboru .VFK uveden dvakrát (řádek " + std::to_string(headerLine) + ").");
-  if (fields.empty())
-    fail("Hlavička datového bloku " + blk.name() + " (řádek " + std::to_string(headerLine) +
-         ") neuvádí žádné položky.");
-  blk.present_ = true;
-  blk.fields_ = std::move(fields);
-  // The fields onto the store's columns by their names.
-  const auto names = store::col::columnNames(number);
-  blk.position_.assign(names.size(), -1);
-  for (std::size_t f = 0; f < blk.fields_.size(); ++f) {
-    const int c = blk.column(blk.fields_[f].name);
-    if (c < 0) continue;  // a field the store does not keep
-    int& position = blk.position_[static_cast<std::size_t>(c)];
-    if (position >= 0)
-      fail("Hlavička datového bloku " + blk.name() + " (řádek " + std::to_string(headerLine) + ") uvádí položku " +
-           blk.fields_[f].name + " dvakrát.");
-    position = static_cast<int>(f);
-    blk.maxPosition_ = std::max(blk.maxPosition_, position);
-    blk.lastField_ = std::max(blk.lastField_, c);
-  }
-  blk.columnAt_.assign(static_cast<std::size_t>(blk.maxPosition_ + 1), -1);
-  blk.inColumnOrder_ = true;
-  for (int c = 0, last = -1; c < static_cast<int>(blk.position_.size()); ++c) {
-    const int position = blk.position_[static_cast<std::size_t>(c)];
-    if (position < 0) continue;
-    blk.columnAt_[static_cast<std::size_t>(position)] = c;
-    if (position < last) blk.inColumnOrder_ = false;
-    last = position;
-  }
-  std::string missing;
-  for (int c : requiredColumnTable()[static_cast<std::size_t>(number)])
-    if (!blk.has(c)) missing += (missing.empty() ? "" : ", ") + std::string(names[static_cast<std::size_t>(c)]);
-  if (!missing.empty())
-    fail("Datový blok " + blk.name() + " (hlavička na řádku " + std::to_string(headerLine) +
-         ") nemá položky, které program potřebuje: " + missing + ".");
-  if (number == block::OPSUB) blk.lastField_ = std::max(blk.lastField_, 32);
-  blk.keySlot_.assign(blk.fields_.size(), -1);
-  for (int c : keyColumnTable()[static_cast<std::size_t>(number)]) {
-    if (!blk.has(c)) continue;
-    blk.keySlot_[static_cast<std::size_t>(blk.position_[static_cast<std::size_t>(c)])] =
-        static_cast<int>(blk.keyColumns_.size());
-    blk.keyColumns_.push_back(c);
-  }
-  blk.keys_.resize(blk.keyColumns_.size());
+  VfkBlock& blk = d_.block(number);
+  blk.define(std::move(fields), headerLine);
   progress_.set1Label2(number, blk.name());
 
-  const std::string_view marker = d_.encoding_ == VfkEncoding::Utf8 ? "\xC2\xA4" : "\xA4";
+  const std::string_view marker = d_.encoding() == VfkEncoding::Utf8 ? "\xC2\xA4" : "\xA4";
   bool more;
   for (;;) {
     more = readLine();
@@ -511,21 +382,21 @@ bool VfkReader::knownBlock(int number, std::vector<FieldDef> fields, std::uint32
 }
 
 void VfkReader::finish() {
-  if (d_.encoding_ != VfkEncoding::Utf8 && !invalidUtf8_ && multibyte_)
+  if (d_.encoding() != VfkEncoding::Utf8 && !invalidUtf8_ && multibyte_)
     fail("Soubor .VFK je zapsán v kódování UTF-8, ale jeho hlavička " +
          (declaredCodePage_.empty() ? std::string("kódování neuvádí (platí ISO 8859-2)")
                                     : "uvádí kódování \"" + declaredCodePage_ + "\"") +
          " (&HCODEPAGE).");
   if (!sawEnd_)
     fail("Soubor .VFK je neúplný: chybí jeho koncový řádek &K (soubor byl zřejmě zkrácen).");
-  if (d_.versionId_.empty())
+  if (d_.versionId().empty())
     fail("Soubor .VFK neuvádí datum vytvoření ani datum platnosti (&HVYTVORENO, &HPLATNOST).\r\n"
          "Bez data nelze určit verzi importovaných katastrálních území.");
 
   std::string missing;
   for (int b = 1; b <= block::kCount; ++b) {
     if (b == block::JED || b == block::OBJRIZ || b == block::TYPRAV || b == block::CASOBC) continue;
-    if (d_.blocks_[static_cast<std::size_t>(b)].size() > 0) continue;
+    if (d_.block(b).size() > 0) continue;
     if (b == block::LDU || b == block::BDP) {
       const std::string q = b == block::LDU ? missingLduQuestion() : missingBdpQuestion();
       if (options_.askContinue && options_.askContinue(kIncompleteFileTitle, q)) continue;
@@ -542,10 +413,10 @@ void VfkReader::run() {
   // An optional byte order mark.
   if (startsWith(bytes_, "\xEF\xBB\xBF")) pos_ = 3;
   if (!startsWith(bytes_.substr(pos_), "&H"))
-    fail("Soubor " + d_.fileName_ + " není výměnným souborem .VFK: nezačíná hlavičkou (&H).");
+    fail("Soubor " + d_.fileName() + " není výměnným souborem .VFK: nezačíná hlavičkou (&H).");
   detectEncoding();
 
-  progress_.setLabel1("Fáze 1 - čtení dat ze souboru " + d_.fileName_);
+  progress_.setLabel1("Fáze 1 - čtení dat ze souboru " + d_.fileName());
   progress_.setUpdate1(static_cast<std::int64_t>(bytes_.size()));
 
   bool have = readLine();
@@ -591,21 +462,32 @@ std::unique_ptr<VfkData> readWith(std::unique_ptr<VfkData> d, Progress& progress
 
 std::unique_ptr<VfkData> readVfkFile(const std::filesystem::path& path, Progress& progress, Protocol& protocol,
                                      const VfkReadOptions& options) {
-  auto d = std::make_unique<VfkData>();
-  d->fileName_ = path.filename().string();
-  d->source_ = mapVfkFile(path);
-  d->bytes_ = d->source_->bytes();
+  auto d = std::make_unique<VfkData>(path.filename().string(), mapVfkFile(path));
   return readWith(std::move(d), progress, protocol, options);
 }
 
 std::unique_ptr<VfkData> readVfkBytes(std::string bytes, std::string_view fileName, Progress& progress,
                                       Protocol& protocol, const VfkReadOptions& options) {
-  auto d = std::make_unique<VfkData>();
-  d->fileName_ = fileName;
-  d->source_ = std::make_unique<VfkData::Source>();
-  d->source_->owned = std::move(bytes);
-  d->bytes_ = d->source_->owned;
+  auto source = std::make_unique<VfkData::Source>();
+  source->owned = std::move(bytes);
+  auto d = std::make_unique<VfkData>(std::string(fileName), std::move(source));
   return readWith(std::move(d), progress, protocol, options);
+}
+
+bool validTerritoryCode(std::string_view code) {
+  if (code.empty() || code.size() > 6) return false;
+  bool nonZero = false;
+  for (char c : code) {
+    if (c < '0' || c > '9') return false;
+    nonZero = nonZero || c != '0';
+  }
+  return nonZero;
+}
+
+std::function<bool(std::string_view, std::string_view)> askWithDialogs(platform::Dialogs& dialogs) {
+  return [&dialogs](std::string_view title, std::string_view text) {
+    return dialogs.message(text, title, platform::MessageButtons::OkCancel) == platform::MessageAnswer::Ok;
+  };
 }
 
 }  // namespace velan::import

@@ -29,7 +29,13 @@ class VfkError : public std::runtime_error {
 // and the line that the import cannot go on.
 [[noreturn]] void failVfk(const std::string& message);
 
-// The refusal of a territory code that is not valid, read on line `line`.
+// A value of the file (UTF-8) as a message shows it: each control character
+// (a NUL among them) written as "\x" and two hexadecimal digits, so that
+// nothing after it is lost and nothing unseen stands in the text.
+std::string shownValue(std::string_view utf8);
+
+// The refusal of a territory code that is not valid (UTF-8, shown by
+// shownValue), read on line `line`.
 std::string invalidTerritoryCodeText(std::string_view code, std::uint64_t line);
 
 // The texts of the missing-block questions.

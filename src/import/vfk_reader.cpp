@@ -87,6 +87,14 @@ std::string VfkReader::blockText(const VfkBlock& blk, std::uint64_t lineNo) cons
   return lineText(lineNo) + " (datový blok " + blk.name() + ")";
 }
 
+std::string VfkReader::shownField(std::string_view value) const {
+  const std::string_view head = firstChars(value, 40, d_.encoding() == VfkEncoding::Utf8);
+  std::string text;
+  appendUtf8(text, FieldKind::Date, head, d_.encoding());  // decoded, quotes and ";" as they stand
+  if (head.size() < value.size()) text += "…";
+  return text;
+}
+
 std::size_t VfkReader::nextCtrlZ(std::size_t from, std::size_t limit) {
   // The input is searched ahead in windows, so that a file without Ctrl-Z
   // bytes costs a few long searches instead of one per line. Invariant:
@@ -241,7 +249,7 @@ bool VfkReader::territoryList() {
     const std::string code = unquote(item(line_, 1));
     // The header names the territories whose rows are taken: a code that
     // cannot be one is refused here, not left to match no row.
-    if (!validTerritoryCode(code)) fail(invalidTerritoryCodeText(code, lineStartNo_));
+    if (!validTerritoryCode(code)) fail(invalidTerritoryCodeText(shownField(code), lineStartNo_));
     filterItems_.push_back(code);
     filter_.insert(d_.keys().key(code));
   }
@@ -337,11 +345,7 @@ void VfkReader::addRecord(VfkBlock& blk, std::string_view rec, bool rebuilt, std
   }
   // Territory codes become folder and file names: a code that cannot be
   // one is refused as such, also where the header's list leaves its row out.
-  if (isKatuze && !validTerritoryCode(territoryCode)) {
-    std::string shown;
-    appendUtf8(shown, FieldKind::Text, territoryCode.substr(0, 40), d_.encoding());
-    fail(invalidTerritoryCodeText(shown, lineNo));
-  }
+  if (isKatuze && !validTerritoryCode(territoryCode)) fail(invalidTerritoryCodeText(shownField(territoryCode), lineNo));
   if (filtered && !filter_.contains(keyValues[0])) return;  // a territory outside the header's list
   blk.addRecord(d_.keepLine(rec, rebuilt), static_cast<std::uint32_t>(rec.size()), lineNo, keyValues);
 }

@@ -93,6 +93,9 @@ class VfkReader {
   void addRecord(VfkBlock& blk, std::string_view rec, bool rebuilt, std::uint32_t lineNo);
   void finish();
   std::string blockText(const VfkBlock& blk, std::uint64_t lineNo) const;
+  // A value of the file (in its encoding) as UTF-8 for a message: its
+  // first 40 characters, "…" after them when it is longer.
+  std::string shownField(std::string_view value) const;
 
   VfkData& d_;
   Progress& progress_;

@@ -273,23 +273,36 @@ TEST(VfkReader, TerritoryFilterOfTheHeader) {
   EXPECT_NE(refusal(cp1250(twoTerritoryFile({}, "&HKATUZE;KOD N6\r\n&DKATUZE;123456\r\n")))
                 .find("nebyly nalezeny datové bloky: \r\nKATUZE\r\n"),
             std::string::npos);
-  // A code of the list that cannot be a territory's is refused as such
-  // (line 5: after the three standard header lines and "&HKATUZE").
-  for (const char* code : {"../x", "-5", "1234567", "0"}) {
-    const std::string list = std::string("&HKATUZE;KOD N6\r\n&DKATUZE;") + code + "\r\n";
-    const std::string text = refusal(cp1250(twoTerritoryFile({}, list)));
-    EXPECT_EQ(text.rfind(std::string("Soubor .VFK obsahuje katastrální území s chybným kódem \"") + code +
-                             "\" (řádek 5).\r\nKód katastrálního území musí mít nejvýše šest číslic.",
-                         0),
-              0u)
-        << text;
+  // A code that cannot be a territory's is refused as such, in the header's
+  // list (line 5: after the three standard header lines and "&HKATUZE") and
+  // in a KATUZE row (line 5: after the block header), also in a row that the
+  // list leaves out (line 7: after the list and the block header). The
+  // message shows the code whole: control characters written out (a NUL
+  // cuts no text), a long code cut after 40 characters.
+  const std::pair<std::string, std::string> codes[] = {
+      {"../x", "../x"},
+      {"-5", "-5"},
+      {"1234567", "1234567"},
+      {"0", "0"},
+      {std::string("7891\0x", 6), "7891\\x00x"},
+      {"78\x1B" "91\x7F", "78\\x1B91\\x7F"},
+      {"Žďár" + std::string(41, '7'), "Žďár" + std::string(36, '7') + "…"},
+  };
+  auto refusalText = [](const std::string& shown, int line) {
+    return "Soubor .VFK obsahuje katastrální území s chybným kódem \"" + shown + "\" (řádek " + std::to_string(line) +
+           ").\r\nKód katastrálního území musí mít nejvýše šest číslic.\r\nV importu nelze pokračovat.";
+  };
+  for (const auto& [code, shown] : codes) {
+    SCOPED_TRACE(shown);
+    EXPECT_EQ(refusal(cp1250(twoTerritoryFile({}, "&HKATUZE;KOD N6\r\n&DKATUZE;" + code + "\r\n"))),
+              refusalText(shown, 5));
+    std::string row = twoTerritoryFile();
+    row.replace(row.find("&DKATUZE;100001;"), 16, "&DKATUZE;" + code + ";");
+    EXPECT_EQ(refusal(cp1250(row)), refusalText(shown, 5));
+    std::string left = twoTerritoryFile({}, "&HKATUZE;KOD N6\r\n&DKATUZE;100002\r\n");
+    left.replace(left.find("&DKATUZE;100001;"), 16, "&DKATUZE;" + code + ";");
+    EXPECT_EQ(refusal(cp1250(left)), refusalText(shown, 7));
   }
-  // A row whose code cannot be a territory's, also where the header's list
-  // leaves it out (line 7: after the header's list and the block header).
-  std::string edited = twoTerritoryFile({}, "&HKATUZE;KOD N6\r\n&DKATUZE;100002\r\n");
-  edited.replace(edited.find("&DKATUZE;100001;"), 16, "&DKATUZE;../x;");
-  const std::string text = refusal(cp1250(edited));
-  EXPECT_EQ(text.rfind("Soubor .VFK obsahuje katastrální území s chybným kódem \"../x\" (řádek 7).", 0), 0u) << text;
 }
 
 TEST(VfkReader, MissingBlocks) {

@@ -1,6 +1,7 @@
 #include "import/vfk_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "import/progress.h"
@@ -27,6 +28,13 @@ std::string lineText(std::uint64_t n) { return "Řádek " + std::to_string(n) + 
 
 [[noreturn]] void fail(const std::string& message) { failVfk(message); }
 
+// True for a day of the Gregorian calendar, year 1 on.
+[[gnu::noinline]] bool realDate(int day, int month, int year) {
+  static constexpr unsigned char kDays[] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (year < 1 || month < 1 || month > 12 || day < 1 || day > kDays[month]) return false;
+  return month != 2 || day < 29 || (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0));
+}
+
 // Version id yymmdd of a header date "dd.mm.yyyy[ time]"; empty when the
 // text is not such a date.
 std::string versionOfDate(std::string_view s) {
@@ -46,10 +54,7 @@ std::string versionOfDate(std::string_view s) {
   if (!number(1, 2, month) || i >= s.size() || s[i++] != '.') return {};
   if (!number(4, 4, year)) return {};
   if (i < s.size() && s[i] != ' ' && s[i] != 'T') return {};
-  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12 || day < 1 || day > kDays[month - 1]) return {};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  if (month == 2 && day == 29 && !leap) return {};
+  if (!realDate(day, month, year)) return {};
   std::string v(6, '0');
   const int parts[3] = {year % 100, month, day};
   for (int i = 0; i < 3; ++i) {
@@ -57,6 +62,58 @@ std::string versionOfDate(std::string_view s) {
     v[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + parts[i] % 10);
   }
   return v;
+}
+
+// Eight characters of a fixed form, each digit of it standing for a digit
+// up to its value: the bytes to take from the characters (a digit's value
+// remains, any other character becomes 0), and what to add to each
+// remainder so that it passes 15 when it is too great or no digit.
+struct Form {
+  std::uint64_t bytes = 0, add = 0;
+  explicit constexpr Form(std::string_view f) {
+    for (int i = 7; i >= 0; --i) {
+      const char c = f[static_cast<std::size_t>(i)];
+      const bool digit = c >= '0' && c <= '9';
+      bytes = bytes << 8 | static_cast<unsigned char>(digit ? '0' : c);
+      add = add << 8 | static_cast<unsigned char>(digit ? 15 - (c - '0') : 15);
+    }
+  }
+};
+
+// True when the eight characters at p have the form; `x` then holds the
+// values of its digits in their bytes (the first the lowest).
+[[gnu::always_inline]] inline bool inForm(const char* p, const Form& form, std::uint64_t& x) {
+  static_assert(std::endian::native == std::endian::little, "the first character is the lowest byte");
+  std::memcpy(&x, p, 8);
+  x ^= form.bytes;
+  return ((x | (x + form.add)) & 0xF0F0F0F0F0F0F0F0ull) == 0;
+}
+
+// The number of each two digits of x (inForm()) from byte i on, in byte i:
+// ten times every digit (90 at most, no byte overflows) and the next one.
+constexpr std::uint64_t pairsOf(std::uint64_t x) { return x * 10 + (x >> 8); }
+
+// True for the value of a date field as the exchange file writes it:
+// "dd.mm.yyyy" or "dd.mm.yyyy hh:mm:ss", a real date (year 0001 to 9999)
+// and a time of day. Every date of the file passes here, so the characters
+// are tested eight at a time and the numbers of two digits all made at
+// once; only a day past the 28th of its month is looked at closer.
+[[gnu::always_inline]] inline bool validDateField(std::string_view s) {
+  static constexpr Form kDayMonth(std::string_view("39.19.99")), kMonthYear(std::string_view(".19.9999")),
+      kTime(std::string_view("29:59:59"));
+  const std::size_t n = s.size();
+  if (n != 10 && n != 19) return false;
+  const char* p = s.data();
+  std::uint64_t a, b, t;
+  if (!inForm(p, kDayMonth, a) || !inForm(p + 2, kMonthYear, b)) return false;
+  const std::uint64_t dayMonth = pairsOf(a);
+  const int day = static_cast<int>(dayMonth & 0xFF), month = static_cast<int>(dayMonth >> 24 & 0xFF);
+  if (static_cast<unsigned>(day - 1) >= 28u || static_cast<unsigned>(month - 1) >= 12u || (b >> 32) == 0) {
+    const std::uint64_t year = pairsOf(b);
+    if (!realDate(day, month, static_cast<int>(year >> 32 & 0xFF) * 100 + static_cast<int>(year >> 48 & 0xFF)))
+      return false;
+  }
+  return n == 10 || (p[10] == ' ' && inForm(p + 11, kTime, t) && (pairsOf(t) & 0xFF) < 24);
 }
 
 // Item `n` (0-based) of a line split at ";".
@@ -321,11 +378,14 @@ void VfkReader::addRecord(VfkBlock& blk, std::string_view rec, bool rebuilt, std
   for (std::size_t c = 0; c < declared; ++c) {
     const auto st = split.next(cut);
     if (st == FieldSplitter::Unclosed)
-      fail(blockText(blk, lineNo) + ": text v uvozovkách není ukončen uvozovkou.");
+      fail(blockText(blk, lineNo) + ", položka " + fields[c].name + ": text v uvozovkách není ukončen uvozovkou.");
     if (st == FieldSplitter::Missing)
       fail(blockText(blk, lineNo) + " má méně položek (" + std::to_string(c) + "), než uvádí hlavička bloku (" +
            std::to_string(declared) + ").");
     const FieldKind kind = fields[c].kind;
+    if (kind == FieldKind::Date && !cut.content.empty() && !validDateField(cut.content))
+      fail(blockText(blk, lineNo) + ": položka " + fields[c].name + " \"" + shownValue(shownField(cut.content)) +
+           "\" není platné datum (dd.mm.rrrr nebo dd.mm.rrrr hh:mm:ss).");
     if (cut.content.size() > kMaxFieldBytes) {
       const std::string_view slice = storedSlice(kind, cut.content, utf8);
       if (storedLength(slice, d_.encoding()) > kMaxFieldBytes)

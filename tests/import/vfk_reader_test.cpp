@@ -2,8 +2,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "import/progress.h"
 #include "import/protocol.h"
@@ -115,14 +117,14 @@ TEST(VfkReader, FieldForms) {
                                     {4, "OBCE_KOD N10"}, {5, "POZN T10"}}) +
                             "&DCASOBC;1;\"AB\"\"C\";\"01.06.2009 00:00:00\";\"a;b\";12.5x;\"z\"\r\n"
                             "&DCASOBC;2;\"\";\"\";\"\";;\"\"\r\n"
-                            "&DCASOBC;3;\"první \xA4\r\npokračování\";\"1.2.2009\";\"x\";7;\"konec\"\r\n";
+                            "&DCASOBC;3;\"první \xA4\r\npokračování\";\"01.02.2009\";\"x\";7;\"konec\"\r\n";
   Reading r;
   r.read(withBlock(cp1250(block)));
   const VfkBlock& b = r.data->block(block::CASOBC);
   ASSERT_EQ(b.size(), 3u);
   EXPECT_EQ(b.record(0), (std::vector<std::string>{"1", "12.5", "AB  C", "01.06.2009", "a b"}));
   EXPECT_EQ(b.record(1), (std::vector<std::string>{"2", "", "", "", ""}));
-  EXPECT_EQ(b.record(2), (std::vector<std::string>{"3", "7", "první  pokračování", "1.2.2009", "x"}));
+  EXPECT_EQ(b.record(2), (std::vector<std::string>{"3", "7", "první  pokračování", "01.02.2009", "x"}));
   EXPECT_EQ(b.lineNumber(2), b.lineNumber(1) + 1);
   const store::Table t = b.table();
   EXPECT_EQ(t.recordCount(), 3);
@@ -131,18 +133,17 @@ TEST(VfkReader, FieldForms) {
 
 TEST(VfkReader, StoredFormsWhateverTheOrderOfTheFieldsAndTheEncoding) {
   // Field as written -> stored form (UTF-8), per kind: long and short
-  // numbers with and without a tail that is no number, dates with letters
-  // inside or after their first ten characters, texts with letters, quotes
-  // and ";" before, inside and after a word of eight bytes.
+  // numbers with and without a tail that is no number, dates with and
+  // without a time of day, texts with letters, quotes and ";" before, inside
+  // and after a word of eight bytes.
   const std::vector<std::pair<std::string, std::string>> numbers = {
       {"12345678901", "12345678901"}, {"12345678", "12345678"}, {"1234567890123456789012345", "1234567890123456789012345"},
       {"123456789x1", "123456789"},   {"12345678:5.5-1x", "12345678:5.5-1"}, {"1234567x", "1234567"},
       {"123456789012345x", "123456789012345"}, {"12.5x", "12.5"}, {"", ""}, {"x1", ""}, {"7", "7"},
       {"\"12345678901\"", "12345678901"}};
   const std::vector<std::pair<std::string, std::string>> dates = {
-      {"\"10.05.2011 12:37:02\"", "10.05.2011"}, {"\"1.2.2009\"", "1.2.2009"}, {"\"ž1.05.2011 12\"", "ž1.05.2011"},
-      {"\"10.05.201ž 12\"", "10.05.201ž"}, {"\"10.05.2011ž\"", "10.05.2011"}, {"\"\"", ""}, {"", ""},
-      {"\"10.05.20\"", "10.05.20"}};
+      {"\"10.05.2011 12:37:02\"", "10.05.2011"}, {"\"01.02.2009\"", "01.02.2009"}, {"\"\"", ""}, {"", ""},
+      {"10.05.2011", "10.05.2011"}, {"\"29.02.2000 23:59:59\"", "29.02.2000"}};
   const std::vector<std::pair<std::string, std::string>> texts = {
       {"\"Řízení ukončeno\"", "Řízení ukončeno"},
       {"\"a plain text longer than a word\"", "a plain text longer than a word"},
@@ -172,6 +173,7 @@ TEST(VfkReader, StoredFormsWhateverTheOrderOfTheFieldsAndTheEncoding) {
     if (name == "PLATNOST_OD") return pick(dates, i);
     if (name == "PLATNOST_DO") return pick(texts, i + 3);
     if (name == "X") return {"99", ""};
+    if (name == "POZN2") return {"\"31.12.9999 00:00:00\"", ""};
     return {"\"ž;\"", ""};
   };
   const std::vector<std::pair<std::string, std::string (*)(std::string_view)>> encodings = {
@@ -453,6 +455,91 @@ TEST(VfkReader, DamagedFilesAreRefusedWithAClearMessage) {
   EXPECT_EQ(withBlank.data->block(block::RIZENI).size(), 4u);
   // A known block given twice.
   EXPECT_NE(refusal(withBlock(header("RZO", 8, {{0, "ID N30"}}))).find("uveden dvakrát"), std::string::npos);
+}
+
+// A date field of a known block holds "dd.mm.yyyy" or "dd.mm.yyyy
+// hh:mm:ss": a real date, year 0001 to 9999, and a time of day. Anything
+// else is damage, refused naming the line, the block and the field.
+TEST(VfkReader, DamagedDatesAreRefusedNamingLineBlockAndField) {
+  // The file with DATUM_VZNIKU of VLA a date field, the first ownership row
+  // dated `value` (as written), the others undated.
+  auto withDate = [](const std::string& value) {
+    bool first = true;
+    return cp1250(test::editBlock(twoTerritoryFile(), "VLA", [&](std::vector<std::string>& items, bool header) {
+      if (header) items[2] = "DATUM_VZNIKU D";
+      else if (std::exchange(first, false)) items[2] = value;
+    }));
+  };
+  const std::string good = withDate("\"\"");
+  const std::string row = "&DVLA;1000;";
+  const std::size_t at = good.find(row);
+  const int line = static_cast<int>(std::count(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(at), '\n')) + 1;
+  auto refusalText = [&](const std::string& shown) {
+    return "Řádek " + std::to_string(line) + " souboru .VFK (datový blok VLA): položka DATUM_VZNIKU \"" + shown +
+           "\" není platné datum (dd.mm.rrrr nebo dd.mm.rrrr hh:mm:ss).\r\nV importu nelze pokračovat.";
+  };
+
+  // Accepted, stored as their day.month.year.
+  for (const std::string date : {"01.02.2009", "29.02.2000 00:00:00", "29.02.2024", "01.01.0001 00:00:00",
+                                 "15.07.1128 12:00:00", "31.12.9999 23:59:59", ""}) {
+    SCOPED_TRACE(date);
+    Reading r;
+    r.read(withDate("\"" + date + "\""));
+    EXPECT_EQ(r.data->block(block::VLA).field(0, "DATUM_VZNIKU"), date.substr(0, 10));
+  }
+
+  // Written -> shown in the message.
+  const std::pair<std::string, std::string> damaged[] = {
+      {"31.02.2020 25:61:61", "31.02.2020 25:61:61"},
+      {"99.99.9999 99:99:99", "99.99.9999 99:99:99"},
+      {"x", "x"},
+      {"01.01.0000 00:00:00", "01.01.0000 00:00:00"},
+      {"29.02.2019", "29.02.2019"},                    // no leap year
+      {"29.02.1900 00:00:00", "29.02.1900 00:00:00"},  // a century: no leap year
+      {"30.02.2000", "30.02.2000"},
+      {"31.04.2020", "31.04.2020"},
+      {"00.01.2020", "00.01.2020"},
+      {"40.01.2020", "40.01.2020"},
+      {"01.00.2020", "01.00.2020"},
+      {"01.13.2020", "01.13.2020"},
+      {"01.01.2020 24:00:00", "01.01.2020 24:00:00"},
+      {"01.01.2020 23:60:00", "01.01.2020 23:60:00"},
+      {"01.01.2020 23:59:60", "01.01.2020 23:59:60"},
+      {"01.01.202", "01.01.202"},  // cut short
+      {"01.01.2020 12:00", "01.01.2020 12:00"},
+      {"01.01.2020 ", "01.01.2020 "},
+      {"01.01.2020 00:00:00x", "01.01.2020 00:00:00x"},
+      {"1.2.2009", "1.2.2009"},
+      {"01/01/2020", "01/01/2020"},
+      {"2020-01-01", "2020-01-01"},
+      {"10.05.2011T12:37:02", "10.05.2011T12:37:02"},
+      {"ž1.05.2011 12:00:00", "ž1.05.2011 12:00:00"},
+      {std::string("01.01.2020\0", 11), "01.01.2020\\x00"},
+  };
+  for (const auto& [date, shown] : damaged) {
+    SCOPED_TRACE(shown);
+    EXPECT_EQ(refusal(withDate("\"" + date + "\"")), refusalText(shown));
+  }
+  // Unquoted too.
+  EXPECT_EQ(refusal(withDate("31.02.2020")), refusalText("31.02.2020"));
+
+  // A megabyte of "X" written over the file from inside a quoted date: the
+  // run and the lines it covered go into one date, which is refused.
+  std::string padding = "&BXYZ;A T10\r\n";
+  while (padding.size() < (std::size_t{3} << 19)) padding += "&DXYZ;\"abcdefghij\"\r\n";
+  std::string overwritten = withDate("\"01.01.2020 00:00:00\"");
+  overwritten.insert(overwritten.find("&BOPSUB;"), padding);
+  const std::size_t from = overwritten.find("01.01.2020 00:00:00") + 8;
+  overwritten.replace(from, std::size_t{1} << 20, std::size_t{1} << 20, 'X');
+  EXPECT_EQ(refusal(overwritten), refusalText("01.01.20" + std::string(32, 'X') + "…"));
+  // A run that reaches the end of its line leaves the date's quote open:
+  // refused as such, naming the field.
+  std::string open = withDate("\"01.01.2020 00:00:00\"");
+  const std::size_t start = open.find("01.01.2020 00:00:00") + 8, end = open.find("\r\n", start);
+  open.replace(start, end - start, end - start, 'X');
+  EXPECT_EQ(refusal(open), "Řádek " + std::to_string(line) +
+                               " souboru .VFK (datový blok VLA), položka DATUM_VZNIKU: text v uvozovkách není ukončen "
+                               "uvozovkou.\r\nV importu nelze pokračovat.");
 }
 
 TEST(VfkReader, HundredMegabyteLineInAFile) {

@@ -274,7 +274,7 @@ void VfkReader::detectEncoding() {
   }
   const auto encoding = encodingOfCodePage(declaredCodePage_);
   if (!encoding)
-    fail("Hlavička souboru .VFK uvádí kódování \"" + std::string(declaredCodePage_.substr(0, 40)) +
+    fail("Hlavička souboru .VFK uvádí kódování \"" + shownValue(shownField(declaredCodePage_)) +
          "\", které program nezná (&HCODEPAGE).");
   d_.setEncoding(*encoding);
 }
@@ -287,7 +287,7 @@ void VfkReader::headerLine() {
     const std::string v = versionOfDate(date);
     if (v.empty())
       fail(lineText(lineStartNo_) + ": datum " + (created ? "vytvoření" : "platnosti") + " \"" +
-           date.substr(0, 40) + "\" nelze přečíst.");
+           shownValue(shownField(date)) + "\" nelze přečíst.");
     d_.setVersionId(v);
   } else if (startsWith(line_, "&HVERZE")) {
     d_.setFormatVersion(unquote(item(line_, 1)));
@@ -362,7 +362,7 @@ void VfkReader::addRecord(VfkBlock& blk, std::string_view rec, bool rebuilt, std
   const std::size_t semi = rec.find(';');
   const std::string_view name = rec.substr(2, semi == std::string_view::npos ? std::string_view::npos : semi - 2);
   if (name != blk.name())
-    fail(lineText(lineNo) + ": datový řádek bloku " + std::string(name.substr(0, 40)) + " stojí uvnitř datového bloku " +
+    fail(lineText(lineNo) + ": datový řádek bloku " + shownValue(shownField(name)) + " stojí uvnitř datového bloku " +
          blk.name() + ".");
 
   const bool utf8 = d_.encoding() == VfkEncoding::Utf8;

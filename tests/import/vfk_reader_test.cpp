@@ -406,6 +406,9 @@ TEST(VfkReader, WrongEncodingHeaders) {
             std::string::npos);
   // An encoding the program does not know.
   EXPECT_NE(refusal(with("&HCODEPAGE;\"KOI8-R\"\r\n")).find("\"KOI8-R\", které program nezná"), std::string::npos);
+  // ... shown whole, a control character written out.
+  EXPECT_NE(refusal(with(std::string("&HCODEPAGE;\"KOI8\0R\"\r\n", 21))).find("\"KOI8\\x00R\", které program nezná"),
+            std::string::npos);
 }
 
 TEST(VfkReader, DamagedFilesAreRefusedWithAClearMessage) {

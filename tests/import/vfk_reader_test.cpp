@@ -648,8 +648,18 @@ TEST(VfkReader, AFileThatShrinksOrVanishesWhileItIsReadIsAReadError) {
     const TerritorySplit split(*data, progress, protocol);
     const SplitSource source(*data, split);
     ASSERT_EQ(::truncate(path.c_str(), size), 0);
-    EXPECT_EQ(data->block(block::PAR).record(0).size(), data->block(block::PAR).record(1).size())
-        << "the lost bytes read as zeros";
+    // The bytes that the file lost read as zeros, those before the cut as
+    // they were: nothing is left of a record whose line lay in the lost part
+    // (OKRESY, near the end), one before the cut (the first territory, at
+    // the start) reads as it did.
+    const auto cut = static_cast<std::size_t>(size);
+    const std::string_view now = data->bytes();
+    ASSERT_EQ(now.size(), bytes.size());
+    EXPECT_EQ(now.substr(0, cut), std::string_view(bytes).substr(0, cut));
+    EXPECT_EQ(now.find_first_not_of('\0', cut), std::string_view::npos);
+    const VfkBlock& okresy = data->block(block::OKRESY);
+    EXPECT_EQ(okresy.record(0), std::vector<std::string>(static_cast<std::size_t>(okresy.lastField() + 1)));
+    EXPECT_EQ(data->block(block::KATUZE).field(0, "KOD"), size > 0 ? "100001" : "");
     try {
       source.part(block::PAR, split.territories().at(0).codeText);
       ADD_FAILURE() << "read";

@@ -256,10 +256,12 @@ void VfkBlock::define(std::vector<FieldDef> fields, std::uint32_t headerLine) {
     failVfk("Datový blok " + name_ + " (hlavička na řádku " + std::to_string(headerLine) +
             ") nemá položky, které program potřebuje: " + missing + ".");
   if (number_ == block::OPSUB) lastField_ = std::max(lastField_, 32);
-  keySlot_.assign(fields_.size(), -1);
+  reads_.resize(fields_.size());
+  for (std::size_t f = 0; f < fields_.size(); ++f) reads_[f] = {fields_[f].kind, -1};
   for (int c : keyColumnTable()[static_cast<std::size_t>(number_)]) {
     if (!has(c)) continue;
-    keySlot_[static_cast<std::size_t>(position_[static_cast<std::size_t>(c)])] = static_cast<int>(keyColumns_.size());
+    reads_[static_cast<std::size_t>(position_[static_cast<std::size_t>(c)])].keySlot =
+        static_cast<std::int8_t>(keyColumns_.size());
     keyColumns_.push_back(c);
   }
   keys_.resize(keyColumns_.size());

@@ -123,9 +123,14 @@ class VfkBlock {
   // header before, when the header names no field or a field twice, or
   // lacks a field that the program needs.
   void define(std::vector<FieldDef> fields, std::uint32_t headerLine);
-  // Per field of the file's header: its place in keyColumns() (the key that
-  // the record's value of the field gives), or -1.
-  const std::vector<int>& keySlots() const { return keySlot_; }
+  // What the reading does with each field of the file's header: its kind,
+  // and its place in keyColumns() (the key that the record's value of the
+  // field gives) or -1. Kept together, as the reading takes both per field.
+  struct FieldRead {
+    FieldKind kind;
+    std::int8_t keySlot;
+  };
+  const std::vector<FieldRead>& fieldReads() const { return reads_; }
   // One more record: its line where the data keeps it (VfkData::keepLine()),
   // the file line number (from 1) where the line starts, and its keys, one
   // per key column. Throws VfkError when the block can take no more.
@@ -162,7 +167,7 @@ class VfkBlock {
   // counted in the file when asked for: only messages need them).
   std::unordered_map<std::uint32_t, std::uint32_t> rebuiltLineNumber_;
   std::vector<int> keyColumns_;
-  std::vector<int> keySlot_;                  // per field of the file: its place in keyColumns_, or -1
+  std::vector<FieldRead> reads_;              // per field of the file
   std::vector<ChunkedArray<KeyValue>> keys_;  // parallel to keyColumns_
 };
 

@@ -1,6 +1,7 @@
 #include "import/vfk_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -64,56 +65,57 @@ std::string versionOfDate(std::string_view s) {
   return v;
 }
 
-// Eight characters of a fixed form, each digit of it standing for a digit
-// up to its value: the bytes to take from the characters (a digit's value
-// remains, any other character becomes 0), and what to add to each
-// remainder so that it passes 15 when it is too great or no digit.
-struct Form {
-  std::uint64_t bytes = 0, add = 0;
-  explicit constexpr Form(std::string_view f) {
-    for (int i = 7; i >= 0; --i) {
-      const char c = f[static_cast<std::size_t>(i)];
-      const bool digit = c >= '0' && c <= '9';
-      bytes = bytes << 8 | static_cast<unsigned char>(digit ? '0' : c);
-      add = add << 8 | static_cast<unsigned char>(digit ? 15 - (c - '0') : 15);
-    }
-  }
-};
-
-// True when the eight characters at p have the form; `x` then holds the
-// values of its digits in their bytes (the first the lowest).
-[[gnu::always_inline]] inline bool inForm(const char* p, const Form& form, std::uint64_t& x) {
-  static_assert(std::endian::native == std::endian::little, "the first character is the lowest byte");
-  std::memcpy(&x, p, 8);
-  x ^= form.bytes;
-  return ((x | (x + form.add)) & 0xF0F0F0F0F0F0F0F0ull) == 0;
+// Sixteen characters, compared all at once.
+using Chars16 = signed char __attribute__((vector_size(16)));
+constexpr Chars16 chars16(const char (&text)[17]) {
+  std::array<signed char, 16> a{};
+  for (std::size_t i = 0; i < 16; ++i) a[i] = static_cast<signed char>(text[i]);
+  return std::bit_cast<Chars16>(a);
 }
 
-// The number of each two digits of x (inForm()) from byte i on, in byte i:
-// ten times every digit (90 at most, no byte overflows) and the next one.
-constexpr std::uint64_t pairsOf(std::uint64_t x) { return x * 10 + (x >> 8); }
+// Two characters as a number that orders as they do (the first the higher
+// byte): two digits compare as their numbers.
+inline unsigned twoChars(const char* p) {
+  std::uint16_t v;
+  std::memcpy(&v, p, 2);
+  return std::endian::native == std::endian::little ? __builtin_bswap16(v) : v;
+}
+constexpr unsigned twoCharsOf(const char (&text)[3]) {
+  return static_cast<unsigned>(static_cast<unsigned char>(text[0])) << 8 | static_cast<unsigned char>(text[1]);
+}
+int twoDigits(const char* p) { return (p[0] - '0') * 10 + (p[1] - '0'); }
 
-// True for the value of a date field as the exchange file writes it:
+// True for the value of a date field as the exchange file writes it: empty,
 // "dd.mm.yyyy" or "dd.mm.yyyy hh:mm:ss", a real date (year 0001 to 9999)
-// and a time of day. Every date of the file passes here, so the characters
-// are tested eight at a time and the numbers of two digits all made at
-// once; only a day past the 28th of its month is looked at closer.
+// and a time of day. Every date of the file passes here, so the form of a
+// date with its time (the common one) is tested sixteen characters at a
+// time, each between its least and its greatest character, and the numbers
+// two digits at a time as they stand; only a day past the 28th of its month
+// is looked at closer.
 [[gnu::always_inline]] inline bool validDateField(std::string_view s) {
-  static constexpr Form kDayMonth(std::string_view("39.19.99")), kMonthYear(std::string_view(".19.9999")),
-      kTime(std::string_view("29:59:59"));
-  const std::size_t n = s.size();
-  if (n != 10 && n != 19) return false;
   const char* p = s.data();
-  std::uint64_t a, b, t;
-  if (!inForm(p, kDayMonth, a) || !inForm(p + 2, kMonthYear, b)) return false;
-  const std::uint64_t dayMonth = pairsOf(a);
-  const int day = static_cast<int>(dayMonth & 0xFF), month = static_cast<int>(dayMonth >> 24 & 0xFF);
-  if (static_cast<unsigned>(day - 1) >= 28u || static_cast<unsigned>(month - 1) >= 12u || (b >> 32) == 0) {
-    const std::uint64_t year = pairsOf(b);
-    if (!realDate(day, month, static_cast<int>(year >> 32 & 0xFF) * 100 + static_cast<int>(year >> 48 & 0xFF)))
-      return false;
+  if (s.size() == 19) {
+    static constexpr Chars16 kLeast = chars16("00.00.0000 00:00"), kGreatest = chars16("39.19.9999 29:59"),
+                             kLeastEnd = chars16("00.0000 00:00:00"), kGreatestEnd = chars16("19.9999 29:59:59");
+    Chars16 head, end;  // characters 0 to 15, and 3 to 18
+    std::memcpy(&head, p, 16);
+    std::memcpy(&end, p + 3, 16);
+    const Chars16 outside = (head < kLeast) | (head > kGreatest) | (end < kLeastEnd) | (end > kGreatestEnd);
+    std::uint64_t halves[2];
+    std::memcpy(halves, &outside, 16);
+    if ((halves[0] | halves[1]) != 0 || twoChars(p + 11) > twoCharsOf("23")) return false;
+  } else if (s.size() == 10) {
+    for (std::size_t i = 0; i < 10; ++i)
+      if (i == 2 || i == 5 ? p[i] != '.' : static_cast<unsigned char>(p[i] - '0') > 9) return false;
+  } else {
+    return s.empty();
   }
-  return n == 10 || (p[10] == ' ' && inForm(p + 11, kTime, t) && (pairsOf(t) & 0xFF) < 24);
+  std::uint32_t year;
+  std::memcpy(&year, p + 6, 4);
+  if (twoChars(p) - twoCharsOf("01") <= twoCharsOf("28") - twoCharsOf("01") &&
+      twoChars(p + 3) - twoCharsOf("01") <= twoCharsOf("12") - twoCharsOf("01") && year != 0x30303030u)
+    return true;
+  return realDate(twoDigits(p), twoDigits(p + 3), twoDigits(p + 6) * 100 + twoDigits(p + 8));
 }
 
 // Item `n` (0-based) of a line split at ";".
@@ -371,8 +373,8 @@ void VfkReader::addRecord(VfkBlock& blk, std::string_view rec, bool rebuilt, std
   std::string_view territoryCode;
   FieldSplitter split(rec);
   Cut cut;
-  KeyValue keyValues[kMaxKeyColumns] = {};
-  const std::vector<int>& keySlot = blk.keySlots();
+  KeyValue keyValues[kMaxKeyColumns];  // each set below: every field of the line is cut
+  const std::vector<VfkBlock::FieldRead>& reads = blk.fieldReads();
   const std::vector<FieldDef>& fields = blk.fields();
   const std::size_t declared = fields.size();
   for (std::size_t c = 0; c < declared; ++c) {
@@ -382,8 +384,8 @@ void VfkReader::addRecord(VfkBlock& blk, std::string_view rec, bool rebuilt, std
     if (st == FieldSplitter::Missing)
       fail(blockText(blk, lineNo) + " má méně položek (" + std::to_string(c) + "), než uvádí hlavička bloku (" +
            std::to_string(declared) + ").");
-    const FieldKind kind = fields[c].kind;
-    if (kind == FieldKind::Date && !cut.content.empty() && !validDateField(cut.content))
+    const auto [kind, keySlot] = reads[c];
+    if (kind == FieldKind::Date && !validDateField(cut.content))
       fail(blockText(blk, lineNo) + ": položka " + fields[c].name + " \"" + shownValue(shownField(cut.content)) +
            "\" není platné datum (dd.mm.rrrr nebo dd.mm.rrrr hh:mm:ss).");
     if (cut.content.size() > kMaxFieldBytes) {
@@ -391,7 +393,7 @@ void VfkReader::addRecord(VfkBlock& blk, std::string_view rec, bool rebuilt, std
       if (storedLength(slice, d_.encoding()) > kMaxFieldBytes)
         fail(blockText(blk, lineNo) + ": položka " + fields[c].name + " je delší než 32767 znaků.");
     }
-    if (const int k = keySlot[c]; k >= 0) {
+    if (const int k = keySlot; k >= 0) {
       if (isKatuze) territoryCode = cut.content;  // KATUZE's one key column: its code
       const std::string_view slice = storedSlice(kind, cut.content, utf8);
       if (utf8AsItStands(kind, slice, d_.encoding())) {

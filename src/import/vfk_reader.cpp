@@ -359,6 +359,25 @@ bool VfkReader::blockHeader() {
   return ignoredBlock();
 }
 
+void VfkReader::failField(const VfkBlock& blk, std::size_t field, FieldFault fault, std::string_view value,
+                          std::uint32_t lineNo) const {
+  const std::string where = blockText(blk, lineNo);
+  const std::string& name = blk.fields()[field].name;
+  switch (fault) {
+    case FieldFault::Unclosed:
+      fail(where + ", položka " + name + ": text v uvozovkách není ukončen uvozovkou.");
+    case FieldFault::Missing:
+      fail(where + " má méně položek (" + std::to_string(field) + "), než uvádí hlavička bloku (" +
+           std::to_string(blk.fields().size()) + ").");
+    case FieldFault::TooLong:
+      fail(where + ": položka " + name + " je delší než 32767 znaků.");
+    case FieldFault::Date:
+      break;
+  }
+  fail(where + ": položka " + name + " \"" + shownValue(shownField(value)) +
+       "\" není platné datum (dd.mm.rrrr nebo dd.mm.rrrr hh:mm:ss).");
+}
+
 void VfkReader::addRecord(VfkBlock& blk, std::string_view rec, bool rebuilt, std::uint32_t lineNo) {
   // The data line must belong to this block.
   const std::size_t semi = rec.find(';');
@@ -375,24 +394,16 @@ void VfkReader::addRecord(VfkBlock& blk, std::string_view rec, bool rebuilt, std
   Cut cut;
   KeyValue keyValues[kMaxKeyColumns];  // each set below: every field of the line is cut
   const std::vector<VfkBlock::FieldRead>& reads = blk.fieldReads();
-  const std::vector<FieldDef>& fields = blk.fields();
-  const std::size_t declared = fields.size();
+  const std::size_t declared = blk.fields().size();
   for (std::size_t c = 0; c < declared; ++c) {
     const auto st = split.next(cut);
-    if (st == FieldSplitter::Unclosed)
-      fail(blockText(blk, lineNo) + ", položka " + fields[c].name + ": text v uvozovkách není ukončen uvozovkou.");
-    if (st == FieldSplitter::Missing)
-      fail(blockText(blk, lineNo) + " má méně položek (" + std::to_string(c) + "), než uvádí hlavička bloku (" +
-           std::to_string(declared) + ").");
+    if (st != FieldSplitter::Ok)
+      failField(blk, c, st == FieldSplitter::Unclosed ? FieldFault::Unclosed : FieldFault::Missing, {}, lineNo);
     const auto [kind, keySlot] = reads[c];
-    if (kind == FieldKind::Date && !validDateField(cut.content))
-      fail(blockText(blk, lineNo) + ": položka " + fields[c].name + " \"" + shownValue(shownField(cut.content)) +
-           "\" není platné datum (dd.mm.rrrr nebo dd.mm.rrrr hh:mm:ss).");
-    if (cut.content.size() > kMaxFieldBytes) {
-      const std::string_view slice = storedSlice(kind, cut.content, utf8);
-      if (storedLength(slice, d_.encoding()) > kMaxFieldBytes)
-        fail(blockText(blk, lineNo) + ": položka " + fields[c].name + " je delší než 32767 znaků.");
-    }
+    if (kind == FieldKind::Date && !validDateField(cut.content)) failField(blk, c, FieldFault::Date, cut.content, lineNo);
+    if (cut.content.size() > kMaxFieldBytes &&
+        storedLength(storedSlice(kind, cut.content, utf8), d_.encoding()) > kMaxFieldBytes)
+      failField(blk, c, FieldFault::TooLong, {}, lineNo);
     if (const int k = keySlot; k >= 0) {
       if (isKatuze) territoryCode = cut.content;  // KATUZE's one key column: its code
       const std::string_view slice = storedSlice(kind, cut.content, utf8);

@@ -91,6 +91,13 @@ class VfkReader {
   bool codeListBlock();
   bool ignoredBlock();
   void addRecord(VfkBlock& blk, std::string_view rec, bool rebuilt, std::uint32_t lineNo);
+  // Refuses a data line for its field `field` (its place in the header):
+  // a text without its closing quote, the fields ending before it, a field
+  // too long, a date (`value`) that is none. Kept apart from the reading of
+  // the fields, which runs for every field of the file.
+  enum class FieldFault { Unclosed, Missing, TooLong, Date };
+  [[noreturn, gnu::cold, gnu::noinline]] void failField(const VfkBlock& blk, std::size_t field, FieldFault fault,
+                                                         std::string_view value, std::uint32_t lineNo) const;
   void finish();
   std::string blockText(const VfkBlock& blk, std::uint64_t lineNo) const;
   // A value of the file (in its encoding) as UTF-8 for a message: its

@@ -1,9 +1,9 @@
 #include "import/vfk_reader.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #include "import/progress.h"
 #include "import/protocol.h"
@@ -67,11 +67,11 @@ std::string versionOfDate(std::string_view s) {
 
 // Sixteen characters, compared all at once.
 using Chars16 = signed char __attribute__((vector_size(16)));
-constexpr Chars16 chars16(const char (&text)[17]) {
-  std::array<signed char, 16> a{};
-  for (std::size_t i = 0; i < 16; ++i) a[i] = static_cast<signed char>(text[i]);
-  return std::bit_cast<Chars16>(a);
+template <std::size_t... I>
+constexpr Chars16 chars16(const char (&text)[17], std::index_sequence<I...>) {
+  return Chars16{static_cast<signed char>(text[I])...};
 }
+constexpr Chars16 chars16(const char (&text)[17]) { return chars16(text, std::make_index_sequence<16>{}); }
 
 // Two characters as a number that orders as they do (the first the higher
 // byte): two digits compare as their numbers.

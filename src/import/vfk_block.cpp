@@ -1,16 +1,34 @@
-#include "import/vfk_reader.h"
+#include "import/vfk_block.h"
 
 #include <algorithm>
 
+#include "import/vfk_columns.h"
+#include "import/vfk_data.h"
 #include "import/vfk_fields.h"
+#include "import/vfk_messages.h"
 #include "store/columns.h"
 
 namespace velan::import {
+
+const std::array<std::string_view, block::kCount + 1> kBlockNames = [] {
+  std::array<std::string_view, block::kCount + 1> names{};
+  for (int b = 1; b <= block::kCount; ++b) names[static_cast<std::size_t>(b)] = store::tableName(b);
+  return names;
+}();
+
+int blockNumber(std::string_view name) {
+  for (int b = 1; b <= block::kCount; ++b)
+    if (kBlockNames[static_cast<std::size_t>(b)] == name) return b;
+  return 0;
+}
 
 struct VfkBlock::RawField {
   std::string_view content;
   bool quoted = false;
 };
+
+VfkBlock::VfkBlock(const VfkData& data, int number)
+    : data_(&data), number_(number), name_(kBlockNames[static_cast<std::size_t>(number)]) {}
 
 int VfkBlock::column(std::string_view fieldName) const {
   const auto names = store::col::columnNames(number_);
@@ -27,12 +45,11 @@ std::uint32_t VfkBlock::lineNumber(std::size_t record) const {
   if (record >= size()) return 0;
   if (const auto it = rebuiltLineNumber_.find(static_cast<std::uint32_t>(record)); it != rebuiltLineNumber_.end())
     return it->second;
-  const std::string_view before = data_->bytes_.substr(0, lineOffset_[record]);
-  return static_cast<std::uint32_t>(std::count(before.begin(), before.end(), '\n')) + 1;
+  return data_->lineNumberAt(lineOffset_[record]);
 }
 
 std::string_view VfkBlock::line(std::size_t record) const {
-  return data_->text(lineOffset_[record], lineLength_[record]);
+  return data_->line(lineOffset_[record], lineLength_[record]);
 }
 
 bool VfkBlock::rawField(std::size_t record, int column, RawField& out) const {
@@ -51,8 +68,8 @@ std::string VfkBlock::field(std::size_t record, int column) const {
   std::string out;
   if (!rawField(record, column, f)) return out;
   const FieldKind kind = fields_[static_cast<std::size_t>(position_[static_cast<std::size_t>(column)])].kind;
-  const bool utf8 = data_->encoding_ == VfkEncoding::Utf8;
-  appendUtf8(out, kind, storedSlice(kind, f.content, utf8), data_->encoding_);
+  const bool utf8 = data_->encoding() == VfkEncoding::Utf8;
+  appendUtf8(out, kind, storedSlice(kind, f.content, utf8), data_->encoding());
   return out;
 }
 
@@ -64,8 +81,8 @@ void VfkBlock::appendStored(std::size_t record, int column, std::string& out) co
   RawField f;
   if (!rawField(record, column, f)) return;
   const FieldKind kind = fields_[static_cast<std::size_t>(position_[static_cast<std::size_t>(column)])].kind;
-  const bool utf8 = data_->encoding_ == VfkEncoding::Utf8;
-  appendCp1250(out, kind, storedSlice(kind, f.content, utf8), data_->encoding_);
+  const bool utf8 = data_->encoding() == VfkEncoding::Utf8;
+  appendCp1250(out, kind, storedSlice(kind, f.content, utf8), data_->encoding());
 }
 
 template <typename F>
@@ -77,7 +94,7 @@ void VfkBlock::forEachField(std::size_t record, std::size_t count, F&& f) const 
   FieldSplitter split(line(record));
   Cut cut;
   for (int c = 0; c <= maxPosition_ && split.next(cut) == FieldSplitter::Ok; ++c) cuts.push_back(cut);
-  const bool utf8 = data_->encoding_ == VfkEncoding::Utf8;
+  const bool utf8 = data_->encoding() == VfkEncoding::Utf8;
   for (std::size_t c = 0; c < count && c < position_.size(); ++c) {
     const int p = position_[c];
     if (p < 0 || p >= static_cast<int>(cuts.size())) continue;
@@ -89,7 +106,7 @@ void VfkBlock::forEachField(std::size_t record, std::size_t count, F&& f) const 
 std::vector<std::string> VfkBlock::record(std::size_t record) const {
   std::vector<std::string> out(static_cast<std::size_t>(std::max(lastField_ + 1, 0)));
   forEachField(record, out.size(), [&](std::size_t c, FieldKind kind, std::string_view slice) {
-    appendUtf8(out[c], kind, slice, data_->encoding_);
+    appendUtf8(out[c], kind, slice, data_->encoding());
   });
   return out;
 }
@@ -97,8 +114,8 @@ std::vector<std::string> VfkBlock::record(std::size_t record) const {
 std::pair<std::uint64_t, std::uint64_t> VfkBlock::fileRange(std::span<const std::uint32_t> records) const {
   // Lines lie in the file in block order; rebuilt lines lie in memory.
   std::size_t first = 0, last = records.size();
-  while (first < last && (lineOffset_[records[first]] & VfkData::kSideBit)) ++first;
-  while (last > first && (lineOffset_[records[last - 1]] & VfkData::kSideBit)) --last;
+  while (first < last && VfkData::inMemory(lineOffset_[records[first]])) ++first;
+  while (last > first && VfkData::inMemory(lineOffset_[records[last - 1]])) --last;
   if (first == last) return {0, 0};
   const std::uint32_t end = records[last - 1];
   return {lineOffset_[records[first]], lineOffset_[end] + lineLength_[end]};
@@ -129,7 +146,7 @@ void VfkBlock::appendStoredRecord(std::size_t record, std::size_t count, std::st
     text.resize(start + ln.size());
     char* const base = text.data();
     char* o = base + start;
-    const VfkEncoding enc = data_->encoding_;
+    const VfkEncoding enc = data_->encoding();
     const bool utf8 = enc == VfkEncoding::Utf8;
     std::size_t next = 0;
     auto endsUpTo = [&](std::size_t c) {
@@ -157,7 +174,7 @@ void VfkBlock::appendStoredRecord(std::size_t record, std::size_t count, std::st
   };
   forEachField(record, count, [&](std::size_t c, FieldKind kind, std::string_view slice) {
     upTo(c);
-    appendCp1250(text, kind, slice, data_->encoding_);
+    appendCp1250(text, kind, slice, data_->encoding());
     ends.push_back(static_cast<std::uint32_t>(text.size()));
     next = c + 1;
   });
@@ -195,11 +212,61 @@ KeyValue VfkBlock::key(std::size_t record, int column) const {
   RawField f;
   if (!rawField(record, column, f)) return kNoKey;
   const FieldKind kind = fields_[static_cast<std::size_t>(position_[static_cast<std::size_t>(column)])].kind;
-  const std::string_view slice = storedSlice(kind, f.content, data_->encoding_ == VfkEncoding::Utf8);
-  if (utf8AsItStands(kind, slice, data_->encoding_)) return data_->keys_->find(slice);
+  const std::string_view slice = storedSlice(kind, f.content, data_->encoding() == VfkEncoding::Utf8);
+  if (utf8AsItStands(kind, slice, data_->encoding())) return data_->keys().find(slice);
   std::string v;
-  appendUtf8(v, kind, slice, data_->encoding_);
-  return data_->keys_->find(v);
+  appendUtf8(v, kind, slice, data_->encoding());
+  return data_->keys().find(v);
 }
+
+void VfkBlock::define(std::vector<FieldDef> fields, std::uint32_t headerLine) {
+  if (present_)
+    failVfk("Datový blok " + name_ + " je v souboru .VFK uveden dvakrát (řádek " + std::to_string(headerLine) + ").");
+  if (fields.empty())
+    failVfk("Hlavička datového bloku " + name_ + " (řádek " + std::to_string(headerLine) + ") neuvádí žádné položky.");
+  present_ = true;
+  fields_ = std::move(fields);
+  // The fields onto the store's columns by their names.
+  const auto names = store::col::columnNames(number_);
+  position_.assign(names.size(), -1);
+  for (std::size_t f = 0; f < fields_.size(); ++f) {
+    const int c = column(fields_[f].name);
+    if (c < 0) continue;  // a field the store does not keep
+    int& position = position_[static_cast<std::size_t>(c)];
+    if (position >= 0)
+      failVfk("Hlavička datového bloku " + name_ + " (řádek " + std::to_string(headerLine) + ") uvádí položku " +
+              fields_[f].name + " dvakrát.");
+    position = static_cast<int>(f);
+    maxPosition_ = std::max(maxPosition_, position);
+    lastField_ = std::max(lastField_, c);
+  }
+  columnAt_.assign(static_cast<std::size_t>(maxPosition_ + 1), -1);
+  inColumnOrder_ = true;
+  for (int c = 0, last = -1; c < static_cast<int>(position_.size()); ++c) {
+    const int position = position_[static_cast<std::size_t>(c)];
+    if (position < 0) continue;
+    columnAt_[static_cast<std::size_t>(position)] = c;
+    if (position < last) inColumnOrder_ = false;
+    last = position;
+  }
+  std::string missing;
+  for (int c : requiredColumnTable()[static_cast<std::size_t>(number_)])
+    if (!has(c)) missing += (missing.empty() ? "" : ", ") + std::string(names[static_cast<std::size_t>(c)]);
+  if (!missing.empty())
+    failVfk("Datový blok " + name_ + " (hlavička na řádku " + std::to_string(headerLine) +
+            ") nemá položky, které program potřebuje: " + missing + ".");
+  if (number_ == block::OPSUB) lastField_ = std::max(lastField_, 32);
+  reads_.resize(fields_.size());
+  for (std::size_t f = 0; f < fields_.size(); ++f) reads_[f] = {fields_[f].kind, -1};
+  for (int c : keyColumnTable()[static_cast<std::size_t>(number_)]) {
+    if (!has(c)) continue;
+    reads_[static_cast<std::size_t>(position_[static_cast<std::size_t>(c)])].keySlot =
+        static_cast<std::int8_t>(keyColumns_.size());
+    keyColumns_.push_back(c);
+  }
+  keys_.resize(keyColumns_.size());
+}
+
+void VfkBlock::tooManyRecords() const { failVfk("Datový blok " + name_ + " má příliš mnoho záznamů."); }
 
 }  // namespace velan::import

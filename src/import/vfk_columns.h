@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "import/vfk_reader.h"
+#include "import/vfk_block.h"
 
 namespace velan::import {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "import/vfk_reader.h"
+#include "import/vfk_block.h"
 
 namespace velan::import {
 

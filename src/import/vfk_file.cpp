@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "import/vfk_reader.h"
 #include "platform/files.h"
 
 namespace velan::import {

@@ -12,7 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "import/vfk_reader.h"
+#include "import/vfk_data.h"
+#include "import/vfk_messages.h"
 #include "platform/mapped_file.h"
 
 namespace velan::import {

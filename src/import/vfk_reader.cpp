@@ -1,22 +1,562 @@
 #include "import/vfk_reader.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <utility>
+
+#include "import/progress.h"
+#include "import/protocol.h"
+#include "import/vfk_codepage.h"
+#include "import/vfk_columns.h"
+#include "import/vfk_fields.h"
 #include "import/vfk_file.h"
 #include "platform/dialogs.h"
-#include "platform/files.h"
-#include "store/columns.h"
+#include "platform/text.h"
 
 namespace velan::import {
 
-const std::array<std::string_view, block::kCount + 1> kBlockNames = [] {
-  std::array<std::string_view, block::kCount + 1> names{};
-  for (int b = 1; b <= block::kCount; ++b) names[static_cast<std::size_t>(b)] = store::tableName(b);
-  return names;
-}();
+namespace {
 
-int blockNumber(std::string_view name) {
-  for (int b = 1; b <= block::kCount; ++b)
-    if (kBlockNames[static_cast<std::size_t>(b)] == name) return b;
-  return 0;
+constexpr std::size_t kMaxFieldBytes = 32767;
+constexpr std::size_t kDropChunk = std::size_t{8} << 20;
+
+bool startsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+
+bool isDataLine(std::string_view s) { return s.size() >= 2 && s[0] == '&' && (s[1] == 'D' || s[1] == 'd'); }
+
+std::string lineText(std::uint64_t n) { return "Řádek " + std::to_string(n) + " souboru .VFK"; }
+
+[[noreturn]] void fail(const std::string& message) { failVfk(message); }
+
+// True for a day of the Gregorian calendar, year 1 on.
+[[gnu::noinline]] bool realDate(int day, int month, int year) {
+  static constexpr unsigned char kDays[] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (year < 1 || month < 1 || month > 12 || day < 1 || day > kDays[month]) return false;
+  return month != 2 || day < 29 || (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0));
+}
+
+// Version id yymmdd of a header date "dd.mm.yyyy[ time]"; empty when the
+// text is not such a date.
+std::string versionOfDate(std::string_view s) {
+  std::size_t i = 0;
+  auto number = [&](std::size_t minDigits, std::size_t maxDigits, int& v) {
+    std::size_t d = 0;
+    v = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9' && d < maxDigits) {
+      v = v * 10 + (s[i] - '0');
+      ++i;
+      ++d;
+    }
+    return d >= minDigits;
+  };
+  int day, month, year;
+  if (!number(1, 2, day) || i >= s.size() || s[i++] != '.') return {};
+  if (!number(1, 2, month) || i >= s.size() || s[i++] != '.') return {};
+  if (!number(4, 4, year)) return {};
+  if (i < s.size() && s[i] != ' ' && s[i] != 'T') return {};
+  if (!realDate(day, month, year)) return {};
+  std::string v(6, '0');
+  const int parts[3] = {year % 100, month, day};
+  for (int i = 0; i < 3; ++i) {
+    v[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + parts[i] / 10);
+    v[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + parts[i] % 10);
+  }
+  return v;
+}
+
+// Sixteen characters, compared all at once.
+using Chars16 = signed char __attribute__((vector_size(16)));
+template <std::size_t... I>
+constexpr Chars16 chars16(const char (&text)[17], std::index_sequence<I...>) {
+  return Chars16{static_cast<signed char>(text[I])...};
+}
+constexpr Chars16 chars16(const char (&text)[17]) { return chars16(text, std::make_index_sequence<16>{}); }
+
+// Two characters as a number that orders as they do (the first the higher
+// byte): two digits compare as their numbers.
+inline unsigned twoChars(const char* p) {
+  std::uint16_t v;
+  std::memcpy(&v, p, 2);
+  return std::endian::native == std::endian::little ? __builtin_bswap16(v) : v;
+}
+constexpr unsigned twoCharsOf(const char (&text)[3]) {
+  return static_cast<unsigned>(static_cast<unsigned char>(text[0])) << 8 | static_cast<unsigned char>(text[1]);
+}
+int twoDigits(const char* p) { return (p[0] - '0') * 10 + (p[1] - '0'); }
+
+// True for the value of a date field as the exchange file writes it: empty,
+// "dd.mm.yyyy" or "dd.mm.yyyy hh:mm:ss", a real date (year 0001 to 9999)
+// and a time of day. Every date of the file passes here, so the form of a
+// date with its time (the common one) is tested sixteen characters at a
+// time, each between its least and its greatest character, and the numbers
+// two digits at a time as they stand; only a day past the 28th of its month
+// is looked at closer.
+[[gnu::always_inline]] inline bool validDateField(std::string_view s) {
+  const char* p = s.data();
+  if (s.size() == 19) {
+    static constexpr Chars16 kLeast = chars16("00.00.0000 00:00"), kGreatest = chars16("39.19.9999 29:59"),
+                             kLeastEnd = chars16("00.0000 00:00:00"), kGreatestEnd = chars16("19.9999 29:59:59");
+    Chars16 head, end;  // characters 0 to 15, and 3 to 18
+    std::memcpy(&head, p, 16);
+    std::memcpy(&end, p + 3, 16);
+    const Chars16 outside = (head < kLeast) | (head > kGreatest) | (end < kLeastEnd) | (end > kGreatestEnd);
+    std::uint64_t halves[2];
+    std::memcpy(halves, &outside, 16);
+    if ((halves[0] | halves[1]) != 0 || twoChars(p + 11) > twoCharsOf("23")) return false;
+  } else if (s.size() == 10) {
+    for (std::size_t i = 0; i < 10; ++i)
+      if (i == 2 || i == 5 ? p[i] != '.' : static_cast<unsigned char>(p[i] - '0') > 9) return false;
+  } else {
+    return s.empty();
+  }
+  std::uint32_t year;
+  std::memcpy(&year, p + 6, 4);
+  if (twoChars(p) - twoCharsOf("01") <= twoCharsOf("28") - twoCharsOf("01") &&
+      twoChars(p + 3) - twoCharsOf("01") <= twoCharsOf("12") - twoCharsOf("01") && year != 0x30303030u)
+    return true;
+  return realDate(twoDigits(p), twoDigits(p + 3), twoDigits(p + 6) * 100 + twoDigits(p + 8));
+}
+
+// Item `n` (0-based) of a line split at ";".
+std::string_view item(std::string_view line, std::size_t n) {
+  std::size_t start = 0;
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::size_t semi = line.find(';', start);
+    if (semi == std::string_view::npos) return {};
+    start = semi + 1;
+  }
+  const std::size_t semi = line.find(';', start);
+  return line.substr(start, semi == std::string_view::npos ? std::string_view::npos : semi - start);
+}
+
+std::string unquote(std::string_view s) {
+  std::string r;
+  for (char c : s)
+    if (c != '"') r += c;
+  return platform::trim(r);
+}
+
+}  // namespace
+
+VfkReader::VfkReader(VfkData& d, Progress& pr, Protocol& pt, const VfkReadOptions& o)
+    : d_(d), progress_(pr), protocol_(pt), options_(o), bytes_(d.bytes()) {}
+
+std::string VfkReader::blockText(const VfkBlock& blk, std::uint64_t lineNo) const {
+  return lineText(lineNo) + " (datový blok " + blk.name() + ")";
+}
+
+std::string VfkReader::shownField(std::string_view value) const {
+  const std::string_view head = firstChars(value, 40, d_.encoding() == VfkEncoding::Utf8);
+  std::string text;
+  appendUtf8(text, FieldKind::Date, head, d_.encoding());  // decoded, quotes and ";" as they stand
+  if (head.size() < value.size()) text += "…";
+  return text;
+}
+
+std::size_t VfkReader::nextCtrlZ(std::size_t from, std::size_t limit) {
+  // The input is searched ahead in windows, so that a file without Ctrl-Z
+  // bytes costs a few long searches instead of one per line. Invariant:
+  // [from, zScanned_) holds no 0x1A other than zPos_.
+  if (zPos_ != std::string_view::npos && zPos_ >= from) return zPos_ < limit ? zPos_ : std::string_view::npos;
+  constexpr std::size_t kWindow = std::size_t{1} << 20;
+  std::size_t s = std::max(from, zScanned_);
+  while (s < limit) {
+    const std::size_t e = std::min(bytes_.size(), std::max(limit, s + kWindow));
+    const void* hit = std::memchr(bytes_.data() + s, 0x1A, e - s);
+    if (hit) {
+      zPos_ = static_cast<std::size_t>(static_cast<const char*>(hit) - bytes_.data());
+      zScanned_ = zPos_ + 1;
+      return zPos_ < limit ? zPos_ : std::string_view::npos;
+    }
+    zScanned_ = e;
+    s = e;
+  }
+  zPos_ = std::string_view::npos;
+  return std::string_view::npos;
+}
+
+bool VfkReader::readPhysical(std::string_view& line, bool& rebuilt) {
+  if (eof_ || pos_ >= bytes_.size()) return false;
+  const char* base = bytes_.data();
+  const std::size_t n = bytes_.size();
+  auto lineAt = [&](std::size_t s, std::size_t& textEnd, std::size_t& next) {
+    const auto* nl = static_cast<const char*>(std::memchr(base + s, '\n', n - s));
+    const std::size_t e = nl ? static_cast<std::size_t>(nl - base) : n;
+    next = nl ? e + 1 : n;
+    textEnd = (e > s && base[e - 1] == '\r') ? e - 1 : e;
+    ++lineNo_;
+    if (textEnd - s > options_.maxLineBytes)
+      fail(lineText(lineNo_) + " je delší než " + std::to_string(options_.maxLineBytes) +
+           " bajtů; soubor je poškozen nebo to není soubor .VFK.");
+  };
+  std::size_t s = pos_, te, next;
+  lineStartNo_ = lineNo_ + 1;
+  lineAt(s, te, next);
+  const bool hasZ = nextCtrlZ(s, te) != std::string_view::npos;
+  const bool nextZ = next < n && base[next] == 0x1A;
+  if (!hasZ && !nextZ) {
+    line = {base + s, te - s};
+    rebuilt = false;
+    pos_ = next;
+    return true;
+  }
+  // Ctrl-Z: dropped inside a line; one at the start of a line joins that line
+  // to the line before; one followed by fewer than three bytes ends the input.
+  scratch_.clear();
+  for (;;) {
+    for (std::size_t i = s; i < te; ++i) {
+      if (base[i] == 0x1A) {
+        if (n - (i + 1) < 3) {
+          eof_ = true;
+          break;
+        }
+        continue;
+      }
+      scratch_ += base[i];
+    }
+    if (eof_) break;
+    if (next < n && base[next] == 0x1A) {
+      if (n - (next + 1) < 3) {
+        eof_ = true;
+        break;
+      }
+      s = next + 1;
+      lineAt(s, te, next);
+      if (scratch_.size() + (te - s) > options_.maxLineBytes)
+        fail(lineText(lineStartNo_) + " je delší než " + std::to_string(options_.maxLineBytes) +
+             " bajtů; soubor je poškozen nebo to není soubor .VFK.");
+      continue;
+    }
+    break;
+  }
+  pos_ = next;
+  line = scratch_;
+  rebuilt = true;
+  return true;
+}
+
+void VfkReader::checkEncodingOfLine() {
+  if (invalidUtf8_) return;
+  if (!platform::isValidUtf8(line_, multibyte_)) {
+    invalidUtf8_ = true;
+    firstInvalidLine_ = lineStartNo_;
+    if (d_.encoding() == VfkEncoding::Utf8)
+      fail(lineText(lineStartNo_) + " není zapsán v kódování UTF-8, které uvádí hlavička souboru (&HCODEPAGE).");
+  }
+}
+
+bool VfkReader::readLine() {
+  if (!readPhysical(line_, rebuilt_)) return false;
+  checkEncodingOfLine();
+  if (startsWith(line_, "&K")) sawEnd_ = true;
+  progress_.update1(static_cast<std::int64_t>(pos_));
+  if (pos_ + kDropChunk / 2 > populated_ && populated_ < bytes_.size()) {
+    d_.holdPages(populated_, populated_ + kDropChunk);
+    populated_ += kDropChunk;
+  }
+  if (pos_ - dropped_ > 2 * kDropChunk) {
+    d_.releasePages(dropped_, pos_ - kDropChunk);
+    dropped_ = pos_ - kDropChunk;
+  }
+  return true;
+}
+
+void VfkReader::detectEncoding() {
+  // The code page is named in the header, before the first block.
+  std::size_t s = pos_;
+  while (s < bytes_.size()) {
+    const auto* nl = static_cast<const char*>(std::memchr(bytes_.data() + s, '\n', bytes_.size() - s));
+    const std::size_t e = nl ? static_cast<std::size_t>(nl - bytes_.data()) : bytes_.size();
+    std::string_view line = bytes_.substr(s, e - s);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!startsWith(line, "&H")) break;
+    if (startsWith(line, "&HCODEPAGE")) declaredCodePage_ = unquote(item(line, 1));
+    s = e + 1;
+  }
+  const auto encoding = encodingOfCodePage(declaredCodePage_);
+  if (!encoding)
+    fail("Hlavička souboru .VFK uvádí kódování \"" + shownValue(shownField(declaredCodePage_)) +
+         "\", které program nezná (&HCODEPAGE).");
+  d_.setEncoding(*encoding);
+}
+
+void VfkReader::headerLine() {
+  const bool created = startsWith(line_, "&HVYTVORENO");
+  if (created || startsWith(line_, "&HPLATNOST")) {
+    const std::string date = unquote(item(line_, 1));
+    if (date.empty()) return;  // an empty date sets nothing
+    const std::string v = versionOfDate(date);
+    if (v.empty())
+      fail(lineText(lineStartNo_) + ": datum " + (created ? "vytvoření" : "platnosti") + " \"" +
+           shownValue(shownField(date)) + "\" nelze přečíst.");
+    d_.setVersionId(v);
+  } else if (startsWith(line_, "&HVERZE")) {
+    d_.setFormatVersion(unquote(item(line_, 1)));
+  }
+}
+
+bool VfkReader::territoryList() {
+  // "&HKATUZE" is followed by the data lines of the territories whose
+  // KATUZE rows are taken.
+  for (;;) {
+    if (!readLine()) break;
+    if (!startsWith(line_, "&DKATUZE")) {
+      if (!filterItems_.empty()) d_.setTerritoryFilter(platform::join(filterItems_, ','));
+      return true;
+    }
+    const std::string code = unquote(item(line_, 1));
+    // The header names the territories whose rows are taken: a code that
+    // cannot be one is refused here, not left to match no row.
+    if (!validTerritoryCode(code)) fail(invalidTerritoryCodeText(shownField(code), lineStartNo_));
+    filterItems_.push_back(code);
+    filter_.insert(d_.keys().key(code));
+  }
+  if (!filterItems_.empty()) d_.setTerritoryFilter(platform::join(filterItems_, ','));
+  return false;
+}
+
+bool VfkReader::codeListBlock() {
+  d_.addCodeListLine(line_);
+  for (;;) {
+    if (!readLine()) return false;
+    if (startsWith(line_, "&B")) return true;
+    d_.addCodeListLine(line_);
+  }
+}
+
+bool VfkReader::ignoredBlock() {
+  for (;;) {
+    if (!readLine()) return false;
+    if (startsWith(line_, "&B")) return true;
+  }
+}
+
+bool VfkReader::blockHeader() {
+  const std::uint32_t headerLine = lineStartNo_;
+  std::string_view rest = line_.substr(2);
+  const std::size_t semi = rest.find(';');
+  const std::string name(rest.substr(0, semi));
+  std::vector<FieldDef> fields;
+  while (semi != std::string_view::npos && !rest.empty()) {
+    const std::size_t at = rest.find(';');
+    if (at == std::string_view::npos) break;
+    rest.remove_prefix(at + 1);
+    const std::string_view def = rest.substr(0, rest.find(';'));
+    const std::string t = platform::trim(def);
+    if (t.empty()) continue;
+    FieldDef f;
+    const std::size_t blank = t.find(' ');
+    f.name = t.substr(0, blank);
+    f.type = blank == std::string::npos ? std::string() : platform::trim(t.substr(blank + 1));
+    const char k = f.type.empty() ? 'T' : f.type[0];
+    f.kind = (k == 'N' || k == 'n') ? FieldKind::Number : (k == 'D' || k == 'd') ? FieldKind::Date : FieldKind::Text;
+    fields.push_back(std::move(f));
+  }
+  if (const int b = blockNumber(name)) return knownBlock(b, std::move(fields), headerLine);
+  if (fields.size() >= 2 && startsWith(fields[0].name, "KOD") && startsWith(fields[1].name, "NAZEV"))
+    return codeListBlock();
+  return ignoredBlock();
+}
+
+void VfkReader::failField(const VfkBlock& blk, std::size_t field, FieldFault fault, std::string_view value,
+                          std::uint32_t lineNo) const {
+  const std::string where = blockText(blk, lineNo);
+  const std::string& name = blk.fields()[field].name;
+  switch (fault) {
+    case FieldFault::Unclosed:
+      fail(where + ", položka " + name + ": text v uvozovkách není ukončen uvozovkou.");
+    case FieldFault::Missing:
+      fail(where + " má méně položek (" + std::to_string(field) + "), než uvádí hlavička bloku (" +
+           std::to_string(blk.fields().size()) + ").");
+    case FieldFault::TooLong:
+      fail(where + ": položka " + name + " je delší než 32767 znaků.");
+    case FieldFault::Date:
+      break;
+  }
+  fail(where + ": položka " + name + " \"" + shownValue(shownField(value)) +
+       "\" není platné datum (dd.mm.rrrr nebo dd.mm.rrrr hh:mm:ss).");
+}
+
+void VfkReader::addRecord(VfkBlock& blk, std::string_view rec, bool rebuilt, std::uint32_t lineNo) {
+  // The data line must belong to this block.
+  const std::size_t semi = rec.find(';');
+  const std::string_view name = rec.substr(2, semi == std::string_view::npos ? std::string_view::npos : semi - 2);
+  if (name != blk.name())
+    fail(lineText(lineNo) + ": datový řádek bloku " + shownValue(shownField(name)) + " stojí uvnitř datového bloku " +
+         blk.name() + ".");
+
+  const bool utf8 = d_.encoding() == VfkEncoding::Utf8;
+  const bool isKatuze = blk.number() == block::KATUZE;
+  const bool filtered = isKatuze && !filter_.empty();
+  std::string_view territoryCode;
+  FieldSplitter split(rec);
+  Cut cut;
+  KeyValue keyValues[kMaxKeyColumns];  // each set below: every field of the line is cut
+  const std::vector<VfkBlock::FieldRead>& reads = blk.fieldReads();
+  const std::size_t declared = blk.fields().size();
+  for (std::size_t c = 0; c < declared; ++c) {
+    const auto st = split.next(cut);
+    if (st != FieldSplitter::Ok)
+      failField(blk, c, st == FieldSplitter::Unclosed ? FieldFault::Unclosed : FieldFault::Missing, {}, lineNo);
+    const auto [kind, keySlot] = reads[c];
+    if (kind == FieldKind::Date && !validDateField(cut.content)) failField(blk, c, FieldFault::Date, cut.content, lineNo);
+    if (cut.content.size() > kMaxFieldBytes &&
+        storedLength(storedSlice(kind, cut.content, utf8), d_.encoding()) > kMaxFieldBytes)
+      failField(blk, c, FieldFault::TooLong, {}, lineNo);
+    if (const int k = keySlot; k >= 0) {
+      if (isKatuze) territoryCode = cut.content;  // KATUZE's one key column: its code
+      const std::string_view slice = storedSlice(kind, cut.content, utf8);
+      if (utf8AsItStands(kind, slice, d_.encoding())) {
+        keyValues[k] = d_.keys().key(slice);
+      } else {
+        std::string v;
+        appendUtf8(v, kind, slice, d_.encoding());
+        keyValues[k] = d_.keys().key(v);
+      }
+    }
+  }
+  // Territory codes become folder and file names: a code that cannot be
+  // one is refused as such, also where the header's list leaves its row out.
+  if (isKatuze && !validTerritoryCode(territoryCode)) fail(invalidTerritoryCodeText(shownField(territoryCode), lineNo));
+  if (filtered && !filter_.contains(keyValues[0])) return;  // a territory outside the header's list
+  blk.addRecord(d_.keepLine(rec, rebuilt), static_cast<std::uint32_t>(rec.size()), lineNo, keyValues);
+}
+
+bool VfkReader::knownBlock(int number, std::vector<FieldDef> fields, std::uint32_t headerLine) {
+  VfkBlock& blk = d_.block(number);
+  blk.define(std::move(fields), headerLine);
+  progress_.set1Label2(number, blk.name());
+
+  const std::string_view marker = d_.encoding() == VfkEncoding::Utf8 ? "\xC2\xA4" : "\xA4";
+  bool more;
+  for (;;) {
+    more = readLine();
+    if (more && line_.empty()) continue;  // a blank line does not end the block
+    if (!more || !isDataLine(line_)) break;
+    const std::uint32_t lineNo = lineStartNo_;
+    std::string_view rec = line_;
+    bool rebuilt = rebuilt_;
+    if (rec.ends_with(marker)) {
+      // Continuation: the mark becomes one blank and the next line follows.
+      joined_.assign(rec);
+      while (std::string_view(joined_).ends_with(marker)) {
+        joined_.resize(joined_.size() - marker.size());
+        joined_ += ' ';
+        if (!readLine()) break;
+        joined_ += line_;
+        if (joined_.size() > options_.maxLineBytes)
+          fail(lineText(lineNo) + " je i s pokračovacími řádky delší než " + std::to_string(options_.maxLineBytes) +
+               " bajtů; soubor je poškozen.");
+      }
+      rec = joined_;
+      rebuilt = true;
+    }
+    addRecord(blk, rec, rebuilt, lineNo);
+  }
+  protocol_.record({"Datovy blok ", std::string_view(blk.name()), static_cast<std::int64_t>(blk.size())});
+  return more;
+}
+
+void VfkReader::finish() {
+  if (d_.encoding() != VfkEncoding::Utf8 && !invalidUtf8_ && multibyte_)
+    fail("Soubor .VFK je zapsán v kódování UTF-8, ale jeho hlavička " +
+         (declaredCodePage_.empty() ? std::string("kódování neuvádí (platí ISO 8859-2)")
+                                    : "uvádí kódování \"" + declaredCodePage_ + "\"") +
+         " (&HCODEPAGE).");
+  if (!sawEnd_)
+    fail("Soubor .VFK je neúplný: chybí jeho koncový řádek &K (soubor byl zřejmě zkrácen).");
+  if (d_.versionId().empty())
+    fail("Soubor .VFK neuvádí datum vytvoření ani datum platnosti (&HVYTVORENO, &HPLATNOST).\r\n"
+         "Bez data nelze určit verzi importovaných katastrálních území.");
+
+  // The blocks that may be missing are asked about only when no other is
+  // missing: a file that is refused anyway is refused without questions.
+  auto missingBlocks = [this](bool ask) {
+    std::string missing;
+    for (int b = 1; b <= block::kCount; ++b) {
+      if (b == block::JED || b == block::OBJRIZ || b == block::TYPRAV || b == block::CASOBC) continue;
+      if (d_.block(b).size() > 0) continue;
+      if (b == block::LDU || b == block::BDP) {
+        if (!ask) continue;
+        const std::string q = b == block::LDU ? missingLduQuestion() : missingBdpQuestion();
+        if (options_.askContinue && options_.askContinue(kIncompleteFileTitle, q)) continue;
+      }
+      if (!missing.empty()) missing += ',';
+      missing += kBlockNames[static_cast<std::size_t>(b)];
+    }
+    return missing;
+  };
+  std::string missing = missingBlocks(false);
+  if (missing.empty()) missing = missingBlocks(true);
+  if (!missing.empty())
+    throw VfkError(std::string(kFileErrorTitle),
+                   "V souboru .VFK nebyly nalezeny datové bloky: \r\n" + missing + "\r\nV importu nelze pokracovat");
+}
+
+void VfkReader::run() {
+  // An optional byte order mark.
+  if (startsWith(bytes_, "\xEF\xBB\xBF")) pos_ = 3;
+  if (!startsWith(bytes_.substr(pos_), "&H"))
+    fail("Soubor " + d_.fileName() + " není výměnným souborem .VFK: nezačíná hlavičkou (&H).");
+  detectEncoding();
+
+  progress_.setLabel1("Fáze 1 - čtení dat ze souboru " + d_.fileName());
+  progress_.setUpdate1(static_cast<std::int64_t>(bytes_.size()));
+
+  bool have = readLine();
+  while (have) {
+    if (startsWith(line_, "&HKATUZE")) {
+      have = territoryList();
+    } else if (startsWith(line_, "&H")) {
+      headerLine();
+      have = readLine();
+    } else if (startsWith(line_, "&B")) {
+      have = blockHeader();
+    } else {
+      if (isDataLine(line_)) {
+        // Data of a known block outside its block would be lost unseen.
+        const std::string_view name = line_.substr(2, line_.find(';') == std::string_view::npos
+                                                          ? std::string_view::npos
+                                                          : line_.find(';') - 2);
+        if (blockNumber(name) != 0)
+          fail(lineText(lineStartNo_) + ": datový řádek bloku " + std::string(name) +
+               " stojí mimo svůj datový blok (před ním chybí hlavička &B" + std::string(name) + ").");
+      }
+      have = readLine();
+    }
+  }
+  finish();
+  d_.releasePages();
+}
+
+namespace {
+std::unique_ptr<VfkData> readWith(std::unique_ptr<VfkData> d, Progress& progress, Protocol& protocol,
+                                  const VfkReadOptions& options) {
+  VfkReader reader(*d, progress, protocol, options);
+  try {
+    reader.run();
+  } catch (...) {
+    d->checkUnchanged();  // what was read of a changed file is no fault of the file
+    throw;
+  }
+  d->checkUnchanged();
+  return d;
+}
+}  // namespace
+
+std::unique_ptr<VfkData> readVfkFile(const std::filesystem::path& path, Progress& progress, Protocol& protocol,
+                                     const VfkReadOptions& options) {
+  auto d = std::make_unique<VfkData>(path.filename().string(), mapVfkFile(path));
+  return readWith(std::move(d), progress, protocol, options);
+}
+
+std::unique_ptr<VfkData> readVfkBytes(std::string bytes, std::string_view fileName, Progress& progress,
+                                      Protocol& protocol, const VfkReadOptions& options) {
+  auto source = std::make_unique<VfkData::Source>();
+  source->owned = std::move(bytes);
+  auto d = std::make_unique<VfkData>(std::string(fileName), std::move(source));
+  return readWith(std::move(d), progress, protocol, options);
 }
 
 bool validTerritoryCode(std::string_view code) {
@@ -29,66 +569,10 @@ bool validTerritoryCode(std::string_view code) {
   return nonZero;
 }
 
-std::string invalidTerritoryCodeText(std::string_view code, std::uint64_t line) {
-  return "Soubor .VFK obsahuje katastrální území s chybným kódem \"" + std::string(code.substr(0, 40)) + "\" (řádek " +
-         std::to_string(line) + ").\r\nKód katastrálního území musí mít nejvýše šest číslic.";
-}
-
-std::string missingLduQuestion() {
-  return "V souboru .VFK chybí datový blok Listiny_další_údaje\r\nÚdaje o listinách nemusí být úplné\r\n"
-         "Pokračovat v importu? ";
-}
-
-std::string missingBdpQuestion() {
-  return "V souboru .VFK chybí datový blok Bonitní_díly_parcel\r\nInformace o bonitách nebudou zobrazovány ve "
-         "výpise LV\r\nPokračovat v importu? ";
-}
-
 std::function<bool(std::string_view, std::string_view)> askWithDialogs(platform::Dialogs& dialogs) {
   return [&dialogs](std::string_view title, std::string_view text) {
     return dialogs.message(text, title, platform::MessageButtons::OkCancel) == platform::MessageAnswer::Ok;
   };
-}
-
-void failVfk(const std::string& message) {
-  throw VfkError(std::string(kFileErrorTitle), message + "\r\nV importu nelze pokračovat.");
-}
-
-VfkData::VfkData() : keys_(std::make_unique<KeyPool>()) {
-  for (int b = 1; b <= block::kCount; ++b) {
-    auto& blk = blocks_[static_cast<std::size_t>(b)];
-    blk.data_ = this;
-    blk.number_ = b;
-    blk.name_ = kBlockNames[static_cast<std::size_t>(b)];
-  }
-}
-
-VfkData::~VfkData() = default;
-
-std::string_view VfkData::text(std::uint64_t offset, std::uint32_t length) const {
-  if (offset & kSideBit) return std::string_view(side_).substr(offset & ~kSideBit, length);
-  return bytes_.substr(offset, length);
-}
-
-void VfkData::releasePages() const {
-  if (source_) source_->release(0, bytes_.size());
-}
-
-void VfkData::releasePages(std::uint64_t from, std::uint64_t to) const {
-  if (source_ && from < to) source_->release(static_cast<std::size_t>(from), static_cast<std::size_t>(to));
-}
-
-void VfkData::holdPages(std::uint64_t from, std::uint64_t to) const {
-  if (source_ && from < to) source_->populate(static_cast<std::size_t>(from), static_cast<std::size_t>(to));
-}
-
-void VfkData::checkUnchanged() const {
-  if (source_ && !source_->unchanged())
-    failVfk("Soubor " + source_->mapped->path().string() + " se během importu změnil nebo přestal být dostupný.");
-}
-
-void VfkData::writeCodeListFile(const std::filesystem::path& folder) const {
-  platform::writeFileAtomic(folder / "cisel1.dat", codeList_);
 }
 
 }  // namespace velan::import

@@ -13,7 +13,7 @@
 #include "import/record_source.h"
 #include "import/territory_split.h"
 #include "import/version_writer.h"
-#include "import/vfk_reader.h"
+#include "import/vfk_data.h"
 
 namespace velan::import {
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -288,6 +289,27 @@ TEST_F(ImportSite, FailedImportsLeaveTheStoreByteForByte) {
   EXPECT_EQ(r.outcome, import::ImportOutcome::Failed);
   EXPECT_NE(r.message.find("chybným kódem \"1000.02\""), std::string::npos) << r.message;
   EXPECT_TRUE(snapshot(data()) == before) << "code";
+
+  // A run of "X" written over the file from inside the quoted date of an
+  // ownership row up to the end of a later field: the date, run and all, is
+  // refused, naming its line.
+  std::string dated = whole;
+  const std::size_t row = dated.find("\n&DVLA;") + 1;
+  const std::size_t date = dated.find(";\"", row) + 2;  // DATUM_VZNIKU, the row's first quoted field
+  const std::size_t end = dated.find("\";", date + (std::size_t{64} << 10));
+  dated.replace(date + 5, end - date - 5, end - date - 5, 'X');
+  const fs::path badDate = dir / "date.vfk";
+  platform::writeFileAtomic(badDate, dated);
+  dialogs.clear();
+  r = import::addTerritories(env(), badDate);
+  EXPECT_EQ(r.outcome, import::ImportOutcome::Failed);
+  const auto line = std::count(dated.begin(), dated.begin() + static_cast<std::ptrdiff_t>(row), '\n') + 1;
+  EXPECT_NE(r.message.find("Řádek " + std::to_string(line) + " souboru .VFK (datový blok VLA): položka DATUM_VZNIKU \"" +
+                           dated.substr(date, 5) + std::string(35, 'X') + "…\" není platné datum"),
+            std::string::npos)
+      << r.message;
+  EXPECT_NE(r.message.find("Databáze zůstala beze změny."), std::string::npos) << r.message;
+  EXPECT_TRUE(snapshot(data()) == before) << "date";
 }
 
 // The progress display of an import that cuts the file when a phase starts.

@@ -2,8 +2,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "import/progress.h"
 #include "import/protocol.h"
@@ -115,14 +117,14 @@ TEST(VfkReader, FieldForms) {
                                     {4, "OBCE_KOD N10"}, {5, "POZN T10"}}) +
                             "&DCASOBC;1;\"AB\"\"C\";\"01.06.2009 00:00:00\";\"a;b\";12.5x;\"z\"\r\n"
                             "&DCASOBC;2;\"\";\"\";\"\";;\"\"\r\n"
-                            "&DCASOBC;3;\"první \xA4\r\npokračování\";\"1.2.2009\";\"x\";7;\"konec\"\r\n";
+                            "&DCASOBC;3;\"první \xA4\r\npokračování\";\"01.02.2009\";\"x\";7;\"konec\"\r\n";
   Reading r;
   r.read(withBlock(cp1250(block)));
   const VfkBlock& b = r.data->block(block::CASOBC);
   ASSERT_EQ(b.size(), 3u);
   EXPECT_EQ(b.record(0), (std::vector<std::string>{"1", "12.5", "AB  C", "01.06.2009", "a b"}));
   EXPECT_EQ(b.record(1), (std::vector<std::string>{"2", "", "", "", ""}));
-  EXPECT_EQ(b.record(2), (std::vector<std::string>{"3", "7", "první  pokračování", "1.2.2009", "x"}));
+  EXPECT_EQ(b.record(2), (std::vector<std::string>{"3", "7", "první  pokračování", "01.02.2009", "x"}));
   EXPECT_EQ(b.lineNumber(2), b.lineNumber(1) + 1);
   const store::Table t = b.table();
   EXPECT_EQ(t.recordCount(), 3);
@@ -131,18 +133,17 @@ TEST(VfkReader, FieldForms) {
 
 TEST(VfkReader, StoredFormsWhateverTheOrderOfTheFieldsAndTheEncoding) {
   // Field as written -> stored form (UTF-8), per kind: long and short
-  // numbers with and without a tail that is no number, dates with letters
-  // inside or after their first ten characters, texts with letters, quotes
-  // and ";" before, inside and after a word of eight bytes.
+  // numbers with and without a tail that is no number, dates with and
+  // without a time of day, texts with letters, quotes and ";" before, inside
+  // and after a word of eight bytes.
   const std::vector<std::pair<std::string, std::string>> numbers = {
       {"12345678901", "12345678901"}, {"12345678", "12345678"}, {"1234567890123456789012345", "1234567890123456789012345"},
       {"123456789x1", "123456789"},   {"12345678:5.5-1x", "12345678:5.5-1"}, {"1234567x", "1234567"},
       {"123456789012345x", "123456789012345"}, {"12.5x", "12.5"}, {"", ""}, {"x1", ""}, {"7", "7"},
       {"\"12345678901\"", "12345678901"}};
   const std::vector<std::pair<std::string, std::string>> dates = {
-      {"\"10.05.2011 12:37:02\"", "10.05.2011"}, {"\"1.2.2009\"", "1.2.2009"}, {"\"ž1.05.2011 12\"", "ž1.05.2011"},
-      {"\"10.05.201ž 12\"", "10.05.201ž"}, {"\"10.05.2011ž\"", "10.05.2011"}, {"\"\"", ""}, {"", ""},
-      {"\"10.05.20\"", "10.05.20"}};
+      {"\"10.05.2011 12:37:02\"", "10.05.2011"}, {"\"01.02.2009\"", "01.02.2009"}, {"\"\"", ""}, {"", ""},
+      {"10.05.2011", "10.05.2011"}, {"\"29.02.2000 23:59:59\"", "29.02.2000"}};
   const std::vector<std::pair<std::string, std::string>> texts = {
       {"\"Řízení ukončeno\"", "Řízení ukončeno"},
       {"\"a plain text longer than a word\"", "a plain text longer than a word"},
@@ -172,6 +173,7 @@ TEST(VfkReader, StoredFormsWhateverTheOrderOfTheFieldsAndTheEncoding) {
     if (name == "PLATNOST_OD") return pick(dates, i);
     if (name == "PLATNOST_DO") return pick(texts, i + 3);
     if (name == "X") return {"99", ""};
+    if (name == "POZN2") return {"\"31.12.9999 00:00:00\"", ""};
     return {"\"ž;\"", ""};
   };
   const std::vector<std::pair<std::string, std::string (*)(std::string_view)>> encodings = {
@@ -273,23 +275,36 @@ TEST(VfkReader, TerritoryFilterOfTheHeader) {
   EXPECT_NE(refusal(cp1250(twoTerritoryFile({}, "&HKATUZE;KOD N6\r\n&DKATUZE;123456\r\n")))
                 .find("nebyly nalezeny datové bloky: \r\nKATUZE\r\n"),
             std::string::npos);
-  // A code of the list that cannot be a territory's is refused as such
-  // (line 5: after the three standard header lines and "&HKATUZE").
-  for (const char* code : {"../x", "-5", "1234567", "0"}) {
-    const std::string list = std::string("&HKATUZE;KOD N6\r\n&DKATUZE;") + code + "\r\n";
-    const std::string text = refusal(cp1250(twoTerritoryFile({}, list)));
-    EXPECT_EQ(text.rfind(std::string("Soubor .VFK obsahuje katastrální území s chybným kódem \"") + code +
-                             "\" (řádek 5).\r\nKód katastrálního území musí mít nejvýše šest číslic.",
-                         0),
-              0u)
-        << text;
+  // A code that cannot be a territory's is refused as such, in the header's
+  // list (line 5: after the three standard header lines and "&HKATUZE") and
+  // in a KATUZE row (line 5: after the block header), also in a row that the
+  // list leaves out (line 7: after the list and the block header). The
+  // message shows the code whole: control characters written out (a NUL
+  // cuts no text), a long code cut after 40 characters.
+  const std::pair<std::string, std::string> codes[] = {
+      {"../x", "../x"},
+      {"-5", "-5"},
+      {"1234567", "1234567"},
+      {"0", "0"},
+      {std::string("7891\0x", 6), "7891\\x00x"},
+      {"78\x1B" "91\x7F", "78\\x1B91\\x7F"},
+      {"Žďár" + std::string(41, '7'), "Žďár" + std::string(36, '7') + "…"},
+  };
+  auto refusalText = [](const std::string& shown, int line) {
+    return "Soubor .VFK obsahuje katastrální území s chybným kódem \"" + shown + "\" (řádek " + std::to_string(line) +
+           ").\r\nKód katastrálního území musí mít nejvýše šest číslic.\r\nV importu nelze pokračovat.";
+  };
+  for (const auto& [code, shown] : codes) {
+    SCOPED_TRACE(shown);
+    EXPECT_EQ(refusal(cp1250(twoTerritoryFile({}, "&HKATUZE;KOD N6\r\n&DKATUZE;" + code + "\r\n"))),
+              refusalText(shown, 5));
+    std::string row = twoTerritoryFile();
+    row.replace(row.find("&DKATUZE;100001;"), 16, "&DKATUZE;" + code + ";");
+    EXPECT_EQ(refusal(cp1250(row)), refusalText(shown, 5));
+    std::string left = twoTerritoryFile({}, "&HKATUZE;KOD N6\r\n&DKATUZE;100002\r\n");
+    left.replace(left.find("&DKATUZE;100001;"), 16, "&DKATUZE;" + code + ";");
+    EXPECT_EQ(refusal(cp1250(left)), refusalText(shown, 7));
   }
-  // A row whose code cannot be a territory's, also where the header's list
-  // leaves it out (line 7: after the header's list and the block header).
-  std::string edited = twoTerritoryFile({}, "&HKATUZE;KOD N6\r\n&DKATUZE;100002\r\n");
-  edited.replace(edited.find("&DKATUZE;100001;"), 16, "&DKATUZE;../x;");
-  const std::string text = refusal(cp1250(edited));
-  EXPECT_EQ(text.rfind("Soubor .VFK obsahuje katastrální území s chybným kódem \"../x\" (řádek 7).", 0), 0u) << text;
 }
 
 TEST(VfkReader, MissingBlocks) {
@@ -404,6 +419,9 @@ TEST(VfkReader, WrongEncodingHeaders) {
             std::string::npos);
   // An encoding the program does not know.
   EXPECT_NE(refusal(with("&HCODEPAGE;\"KOI8-R\"\r\n")).find("\"KOI8-R\", které program nezná"), std::string::npos);
+  // ... shown whole, a control character written out.
+  EXPECT_NE(refusal(with(std::string("&HCODEPAGE;\"KOI8\0R\"\r\n", 21))).find("\"KOI8\\x00R\", které program nezná"),
+            std::string::npos);
 }
 
 TEST(VfkReader, DamagedFilesAreRefusedWithAClearMessage) {
@@ -453,6 +471,91 @@ TEST(VfkReader, DamagedFilesAreRefusedWithAClearMessage) {
   EXPECT_EQ(withBlank.data->block(block::RIZENI).size(), 4u);
   // A known block given twice.
   EXPECT_NE(refusal(withBlock(header("RZO", 8, {{0, "ID N30"}}))).find("uveden dvakrát"), std::string::npos);
+}
+
+// A date field of a known block holds "dd.mm.yyyy" or "dd.mm.yyyy
+// hh:mm:ss": a real date, year 0001 to 9999, and a time of day. Anything
+// else is damage, refused naming the line, the block and the field.
+TEST(VfkReader, DamagedDatesAreRefusedNamingLineBlockAndField) {
+  // The file with DATUM_VZNIKU of VLA a date field, the first ownership row
+  // dated `value` (as written), the others undated.
+  auto withDate = [](const std::string& value) {
+    bool first = true;
+    return cp1250(test::editBlock(twoTerritoryFile(), "VLA", [&](std::vector<std::string>& items, bool header) {
+      if (header) items[2] = "DATUM_VZNIKU D";
+      else if (std::exchange(first, false)) items[2] = value;
+    }));
+  };
+  const std::string good = withDate("\"\"");
+  const std::string row = "&DVLA;1000;";
+  const std::size_t at = good.find(row);
+  const int line = static_cast<int>(std::count(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(at), '\n')) + 1;
+  auto refusalText = [&](const std::string& shown) {
+    return "Řádek " + std::to_string(line) + " souboru .VFK (datový blok VLA): položka DATUM_VZNIKU \"" + shown +
+           "\" není platné datum (dd.mm.rrrr nebo dd.mm.rrrr hh:mm:ss).\r\nV importu nelze pokračovat.";
+  };
+
+  // Accepted, stored as their day.month.year.
+  for (const std::string date : {"01.02.2009", "29.02.2000 00:00:00", "29.02.2024", "01.01.0001 00:00:00",
+                                 "15.07.1128 12:00:00", "31.12.9999 23:59:59", ""}) {
+    SCOPED_TRACE(date);
+    Reading r;
+    r.read(withDate("\"" + date + "\""));
+    EXPECT_EQ(r.data->block(block::VLA).field(0, "DATUM_VZNIKU"), date.substr(0, 10));
+  }
+
+  // Written -> shown in the message.
+  const std::pair<std::string, std::string> damaged[] = {
+      {"31.02.2020 25:61:61", "31.02.2020 25:61:61"},
+      {"99.99.9999 99:99:99", "99.99.9999 99:99:99"},
+      {"x", "x"},
+      {"01.01.0000 00:00:00", "01.01.0000 00:00:00"},
+      {"29.02.2019", "29.02.2019"},                    // no leap year
+      {"29.02.1900 00:00:00", "29.02.1900 00:00:00"},  // a century: no leap year
+      {"30.02.2000", "30.02.2000"},
+      {"31.04.2020", "31.04.2020"},
+      {"00.01.2020", "00.01.2020"},
+      {"40.01.2020", "40.01.2020"},
+      {"01.00.2020", "01.00.2020"},
+      {"01.13.2020", "01.13.2020"},
+      {"01.01.2020 24:00:00", "01.01.2020 24:00:00"},
+      {"01.01.2020 23:60:00", "01.01.2020 23:60:00"},
+      {"01.01.2020 23:59:60", "01.01.2020 23:59:60"},
+      {"01.01.202", "01.01.202"},  // cut short
+      {"01.01.2020 12:00", "01.01.2020 12:00"},
+      {"01.01.2020 ", "01.01.2020 "},
+      {"01.01.2020 00:00:00x", "01.01.2020 00:00:00x"},
+      {"1.2.2009", "1.2.2009"},
+      {"01/01/2020", "01/01/2020"},
+      {"2020-01-01", "2020-01-01"},
+      {"10.05.2011T12:37:02", "10.05.2011T12:37:02"},
+      {"ž1.05.2011 12:00:00", "ž1.05.2011 12:00:00"},
+      {std::string("01.01.2020\0", 11), "01.01.2020\\x00"},
+  };
+  for (const auto& [date, shown] : damaged) {
+    SCOPED_TRACE(shown);
+    EXPECT_EQ(refusal(withDate("\"" + date + "\"")), refusalText(shown));
+  }
+  // Unquoted too.
+  EXPECT_EQ(refusal(withDate("31.02.2020")), refusalText("31.02.2020"));
+
+  // A megabyte of "X" written over the file from inside a quoted date: the
+  // run and the lines it covered go into one date, which is refused.
+  std::string padding = "&BXYZ;A T10\r\n";
+  while (padding.size() < (std::size_t{3} << 19)) padding += "&DXYZ;\"abcdefghij\"\r\n";
+  std::string overwritten = withDate("\"01.01.2020 00:00:00\"");
+  overwritten.insert(overwritten.find("&BOPSUB;"), padding);
+  const std::size_t from = overwritten.find("01.01.2020 00:00:00") + 8;
+  overwritten.replace(from, std::size_t{1} << 20, std::size_t{1} << 20, 'X');
+  EXPECT_EQ(refusal(overwritten), refusalText("01.01.20" + std::string(32, 'X') + "…"));
+  // A run that reaches the end of its line leaves the date's quote open:
+  // refused as such, naming the field.
+  std::string open = withDate("\"01.01.2020 00:00:00\"");
+  const std::size_t start = open.find("01.01.2020 00:00:00") + 8, end = open.find("\r\n", start);
+  open.replace(start, end - start, end - start, 'X');
+  EXPECT_EQ(refusal(open), "Řádek " + std::to_string(line) +
+                               " souboru .VFK (datový blok VLA), položka DATUM_VZNIKU: text v uvozovkách není ukončen "
+                               "uvozovkou.\r\nV importu nelze pokračovat.");
 }
 
 TEST(VfkReader, HundredMegabyteLineInAFile) {
@@ -558,8 +661,18 @@ TEST(VfkReader, AFileThatShrinksOrVanishesWhileItIsReadIsAReadError) {
     const TerritorySplit split(*data, progress, protocol);
     const SplitSource source(*data, split);
     ASSERT_EQ(::truncate(path.c_str(), size), 0);
-    EXPECT_EQ(data->block(block::PAR).record(0).size(), data->block(block::PAR).record(1).size())
-        << "the lost bytes read as zeros";
+    // The bytes that the file lost read as zeros, those before the cut as
+    // they were: nothing is left of a record whose line lay in the lost part
+    // (OKRESY, near the end), one before the cut (the first territory, at
+    // the start) reads as it did.
+    const auto cut = static_cast<std::size_t>(size);
+    const std::string_view now = data->bytes();
+    ASSERT_EQ(now.size(), bytes.size());
+    EXPECT_EQ(now.substr(0, cut), std::string_view(bytes).substr(0, cut));
+    EXPECT_EQ(now.find_first_not_of('\0', cut), std::string_view::npos);
+    const VfkBlock& okresy = data->block(block::OKRESY);
+    EXPECT_EQ(okresy.record(0), std::vector<std::string>(static_cast<std::size_t>(okresy.lastField() + 1)));
+    EXPECT_EQ(data->block(block::KATUZE).field(0, "KOD"), size > 0 ? "100001" : "");
     try {
       source.part(block::PAR, split.territories().at(0).codeText);
       ADD_FAILURE() << "read";

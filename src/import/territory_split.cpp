@@ -530,6 +530,27 @@ std::vector<std::uint32_t> TerritorySplit::records(std::size_t territory, int bl
   return {m.records.begin() + m.offsets[territory], m.records.begin() + m.offsets[territory + 1]};
 }
 
+std::vector<std::uint32_t> TerritorySplit::recordsOfManyTerritories(int blk) const {
+  std::vector<std::uint32_t> out;
+  if (!isSplit(blk) || territories_.size() < 3) return out;
+  // The number of the import's territories of each interned list.
+  std::vector<std::uint32_t> ofCode(codes_.size(), 0);
+  for (const Territory& t : territories_)
+    if (auto it = codeIndex_.find(t.code); t.code != 0 && it != codeIndex_.end()) ++ofCode[it->second];
+  std::vector<signed char> many(pool_.size(), -1);
+  const auto& l = lists_[static_cast<std::size_t>(blk)];
+  for (std::uint32_t r = 0; r < l.size(); ++r) {
+    signed char& m = many[l[r]];
+    if (m < 0) {
+      std::uint32_t n = 0;
+      for (std::uint32_t c : pool_[l[r]]) n += ofCode[c];
+      m = n > 2;
+    }
+    if (m) out.push_back(r);
+  }
+  return out;
+}
+
 std::string TerritorySplit::territoryList(int blk, std::uint32_t record) const {
   if (blk < 0 || blk > block::kCount) return {};
   const auto& l = lists_[static_cast<std::size_t>(blk)];

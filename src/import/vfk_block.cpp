@@ -45,7 +45,20 @@ std::uint32_t VfkBlock::lineNumber(std::size_t record) const {
   if (record >= size()) return 0;
   if (const auto it = rebuiltLineNumber_.find(static_cast<std::uint32_t>(record)); it != rebuiltLineNumber_.end())
     return it->second;
+  const auto r = static_cast<std::uint32_t>(record);
+  const auto copied = std::lower_bound(copiedFrom_.begin(), copiedFrom_.end(), std::pair{r, std::uint64_t{0}});
+  if (copied != copiedFrom_.end() && copied->first == r) return data_->lineNumberAt(copied->second);
   return data_->lineNumberAt(lineOffset_[record]);
+}
+
+void VfkBlock::moveLine(std::uint32_t record, std::uint64_t place, std::uint64_t fileOffset) {
+  lineOffset_.set(record, place);
+  if (!copiedFrom_.empty() && copiedFrom_.back().first >= record) {
+    const auto at = std::lower_bound(copiedFrom_.begin(), copiedFrom_.end(), std::pair{record, std::uint64_t{0}});
+    copiedFrom_.insert(at, {record, fileOffset});
+  } else {
+    copiedFrom_.emplace_back(record, fileOffset);
+  }
 }
 
 std::string_view VfkBlock::line(std::size_t record) const {

@@ -82,6 +82,9 @@ class VfkBlock {
   // True when the file's header names the field of this column.
   bool has(int column) const;
   std::size_t size() const { return lineLength_.size(); }
+  // Where the data keeps a record's line (VfkData::line()), and its length.
+  std::uint64_t lineOffset(std::size_t record) const { return lineOffset_[record]; }
+  std::uint32_t lineLength(std::size_t record) const { return lineLength_[record]; }
   // File line number (from 1) of the record's data line.
   std::uint32_t lineNumber(std::size_t record) const;
 
@@ -98,6 +101,9 @@ class VfkBlock {
   // the system (VfkData::releasePages()) afterwards.
   void holdRecords(std::span<const std::uint32_t> records) const;
   void releaseRecords(std::span<const std::uint32_t> records) const;
+  // The line of a record now lies at `place` (VfkData::keepInMemory());
+  // `fileOffset` is where it stood in the file, for its line number.
+  void moveLine(std::uint32_t record, std::uint64_t place, std::uint64_t fileOffset);
   // The stored form (code page 1250) of fields 0..count-1 of a record
   // appended to `text`, the end of each in `text` appended to `ends`
   // (fields beyond the header are empty). One pass over the record's line.
@@ -166,6 +172,9 @@ class VfkBlock {
   // Line numbers of the records whose lines were rebuilt (the others are
   // counted in the file when asked for: only messages need them).
   std::unordered_map<std::uint32_t, std::uint32_t> rebuiltLineNumber_;
+  // Records whose lines were copied into memory after the reading, with
+  // their offsets in the file; in record order.
+  std::vector<std::pair<std::uint32_t, std::uint64_t>> copiedFrom_;
   std::vector<int> keyColumns_;
   std::vector<FieldRead> reads_;              // per field of the file
   std::vector<ChunkedArray<KeyValue>> keys_;  // parallel to keyColumns_

@@ -42,6 +42,41 @@ std::string_view VfkData::line(std::uint64_t place, std::uint32_t length) const 
   return bytes_.substr(place, length);
 }
 
+void VfkData::keepInMemory(int blk, std::span<const std::uint32_t> records) {
+  VfkBlock& b = blocks_.at(static_cast<std::size_t>(blk));
+  std::size_t bytes = 0;
+  for (std::uint32_t r : records)
+    if (r < b.size() && !inMemory(b.lineOffset(r))) bytes += b.lineLength(r);
+  side_.reserve(side_.size() + bytes);
+  // The lines are read past the mapping, those close together in one call:
+  // through the mapping each would bring in the pages about it.
+  constexpr std::uint64_t kGap = std::uint64_t{64} << 10, kStretch = std::uint64_t{4} << 20;
+  auto inFile = [&](std::size_t k) { return records[k] < b.size() && !inMemory(b.lineOffset(records[k])); };
+  std::string stretch;
+  for (std::size_t i = 0, j; i < records.size(); i = j) {
+    j = i + 1;
+    if (!inFile(i)) continue;
+    const std::uint64_t from = b.lineOffset(records[i]);
+    std::uint64_t to = from + b.lineLength(records[i]);
+    for (; j < records.size(); ++j) {
+      if (!inFile(j)) continue;
+      const std::uint64_t at = b.lineOffset(records[j]), end = at + b.lineLength(records[j]);
+      if (at < to || at - to > kGap || end - from > kStretch) break;
+      to = end;
+    }
+    // A file that lost these bytes is found by checkUnchanged() when the
+    // records are read.
+    if (!source_->copy(static_cast<std::size_t>(from), static_cast<std::size_t>(to), stretch))
+      std::fill(stretch.begin(), stretch.end(), '\0');
+    for (std::size_t k = i; k < j; ++k) {
+      if (!inFile(k)) continue;
+      const std::uint64_t at = b.lineOffset(records[k]);
+      b.moveLine(records[k], keepLine(std::string_view(stretch).substr(at - from, b.lineLength(records[k])), true),
+                 at);
+    }
+  }
+}
+
 std::uint32_t VfkData::lineNumberAt(std::uint64_t offset) const {
   const std::string_view before = bytes_.substr(0, offset);
   return static_cast<std::uint32_t>(std::count(before.begin(), before.end(), '\n')) + 1;

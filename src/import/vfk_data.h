@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,6 +90,13 @@ class VfkData {
     return place;
   }
   std::string_view line(std::uint64_t place, std::uint32_t length) const;
+  // Copies the lines of these records of a block into memory, once and
+  // before the records are read: a record that goes to many territories is
+  // read for each of them, and its line read from the file each time would
+  // bring back the pages about it, scattered over the block, that the
+  // territory read before gave back. Lines are no longer taken as views
+  // into memory once this was called.
+  void keepInMemory(int block, std::span<const std::uint32_t> records);
   static bool inMemory(std::uint64_t place) { return (place & kSideBit) != 0; }
   // The number (from 1) of the input's line that starts at `offset`.
   std::uint32_t lineNumberAt(std::uint64_t offset) const;

@@ -30,6 +30,14 @@ struct VfkData::Source {
   void release(std::size_t from, std::size_t to) const {
     if (mapped) mapped->release(from, to);
   }
+  // The bytes [from, to) copied into `out` without touching the mapping;
+  // false when the file no longer holds them.
+  bool copy(std::size_t from, std::size_t to, std::string& out) const {
+    out.resize(to - from);
+    if (mapped) return mapped->read(from, to - from, out.data());
+    std::string_view(owned).copy(out.data(), to - from, from);
+    return true;
+  }
   // False when the mapped file shrank, went away or was changed since it
   // was mapped: what was read of it is not its content.
   bool unchanged() const { return !mapped || mapped->unchanged(); }

@@ -134,6 +134,7 @@ class ChunkedArray {
     ++size_;
   }
   T operator[](std::size_t i) const { return const_cast<ChunkedArray*>(this)->at(i); }
+  void set(std::size_t i, T v) { at(i) = v; }
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
 

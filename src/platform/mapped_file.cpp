@@ -185,6 +185,18 @@ void MappedFile::release(std::size_t from, std::size_t to) const {
   if (to > from) ::madvise(static_cast<char*>(data_) + from, to - from, MADV_DONTNEED);
 }
 
+bool MappedFile::read(std::size_t from, std::size_t length, char* out) const {
+  while (length > 0) {
+    const ssize_t got = ::pread(fd_, out, length, static_cast<off_t>(from));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    from += static_cast<std::size_t>(got);
+    out += got;
+    length -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
 bool MappedFile::unchanged() const {
   if (slot_ >= 0 && gSlots[slot_].lost.load(std::memory_order_acquire)) return false;
   struct stat st {};

@@ -56,6 +56,10 @@ class MappedFile {
   // Gives the pages that lie wholly inside [from, to) back to the system;
   // they are read from the file again when they are read.
   void release(std::size_t from, std::size_t to) const;
+  // Copies the bytes [from, from + length) of the file into `out` by
+  // reading, not through the mapping (no page of the mapping is touched);
+  // false when the file no longer holds them all.
+  bool read(std::size_t from, std::size_t length, char* out) const;
 
   // True while no page was lost and the file still has the size and the
   // modification time it had when it was mapped.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <span>
 
 #include "import/progress.h"
@@ -8,6 +9,7 @@
 #include "import/vfk_fixture.h"
 #include "import/vfk_reader.h"
 #include "platform/text.h"
+#include "support/temp_folder.h"
 
 namespace velan::import {
 namespace {
@@ -316,6 +318,55 @@ TEST(TerritorySplit, ARightAgainstAPersonStandsWhereThePersonOwns) {
   EXPECT_EQ(s.ids(1, block::LISTIN), "91");
   EXPECT_EQ(s.ids(1, block::LDU), "91");
   EXPECT_EQ(s.ids(1, block::JED), "61,62");
+}
+
+// The records of three or more territories are copied into memory before
+// the territories are written (each is read for every one of them); read
+// from there they are what they were in the file, from a file mapped and
+// from bytes alike, and their messages name the same lines.
+TEST(TerritorySplit, RecordsOfManyTerritoriesReadFromMemoryAsTheyStoodInTheFile) {
+  const velan::testing::TempFolder tmp;
+  const std::string bytes = platform::utf8ToCp1250(personsFile());
+  std::ofstream(tmp.path() / "t.vfk", std::ios::binary) << bytes;
+  for (const bool mapped : {true, false}) {
+    SCOPED_TRACE(mapped ? "mapped" : "bytes");
+    HeadlessProgress progress{nullptr, true};
+    MemoryProtocol protocol;
+    auto data = mapped ? readVfkFile(tmp.path() / "t.vfk", progress, protocol)
+                       : readVfkBytes(bytes, "t.vfk", progress, protocol);
+    TerritorySplit split(*data, progress, protocol);
+    auto ids = [&](int b, const std::vector<std::uint32_t>& records) {
+      std::string s;
+      for (std::uint32_t r : records) s += (s.empty() ? "" : ",") + data->block(b).field(r, 0);
+      return s;
+    };
+    // Two territories are not many; three are.
+    EXPECT_EQ(ids(block::JPV, split.recordsOfManyTerritories(block::JPV)), "74");
+    EXPECT_EQ(ids(block::RIZENI, split.recordsOfManyTerritories(block::RIZENI)), "1");
+    EXPECT_TRUE(split.recordsOfManyTerritories(block::RL).empty());
+
+    std::vector<std::vector<std::string>> before;
+    std::vector<std::uint32_t> lines;
+    for (int b = 1; b <= block::kCount; ++b)
+      for (std::uint32_t r = 0; r < data->block(b).size(); ++r) {
+        before.push_back(data->block(b).record(r));
+        lines.push_back(data->block(b).lineNumber(r));
+      }
+    std::size_t many = 0;
+    for (int b = 1; b <= block::kCount; ++b) {
+      const std::vector<std::uint32_t> records = split.recordsOfManyTerritories(b);
+      many += records.size();
+      data->keepInMemory(b, records);
+    }
+    std::size_t k = 0, moved = 0;
+    for (int b = 1; b <= block::kCount; ++b)
+      for (std::uint32_t r = 0; r < data->block(b).size(); ++r, ++k) {
+        EXPECT_EQ(data->block(b).record(r), before[k]) << kBlockNames[static_cast<std::size_t>(b)] << " " << r;
+        EXPECT_EQ(data->block(b).lineNumber(r), lines[k]) << kBlockNames[static_cast<std::size_t>(b)] << " " << r;
+        moved += VfkData::inMemory(data->block(b).lineOffset(r));
+      }
+    EXPECT_EQ(moved, many);
+  }
 }
 
 TEST(TerritorySplit, ProtocolAndProgress) {

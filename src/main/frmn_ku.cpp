@@ -86,7 +86,9 @@ FrmnKU::FrmnKU(TerritoryPicker& picker, store::TerritoryState& state, QWidget* p
     if (!syncing_) picker_.PorcisKU = fromQString(t);
   });
   connect(lstKU_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-    if (!syncing_ && item) picker_.select(lstKU_->indexOfTopLevelItem(item));
+    if (syncing_ || !item) return;
+    picker_.listHighlight(lstKU_->indexOfTopLevelItem(item));
+    syncBoxes();
   });
   connect(lstKU_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
     picker_.listDoubleClick(lstKU_->indexOfTopLevelItem(item));

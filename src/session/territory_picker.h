@@ -63,6 +63,10 @@ class TerritoryPicker {
   void listKeyDown();
   // A double-click on an item: it is selected and copied into the boxes.
   void listDoubleClick(int index);
+  // The user highlights an item in the list (a click, an arrow key): it is
+  // copied into the boxes too, so that "O.K." takes the territory the list
+  // shows highlighted, not the one the boxes held before.
+  void listHighlight(int index) { listDoubleClick(index); }
 
   // FndNazevKU: the first item whose code, ordinal or municipality code
   // equals the text; found: selected and `name` gets its name; otherwise a

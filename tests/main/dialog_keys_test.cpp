@@ -96,6 +96,30 @@ TEST(DialogKeys, PickerOpensWithTheLastNameSelectedSoThatTypingReplacesIt) {
   EXPECT_EQ(st.strVybrKodKU, "610004");
   EXPECT_EQ(st.strVybrPoradiKU, "002");
   EXPECT_EQ(beeps.count, 0);
+  // A territory clicked once in the list, or reached by an arrow key, is the
+  // one "O.K." takes, not the one chosen before.
+  {
+    FrmnKU w2(picker, st);
+    w2.show();
+    clickItem(w2.lstKU(), itemNamed(w2.lstKU(), "Adamov"));
+    QTest::mouseClick(w2.btnStore(), Qt::LeftButton);
+    EXPECT_EQ(w2.result(), QDialog::Accepted);
+    EXPECT_EQ(st.strVybrNazevKU, "Adamov");
+    EXPECT_EQ(st.strVybrKodKU, "610005");
+  }
+  FrmnKU w3(picker, st);
+  w3.show();
+  QApplication::processEvents();
+  const int adamov = w3.lstKU()->indexOfTopLevelItem(itemNamed(w3.lstKU(), "Adamov"));
+  ASSERT_GE(adamov, 0);
+  w3.lstKU()->setFocus();
+  QTest::keyClick(w3.lstKU(), adamov == 0 ? Qt::Key_Down : Qt::Key_Up);
+  const std::string highlighted = w3.lstKU()->currentItem()->text(0).toStdString();
+  ASSERT_NE(highlighted, "Adamov");
+  QTest::mouseClick(w3.btnStore(), Qt::LeftButton);
+  EXPECT_EQ(w3.result(), QDialog::Accepted);
+  EXPECT_EQ(st.strVybrNazevKU, highlighted);
+  EXPECT_EQ(beeps.count, 0);
 }
 
 // A territory folder with three versions.

@@ -45,20 +45,14 @@ std::uint32_t VfkBlock::lineNumber(std::size_t record) const {
   if (record >= size()) return 0;
   if (const auto it = rebuiltLineNumber_.find(static_cast<std::uint32_t>(record)); it != rebuiltLineNumber_.end())
     return it->second;
-  const auto r = static_cast<std::uint32_t>(record);
-  const auto copied = std::lower_bound(copiedFrom_.begin(), copiedFrom_.end(), std::pair{r, std::uint64_t{0}});
-  if (copied != copiedFrom_.end() && copied->first == r) return data_->lineNumberAt(copied->second);
+  if (const auto it = copiedFrom_.find(static_cast<std::uint32_t>(record)); it != copiedFrom_.end())
+    return data_->lineNumberAt(it->second);
   return data_->lineNumberAt(lineOffset_[record]);
 }
 
 void VfkBlock::moveLine(std::uint32_t record, std::uint64_t place, std::uint64_t fileOffset) {
   lineOffset_.set(record, place);
-  if (!copiedFrom_.empty() && copiedFrom_.back().first >= record) {
-    const auto at = std::lower_bound(copiedFrom_.begin(), copiedFrom_.end(), std::pair{record, std::uint64_t{0}});
-    copiedFrom_.insert(at, {record, fileOffset});
-  } else {
-    copiedFrom_.emplace_back(record, fileOffset);
-  }
+  copiedFrom_.emplace(record, fileOffset);
 }
 
 std::string_view VfkBlock::line(std::size_t record) const {
@@ -139,7 +133,8 @@ void VfkBlock::holdRecords(std::span<const std::uint32_t> records) const {
   // records are not mapped for nothing.
   const auto [from, to] = fileRange(records);
   std::uint64_t bytes = 0;
-  for (std::uint32_t r : records) bytes += lineLength_[r];
+  for (std::uint32_t r : records)
+    if (!VfkData::inMemory(lineOffset_[r])) bytes += lineLength_[r];
   if (to - from <= 2 * bytes) data_->holdPages(from, to);
 }
 

@@ -173,8 +173,8 @@ class VfkBlock {
   // counted in the file when asked for: only messages need them).
   std::unordered_map<std::uint32_t, std::uint32_t> rebuiltLineNumber_;
   // Records whose lines were copied into memory after the reading, with
-  // their offsets in the file; in record order.
-  std::vector<std::pair<std::uint32_t, std::uint64_t>> copiedFrom_;
+  // their offsets in the file.
+  std::unordered_map<std::uint32_t, std::uint64_t> copiedFrom_;
   std::vector<int> keyColumns_;
   std::vector<FieldRead> reads_;              // per field of the file
   std::vector<ChunkedArray<KeyValue>> keys_;  // parallel to keyColumns_

@@ -64,10 +64,12 @@ void VfkData::keepInMemory(int blk, std::span<const std::uint32_t> records) {
       if (at < to || at - to > kGap || end - from > kStretch) break;
       to = end;
     }
-    // A file that lost these bytes is found by checkUnchanged() when the
-    // records are read.
-    if (!source_->copy(static_cast<std::size_t>(from), static_cast<std::size_t>(to), stretch))
+    // Bytes the file no longer holds or that cannot be read: checkUnchanged()
+    // refuses the import when the records are read.
+    if (!source_->copy(static_cast<std::size_t>(from), static_cast<std::size_t>(to), stretch)) {
       std::fill(stretch.begin(), stretch.end(), '\0');
+      readFailed_ = true;
+    }
     for (std::size_t k = i; k < j; ++k) {
       if (!inFile(k)) continue;
       const std::uint64_t at = b.lineOffset(records[k]);
@@ -95,7 +97,7 @@ void VfkData::holdPages(std::uint64_t from, std::uint64_t to) const {
 }
 
 void VfkData::checkUnchanged() const {
-  if (source_ && !source_->unchanged())
+  if (readFailed_ || (source_ && !source_->unchanged()))
     failVfk("Soubor " + source_->mapped->path().string() + " se během importu změnil nebo přestal být dostupný.");
 }
 

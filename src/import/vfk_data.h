@@ -110,7 +110,8 @@ class VfkData {
 
   // Throws VfkError ("Soubor … se během importu změnil nebo přestal být
   // dostupný.") when the file shrank, went away or was changed since it was
-  // mapped: records read from it are then not the file's. Checked at the
+  // mapped, or a line kept in memory could not be read from it: records read
+  // from it are then not the file's. Checked at the
   // end of the reading, before any error of the reading is reported, and
   // after every read of records afterwards (vfk_source.h).
   void checkUnchanged() const;
@@ -122,6 +123,7 @@ class VfkData {
   std::unique_ptr<Source> source_;
   std::string_view bytes_;
   std::string side_;  // rebuilt lines
+  bool readFailed_ = false;  // a line kept in memory could not be read
   std::vector<VfkBlock> blocks_;
   std::unique_ptr<KeyPool> keys_;
   std::string fileName_, versionId_, formatVersion_, filterText_, codeList_;

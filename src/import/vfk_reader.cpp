@@ -362,7 +362,8 @@ bool VfkReader::blockHeader() {
 void VfkReader::failField(const VfkBlock& blk, std::size_t field, FieldFault fault, std::string_view value,
                           std::uint32_t lineNo) const {
   const std::string where = blockText(blk, lineNo);
-  const std::string& name = blk.fields()[field].name;
+  // The name as the header gives it: any bytes in a field the store does not keep.
+  const std::string name = shownValue(shownField(blk.fields()[field].name));
   switch (fault) {
     case FieldFault::Unclosed:
       fail(where + ", položka " + name + ": text v uvozovkách není ukončen uvozovkou.");

@@ -538,6 +538,14 @@ TEST(VfkReader, DamagedDatesAreRefusedNamingLineBlockAndField) {
   }
   // Unquoted too.
   EXPECT_EQ(refusal(withDate("31.02.2020")), refusalText("31.02.2020"));
+  // A date field the store does not keep is checked too; its name is shown
+  // as the header's values are, decoded and with control characters escaped.
+  const std::string odd = cp1250(test::editBlock(twoTerritoryFile(), "VLA", [](std::vector<std::string>& items, bool header) {
+    items.push_back(header ? "DATČ\x01 D" : "\"x\"");
+  }));
+  EXPECT_EQ(refusal(odd), "Řádek " + std::to_string(line) +
+                              " souboru .VFK (datový blok VLA): položka DATČ\\x01 \"x\" není platné datum "
+                              "(dd.mm.rrrr nebo dd.mm.rrrr hh:mm:ss).\r\nV importu nelze pokračovat.");
 
   // A megabyte of "X" written over the file from inside a quoted date: the
   // run and the lines it covered go into one date, which is refused.

@@ -67,7 +67,8 @@ TEST(FrmHorVbr, OneSectionGridUnderItsTitleWithEverythingToPrint) {
 }
 
 // A comparison that lists no entry (a version with itself) says so as the
-// window opens; the grid keeps its separator line.
+// window opens, and is an empty answer: its openers do not show it (the
+// grid keeps its separator line).
 TEST(FrmHorVbr, NoChangeIsToldInAMessage) {
   velan::testing::testApplication();
   velan::testing::TwoVersionStore& w = velan::testing::twoVersionStore({600, 11});
@@ -80,6 +81,7 @@ TEST(FrmHorVbr, NoChangeIsToldInAMessage) {
   EXPECT_EQ(f.grids().entries(), 0);
   ASSERT_EQ(dialogs.shown().size(), 1u);
   EXPECT_EQ(dialogs.shown()[0].text, "Věcná břemena se mezi verzemi 05.03.09 a 05.03.10 nezměnila.");
+  EXPECT_TRUE(f.emptyAnswer());
   EXPECT_EQ(f.grids().grid().text(2, 1), "-----");
 }
 
@@ -114,6 +116,7 @@ TEST(FrmHorVbrMenu, VecnaBremenaChecksTheTerritoryAndTwoVersionsAndKeepsOneWindo
   EXPECT_EQ(windows[0]->windowTitle().toStdString(), "Výpis změn věcných břemen -  Srovnání verzí 05.03.09 a 05.03.10");
   EXPECT_EQ(windows[0]->intFrmIndex, 0);
   EXPECT_TRUE(hasChanges(windows[0]->comparison()));
+  EXPECT_FALSE(windows[0]->emptyAnswer());
   EXPECT_EQ(s.lngCisloLV, 1);
   EXPECT_TRUE(s.okna.singleOpen("frmhorvbr"));
   // Another choice of territory or versions leaves the window open.

@@ -221,18 +221,19 @@ TEST_F(SamplePrintouts, LvPrintoutEndsNoPageWithAHeading) {
 
 // Numbers stand right, their captions too: on the screen (the dump's
 // alignment line of the grid) and on paper (the right edges of a column's
-// numbers and of its caption in one line).
+// numbers and of its caption in one line). ČP-E stands left in every list,
+// whatever its rows hold: a house number, or the KN parcel ("18/3") that a
+// parcel of simplified evidence names.
 TEST_F(SamplePrintouts, ColumnsOfNumbersStandRight) {
   struct Case {
     std::string window, alignment;
   };
   const std::vector<Case> cases = {
       // Parcela Výměra KV DP ČP-E LV PV OCH (use code) Využití Mapa PolVZ
-      // (key): designations and codes left; the parcels of simplified
-      // evidence name their KN parcel in ČP-E ("18/3"), so that column of
-      // all parcels is no number column, that of the KN parcels is.
+      // (key): designations, ČP-E and codes left, with ZE parcels among
+      // the rows or not.
       {"frmSoupPar", "A1\tL\tR\tL\tL\tL\tR\tL\tL\tL\tL\tL\tL\tL"},
-      {"frmSoupPar intSelParOption1=1", "A1\tL\tR\tL\tL\tR\tR\tL\tL\tL\tL\tL\tL\tL"},
+      {"frmSoupPar intSelParOption1=1", "A1\tL\tR\tL\tL\tL\tR\tL\tL\tL\tL\tL\tL\tL"},
       {"psum", "A1\tL\tR\tR\tR\tL\tR\tR\tR"},
       {"bpejsum", "A1\tR\tL\tR\tR"},
       {"bpejForm vyber=all", "A1\tL\tR\tL\tL\tL"},
@@ -255,9 +256,10 @@ TEST_F(SamplePrintouts, ColumnsOfNumbersStandRight) {
   const ToolRun xls = dump("610003", "frmParXls file=" + list.string(), {});
   const auto g1 = std::find(xls.lines.begin(), xls.lines.end(), "G1");
   ASSERT_NE(g1, xls.lines.end());
-  EXPECT_EQ(*(g1 - 1), "A1\tL\tR\tL\tL\tR\tR\tL\tL\tL\tL\tL\tL\tL");
+  EXPECT_EQ(*(g1 - 1), "A1\tL\tR\tL\tL\tL\tR\tL\tL\tL\tL\tL\tL\tL");
 
-  // On paper: "Soupis parcel KN", its areas, house numbers and LV numbers.
+  // On paper: "Soupis parcel KN", its areas and LV numbers right, its house
+  // numbers (ČP-E) left.
   const fs::path file = pdf("soupis.pdf");
   ASSERT_EQ(dump("610003", "frmSoupPar intSelParOption1=1", file).status, 0);
   const std::vector<Word> words = pageWords(file, 1);
@@ -268,20 +270,26 @@ TEST_F(SamplePrintouts, ColumnsOfNumbersStandRight) {
   }
   for (std::size_t k : {1, 4, 5}) {
     const Word& cap = *captions[k];
+    const bool right = k != 4;
     SCOPED_TRACE(cap.text);
     // The column's numbers: between its neighbours' captions, below its own.
     int numbers = 0;
-    std::set<long> lefts;
+    std::set<long> freeEnds;
     for (const Word& w : words) {
       const double middle = (w.xMin + w.xMax) / 2;
       if (w.yMin <= cap.yMax || !isNumber(w.text) || middle <= captions[k - 1]->xMax || middle >= captions[k + 1]->xMin)
         continue;
       ++numbers;
-      EXPECT_NEAR(w.xMax, cap.xMax, 0.6) << w.text;
-      lefts.insert(std::lround(w.xMin));
+      if (right) {
+        EXPECT_NEAR(w.xMax, cap.xMax, 0.6) << w.text;
+        freeEnds.insert(std::lround(w.xMin));
+      } else {
+        EXPECT_NEAR(w.xMin, cap.xMin, 0.6) << w.text;
+        freeEnds.insert(std::lround(w.xMax));
+      }
     }
     EXPECT_GT(numbers, 10);
-    EXPECT_GT(lefts.size(), 1u) << "numbers of different lengths";
+    EXPECT_GT(freeEnds.size(), 1u) << "numbers of different lengths (their free ends differ)";
   }
 }
 

@@ -12,8 +12,9 @@ FrmHorBpej::FrmHorBpej(results::WindowContext ctx, QWidget* parent)
     const platform::WaitCursor busy;
     r = SrovnejBPEJ(ctx_.data.sada1(), ctx_.data.sada2());
   }
-  if (r.none) ctx_.dialogs.message(kNejsouBonity);
-  showListing(std::move(r.listing), {{BpejCol::PARCELA, results::LinkTarget::Parcel}}, kOmezeniParcel);
+  // Neither version has BPEJ parts: that is said; else what did not change.
+  showListing(std::move(r.listing), {{BpejCol::PARCELA, results::LinkTarget::Parcel}}, kOmezeniParcel,
+              r.none ? std::string(kNejsouBonity) : noChangeText("Údaje BPEJ", ctx_.data.territory()));
 }
 
 void FrmHorBpej::linkDoubleClicked(int row, int col) {

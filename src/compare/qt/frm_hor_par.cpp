@@ -12,7 +12,8 @@ FrmHorPar::FrmHorPar(results::WindowContext ctx, QWidget* parent)
     const platform::WaitCursor busy;
     listing = SrovnejParcely(ctx_.data.sada1(), ctx_.data.sada2(), ctx_.data.colCiselniky1());
   }
-  showListing(std::move(listing), horParLinks(), kOmezeniParcel);
+  showListing(std::move(listing), horParLinks(), kOmezeniParcel,
+              noChangeText("Údaje o parcelách", ctx_.data.territory()));
 }
 
 void FrmHorPar::linkDoubleClicked(int row, int col) {

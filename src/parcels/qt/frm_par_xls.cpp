@@ -5,8 +5,15 @@
 
 namespace velan::parcels {
 
-FrmParXls::FrmParXls(results::WindowContext ctx, const std::vector<int>& lngParcelyXls, QWidget* parent)
+FrmParXls::FrmParXls(results::WindowContext ctx, const ParcelListMatch& match, QWidget* parent)
     : ListWindow(ctx, parXlsConfig(), parent) {
+  const std::string said = listMessage(match);
+  if (!namesParcels(match)) {
+    sayEmptyAnswer(ctx_.dialogs, said.empty() ? kZadnaParcelaSeznamu : said);
+    return;
+  }
+  if (!said.empty()) ctx_.dialogs.message(said);
+  const std::vector<int>& lngParcelyXls = match.lngParcelyXls;
   ListedParcelsFill done;
   {
     const platform::WaitCursor busy;

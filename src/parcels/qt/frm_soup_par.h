@@ -22,15 +22,21 @@ class FrmSoupPar : public results::ListWindow {
 
   const SoupParInputs& inputs() const { return in_; }
   // NaplnSeznamParcel: the header boxes and the grid from the loaded data;
-  // the row cap's message when it cut the list.
+  // the row cap's message when it cut the list. No parcel: the message why
+  // (noParcelsText), an empty answer.
   void fill();
   void NovyVyber() { newChoice(); }
 
  protected:
   void linkDoubleClicked(int row, int col) override;
+  // Another KN parcel: the list of its ZE parcels; none: the message, and
+  // the list of the parcel before stays.
   void newChoice() override;
 
  private:
+  results::OrderedParcels select(const SoupParInputs& in) const;
+  void showParcels(const results::OrderedParcels& listed);
+
   SoupParInputs in_;
   std::function<std::string()> askParcel_;
 };

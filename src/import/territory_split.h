@@ -21,12 +21,13 @@
 //     (buildings, units, protections, BPEJ parts, ownership, rights,
 //     documents); a right then to the subjects of its sides; a link to its
 //     right, else its document; a document also to the links placed now.
-//     A right against a person (one that names subjects and no parcel,
-//     building, unit, building right or LV, such as an enforcement) stands
-//     on every LV where its subjects hold ownership: besides its
-//     proceeding's territories it always takes theirs (ownership, directly
-//     or as a partner of a joint ownership of spouses), and its links and
-//     their documents follow it;
+//     A right against a person (one that names no parcel, building or unit
+//     of the file, such as an enforcement; an LV or a building right beside
+//     its subjects does not count: store/right_kinds.h) stands on every LV
+//     where its subjects hold ownership, as the LV extract shows it: besides
+//     its proceeding's or its LV's territories it always takes theirs
+//     (ownership, directly or as a partner of a joint ownership of
+//     spouses), and its links and their documents follow it;
 //  4. a building, unit or right that is still unplaced goes where the
 //     records that name it are; a unit follows its building placed now;
 //  5. subjects also take the rights and links that name them; a subject
@@ -128,9 +129,10 @@ class TerritorySplit {
                         const std::vector<char>* open = nullptr);
   // Marks the records of `block` still without a territory.
   std::vector<char> unplaced(int block);
-  // Marks the rights that name a subject and nothing else: no parcel,
-  // building, unit or building right on either side, and no LV.
-  std::vector<char> rightsOfPersonsOnly() const;
+  // Marks the rights against a person (store::isRightAgainstPerson): those
+  // whose parcel, building and unit columns name no record of the file
+  // (`par`, `bud` and `jed`: the indexes of those blocks).
+  std::vector<char> rightsAgainstPersons(const KeyIndex& par, const KeyIndex& bud, const KeyIndex& jed) const;
   // Marks the records of `block` whose key column names a record (found in
   // `index`) that `marked` marks.
   std::vector<char> namingMarked(int block, int column, const KeyIndex& index, const std::vector<char>& marked) const;

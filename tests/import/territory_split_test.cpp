@@ -300,10 +300,12 @@ TEST(TerritorySplit, ARightAgainstAPersonStandsWhereThePersonOwns) {
       // own: directly, or as a partner of a joint ownership of spouses.
       {block::JPV, "71", "100001;100002"}, {block::JPV, "72", "100001;100003"}, {block::JPV, "73", "100001"},
       {block::JPV, "74", "100001;100003;100002"},
-      // A right that names a parcel, an LV or a building right keeps its
-      // object's or its proceeding's territory; without a proceeding it goes
-      // where its subject owns.
-      {block::JPV, "75", "100001"}, {block::JPV, "76", "100001"}, {block::JPV, "77", "100001"},
+      // A right that names a parcel keeps its object's territory. One that
+      // names an LV or a building right beside its subject is still a right
+      // against a person, as the LV extract shows it: besides the territory
+      // of its LV or its proceeding it goes where its subject owns, and so
+      // does one without a proceeding.
+      {block::JPV, "75", "100001"}, {block::JPV, "76", "100001;100002"}, {block::JPV, "77", "100001;100002"},
       {block::JPV, "78", "100002"},
       // Its links and their documents follow it; so does its proceeding.
       {block::RL, "1", "100001;100002"}, {block::RL, "2", "100001;100002"}, {block::RL, "3", "100001"},
@@ -314,7 +316,7 @@ TEST(TerritorySplit, ARightAgainstAPersonStandsWhereThePersonOwns) {
   };
   s.expectLists(cases);
   // The LV of B holds the right against P with its document.
-  EXPECT_EQ(s.ids(1, block::JPV), "71,74,78");
+  EXPECT_EQ(s.ids(1, block::JPV), "71,74,76,77,78");
   EXPECT_EQ(s.ids(1, block::LISTIN), "91");
   EXPECT_EQ(s.ids(1, block::LDU), "91");
   EXPECT_EQ(s.ids(1, block::JED), "61,62");

@@ -133,7 +133,7 @@ bool otherTerritoryHasRows(const fs::path& storeData, int n, const std::unordere
         if (f.size() >= 5 && f[0] == 's' && f.ends_with(".sek")) {
           if (store::readSectionIndex(file.path()).position(n) != 0) return true;
         } else if (f.size() >= 5 && f[0] == 't' && f.ends_with(".out") &&
-                   !fs::exists(store::sectionIndexBeside(file.path()), ec)) {
+                   store::sectionIndexLost(store::sectionIndexBeside(file.path()))) {
           // A query file whose index is lost is read as the loader reads
           // it: by a walk from its start.
           const platform::MappedFile bytes(file.path());

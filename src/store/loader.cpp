@@ -193,10 +193,9 @@ struct QueryFiles {
 void readChecked(const QueryFiles& f, TableSet& set, int setNumber, bool twoVersionMode, const Reading& reading) {
   const std::string query = f.shownQuery.string();
   std::optional<SectionIndex> index;
-  std::error_code ec;
-  if (fs::symlink_status(f.index, ec).type() != fs::file_type::not_found) {
+  if (!sectionIndexLost(f.index)) {
     if (!platform::fileExists(f.index))
-      throw TableError("Soubor " + query + " nelze načíst: chybí jeho index sekcí " + f.shownIndex.string() + ".");
+      throw TableError(missingSectionIndexText(f.shownQuery, f.shownIndex));
     std::string indexBytes;
     try {
       indexBytes = platform::readFile(f.index);

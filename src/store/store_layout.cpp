@@ -91,6 +91,15 @@ fs::path sectionIndexBeside(const fs::path& queryFile) {
   return platform::resolveNoCase(queryFile.parent_path(), indexName);
 }
 
+bool sectionIndexLost(const fs::path& index) {
+  std::error_code ec;
+  return fs::symlink_status(index, ec).type() == fs::file_type::not_found;
+}
+
+std::string missingSectionIndexText(const fs::path& query, const fs::path& index) {
+  return "Soubor " + query.string() + " nelze načíst: chybí jeho index sekcí " + index.string() + ".";
+}
+
 fs::path allTerritoryTablePath(const fs::path& dataFolder, int folder, std::string_view version) {
   return platform::resolveNoCase(platform::resolveNoCase(dataFolder, std::to_string(folder)),
                                  allTerritoryTableName(folder, version));
@@ -159,7 +168,8 @@ fs::path queryFileToRead(const fs::path& programFolder, const fs::path& root, st
   const fs::path cache = cacheFolder(programFolder);
   const fs::path index = sectionIndexPath(data, territoryCode, version);
   const fs::path cachedQuery = refreshCacheCopy(query, cache, copyAgain);
-  if (platform::fileExists(index)) {
+  if (!sectionIndexLost(index)) {
+    if (!platform::fileExists(index)) throw platform::FileError(missingSectionIndexText(query, index));
     refreshCacheCopy(index, cache, copyAgain);
   } else if (const auto stale = platform::findNoCase(cache, index.filename().string())) {
     std::error_code ec;

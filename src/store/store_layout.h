@@ -80,6 +80,15 @@ fs::path sectionIndexPath(const fs::path& dataFolder, std::int64_t territoryCode
 // The section index beside a query file of any folder (the store's, the
 // cache's): "s" + version + code + ".sek" for "t" + version + code + ".out".
 fs::path sectionIndexBeside(const fs::path& queryFile);
+// True when the section index of a query file is lost: no entry of its name
+// stands in the folder at all. The query file is then placed by the strict
+// walk from its start (walkSections). Whatever stands there (a link that
+// leads nowhere, a folder, a damaged file) is the index, read as such or
+// refused, never walked past.
+bool sectionIndexLost(const fs::path& index);
+// "Soubor Q nelze načíst: chybí jeho index sekcí I.": an index that is not
+// lost but is no file to read (a link that leads nowhere, a folder).
+std::string missingSectionIndexText(const fs::path& query, const fs::path& index);
 fs::path allTerritoryTablePath(const fs::path& dataFolder, int folder, std::string_view version);
 fs::path commonTablePath(const fs::path& dataFolder, int number);
 // Files directly in the data folder (code lists, version lists ...).
@@ -109,8 +118,9 @@ fs::path refreshCacheCopy(const fs::path& source, const fs::path& cacheDir, bool
 // that name beside it. Outside server mode this is the store's file. In
 // server mode it is the cache copy, refreshed as above (`copyAgain`: copied
 // again whatever it looks like); the section index is brought along, and a
-// cached index is removed when the store has none. Throws
-// platform::FileError (Czech) when the store has no such query file.
+// cached index is removed when the store's is lost (sectionIndexLost).
+// Throws platform::FileError (Czech) when the store has no such query file
+// or its index cannot be copied.
 fs::path queryFileToRead(const fs::path& programFolder, const fs::path& root, std::int64_t territoryCode,
                          std::string_view version, bool copyAgain = false);
 

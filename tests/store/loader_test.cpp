@@ -414,6 +414,35 @@ TEST_F(LoaderTest, ServerModeReadsThroughTheCache) {
   }
 }
 
+// In server mode the store's section index is lost only as the loader
+// takes it without a cache (sectionIndexLost): a link that leads nowhere in
+// its place is refused alike, not walked past.
+TEST_F(LoaderTest, ServerModeTakesTheLostSectionIndexAsTheStoreDoes) {
+  write(789160, "090715", territory("777"));
+  const fs::path program = root_ / "program";
+  fs::create_directories(program);
+  const StoreSite server{program, root_};
+  const fs::path query = queryFilePath(root_ / "data", 789160, "090715");
+  const fs::path index = sectionIndexPath(root_ / "data", 789160, "090715");
+  const fs::path cachedIndex = program / "data" / "tmp" / "s090715789160.sek";
+  TableSet s;
+  NactiVerziKU(s, 1, 789160, "090715", false, server);
+  ASSERT_TRUE(fs::exists(cachedIndex));
+  fs::remove(index);
+  fs::create_symlink(root_ / "gone.sek", index);
+  for (const StoreSite& site : {site_, server}) {
+    SCOPED_TRACE(site.programFolder.string());
+    try {
+      NactiVerziKU(s, 1, 789160, "090715", false, site);
+      ADD_FAILURE() << "loaded";
+    } catch (const std::exception& e) {
+      EXPECT_EQ(e.what(), "Soubor " + query.string() + " nelze načíst: chybí jeho index sekcí " + index.string() + ".");
+    }
+    EXPECT_TRUE(s.empty());
+  }
+  EXPECT_TRUE(fs::exists(cachedIndex));
+}
+
 TEST_F(LoaderTest, AServerCopyThatIsNotWholeIsCopiedAgainOnce) {
   write(789160, "090715", territory("777"));
   const fs::path program = root_ / "program";

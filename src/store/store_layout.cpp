@@ -1,6 +1,8 @@
 #include "store/store_layout.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <system_error>
 
 #include "platform/files.h"
@@ -172,8 +174,17 @@ fs::path queryFileToRead(const fs::path& programFolder, const fs::path& root, st
     if (!platform::fileExists(index)) throw platform::FileError(missingSectionIndexText(query, index));
     refreshCacheCopy(index, cache, copyAgain);
   } else if (const auto stale = platform::findNoCase(cache, index.filename().string())) {
+    // A copy left from before would be read with the new query file and
+    // refuse it as damaged: what cannot be removed is said as it is. A
+    // folder of that name is not emptied.
     std::error_code ec;
-    fs::remove(*stale, ec);
+    const auto failure = fs::is_directory(fs::symlink_status(*stale, ec))
+                             ? std::optional(platform::RemovalFailure{*stale, EISDIR})
+                             : platform::removeTree(*stale);
+    if (failure)
+      throw platform::FileError("Soubor " + query.string() + " nelze načíst: v mezipaměti zůstala stará kopie jeho " +
+                                "indexu sekcí " + stale->string() + ", kterou nelze odstranit: " +
+                                platform::removalReason(*failure) + ".");
   }
   return cachedQuery;
 }

@@ -119,8 +119,9 @@ fs::path refreshCacheCopy(const fs::path& source, const fs::path& cacheDir, bool
 // server mode it is the cache copy, refreshed as above (`copyAgain`: copied
 // again whatever it looks like); the section index is brought along, and a
 // cached index is removed when the store's is lost (sectionIndexLost).
-// Throws platform::FileError (Czech) when the store has no such query file
-// or its index cannot be copied.
+// Throws platform::FileError (Czech) when the store has no such query file,
+// its index cannot be copied, or a cached index left from before cannot be
+// removed (and why).
 fs::path queryFileToRead(const fs::path& programFolder, const fs::path& root, std::int64_t territoryCode,
                          std::string_view version, bool copyAgain = false);
 

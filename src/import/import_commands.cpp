@@ -144,9 +144,6 @@ class Run {
       choices = territoryChoices(split, decisions);
       phaseDone("fáze 2 (třídění podle KÚ)");
 
-      // A record of many territories is read from memory, not from the
-      // file's pages once for each of them.
-      for (int b = 1; b <= block::kCount; ++b) data->keepInMemory(b, split.recordsOfManyTerritories(b));
       SplitSource source(*data, split);
       UlozData(source, {work, version_, choices}, protocol, &env_.progress);
       data->checkUnchanged();

@@ -537,9 +537,9 @@ std::vector<std::uint32_t> TerritorySplit::records(std::size_t territory, int bl
   return {m.records.begin() + m.offsets[territory], m.records.begin() + m.offsets[territory + 1]};
 }
 
-std::vector<std::uint32_t> TerritorySplit::recordsOfManyTerritories(int blk) const {
+std::vector<std::uint32_t> TerritorySplit::recordsOfTerritories(int blk, std::size_t atLeast) const {
   std::vector<std::uint32_t> out;
-  if (!isSplit(blk) || territories_.size() < 3) return out;
+  if (!isSplit(blk) || territories_.size() < atLeast) return out;
   // The number of the import's territories of each interned list.
   std::vector<std::uint32_t> ofCode(codes_.size(), 0);
   for (const Territory& t : territories_)
@@ -551,7 +551,7 @@ std::vector<std::uint32_t> TerritorySplit::recordsOfManyTerritories(int blk) con
     if (m < 0) {
       std::uint32_t n = 0;
       for (std::uint32_t c : pool_[l[r]]) n += ofCode[c];
-      m = n > 2;
+      m = n >= atLeast;
     }
     if (m) out.push_back(r);
   }

@@ -98,11 +98,9 @@ class TerritorySplit {
   // territory also those without any territory. For a block that is not
   // split: every record.
   std::vector<std::uint32_t> records(std::size_t territory, int block) const;
-  // Records (in block order) of a split block that belong to three or more
-  // territories of the import: read for each of them, lying apart from the
-  // records of each (a proceeding's objects that follow a right against a
-  // person to every territory where the person owns).
-  std::vector<std::uint32_t> recordsOfManyTerritories(int block) const;
+  // Records (in block order) of a split block whose list names `atLeast` or
+  // more of the import's territories; none when the import has fewer.
+  std::vector<std::uint32_t> recordsOfTerritories(int block, std::size_t atLeast) const;
 
   // Territory list of a record of a split block: codes joined by ";" in the
   // order found; empty when none was found.

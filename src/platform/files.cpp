@@ -10,7 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,10 +72,22 @@ bool fileExists(const fs::path& p) {
 
 std::string missingFileText(const fs::path& p) {
   if (p.empty()) return kNoFileGiven;
-  std::error_code ec;
-  if (fs::is_symlink(fs::symlink_status(p, ec)))
+  struct stat st {};
+  const bool there = ::lstat(p.c_str(), &st) == 0;
+  if (there && S_ISLNK(st.st_mode))
     return "Soubor " + p.string() + " je symbolický odkaz, který nevede k souboru (vede nikam nebo v kruhu).";
+  if (there && !S_ISREG(st.st_mode))
+    return "Místo souboru " + p.string() + " je " + kindText(st.st_mode) + "; není to obyčejný soubor.";
   return "Soubor " + p.string() + " neexistuje.";
+}
+
+const char* kindText(mode_t mode) {
+  return S_ISDIR(mode)                      ? "adresář"
+         : S_ISFIFO(mode)                   ? "pojmenovaná roura"
+         : S_ISSOCK(mode)                   ? "soket"
+         : (S_ISCHR(mode) || S_ISBLK(mode)) ? "zařízení"
+         : S_ISLNK(mode)                    ? "symbolický odkaz"
+                                            : "zvláštní soubor";
 }
 
 std::string cannotReadText(const fs::path& p) { return "Soubor " + p.string() + " nelze přečíst."; }
@@ -98,10 +112,23 @@ std::string readFile(const fs::path& p) {
   return data;
 }
 
+bool folderRefused(int error) {
+  return error == EACCES || error == EPERM || error == EROFS;
+}
+
 std::string cannotWriteText(const fs::path& p, int error) {
   if (error == ENOSPC || error == EDQUOT)
     return "Soubor " + p.string() + " nelze zapsat: na disku není dost místa.";
+  // A file is made and renamed in by its folder's leave: which folder
+  // refused, and why.
+  if (folderRefused(error))
+    return "Soubor " + p.string() + " nelze zapsat: " + failureReason(FileAction::Remove, p, error) + ".";
   return "Soubor " + p.string() + " nelze zapsat.";
+}
+
+void throwCannotWrite(const fs::path& p, int error) {
+  if (folderRefused(error)) throw FolderError(cannotWriteText(p, error));
+  throw FileError(cannotWriteText(p, error));
 }
 
 std::string failureReason(FileAction action, const fs::path& p, int error) {
@@ -339,7 +366,7 @@ TempFile createTempBeside(const fs::path& target) {
   static constexpr char kHex[] = "0123456789abcdef";
   for (int attempt = 0; attempt < 100; ++attempt) {
     unsigned char random[6];
-    if (::getentropy(random, sizeof random) != 0) throw FileError(cannotWriteText(target, errno));
+    if (::getentropy(random, sizeof random) != 0) throwCannotWrite(target, errno);
     std::string suffix = ".";
     for (unsigned char b : random) {
       suffix += kHex[b >> 4];
@@ -350,7 +377,7 @@ TempFile createTempBeside(const fs::path& target) {
     temp += suffix;
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd >= 0) return {fd, std::move(temp)};
-    if (errno != EEXIST) throw FileError(cannotWriteText(target, errno));
+    if (errno != EEXIST) throwCannotWrite(target, errno);
   }
   throw FileError(cannotWriteText(target, EEXIST));
 }
@@ -359,7 +386,7 @@ void renameOver(const fs::path& temp, const fs::path& target) {
   if (::rename(temp.c_str(), target.c_str()) == 0) return;
   const int error = errno;
   ::unlink(temp.c_str());
-  throw FileError(cannotWriteText(target, error));
+  throwCannotWrite(target, error);
 }
 
 void writeFileAtomic(const fs::path& p, std::string_view bytes) {
@@ -378,6 +405,45 @@ void writeFileAtomic(const fs::path& p, std::string_view bytes) {
     throw FileError(cannotWriteText(p, error));
   }
   renameOver(tmp.path, p);
+}
+
+int copyBytes(int in, const fs::path& to) {
+  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (out < 0) return errno;
+  int error = 0;
+  bool kernelCopy = true;
+  for (;;) {
+    ssize_t n = 0;
+    if (kernelCopy) {
+      n = ::copy_file_range(in, nullptr, out, nullptr, std::size_t{1} << 30, 0);
+      if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+        kernelCopy = false;  // read and write below
+        continue;
+      }
+    } else {
+      char buffer[1 << 16];
+      n = ::read(in, buffer, sizeof buffer);
+      for (ssize_t done = 0; n > 0 && done < n;) {
+        const ssize_t w = ::write(out, buffer + done, static_cast<std::size_t>(n - done));
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+          error = w < 0 ? errno : ENOSPC;
+          break;
+        }
+        done += w;
+      }
+      if (error != 0) break;
+    }
+    if (n == 0) break;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = errno;
+      break;
+    }
+  }
+  if (::close(out) != 0 && error == 0) error = errno;
+  if (error != 0) ::unlink(to.c_str());
+  return error;
 }
 
 void copyFileOver(const fs::path& from, const fs::path& to) {

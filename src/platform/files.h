@@ -4,11 +4,15 @@
 // and an atomic replace (write beside, then rename).
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <sys/stat.h>
+#include <sys/types.h>
 
 namespace velan::platform {
 
@@ -18,6 +22,14 @@ namespace fs = std::filesystem;
 class FileError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+// A file that could not be written because its folder refused (no right to
+// write into it, a disk mounted read only). Its
+// message names the file and the folder as they are, also where other
+// messages name the store's staging folder as the data folder.
+class FolderError : public FileError {
+ public:
+  using FileError::FileError;
 };
 
 // The entry of `dir` whose name equals `name` ignoring letter case (an exact
@@ -37,10 +49,15 @@ std::vector<std::string> listFolders(const fs::path& dir);
 bool fileExists(const fs::path& p);
 // What is said when a file was to be named and the name is empty.
 inline constexpr const char* kNoFileGiven = "Nebyl zadán žádný soubor.";
-// Why a file is not there to be read: "Soubor X neexistuje.", or, for a link
+// Why a file is not there to be read: "Soubor X neexistuje."; for a link
 // that leads to no file (nowhere, to a folder, or round in a loop), that;
+// for something else in its place (a folder, a named pipe, a device) what
+// it is ("Místo souboru X je adresář; není to obyčejný soubor.");
 // kNoFileGiven for an empty name.
 std::string missingFileText(const fs::path& p);
+// What an entry is when it is no regular file ("adresář", "pojmenovaná
+// roura", "soket", "zařízení", "symbolický odkaz", "zvláštní soubor").
+const char* kindText(mode_t mode);
 // "Soubor X nelze přečíst.": a file that is there but cannot be read.
 std::string cannotReadText(const fs::path& p);
 bool folderExists(const fs::path& p);
@@ -53,7 +70,7 @@ std::string readFile(const fs::path& p);
 // and never through a link (O_CREAT | O_EXCL | O_NOFOLLOW), open for
 // writing. Whatever another user planted in the folder is never written
 // through, and two runs never share a temporary file. Throws FileError
-// (cannotWriteText of `target`).
+// (cannotWriteText of `target`; a FolderError when the folder refused).
 struct TempFile {
   int fd = -1;
   fs::path path;
@@ -61,7 +78,8 @@ struct TempFile {
 TempFile createTempBeside(const fs::path& target);
 // Renames a finished temporary file over its target (a link planted under
 // the target's name is replaced, never followed); the temporary file is
-// removed when that fails. Throws FileError (cannotWriteText of `target`).
+// removed when that fails. Throws FileError (cannotWriteText of `target`; a
+// FolderError when the folder refused).
 void renameOver(const fs::path& temp, const fs::path& target);
 
 // Writes the bytes to a new file beside the target (createTempBeside),
@@ -74,8 +92,19 @@ void copyFileOver(const fs::path& from, const fs::path& to);
 void moveFile(const fs::path& from, const fs::path& to);
 
 // The message of a file that could not be written, from the system's error
-// number: a full disk (or an exhausted quota) says so.
+// number: a full disk (or an exhausted quota) says so, and so does a folder
+// that refused ("Soubor X nelze zapsat: chybí právo zápisu do adresáře Y.").
 std::string cannotWriteText(const fs::path& p, int error);
+// Whether the system's error number says that the file's folder refused
+// (a FolderError).
+bool folderRefused(int error);
+// Throws the failure of a file that could not be written: a FolderError
+// when the folder refused, else a FileError (cannotWriteText).
+[[noreturn]] void throwCannotWrite(const fs::path& p, int error);
+// Copies the bytes of the open file `in` into the new file `to`, made only
+// when no entry of that name exists and never through a link. Returns 0, or
+// the system's error number; a file it made is then removed again.
+int copyBytes(int in, const fs::path& to);
 // Writes all bytes to an open file; throws FileError (cannotWriteText of
 // `shown`) when the system refuses.
 void writeAll(int fd, std::string_view bytes, const fs::path& shown);

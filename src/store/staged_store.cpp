@@ -66,59 +66,16 @@ CopyObserver copyObserver = nullptr;
                                                       "Databáze smí obsahovat jen obyčejné soubory a adresáře"));
 }
 
-// What a store entry is when it is no regular file.
-const char* kindText(mode_t mode) {
-  return S_ISDIR(mode)                      ? "adresář"
-         : S_ISFIFO(mode)                   ? "pojmenovaná roura"
-         : S_ISSOCK(mode)                   ? "soket"
-         : (S_ISCHR(mode) || S_ISBLK(mode)) ? "zařízení"
-                                            : "zvláštní soubor";
-}
-
 [[noreturn]] void cannotCopy(const fs::path& from, const fs::path& to, const std::string& why) {
   throw StagingError("Soubor " + from.string() + " nelze zkopírovat do " + to.string() + ": " + why + ".");
 }
 
-// Copies the bytes of the open file `in` into the new file `to`.
-void copyBytes(int in, const fs::path& from, const fs::path& to) {
-  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (out < 0) cannotCopy(from, to, platform::failureReason(platform::FileAction::Open, to, errno));
-  int error = 0;
-  bool kernelCopy = true;
-  for (;;) {
-    ssize_t n = 0;
-    if (kernelCopy) {
-      n = ::copy_file_range(in, nullptr, out, nullptr, std::size_t{1} << 30, 0);
-      if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
-        kernelCopy = false;  // read and write below
-        continue;
-      }
-    } else {
-      char buffer[1 << 16];
-      n = ::read(in, buffer, sizeof buffer);
-      for (ssize_t done = 0; n > 0 && done < n;) {
-        const ssize_t w = ::write(out, buffer + done, static_cast<std::size_t>(n - done));
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) {
-          error = w < 0 ? errno : ENOSPC;
-          break;
-        }
-        done += w;
-      }
-      if (error != 0) break;
-    }
-    if (n == 0) break;
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = errno;
-      break;
-    }
-  }
-  if (::close(out) != 0 && error == 0) error = errno;
-  if (error == 0) return;
-  ::unlink(to.c_str());
-  if (error == ENOSPC || error == EDQUOT) throw StagingError(platform::cannotWriteText(to, error));
-  cannotCopy(from, to, platform::failureReason(platform::FileAction::Open, to, error));
+// Below the data folder the store holds folders and regular files only; a
+// named pipe, socket or device there is damage or was planted, and is
+// neither opened nor left out of the copy in silence.
+[[noreturn]] void noFileInStore(const fs::path& entry, mode_t mode) {
+  throw StagingError("V databázi je místo souboru " + entry.string() + " " + platform::kindText(mode) +
+                     ".\r\nDatabáze smí obsahovat jen obyčejné soubory a adresáře.");
 }
 
 // Links (or copies) the store's file `from` as `to`. The file is opened
@@ -137,8 +94,7 @@ void linkOrCopy(const fs::path& from, const fs::path& to) {
   struct stat st {};
   if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(in);
-    throw StagingError("V databázi je místo souboru " + from.string() + " " + kindText(st.st_mode) +
-                       ".\r\nDatabáze smí obsahovat jen obyčejné soubory a adresáře.");
+    noFileInStore(from, st.st_mode);
   }
   try {
     if (::link(from.c_str(), to.c_str()) == 0) {
@@ -149,7 +105,10 @@ void linkOrCopy(const fs::path& from, const fs::path& to) {
       }
       ::unlink(to.c_str());  // the entry changed meanwhile: what was opened is copied
     }
-    copyBytes(in, from, to);
+    if (const int error = platform::copyBytes(in, to)) {
+      if (error == ENOSPC || error == EDQUOT) throw StagingError(platform::cannotWriteText(to, error));
+      cannotCopy(from, to, platform::failureReason(platform::FileAction::Open, to, error));
+    }
   } catch (...) {
     ::close(in);
     throw;
@@ -157,17 +116,23 @@ void linkOrCopy(const fs::path& from, const fs::path& to) {
   ::close(in);
 }
 
-// The kind of an entry as it stands (a link is not followed).
+// The kind of an entry as it stands (a link is not followed): a link is
+// refused, and so is anything that is neither a folder nor a regular file.
 fs::file_type kindOf(const fs::directory_entry& e) {
   std::error_code ec;
   const fs::file_status st = e.symlink_status(ec);
   if (ec) throw platform::FileError(platform::cannotReadText(e.path()));
-  return st.type();
+  const fs::file_type kind = st.type();
+  if (kind == fs::file_type::symlink) linkInStore(e.path());
+  if (kind == fs::file_type::directory || kind == fs::file_type::regular || kind == fs::file_type::not_found)
+    return kind;
+  struct stat status {};
+  if (::lstat(e.path().c_str(), &status) != 0) status.st_mode = 0;
+  noFileInStore(e.path(), status.st_mode);
 }
 
-// Copies the folders and regular files of `from` into `to`; a link below
-// the data folder is refused, other entries (devices, pipes) are no part of
-// the store and are left out.
+// Copies the folders and regular files of `from` into `to`; anything else
+// below the data folder (a link, a device, a named pipe) is refused.
 void cloneTree(const fs::path& from, const fs::path& to) {
   std::error_code ec;
   fs::create_directories(to, ec);
@@ -177,7 +142,6 @@ void cloneTree(const fs::path& from, const fs::path& to) {
   for (const fs::directory_iterator end; it != end; it.increment(ec)) {
     const fs::path target = to / it->path().filename();
     const fs::file_type kind = kindOf(*it);
-    if (kind == fs::file_type::symlink) linkInStore(it->path());
     if (kind == fs::file_type::directory) cloneTree(it->path(), target);
     if (kind == fs::file_type::regular) linkOrCopy(it->path(), target);
   }
@@ -345,7 +309,6 @@ StagedStore::StagedStore(const fs::path& dataFolder, Start start)
     for (const fs::directory_iterator end; it != end; it.increment(ec)) {
       const std::string name = it->path().filename().string();
       const fs::file_type kind = kindOf(*it);
-      if (kind == fs::file_type::symlink) linkInStore(it->path());
       if (kind == fs::file_type::directory && !platform::isDigits(name)) cloneTree(it->path(), staging_ / name);
       if (kind == fs::file_type::regular && !replacedByNewDatabase(name)) linkOrCopy(it->path(), staging_ / name);
     }

@@ -40,10 +40,11 @@ fs::path retiredFolderOf(const fs::path& dataFolder);
 
 // A failure of the staging folder itself (making it, copying the store into
 // it, clearing what an earlier run left, the swap). Its message names the
-// folders as they are: shownWithDataFolder() is not for it.
-class StagingError : public platform::FileError {
+// folders as they are: shownWithDataFolder() is not for it (nor for any
+// platform::FolderError).
+class StagingError : public platform::FolderError {
  public:
-  using platform::FileError::FileError;
+  using platform::FolderError::FolderError;
 };
 
 // A message as the user is to read it: the staging folder of `dataFolder`
@@ -100,7 +101,8 @@ class StagedStore {
   // A staging folder or retired folder that an earlier run left is removed
   // first, or set aside (a note says so). Throws StagingError, or
   // platform::FileError for a link in the store (Czech), when the staging
-  // folder cannot be made.
+  // folder cannot be made; a named pipe, socket or device in the store is
+  // refused too.
   StagedStore(const fs::path& dataFolder, Start start);
   // Removes the staging folder unless it was committed.
   ~StagedStore();

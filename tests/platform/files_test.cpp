@@ -8,6 +8,7 @@
 
 #include "platform/files.h"
 #include "support/locked_folder.h"
+#include "support/other_user.h"
 
 using namespace velan::platform;
 
@@ -255,4 +256,55 @@ TEST(Files, FailureReasons) {
   EXPECT_EQ(failureReason(FileAction::Open, t.path / "x", ELOOP), "je to symbolický odkaz");
   EXPECT_EQ(failureReason(FileAction::Remove, t.path / "x", EIO), "chyba systému č. " + std::to_string(EIO));
   EXPECT_EQ(missingFileText(""), "Nebyl zadán žádný soubor.");
+}
+
+TEST(Files, WhatStandsInPlaceOfAFileIsSaid) {
+  TempDir t;
+  const fs::path p = t.path / "tt18.dat";
+  EXPECT_EQ(missingFileText(p), "Soubor " + p.string() + " neexistuje.");
+  fs::create_directory(p);
+  EXPECT_EQ(missingFileText(p), "Místo souboru " + p.string() + " je adresář; není to obyčejný soubor.");
+  fs::remove(p);
+  ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
+  EXPECT_EQ(missingFileText(p), "Místo souboru " + p.string() + " je pojmenovaná roura; není to obyčejný soubor.");
+  fs::remove(p);
+  fs::create_directory_symlink(t.path, p);
+  EXPECT_EQ(missingFileText(p), "Soubor " + p.string() +
+                                    " je symbolický odkaz, který nevede k souboru (vede nikam nebo v kruhu).");
+  EXPECT_EQ(std::string(kindText(S_IFSOCK)), "soket");
+  EXPECT_EQ(std::string(kindText(S_IFCHR)), "zařízení");
+}
+
+TEST(Files, AFolderThatRefusesAWriteIsNamedAsItIsWithWhy) {
+  TempDir t;
+  const fs::path folder = t.path / "data-nova" / "610001";
+  fs::create_directories(folder);
+  put(folder / "t.out", "old");
+  // Made by the other user in a folder of that user's own.
+  const fs::path made = t.path / "own" / "made.out";
+  fs::create_directories(made.parent_path());
+  put(made, "new");
+  velan::testing::giveToOtherUser(made.parent_path());
+  // Another user, who may not write into the folder.
+  const std::string said = velan::testing::asOtherUser([&] {
+    std::string out;
+    try {
+      writeFileAtomic(folder / "t.out", "new");
+      out += "written;";
+    } catch (const FolderError& e) {
+      out += std::string(e.what()) + ";";
+    }
+    try {
+      renameOver(made, folder / "t.out");
+      out += "renamed";
+    } catch (const FolderError& e) {
+      out += e.what();
+    }
+    return out;
+  });
+  const std::string refusal = "Soubor " + (folder / "t.out").string() +
+                              " nelze zapsat: chybí právo zápisu do adresáře " + folder.string() + ".";
+  EXPECT_EQ(said, refusal + ";" + refusal);
+  EXPECT_EQ(readFile(folder / "t.out"), "old");
+  EXPECT_EQ(cannotWriteText("/a/b", EROFS), "Soubor /a/b nelze zapsat: disk je připojen jen pro čtení.");
 }

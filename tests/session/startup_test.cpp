@@ -4,8 +4,11 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "support/other_user.h"
 #include "support/program_fixture.h"
 #include "session/session.h"
 #include "session/startup.h"
@@ -371,6 +374,34 @@ TEST(Startup, ADamagedCommonTableIsReportedAndTheProgramRunsWithoutADatabase) {
   ASSERT_EQ(d.shown().size(), 1u);
   EXPECT_EQ(d.shown()[0].text.rfind("Soubor " + table.string() + " je symbolický odkaz, který nevede k souboru", 0), 0u)
       << d.shown()[0].text;
+}
+
+TEST(Startup, WhatStandsInPlaceOfACommonTableIsSaid) {
+  struct Case {
+    const char* folder;
+    const char* file;
+    bool pipe;
+    const char* kind;
+  };
+  const Case cases[] = {
+      {"18", "tt18.dat", false, "adresář"},
+      {"21", "tt21.dat", true, "pojmenovaná roura"},
+      {"16", "tt16.dat", true, "pojmenovaná roura"},
+  };
+  for (const Case& c : cases) {
+    StoreFixture f;
+    f.writeDatabase();
+    const fs::path table = f.data / c.folder / c.file;
+    fs::remove(table);
+    if (c.pipe) ASSERT_EQ(::mkfifo(table.c_str(), 0600), 0);
+    else fs::create_directory(table);
+    Session s;
+    FakeDialogs d;
+    EXPECT_EQ(runStartup(s, f.program, d), StartupOutcome::NoDatabase);
+    ASSERT_EQ(d.shown().size(), 1u);
+    EXPECT_EQ(d.shown()[0].text, "Místo souboru " + table.string() + " je " + c.kind + "; není to obyčejný soubor.\r\n" +
+                                     kNoDatabaseAdvice);
+  }
 }
 
 TEST(Startup, ASwapCutBetweenItsRenamesIsCompleted) {

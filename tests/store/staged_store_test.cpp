@@ -2,9 +2,14 @@
 // swap, and an interrupted swap completed.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -292,4 +297,44 @@ TEST_F(StagedStoreRoot, ALeftoverStagingFolderThatCannotBeRemovedIsSetAsideAndSa
   // The staging folder is a fresh copy of the store.
   EXPECT_EQ(readFile(s.folder() / "610001" / "t250101610001.out"), "old version");
   EXPECT_EQ(readFile(aside[0] / "610001" / "t250101610001.out"), "older version");
+}
+
+// A named pipe, a socket or a device is no part of the store: the copy
+// refuses it, naming it, and never leaves it out in silence (a pipe in place
+// of a query file would make that territory vanish).
+TEST_F(StagedStoreRoot, ANamedPipeOrSocketInTheStoreIsRefusedAndNamed) {
+  struct Case {
+    fs::path entry;
+    bool socket;
+    const char* kind;
+  };
+  const Case cases[] = {
+      {data / "610001" / "t250301610001.out", false, "pojmenovaná roura"},
+      {data / "extra" / "s", true, "soket"},
+      {data / "cisel2.dat", false, "pojmenovaná roura"},
+  };
+  for (const Case& c : cases)
+    for (const auto start : {StagedStore::Start::Copy, StagedStore::Start::NewDatabase}) {
+      if (start == StagedStore::Start::NewDatabase && c.entry.parent_path().filename() == "610001") continue;
+      int sock = -1;
+      if (c.socket) {
+        sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, c.entry.c_str(), sizeof address.sun_path - 1);
+        ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << c.entry;
+      } else {
+        ASSERT_EQ(::mkfifo(c.entry.c_str(), 0600), 0);
+      }
+      try {
+        StagedStore s(data, start);
+        ADD_FAILURE() << "copied without " << c.entry;
+      } catch (const StagingError& e) {
+        EXPECT_EQ(std::string(e.what()), "V databázi je místo souboru " + c.entry.string() + " " + c.kind +
+                                             ".\r\nDatabáze smí obsahovat jen obyčejné soubory a adresáře.");
+      }
+      EXPECT_FALSE(fs::exists(stagingFolderOf(data))) << c.entry;
+      if (sock >= 0) ::close(sock);
+      fs::remove(c.entry);
+    }
 }

@@ -161,26 +161,40 @@ std::string linkRefusedText(std::string_view lead, const fs::path& link, std::st
          "; odkaz odstraňte (nebo jej nahraďte souborem, na který ukazuje).";
 }
 
+namespace {
+constexpr const char* kNoWritesThroughLinks = "Program do svých souborů přes odkazy nezapisuje";
+}
+
 std::string linkNotWrittenText(const fs::path& link) {
-  return linkRefusedText("Místo souboru je", link, "Program do svých souborů přes odkazy nezapisuje");
+  return linkRefusedText("Místo souboru je", link, kNoWritesThroughLinks);
+}
+
+std::string hardLinkNotWrittenText(const fs::path& file) {
+  return "Místo souboru je pevný odkaz " + file.string() + " (soubor má i jiné jméno).\r\n" + kNoWritesThroughLinks +
+         "; odkaz odstraňte (soubor pod svým jiným jménem zůstane).";
 }
 
 OwnFile::OwnFile(const fs::path& p, Mode mode) : path_(p) {
   // Without waiting: a named pipe in the file's place would hold the
-  // program until another opened it for reading.
+  // program until another opened it for reading. Emptied only once it is
+  // known to be the program's own file (a hard link to another user's file
+  // is refused, not emptied).
   const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
-                    (mode == Mode::Append ? O_APPEND : O_TRUNC);
+                    (mode == Mode::Append ? O_APPEND : 0);
   fd_ = ::open(p.c_str(), flags, 0644);
   int error = fd_ < 0 ? errno : 0;
   struct stat st {};
   if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) error = ENXIO;
-  if (error == 0) {
+  const bool otherName = error == 0 && st.st_nlink > 1;
+  if (error == 0 && !otherName && mode == Mode::Replace && ::ftruncate(fd_, 0) != 0) error = errno;
+  if (error == 0 && !otherName) {
     ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
     if (mode == Mode::Append) written_ = static_cast<std::uint64_t>(st.st_size);
     return;
   }
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  if (otherName) throw FileError(hardLinkNotWrittenText(p));
   if (error == ELOOP) throw FileError(linkNotWrittenText(p));
   throw FileError("Soubor " + p.string() + " nelze otevřít pro zápis: " + failureReason(FileAction::Open, p, error) +
                   ".");

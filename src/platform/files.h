@@ -140,19 +140,25 @@ std::string failureReason(FileAction action, const fs::path& p, int error);
 std::string linkRefusedText(std::string_view lead, const fs::path& link, std::string_view rule);
 // A link where the program writes a file of its own by its fixed name.
 std::string linkNotWrittenText(const fs::path& link);
+// A file of the program's own that has another name too (a hard link that
+// another user made to a file of theirs): "Soubor X má i jiné jméno (pevný
+// odkaz).", and what the user is to do about it.
+std::string hardLinkNotWrittenText(const fs::path& file);
 
 // A file of the program's own, written by its fixed name (the import
 // protocol, the report's work files): opened for writing and made when it is
-// missing, never through a link and never anything but a regular file, so
-// that no link another user planted in a shared folder is written through
-// and no named pipe or device in its place is waited on. Writes go through
+// missing, never through a link (symbolic, or a hard link: a file with
+// another name too) and never anything but a regular file, so that no link
+// another user planted in a shared folder is written through and no named
+// pipe or device in its place is waited on. Writes go through
 // a buffer; flush() and close() hand them to the system.
 class OwnFile {
  public:
   enum class Mode { Append, Replace };
   OwnFile() = default;
-  // Throws FileError: linkNotWrittenText for a link; "Soubor X nelze
-  // otevřít pro zápis: <reason>." for anything else.
+  // Throws FileError: linkNotWrittenText for a link, hardLinkNotWrittenText
+  // for a file with another name; "Soubor X nelze otevřít pro zápis:
+  // <reason>." for anything else. Nothing is written or emptied then.
   OwnFile(const fs::path& p, Mode mode);
   ~OwnFile();  // closes; a failure then goes unsaid (close() says it)
   OwnFile(OwnFile&& other) noexcept;

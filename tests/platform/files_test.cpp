@@ -185,6 +185,7 @@ TEST(Files, AnOwnFileIsNeverOpenedThroughALinkNorWaitedOnAsAPipe) {
   };
   const Planted cases[] = {
       {"link", linkNotWrittenText(name)},
+      {"hard link", hardLinkNotWrittenText(name)},
       {"dangling", linkNotWrittenText(name)},
       {"pipe", "Soubor " + name.string() + " nelze otevřít pro zápis: není to obyčejný soubor."},
       {"folder", "Soubor " + name.string() + " nelze otevřít pro zápis: je to adresář."},
@@ -193,6 +194,7 @@ TEST(Files, AnOwnFileIsNeverOpenedThroughALinkNorWaitedOnAsAPipe) {
     for (const auto mode : {OwnFile::Mode::Append, OwnFile::Mode::Replace}) {
       const std::string kind = c.what;
       if (kind == "link") fs::create_symlink(secret, name);
+      if (kind == "hard link") fs::create_hard_link(secret, name);
       if (kind == "dangling") fs::create_symlink(t.path / "nowhere", name);
       if (kind == "pipe") ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0);
       if (kind == "folder") fs::create_directory(name);
@@ -210,6 +212,9 @@ TEST(Files, AnOwnFileIsNeverOpenedThroughALinkNorWaitedOnAsAPipe) {
   EXPECT_EQ(linkNotWrittenText(name), "Místo souboru je symbolický odkaz " + name.string() +
                                           ".\r\nProgram do svých souborů přes odkazy nezapisuje; odkaz odstraňte "
                                           "(nebo jej nahraďte souborem, na který ukazuje).");
+  EXPECT_EQ(hardLinkNotWrittenText(name), "Místo souboru je pevný odkaz " + name.string() +
+                                              " (soubor má i jiné jméno).\r\nProgram do svých souborů přes odkazy "
+                                              "nezapisuje; odkaz odstraňte (soubor pod svým jiným jménem zůstane).");
 }
 
 TEST(Files, ARemovalRemovesWhatItCanAndSaysWhatItCannot) {

@@ -65,8 +65,20 @@ bool folderExists(const fs::path& p);
 // Whole file as bytes; throws FileError when it cannot be read.
 std::string readFile(const fs::path& p);
 
+// Random lower-case hex digits, two for each of `bytes` random bytes; empty
+// when the system gives no random bytes.
+std::string randomHex(std::size_t bytes);
+// Whether `name` has `digits` lower-case hex digits from `from` to its end.
+bool endsInHex(std::string_view name, std::size_t from, std::size_t digits);
+
+// The name of a temporary file made beside `name`: "<name>.<12 hex
+// digits>.tmp~"; isTempFileName() says whether a name is one of these (and
+// nothing else that ends in ".tmp~").
+std::string tempFileName(std::string_view name, std::string_view hex);
+bool isTempFileName(std::string_view name);
+
 // A new, empty file beside `target` (in its folder) under a name of its own
-// ("<name>.<random>.tmp~"), created only when no entry of that name exists
+// (tempFileName), created only when no entry of that name exists
 // and never through a link (O_CREAT | O_EXCL | O_NOFOLLOW), open for
 // writing. Whatever another user planted in the folder is never written
 // through, and two runs never share a temporary file. Throws FileError
@@ -185,22 +197,59 @@ class OwnFile {
 void syncFolder(const fs::path& folder);
 
 // The first entry that removeTree() could not remove (or could not read,
-// `listing`), and the system's error number.
+// `listing`), and the system's error number. For removeOwnTree(), `foreign`
+// when what stands there is not a folder of the effective user's own (a
+// link, a file, a folder of another user): nothing was removed, and `status`
+// says what it is.
 struct RemovalFailure {
   fs::path entry;
   int error = 0;
   bool listing = false;
+  bool foreign = false;
+  struct stat status {};
 };
-// Removes a file, or a folder with everything in it, as far as it can (a
-// link is removed, never followed); nullopt when nothing is left, also when
-// there was nothing. What it could not remove stays as it was.
+// Removes a file, or a folder with everything in it, as far as it can;
+// nullopt when nothing is left, also when there was nothing. The folder
+// that holds `p` is opened by its path; below it every folder is opened
+// through the descriptor of the one that holds it, never through a link,
+// and each entry is removed relative to its folder's descriptor (a link is
+// removed as a link), so a folder swapped for a link while it is removed
+// never leads the removal elsewhere. What it could not remove stays as it
+// was.
 std::optional<RemovalFailure> removeTree(const fs::path& p);
-// "chybí právo zápisu do adresáře X" and the like (failureReason).
+// removeTree() of a folder that this program made: only a real folder (not
+// a link) owned by the effective user; anything else is left alone (a
+// failure marked `foreign`).
+std::optional<RemovalFailure> removeOwnTree(const fs::path& p);
+// "chybí právo zápisu do adresáře X" and the like (failureReason); for a
+// foreign entry what it is: "je to symbolický odkaz", "patří uživateli N".
 std::string removalReason(const RemovalFailure& failure);
 // Tests: asked before each entry removeTree() removes; a non-zero error
 // number refuses that entry as the system would. Returns the previous one.
 using RemovalRefusal = int (*)(const fs::path&);
 RemovalRefusal setRemovalRefusal(RemovalRefusal refusal);
+
+// Whether an entry (its status as it stands, a link not followed) is owned
+// by the user the program runs as.
+bool ownedBySelf(const struct stat& status);
+// The entries of a folder as they stand (a link is not followed), read
+// through the folder's descriptor; empty when it cannot be read.
+struct FolderEntry {
+  std::string name;
+  struct stat status {};
+};
+std::vector<FolderEntry> listAsTheyStand(const fs::path& dir);
+// Removes those entries of the folder `dir` that are regular files of the
+// effective user's own and that `pick` chooses (by name and status), each
+// relative to the folder's descriptor; a link, a folder or another user's
+// file is never removed.
+void removeOwnFiles(const fs::path& dir,
+                    const std::function<bool(std::string_view name, const struct stat& status)>& pick);
+// Removes the file `relative` below the folder `base` (a link there is
+// removed as a link; a folder is not removed), each folder on the way
+// opened through the one before it, never through a link. False when there
+// is no such file or it cannot be removed.
+bool removeFileBelow(const fs::path& base, const fs::path& relative);
 
 // Lines of a text file without their CR LF / LF ends.
 std::vector<std::string> splitLines(std::string_view text);

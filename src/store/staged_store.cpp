@@ -149,61 +149,77 @@ void cloneTree(const fs::path& from, const fs::path& to) {
 }
 
 void removeQuietly(const fs::path& p) { (void)platform::removeTree(p); }
+// What an earlier run left: removed only when this program made it (a
+// folder of the effective user's own); anything else stays as it is.
+void removeOwnQuietly(const fs::path& p) { (void)platform::removeOwnTree(p); }
+
+bool ownFolder(const fs::path& p) {
+  struct stat st {};
+  return ::lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && platform::ownedBySelf(st);
+}
 
 // Old states set aside: "<data>-stara-" and twelve hex digits, beside the
 // data folder.
 std::string asidePrefix(const fs::path& dataFolder) { return retiredFolderOf(dataFolder).filename().string() + "-"; }
+constexpr std::size_t kAsideRandomBytes = 6;
 
+// The old states set aside that this program made: real folders (not
+// links) of the effective user's own, of the program's names.
 std::vector<fs::path> asideFolders(const fs::path& dataFolder) {
   const std::string prefix = asidePrefix(dataFolder);
   std::vector<fs::path> found;
   const fs::path parent = plain(dataFolder).parent_path();
-  for (const std::string& name : platform::listFolders(parent)) {
-    if (name.size() != prefix.size() + 12 || !name.starts_with(prefix)) continue;
-    if (name.find_first_not_of("0123456789abcdef", prefix.size()) == std::string::npos) found.push_back(parent / name);
+  for (const platform::FolderEntry& e : platform::listAsTheyStand(parent)) {
+    if (!e.name.starts_with(prefix) || !platform::endsInHex(e.name, prefix.size(), 2 * kAsideRandomBytes)) continue;
+    if (S_ISDIR(e.status.st_mode) && platform::ownedBySelf(e.status)) found.push_back(parent / e.name);
   }
   return found;
 }
 
 fs::path newAsideFolder(const fs::path& dataFolder) {
-  static constexpr char kHex[] = "0123456789abcdef";
   for (;;) {
-    unsigned char random[6];
-    if (::getentropy(random, sizeof random) != 0) return {};
-    std::string name = asidePrefix(dataFolder);
-    for (unsigned char b : random) {
-      name += kHex[b >> 4];
-      name += kHex[b & 0xF];
-    }
-    const fs::path p = plain(dataFolder).parent_path() / name;
+    const std::string hex = platform::randomHex(kAsideRandomBytes);
+    if (hex.empty()) return {};
+    const fs::path p = plain(dataFolder).parent_path() / (asidePrefix(dataFolder) + hex);
     if (!present(p)) return p;
   }
 }
 
-// Removes `folder` (a state no longer wanted); when that cannot be done, the
-// rest is renamed aside, so that it never stands where a run works. Returns
-// what the user is to be told (`subject` names the folder), empty when it
-// was removed. Whether the folder is still in the way, present() says.
-std::string clearAway(const fs::path& dataFolder, const fs::path& folder, const std::string& subject) {
-  if (!present(folder)) return {};
-  const auto failure = platform::removeTree(folder);
-  if (!failure) return {};
-  const std::string cause = subject + " nelze odstranit: " + platform::removalReason(*failure) + ".\r\n";
+// Sets aside `folder`, which could not be removed (`failure`), so that it
+// never stands where a run works. Returns what the user is to be told
+// (`subject` names the folder). Whether it is still in the way, present()
+// says.
+std::string setAside(const fs::path& dataFolder, const fs::path& folder, const std::string& subject,
+                     const platform::RemovalFailure& failure) {
+  const std::string cause = subject + " nelze odstranit: " + platform::removalReason(failure) + ".\r\n";
   const std::string remedy = "; odstraňte jej jako uživatel, který k tomu má právo (nebo jako správce).";
   const fs::path aside = newAsideFolder(dataFolder);
-  if (!aside.empty() && ::rename(folder.c_str(), aside.c_str()) == 0)
+  if (aside.empty()) return cause + "Adresář nelze ani přejmenovat" + remedy;
+  if (::renameat2(AT_FDCWD, folder.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
     return cause + "Adresář byl přejmenován na " + aside.string() + remedy;
-  return cause + "Adresář nelze ani přejmenovat" + remedy;
+  const int error = errno;
+  return cause + "Adresář nelze ani přejmenovat na " + aside.string() + ": " +
+         platform::failureReason(platform::FileAction::Remove, aside, error) + remedy;
 }
 
-// Clears away a staging or retired folder that an earlier run left before
-// this run works there: a note when it was set aside; StagingError (naming
-// it and the missing right) when it is still in the way.
+// A staging or retired folder that an earlier run left is cleared away
+// before this run works there: removed when this program made it, else set
+// aside (a note says so); StagingError (naming it and why) when it is still
+// in the way, also when it is not what this program made (a link, a file,
+// another user's folder), which is left as it is.
 void clearLeftover(const fs::path& dataFolder, const fs::path& folder, std::vector<std::string>& notes) {
+  if (!present(folder)) return;
+  const auto failure = platform::removeOwnTree(folder);
+  if (!failure) return;
+  if (failure->foreign)
+    throw StagingError("Importu stojí v cestě " + folder.string() + ": program jej nevytvořil (" +
+                       platform::removalReason(*failure) +
+                       "), a proto jej neodstraní.\r\nOdstraňte jej jako uživatel, který k tomu má právo (nebo "
+                       "jako správce).");
   const std::string note =
-      clearAway(dataFolder, folder, "Adresář " + folder.string() + ", který zůstal po předchozím importu,");
+      setAside(dataFolder, folder, "Adresář " + folder.string() + ", který zůstal po předchozím importu,", *failure);
   if (present(folder)) throw StagingError(note);
-  if (!note.empty()) notes.push_back(note);
+  notes.push_back(note);
 }
 
 }  // namespace
@@ -237,14 +253,13 @@ void recoverStagedStore(const fs::path& dataFolder) {
     // old store comes back.
     if (fs::exists(staging, ec)) {
       fs::rename(staging, data, ec);
-      if (!ec) removeQuietly(retired);
     } else {
       fs::rename(retired, data, ec);
     }
   }
-  removeQuietly(staging);
-  removeQuietly(retired);
-  for (const fs::path& aside : asideFolders(dataFolder)) removeQuietly(aside);
+  removeOwnQuietly(staging);
+  removeOwnQuietly(retired);
+  for (const fs::path& aside : asideFolders(dataFolder)) removeOwnQuietly(aside);
 }
 
 fs::path importLockPath(const fs::path& root) { return root / "import.lock"; }
@@ -275,13 +290,14 @@ ImportLock::~ImportLock() {
 bool recoverInterruptedImport(const fs::path& root, const fs::path& workFolder) {
   const fs::path data = platform::resolveNoCase(root, "data");
   std::error_code ec;
-  const bool leftovers = fs::exists(stagingFolderOf(data), ec) || fs::exists(retiredFolderOf(data), ec) ||
-                         fs::exists(workFolder, ec) || !asideFolders(data).empty();
+  const bool swapCut = !fs::exists(plain(data), ec) && fs::exists(retiredFolderOf(data), ec);
+  const bool leftovers = swapCut || ownFolder(stagingFolderOf(data)) || ownFolder(retiredFolderOf(data)) ||
+                         ownFolder(workFolder) || !asideFolders(data).empty();
   if (!leftovers) return true;
   const ImportLock lock(root);
   if (!lock.held()) return false;
   recoverStagedStore(data);
-  removeQuietly(workFolder);
+  removeOwnQuietly(workFolder);
   return true;
 }
 
@@ -345,9 +361,11 @@ void StagedStore::commit() {
       notes_.push_back(std::string(e.what()) + "\r\nNová data jsou v databázi, ale nemusí přečkat výpadek napájení.");
     }
   };
+  // The old state that this run swapped out is the program's, whoever
+  // imported it.
   auto oldStateAway = [this](const fs::path& folder) {
-    const std::string note = clearAway(data_, folder, "Starý stav databáze v adresáři " + folder.string());
-    if (!note.empty()) notes_.push_back(note);
+    if (const auto failure = platform::removeTree(folder))
+      notes_.push_back(setAside(data_, folder, "Starý stav databáze v adresáři " + folder.string(), *failure));
   };
   std::error_code ec;
   if (!fs::exists(data_, ec)) {

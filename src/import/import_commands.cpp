@@ -206,7 +206,7 @@ class Run {
       fail(e.title(), e.what());
     } catch (const std::bad_alloc&) {
       fail(kFailureTitle, "Pro import není dost paměti.");
-    } catch (const store::StagingError& e) {
+    } catch (const platform::FolderError& e) {
       fail(kFailureTitle, e.what(), true);
     } catch (const std::exception& e) {
       fail(kFailureTitle, e.what());

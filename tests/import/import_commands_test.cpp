@@ -2,6 +2,7 @@
 // store and in server mode), added newer, older and same-date versions, the
 // protocol, and failures that leave the store as it was.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "store/staged_store.h"
 #include "store/store_layout.h"
 #include "support/locked_folder.h"
+#include "support/other_user.h"
 #include "vfk_fixture.h"
 #include "vfkgen.h"
 
@@ -574,4 +576,48 @@ TEST_F(ImportSite, AFailureOfTheStagingCopyNamesTheStagingFolderAsItIs) {
                            (store::stagingFolderOf(data()) / "cisel.dat").string() +
                            ": soubor mezitím přestal existovat.\r\nDatabáze zůstala beze změny.");
   EXPECT_FALSE(fs::exists(store::stagingFolderOf(data())));
+}
+
+namespace {
+// Makes the territory folders of the staging folder read-only once phase 4
+// begins, as the user who owns them might midway through the import.
+class FreezingProgress : public import::Progress {
+ public:
+  explicit FreezingProgress(fs::path staging) : staging_(std::move(staging)) {}
+
+ protected:
+  void showLabel1(const std::string& text) override {
+    if (text.rfind("Fáze 4", 0) != 0) return;
+    for (const auto& e : fs::directory_iterator(staging_))
+      if (e.path().filename().string().size() == 6) ::chmod(e.path().c_str(), 0555);
+  }
+
+ private:
+  fs::path staging_;
+};
+}  // namespace
+
+TEST_F(ImportSite, AFolderOfTheStagingFolderThatRefusesMidwayIsNamedAsItIsWithWhy) {
+  install();
+  newDatabase(files().v1);
+  // The importing user is one whom permissions stop.
+  velan::testing::giveToOtherUser(dir);
+  const auto before = snapshot(data());
+  const std::string staging = store::stagingFolderOf(data()).string();
+  const std::string said = velan::testing::asOtherUser([&] {
+    FreezingProgress freezing(staging);
+    import::ImportEnvironment e{program, root, dialogs, freezing, {}, {}, {}, {}, {}};
+    e.today = [] { return std::string("1.2.2026"); };
+    const auto r = import::addTerritories(e, files().v2);
+    return r.outcome == import::ImportOutcome::Failed ? r.message : "imported: " + r.message;
+  });
+  // "Soubor <staging>/<code>/<query file> nelze zapsat: chybí právo zápisu
+  // do adresáře <staging>/<code>."
+  EXPECT_EQ(said.rfind("Soubor " + staging + "/", 0), 0u) << said;
+  const std::size_t why = said.find(" nelze zapsat: chybí právo zápisu do adresáře " + staging + "/");
+  ASSERT_NE(why, std::string::npos) << said;
+  const std::string file = said.substr(7, why - 7);
+  EXPECT_EQ(said, "Soubor " + file + " nelze zapsat: chybí právo zápisu do adresáře " +
+                      fs::path(file).parent_path().string() + ".\r\nDatabáze zůstala beze změny.");
+  EXPECT_TRUE(snapshot(data()) == before);
 }

@@ -485,7 +485,9 @@ TEST_F(ImportSite, AProtocolPlantedAsALinkOrPipeIsNeverWrittenThroughNorWaitedOn
     EXPECT_EQ(r.outcome, import::ImportOutcome::NotStarted);
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].title, "Chyba importu");
-    EXPECT_EQ(dialogs.shown()[0].text, refusal);
+    // The new database's refusal (below), before the file is chosen.
+    EXPECT_EQ(dialogs.shown()[0].text, refusal + "\r\nDatabáze zůstala beze změny.");
+    EXPECT_EQ(r.message, dialogs.shown()[0].text);
 
     dialogs.clear();
     dialogs.answerMessage(MessageAnswer::Ok);

@@ -11,6 +11,7 @@
 
 #include "platform/files.h"
 #include "store/columns.h"
+#include "store/lacking_sections.h"
 #include "store/query_file.h"
 #include "store/store_layout.h"
 
@@ -212,8 +213,10 @@ void readChecked(const QueryFiles& f, TableSet& set, int setNumber, bool twoVers
   // damaged.
   q.readUnchanged([&] {
     try {
-      readSpans(q.bytes(), index ? sectionSpans(q.bytes(), *index) : walkSections(q.bytes()), set, setNumber,
-                twoVersionMode, reading);
+      const std::vector<SectionSpan> spans = index ? sectionSpans(q.bytes(), *index) : walkSections(q.bytes());
+      readSpans(q.bytes(), spans, set, setNumber, twoVersionMode, reading);
+      // Walked, the file may lack only sections that nothing it holds names.
+      if (!index) checkLackingSections(set, spans);
     } catch (const TableError& e) {
       throw TableError("Soubor " + query + " je poškozen: " + e.what() + ".");
     }

@@ -123,7 +123,8 @@ int takeSlot(const void* data, std::size_t size) {
 MapObserver setMapObserver(MapObserver observer) { return gObserver.exchange(observer); }
 
 MappedFile::MappedFile(const std::filesystem::path& p, Pages pages) : path_(p) {
-  fd_ = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without waiting: a named pipe in the file's place is refused by map().
+  fd_ = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd_ < 0) throw FileError("Soubor " + p.string() + " nelze otevřít.");
   map(pages);
 }

@@ -199,7 +199,7 @@ void readChecked(const QueryFiles& f, TableSet& set, int setNumber, bool twoVers
       throw TableError("Soubor " + query + " nelze načíst: chybí jeho index sekcí " + f.shownIndex.string() + ".");
     std::string indexBytes;
     try {
-      indexBytes = platform::readFile(f.index);
+      indexBytes = platform::readFile(f.index, {platform::Links::Refuse, kSectionIndexReadLimit});
     } catch (const platform::FileError&) {
       throw TableError("Index sekcí " + f.shownIndex.string() + " nelze přečíst.");
     }

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -97,20 +96,7 @@ bool folderExists(const fs::path& p) {
   return fs::is_directory(p, ec);
 }
 
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) throw FileError("Soubor " + p.string() + " nelze otevřít.");
-  std::string data;
-  in.seekg(0, std::ios::end);
-  const auto size = in.tellg();
-  if (size > 0) {
-    data.resize(static_cast<std::size_t>(size));
-    in.seekg(0);
-    in.read(data.data(), size);
-    if (!in) throw FileError(cannotReadText(p));
-  }
-  return data;
-}
+std::string readFile(const fs::path& p) { return readFile(p, ReadRules{}); }
 
 bool folderRefused(int error) {
   return error == EACCES || error == EPERM || error == EROFS;
@@ -654,7 +640,7 @@ int copyBytes(int in, const fs::path& to) {
 }
 
 void copyFileOver(const fs::path& from, const fs::path& to) {
-  writeFileAtomic(to, readFile(from));
+  writeFileAtomic(to, readFile(from, ReadRules{Links::Refuse}));
 }
 
 void moveFile(const fs::path& from, const fs::path& to) {
@@ -689,6 +675,202 @@ std::vector<std::string> splitLines(std::string_view text) {
     start = end + 1;
   }
   return lines;
+}
+
+}  // namespace velan::platform
+
+// ---- Files read by a fixed name in folders that other users write ----
+
+namespace velan::platform {
+
+namespace {
+
+// Reads up to `length` bytes at `offset` (pread, or read from where the
+// file stands when offset is negative); the bytes read, -1 on an error.
+ssize_t readSome(int fd, char* to, std::size_t length, off_t offset) {
+  for (;;) {
+    const ssize_t n = offset < 0 ? ::read(fd, to, length) : ::pread(fd, to, length, offset);
+    if (n < 0 && errno == EINTR) continue;
+    return n;
+  }
+}
+
+}  // namespace
+
+std::string linkNotReadText(const fs::path& link) {
+  return linkRefusedText("Místo souboru je", link, "Program své soubory přes odkazy nečte");
+}
+
+int openForReading(const fs::path& p, Links links) {
+  // Without waiting: a named pipe would hold the program until another
+  // opened it for writing.
+  const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
+                                       (links == Links::Refuse ? O_NOFOLLOW : 0));
+  if (fd < 0) {
+    if (errno == ELOOP && links == Links::Refuse) throw FileError(linkNotReadText(p));
+    throw FileError("Soubor " + p.string() + " nelze otevřít.");
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool folder = S_ISDIR(st.st_mode);
+    ::close(fd);
+    throw FileError("Soubor " + p.string() + " nelze přečíst: " + (folder ? "je to adresář" : "není to obyčejný soubor") +
+                    ".");
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+std::string readFile(const fs::path& p, const ReadRules& rules) {
+  const int fd = openForReading(p, rules.links);
+  struct stat st {};
+  std::string data;
+  bool read = ::fstat(fd, &st) == 0;
+  const auto size = read ? static_cast<std::uint64_t>(st.st_size) : 0;
+  if (read && size > rules.maxBytes) {
+    ::close(fd);
+    throw FileError("Soubor " + p.string() + " nelze přečíst: je příliš velký (" + std::to_string(size) +
+                    " bajtů, nejvýše " + std::to_string(rules.maxBytes) + ").");
+  }
+  try {
+    data.resize(static_cast<std::size_t>(size));
+  } catch (const std::exception&) {
+    read = false;  // more than the memory holds
+  }
+  // No further than the length it had: a file that grows is not followed.
+  for (std::size_t done = 0; read && done < data.size();) {
+    const ssize_t n = readSome(fd, data.data() + done, data.size() - done, -1);
+    read = n > 0;
+    done += read ? static_cast<std::size_t>(n) : 0;
+  }
+  ::close(fd);
+  if (!read) throw FileError(cannotReadText(p));
+  return data;
+}
+
+WorkFile::WorkFile(const fs::path& p) : path_(p) {
+  auto refuse = [&](int error, const std::string& reason) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (error == ELOOP) throw FileError(linkNotWrittenText(p));
+    throw FileError("Soubor " + p.string() + " nelze otevřít pro zápis: " +
+                    (reason.empty() ? failureReason(FileAction::Open, p, error) : reason) + ".");
+  };
+  // Writes go to the end whatever was read before.
+  constexpr int kFlags = O_RDWR | O_APPEND | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  // An existing file is opened as it stands and taken only when it is the
+  // user's own; a missing one is made new. A name that comes and goes
+  // between the two is tried again.
+  for (int attempt = 0; fd_ < 0; ++attempt) {
+    fd_ = ::open(p.c_str(), kFlags);
+    if (fd_ < 0 && errno == ENOENT) fd_ = ::open(p.c_str(), kFlags | O_CREAT | O_EXCL, 0600);
+    if (fd_ < 0 && ((errno != ENOENT && errno != EEXIST) || attempt == 10)) refuse(errno, {});
+  }
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) refuse(errno, {});
+  if (!S_ISREG(st.st_mode)) refuse(S_ISDIR(st.st_mode) ? EISDIR : ENXIO, {});
+  if (st.st_uid != ::geteuid()) refuse(0, "patří jinému uživateli");
+  if (st.st_nlink != 1) refuse(0, "má ještě jiné jméno (pevný odkaz)");
+  if (::ftruncate(fd_, 0) != 0) refuse(errno, {});
+  ::fchmod(fd_, 0600);
+  ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+  device_ = static_cast<std::uint64_t>(st.st_dev);
+  inode_ = static_cast<std::uint64_t>(st.st_ino);
+  made_ = true;
+}
+
+WorkFile::~WorkFile() { close(); }
+
+WorkFile::WorkFile(WorkFile&& other) noexcept { *this = std::move(other); }
+
+WorkFile& WorkFile::operator=(WorkFile&& other) noexcept {
+  if (this != &other) {
+    close();
+    fd_ = std::exchange(other.fd_, -1);
+    path_ = std::move(other.path_);
+    device_ = other.device_;
+    inode_ = other.inode_;
+    made_ = std::exchange(other.made_, false);
+    pending_ = std::move(other.pending_);
+    written_ = other.written_;
+    readBuffer_ = std::move(other.readBuffer_);
+    readFrom_ = other.readFrom_;
+    readEnd_ = other.readEnd_;
+  }
+  return *this;
+}
+
+void WorkFile::write(std::string_view bytes) {
+  if (fd_ < 0) throw FileError(cannotWriteText(path_, EBADF));
+  pending_.append(bytes);
+  written_ += bytes.size();
+  if (pending_.size() >= (std::size_t{1} << 16)) flush();
+}
+
+void WorkFile::flush() {
+  if (fd_ < 0 || pending_.empty()) return;
+  const std::string bytes = std::exchange(pending_, {});
+  writeAll(fd_, bytes, path_);
+}
+
+void WorkFile::rewind() {
+  flush();
+  if (fd_ >= 0) ::lseek(fd_, 0, SEEK_SET);
+  readBuffer_.clear();
+  readFrom_ = 0;
+  readEnd_ = fd_ < 0;
+}
+
+WorkFile::LineRead WorkFile::readLine(std::string& line, std::size_t maxBytes) {
+  line.clear();
+  for (;;) {
+    const std::size_t lf = readBuffer_.find('\n', readFrom_);
+    const std::size_t length = (lf == std::string::npos ? readBuffer_.size() : lf) - readFrom_;
+    if (length > maxBytes) return LineRead::TooLong;
+    if (lf != std::string::npos || (readEnd_ && length > 0)) {
+      line.assign(readBuffer_, readFrom_, length);
+      readFrom_ += length + (lf != std::string::npos ? 1 : 0);
+      return LineRead::Line;
+    }
+    if (readEnd_) return LineRead::End;
+    // The line goes on past the buffer: the rest of the buffer is kept and
+    // more is read behind it, never more than the bound allows.
+    readBuffer_.erase(0, readFrom_);
+    readFrom_ = 0;
+    const std::size_t kept = readBuffer_.size();
+    readBuffer_.resize(kept + (std::size_t{1} << 16));
+    const ssize_t n = readSome(fd_, readBuffer_.data() + kept, readBuffer_.size() - kept, -1);
+    readBuffer_.resize(kept + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+    if (n < 0) return LineRead::Failed;
+    readEnd_ = n == 0;
+  }
+}
+
+bool WorkFile::readAt(std::uint64_t offset, std::size_t length, std::string& out) {
+  flush();
+  out.assign(length, '\0');
+  for (std::size_t done = 0; done < length;) {
+    const ssize_t n =
+        fd_ < 0 ? -1 : readSome(fd_, out.data() + done, length - done, static_cast<off_t>(offset + done));
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+void WorkFile::remove() {
+  close();
+  struct stat st {};
+  if (made_ && ::lstat(path_.c_str(), &st) == 0 && static_cast<std::uint64_t>(st.st_dev) == device_ &&
+      static_cast<std::uint64_t>(st.st_ino) == inode_)
+    ::unlink(path_.c_str());
+  made_ = false;
+}
+
+void WorkFile::close() {
+  if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+  pending_.clear();
+  readBuffer_.clear();
 }
 
 }  // namespace velan::platform

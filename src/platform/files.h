@@ -98,7 +98,9 @@ void renameOver(const fs::path& temp, const fs::path& target);
 // flushes it and renames it over the target, so the target is either the
 // old or the new content.
 void writeFileAtomic(const fs::path& p, std::string_view bytes);
-// Copies with overwrite, through a temporary file beside the target.
+// Copies with overwrite, through a temporary file beside the target. The
+// program copies its own files only: a link in the source's place is
+// refused (readFile with Links::Refuse).
 void copyFileOver(const fs::path& from, const fs::path& to);
 // Moves a file, across devices as copy and delete.
 void moveFile(const fs::path& from, const fs::path& to);
@@ -253,5 +255,96 @@ bool removeFileBelow(const fs::path& base, const fs::path& relative);
 
 // Lines of a text file without their CR LF / LF ends.
 std::vector<std::string> splitLines(std::string_view text);
+
+}  // namespace velan::platform
+
+// ---- Files read by a fixed name in folders that other users write ----
+
+namespace velan::platform {
+
+// Whether a file read by its name may be a symbolic link. A file the user
+// names, and the configuration beside the program, may (`Follow`). Below
+// the data folder, in the cache and in the import's work folder the
+// program keeps regular files only: a link there is refused (`Refuse`).
+enum class Links { Follow, Refuse };
+
+// The refusal of a link where the program reads a file of its own.
+std::string linkNotReadText(const fs::path& link);
+
+// Opens a file for reading without waiting: a named pipe, a device or a
+// folder in its place is refused at once (never waited on for a writer nor
+// read without end), and so is a link under Links::Refuse. Returns the
+// open descriptor of a regular file (the caller closes it). Throws
+// FileError: linkNotReadText; "Soubor X nelze přečíst: není to obyčejný
+// soubor." (or "je to adresář"); "Soubor X nelze otevřít." otherwise.
+int openForReading(const fs::path& p, Links links);
+
+// How readFile(p, rules) reads a file.
+struct ReadRules {
+  Links links = Links::Follow;
+  // The most bytes a sound file of its kind holds; a longer one is
+  // refused without being read.
+  std::uint64_t maxBytes = UINT64_MAX;
+};
+// The whole file, opened as openForReading opens it and read no further
+// than the length it had then. Throws FileError as openForReading does,
+// "Soubor X nelze přečíst: je příliš velký (N bajtů, nejvýše M)." past
+// `maxBytes`, cannotReadText when the read fails.
+std::string readFile(const fs::path& p, const ReadRules& rules);
+
+// A work file of the program's own by a fixed name (the report's line and
+// page files), written and then read back. It is made as the effective
+// user's own regular file: a file the user made before is emptied, while a
+// link, a named pipe, a device, a folder or another user's file in its
+// place is refused, never written through nor waited on. What is read back
+// comes through the descriptor that wrote it, so it is what was written,
+// whatever another user did to the name meanwhile.
+class WorkFile {
+ public:
+  WorkFile() = default;
+  // Throws FileError: linkNotWrittenText for a link; "Soubor X nelze
+  // otevřít pro zápis: <reason>." for anything else.
+  explicit WorkFile(const fs::path& p);
+  ~WorkFile();
+  WorkFile(WorkFile&& other) noexcept;
+  WorkFile& operator=(WorkFile&& other) noexcept;
+
+  bool isOpen() const { return fd_ >= 0; }
+  const fs::path& path() const { return path_; }
+  // Bytes written so far.
+  std::uint64_t written() const { return written_; }
+  // Throws FileError (cannotWriteText); writes go through a buffer.
+  void write(std::string_view bytes);
+  // Hands the buffered bytes to the system; throws FileError.
+  void flush();
+
+  // Reading starts again at the first byte (what is buffered is written).
+  void rewind();
+  enum class LineRead { Line, End, TooLong, Failed };
+  // The next line without its LF (a CR before it stays). A line of more
+  // than `maxBytes` bytes is not read (TooLong): the writer makes none.
+  LineRead readLine(std::string& line, std::size_t maxBytes);
+  // `length` bytes from `offset`; false when the file does not hold them.
+  bool readAt(std::uint64_t offset, std::size_t length, std::string& out);
+
+  // Closes the file (as close() does) and removes its name, when the name still
+  // leads to the file it opened (what another user put in its place is left
+  // alone).
+  void remove();
+  // Closes the file; the name stays. What was not flushed is dropped: a
+  // writer that keeps the file flushes first, where a failure is said.
+  void close();
+
+ private:
+  int fd_ = -1;
+  fs::path path_;
+  std::uint64_t device_ = 0, inode_ = 0;
+  bool made_ = false;  // the name led to this file when it was opened
+  std::string pending_;
+  std::uint64_t written_ = 0;
+  std::string readBuffer_;
+  std::size_t readFrom_ = 0;
+  bool readEnd_ = false;
+};
 
 }  // namespace velan::platform

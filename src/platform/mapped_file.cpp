@@ -130,7 +130,8 @@ std::array<std::int64_t, 7> stampOf(const struct stat& st) {
 MapObserver setMapObserver(MapObserver observer) { return gObserver.exchange(observer); }
 
 MappedFile::MappedFile(const std::filesystem::path& p, Pages pages) : path_(p) {
-  fd_ = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without waiting: a named pipe in the file's place is refused by map().
+  fd_ = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd_ < 0) throw FileError("Soubor " + p.string() + " nelze otevřít.");
   map(pages);
 }

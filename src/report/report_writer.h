@@ -20,7 +20,6 @@
 // window) come through a ReportHost.
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -204,7 +203,8 @@ class ReportWriter {
 
   // ---- pagination and the page file ----
   // Cuts the line file into pages and writes the page file; leaves it open
-  // for reading. Returns false (after a message) when a file failed.
+  // for reading. Returns false (after a message) when a file failed, and
+  // at once when the line file could not be made (its message was shown).
   bool Paginate();
   // Reads page p (1-based) into the page text; false when it cannot be read.
   bool ReadPage(int page);
@@ -315,9 +315,13 @@ class ReportWriter {
   long headingFrom_ = 0;  // first line of a heading waiting for its record
   std::size_t keepAt_ = 0;  // pagination: the first run not yet passed
   std::filesystem::path strLineFile, strPageFile;
-  platform::OwnFile lineOut_;
+  // The line file, written and then read back through the same descriptor;
+  // the longest line written (bytes, CR LF included) bounds what is read.
+  platform::WorkFile lineFile_;
+  std::size_t longestLine_ = 0;
   bool lineFileOk_ = false;
   bool lineWriteFailed_ = false;
+  bool lineReadFailed_ = false;
 
   long lngColCount = 0;
   std::vector<double> sngColWidths;
@@ -336,8 +340,7 @@ class ReportWriter {
   std::string strPageText;
   std::vector<std::uint64_t> lngPageOffsets;
   int intPageCount = 0;
-  std::ifstream pageIn_;
-  std::ifstream lineIn_;
+  platform::WorkFile pageFile_;
   std::string strLookahead;
   bool blnLinesEnd = false;
   bool readerStarted_ = false;

@@ -276,7 +276,10 @@ StartupOutcome runStartup(Session& s, const fs::path& programFolder, Dialogs& di
   }
   std::string firstLine;
   try {
-    const std::string text = platform::readFile(*cesty);
+    // The configuration may be a link (set up by whoever installed the
+    // program), but it holds one line: a larger file, a pipe or a device
+    // in its place is refused, never read without end nor waited on.
+    const std::string text = platform::readFile(*cesty, {platform::Links::Follow, 1 << 16});
     firstLine = text.substr(0, text.find_first_of("\r\n"));
   } catch (const platform::FileError& e) {
     dialogs.message(e.what(), kStartupErrorTitle);

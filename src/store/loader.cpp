@@ -199,7 +199,7 @@ void readChecked(const QueryFiles& f, TableSet& set, int setNumber, bool twoVers
       throw TableError(missingSectionIndexText(f.shownQuery, f.shownIndex));
     std::string indexBytes;
     try {
-      indexBytes = platform::readFile(f.index);
+      indexBytes = platform::readFile(f.index, {platform::Links::Refuse, kSectionIndexReadLimit});
     } catch (const platform::FileError&) {
       throw TableError("Index sekcí " + f.shownIndex.string() + " nelze přečíst.");
     }

@@ -1,5 +1,7 @@
 #include "store/store_layout.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <optional>
@@ -149,7 +151,10 @@ fs::path refreshCacheCopy(const fs::path& source, const fs::path& cacheDir, bool
     if (ec) throw platform::FileError("Složku " + cacheDir.string() + " nelze vytvořit.");
   }
   const fs::path copy = platform::resolveNoCase(cacheDir, source.filename().string());
-  if (!copyAgain && platform::fileExists(copy)) {
+  // A copy is taken as it stands only when it is a regular file: a link or
+  // a pipe of that name is copied over, never read.
+  struct stat st {};
+  if (!copyAgain && ::lstat(copy.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
     std::error_code e1, e2;
     const auto copySize = fs::file_size(copy, e1);
     const auto copyTime = fs::last_write_time(copy, e2);

@@ -106,7 +106,8 @@ fs::path importWorkFolder(const fs::path& programFolder);   // program/pom
 bool isServerMode(const fs::path& programFolder, const fs::path& root);
 
 // Brings the cache copy of `source` (same file name, in `cacheDir`) up to
-// date: copies it when the cache has no such file or when the copy differs
+// date: copies it when the cache has no such regular file (a link of that
+// name is replaced, never followed) or when the copy differs
 // from the source in size or in modification time, or always when
 // `copyAgain` (a copy found damaged). The copy takes the source's
 // modification time. Creates the cache folder when missing. Returns the path

@@ -88,7 +88,7 @@ std::string versionIdOfListDate(std::string_view date) {
 int ZrusPodleSeznamu(const fs::path& dataFolder) {
   const auto list = platform::findNoCase(dataFolder, "SeznamKU.txt");
   if (!list || !platform::fileExists(*list)) return 0;
-  std::string text = platform::readFile(*list);
+  std::string text = platform::readFile(*list, {platform::Links::Refuse});
   if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
   if (!platform::isValidUtf8(text)) text = platform::cp1250ToUtf8(text);
   int result = 1;

@@ -9,7 +9,8 @@
 // summary) against the generator's ground truth; the LV comparison and the
 // easement comparison over a store of two generated versions. On a
 // generated store with a code table or an all-territory table missing or
-// damaged: the message of the start-up or of the window, exit 2.
+// damaged: the message of the start-up or of the window, exit 2; with a
+// link or a pipe planted under the report's line file: the refusal alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include <sstream>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -579,6 +581,63 @@ TEST_F(DamagedStoreDump, AMissingOrDamagedCodeTableStopsEveryWindowWithTheStartU
     }
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
   }
+}
+
+// The report's work files lie in the program's data folder, which every
+// user writes: a link to another user's private file, a named pipe or a
+// link to /dev/zero planted under the line file's name stops the printout
+// of "Statistika parcel v KÚ" with the refusal alone (exit 2, no PDF),
+// without waiting on it or reading it. Each run is ended after two minutes,
+// so a regression fails rather than hangs.
+TEST_F(DamagedStoreDump, AnEntryPlantedUnderTheReportsLineFileStopsThePrintoutWithTheRefusal) {
+  const fs::path scratch = dir_ / "prog" / "data";
+  fs::create_directories(scratch);
+  const fs::path lineFile = scratch / "nahled1.txt";
+  const fs::path secret = dir_ / "cizi.txt";
+  std::ofstream(secret, std::ios::binary) << "tajny 1\r\ntajny 2\r\ntajny 3\r\ntajny 4\r\n";
+  ASSERT_EQ(::chown(secret.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+  const fs::path pdf = dir_ / "psum.pdf";
+  auto print = [&] {
+    fs::remove(pdf);
+    return velan::testing::runTool("QT_QPA_PLATFORM=offscreen timeout 120 " + (kBin / "window-dump").string() +
+                                   " --program-dir " + (dir_ / "prog").string() + " --territory " + ku_ +
+                                   " psum pdf=" + pdf.string() + " 2>/dev/null");
+  };
+  const std::string link = "Místo souboru je symbolický odkaz " + lineFile.string() + ".";
+  const std::string pipe = "Soubor " + lineFile.string() + " nelze otevřít pro zápis: není to obyčejný soubor.";
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+    std::string refusal;
+  };
+  const std::vector<Case> cases = {
+      {"a link to another user's file", [&] { fs::create_symlink(secret, lineFile); }, link},
+      {"a named pipe", [&] { ASSERT_EQ(::mkfifo(lineFile.c_str(), 0666), 0); }, pipe},
+      {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", lineFile); }, link},
+  };
+  for (const Case& c : cases) {
+    fs::remove(lineFile);
+    c.plant();
+    const DumpResult r = print();
+    EXPECT_EQ(r.status, 2) << c.what;
+    std::vector<std::string> messages;
+    for (const std::string& l : r.lines) {
+      if (l.rfind("M\t", 0) == 0) messages.push_back(l);
+      EXPECT_EQ(l.find("tajny"), std::string::npos) << c.what << ": " << l;
+    }
+    ASSERT_EQ(messages.size(), 1u) << c.what;
+    EXPECT_NE(messages[0].find(c.refusal), std::string::npos) << c.what << ": " << messages[0];
+    EXPECT_FALSE(fs::exists(pdf)) << c.what;
+    EXPECT_TRUE(fs::exists(fs::symlink_status(lineFile))) << c.what;
+  }
+  EXPECT_EQ(velan::testing::readWholeFile(secret), "tajny 1\r\ntajny 2\r\ntajny 3\r\ntajny 4\r\n");
+  // The name free again, the same run prints.
+  fs::remove(lineFile);
+  const DumpResult r = print();
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(fs::exists(pdf));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(lineFile)));
 }
 
 TEST_F(DamagedStoreDump, AMissingAllTerritoryTableIsNamed) {

@@ -749,34 +749,40 @@ std::string readFile(const fs::path& p, const ReadRules& rules) {
 }
 
 WorkFile::WorkFile(const fs::path& p) : path_(p) {
-  auto refuse = [&](int error, const std::string& reason) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    if (error == ELOOP) throw FileError(linkNotWrittenText(p));
-    throw FileError("Soubor " + p.string() + " nelze otevřít pro zápis: " +
-                    (reason.empty() ? failureReason(FileAction::Open, p, error) : reason) + ".");
-  };
-  // Writes go to the end whatever was read before.
-  constexpr int kFlags = O_RDWR | O_APPEND | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-  // An existing file is opened as it stands and taken only when it is the
-  // user's own; a missing one is made new. A name that comes and goes
-  // between the two is tried again.
-  for (int attempt = 0; fd_ < 0; ++attempt) {
-    fd_ = ::open(p.c_str(), kFlags);
-    if (fd_ < 0 && errno == ENOENT) fd_ = ::open(p.c_str(), kFlags | O_CREAT | O_EXCL, 0600);
-    if (fd_ < 0 && ((errno != ENOENT && errno != EEXIST) || attempt == 10)) refuse(errno, {});
+  // The file is made without a name in the folder of `p` (or under a name
+  // of its own that is removed at once, where the file system cannot make
+  // a file without one): nothing another user plants under a name is ever
+  // opened, and two reports at once - two users, or two runs of one user -
+  // never share a file.
+  const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
+  fd_ = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int attempt = 0; dir >= 0 && fd_ < 0 && attempt < 100; ++attempt) {
+      const std::string hex = randomHex(kTempRandomBytes);
+      if (hex.empty()) break;
+      const std::string name = tempFileName(p.filename().string(), hex);
+      fd_ = ::openat(dir, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+      if (fd_ >= 0) {
+        // Removed only while the name still leads to the file just made.
+        struct stat made {}, named {};
+        if (::fstat(fd_, &made) == 0 && ::fstatat(dir, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            made.st_dev == named.st_dev && made.st_ino == named.st_ino)
+          ::unlinkat(dir, name.c_str(), 0);
+      } else if (errno != EEXIST) {
+        break;
+      }
+    }
+    const int error = errno;
+    if (dir >= 0) ::close(dir);
+    errno = error;
   }
-  struct stat st {};
-  if (::fstat(fd_, &st) != 0) refuse(errno, {});
-  if (!S_ISREG(st.st_mode)) refuse(S_ISDIR(st.st_mode) ? EISDIR : ENXIO, {});
-  if (st.st_uid != ::geteuid()) refuse(0, "patří jinému uživateli");
-  if (st.st_nlink != 1) refuse(0, "má ještě jiné jméno (pevný odkaz)");
-  if (::ftruncate(fd_, 0) != 0) refuse(errno, {});
-  ::fchmod(fd_, 0600);
-  ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
-  device_ = static_cast<std::uint64_t>(st.st_dev);
-  inode_ = static_cast<std::uint64_t>(st.st_ino);
-  made_ = true;
+  if (fd_ < 0) {
+    const int error = errno;
+    // What failed is the folder: the file has no name to blame.
+    throw FileError("Soubor " + p.string() + " nelze otevřít pro zápis: " +
+                    failureReason(FileAction::Remove, p, error) + ".");
+  }
 }
 
 WorkFile::~WorkFile() { close(); }
@@ -788,9 +794,6 @@ WorkFile& WorkFile::operator=(WorkFile&& other) noexcept {
     close();
     fd_ = std::exchange(other.fd_, -1);
     path_ = std::move(other.path_);
-    device_ = other.device_;
-    inode_ = other.inode_;
-    made_ = std::exchange(other.made_, false);
     pending_ = std::move(other.pending_);
     written_ = other.written_;
     readBuffer_ = std::move(other.readBuffer_);
@@ -846,6 +849,21 @@ WorkFile::LineRead WorkFile::readLine(std::string& line, std::size_t maxBytes) {
   }
 }
 
+std::string WorkFile::contents() const {
+  std::string out;
+  struct stat st {};
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return out;
+  out.resize(static_cast<std::size_t>(st.st_size));
+  std::size_t done = 0;
+  while (done < out.size()) {
+    const ssize_t n = readSome(fd_, out.data() + done, out.size() - done, static_cast<off_t>(done));
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  out.resize(done);
+  return out;
+}
+
 bool WorkFile::readAt(std::uint64_t offset, std::size_t length, std::string& out) {
   flush();
   out.assign(length, '\0');
@@ -856,15 +874,6 @@ bool WorkFile::readAt(std::uint64_t offset, std::size_t length, std::string& out
     done += static_cast<std::size_t>(n);
   }
   return true;
-}
-
-void WorkFile::remove() {
-  close();
-  struct stat st {};
-  if (made_ && ::lstat(path_.c_str(), &st) == 0 && static_cast<std::uint64_t>(st.st_dev) == device_ &&
-      static_cast<std::uint64_t>(st.st_ino) == inode_)
-    ::unlink(path_.c_str());
-  made_ = false;
 }
 
 void WorkFile::close() {

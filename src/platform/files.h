@@ -292,18 +292,19 @@ struct ReadRules {
 // `maxBytes`, cannotReadText when the read fails.
 std::string readFile(const fs::path& p, const ReadRules& rules);
 
-// A work file of the program's own by a fixed name (the report's line and
-// page files), written and then read back. It is made as the effective
-// user's own regular file: a file the user made before is emptied, while a
-// link, a named pipe, a device, a folder or another user's file in its
-// place is refused, never written through nor waited on. What is read back
-// comes through the descriptor that wrote it, so it is what was written,
-// whatever another user did to the name meanwhile.
+// A work file of the program's own (the report's line and page files),
+// written and then read back. It is made without a name in the folder of
+// the path it is given (where the file system cannot do that, under a name
+// of its own that is removed at once), so whatever another user plants
+// under any name there is never written through, read nor waited on, and
+// two reports at once never share a file. What is read back comes through
+// the descriptor that wrote it; the file is gone when it is closed. The
+// path only names the file in messages.
 class WorkFile {
  public:
   WorkFile() = default;
-  // Throws FileError: linkNotWrittenText for a link; "Soubor X nelze
-  // otevřít pro zápis: <reason>." for anything else.
+  // Throws FileError: "Soubor X nelze otevřít pro zápis: <reason>." when
+  // the folder takes no new file.
   explicit WorkFile(const fs::path& p);
   ~WorkFile();
   WorkFile(WorkFile&& other) noexcept;
@@ -324,22 +325,18 @@ class WorkFile {
   // The next line without its LF (a CR before it stays). A line of more
   // than `maxBytes` bytes is not read (TooLong): the writer makes none.
   LineRead readLine(std::string& line, std::size_t maxBytes);
+  // All that was handed to the system so far (flush() first for the rest).
+  std::string contents() const;
   // `length` bytes from `offset`; false when the file does not hold them.
   bool readAt(std::uint64_t offset, std::size_t length, std::string& out);
 
-  // Closes the file (as close() does) and removes its name, when the name still
-  // leads to the file it opened (what another user put in its place is left
-  // alone).
-  void remove();
-  // Closes the file; the name stays. What was not flushed is dropped: a
-  // writer that keeps the file flushes first, where a failure is said.
+  // Closes the file, which is then gone. What was not flushed is dropped:
+  // a writer that keeps the file flushes first, where a failure is said.
   void close();
 
  private:
   int fd_ = -1;
   fs::path path_;
-  std::uint64_t device_ = 0, inode_ = 0;
-  bool made_ = false;  // the name led to this file when it was opened
   std::string pending_;
   std::uint64_t written_ = 0;
   std::string readBuffer_;

@@ -140,7 +140,7 @@ bool ReportWriter::Paginate() {
     out = platform::WorkFile(strPageFile);
   } catch (const platform::FileError& e) {
     host_.message(e.what());
-    lineFile_.remove();
+    lineFile_.close();
     return false;
   }
   bool written = true;
@@ -192,7 +192,7 @@ bool ReportWriter::Paginate() {
     ++intPageCount;
     if (blnLinesEnd) break;
   }
-  lineFile_.remove();
+  lineFile_.close();
   if (lineReadFailed_) {
     host_.message("Pomocný soubor sestavy " + strLineFile.string() +
                   " je poškozen: má řádek delší, než jaký sestava zapsala, nebo jej nelze přečíst.");
@@ -229,12 +229,10 @@ bool ReportWriter::ReadPage(int page) {
   return true;
 }
 
-void ReportWriter::ClosePageFile(bool deleteFile) {
+void ReportWriter::ClosePageFile(bool /*deleteFile*/) {
+  // The page file has no name that could be kept: closed, it is gone.
   strPageText.clear();
-  if (deleteFile)
-    pageFile_.remove();
-  else
-    pageFile_.close();
+  pageFile_.close();
 }
 
 }  // namespace velan::report

@@ -118,9 +118,10 @@ void ReportWriter::InitReport(int kind, int& orientation) {
   strPageFile = scratchFolder_ / "nahled2.txt";
   std::error_code ec;
   if (!scratchFolder_.empty()) fs::create_directories(scratchFolder_, ec);
-  // The work files lie in a folder that other users write too: never
-  // written through a link planted there, and read back only through the
-  // descriptor that wrote them.
+  // The work files lie in a folder that other users write too: made there
+  // without a name, so nothing planted under one is touched and two reports
+  // at once never meet, and read back through the descriptor that wrote
+  // them.
   lineWriteFailed_ = false;
   lineReadFailed_ = false;
   try {
@@ -242,7 +243,7 @@ void ReportWriter::CloseLineFile() {
   if (lineWriteFailed_) {
     host_.message("Chyba při zápisu pomocného souboru sestavy " + strLineFile.string() + ".");
     lineFileOk_ = false;
-    lineFile_.remove();
+    lineFile_.close();
   }
 }
 

@@ -2,10 +2,11 @@
 // The report writer: the list and summary windows describe a report as a
 // sequence of calls (page header with titles and a label/value block,
 // paragraphs, tables); every call that writes appends RTF lines to the line
-// file "nahled1.txt". At the end the lines are cut into pages (the page header
-// and a continuing table's header rows repeated on every page) and stored in
-// the page file "nahled2.txt", from which the preview and the printing read
-// one page at a time.
+// file ("nahled1.txt"). At the end the lines are cut into pages (the page
+// header and a continuing table's header rows repeated on every page) and
+// stored in the page file ("nahled2.txt"), from which the preview and the
+// printing read one page at a time. Both are work files without a name in
+// the scratch folder (platform::WorkFile): the names only stand in messages.
 //
 // What belongs together stays on one page: the lines of a record (a row
 // whose cells wrap), a heading (a title, a bold paragraph, a table's bold
@@ -208,7 +209,7 @@ class ReportWriter {
   bool Paginate();
   // Reads page p (1-based) into the page text; false when it cannot be read.
   bool ReadPage(int page);
-  // Closes the page file, discards the page text and deletes the page file.
+  // Closes the page file (which is then gone) and discards the page text.
   void ClosePageFile(bool deleteFile);
 
   // ---- state read by the preview and the printing ----
@@ -234,6 +235,13 @@ class ReportWriter {
   const std::string& pageText() const { return strPageText; }
   std::filesystem::path lineFile() const { return strLineFile; }
   std::filesystem::path pageFile() const { return strPageFile; }
+  // What the line file holds so far (after CloseLineFile: every line), read
+  // back through its descriptor; empty once the pagination consumed it.
+  std::string lineFileText() const { return lineFile_.contents(); }
+  // Whether a line file or page file is open (a page file stays open while
+  // the preview shows its pages).
+  bool lineFileOpen() const { return lineFile_.isOpen(); }
+  bool pageFileOpen() const { return pageFile_.isOpen(); }
   ReportHost& host() { return host_; }
 
   // The preview's current page and the print settings; reset by InitReport

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -101,91 +102,64 @@ TEST_F(ReadBack, AFileReadByItsNameIsNeverWaitedOnNorReadWithoutEnd) {
   EXPECT_EQ(readFile(name, {Links::Refuse, 100}), std::string(100, 'x'));
 }
 
-TEST_F(ReadBack, AWorkFileIsMadeAsTheUsersOwnRegularFileOrRefused) {
+// A work file is made without a name: whatever stands under the name it is
+// given is neither written nor read nor removed, the folder gains no entry,
+// and what is read back is what was written.
+TEST_F(ReadBack, AWorkFileIsMadeWithoutANameAndReadBackThroughItsDescriptor) {
   const fs::path name = t.path() / "nahled1.txt";
-  const std::string lead = "Soubor " + name.string() + " nelze otevřít pro zápis: ";
-  struct Case {
-    const char* what;
-    std::function<void()> plant;
-    std::string refusal;
-  };
-  const std::vector<Case> cases = {
-      {"a link to another user's file", [&] { fs::create_symlink(secret, name); }, linkNotWrittenText(name)},
-      {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", name); }, linkNotWrittenText(name)},
-      {"a named pipe", [&] { ASSERT_EQ(::mkfifo(name.c_str(), 0666), 0); }, lead + "není to obyčejný soubor."},
-      {"a folder", [&] { fs::create_directory(name); }, lead + "je to adresář."},
+  const std::vector<std::pair<const char*, std::function<void()>>> plants = {
+      {"nothing", [] {}},
+      {"a link to another user's file", [&] { fs::create_symlink(secret, name); }},
+      {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", name); }},
+      {"a named pipe", [&] { ASSERT_EQ(::mkfifo(name.c_str(), 0666), 0); }},
+      {"a folder", [&] { fs::create_directory(name); }},
       {"another user's file that all may write",
        [&] {
-         put(name, "cizi");
+         put(name, "cizi\r\n");
          ASSERT_EQ(::chown(name.c_str(), 65534, 65534), 0);
          ASSERT_EQ(::chmod(name.c_str(), 0666), 0);
-       },
-       lead + "patří jinému uživateli."},
-      {"a second name of the user's own file", [&] { fs::create_hard_link(t.path() / "vlastni", name); },
-       lead + "má ještě jiné jméno (pevný odkaz)."},
+       }},
+      {"a second name of the user's own file", [&] { fs::create_hard_link(t.path() / "vlastni", name); }},
   };
   put(t.path() / "vlastni", "vlastni");
-  for (const Case& c : cases) {
-    fs::remove_all(name);
-    c.plant();
-    const auto before = fs::symlink_status(name).type();
-    EXPECT_EQ(message([&] { WorkFile f(name); }), c.refusal) << c.what;
-    // Refused as it stands: nothing was written through it nor removed.
-    EXPECT_EQ(fs::symlink_status(name).type(), before) << c.what;
-    EXPECT_EQ(readFile(secret), "tajny 1\r\ntajny 2\r\ntajny 3\r\ntajny 4\r\n") << c.what;
-    EXPECT_EQ(readFile(t.path() / "vlastni"), "vlastni") << c.what;
-  }
-  // The user's own file of an earlier report is emptied and taken, private.
-  fs::remove_all(name);
-  put(name, "stary obsah");
-  {
-    WorkFile f(name);
-    f.write("novy\r\n");
-    f.flush();
-  }
-  EXPECT_EQ(readFile(name), "novy\r\n");
-  EXPECT_EQ(fs::status(name).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
-}
-
-TEST_F(ReadBack, AWorkFileIsReadBackThroughTheDescriptorThatWroteIt) {
-  const fs::path name = t.path() / "nahled1.txt";
-  const std::vector<std::pair<const char*, std::function<void()>>> swaps = {
-      {"a link to another user's file", [&] { fs::create_symlink(secret, name); }},
-      {"a named pipe", [&] { ASSERT_EQ(::mkfifo(name.c_str(), 0666), 0); }},
-      {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", name); }},
-      {"another file", [&] { put(name, "podvrh\r\n"); }},
+  auto entries = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(t.path())) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
   };
-  for (const auto& [what, swap] : swaps) {
+  for (const auto& [what, plant] : plants) {
     fs::remove_all(name);
-    WorkFile f(name);
-    f.write("prvni\r\n");
-    f.write("druhy\r\n");
-    // Another user moves the file away and puts something in its place.
-    fs::rename(name, t.path() / "odsunuty");
-    swap();
-    f.rewind();
-    std::vector<std::string> lines;
-    std::string line;
-    while (f.readLine(line, 7) == WorkFile::LineRead::Line) lines.push_back(line);
-    EXPECT_EQ(lines, (std::vector<std::string>{"prvni\r", "druhy\r"})) << what;
-    std::string bytes;
-    EXPECT_TRUE(f.readAt(7, 5, bytes)) << what;
-    EXPECT_EQ(bytes, "druhy") << what;
-    EXPECT_FALSE(f.readAt(10, 5, bytes)) << what;
-    // What stands under the name now is not the work file: it stays.
+    plant();
     const auto planted = fs::symlink_status(name).type();
-    f.remove();
+    const std::vector<std::string> before = entries();
+    {
+      WorkFile f(name);
+      ASSERT_TRUE(f.isOpen()) << what;
+      EXPECT_EQ(entries(), before) << what;
+      f.write("prvni\r\n");
+      f.write("druhy\r\n");
+      f.rewind();
+      std::vector<std::string> lines;
+      std::string line;
+      while (f.readLine(line, 7) == WorkFile::LineRead::Line) lines.push_back(line);
+      EXPECT_EQ(lines, (std::vector<std::string>{"prvni\r", "druhy\r"})) << what;
+      std::string bytes;
+      EXPECT_TRUE(f.readAt(7, 5, bytes)) << what;
+      EXPECT_EQ(bytes, "druhy") << what;
+      EXPECT_FALSE(f.readAt(10, 5, bytes)) << what;
+      EXPECT_EQ(f.contents(), "prvni\r\ndruhy\r\n") << what;
+    }
+    // Closed, the work file is gone; what was planted stays as it was.
+    EXPECT_EQ(entries(), before) << what;
     EXPECT_EQ(fs::symlink_status(name).type(), planted) << what;
-    EXPECT_TRUE(fs::exists(t.path() / "odsunuty")) << what;
-    fs::remove(t.path() / "odsunuty");
+    EXPECT_EQ(readFile(secret), "tajny 1\r\ntajny 2\r\ntajny 3\r\ntajny 4\r\n") << what;
+    EXPECT_EQ(readFile(t.path() / "vlastni"), "vlastni") << what;
   }
-  EXPECT_EQ(readFile(secret), "tajny 1\r\ntajny 2\r\ntajny 3\r\ntajny 4\r\n");
-  // Left in place, the work file goes with remove().
-  fs::remove_all(name);
-  WorkFile f(name);
-  f.write("x\r\n");
-  f.remove();
-  EXPECT_FALSE(fs::exists(fs::symlink_status(name)));
+  // A folder that takes no file is said.
+  const fs::path inFile = t.path() / "vlastni" / "nahled1.txt";
+  EXPECT_EQ(message([&] { WorkFile f(inFile); }), "Soubor " + inFile.string() + " nelze otevřít pro zápis: adresář " +
+                                                      (t.path() / "vlastni").string() + " neexistuje.");
 }
 
 TEST_F(ReadBack, ALineLongerThanTheBoundIsNotRead) {

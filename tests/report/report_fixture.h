@@ -102,13 +102,8 @@ inline std::filesystem::path scratchDir() {
 
 // The lines of the line file (UTF-8), read after CloseLineFile.
 inline std::vector<std::string> lineFileLines(const ReportWriter& w) {
-  std::ifstream in(w.lineFile(), std::ios::binary);
   std::vector<std::string> out;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    out.push_back(platform::cp1250ToUtf8(line));
-  }
+  for (std::string& line : platform::splitLines(w.lineFileText())) out.push_back(platform::cp1250ToUtf8(line));
   return out;
 }
 

@@ -121,7 +121,7 @@ TEST_F(Pages, ReportOfTitlesParagraphsAndAThreePageTable) {
   EXPECT_NE(page(1)[62].find("\\pard\\intbl 52\\cell"), std::string::npos);
   EXPECT_NE(page(2)[10].find("\\pard\\intbl 53\\cell"), std::string::npos);
   // The line file is consumed.
-  EXPECT_FALSE(std::filesystem::exists(w.lineFile()));
+  EXPECT_FALSE(w.lineFileOpen());
   EXPECT_FALSE(w.ReadPage(0));
   EXPECT_FALSE(w.ReadPage(4));
 }

@@ -1,9 +1,10 @@
-// The report's work files lie in a data folder that every user writes. What
-// another user plants under their names (a link to a private file, a named
-// pipe, a link to a device that never ends, a file of their own) stops the
-// report with the refusal and nothing else; what is swapped in after the
-// files were made is never read: the lines and the pages come back through
-// the descriptors that wrote them, no line longer than the writer made.
+// The report's work files lie in a data folder that every user writes. They
+// are made there without a name: whatever another user plants under the
+// names "nahled1.txt" and "nahled2.txt" (a link to a private file, a named
+// pipe, a link to a device that never ends, a file of their own) is never
+// written, read, waited on nor removed, and two reports at once never share
+// a file. The lines and pages come back through the descriptors that wrote
+// them, no line longer than the writer made.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -78,6 +79,16 @@ struct WorkFiles : WriterTest {
     w.AddParagraph("Radek sestavy");
   }
 
+  // The /proc entry of the work file this process holds open in `dir`.
+  fs::path openWorkFile() const {
+    for (const auto& e : fs::directory_iterator("/proc/self/fd")) {
+      std::error_code ec;
+      const std::string target = fs::read_symlink(e.path(), ec).string();
+      if (!ec && target.rfind(dir.string() + "/", 0) == 0 && target.ends_with(" (deleted)")) return e.path();
+    }
+    return {};
+  }
+
   // Every text drawn on the printed pages, one after another.
   std::string printedText() const {
     std::string all;
@@ -89,81 +100,117 @@ struct WorkFiles : WriterTest {
   }
 };
 
-TEST_F(WorkFiles, AnEntryPlantedUnderTheLineFileStopsTheReportWithTheRefusal) {
-  const std::string lead = "Soubor " + lineFile.string() + " nelze otevřít pro zápis: ";
+TEST_F(WorkFiles, WhatIsPlantedUnderTheWorkFilesNamesIsNeverTouched) {
   for (const Plant& p : plants()) {
-    const std::string refusal = std::string(p.what).starts_with("a link") ? platform::linkNotWrittenText(lineFile)
-                                : std::string(p.what).starts_with("a named") ? lead + "není to obyčejný soubor."
-                                                                             : lead + "patří jinému uživateli.";
     for (const int kind : {1, 2}) {
       fs::remove(lineFile);
+      fs::remove(pageFile);
       p.plant(lineFile);
+      p.plant(pageFile);
       const auto planted = fs::symlink_status(lineFile).type();
       writeReport(kind);
       w.EndReport();
-      // The refusal is all the user sees: no preview, no printout.
-      EXPECT_EQ(host.messages, std::vector<std::string>{refusal}) << p.what << " " << kind;
-      EXPECT_EQ(host.previews, 0) << p.what << " " << kind;
-      EXPECT_EQ(host.prints, 0) << p.what << " " << kind;
-      EXPECT_EQ(w.pageCount(), 0) << p.what << " " << kind;
-      EXPECT_FALSE(w.Paginate()) << p.what << " " << kind;
-      EXPECT_EQ(host.messages.size(), 1u) << p.what << " " << kind;
+      EXPECT_TRUE(host.messages.empty()) << p.what << " " << kind;
+      EXPECT_EQ(kind == 1 ? host.previews : host.prints, 1) << p.what << " " << kind;
+      if (kind == 1) {
+        ASSERT_TRUE(w.ReadPage(1)) << p.what;
+        EXPECT_NE(w.pageText().find("Radek sestavy"), std::string::npos) << p.what;
+        EXPECT_EQ(w.pageText().find("cizi"), std::string::npos) << p.what;
+        w.ClosePageFile(true);
+      } else {
+        const std::string printed = printedText();
+        EXPECT_NE(printed.find("Radek sestavy"), std::string::npos) << p.what << ": " << printed;
+        EXPECT_EQ(printed.find("tajny"), std::string::npos) << p.what;
+        EXPECT_EQ(printed.find("cizi"), std::string::npos) << p.what;
+      }
+      // Not the program's: both stay as they were.
       EXPECT_EQ(fs::symlink_status(lineFile).type(), planted) << p.what << " " << kind;
+      EXPECT_EQ(fs::symlink_status(pageFile).type(), planted) << p.what << " " << kind;
       EXPECT_EQ(platform::readFile(secret), kSecret) << p.what;
     }
   }
-  // Once the name is free, the report prints again.
+  // The program leaves nothing of its own in the folder.
   fs::remove(lineFile);
+  fs::remove(pageFile);
   writeReport(2);
   w.EndReport();
-  EXPECT_TRUE(host.messages.empty());
-  EXPECT_EQ(host.prints, 1);
-  EXPECT_NE(printedText().find("Radek sestavy"), std::string::npos);
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"cizi.txt", "roura"}));
 }
 
-TEST_F(WorkFiles, WhatIsSwappedInAfterTheFilesWereMadeIsNeverRead) {
-  for (const Plant& p : plants()) {
-    // The line file, swapped before the pagination reads it.
-    fs::remove(lineFile);
-    writeReport(2);
-    w.CloseLineFile();
-    fs::rename(lineFile, dir / "odsunuty1");
-    p.plant(lineFile);
-    w.EndReport();
-    EXPECT_TRUE(host.messages.empty()) << p.what;
-    EXPECT_EQ(host.prints, 1) << p.what;
-    const std::string printed = printedText();
-    EXPECT_NE(printed.find("Radek sestavy"), std::string::npos) << p.what << ": " << printed;
-    EXPECT_EQ(printed.find("tajny"), std::string::npos) << p.what;
-    EXPECT_EQ(printed.find("cizi"), std::string::npos) << p.what;
-    // The planted entry is not the program's: it stays.
-    EXPECT_TRUE(fs::exists(fs::symlink_status(lineFile))) << p.what;
-    fs::remove(lineFile);
-
-    // The page file, swapped while the preview reads its pages.
-    fs::remove(pageFile);
-    writeReport(1);
-    w.EndReport();
-    ASSERT_EQ(host.previews, 1) << p.what;
-    fs::rename(pageFile, dir / "odsunuty2");
-    p.plant(pageFile);
-    ASSERT_TRUE(w.ReadPage(1)) << p.what;
-    EXPECT_NE(w.pageText().find("Radek sestavy"), std::string::npos) << p.what;
-    EXPECT_FALSE(w.ReadPage(2)) << p.what;
-    w.ClosePageFile(true);
-    EXPECT_TRUE(fs::exists(fs::symlink_status(pageFile))) << p.what;
-    EXPECT_TRUE(fs::exists(dir / "odsunuty2")) << p.what;
-    fs::remove(pageFile);
+// Two reports written at once into one folder (two users, or two runs of
+// one user) each print their own lines, however their writes interleave.
+TEST_F(WorkFiles, TwoReportsAtOnceEachPrintTheirOwnLines) {
+  FakeReportHost otherHost;
+  ReportWriter other(otherHost, dir);
+  w.InitReport(2);
+  other.InitReport(2);
+  for (ReportWriter* r : {&w, &other}) {
+    r->BeginPageHeader();
+    r->AddTitle(r == &w ? "Prvni sestava" : "Druha sestava");
+    r->EndPageHeader();
   }
-  EXPECT_EQ(platform::readFile(secret), kSecret);
+  for (int i = 0; i < 200; ++i) {
+    w.AddParagraph("prvni radek " + std::to_string(i));
+    other.AddParagraph("druhy radek " + std::to_string(i));
+  }
+  w.CloseLineFile();
+  other.CloseLineFile();
+  w.EndReport();
+  other.EndReport();
+  ASSERT_EQ(host.prints, 1);
+  ASSERT_EQ(otherHost.prints, 1);
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(otherHost.messages.empty());
+  auto text = [](const FakeReportHost& h) {
+    std::string all;
+    for (const platform::RecordedPage& page : h.lastPrinter->pages())
+      for (const auto& op : page.ops)
+        if (const auto* t = std::get_if<platform::TextOp>(&op)) all += t->text + "\n";
+    return all;
+  };
+  const std::string first = text(host), second = text(otherHost);
+  EXPECT_NE(first.find("prvni radek 199"), std::string::npos);
+  EXPECT_EQ(first.find("druh"), std::string::npos);
+  EXPECT_NE(second.find("druhy radek 199"), std::string::npos);
+  EXPECT_EQ(second.find("prvni"), std::string::npos);
+}
+
+// A folder that takes no new file stops the report with the message that
+// says so, and nothing else follows.
+TEST_F(WorkFiles, AFolderThatTakesNoFileStopsTheReportWithTheMessage) {
+  const fs::path notAFolder = dir / "soubor";
+  std::ofstream(notAFolder) << "x";
+  FakeReportHost otherHost;
+  ReportWriter other(otherHost, notAFolder / "data");
+  for (const int kind : {1, 2}) {
+    otherHost.messages.clear();
+    other.InitReport(kind);
+    other.BeginPageHeader();
+    other.AddTitle("Statistika parcel");
+    other.EndPageHeader();
+    other.AddParagraph("Radek sestavy");
+    other.EndReport();
+    ASSERT_EQ(otherHost.messages.size(), 1u) << kind;
+    EXPECT_EQ(otherHost.messages[0].rfind("Soubor " + (notAFolder / "data" / "nahled1.txt").string() +
+                                          " nelze otevřít pro zápis: ", 0),
+              0u)
+        << otherHost.messages[0];
+    EXPECT_EQ(otherHost.previews + otherHost.prints, 0) << kind;
+  }
 }
 
 TEST_F(WorkFiles, ALineLongerThanAnyTheWriterMadeIsDamage) {
   writeReport(2);
   w.CloseLineFile();
-  // Bytes added to the line file from outside: a line of a megabyte.
+  // Bytes added to the line file from outside (through the process's own
+  // entry of its descriptor, the only way to reach a file without a name):
+  // a line of a megabyte.
   {
-    std::ofstream out(lineFile, std::ios::binary | std::ios::app);
+    std::ofstream out(openWorkFile(), std::ios::binary | std::ios::app);
+    ASSERT_TRUE(out.good());
     out << std::string(1 << 20, 'x') << "\r\n";
   }
   w.EndReport();
@@ -171,8 +218,8 @@ TEST_F(WorkFiles, ALineLongerThanAnyTheWriterMadeIsDamage) {
                                                     " je poškozen: má řádek delší, než jaký sestava zapsala, "
                                                     "nebo jej nelze přečíst."});
   EXPECT_EQ(host.prints, 0);
-  EXPECT_FALSE(fs::exists(lineFile));
-  EXPECT_FALSE(fs::exists(pageFile));
+  EXPECT_FALSE(w.lineFileOpen());
+  EXPECT_FALSE(w.pageFileOpen());
 }
 
 }  // namespace

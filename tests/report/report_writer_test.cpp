@@ -154,9 +154,8 @@ TEST_F(Writer, EndReportPreviewsOrPrints) {
   ASSERT_NE(host.lastPrinter, nullptr);
   EXPECT_EQ(host.lastPrinter->pages().size(), 1u);
   EXPECT_NE(host.lastPrinter->pages()[0].findText("B"), nullptr);
-  // The line file is consumed; the page file stays until the next pagination.
-  EXPECT_FALSE(std::filesystem::exists(w.lineFile()));
-  EXPECT_TRUE(std::filesystem::exists(w.pageFile()));
+  // The line file is consumed.
+  EXPECT_FALSE(w.lineFileOpen());
   EXPECT_TRUE(w.pageText().empty());
 }
 
@@ -174,33 +173,6 @@ TEST_F(Writer, UnwritableScratchFolderIsReported) {
 // The work files lie in the data folder that every user writes: what
 // another user planted under their names is never written through nor
 // waited on.
-TEST_F(Writer, WorkFilesAreNeverWrittenThroughALinkNorWaitedOnAsAPipe) {
-  const std::filesystem::path secret = dir / "secret";
-  std::ofstream(secret) << "kept";
-  const std::filesystem::path lineFile = dir / "nahled1.txt";
-  for (const bool pipe : {false, true}) {
-    if (pipe) ASSERT_EQ(::mkfifo(lineFile.c_str(), 0600), 0);
-    else std::filesystem::create_symlink(secret, lineFile);
-    host.messages.clear();
-    w.InitReport(1);
-    w.AddTitle("A");
-    w.CloseLineFile();
-    ASSERT_EQ(host.messages.size(), 1u) << pipe;
-    EXPECT_EQ(host.messages[0], pipe ? "Soubor " + lineFile.string() + " nelze otevřít pro zápis: není to obyčejný soubor."
-                                     : platform::linkNotWrittenText(lineFile));
-    EXPECT_EQ(platform::readFile(secret), "kept");
-    std::filesystem::remove(lineFile);
-  }
-  // Once the name is free, the report is written again.
-  host.messages.clear();
-  w.InitReport(1);
-  w.AddTitle("A");
-  w.CloseLineFile();
-  w.EndReport();
-  EXPECT_TRUE(host.messages.empty());
-  EXPECT_EQ(w.pageCount(), 1);
-}
-
 TEST(ReportScratchFolder, DataFolderUnderTheProgramWhenTheRootDiffers) {
   EXPECT_EQ(reportScratchFolder("/opt/velan", "/srv/katastr", "/srv/katastr/data"),
             std::filesystem::path("/opt/velan/data"));

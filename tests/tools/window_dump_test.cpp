@@ -584,15 +584,14 @@ TEST_F(DamagedStoreDump, AMissingOrDamagedCodeTableStopsEveryWindowWithTheStartU
 }
 
 // The report's work files lie in the program's data folder, which every
-// user writes: a link to another user's private file, a named pipe or a
-// link to /dev/zero planted under the line file's name stops the printout
-// of "Statistika parcel v KÚ" with the refusal alone (exit 2, no PDF),
-// without waiting on it or reading it. Each run is ended after two minutes,
-// so a regression fails rather than hangs.
-TEST_F(DamagedStoreDump, AnEntryPlantedUnderTheReportsLineFileStopsThePrintoutWithTheRefusal) {
+// user writes, and are made there without a name: a link to another user's
+// private file, a named pipe or a link to /dev/zero planted under the line
+// file's or the page file's name is neither read nor waited on nor removed,
+// and "Statistika parcel v KÚ" prints as ever. Each run is ended after two
+// minutes, so a regression fails rather than hangs.
+TEST_F(DamagedStoreDump, WhatIsPlantedUnderTheReportsWorkFilesNamesIsLeftAlone) {
   const fs::path scratch = dir_ / "prog" / "data";
   fs::create_directories(scratch);
-  const fs::path lineFile = scratch / "nahled1.txt";
   const fs::path secret = dir_ / "cizi.txt";
   std::ofstream(secret, std::ios::binary) << "tajny 1\r\ntajny 2\r\ntajny 3\r\ntajny 4\r\n";
   ASSERT_EQ(::chown(secret.c_str(), 65534, 65534), 0);
@@ -604,40 +603,36 @@ TEST_F(DamagedStoreDump, AnEntryPlantedUnderTheReportsLineFileStopsThePrintoutWi
                                    " --program-dir " + (dir_ / "prog").string() + " --territory " + ku_ +
                                    " psum pdf=" + pdf.string() + " 2>/dev/null");
   };
-  const std::string link = "Místo souboru je symbolický odkaz " + lineFile.string() + ".";
-  const std::string pipe = "Soubor " + lineFile.string() + " nelze otevřít pro zápis: není to obyčejný soubor.";
   struct Case {
     const char* what;
-    std::function<void()> plant;
-    std::string refusal;
+    std::function<void(const fs::path&)> plant;
   };
   const std::vector<Case> cases = {
-      {"a link to another user's file", [&] { fs::create_symlink(secret, lineFile); }, link},
-      {"a named pipe", [&] { ASSERT_EQ(::mkfifo(lineFile.c_str(), 0666), 0); }, pipe},
-      {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", lineFile); }, link},
+      {"a link to another user's file", [&](const fs::path& at) { fs::create_symlink(secret, at); }},
+      {"a named pipe", [&](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0666), 0); }},
+      {"a link to /dev/zero", [&](const fs::path& at) { fs::create_symlink("/dev/zero", at); }},
   };
   for (const Case& c : cases) {
-    fs::remove(lineFile);
-    c.plant();
+    for (const char* name : {"nahled1.txt", "nahled2.txt"}) {
+      fs::remove(scratch / name);
+      c.plant(scratch / name);
+    }
     const DumpResult r = print();
-    EXPECT_EQ(r.status, 2) << c.what;
-    std::vector<std::string> messages;
+    EXPECT_EQ(r.status, 0) << c.what;
     for (const std::string& l : r.lines) {
-      if (l.rfind("M\t", 0) == 0) messages.push_back(l);
+      EXPECT_NE(l.rfind("M\t", 0), 0u) << c.what << ": " << l;
       EXPECT_EQ(l.find("tajny"), std::string::npos) << c.what << ": " << l;
     }
-    ASSERT_EQ(messages.size(), 1u) << c.what;
-    EXPECT_NE(messages[0].find(c.refusal), std::string::npos) << c.what << ": " << messages[0];
-    EXPECT_FALSE(fs::exists(pdf)) << c.what;
-    EXPECT_TRUE(fs::exists(fs::symlink_status(lineFile))) << c.what;
+    ASSERT_TRUE(fs::exists(pdf)) << c.what;
+    ASSERT_TRUE(velan::testing::requireTool("pdftotext"));
+    std::string text;
+    for (const std::string& l : velan::testing::runTool("pdftotext " + pdf.string() + " -").lines) text += l + "\n";
+    EXPECT_NE(text.find("Statistické údaje o katastrálním území"), std::string::npos) << c.what << ": " << text;
+    EXPECT_EQ(text.find("tajny"), std::string::npos) << c.what;
+    for (const char* name : {"nahled1.txt", "nahled2.txt"})
+      EXPECT_TRUE(fs::exists(fs::symlink_status(scratch / name))) << c.what << " " << name;
   }
   EXPECT_EQ(velan::testing::readWholeFile(secret), "tajny 1\r\ntajny 2\r\ntajny 3\r\ntajny 4\r\n");
-  // The name free again, the same run prints.
-  fs::remove(lineFile);
-  const DumpResult r = print();
-  EXPECT_EQ(r.status, 0);
-  EXPECT_TRUE(fs::exists(pdf));
-  EXPECT_FALSE(fs::exists(fs::symlink_status(lineFile)));
 }
 
 TEST_F(DamagedStoreDump, AMissingAllTerritoryTableIsNamed) {

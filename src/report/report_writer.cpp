@@ -95,15 +95,17 @@ void ReportWriter::InitReport(int kind, int& orientation) {
   printerPage_ = host_.printerPage(intOrientation);
   sngPrinterWidth = printerPage_.scaleWidth;
   sngPrinterHeight = printerPage_.scaleHeight;
-  // The line budget of a page: 68 (plain rows) or 70 (tab-stop rows), fewer
-  // when the printable height cannot hold them above the page number (a
-  // landscape sheet), so no line of a page is ever cut off.
+  // The line budget of a page: the lines that the printable height holds
+  // down to a blank line above the page number, so the body fills the page
+  // as far as the printer's margins let it, and no line of a page is ever
+  // cut off; 68 (plain rows) or 70 (tab-stop rows) when the height is not
+  // known.
   const int nominal = intRowMode == 2 ? 70 : 68;
   const double lineHeight = printer_->textHeight();
   int fits = nominal;
   if (lineHeight > 0 && sngPrinterHeight > 0)
     fits = static_cast<int>(std::floor(sngPrinterHeight / lineHeight)) + 2;
-  intLinesPerPage = std::max(11, std::min(nominal, fits));
+  intLinesPerPage = std::max(11, fits);
   sngMargin = kReportMargin;
   sngPageWidth = sngPrinterWidth - 2 * sngMargin;
   sngBlankWidth = objMeasure->textWidth(" ");

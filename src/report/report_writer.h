@@ -164,17 +164,18 @@ class ReportWriter {
   double GetColWidth(long column);
   void SetStretchColumn(int column, int noWarning = 0);
   // The widths of a list on paper, after a FitWidths operation and any caps:
-  // when the table is wider than the page, every visible column but the
-  // stretch column (1-based) is at most as wide as its caption (the bold
-  // rows) or twelve characters ("9" digits), whichever is wider, and never
-  // narrower than its widest word, so its longer cells wrap between words;
-  // a column without any text below its caption takes only its caption's
-  // width, the caption broken at its blanks and after its full stops (what
-  // the stretch column then does not need of the page goes back to them, in
-  // proportion to what they gave up); then the stretch column takes the rest
-  // of the page width, narrower or wider than fitted. A stretch column left 0 wide or less is reported as
-  // SetStretchColumn reports it, unless `noWarning` is not 0. Every printed
-  // list of a result window is fitted here.
+  // when the table is wider than the page, the columns share the page by
+  // the rule of every printout (platform/table_widths.h): each at least
+  // as wide as its widest word (a column without any text below its caption
+  // as the widest piece of its caption, broken at its blanks and after its
+  // full stops), and as wide as its widest cell as far as the page allows,
+  // the columns whose texts need the least more made whole first and the
+  // stretch column (1-based) last; so a text breaks only when the columns
+  // together cannot hold it on one line. Then the stretch column takes the
+  // rest of the page width, narrower or wider than fitted. A stretch column
+  // left 0 wide or less is reported as SetStretchColumn reports it, unless
+  // `noWarning` is not 0. Every printed list of a result window is fitted
+  // here.
   void FitColumnsToPage(int column, int noWarning = 0);
   // Right-aligns the cells of a column (1-based) and its caption, one blank
   // from the cell's right edge (areas and counts); ResetTableFormat aligns
@@ -269,9 +270,6 @@ class ReportWriter {
   // Writes one record's row lines; returns the number written.
   long writeRows(const std::vector<std::string>& cells, const std::vector<double>& widths,
                  const std::vector<bool>& right = {});
-  // Twelve "9" digits and the two blanks of a fitted cell, on the wider of
-  // the two measuring surfaces.
-  double twelveCharacters() const;
   // The widest piece of a caption (broken at blanks and after full stops),
   // bold, with the two blanks of a cell, on the wider measuring surface.
   double captionPieceWidth(std::string_view caption) const;
@@ -333,12 +331,11 @@ class ReportWriter {
 
   long lngColCount = 0;
   std::vector<double> sngColWidths;
-  // Per column, from the last FitWidths operation: the width of its bold
-  // rows, of the widest piece of its bold rows (broken at blanks and after
-  // full stops) and of its widest word (of the cells wider than twelve
-  // characters), blanks included; whether any other row has text in it; and
-  // whether its cells are right-aligned.
-  std::vector<double> captionWidths_, captionPieceWidths_, wordWidths_;
+  // Per column, from the last FitWidths operation: the width of the widest
+  // piece of its bold rows (broken at blanks and after full stops) and of
+  // its widest word, blanks included; whether any other
+  // row has text in it; and whether its cells are right-aligned.
+  std::vector<double> captionPieceWidths_, wordWidths_;
   std::vector<bool> hasText_;
   std::vector<bool> rightAligned_;
   long lngRowCount = 0;

@@ -58,7 +58,7 @@ class FakeReportHost : public ReportHost {
   platform::TextMeasurer& printerMeasurer() override { return printer; }
   PrinterPage printerPage(int orientation) override {
     return orientation == 2 ? PrinterPage{kA4Height, kA4Width, kA4Height, kA4Width}
-                            : PrinterPage{kA4Width, kA4Height, kA4Width, kA4Height};
+                            : PrinterPage{kA4Width, printableHeight, kA4Width, kA4Height};
   }
   void message(const std::string& text) override { messages.push_back(text); }
   void showPreview(ReportWriter& writer) override {
@@ -75,6 +75,8 @@ class FakeReportHost : public ReportHost {
     });
   }
 
+  // The printable height of a portrait sheet (A4 without margins).
+  double printableHeight = kA4Height;
   platform::FixedWidthMeasurer preview, printer;
   std::vector<std::string> messages;
   int previews = 0, prints = 0;

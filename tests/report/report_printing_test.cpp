@@ -216,7 +216,7 @@ struct Printing : WriterTest {
     w.InitReport(1);
     w.BeginPageHeader();
     w.AddTitle("Hlavička");
-    for (int i = 0; i < 58; ++i) w.AddParagraph();
+    for (int i = 0; i < w.linesPerPage() - 12; ++i) w.AddParagraph();
     w.EndPageHeader();
     for (int i = 1; i <= pages; ++i) w.AddParagraph("obsah " + std::to_string(i));
     w.CloseLineFile();

@@ -18,7 +18,9 @@ TEST_F(Writer, InitReportDefaultsAndGeometry) {
   EXPECT_EQ(orientation, 1);
   EXPECT_EQ(w.orientation(), 1);
   EXPECT_EQ(w.rowMode(), 0);
-  EXPECT_EQ(w.linesPerPage(), 68);
+  // A4 without margins: 16838 twips hold 70 lines of 240, and the two of
+  // the page number.
+  EXPECT_EQ(w.linesPerPage(), 72);
   EXPECT_EQ(w.GetPageWidth(), kA4Width - 1132);
   EXPECT_EQ(w.blankWidth(), 100);
   EXPECT_EQ(w.blocks().size(), 1u);
@@ -33,12 +35,44 @@ TEST_F(Writer, InitReportDefaultsAndGeometry) {
     w.InitReport(2);
     EXPECT_EQ(w.reportKind(), 2);
     EXPECT_EQ(w.rowMode(), 2);
-    EXPECT_EQ(w.linesPerPage(), 70);
+    EXPECT_EQ(w.linesPerPage(), 72);
   }
   // An unknown platform code keeps the row mode.
   w.setPlatformCode("7");
   w.InitReport(1);
   EXPECT_EQ(w.rowMode(), 2);
+}
+
+// The body of a page fills the sheet down to a blank line above the page
+// number, as far as the printable height reaches, in either row mode.
+TEST_F(Writer, ThePageBodyFillsThePrintableHeight) {
+  for (const char* code : {"2", "1"}) {
+    SCOPED_TRACE(code);
+    w.setPlatformCode(code);
+    w.InitReport(2);
+    w.BeginPageHeader();
+    w.AddTitle("Seznam vlastníků");
+    w.EndPageHeader();
+    for (int i = 1; i <= 200; ++i) w.AddParagraph("řádek " + std::to_string(i));
+    w.CloseLineFile();
+    ASSERT_TRUE(w.Paginate());
+    host.printPages(w);
+    ASSERT_TRUE(host.lastPrinter);
+    const auto& pages = host.lastPrinter->pages();
+    ASSERT_GE(pages.size(), 3u);
+    for (std::size_t p = 0; p + 1 < pages.size(); ++p) {
+      double lowest = 0, number = 0;
+      for (const platform::TextOp* t : pages[p].texts()) {
+        if (t->text == std::to_string(p + 1)) number = t->y;
+        else lowest = std::max(lowest, t->y);
+      }
+      EXPECT_DOUBLE_EQ(number, kA4Height - 4 * 240.0) << "page " << p + 1;
+      // Between the last line and the number one blank line and the part
+      // of a line that the height leaves over.
+      EXPECT_GE(number - (lowest + 240.0), 240.0) << "page " << p + 1;
+      EXPECT_LT(number - (lowest + 240.0), 2 * 240.0) << "page " << p + 1;
+    }
+  }
 }
 
 TEST_F(Writer, LandscapeLinesFollowThePrintableHeight) {

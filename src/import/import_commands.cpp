@@ -144,9 +144,6 @@ class Run {
       choices = territoryChoices(split, decisions);
       phaseDone("fáze 2 (třídění podle KÚ)");
 
-      // A record of many territories is read from memory, not from the
-      // file's pages once for each of them.
-      for (int b = 1; b <= block::kCount; ++b) data->keepInMemory(b, split.recordsOfManyTerritories(b));
       SplitSource source(*data, split);
       UlozData(source, {work, version_, choices}, protocol, &env_.progress);
       data->checkUnchanged();
@@ -196,9 +193,18 @@ class Run {
     if (env_.hideProgress) env_.hideProgress();
     const std::string shown =
         dataFolder_.empty() || asItIs ? text : store::shownWithDataFolder(text, dataFolder_);
-    result_.message = shown + "\r\n" + std::string(kStoreUnchanged);
+    say(shown, title);
+  }
+
+  // Shows why the store stays as it was.
+  void say(const std::string& text, std::string_view title) {
+    result_.message = text + "\r\n" + std::string(kStoreUnchanged);
     env_.dialogs.message(result_.message, title);
   }
+
+  // Refuses the command before its run started: the message as a failure
+  // says it, the outcome stays NotStarted (the program goes on).
+  void refuse(const std::string& text) { say(text, kFailureTitle); }
 
   // Runs `body`, turning every failure into its message.
   template <typename Body>
@@ -209,7 +215,7 @@ class Run {
       fail(e.title(), e.what());
     } catch (const std::bad_alloc&) {
       fail(kFailureTitle, "Pro import není dost paměti.");
-    } catch (const store::StagingError& e) {
+    } catch (const platform::FolderError& e) {
       fail(kFailureTitle, e.what(), true);
     } catch (const std::exception& e) {
       fail(kFailureTitle, e.what());
@@ -332,15 +338,18 @@ ImportResult newDatabase(const ImportEnvironment& env, bool databaseExists, cons
 
 ImportResult addTerritories(const ImportEnvironment& env, const fs::path& given) {
   Run run(env);
+  // The protocol's heading comes before any test. A protocol that cannot be
+  // opened or written (a full disk) refuses the command, before a file is
+  // chosen, in the words that refuse a new database.
   std::unique_ptr<FileProtocol> protocol;
   try {
     protocol = std::make_unique<FileProtocol>(protocolPath(env));
+    protocol->line("Datum importu dat " + run.today());
+    protocol->line("");
   } catch (const platform::FileError& e) {
-    env.dialogs.message(e.what(), kFailureTitle);
+    run.refuse(e.what());
     return run.result();
   }
-  protocol->line("Datum importu dat " + run.today());
-  protocol->line("");
 
   const fs::path dataFolder = store::dataFolderOf(env.root);
   if (!platform::fileExists(store::commonTablePath(dataFolder, store::table_no::KATUZE))) {

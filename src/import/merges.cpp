@@ -106,7 +106,9 @@ std::string_view trimmed(std::string_view v) {
   return v;
 }
 
-std::string readIfThere(const fs::path& p) { return platform::fileExists(p) ? platform::readFile(p) : std::string(); }
+std::string readIfThere(const fs::path& p) {
+  return platform::fileExists(p) ? platform::readFile(p, {platform::Links::Refuse}) : std::string();
+}
 
 // First ";"-field of a line.
 std::string_view firstField(std::string_view line) { return line.substr(0, line.find(';')); }
@@ -133,10 +135,11 @@ bool otherTerritoryHasRows(const fs::path& storeData, int n, const std::unordere
         if (f.size() >= 5 && f[0] == 's' && f.ends_with(".sek")) {
           if (store::readSectionIndex(file.path()).position(n) != 0) return true;
         } else if (f.size() >= 5 && f[0] == 't' && f.ends_with(".out") &&
-                   !fs::exists(store::sectionIndexBeside(file.path()), ec)) {
+                   store::sectionIndexLost(store::sectionIndexBeside(file.path()))) {
           // A query file whose index is lost is read as the loader reads
           // it: by a walk from its start.
-          const platform::MappedFile bytes(file.path());
+          const platform::MappedFile bytes(platform::openForReading(file.path(), platform::Links::Refuse),
+                                           file.path(), platform::MappedFile::Pages::Whole);
           for (const store::SectionSpan& s : store::walkSections(bytes.bytes()))
             if (s.code == n) return true;
         }
@@ -252,7 +255,7 @@ void DeleteKU(int n, int field, const std::vector<std::string>& codes, const fs:
 
 bool CtiTextSoubor(const fs::path& path, std::vector<std::string>& lines) {
   lines.clear();
-  if (platform::fileExists(path)) lines = platform::splitLines(platform::readFile(path));
+  if (platform::fileExists(path)) lines = platform::splitLines(platform::readFile(path, {platform::Links::Refuse}));
   if (lines.empty()) {
     lines.emplace_back();
     return false;

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 #include "import/progress.h"
 #include "import/protocol.h"
 #include "platform/text.h"
 #include "platform/values.h"
 #include "store/columns.h"
+#include "store/right_kinds.h"
 
 namespace velan::import {
 
@@ -174,23 +176,28 @@ std::vector<char> TerritorySplit::unplaced(int blk) {
   return open;
 }
 
-std::vector<char> TerritorySplit::rightsOfPersonsOnly() const {
+std::vector<char> TerritorySplit::rightsAgainstPersons(const KeyIndex& par, const KeyIndex& bud,
+                                                      const KeyIndex& jed) const {
   namespace col = store::col;
   const VfkBlock& b = data_.block(block::JPV);
-  std::vector<char> only(b.size(), 1);
-  for (int column : {col::JPV::PAR_ID_PRO, col::JPV::BUD_ID_PRO, col::JPV::JED_ID_PRO, col::JPV::PAR_ID_K,
-                     col::JPV::BUD_ID_K, col::JPV::JED_ID_K, col::JPV::TEL_ID}) {
-    const ColumnKeys keys(b, column);
-    for (std::size_t r = 0; r < keys.size() && r < only.size(); ++r)
-      if (keys[r] != kNoKey) only[r] = 0;
+  // The keys of each property column, with the index of the block it names.
+  struct Property {
+    ColumnKeys keys;
+    const KeyIndex* index;
+  };
+  std::map<int, Property> property;
+  for (int column : store::kRightPropertyColumns) {
+    const bool parcel = column == col::JPV::PAR_ID_PRO || column == col::JPV::PAR_ID_K;
+    const bool building = column == col::JPV::BUD_ID_PRO || column == col::JPV::BUD_ID_K;
+    property.emplace(column, Property{ColumnKeys(b, column), parcel ? &par : building ? &bud : &jed});
   }
-  // Building rights (format 6.0) are no key columns: their fields are read
-  // for the few rights left.
-  for (int column : {col::JPV::PS_ID_PRO, col::JPV::PS_ID_K})
-    if (b.has(column))
-      for (std::size_t r = 0; r < only.size(); ++r)
-        if (only[r] && !b.field(r, column).empty()) only[r] = 0;
-  return only;
+  std::vector<char> out(b.size(), 0);
+  for (std::size_t r = 0; r < out.size(); ++r)
+    out[r] = store::isRightAgainstPerson([&](int column) {
+      const Property& p = property.at(column);
+      return r < p.keys.size() && p.index->find(p.keys[r]) != KeyIndex::npos;
+    });
+  return out;
 }
 
 std::vector<char> TerritorySplit::namingMarked(int blk, int column, const KeyIndex& index,
@@ -390,16 +397,16 @@ TerritorySplit::TerritorySplit(const VfkData& data, Progress& progress, Protocol
   // A right without objects and proceeding goes where the subjects of its
   // sides own; its links follow it, and the documents their links. A right
   // against a person stands on every LV where the person owns: it goes
-  // there whatever its proceeding placed (the subjects' lists hold their
-  // ownership so far, that of the joint ownerships whose partners they are
-  // included), and so do its links.
+  // there whatever its proceeding or its LV placed (the subjects' lists
+  // hold their ownership so far, that of the joint ownerships whose
+  // partners they are included), and so do its links.
   start(JPV);
   orProceeding(JPV, col::JPV::RIZENI_ID_VZNIKU);
-  const std::vector<char> personsOnly = rightsOfPersonsOnly();
-  takeOverFromReferenced(JPV, col::JPV::OPSUB_ID_PRO, OPSUB, opsub, true, &personsOnly);
-  takeOverFromReferenced(JPV, col::JPV::OPSUB_ID_K, OPSUB, opsub, true, &personsOnly);
+  const std::vector<char> againstPersons = rightsAgainstPersons(par, bud, jed);
+  takeOverFromReferenced(JPV, col::JPV::OPSUB_ID_PRO, OPSUB, opsub, true, &againstPersons);
+  takeOverFromReferenced(JPV, col::JPV::OPSUB_ID_K, OPSUB, opsub, true, &againstPersons);
   start(RL);
-  const std::vector<char> linksOfPersons = namingMarked(RL, col::RL::JPV_ID, jpv, personsOnly);
+  const std::vector<char> linksOfPersons = namingMarked(RL, col::RL::JPV_ID, jpv, againstPersons);
   takeOverFromReferenced(RL, col::RL::JPV_ID, JPV, jpv, true, &linksOfPersons);
   start(LISTIN);
   passToReferenced(RL, col::RL::LISTIN_ID, LISTIN, listin);
@@ -530,9 +537,9 @@ std::vector<std::uint32_t> TerritorySplit::records(std::size_t territory, int bl
   return {m.records.begin() + m.offsets[territory], m.records.begin() + m.offsets[territory + 1]};
 }
 
-std::vector<std::uint32_t> TerritorySplit::recordsOfManyTerritories(int blk) const {
+std::vector<std::uint32_t> TerritorySplit::recordsOfTerritories(int blk, std::size_t atLeast) const {
   std::vector<std::uint32_t> out;
-  if (!isSplit(blk) || territories_.size() < 3) return out;
+  if (!isSplit(blk) || territories_.size() < atLeast) return out;
   // The number of the import's territories of each interned list.
   std::vector<std::uint32_t> ofCode(codes_.size(), 0);
   for (const Territory& t : territories_)
@@ -544,7 +551,7 @@ std::vector<std::uint32_t> TerritorySplit::recordsOfManyTerritories(int blk) con
     if (m < 0) {
       std::uint32_t n = 0;
       for (std::uint32_t c : pool_[l[r]]) n += ofCode[c];
-      m = n > 2;
+      m = n >= atLeast;
     }
     if (m) out.push_back(r);
   }

@@ -21,12 +21,13 @@
 //     (buildings, units, protections, BPEJ parts, ownership, rights,
 //     documents); a right then to the subjects of its sides; a link to its
 //     right, else its document; a document also to the links placed now.
-//     A right against a person (one that names subjects and no parcel,
-//     building, unit, building right or LV, such as an enforcement) stands
-//     on every LV where its subjects hold ownership: besides its
-//     proceeding's territories it always takes theirs (ownership, directly
-//     or as a partner of a joint ownership of spouses), and its links and
-//     their documents follow it;
+//     A right against a person (one that names no parcel, building or unit
+//     of the file, such as an enforcement; an LV or a building right beside
+//     its subjects does not count: store/right_kinds.h) stands on every LV
+//     where its subjects hold ownership, as the LV extract shows it: besides
+//     its proceeding's or its LV's territories it always takes theirs
+//     (ownership, directly or as a partner of a joint ownership of
+//     spouses), and its links and their documents follow it;
 //  4. a building, unit or right that is still unplaced goes where the
 //     records that name it are; a unit follows its building placed now;
 //  5. subjects also take the rights and links that name them; a subject
@@ -97,11 +98,9 @@ class TerritorySplit {
   // territory also those without any territory. For a block that is not
   // split: every record.
   std::vector<std::uint32_t> records(std::size_t territory, int block) const;
-  // Records (in block order) of a split block that belong to three or more
-  // territories of the import: read for each of them, lying apart from the
-  // records of each (a proceeding's objects that follow a right against a
-  // person to every territory where the person owns).
-  std::vector<std::uint32_t> recordsOfManyTerritories(int block) const;
+  // Records (in block order) of a split block whose list names `atLeast` or
+  // more of the import's territories; none when the import has fewer.
+  std::vector<std::uint32_t> recordsOfTerritories(int block, std::size_t atLeast) const;
 
   // Territory list of a record of a split block: codes joined by ";" in the
   // order found; empty when none was found.
@@ -128,9 +127,10 @@ class TerritorySplit {
                         const std::vector<char>* open = nullptr);
   // Marks the records of `block` still without a territory.
   std::vector<char> unplaced(int block);
-  // Marks the rights that name a subject and nothing else: no parcel,
-  // building, unit or building right on either side, and no LV.
-  std::vector<char> rightsOfPersonsOnly() const;
+  // Marks the rights against a person (store::isRightAgainstPerson): those
+  // whose parcel, building and unit columns name no record of the file
+  // (`par`, `bud` and `jed`: the indexes of those blocks).
+  std::vector<char> rightsAgainstPersons(const KeyIndex& par, const KeyIndex& bud, const KeyIndex& jed) const;
   // Marks the records of `block` whose key column names a record (found in
   // `index`) that `marked` marks.
   std::vector<char> namingMarked(int block, int column, const KeyIndex& index, const std::vector<char>& marked) const;

@@ -30,7 +30,7 @@ void putInt32At(std::string& out, std::size_t at, std::int32_t v) {
 }
 
 [[noreturn]] void cannotWrite(const fs::path& p, int error) {
-  throw platform::FileError(platform::cannotWriteText(p, error));
+  platform::throwCannotWrite(p, error);
 }
 
 // Files written beside their final names (each under a temporary name of

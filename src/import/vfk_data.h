@@ -90,12 +90,11 @@ class VfkData {
     return place;
   }
   std::string_view line(std::uint64_t place, std::uint32_t length) const;
-  // Copies the lines of these records of a block into memory, once and
-  // before the records are read: a record that goes to many territories is
-  // read for each of them, and its line read from the file each time would
-  // bring back the pages about it, scattered over the block, that the
-  // territory read before gave back. Lines are no longer taken as views
-  // into memory once this was called.
+  // Copies the lines of these records of a block (in block order) into
+  // memory, read past the mapping, those close together in one read; the
+  // phase-3 reader (SplitSource) asks for it once, before it reads the
+  // records, for those it reads for many territories. Lines are no longer
+  // taken as views into memory once this was called.
   void keepInMemory(int block, std::span<const std::uint32_t> records);
   static bool inMemory(std::uint64_t place) { return (place & kSideBit) != 0; }
   // The number (from 1) of the input's line that starts at `offset`.

@@ -247,10 +247,14 @@ void VfkReader::checkEncodingOfLine() {
 }
 
 bool VfkReader::readLine() {
+  if (sawEnd_) return false;  // the file ends with its end line
   if (!readPhysical(line_, rebuilt_)) return false;
   checkEncodingOfLine();
-  if (startsWith(line_, "&K")) sawEnd_ = true;
-  progress_.update1(static_cast<std::int64_t>(pos_));
+  if (startsWith(line_, "&K")) {
+    sawEnd_ = true;
+    noteTextAfterEnd();
+  }
+  progress_.update1(static_cast<std::int64_t>(sawEnd_ ? bytes_.size() : pos_));
   if (pos_ + kDropChunk / 2 > populated_ && populated_ < bytes_.size()) {
     d_.holdPages(populated_, populated_ + kDropChunk);
     populated_ += kDropChunk;
@@ -260,6 +264,16 @@ bool VfkReader::readLine() {
     dropped_ = pos_ - kDropChunk;
   }
   return true;
+}
+
+void VfkReader::noteTextAfterEnd() {
+  if (eof_) return;
+  const std::string_view rest = bytes_.substr(std::min(pos_, bytes_.size()));
+  const std::size_t text = rest.find_first_not_of(" \t\r\n\x1A");
+  if (text == std::string_view::npos) return;
+  const auto first = lineNo_ + 1 + static_cast<std::uint64_t>(std::count(rest.begin(), rest.begin() + text, '\n'));
+  protocol_.line("Za koncovým řádkem &K (řádek " + std::to_string(lineStartNo_) + ") následuje další text (od řádku " +
+                 std::to_string(first) + "); import jej vynechal.");
 }
 
 void VfkReader::detectEncoding() {

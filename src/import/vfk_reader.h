@@ -5,12 +5,14 @@
 // blocks, its field definitions and its records (import/vfk_block.h); every
 // code-list block goes, converted to code page 1250, into the text of
 // "cisel1.dat"; the header gives the version id and the optional territory
-// filter; one protocol line per known block goes to the protocol sink. All of
-// it is held by VfkData (import/vfk_data.h). The reader writes no file: the
-// caller writes "cisel1.dat" (VfkData::writeCodeListFile) and the later
-// phases' output only after the whole import has been accepted, so a refused
-// file leaves every file as it was. A file that cannot be imported is
-// refused with VfkError (import/vfk_messages.h).
+// filter; one protocol line per known block goes to the protocol sink. The
+// file ends with its end line "&K": what follows is not read (text there is
+// noted in the protocol). All of it is held by VfkData (import/vfk_data.h).
+// The reader writes no file: the caller writes "cisel1.dat"
+// (VfkData::writeCodeListFile) and the later phases' output only after the
+// whole import has been accepted, so a refused file leaves every file as it
+// was. A file that cannot be imported is refused with VfkError
+// (import/vfk_messages.h).
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -83,6 +85,9 @@ class VfkReader {
   // Position of the first 0x1A in [from, limit), or npos.
   std::size_t nextCtrlZ(std::size_t from, std::size_t limit);
   void checkEncodingOfLine();
+  // The end line &K ends the file: whatever follows it is not read. Text
+  // there (more than blank lines) gets one line in the protocol.
+  void noteTextAfterEnd();
   void detectEncoding();
   void headerLine();
   bool territoryList();

@@ -11,6 +11,11 @@ static void cutRecord(const VfkBlock& b, std::uint32_t r, std::size_t width, Par
   b.appendStoredRecord(r, width, out.text, out.ends);
 }
 
+SplitSource::SplitSource(VfkData& data, const TerritorySplit& split) : data_(data), split_(split) {
+  for (int b = 1; b <= block::kCount; ++b)
+    if (TerritorySplit::isSplit(b)) data.keepInMemory(b, split.recordsOfTerritories(b, kManyTerritories));
+}
+
 PartRecords SplitSource::cut(int table, const std::vector<std::uint32_t>& records) const {
   PartRecords p;
   const VfkBlock& b = data_.block(table);

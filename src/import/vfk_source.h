@@ -19,8 +19,16 @@ namespace velan::import {
 
 class SplitSource : public RecordSource {
  public:
-  // Both must outlive the source.
-  SplitSource(const VfkData& data, const TerritorySplit& split) : data_(data), split_(split) {}
+  // Both must outlive the source. The records that go to many territories
+  // are copied into memory first (VfkData::keepInMemory()): each is read
+  // once for every one of its territories, lying apart from the records of
+  // each (the proceedings and their objects that follow a right against a
+  // person to every territory where the person owns), and read from the
+  // file each time it would bring back the pages about it that the
+  // territory before gave back.
+  SplitSource(VfkData& data, const TerritorySplit& split);
+  // Records of this many territories or more are read from memory.
+  static constexpr std::size_t kManyTerritories = 3;
 
   PartRecords part(int table, std::string_view code) const override;
   PartRecords whole(int table) const override;

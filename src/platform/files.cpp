@@ -4,13 +4,14 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,10 +71,22 @@ bool fileExists(const fs::path& p) {
 
 std::string missingFileText(const fs::path& p) {
   if (p.empty()) return kNoFileGiven;
-  std::error_code ec;
-  if (fs::is_symlink(fs::symlink_status(p, ec)))
+  struct stat st {};
+  const bool there = ::lstat(p.c_str(), &st) == 0;
+  if (there && S_ISLNK(st.st_mode))
     return "Soubor " + p.string() + " je symbolický odkaz, který nevede k souboru (vede nikam nebo v kruhu).";
+  if (there && !S_ISREG(st.st_mode))
+    return "Místo souboru " + p.string() + " je " + kindText(st.st_mode) + "; není to obyčejný soubor.";
   return "Soubor " + p.string() + " neexistuje.";
+}
+
+const char* kindText(mode_t mode) {
+  return S_ISDIR(mode)                      ? "adresář"
+         : S_ISFIFO(mode)                   ? "pojmenovaná roura"
+         : S_ISSOCK(mode)                   ? "soket"
+         : (S_ISCHR(mode) || S_ISBLK(mode)) ? "zařízení"
+         : S_ISLNK(mode)                    ? "symbolický odkaz"
+                                            : "zvláštní soubor";
 }
 
 std::string cannotReadText(const fs::path& p) { return "Soubor " + p.string() + " nelze přečíst."; }
@@ -83,25 +96,25 @@ bool folderExists(const fs::path& p) {
   return fs::is_directory(p, ec);
 }
 
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) throw FileError("Soubor " + p.string() + " nelze otevřít.");
-  std::string data;
-  in.seekg(0, std::ios::end);
-  const auto size = in.tellg();
-  if (size > 0) {
-    data.resize(static_cast<std::size_t>(size));
-    in.seekg(0);
-    in.read(data.data(), size);
-    if (!in) throw FileError(cannotReadText(p));
-  }
-  return data;
+std::string readFile(const fs::path& p) { return readFile(p, ReadRules{}); }
+
+bool folderRefused(int error) {
+  return error == EACCES || error == EPERM || error == EROFS;
 }
 
 std::string cannotWriteText(const fs::path& p, int error) {
   if (error == ENOSPC || error == EDQUOT)
     return "Soubor " + p.string() + " nelze zapsat: na disku není dost místa.";
+  // A file is made and renamed in by its folder's leave: which folder
+  // refused, and why.
+  if (folderRefused(error))
+    return "Soubor " + p.string() + " nelze zapsat: " + failureReason(FileAction::Remove, p, error) + ".";
   return "Soubor " + p.string() + " nelze zapsat.";
+}
+
+void throwCannotWrite(const fs::path& p, int error) {
+  if (folderRefused(error)) throw FolderError(cannotWriteText(p, error));
+  throw FileError(cannotWriteText(p, error));
 }
 
 std::string failureReason(FileAction action, const fs::path& p, int error) {
@@ -134,26 +147,40 @@ std::string linkRefusedText(std::string_view lead, const fs::path& link, std::st
          "; odkaz odstraňte (nebo jej nahraďte souborem, na který ukazuje).";
 }
 
+namespace {
+constexpr const char* kNoWritesThroughLinks = "Program do svých souborů přes odkazy nezapisuje";
+}
+
 std::string linkNotWrittenText(const fs::path& link) {
-  return linkRefusedText("Místo souboru je", link, "Program do svých souborů přes odkazy nezapisuje");
+  return linkRefusedText("Místo souboru je", link, kNoWritesThroughLinks);
+}
+
+std::string hardLinkNotWrittenText(const fs::path& file) {
+  return "Místo souboru je pevný odkaz " + file.string() + " (soubor má i jiné jméno).\r\n" + kNoWritesThroughLinks +
+         "; odkaz odstraňte (soubor pod svým jiným jménem zůstane).";
 }
 
 OwnFile::OwnFile(const fs::path& p, Mode mode) : path_(p) {
   // Without waiting: a named pipe in the file's place would hold the
-  // program until another opened it for reading.
+  // program until another opened it for reading. Emptied only once it is
+  // known to be the program's own file (a hard link to another user's file
+  // is refused, not emptied).
   const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
-                    (mode == Mode::Append ? O_APPEND : O_TRUNC);
+                    (mode == Mode::Append ? O_APPEND : 0);
   fd_ = ::open(p.c_str(), flags, 0644);
   int error = fd_ < 0 ? errno : 0;
   struct stat st {};
   if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) error = ENXIO;
-  if (error == 0) {
+  const bool otherName = error == 0 && st.st_nlink > 1;
+  if (error == 0 && !otherName && mode == Mode::Replace && ::ftruncate(fd_, 0) != 0) error = errno;
+  if (error == 0 && !otherName) {
     ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
     if (mode == Mode::Append) written_ = static_cast<std::uint64_t>(st.st_size);
     return;
   }
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  if (otherName) throw FileError(hardLinkNotWrittenText(p));
   if (error == ELOOP) throw FileError(linkNotWrittenText(p));
   throw FileError("Soubor " + p.string() + " nelze otevřít pro zápis: " + failureReason(FileAction::Open, p, error) +
                   ".");
@@ -220,40 +247,207 @@ void OwnFile::close() {
 namespace {
 RemovalRefusal removalRefusal = nullptr;
 
-int removeEntry(const fs::path& p, bool folder) {
+void noteFailure(std::optional<RemovalFailure>& first, RemovalFailure failure) {
+  if (!first) first = std::move(failure);
+}
+
+// A descriptor closed when it goes.
+struct Descriptor {
+  int fd = -1;
+  explicit Descriptor(int d) : fd(d) {}
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+};
+
+// The names in the open folder `fd` (without "." and ".."), read through a
+// copy of its descriptor; `fd` stays open. `error` gets the system's error
+// number when the folder cannot be read.
+std::vector<std::string> namesIn(int fd, int& error) {
+  std::vector<std::string> names;
+  error = 0;
+  const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  DIR* dir = copy < 0 ? nullptr : ::fdopendir(copy);
+  if (!dir) {
+    error = errno;
+    if (copy >= 0) ::close(copy);
+    return names;
+  }
+  ::rewinddir(dir);
+  for (;;) {
+    errno = 0;
+    const dirent* e = ::readdir(dir);
+    if (!e) {
+      error = errno;
+      break;
+    }
+    const std::string_view name = e->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A folder below one opened: through its descriptor, never through a link,
+// without waiting on a named pipe put in its place.
+int openFolderAt(int dirFd, const std::string& name) {
+  return ::openat(dirFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+}
+
+int unlinkEntry(int dirFd, const std::string& name, const fs::path& shown, bool folder) {
   if (removalRefusal)
-    if (const int refused = removalRefusal(p)) return refused;
-  const int rc = folder ? ::rmdir(p.c_str()) : ::unlink(p.c_str());
+    if (const int refused = removalRefusal(shown)) return refused;
+  const int rc = ::unlinkat(dirFd, name.c_str(), folder ? AT_REMOVEDIR : 0);
   return rc == 0 || errno == ENOENT ? 0 : errno;
 }
 
-void removeBelow(const fs::path& p, std::optional<RemovalFailure>& first) {
+void removeAt(int dirFd, const std::string& name, const fs::path& shown, std::optional<RemovalFailure>& first);
+
+// Removes what the open folder `folder` holds, then the folder itself (the
+// entry `name` of `dirFd`).
+void removeFolderAt(int dirFd, const std::string& name, const Descriptor& folder, const fs::path& shown,
+                    std::optional<RemovalFailure>& first) {
+  int error = 0;
+  for (const std::string& entry : namesIn(folder.fd, error)) removeAt(folder.fd, entry, shown / entry, first);
+  if (error != 0) noteFailure(first, RemovalFailure{shown, error, true});
+  if (const int refused = unlinkEntry(dirFd, name, shown, true)) noteFailure(first, RemovalFailure{shown, refused});
+}
+
+void removeAt(int dirFd, const std::string& name, const fs::path& shown, std::optional<RemovalFailure>& first) {
+  const Descriptor folder(openFolderAt(dirFd, name));
+  if (folder.fd >= 0) return removeFolderAt(dirFd, name, folder, shown, first);
+  const int error = errno;
+  if (error == ENOENT) return;
+  // Not a folder (a link among them, removed itself), or a folder that
+  // cannot be read, which goes when it is empty.
+  const bool readable = error == ENOTDIR || error == ELOOP;
+  if (!readable) noteFailure(first, RemovalFailure{shown, error, true});
+  if (const int refused = unlinkEntry(dirFd, name, shown, !readable))
+    noteFailure(first, RemovalFailure{shown, refused});
+}
+
+// `p` without a separator at its end.
+fs::path withoutTrailingSeparator(fs::path p) {
+  while (p.filename().empty() && p.has_relative_path()) p = p.parent_path();
+  return p;
+}
+
+// The folder that holds `p`, opened by its path (it may be reached through
+// links, as the data root may).
+int openHolder(const fs::path& p) {
+  const fs::path holder = p.parent_path().empty() ? fs::path(".") : p.parent_path();
+  return ::open(holder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+std::optional<RemovalFailure> removeBelowHolder(const fs::path& given, bool ownFolderOnly) {
+  const fs::path p = withoutTrailingSeparator(given);
+  const std::string name = p.filename().string();
+  std::optional<RemovalFailure> first;
+  const Descriptor holder(openHolder(p));
+  if (holder.fd < 0) {
+    if (errno != ENOENT) first = RemovalFailure{p, errno, true};
+    return first;
+  }
+  if (!ownFolderOnly) {
+    removeAt(holder.fd, name, p, first);
+    return first;
+  }
   struct stat st {};
-  if (::lstat(p.c_str(), &st) != 0) {
-    if (errno != ENOENT && !first) first = RemovalFailure{p, errno, true};
-    return;
+  if (::fstatat(holder.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno != ENOENT) first = RemovalFailure{p, errno, true};
+    return first;
   }
-  if (S_ISDIR(st.st_mode)) {
-    std::error_code ec;
-    std::vector<fs::path> entries;
-    for (fs::directory_iterator it(p, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(it->path());
-    if (ec && !first) first = RemovalFailure{p, ec.value(), true};
-    for (const fs::path& e : entries) removeBelow(e, first);
+  const RemovalFailure foreign{p, 0, false, true, st};
+  if (!S_ISDIR(st.st_mode) || !ownedBySelf(st)) return foreign;
+  const Descriptor folder(openFolderAt(holder.fd, name));
+  if (folder.fd < 0) {
+    const int error = errno;
+    if (error == ENOENT) return first;
+    // Swapped since it was looked at.
+    if (error == ELOOP || error == ENOTDIR) {
+      if (::fstatat(holder.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return first;
+      return RemovalFailure{p, 0, false, true, st};
+    }
+    // A folder of its own that cannot be read goes when it is empty.
+    first = RemovalFailure{p, error, true};
+    (void)unlinkEntry(holder.fd, name, p, true);
+    return first;
   }
-  if (const int error = removeEntry(p, S_ISDIR(st.st_mode)); error != 0 && !first) first = RemovalFailure{p, error};
+  // What is opened is what is judged.
+  if (::fstat(folder.fd, &st) != 0 || !ownedBySelf(st)) return RemovalFailure{p, 0, false, true, st};
+  removeFolderAt(holder.fd, name, folder, p, first);
+  return first;
+}
+
+// The name of a user, or the user's number when the system knows no name.
+std::string userName(uid_t uid) {
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  std::vector<char> buffer(16384);
+  if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
+    return found->pw_name;
+  return "č. " + std::to_string(uid);
 }
 }  // namespace
 
 RemovalRefusal setRemovalRefusal(RemovalRefusal refusal) { return std::exchange(removalRefusal, refusal); }
 
-std::optional<RemovalFailure> removeTree(const fs::path& p) {
-  std::optional<RemovalFailure> first;
-  removeBelow(p, first);
-  return first;
-}
+std::optional<RemovalFailure> removeTree(const fs::path& p) { return removeBelowHolder(p, false); }
+
+std::optional<RemovalFailure> removeOwnTree(const fs::path& p) { return removeBelowHolder(p, true); }
 
 std::string removalReason(const RemovalFailure& failure) {
+  if (failure.foreign) {
+    const mode_t mode = failure.status.st_mode;
+    if (!S_ISDIR(mode)) return std::string("je to ") + (S_ISREG(mode) ? "soubor" : kindText(mode));
+    return "patří uživateli " + userName(failure.status.st_uid);
+  }
   return failureReason(failure.listing ? FileAction::List : FileAction::Remove, failure.entry, failure.error);
+}
+
+bool ownedBySelf(const struct stat& status) { return status.st_uid == ::geteuid(); }
+
+std::vector<FolderEntry> listAsTheyStand(const fs::path& dir) {
+  std::vector<FolderEntry> entries;
+  const Descriptor folder(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.fd < 0) return entries;
+  int error = 0;
+  for (std::string& name : namesIn(folder.fd, error)) {
+    FolderEntry e{std::move(name), {}};
+    if (::fstatat(folder.fd, e.name.c_str(), &e.status, AT_SYMLINK_NOFOLLOW) == 0) entries.push_back(std::move(e));
+  }
+  return entries;
+}
+
+void removeOwnFiles(const fs::path& dir,
+                    const std::function<bool(std::string_view name, const struct stat& status)>& pick) {
+  const Descriptor folder(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.fd < 0) return;
+  int error = 0;
+  for (const std::string& name : namesIn(folder.fd, error)) {
+    struct stat st {};
+    if (::fstatat(folder.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISREG(st.st_mode) && ownedBySelf(st) && pick(name, st)) ::unlinkat(folder.fd, name.c_str(), 0);
+  }
+}
+
+bool removeFileBelow(const fs::path& base, const fs::path& relative) {
+  std::vector<std::string> parts;
+  for (const fs::path& part : relative.relative_path()) parts.push_back(part.string());
+  if (parts.empty() || parts.back().empty()) return false;
+  int folder = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (std::size_t i = 0; i + 1 < parts.size() && folder >= 0; ++i) {
+    const int below = openFolderAt(folder, parts[i]);
+    ::close(folder);
+    folder = below;
+  }
+  if (folder < 0) return false;
+  const bool removed = ::unlinkat(folder, parts.back().c_str(), 0) == 0;
+  ::close(folder);
+  return removed;
 }
 
 void writeAll(int fd, std::string_view bytes, const fs::path& shown) {
@@ -335,22 +529,48 @@ void syncFolderTree(const fs::path& folder) {
 
 void startWriteOut(int fd) { ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE); }
 
-TempFile createTempBeside(const fs::path& target) {
+std::string randomHex(std::size_t bytes) {
   static constexpr char kHex[] = "0123456789abcdef";
+  std::vector<unsigned char> random(bytes);
+  if (::getentropy(random.data(), random.size()) != 0) return {};
+  std::string hex;
+  for (unsigned char b : random) {
+    hex += kHex[b >> 4];
+    hex += kHex[b & 0xF];
+  }
+  return hex;
+}
+
+bool endsInHex(std::string_view name, std::size_t from, std::size_t digits) {
+  return name.size() == from + digits && name.find_first_not_of("0123456789abcdef", from) == std::string_view::npos;
+}
+
+namespace {
+constexpr std::string_view kTempEnd = ".tmp~";
+constexpr std::size_t kTempRandomBytes = 6;
+}  // namespace
+
+std::string tempFileName(std::string_view name, std::string_view hex) {
+  return std::string(name) + "." + std::string(hex) + std::string(kTempEnd);
+}
+
+bool isTempFileName(std::string_view name) {
+  if (!name.ends_with(kTempEnd)) return false;
+  name.remove_suffix(kTempEnd.size());
+  const std::size_t digits = 2 * kTempRandomBytes;
+  // "<name>." before the digits, the name not empty.
+  if (name.size() < digits + 2 || name[name.size() - digits - 1] != '.') return false;
+  return endsInHex(name, name.size() - digits, digits);
+}
+
+TempFile createTempBeside(const fs::path& target) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    unsigned char random[6];
-    if (::getentropy(random, sizeof random) != 0) throw FileError(cannotWriteText(target, errno));
-    std::string suffix = ".";
-    for (unsigned char b : random) {
-      suffix += kHex[b >> 4];
-      suffix += kHex[b & 0xF];
-    }
-    suffix += ".tmp~";
-    fs::path temp = target;
-    temp += suffix;
+    const std::string hex = randomHex(kTempRandomBytes);
+    if (hex.empty()) throwCannotWrite(target, errno);
+    fs::path temp = target.parent_path() / tempFileName(target.filename().string(), hex);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd >= 0) return {fd, std::move(temp)};
-    if (errno != EEXIST) throw FileError(cannotWriteText(target, errno));
+    if (errno != EEXIST) throwCannotWrite(target, errno);
   }
   throw FileError(cannotWriteText(target, EEXIST));
 }
@@ -359,7 +579,7 @@ void renameOver(const fs::path& temp, const fs::path& target) {
   if (::rename(temp.c_str(), target.c_str()) == 0) return;
   const int error = errno;
   ::unlink(temp.c_str());
-  throw FileError(cannotWriteText(target, error));
+  throwCannotWrite(target, error);
 }
 
 void writeFileAtomic(const fs::path& p, std::string_view bytes) {
@@ -380,8 +600,47 @@ void writeFileAtomic(const fs::path& p, std::string_view bytes) {
   renameOver(tmp.path, p);
 }
 
+int copyBytes(int in, const fs::path& to) {
+  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (out < 0) return errno;
+  int error = 0;
+  bool kernelCopy = true;
+  for (;;) {
+    ssize_t n = 0;
+    if (kernelCopy) {
+      n = ::copy_file_range(in, nullptr, out, nullptr, std::size_t{1} << 30, 0);
+      if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+        kernelCopy = false;  // read and write below
+        continue;
+      }
+    } else {
+      char buffer[1 << 16];
+      n = ::read(in, buffer, sizeof buffer);
+      for (ssize_t done = 0; n > 0 && done < n;) {
+        const ssize_t w = ::write(out, buffer + done, static_cast<std::size_t>(n - done));
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+          error = w < 0 ? errno : ENOSPC;
+          break;
+        }
+        done += w;
+      }
+      if (error != 0) break;
+    }
+    if (n == 0) break;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = errno;
+      break;
+    }
+  }
+  if (::close(out) != 0 && error == 0) error = errno;
+  if (error != 0) ::unlink(to.c_str());
+  return error;
+}
+
 void copyFileOver(const fs::path& from, const fs::path& to) {
-  writeFileAtomic(to, readFile(from));
+  writeFileAtomic(to, readFile(from, ReadRules{Links::Refuse}));
 }
 
 void moveFile(const fs::path& from, const fs::path& to) {
@@ -416,6 +675,211 @@ std::vector<std::string> splitLines(std::string_view text) {
     start = end + 1;
   }
   return lines;
+}
+
+}  // namespace velan::platform
+
+// ---- Files read by a fixed name in folders that other users write ----
+
+namespace velan::platform {
+
+namespace {
+
+// Reads up to `length` bytes at `offset` (pread, or read from where the
+// file stands when offset is negative); the bytes read, -1 on an error.
+ssize_t readSome(int fd, char* to, std::size_t length, off_t offset) {
+  for (;;) {
+    const ssize_t n = offset < 0 ? ::read(fd, to, length) : ::pread(fd, to, length, offset);
+    if (n < 0 && errno == EINTR) continue;
+    return n;
+  }
+}
+
+}  // namespace
+
+std::string linkNotReadText(const fs::path& link) {
+  return linkRefusedText("Místo souboru je", link, "Program své soubory přes odkazy nečte");
+}
+
+int openForReading(const fs::path& p, Links links) {
+  // Without waiting: a named pipe would hold the program until another
+  // opened it for writing.
+  const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
+                                       (links == Links::Refuse ? O_NOFOLLOW : 0));
+  if (fd < 0) {
+    if (errno == ELOOP && links == Links::Refuse) throw FileError(linkNotReadText(p));
+    throw FileError("Soubor " + p.string() + " nelze otevřít.");
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool folder = S_ISDIR(st.st_mode);
+    ::close(fd);
+    throw FileError("Soubor " + p.string() + " nelze přečíst: " + (folder ? "je to adresář" : "není to obyčejný soubor") +
+                    ".");
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+std::string readFile(const fs::path& p, const ReadRules& rules) {
+  const int fd = openForReading(p, rules.links);
+  struct stat st {};
+  std::string data;
+  bool read = ::fstat(fd, &st) == 0;
+  const auto size = read ? static_cast<std::uint64_t>(st.st_size) : 0;
+  if (read && size > rules.maxBytes) {
+    ::close(fd);
+    throw FileError("Soubor " + p.string() + " nelze přečíst: je příliš velký (" + std::to_string(size) +
+                    " bajtů, nejvýše " + std::to_string(rules.maxBytes) + ").");
+  }
+  try {
+    data.resize(static_cast<std::size_t>(size));
+  } catch (const std::exception&) {
+    read = false;  // more than the memory holds
+  }
+  // No further than the length it had: a file that grows is not followed.
+  for (std::size_t done = 0; read && done < data.size();) {
+    const ssize_t n = readSome(fd, data.data() + done, data.size() - done, -1);
+    read = n > 0;
+    done += read ? static_cast<std::size_t>(n) : 0;
+  }
+  ::close(fd);
+  if (!read) throw FileError(cannotReadText(p));
+  return data;
+}
+
+WorkFile::WorkFile(const fs::path& p) : path_(p) {
+  // The file is made without a name in the folder of `p` (or under a name
+  // of its own that is removed at once, where the file system cannot make
+  // a file without one): nothing another user plants under a name is ever
+  // opened, and two reports at once - two users, or two runs of one user -
+  // never share a file.
+  const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
+  fd_ = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int attempt = 0; dir >= 0 && fd_ < 0 && attempt < 100; ++attempt) {
+      const std::string hex = randomHex(kTempRandomBytes);
+      if (hex.empty()) break;
+      const std::string name = tempFileName(p.filename().string(), hex);
+      fd_ = ::openat(dir, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+      if (fd_ >= 0) {
+        // Removed only while the name still leads to the file just made.
+        struct stat made {}, named {};
+        if (::fstat(fd_, &made) == 0 && ::fstatat(dir, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            made.st_dev == named.st_dev && made.st_ino == named.st_ino)
+          ::unlinkat(dir, name.c_str(), 0);
+      } else if (errno != EEXIST) {
+        break;
+      }
+    }
+    const int error = errno;
+    if (dir >= 0) ::close(dir);
+    errno = error;
+  }
+  if (fd_ < 0) {
+    const int error = errno;
+    // What failed is the folder: the file has no name to blame.
+    throw FileError("Soubor " + p.string() + " nelze otevřít pro zápis: " +
+                    failureReason(FileAction::Remove, p, error) + ".");
+  }
+}
+
+WorkFile::~WorkFile() { close(); }
+
+WorkFile::WorkFile(WorkFile&& other) noexcept { *this = std::move(other); }
+
+WorkFile& WorkFile::operator=(WorkFile&& other) noexcept {
+  if (this != &other) {
+    close();
+    fd_ = std::exchange(other.fd_, -1);
+    path_ = std::move(other.path_);
+    pending_ = std::move(other.pending_);
+    written_ = other.written_;
+    readBuffer_ = std::move(other.readBuffer_);
+    readFrom_ = other.readFrom_;
+    readEnd_ = other.readEnd_;
+  }
+  return *this;
+}
+
+void WorkFile::write(std::string_view bytes) {
+  if (fd_ < 0) throw FileError(cannotWriteText(path_, EBADF));
+  pending_.append(bytes);
+  written_ += bytes.size();
+  if (pending_.size() >= (std::size_t{1} << 16)) flush();
+}
+
+void WorkFile::flush() {
+  if (fd_ < 0 || pending_.empty()) return;
+  const std::string bytes = std::exchange(pending_, {});
+  writeAll(fd_, bytes, path_);
+}
+
+void WorkFile::rewind() {
+  flush();
+  if (fd_ >= 0) ::lseek(fd_, 0, SEEK_SET);
+  readBuffer_.clear();
+  readFrom_ = 0;
+  readEnd_ = fd_ < 0;
+}
+
+WorkFile::LineRead WorkFile::readLine(std::string& line, std::size_t maxBytes) {
+  line.clear();
+  for (;;) {
+    const std::size_t lf = readBuffer_.find('\n', readFrom_);
+    const std::size_t length = (lf == std::string::npos ? readBuffer_.size() : lf) - readFrom_;
+    if (length > maxBytes) return LineRead::TooLong;
+    if (lf != std::string::npos || (readEnd_ && length > 0)) {
+      line.assign(readBuffer_, readFrom_, length);
+      readFrom_ += length + (lf != std::string::npos ? 1 : 0);
+      return LineRead::Line;
+    }
+    if (readEnd_) return LineRead::End;
+    // The line goes on past the buffer: the rest of the buffer is kept and
+    // more is read behind it, never more than the bound allows.
+    readBuffer_.erase(0, readFrom_);
+    readFrom_ = 0;
+    const std::size_t kept = readBuffer_.size();
+    readBuffer_.resize(kept + (std::size_t{1} << 16));
+    const ssize_t n = readSome(fd_, readBuffer_.data() + kept, readBuffer_.size() - kept, -1);
+    readBuffer_.resize(kept + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+    if (n < 0) return LineRead::Failed;
+    readEnd_ = n == 0;
+  }
+}
+
+std::string WorkFile::contents() const {
+  std::string out;
+  struct stat st {};
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return out;
+  out.resize(static_cast<std::size_t>(st.st_size));
+  std::size_t done = 0;
+  while (done < out.size()) {
+    const ssize_t n = readSome(fd_, out.data() + done, out.size() - done, static_cast<off_t>(done));
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  out.resize(done);
+  return out;
+}
+
+bool WorkFile::readAt(std::uint64_t offset, std::size_t length, std::string& out) {
+  flush();
+  out.assign(length, '\0');
+  for (std::size_t done = 0; done < length;) {
+    const ssize_t n =
+        fd_ < 0 ? -1 : readSome(fd_, out.data() + done, length - done, static_cast<off_t>(offset + done));
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+void WorkFile::close() {
+  if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+  pending_.clear();
+  readBuffer_.clear();
 }
 
 }  // namespace velan::platform

@@ -4,11 +4,15 @@
 // and an atomic replace (write beside, then rename).
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <sys/stat.h>
+#include <sys/types.h>
 
 namespace velan::platform {
 
@@ -18,6 +22,14 @@ namespace fs = std::filesystem;
 class FileError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+// A file that could not be written because its folder refused (no right to
+// write into it, a disk mounted read only). Its
+// message names the file and the folder as they are, also where other
+// messages name the store's staging folder as the data folder.
+class FolderError : public FileError {
+ public:
+  using FileError::FileError;
 };
 
 // The entry of `dir` whose name equals `name` ignoring letter case (an exact
@@ -37,10 +49,15 @@ std::vector<std::string> listFolders(const fs::path& dir);
 bool fileExists(const fs::path& p);
 // What is said when a file was to be named and the name is empty.
 inline constexpr const char* kNoFileGiven = "Nebyl zadán žádný soubor.";
-// Why a file is not there to be read: "Soubor X neexistuje.", or, for a link
+// Why a file is not there to be read: "Soubor X neexistuje."; for a link
 // that leads to no file (nowhere, to a folder, or round in a loop), that;
+// for something else in its place (a folder, a named pipe, a device) what
+// it is ("Místo souboru X je adresář; není to obyčejný soubor.");
 // kNoFileGiven for an empty name.
 std::string missingFileText(const fs::path& p);
+// What an entry is when it is no regular file ("adresář", "pojmenovaná
+// roura", "soket", "zařízení", "symbolický odkaz", "zvláštní soubor").
+const char* kindText(mode_t mode);
 // "Soubor X nelze přečíst.": a file that is there but cannot be read.
 std::string cannotReadText(const fs::path& p);
 bool folderExists(const fs::path& p);
@@ -48,12 +65,24 @@ bool folderExists(const fs::path& p);
 // Whole file as bytes; throws FileError when it cannot be read.
 std::string readFile(const fs::path& p);
 
+// Random lower-case hex digits, two for each of `bytes` random bytes; empty
+// when the system gives no random bytes.
+std::string randomHex(std::size_t bytes);
+// Whether `name` has `digits` lower-case hex digits from `from` to its end.
+bool endsInHex(std::string_view name, std::size_t from, std::size_t digits);
+
+// The name of a temporary file made beside `name`: "<name>.<12 hex
+// digits>.tmp~"; isTempFileName() says whether a name is one of these (and
+// nothing else that ends in ".tmp~").
+std::string tempFileName(std::string_view name, std::string_view hex);
+bool isTempFileName(std::string_view name);
+
 // A new, empty file beside `target` (in its folder) under a name of its own
-// ("<name>.<random>.tmp~"), created only when no entry of that name exists
+// (tempFileName), created only when no entry of that name exists
 // and never through a link (O_CREAT | O_EXCL | O_NOFOLLOW), open for
 // writing. Whatever another user planted in the folder is never written
 // through, and two runs never share a temporary file. Throws FileError
-// (cannotWriteText of `target`).
+// (cannotWriteText of `target`; a FolderError when the folder refused).
 struct TempFile {
   int fd = -1;
   fs::path path;
@@ -61,21 +90,35 @@ struct TempFile {
 TempFile createTempBeside(const fs::path& target);
 // Renames a finished temporary file over its target (a link planted under
 // the target's name is replaced, never followed); the temporary file is
-// removed when that fails. Throws FileError (cannotWriteText of `target`).
+// removed when that fails. Throws FileError (cannotWriteText of `target`; a
+// FolderError when the folder refused).
 void renameOver(const fs::path& temp, const fs::path& target);
 
 // Writes the bytes to a new file beside the target (createTempBeside),
 // flushes it and renames it over the target, so the target is either the
 // old or the new content.
 void writeFileAtomic(const fs::path& p, std::string_view bytes);
-// Copies with overwrite, through a temporary file beside the target.
+// Copies with overwrite, through a temporary file beside the target. The
+// program copies its own files only: a link in the source's place is
+// refused (readFile with Links::Refuse).
 void copyFileOver(const fs::path& from, const fs::path& to);
 // Moves a file, across devices as copy and delete.
 void moveFile(const fs::path& from, const fs::path& to);
 
 // The message of a file that could not be written, from the system's error
-// number: a full disk (or an exhausted quota) says so.
+// number: a full disk (or an exhausted quota) says so, and so does a folder
+// that refused ("Soubor X nelze zapsat: chybí právo zápisu do adresáře Y.").
 std::string cannotWriteText(const fs::path& p, int error);
+// Whether the system's error number says that the file's folder refused
+// (a FolderError).
+bool folderRefused(int error);
+// Throws the failure of a file that could not be written: a FolderError
+// when the folder refused, else a FileError (cannotWriteText).
+[[noreturn]] void throwCannotWrite(const fs::path& p, int error);
+// Copies the bytes of the open file `in` into the new file `to`, made only
+// when no entry of that name exists and never through a link. Returns 0, or
+// the system's error number; a file it made is then removed again.
+int copyBytes(int in, const fs::path& to);
 // Writes all bytes to an open file; throws FileError (cannotWriteText of
 // `shown`) when the system refuses.
 void writeAll(int fd, std::string_view bytes, const fs::path& shown);
@@ -111,19 +154,25 @@ std::string failureReason(FileAction action, const fs::path& p, int error);
 std::string linkRefusedText(std::string_view lead, const fs::path& link, std::string_view rule);
 // A link where the program writes a file of its own by its fixed name.
 std::string linkNotWrittenText(const fs::path& link);
+// A file of the program's own that has another name too (a hard link that
+// another user made to a file of theirs): "Soubor X má i jiné jméno (pevný
+// odkaz).", and what the user is to do about it.
+std::string hardLinkNotWrittenText(const fs::path& file);
 
 // A file of the program's own, written by its fixed name (the import
 // protocol, the report's work files): opened for writing and made when it is
-// missing, never through a link and never anything but a regular file, so
-// that no link another user planted in a shared folder is written through
-// and no named pipe or device in its place is waited on. Writes go through
+// missing, never through a link (symbolic, or a hard link: a file with
+// another name too) and never anything but a regular file, so that no link
+// another user planted in a shared folder is written through and no named
+// pipe or device in its place is waited on. Writes go through
 // a buffer; flush() and close() hand them to the system.
 class OwnFile {
  public:
   enum class Mode { Append, Replace };
   OwnFile() = default;
-  // Throws FileError: linkNotWrittenText for a link; "Soubor X nelze
-  // otevřít pro zápis: <reason>." for anything else.
+  // Throws FileError: linkNotWrittenText for a link, hardLinkNotWrittenText
+  // for a file with another name; "Soubor X nelze otevřít pro zápis:
+  // <reason>." for anything else. Nothing is written or emptied then.
   OwnFile(const fs::path& p, Mode mode);
   ~OwnFile();  // closes; a failure then goes unsaid (close() says it)
   OwnFile(OwnFile&& other) noexcept;
@@ -150,24 +199,149 @@ class OwnFile {
 void syncFolder(const fs::path& folder);
 
 // The first entry that removeTree() could not remove (or could not read,
-// `listing`), and the system's error number.
+// `listing`), and the system's error number. For removeOwnTree(), `foreign`
+// when what stands there is not a folder of the effective user's own (a
+// link, a file, a folder of another user): nothing was removed, and `status`
+// says what it is.
 struct RemovalFailure {
   fs::path entry;
   int error = 0;
   bool listing = false;
+  bool foreign = false;
+  struct stat status {};
 };
-// Removes a file, or a folder with everything in it, as far as it can (a
-// link is removed, never followed); nullopt when nothing is left, also when
-// there was nothing. What it could not remove stays as it was.
+// Removes a file, or a folder with everything in it, as far as it can;
+// nullopt when nothing is left, also when there was nothing. The folder
+// that holds `p` is opened by its path; below it every folder is opened
+// through the descriptor of the one that holds it, never through a link,
+// and each entry is removed relative to its folder's descriptor (a link is
+// removed as a link), so a folder swapped for a link while it is removed
+// never leads the removal elsewhere. What it could not remove stays as it
+// was.
 std::optional<RemovalFailure> removeTree(const fs::path& p);
-// "chybí právo zápisu do adresáře X" and the like (failureReason).
+// removeTree() of a folder that this program made: only a real folder (not
+// a link) owned by the effective user; anything else is left alone (a
+// failure marked `foreign`).
+std::optional<RemovalFailure> removeOwnTree(const fs::path& p);
+// "chybí právo zápisu do adresáře X" and the like (failureReason); for a
+// foreign entry what it is: "je to symbolický odkaz", "patří uživateli N".
 std::string removalReason(const RemovalFailure& failure);
 // Tests: asked before each entry removeTree() removes; a non-zero error
 // number refuses that entry as the system would. Returns the previous one.
 using RemovalRefusal = int (*)(const fs::path&);
 RemovalRefusal setRemovalRefusal(RemovalRefusal refusal);
 
+// Whether an entry (its status as it stands, a link not followed) is owned
+// by the user the program runs as.
+bool ownedBySelf(const struct stat& status);
+// The entries of a folder as they stand (a link is not followed), read
+// through the folder's descriptor; empty when it cannot be read.
+struct FolderEntry {
+  std::string name;
+  struct stat status {};
+};
+std::vector<FolderEntry> listAsTheyStand(const fs::path& dir);
+// Removes those entries of the folder `dir` that are regular files of the
+// effective user's own and that `pick` chooses (by name and status), each
+// relative to the folder's descriptor; a link, a folder or another user's
+// file is never removed.
+void removeOwnFiles(const fs::path& dir,
+                    const std::function<bool(std::string_view name, const struct stat& status)>& pick);
+// Removes the file `relative` below the folder `base` (a link there is
+// removed as a link; a folder is not removed), each folder on the way
+// opened through the one before it, never through a link. False when there
+// is no such file or it cannot be removed.
+bool removeFileBelow(const fs::path& base, const fs::path& relative);
+
 // Lines of a text file without their CR LF / LF ends.
 std::vector<std::string> splitLines(std::string_view text);
+
+}  // namespace velan::platform
+
+// ---- Files read by a fixed name in folders that other users write ----
+
+namespace velan::platform {
+
+// Whether a file read by its name may be a symbolic link. A file the user
+// names, and the configuration beside the program, may (`Follow`). Below
+// the data folder, in the cache and in the import's work folder the
+// program keeps regular files only: a link there is refused (`Refuse`).
+enum class Links { Follow, Refuse };
+
+// The refusal of a link where the program reads a file of its own.
+std::string linkNotReadText(const fs::path& link);
+
+// Opens a file for reading without waiting: a named pipe, a device or a
+// folder in its place is refused at once (never waited on for a writer nor
+// read without end), and so is a link under Links::Refuse. Returns the
+// open descriptor of a regular file (the caller closes it). Throws
+// FileError: linkNotReadText; "Soubor X nelze přečíst: není to obyčejný
+// soubor." (or "je to adresář"); "Soubor X nelze otevřít." otherwise.
+int openForReading(const fs::path& p, Links links);
+
+// How readFile(p, rules) reads a file.
+struct ReadRules {
+  Links links = Links::Follow;
+  // The most bytes a sound file of its kind holds; a longer one is
+  // refused without being read.
+  std::uint64_t maxBytes = UINT64_MAX;
+};
+// The whole file, opened as openForReading opens it and read no further
+// than the length it had then. Throws FileError as openForReading does,
+// "Soubor X nelze přečíst: je příliš velký (N bajtů, nejvýše M)." past
+// `maxBytes`, cannotReadText when the read fails.
+std::string readFile(const fs::path& p, const ReadRules& rules);
+
+// A work file of the program's own (the report's line and page files),
+// written and then read back. It is made without a name in the folder of
+// the path it is given (where the file system cannot do that, under a name
+// of its own that is removed at once), so whatever another user plants
+// under any name there is never written through, read nor waited on, and
+// two reports at once never share a file. What is read back comes through
+// the descriptor that wrote it; the file is gone when it is closed. The
+// path only names the file in messages.
+class WorkFile {
+ public:
+  WorkFile() = default;
+  // Throws FileError: "Soubor X nelze otevřít pro zápis: <reason>." when
+  // the folder takes no new file.
+  explicit WorkFile(const fs::path& p);
+  ~WorkFile();
+  WorkFile(WorkFile&& other) noexcept;
+  WorkFile& operator=(WorkFile&& other) noexcept;
+
+  bool isOpen() const { return fd_ >= 0; }
+  const fs::path& path() const { return path_; }
+  // Bytes written so far.
+  std::uint64_t written() const { return written_; }
+  // Throws FileError (cannotWriteText); writes go through a buffer.
+  void write(std::string_view bytes);
+  // Hands the buffered bytes to the system; throws FileError.
+  void flush();
+
+  // Reading starts again at the first byte (what is buffered is written).
+  void rewind();
+  enum class LineRead { Line, End, TooLong, Failed };
+  // The next line without its LF (a CR before it stays). A line of more
+  // than `maxBytes` bytes is not read (TooLong): the writer makes none.
+  LineRead readLine(std::string& line, std::size_t maxBytes);
+  // All that was handed to the system so far (flush() first for the rest).
+  std::string contents() const;
+  // `length` bytes from `offset`; false when the file does not hold them.
+  bool readAt(std::uint64_t offset, std::size_t length, std::string& out);
+
+  // Closes the file, which is then gone. What was not flushed is dropped:
+  // a writer that keeps the file flushes first, where a failure is said.
+  void close();
+
+ private:
+  int fd_ = -1;
+  fs::path path_;
+  std::string pending_;
+  std::uint64_t written_ = 0;
+  std::string readBuffer_;
+  std::size_t readFrom_ = 0;
+  bool readEnd_ = false;
+};
 
 }  // namespace velan::platform

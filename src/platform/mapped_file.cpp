@@ -118,12 +118,20 @@ int takeSlot(const void* data, std::size_t size) {
   return -1;
 }
 
+// What tells one state of a file from another (MappedFile::stamp_).
+std::array<std::int64_t, 7> stampOf(const struct stat& st) {
+  return {static_cast<std::int64_t>(st.st_dev), static_cast<std::int64_t>(st.st_ino),
+          static_cast<std::int64_t>(st.st_size), st.st_mtim.tv_sec, st.st_mtim.tv_nsec,
+          st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
+}
+
 }  // namespace
 
 MapObserver setMapObserver(MapObserver observer) { return gObserver.exchange(observer); }
 
 MappedFile::MappedFile(const std::filesystem::path& p, Pages pages) : path_(p) {
-  fd_ = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without waiting: a named pipe in the file's place is refused by map().
+  fd_ = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd_ < 0) throw FileError("Soubor " + p.string() + " nelze otevřít.");
   map(pages);
 }
@@ -137,8 +145,7 @@ void MappedFile::map(Pages pages) {
     throw FileError(cannotReadText(path_));
   }
   size_ = static_cast<std::size_t>(st.st_size);
-  mtimeSec_ = st.st_mtim.tv_sec;
-  mtimeNsec_ = st.st_mtim.tv_nsec;
+  stamp_ = stampOf(st);
   if (size_ > 0) {
     void* m = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd_, 0);
     if (m != MAP_FAILED) slot_ = takeSlot(m, size_);
@@ -199,10 +206,13 @@ bool MappedFile::read(std::size_t from, std::size_t length, char* out) const {
 
 bool MappedFile::unchanged() const {
   if (slot_ >= 0 && gSlots[slot_].lost.load(std::memory_order_acquire)) return false;
+  // The open file: any write, truncation or change of its times moves its
+  // change time, which no one can set back, unlike the modification time.
   struct stat st {};
-  if (::fstat(fd_, &st) != 0) return false;
-  return static_cast<std::size_t>(st.st_size) == size_ && st.st_mtim.tv_sec == mtimeSec_ &&
-         st.st_mtim.tv_nsec == mtimeNsec_;
+  if (::fstat(fd_, &st) != 0 || stampOf(st) != stamp_) return false;
+  // Its name: still this file, not another one put in its place.
+  struct stat named {};
+  return ::stat(path_.c_str(), &named) == 0 && stampOf(named) == stamp_;
 }
 
 }  // namespace velan::platform

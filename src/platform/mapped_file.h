@@ -8,10 +8,12 @@
 // gone) would end the process at the first read of a lost page (SIGBUS).
 // Here the lost page and the rest of the mapping read as zeros instead, in
 // whatever thread reads them, and the file knows it: unchanged() turns
-// false, as it does when the file's size or modification time is no longer
-// what it was when it was mapped. A reader asks unchanged() once it has read
-// what it needs, and before it reports damage it found, so that a file that
-// changed underneath is reported as such, never as damage or as data.
+// false, as it does when the file was written, cut or replaced since it was
+// mapped (its size, modification or change time, or the file its path names
+// are no longer what they were), also when its modification time was put
+// back. A reader asks unchanged() once it has read what it needs, and
+// before it reports damage it found, so that a file that changed
+// underneath is reported as such, never as damage or as data.
 // Any other SIGBUS ends the process as it would without the guard, after a
 // line on the standard error output that says so:
 //
@@ -23,6 +25,7 @@
 //     throw;
 //   }
 //   if (!f.unchanged()) throw ChangedWhileRead(path);
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
@@ -61,8 +64,10 @@ class MappedFile {
   // false when the file no longer holds them all.
   bool read(std::size_t from, std::size_t length, char* out) const;
 
-  // True while no page was lost and the file still has the size and the
-  // modification time it had when it was mapped.
+  // True while no page was lost, the file still has the size, the
+  // modification time and the change time (of its inode: set by every
+  // write, and by putting the modification time back) that it had when it
+  // was mapped, and its path still names it (the same device and inode).
   bool unchanged() const;
 
  private:
@@ -72,7 +77,9 @@ class MappedFile {
   int fd_ = -1;
   void* data_ = nullptr;
   std::size_t size_ = 0;
-  std::int64_t mtimeSec_ = 0, mtimeNsec_ = 0;
+  // Device, inode, size, modification and change time (seconds and
+  // nanoseconds) as the file had them when it was mapped.
+  std::array<std::int64_t, 7> stamp_{};
   int slot_ = -1;  // the guard's record of the mapping
 };
 

@@ -25,10 +25,11 @@ bool isTableRow(std::string_view line) { return line.find("\\trowd") != std::str
 
 }  // namespace
 
+// The line file is read back through the descriptor that wrote it (never by
+// its name, where another user may have put a link or a pipe meanwhile), and
+// no line longer than the longest one written: such a line is damage.
 void ReportWriter::OpenLineReader() {
-  if (lineIn_.is_open()) lineIn_.close();
-  lineIn_.clear();
-  lineIn_.open(strLineFile, std::ios::binary);
+  lineFile_.rewind();
   strLookahead.clear();
   lngLineNo = 0;
   readerStarted_ = false;
@@ -37,10 +38,13 @@ void ReportWriter::OpenLineReader() {
 
 std::string ReportWriter::ReadLineRaw() {
   std::string line;
-  if (lineIn_.is_open() && std::getline(lineIn_, line)) {
+  const platform::WorkFile::LineRead read = lineReadFailed_ ? platform::WorkFile::LineRead::Failed
+                                                            : lineFile_.readLine(line, longestLine_);
+  if (read == platform::WorkFile::LineRead::Line) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return platform::cp1250ToUtf8(line);
   }
+  if (read != platform::WorkFile::LineRead::End) lineReadFailed_ = true;
   blnLinesEnd = true;
   return std::string(kBlankLine);
 }
@@ -129,13 +133,14 @@ void ReportWriter::BuildPageBody(std::string& page, long capacity, std::string& 
 
 bool ReportWriter::Paginate() {
   ClosePageFile(false);
-  std::error_code ec;
-  fs::remove(strPageFile, ec);
-  platform::OwnFile out;
+  // Without its line file the report stopped with the message that said why.
+  if (!lineFileOk_ || !lineFile_.isOpen()) return false;
+  platform::WorkFile& out = pageFile_;
   try {
-    out = platform::OwnFile(strPageFile, platform::OwnFile::Mode::Replace);
+    out = platform::WorkFile(strPageFile);
   } catch (const platform::FileError& e) {
     host_.message(e.what());
+    lineFile_.close();
     return false;
   }
   bool written = true;
@@ -187,46 +192,47 @@ bool ReportWriter::Paginate() {
     ++intPageCount;
     if (blnLinesEnd) break;
   }
-  lineIn_.close();
-  fs::remove(strLineFile, ec);
+  lineFile_.close();
+  if (lineReadFailed_) {
+    host_.message("Pomocný soubor sestavy " + strLineFile.string() +
+                  " je poškozen: má řádek delší, než jaký sestava zapsala, nebo jej nelze přečíst.");
+    ClosePageFile(true);
+    return false;
+  }
   try {
-    out.close();
+    out.flush();
   } catch (const platform::FileError&) {
     written = false;
   }
   if (!written) {
     host_.message("Chyba při zápisu pomocného souboru sestavy " + strPageFile.string() + ".");
-    return false;
-  }
-  pageIn_.clear();
-  pageIn_.open(strPageFile, std::ios::binary);
-  if (!pageIn_) {
-    host_.message("Nelze otevřít pomocný soubor sestavy " + strPageFile.string() + ".");
+    ClosePageFile(true);
     return false;
   }
   return true;
 }
 
+// A page is read back through the descriptor that wrote the page file, and
+// only as long as it was written (up to where the next page begins).
 bool ReportWriter::ReadPage(int page) {
-  if (page < 1 || page > intPageCount || !pageIn_.is_open()) return false;
-  pageIn_.clear();
-  pageIn_.seekg(static_cast<std::streamoff>(lngPageOffsets[static_cast<std::size_t>(page - 1)]));
-  unsigned char prefix[4];
-  if (!pageIn_.read(reinterpret_cast<char*>(prefix), 4)) return false;
-  const std::uint32_t len = prefix[0] | (prefix[1] << 8) | (prefix[2] << 16) | (std::uint32_t(prefix[3]) << 24);
-  std::string bytes(len, '\0');
-  if (!pageIn_.read(bytes.data(), static_cast<std::streamsize>(len))) return false;
+  if (page < 1 || page > intPageCount || !pageFile_.isOpen()) return false;
+  const auto p = static_cast<std::size_t>(page - 1);
+  const std::uint64_t from = lngPageOffsets[p];
+  const std::uint64_t to = p + 1 < lngPageOffsets.size() ? lngPageOffsets[p + 1] : pageFile_.written();
+  std::string prefix;
+  if (to < from + 4 || !pageFile_.readAt(from, 4, prefix)) return false;
+  const auto byte = [&](int i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(prefix[i])); };
+  const std::uint32_t len = byte(0) | (byte(1) << 8) | (byte(2) << 16) | (byte(3) << 24);
+  std::string bytes;
+  if (len != to - from - 4 || !pageFile_.readAt(from + 4, len, bytes)) return false;
   strPageText = platform::cp1250ToUtf8(bytes);
   return true;
 }
 
-void ReportWriter::ClosePageFile(bool deleteFile) {
-  if (pageIn_.is_open()) pageIn_.close();
+void ReportWriter::ClosePageFile(bool /*deleteFile*/) {
+  // The page file has no name that could be kept: closed, it is gone.
   strPageText.clear();
-  if (deleteFile && !strPageFile.empty()) {
-    std::error_code ec;
-    fs::remove(strPageFile, ec);
-  }
+  pageFile_.close();
 }
 
 }  // namespace velan::report

@@ -5,6 +5,7 @@
 
 
 #include "platform/item_columns.h"
+#include "platform/table_widths.h"
 #include "platform/text.h"
 #include "platform/values.h"
 #include "report/report_writer.h"
@@ -44,7 +45,6 @@ void ReportWriter::SetColCount(int n) {
   lngColCount = std::max(0, n);
   const auto cols = static_cast<std::size_t>(lngColCount);
   sngColWidths.assign(cols, 0.0);
-  captionWidths_.assign(cols, 0.0);
   captionPieceWidths_.assign(cols, 0.0);
   wordWidths_.assign(cols, 0.0);
   hasText_.assign(cols, false);
@@ -67,13 +67,6 @@ double ReportWriter::captionPieceWidth(std::string_view caption) const {
   objMeasure->setBold(false);
   printer_->setBold(false);
   return widest;
-}
-
-double ReportWriter::twelveCharacters() const {
-  double w = 0;
-  if (objMeasure) w = std::max(w, objMeasure->digitsWidth(12) + 2 * sngBlankWidth);
-  if (printer_) w = std::max(w, printer_->digitsWidth(12) + 2 * sngPrinterBlankWidth);
-  return w;
 }
 
 bool ReportWriter::columnMismatch(const char* operation, std::size_t fields) {
@@ -128,30 +121,18 @@ void ReportWriter::FitColumnsToPage(int column, int noWarning) {
   double total = 0;
   for (double w : sngColWidths) total += w;
   if (total > sngPageWidth) {
-    const double twelve = twelveCharacters();
-    std::vector<double> lost(sngColWidths.size(), 0.0);
-    double others = 0, allLost = 0;
+    // The page's rule of shared widths: each column its widest word (a
+    // column with nothing below its caption its caption's widest piece),
+    // and its whole width as far as the page allows, the stretch column
+    // made whole last.
+    std::vector<platform::ColumnWant> wants(sngColWidths.size());
     for (std::size_t c = 0; c < sngColWidths.size(); ++c) {
-      double& w = sngColWidths[c];
-      if (c == stretch) continue;
-      if (w > 0) {
-        // A column with nothing below its caption needs no more than the
-        // caption's widest piece.
-        const double cap = !hasText_[c] && captionPieceWidths_[c] > 0
-                               ? captionPieceWidths_[c]
-                               : std::max({captionWidths_[c], twelve, wordWidths_[c]});
-        const double capped = std::min(w, cap);
-        lost[c] = w - capped;
-        allLost += lost[c];
-        w = capped;
-      }
-      others += w;
+      const double w = sngColWidths[c];
+      if (w <= 0) continue;
+      const double least = hasText_[c] ? std::max(captionPieceWidths_[c], wordWidths_[c]) : captionPieceWidths_[c];
+      wants[c] = {std::min(w, least > 0 ? least : w), w, 0.0};
     }
-    // What the stretch column does not need of the page goes back to the
-    // capped columns, in proportion to what they gave up.
-    const double spare = sngPageWidth - others - sngColWidths[stretch];
-    if (spare > 0 && allLost > 0)
-      for (std::size_t c = 0; c < sngColWidths.size(); ++c) sngColWidths[c] += lost[c] * std::min(1.0, spare / allLost);
+    sngColWidths = platform::shareTableWidth(wants, sngPageWidth, intStretchCol);
   }
   double others = 0;
   for (std::size_t c = 0; c < sngColWidths.size(); ++c)
@@ -164,9 +145,9 @@ void ReportWriter::FitColumnsToPage(int column, int noWarning) {
 
 void ReportWriter::fitWidths(long rows, long cols, bool skipSpanning, const ReportGrid* grid,
                              const TextArray* array) {
-  // The widest word of the cells that are wider than twelve characters, as
-  // the sum of its characters' widths (each measured once).
-  const double twelve = twelveCharacters();
+  // The widest word of the cells, as the sum of its characters' widths
+  // (each measured once); a cell narrower than the widest word so far
+  // cannot hold a wider one.
   platform::TextWidths words1(*objMeasure), words2(*printer_);
   for (long r = 0; r < rows; ++r) {
     if (skipSpanning && grid && IsSpanningRow(*grid, r)) continue;
@@ -187,12 +168,11 @@ void ReportWriter::fitWidths(long rows, long cols, bool skipSpanning, const Repo
       }
       const auto k = static_cast<std::size_t>(c);
       if (bold) {
-        captionWidths_[k] = std::max({captionWidths_[k], w1, w2});
         captionPieceWidths_[k] = std::max(captionPieceWidths_[k], captionPieceWidth(t));
       } else if (!t.empty()) {
         hasText_[k] = true;
       }
-      if (!bold && std::max(w1, w2) > twelve) {
+      if (!bold && std::max(w1, w2) > wordWidths_[k]) {
         const double word = std::max(platform::longestWordWidth(t, words1) + 2 * sngBlankWidth,
                                      platform::longestWordWidth(t, words2) + 2 * sngPrinterBlankWidth);
         wordWidths_[k] = std::max(wordWidths_[k], word);

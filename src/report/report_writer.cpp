@@ -57,10 +57,7 @@ ReportWriter::ReportWriter(ReportHost& host, fs::path scratchFolder)
   lngBlocks.push_back(LineBlock{1, 0});
 }
 
-ReportWriter::~ReportWriter() {
-  if (lineIn_.is_open()) lineIn_.close();
-  if (pageIn_.is_open()) pageIn_.close();
-}
+ReportWriter::~ReportWriter() = default;
 
 void ReportWriter::InitReport(int kind) {
   int orientation = 1;
@@ -98,15 +95,17 @@ void ReportWriter::InitReport(int kind, int& orientation) {
   printerPage_ = host_.printerPage(intOrientation);
   sngPrinterWidth = printerPage_.scaleWidth;
   sngPrinterHeight = printerPage_.scaleHeight;
-  // The line budget of a page: 68 (plain rows) or 70 (tab-stop rows), fewer
-  // when the printable height cannot hold them above the page number (a
-  // landscape sheet), so no line of a page is ever cut off.
+  // The line budget of a page: the lines that the printable height holds
+  // down to a blank line above the page number, so the body fills the page
+  // as far as the printer's margins let it, and no line of a page is ever
+  // cut off; 68 (plain rows) or 70 (tab-stop rows) when the height is not
+  // known.
   const int nominal = intRowMode == 2 ? 70 : 68;
   const double lineHeight = printer_->textHeight();
   int fits = nominal;
   if (lineHeight > 0 && sngPrinterHeight > 0)
     fits = static_cast<int>(std::floor(sngPrinterHeight / lineHeight)) + 2;
-  intLinesPerPage = std::max(11, std::min(nominal, fits));
+  intLinesPerPage = std::max(11, fits);
   sngMargin = kReportMargin;
   sngPageWidth = sngPrinterWidth - 2 * sngMargin;
   sngBlankWidth = objMeasure->textWidth(" ");
@@ -115,16 +114,20 @@ void ReportWriter::InitReport(int kind, int& orientation) {
   keeps_.clear();
   headingFrom_ = 0;
 
-  lineOut_ = platform::OwnFile();
+  lineFile_ = platform::WorkFile();
+  longestLine_ = 0;
   strLineFile = scratchFolder_ / "nahled1.txt";
   strPageFile = scratchFolder_ / "nahled2.txt";
   std::error_code ec;
   if (!scratchFolder_.empty()) fs::create_directories(scratchFolder_, ec);
-  // The work files lie in a folder that other users write too: never
-  // written through a link planted there.
+  // The work files lie in a folder that other users write too: made there
+  // without a name, so nothing planted under one is touched and two reports
+  // at once never meet, and read back through the descriptor that wrote
+  // them.
   lineWriteFailed_ = false;
+  lineReadFailed_ = false;
   try {
-    lineOut_ = platform::OwnFile(strLineFile, platform::OwnFile::Mode::Replace);
+    lineFile_ = platform::WorkFile(strLineFile);
     lineFileOk_ = true;
   } catch (const platform::FileError& e) {
     lineFileOk_ = false;
@@ -135,7 +138,9 @@ void ReportWriter::InitReport(int kind, int& orientation) {
 void ReportWriter::WriteLine(std::string_view rtf) {
   if (!lineFileOk_ || lineWriteFailed_) return;
   try {
-    lineOut_.write(platform::utf8ToCp1250(rtf) + "\r\n");
+    const std::string line = platform::utf8ToCp1250(rtf) + "\r\n";
+    longestLine_ = std::max(longestLine_, line.size());
+    lineFile_.write(line);
   } catch (const platform::FileError&) {
     lineWriteFailed_ = true;  // said when the file is closed
   }
@@ -230,20 +235,25 @@ void ReportWriter::SetBold(int flag) {
 }
 
 void ReportWriter::CloseLineFile() {
-  if (!lineOut_.isOpen()) return;
+  // The file stays open: the pagination reads it back through it.
+  if (!lineFileOk_ || !lineFile_.isOpen()) return;
   try {
-    lineOut_.close();
+    lineFile_.flush();
   } catch (const platform::FileError&) {
     lineWriteFailed_ = true;
   }
   if (lineWriteFailed_) {
     host_.message("Chyba při zápisu pomocného souboru sestavy " + strLineFile.string() + ".");
     lineFileOk_ = false;
+    lineFile_.close();
   }
 }
 
 void ReportWriter::EndReport() {
   CloseLineFile();
+  // A report whose line file could not be made or written stops with the
+  // message that said so: nothing else stands in its place.
+  if (!lineFileOk_) return;
   if (intReportKind == 1) {
     host_.showPreview(*this);
     return;

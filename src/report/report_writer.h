@@ -2,10 +2,11 @@
 // The report writer: the list and summary windows describe a report as a
 // sequence of calls (page header with titles and a label/value block,
 // paragraphs, tables); every call that writes appends RTF lines to the line
-// file "nahled1.txt". At the end the lines are cut into pages (the page header
-// and a continuing table's header rows repeated on every page) and stored in
-// the page file "nahled2.txt", from which the preview and the printing read
-// one page at a time.
+// file ("nahled1.txt"). At the end the lines are cut into pages (the page
+// header and a continuing table's header rows repeated on every page) and
+// stored in the page file ("nahled2.txt"), from which the preview and the
+// printing read one page at a time. Both are work files without a name in
+// the scratch folder (platform::WorkFile): the names only stand in messages.
 //
 // What belongs together stays on one page: the lines of a record (a row
 // whose cells wrap), a heading (a title, a bold paragraph, a table's bold
@@ -20,7 +21,6 @@
 // window) come through a ReportHost.
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -164,17 +164,18 @@ class ReportWriter {
   double GetColWidth(long column);
   void SetStretchColumn(int column, int noWarning = 0);
   // The widths of a list on paper, after a FitWidths operation and any caps:
-  // when the table is wider than the page, every visible column but the
-  // stretch column (1-based) is at most as wide as its caption (the bold
-  // rows) or twelve characters ("9" digits), whichever is wider, and never
-  // narrower than its widest word, so its longer cells wrap between words;
-  // a column without any text below its caption takes only its caption's
-  // width, the caption broken at its blanks and after its full stops (what
-  // the stretch column then does not need of the page goes back to them, in
-  // proportion to what they gave up); then the stretch column takes the rest
-  // of the page width, narrower or wider than fitted. A stretch column left 0 wide or less is reported as
-  // SetStretchColumn reports it, unless `noWarning` is not 0. Every printed
-  // list of a result window is fitted here.
+  // when the table is wider than the page, the columns share the page by
+  // the rule of every printout (platform/table_widths.h): each at least
+  // as wide as its widest word (a column without any text below its caption
+  // as the widest piece of its caption, broken at its blanks and after its
+  // full stops), and as wide as its widest cell as far as the page allows,
+  // the columns whose texts need the least more made whole first and the
+  // stretch column (1-based) last; so a text breaks only when the columns
+  // together cannot hold it on one line. Then the stretch column takes the
+  // rest of the page width, narrower or wider than fitted. A stretch column
+  // left 0 wide or less is reported as SetStretchColumn reports it, unless
+  // `noWarning` is not 0. Every printed list of a result window is fitted
+  // here.
   void FitColumnsToPage(int column, int noWarning = 0);
   // Right-aligns the cells of a column (1-based) and its caption, one blank
   // from the cell's right edge (areas and counts); ResetTableFormat aligns
@@ -204,11 +205,12 @@ class ReportWriter {
 
   // ---- pagination and the page file ----
   // Cuts the line file into pages and writes the page file; leaves it open
-  // for reading. Returns false (after a message) when a file failed.
+  // for reading. Returns false (after a message) when a file failed, and
+  // at once when the line file could not be made (its message was shown).
   bool Paginate();
   // Reads page p (1-based) into the page text; false when it cannot be read.
   bool ReadPage(int page);
-  // Closes the page file, discards the page text and deletes the page file.
+  // Closes the page file (which is then gone) and discards the page text.
   void ClosePageFile(bool deleteFile);
 
   // ---- state read by the preview and the printing ----
@@ -234,6 +236,13 @@ class ReportWriter {
   const std::string& pageText() const { return strPageText; }
   std::filesystem::path lineFile() const { return strLineFile; }
   std::filesystem::path pageFile() const { return strPageFile; }
+  // What the line file holds so far (after CloseLineFile: every line), read
+  // back through its descriptor; empty once the pagination consumed it.
+  std::string lineFileText() const { return lineFile_.contents(); }
+  // Whether a line file or page file is open (a page file stays open while
+  // the preview shows its pages).
+  bool lineFileOpen() const { return lineFile_.isOpen(); }
+  bool pageFileOpen() const { return pageFile_.isOpen(); }
   ReportHost& host() { return host_; }
 
   // The preview's current page and the print settings; reset by InitReport
@@ -261,9 +270,6 @@ class ReportWriter {
   // Writes one record's row lines; returns the number written.
   long writeRows(const std::vector<std::string>& cells, const std::vector<double>& widths,
                  const std::vector<bool>& right = {});
-  // Twelve "9" digits and the two blanks of a fitted cell, on the wider of
-  // the two measuring surfaces.
-  double twelveCharacters() const;
   // The widest piece of a caption (broken at blanks and after full stops),
   // bold, with the two blanks of a cell, on the wider measuring surface.
   double captionPieceWidth(std::string_view caption) const;
@@ -315,18 +321,21 @@ class ReportWriter {
   long headingFrom_ = 0;  // first line of a heading waiting for its record
   std::size_t keepAt_ = 0;  // pagination: the first run not yet passed
   std::filesystem::path strLineFile, strPageFile;
-  platform::OwnFile lineOut_;
+  // The line file, written and then read back through the same descriptor;
+  // the longest line written (bytes, CR LF included) bounds what is read.
+  platform::WorkFile lineFile_;
+  std::size_t longestLine_ = 0;
   bool lineFileOk_ = false;
   bool lineWriteFailed_ = false;
+  bool lineReadFailed_ = false;
 
   long lngColCount = 0;
   std::vector<double> sngColWidths;
-  // Per column, from the last FitWidths operation: the width of its bold
-  // rows, of the widest piece of its bold rows (broken at blanks and after
-  // full stops) and of its widest word (of the cells wider than twelve
-  // characters), blanks included; whether any other row has text in it; and
-  // whether its cells are right-aligned.
-  std::vector<double> captionWidths_, captionPieceWidths_, wordWidths_;
+  // Per column, from the last FitWidths operation: the width of the widest
+  // piece of its bold rows (broken at blanks and after full stops) and of
+  // its widest word, blanks included; whether any other
+  // row has text in it; and whether its cells are right-aligned.
+  std::vector<double> captionPieceWidths_, wordWidths_;
   std::vector<bool> hasText_;
   std::vector<bool> rightAligned_;
   long lngRowCount = 0;
@@ -336,8 +345,7 @@ class ReportWriter {
   std::string strPageText;
   std::vector<std::uint64_t> lngPageOffsets;
   int intPageCount = 0;
-  std::ifstream pageIn_;
-  std::ifstream lineIn_;
+  platform::WorkFile pageFile_;
   std::string strLookahead;
   bool blnLinesEnd = false;
   bool readerStarted_ = false;

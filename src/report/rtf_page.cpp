@@ -212,7 +212,17 @@ class PageRenderer {
         units.push_back(Unit{r.text.substr(start, pos - start), r.bold});
       }
     const auto blank = [&](std::size_t i) { return units[i].bytes == " "; };
-    const auto fits = [&](std::size_t from, std::size_t to) { return widthOf(runsOf(units, from, to)) <= width + 0.5; };
+    const auto fitsWhole = [&](std::size_t from, std::size_t to) {
+      return widthOf(runsOf(units, from, to)) <= width + 0.5;
+    };
+    // A long span is first tried by growing prefixes: one that is already too
+    // wide settles it, so a word of a million characters is not measured
+    // whole for every line it fills.
+    const auto fits = [&](std::size_t from, std::size_t to) {
+      for (std::size_t m = 64; from + m < to; m *= 2)
+        if (!fitsWhole(from, from + m)) return false;
+      return fitsWhole(from, to);
+    };
     std::vector<std::vector<Run>> lines;
     std::size_t i = 0;
     const std::size_t n = units.size();

@@ -103,8 +103,13 @@ void readAllTerritoryTable(const fs::path& programFolder, const fs::path& dataFo
 
 AllTerritoryReader::AllTerritoryReader(const fs::path& file, AllTerritoryKind kind, std::size_t bufferBytes)
     : file_(file), kind_(kind), maxBuffer_(std::max(bufferBytes, kMaxSpan)) {
-  fd_ = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) throw AllTerritoryError("Soubor " + file_.string() + " nelze otevřít.");
+  // A table of the store (or its cache copy): never through a link, and a
+  // named pipe in its place is refused without waiting.
+  try {
+    fd_ = platform::openForReading(file_, platform::Links::Refuse);
+  } catch (const platform::FileError& e) {
+    throw AllTerritoryError(e.what());
+  }
   buf_.resize(std::max<std::size_t>(bufferBytes, 64));
   while (end_ < 8 && refill()) {
   }

@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/table_widths.h"
 #include "platform/text.h"
 #include "results/lv_section_rows.h"
 
@@ -41,6 +42,12 @@ void wrapLine(const TextMeasurer& m, std::string_view text, double width, std::v
     out.emplace_back(text);
     return;
   }
+  // Blanks at the end break nothing.
+  text = rtrimBlanks(text);
+  if (m.textWidth(text) < width) {
+    out.emplace_back(text);
+    return;
+  }
   std::string line;
   double lw = 0.0;
   std::size_t start = 0;
@@ -54,7 +61,9 @@ void wrapLine(const TextMeasurer& m, std::string_view text, double width, std::v
       line += ' ';
       line += word;
     } else {
-      out.push_back(std::move(line));
+      // Blanks that indent the text give way to its first word: no line
+      // of blanks alone.
+      if (line.find_first_not_of(' ') != std::string::npos) out.push_back(std::move(line));
       line.assign(word);
       lw = m.textWidth(word);
       // A word wider than the column by itself goes on in pieces that fit.
@@ -174,14 +183,24 @@ class PagePrinter {
     return n;
   }
 
+  // Whether a row draws nothing but blanks (the blank line between two
+  // entries of a section).
+  bool blankRow(const GridModel& g, int r) const {
+    for (int c = 0; c < g.cols() && c < static_cast<int>(widths_.size()); ++c)
+      if (widths_[static_cast<std::size_t>(c)] != 0.0 && g.text(r, c).find_first_not_of(' ') != std::string::npos)
+        return false;
+    return true;
+  }
+
   // Whether rows r, r + 1, ... from y stand on this page up to and with the
-  // first row that is no heading row (the rows that a heading heads): that
-  // row must begin where the page still takes a row and fit above the
-  // footer. A heading at the end of the grid needs only itself.
+  // first row that is no heading row and draws a text (the row that a
+  // heading heads; blank rows before it go with the heading): that row
+  // must begin where the page still takes a row and fit above the footer.
+  // A heading at the end of the grid needs only itself.
   bool headedRowsFit(const GridModel& g, int r, double y) {
     for (; r < g.rows(); ++r) {
       const int n = rowLines(g, r);
-      if (r + 1 == g.rows() || !g.headingRow(r)) return y <= B_ - 150.0 && fits(y, n);
+      if (r + 1 == g.rows() || (!g.headingRow(r) && !blankRow(g, r))) return y <= B_ - 150.0 && fits(y, n);
       y += n * P_;
     }
     return true;
@@ -315,75 +334,48 @@ std::vector<double> fitColumns(const GridModel& grid, double tableWidth) {
   return widths;
 }
 
-namespace {
-
-// Water-filling: the visible columns share the table in proportion to their
-// grid widths `d`; a column whose share is below its need `req` takes its
-// need, and the others share what is left.
-std::vector<double> shareTable(const std::vector<double>& d, const std::vector<double>& req, double table) {
-  const std::size_t n = d.size();
-  std::vector<double> w(n, 0.0);
-  std::vector<bool> fixed(n, false);
-  for (;;) {
-    double rest = table, free = 0.0;
-    for (std::size_t c = 0; c < n; ++c) {
-      if (d[c] <= 0.0) continue;
-      if (fixed[c]) rest -= req[c];
-      else free += d[c];
-    }
-    if (free <= 0.0 || rest <= 0.0) break;
-    bool more = false;
-    for (std::size_t c = 0; c < n; ++c)
-      if (d[c] > 0.0 && !fixed[c] && d[c] * rest / free < req[c]) fixed[c] = more = true;
-    if (more) continue;
-    for (std::size_t c = 0; c < n; ++c)
-      if (d[c] > 0.0) w[c] = fixed[c] ? req[c] : d[c] * rest / free;
-    return w;
-  }
-  // Every column fixed, or the needs pass the table.
-  double needs = 0.0, grid = 0.0;
-  for (std::size_t c = 0; c < n; ++c)
-    if (d[c] > 0.0) {
-      needs += req[c];
-      grid += d[c];
-    }
-  for (std::size_t c = 0; c < n; ++c) {
-    if (d[c] <= 0.0) continue;
-    if (needs > table) w[c] = table * req[c] / needs;
-    else w[c] = req[c] + (table - needs) * d[c] / grid;
-  }
-  return w;
-}
-
-}  // namespace
-
 std::vector<double> fitColumns(const GridModel& grid, double tableWidth, const TextMeasurer& measurer, double stop) {
   const std::size_t n = static_cast<std::size_t>(grid.cols());
-  std::vector<double> d(n, 0.0), req(n, 0.0);
-  for (std::size_t c = 0; c < n; ++c) d[c] = std::max(0.0, grid.colWidth(static_cast<int>(c)));
-  const platform::ColumnNeeds needs =
-      platform::columnNeeds(grid, measurer, platform::CellFit::LongestWord, platform::CellJoin::EqualNeighbours,
-                            stop, measurer.textWidth("  "));
-  const double cap = tableWidth / 2.0;
-  for (std::size_t c = 0; c < n; ++c)
-    if (d[c] > 0.0) req[c] = std::min(needs.single[c], cap);
-  std::vector<double> w = shareTable(d, req, tableWidth);
+  platform::TextWidths widths(measurer);
+  const double pad = measurer.textWidth("  ");
+  using platform::CellFit;
+  using platform::CellJoin;
+  const platform::ColumnNeeds words = platform::columnNeeds(grid, widths, CellFit::LongestWord,
+                                                            CellJoin::EqualNeighbours, stop, pad);
+  const platform::ColumnNeeds texts = platform::columnNeeds(grid, widths, CellFit::WholeText,
+                                                            CellJoin::EqualNeighbours, stop, pad);
+  std::vector<platform::ColumnWant> wants(n);
+  for (std::size_t c = 0; c < n; ++c) {
+    const double d = std::max(0.0, grid.colWidth(static_cast<int>(c)));
+    if (d > 0.0) wants[c] = {words.single[c], std::max(words.single[c], texts.single[c]), d};
+  }
+  std::vector<double> w = platform::shareTableWidth(wants, tableWidth);
   // A span narrower than its cell widens its first column; a few rounds
-  // settle what the spans ask of each other.
-  for (int round = 0; round < 8; ++round) {
+  // settle what the spans ask of each other. Both lists hold the same spans
+  // in the same order.
+  for (int round = 0; round < 8 && words.spans.size() == texts.spans.size(); ++round) {
     bool raised = false;
-    for (const auto& span : needs.spans) {
-      const double need = std::min(span.need, cap);
+    for (std::size_t i = 0; i < words.spans.size(); ++i) {
+      const auto& span = words.spans[i];
+      const auto first = static_cast<std::size_t>(span.first);
       double sum = 0.0;
       for (int c = span.first; c <= span.last; ++c) sum += w[static_cast<std::size_t>(c)];
-      const double first = need - (sum - w[static_cast<std::size_t>(span.first)]);
-      if (sum + 0.5 < need && first > req[static_cast<std::size_t>(span.first)] + 0.5) {
-        req[static_cast<std::size_t>(span.first)] = first;
+      const double others = sum - w[first];
+      platform::ColumnWant& want = wants[first];
+      const double least = std::min(span.need, tableWidth / 2.0) - others;
+      const double whole = std::min(std::max(span.need, texts.spans[i].need), tableWidth) - others;
+      if (sum + 0.5 < least + others && least > want.least + 0.5) {
+        want.least = least;
         raised = true;
       }
+      if (sum + 0.5 < whole + others && whole > want.whole + 0.5) {
+        want.whole = whole;
+        raised = true;
+      }
+      want.whole = std::max(want.whole, want.least);
     }
     if (!raised) break;
-    w = shareTable(d, req, tableWidth);
+    w = platform::shareTableWidth(wants, tableWidth);
   }
   for (double& x : w) x = std::nearbyint(x);
   return w;
@@ -414,6 +406,7 @@ std::vector<RowCell> layoutRow(const TextMeasurer& measurer, const GridModel& gr
                                const std::vector<double>& widths, double x, double stop) {
   std::vector<RowCell> cells;
   const int cols = std::min(grid.cols(), static_cast<int>(widths.size()));
+  const double gap = measurer.textWidth("  ");
   double x0 = x;
   for (int j = 0; j < cols; ++j) {
     double w = widths[static_cast<std::size_t>(j)];
@@ -424,18 +417,24 @@ std::vector<RowCell> layoutRow(const TextMeasurer& measurer, const GridModel& gr
         ++m;
         w += widths[static_cast<std::size_t>(m)];
       }
+      // Every text ends at least two blanks (a blank and the gap of a
+      // column) before its column's right edge, whatever its alignment, and
+      // begins at the column's left edge at the earliest: the texts of
+      // neighbouring columns stay that far apart. A column fitted to its
+      // text is that much wider than it (one twip of rounding spared).
+      const double room = w - gap + 1.0;
       if (platform::hasItems(t)) {
-        addItems(measurer, t, stop, w, x0, cells);
+        addItems(measurer, t, stop, room, x0, cells);
         x0 += w;
         j = m;
         continue;
       }
       RowCell cell{x0, {}};
-      if (measurer.textWidth(rtrimBlanks(t)) >= w || t.find('\n') != std::string::npos)
-        cell.lines = wrapText(measurer, t, w);
+      if (measurer.textWidth(rtrimBlanks(t)) >= room || t.find('\n') != std::string::npos)
+        cell.lines = wrapText(measurer, t, room);
       else
         cell.lines.push_back(t);
-      if (m == j && grid.colAlignment(j) == platform::HAlign::Right) cell.right = x0 + w - measurer.textWidth(" ");
+      if (m == j && grid.colAlignment(j) == platform::HAlign::Right) cell.right = x0 + w - gap;
       cells.push_back(std::move(cell));
       j = m;
     }

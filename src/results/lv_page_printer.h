@@ -34,17 +34,22 @@
 // (GridModel::headingRow: a sub-heading, the captions under it) begin the
 // next page when the first row below them would not stand on this one.
 //
-// Columns: scaled to the table width, but each at least as wide as its
-// widest word and its lines of items (fitColumns with the measurer).
+// Columns: the table's width shared by the rule of every printout
+// (platform/table_widths.h, fitColumns with the measurer): each column at
+// least as wide as its widest word and its lines of items, and as wide as
+// its longest text where the table allows; room left over goes to the
+// columns in proportion to their widths in the grid.
 //
 // Rows: equal neighbouring cells of a row are drawn once over their joined
-// widths; a cell at least as wide as its column is wrapped at blanks (a word
-// wider than the column, which only a word wider than half the table can
-// be, is cut into pieces that fit); the items of a line of items stand in
-// the grid's item columns. Nothing is dropped: a
-// cell takes as many lines as its text needs, a row that would run into the
-// footer begins on the next page, and a row taller than a page goes on over
-// the next pages.
+// widths; every text ends at least two blanks (a blank and the gap of a
+// column) before its column's right edge, whatever its alignment, so that
+// the texts of neighbouring columns never run together: a cell that does
+// not fit so is wrapped at blanks (a word wider than the column, which only
+// a word wider than half the table can be, is cut into pieces that fit);
+// the items of a line of items stand in the grid's item columns. Nothing
+// is dropped: a cell takes as many lines as its text needs, a row that
+// would run into the footer begins on the next page, and a row taller than
+// a page goes on over the next pages.
 //
 // The printer and the preview get the same pages: layoutPrintout() draws
 // them once into recorded pages of the printer's printable area, which
@@ -150,28 +155,33 @@ std::string previewLimitText(int pages);
 // whole twip, halves to even; hidden columns stay 0).
 std::vector<double> fitColumns(const platform::GridModel& grid, double tableWidth);
 // The column widths of a grid for a table `tableWidth` wide, sized to what
-// the columns hold as the measurer measures it: each column takes its share
-// of the table in proportion to its width in the grid; a column whose share
-// is narrower than its widest word or its line of items (platform/
-// item_columns.h, items `stop` apart) takes that width instead, and the
-// other columns share the rest. A cell spanning equal neighbours gets the
-// span as wide. A need wider than half the table counts as half the table
-// (such a word is cut, see wrapText); when the needs together pass the
-// table, each column gets its need scaled down to fit.
+// the columns hold as the measurer measures it (two blanks beyond each
+// text), by platform::shareTableWidth: each column at least as wide as its
+// widest word or its line of items (platform/item_columns.h, items `stop`
+// apart), as wide as its longest text where the table allows, the columns
+// whose texts need the least more made whole first; when every text fits,
+// the rest of the table goes to the columns in proportion to their widths
+// in the grid. A cell spanning equal neighbours gets the span as wide, by
+// widening its first column. A word wider than half the table counts as
+// half the table (such a word is cut, see wrapText); when the words
+// together pass the table, each column gets its need scaled down to fit.
 std::vector<double> fitColumns(const platform::GridModel& grid, double tableWidth,
                                const platform::TextMeasurer& measurer, double stop);
 
 // A text split into lines for a column `width` twips wide, measured in the
-// measurer's current font: the text itself when it is narrower; otherwise
-// split at every blank into words that fill each line while the line and
-// the next word with a blank after it stay narrower than the width (the
-// first line begins with a blank). A word that does not fit a line by
-// itself is cut into pieces that do. Line breaks inside the text are kept.
+// measurer's current font: the text itself when it is narrower (or when it
+// is without its trailing blanks); otherwise split at every blank into
+// words that fill each line while the line and the next word with a blank
+// after it stay narrower than the width (the first line begins with a
+// blank). Blanks that begin the text give way to its first word when they
+// leave it no room: no line holds blanks alone. A word that does not fit a
+// line by itself is cut into pieces that do. Line breaks inside the text
+// are kept.
 std::vector<std::string> wrapText(const platform::TextMeasurer& measurer, std::string_view text,
                                   double width);
 
 // One drawn cell of a row: its left edge and its lines; the lines of a
-// right-aligned column (areas) end at `right`, one blank before the
+// right-aligned column (areas) end at `right`, two blanks before the
 // column's right edge.
 struct RowCell {
   double x = 0.0;
@@ -180,13 +190,14 @@ struct RowCell {
 };
 // The cells of a grid row with their left edges from x on, using the column
 // widths given: hidden and empty cells draw nothing; equal neighbouring
-// texts join into one cell; a cell whose text without trailing blanks is at
-// least as wide as its (joined) column is wrapped; a cell of a column that
-// the grid aligns right (and not joined with its neighbours) stands
-// right-aligned, its caption too. A line of items gives one
-// cell per item, item i at i x `stop` (the grid's item stop; 0: the stop of
-// the cell's own items); a line too wide for its column goes on in as many
-// lines as it needs, its items in the same columns.
+// texts join into one cell; a cell whose text without trailing blanks does
+// not end two blanks before its (joined) column's right edge is wrapped for
+// that room; a cell of a column that the grid aligns right (and not
+// joined with its neighbours) stands right-aligned, its caption too. A
+// line of items gives one cell per item, item i at i x `stop` (the grid's
+// item stop; 0: the stop of the cell's own items); a line too wide for the
+// room of its column goes on in as many lines as it needs, its items in
+// the same columns.
 std::vector<RowCell> layoutRow(const platform::TextMeasurer& measurer, const platform::GridModel& grid,
                                int row, const std::vector<double>& widths, double x, double stop = 0.0);
 

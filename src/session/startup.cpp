@@ -1,11 +1,14 @@
 #include "session/startup.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <ctime>
 #include <cerrno>
 #include <string_view>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/files.h"
@@ -79,34 +82,36 @@ bool TestZapisu(const fs::path& folder) {
 
 namespace {
 
-// Removes the regular files of the folder whose names `match` and that were
-// last written before `age` ago (a link of such a name is removed itself);
-// a file already gone is no error.
-void removeStale(const fs::path& folder, bool (*match)(const std::string&), std::chrono::minutes age) {
-  std::error_code ec;
-  const auto limit = fs::file_time_type::clock::now() - age;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (!match(it->path().filename().string())) continue;
-    std::error_code e;
-    if (!fs::is_regular_file(it->symlink_status(e)) || e) continue;
-    const auto time = fs::last_write_time(it->path(), e);
-    if (!e && time < limit) fs::remove(it->path(), e);
-  }
+// Removes the files of the folder that a stopped run of this program left:
+// regular files of the effective user's own whose names `match` and that
+// were last written before `age` ago, each removed relative to the folder's
+// descriptor. A link, another user's file or a name the program does not
+// make is never touched; a file already gone is no error.
+void removeStale(const fs::path& folder, bool (*match)(std::string_view), std::chrono::minutes age) {
+  const std::time_t limit = std::time(nullptr) - std::chrono::duration_cast<std::chrono::seconds>(age).count();
+  platform::removeOwnFiles(folder, [&](std::string_view name, const struct stat& status) {
+    return match(name) && status.st_mtime < limit;
+  });
+}
+
+// The name of a named probe: kProbePrefix and the six letters or digits
+// that mkstemp() puts in.
+bool isProbeName(std::string_view name) {
+  if (!name.starts_with(kProbePrefix) || name.size() != kProbePrefix.size() + 6) return false;
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(kProbePrefix.size()), name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
 }  // namespace
 
-void removeStaleProbes(const fs::path& folder) {
-  removeStale(
-      folder, [](const std::string& name) { return name.starts_with(kProbePrefix); }, std::chrono::minutes(1));
-}
+void removeStaleProbes(const fs::path& folder) { removeStale(folder, isProbeName, std::chrono::minutes(1)); }
 
 void removeStaleCacheCopies(const fs::path& programFolder) {
   // A copy being made is written on without a pause; one an hour old was
   // left by a run that stopped.
   for (const fs::path& folder :
        {store::cacheFolder(programFolder), programFolder, store::programDataFolder(programFolder)})
-    removeStale(folder, [](const std::string& name) { return name.ends_with(".tmp~"); }, std::chrono::minutes(60));
+    removeStale(folder, platform::isTempFileName, std::chrono::minutes(60));
 }
 
 std::string messageNotWritable(const std::string& folder) {
@@ -271,7 +276,10 @@ StartupOutcome runStartup(Session& s, const fs::path& programFolder, Dialogs& di
   }
   std::string firstLine;
   try {
-    const std::string text = platform::readFile(*cesty);
+    // The configuration may be a link (set up by whoever installed the
+    // program), but it holds one line: a larger file, a pipe or a device
+    // in its place is refused, never read without end nor waited on.
+    const std::string text = platform::readFile(*cesty, {platform::Links::Follow, 1 << 16});
     firstLine = text.substr(0, text.find_first_of("\r\n"));
   } catch (const platform::FileError& e) {
     dialogs.message(e.what(), kStartupErrorTitle);

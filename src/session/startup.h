@@ -45,14 +45,15 @@ void setStartValues(Session& s);
 inline constexpr std::string_view kProbePrefix = ".velan-zapis-";
 bool TestZapisu(const std::filesystem::path& folder);
 // Removes the named test files that a run stopped between making and
-// removing them left in the folder: those older than one minute (several
-// instances share one data root in server mode); one already gone is no
-// error.
+// removing them left in the folder: those of the probe's exact name, of the
+// effective user's own and older than one minute (several instances share
+// one data root in server mode); one already gone is no error.
 void removeStaleProbes(const std::filesystem::path& folder);
-// Removes the unfinished copies ("*.tmp~") that a stopped run left in the
-// local cache "data/tmp" of the program folder, in the program folder and in
-// its "data" folder (the version list copied there), once they are an hour
-// old.
+// Removes the unfinished copies that a stopped run left in the local cache
+// "data/tmp" of the program folder, in the program folder and in its "data"
+// folder (the version list copied there), once they are an hour old: only
+// the program's own temporary files (platform::isTempFileName, regular
+// files of the effective user's own), never another "*.tmp~".
 void removeStaleCacheCopies(const std::filesystem::path& programFolder);
 
 // Message texts of the start-up (M1 to M4); line breaks are "\r\n".

@@ -23,7 +23,7 @@ std::string stripZeros(std::string_view s) {
 // Lines of a version list as UTF-8; nullopt when the file is missing.
 std::optional<std::vector<std::string>> readListLines(const fs::path& file) {
   if (!platform::fileExists(file)) return std::nullopt;
-  return platform::splitLines(platform::cp1250ToUtf8(platform::readFile(file)));
+  return platform::splitLines(platform::cp1250ToUtf8(platform::readFile(file, {platform::Links::Refuse})));
 }
 
 // The store's lists are code page 1250; a list that the user edits is

@@ -109,7 +109,7 @@ void NactiCiselnikyText(std::string_view bytes, CodeListCollection& collection) 
 void NactiCiselniky(const std::filesystem::path& file, CodeListCollection& collection) {
   std::string bytes;
   try {
-    bytes = platform::readFile(file);
+    bytes = platform::readFile(file, {platform::Links::Refuse});
   } catch (const platform::FileError& e) {
     throw CodeListError(e.what());
   }

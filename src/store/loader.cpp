@@ -11,6 +11,7 @@
 
 #include "platform/files.h"
 #include "store/columns.h"
+#include "store/lacking_sections.h"
 #include "store/query_file.h"
 #include "store/store_layout.h"
 
@@ -193,13 +194,12 @@ struct QueryFiles {
 void readChecked(const QueryFiles& f, TableSet& set, int setNumber, bool twoVersionMode, const Reading& reading) {
   const std::string query = f.shownQuery.string();
   std::optional<SectionIndex> index;
-  std::error_code ec;
-  if (fs::symlink_status(f.index, ec).type() != fs::file_type::not_found) {
+  if (!sectionIndexLost(f.index)) {
     if (!platform::fileExists(f.index))
-      throw TableError("Soubor " + query + " nelze načíst: chybí jeho index sekcí " + f.shownIndex.string() + ".");
+      throw TableError(missingSectionIndexText(f.shownQuery, f.shownIndex));
     std::string indexBytes;
     try {
-      indexBytes = platform::readFile(f.index);
+      indexBytes = platform::readFile(f.index, {platform::Links::Refuse, kSectionIndexReadLimit});
     } catch (const platform::FileError&) {
       throw TableError("Index sekcí " + f.shownIndex.string() + " nelze přečíst.");
     }
@@ -213,8 +213,10 @@ void readChecked(const QueryFiles& f, TableSet& set, int setNumber, bool twoVers
   // damaged.
   q.readUnchanged([&] {
     try {
-      readSpans(q.bytes(), index ? sectionSpans(q.bytes(), *index) : walkSections(q.bytes()), set, setNumber,
-                twoVersionMode, reading);
+      const std::vector<SectionSpan> spans = index ? sectionSpans(q.bytes(), *index) : walkSections(q.bytes());
+      readSpans(q.bytes(), spans, set, setNumber, twoVersionMode, reading);
+      // Walked, the file may lack only sections that nothing it holds names.
+      if (!index) checkLackingSections(set, spans);
     } catch (const TableError& e) {
       throw TableError("Soubor " + query + " je poškozen: " + e.what() + ".");
     }

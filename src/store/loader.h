@@ -31,7 +31,8 @@ std::string loaderColumns(int code, int setNumber, bool twoVersionMode);
 // damaged one, a damaged section index, or an index that does not describe
 // the file TableError (both Czech, naming the store's files); the set is
 // then left erased. A query file whose section index is lost is read by a
-// strict walk from its start (walkSections in store/query_file.h).
+// strict walk from its start (walkSections in store/query_file.h), and may
+// lack only sections that no row it holds names (store/lacking_sections.h).
 void NactiVerziKU(TableSet& set, int setNumber, std::int64_t code, const std::string& version, bool twoVersionMode,
                   const StoreSite& site);
 

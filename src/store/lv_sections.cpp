@@ -11,6 +11,7 @@
 #include "store/owners.h"
 #include "store/parcel_keys.h"
 #include "store/result_columns.h"
+#include "store/right_kinds.h"
 #include "store/right_rows.h"
 
 namespace velan::store {
@@ -206,14 +207,12 @@ void PravaLV(const std::string& lv, const TableSet& set, const LvIndexes& ix, co
     const bool burdened = lvListHas(jpv.get(J::SEZNAM_LV_K, i), lv);
     bool bySubject = false;
     if (!entitled && !burdened) {
-      // Notes that name a person and no property (enforcement, insolvency)
-      // stand on every LV where that person holds a share.
-      bool namesProperty = false;
-      for (int c = J::RADEK_PAR_PRO; c <= J::RADEK_JED_K; ++c) namesProperty = namesProperty || !jpv.get(c, i).empty();
+      // Notes against a person (enforcement, insolvency) stand on every LV
+      // where that person holds a share.
+      const bool againstPerson = isRightAgainstPerson([&](int c) { return !jpv.get(c, i).empty(); });
       for (auto [c, flag] : {std::pair{J::RADEK_OPSUB_K, T::K_OS}, std::pair{J::RADEK_OPSUB_PRO, T::PRO_OS}}) {
         const int o = linkRow(jpv.get(c, i), nOs);
-        if (o && persons.count(o) && matTypyPrav.get(flag, t) == "a" &&
-            (!namesProperty || JeNemovitostLV(lv, i, set)))
+        if (o && persons.count(o) && matTypyPrav.get(flag, t) == "a" && (againstPerson || JeNemovitostLV(lv, i, set)))
           bySubject = true;
       }
     }

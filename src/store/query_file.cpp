@@ -23,7 +23,7 @@ std::int32_t getInt32(std::string_view bytes, std::size_t pos) {
 std::string readWhole(const std::filesystem::path& file) {
   if (!platform::fileExists(file)) throw TableError(platform::missingFileText(file));
   try {
-    return platform::readFile(file);
+    return platform::readFile(file, {platform::Links::Refuse, kSectionIndexReadLimit});
   } catch (const platform::FileError& e) {
     throw TableError(e.what());
   }
@@ -169,7 +169,9 @@ QueryFileReader::QueryFileReader(std::unique_ptr<const platform::MappedFile> fil
 QueryFileReader QueryFileReader::open(const std::filesystem::path& file) {
   if (!platform::fileExists(file)) throw TableError(platform::missingFileText(file));
   try {
-    return QueryFileReader(std::make_unique<const platform::MappedFile>(file));
+    // The store holds regular files only: a link in its place is refused.
+    return QueryFileReader(std::make_unique<const platform::MappedFile>(
+        platform::openForReading(file, platform::Links::Refuse), file, platform::MappedFile::Pages::Whole));
   } catch (const platform::FileError& e) {
     throw TableError(e.what());
   }

@@ -48,6 +48,10 @@ class SectionIndex {
   std::array<std::int32_t, kEntries> entries_{};
 };
 
+// The most bytes an index file is read with: a larger one (a file planted
+// in its place) is refused unread.
+inline constexpr std::uint64_t kSectionIndexReadLimit = 1 << 16;
+
 // A section of a query file as its section index places it: its code and
 // the bytes [block, end) of its table block.
 struct SectionSpan {

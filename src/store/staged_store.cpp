@@ -66,59 +66,16 @@ CopyObserver copyObserver = nullptr;
                                                       "Databáze smí obsahovat jen obyčejné soubory a adresáře"));
 }
 
-// What a store entry is when it is no regular file.
-const char* kindText(mode_t mode) {
-  return S_ISDIR(mode)                      ? "adresář"
-         : S_ISFIFO(mode)                   ? "pojmenovaná roura"
-         : S_ISSOCK(mode)                   ? "soket"
-         : (S_ISCHR(mode) || S_ISBLK(mode)) ? "zařízení"
-                                            : "zvláštní soubor";
-}
-
 [[noreturn]] void cannotCopy(const fs::path& from, const fs::path& to, const std::string& why) {
   throw StagingError("Soubor " + from.string() + " nelze zkopírovat do " + to.string() + ": " + why + ".");
 }
 
-// Copies the bytes of the open file `in` into the new file `to`.
-void copyBytes(int in, const fs::path& from, const fs::path& to) {
-  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (out < 0) cannotCopy(from, to, platform::failureReason(platform::FileAction::Open, to, errno));
-  int error = 0;
-  bool kernelCopy = true;
-  for (;;) {
-    ssize_t n = 0;
-    if (kernelCopy) {
-      n = ::copy_file_range(in, nullptr, out, nullptr, std::size_t{1} << 30, 0);
-      if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
-        kernelCopy = false;  // read and write below
-        continue;
-      }
-    } else {
-      char buffer[1 << 16];
-      n = ::read(in, buffer, sizeof buffer);
-      for (ssize_t done = 0; n > 0 && done < n;) {
-        const ssize_t w = ::write(out, buffer + done, static_cast<std::size_t>(n - done));
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) {
-          error = w < 0 ? errno : ENOSPC;
-          break;
-        }
-        done += w;
-      }
-      if (error != 0) break;
-    }
-    if (n == 0) break;
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = errno;
-      break;
-    }
-  }
-  if (::close(out) != 0 && error == 0) error = errno;
-  if (error == 0) return;
-  ::unlink(to.c_str());
-  if (error == ENOSPC || error == EDQUOT) throw StagingError(platform::cannotWriteText(to, error));
-  cannotCopy(from, to, platform::failureReason(platform::FileAction::Open, to, error));
+// Below the data folder the store holds folders and regular files only; a
+// named pipe, socket or device there is damage or was planted, and is
+// neither opened nor left out of the copy in silence.
+[[noreturn]] void noFileInStore(const fs::path& entry, mode_t mode) {
+  throw StagingError("V databázi je místo souboru " + entry.string() + " " + platform::kindText(mode) +
+                     ".\r\nDatabáze smí obsahovat jen obyčejné soubory a adresáře.");
 }
 
 // Links (or copies) the store's file `from` as `to`. The file is opened
@@ -137,8 +94,7 @@ void linkOrCopy(const fs::path& from, const fs::path& to) {
   struct stat st {};
   if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(in);
-    throw StagingError("V databázi je místo souboru " + from.string() + " " + kindText(st.st_mode) +
-                       ".\r\nDatabáze smí obsahovat jen obyčejné soubory a adresáře.");
+    noFileInStore(from, st.st_mode);
   }
   try {
     if (::link(from.c_str(), to.c_str()) == 0) {
@@ -149,7 +105,10 @@ void linkOrCopy(const fs::path& from, const fs::path& to) {
       }
       ::unlink(to.c_str());  // the entry changed meanwhile: what was opened is copied
     }
-    copyBytes(in, from, to);
+    if (const int error = platform::copyBytes(in, to)) {
+      if (error == ENOSPC || error == EDQUOT) throw StagingError(platform::cannotWriteText(to, error));
+      cannotCopy(from, to, platform::failureReason(platform::FileAction::Open, to, error));
+    }
   } catch (...) {
     ::close(in);
     throw;
@@ -157,17 +116,23 @@ void linkOrCopy(const fs::path& from, const fs::path& to) {
   ::close(in);
 }
 
-// The kind of an entry as it stands (a link is not followed).
+// The kind of an entry as it stands (a link is not followed): a link is
+// refused, and so is anything that is neither a folder nor a regular file.
 fs::file_type kindOf(const fs::directory_entry& e) {
   std::error_code ec;
   const fs::file_status st = e.symlink_status(ec);
   if (ec) throw platform::FileError(platform::cannotReadText(e.path()));
-  return st.type();
+  const fs::file_type kind = st.type();
+  if (kind == fs::file_type::symlink) linkInStore(e.path());
+  if (kind == fs::file_type::directory || kind == fs::file_type::regular || kind == fs::file_type::not_found)
+    return kind;
+  struct stat status {};
+  if (::lstat(e.path().c_str(), &status) != 0) status.st_mode = 0;
+  noFileInStore(e.path(), status.st_mode);
 }
 
-// Copies the folders and regular files of `from` into `to`; a link below
-// the data folder is refused, other entries (devices, pipes) are no part of
-// the store and are left out.
+// Copies the folders and regular files of `from` into `to`; anything else
+// below the data folder (a link, a device, a named pipe) is refused.
 void cloneTree(const fs::path& from, const fs::path& to) {
   std::error_code ec;
   fs::create_directories(to, ec);
@@ -177,7 +142,6 @@ void cloneTree(const fs::path& from, const fs::path& to) {
   for (const fs::directory_iterator end; it != end; it.increment(ec)) {
     const fs::path target = to / it->path().filename();
     const fs::file_type kind = kindOf(*it);
-    if (kind == fs::file_type::symlink) linkInStore(it->path());
     if (kind == fs::file_type::directory) cloneTree(it->path(), target);
     if (kind == fs::file_type::regular) linkOrCopy(it->path(), target);
   }
@@ -185,61 +149,77 @@ void cloneTree(const fs::path& from, const fs::path& to) {
 }
 
 void removeQuietly(const fs::path& p) { (void)platform::removeTree(p); }
+// What an earlier run left: removed only when this program made it (a
+// folder of the effective user's own); anything else stays as it is.
+void removeOwnQuietly(const fs::path& p) { (void)platform::removeOwnTree(p); }
+
+bool ownFolder(const fs::path& p) {
+  struct stat st {};
+  return ::lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && platform::ownedBySelf(st);
+}
 
 // Old states set aside: "<data>-stara-" and twelve hex digits, beside the
 // data folder.
 std::string asidePrefix(const fs::path& dataFolder) { return retiredFolderOf(dataFolder).filename().string() + "-"; }
+constexpr std::size_t kAsideRandomBytes = 6;
 
+// The old states set aside that this program made: real folders (not
+// links) of the effective user's own, of the program's names.
 std::vector<fs::path> asideFolders(const fs::path& dataFolder) {
   const std::string prefix = asidePrefix(dataFolder);
   std::vector<fs::path> found;
   const fs::path parent = plain(dataFolder).parent_path();
-  for (const std::string& name : platform::listFolders(parent)) {
-    if (name.size() != prefix.size() + 12 || !name.starts_with(prefix)) continue;
-    if (name.find_first_not_of("0123456789abcdef", prefix.size()) == std::string::npos) found.push_back(parent / name);
+  for (const platform::FolderEntry& e : platform::listAsTheyStand(parent)) {
+    if (!e.name.starts_with(prefix) || !platform::endsInHex(e.name, prefix.size(), 2 * kAsideRandomBytes)) continue;
+    if (S_ISDIR(e.status.st_mode) && platform::ownedBySelf(e.status)) found.push_back(parent / e.name);
   }
   return found;
 }
 
 fs::path newAsideFolder(const fs::path& dataFolder) {
-  static constexpr char kHex[] = "0123456789abcdef";
   for (;;) {
-    unsigned char random[6];
-    if (::getentropy(random, sizeof random) != 0) return {};
-    std::string name = asidePrefix(dataFolder);
-    for (unsigned char b : random) {
-      name += kHex[b >> 4];
-      name += kHex[b & 0xF];
-    }
-    const fs::path p = plain(dataFolder).parent_path() / name;
+    const std::string hex = platform::randomHex(kAsideRandomBytes);
+    if (hex.empty()) return {};
+    const fs::path p = plain(dataFolder).parent_path() / (asidePrefix(dataFolder) + hex);
     if (!present(p)) return p;
   }
 }
 
-// Removes `folder` (a state no longer wanted); when that cannot be done, the
-// rest is renamed aside, so that it never stands where a run works. Returns
-// what the user is to be told (`subject` names the folder), empty when it
-// was removed. Whether the folder is still in the way, present() says.
-std::string clearAway(const fs::path& dataFolder, const fs::path& folder, const std::string& subject) {
-  if (!present(folder)) return {};
-  const auto failure = platform::removeTree(folder);
-  if (!failure) return {};
-  const std::string cause = subject + " nelze odstranit: " + platform::removalReason(*failure) + ".\r\n";
+// Sets aside `folder`, which could not be removed (`failure`), so that it
+// never stands where a run works. Returns what the user is to be told
+// (`subject` names the folder). Whether it is still in the way, present()
+// says.
+std::string setAside(const fs::path& dataFolder, const fs::path& folder, const std::string& subject,
+                     const platform::RemovalFailure& failure) {
+  const std::string cause = subject + " nelze odstranit: " + platform::removalReason(failure) + ".\r\n";
   const std::string remedy = "; odstraňte jej jako uživatel, který k tomu má právo (nebo jako správce).";
   const fs::path aside = newAsideFolder(dataFolder);
-  if (!aside.empty() && ::rename(folder.c_str(), aside.c_str()) == 0)
+  if (aside.empty()) return cause + "Adresář nelze ani přejmenovat" + remedy;
+  if (::renameat2(AT_FDCWD, folder.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
     return cause + "Adresář byl přejmenován na " + aside.string() + remedy;
-  return cause + "Adresář nelze ani přejmenovat" + remedy;
+  const int error = errno;
+  return cause + "Adresář nelze ani přejmenovat na " + aside.string() + ": " +
+         platform::failureReason(platform::FileAction::Remove, aside, error) + remedy;
 }
 
-// Clears away a staging or retired folder that an earlier run left before
-// this run works there: a note when it was set aside; StagingError (naming
-// it and the missing right) when it is still in the way.
+// A staging or retired folder that an earlier run left is cleared away
+// before this run works there: removed when this program made it, else set
+// aside (a note says so); StagingError (naming it and why) when it is still
+// in the way, also when it is not what this program made (a link, a file,
+// another user's folder), which is left as it is.
 void clearLeftover(const fs::path& dataFolder, const fs::path& folder, std::vector<std::string>& notes) {
+  if (!present(folder)) return;
+  const auto failure = platform::removeOwnTree(folder);
+  if (!failure) return;
+  if (failure->foreign)
+    throw StagingError("Importu stojí v cestě " + folder.string() + ": program jej nevytvořil (" +
+                       platform::removalReason(*failure) +
+                       "), a proto jej neodstraní.\r\nOdstraňte jej jako uživatel, který k tomu má právo (nebo "
+                       "jako správce).");
   const std::string note =
-      clearAway(dataFolder, folder, "Adresář " + folder.string() + ", který zůstal po předchozím importu,");
+      setAside(dataFolder, folder, "Adresář " + folder.string() + ", který zůstal po předchozím importu,", *failure);
   if (present(folder)) throw StagingError(note);
-  if (!note.empty()) notes.push_back(note);
+  notes.push_back(note);
 }
 
 }  // namespace
@@ -273,14 +253,13 @@ void recoverStagedStore(const fs::path& dataFolder) {
     // old store comes back.
     if (fs::exists(staging, ec)) {
       fs::rename(staging, data, ec);
-      if (!ec) removeQuietly(retired);
     } else {
       fs::rename(retired, data, ec);
     }
   }
-  removeQuietly(staging);
-  removeQuietly(retired);
-  for (const fs::path& aside : asideFolders(dataFolder)) removeQuietly(aside);
+  removeOwnQuietly(staging);
+  removeOwnQuietly(retired);
+  for (const fs::path& aside : asideFolders(dataFolder)) removeOwnQuietly(aside);
 }
 
 fs::path importLockPath(const fs::path& root) { return root / "import.lock"; }
@@ -311,13 +290,14 @@ ImportLock::~ImportLock() {
 bool recoverInterruptedImport(const fs::path& root, const fs::path& workFolder) {
   const fs::path data = platform::resolveNoCase(root, "data");
   std::error_code ec;
-  const bool leftovers = fs::exists(stagingFolderOf(data), ec) || fs::exists(retiredFolderOf(data), ec) ||
-                         fs::exists(workFolder, ec) || !asideFolders(data).empty();
+  const bool swapCut = !fs::exists(plain(data), ec) && fs::exists(retiredFolderOf(data), ec);
+  const bool leftovers = swapCut || ownFolder(stagingFolderOf(data)) || ownFolder(retiredFolderOf(data)) ||
+                         ownFolder(workFolder) || !asideFolders(data).empty();
   if (!leftovers) return true;
   const ImportLock lock(root);
   if (!lock.held()) return false;
   recoverStagedStore(data);
-  removeQuietly(workFolder);
+  removeOwnQuietly(workFolder);
   return true;
 }
 
@@ -345,7 +325,6 @@ StagedStore::StagedStore(const fs::path& dataFolder, Start start)
     for (const fs::directory_iterator end; it != end; it.increment(ec)) {
       const std::string name = it->path().filename().string();
       const fs::file_type kind = kindOf(*it);
-      if (kind == fs::file_type::symlink) linkInStore(it->path());
       if (kind == fs::file_type::directory && !platform::isDigits(name)) cloneTree(it->path(), staging_ / name);
       if (kind == fs::file_type::regular && !replacedByNewDatabase(name)) linkOrCopy(it->path(), staging_ / name);
     }
@@ -382,9 +361,11 @@ void StagedStore::commit() {
       notes_.push_back(std::string(e.what()) + "\r\nNová data jsou v databázi, ale nemusí přečkat výpadek napájení.");
     }
   };
+  // The old state that this run swapped out is the program's, whoever
+  // imported it.
   auto oldStateAway = [this](const fs::path& folder) {
-    const std::string note = clearAway(data_, folder, "Starý stav databáze v adresáři " + folder.string());
-    if (!note.empty()) notes_.push_back(note);
+    if (const auto failure = platform::removeTree(folder))
+      notes_.push_back(setAside(data_, folder, "Starý stav databáze v adresáři " + folder.string(), *failure));
   };
   std::error_code ec;
   if (!fs::exists(data_, ec)) {

@@ -25,6 +25,14 @@
 // user may not change) never stands in the way of a later run: it is renamed
 // aside, to <root>/data-stara-<12 hex digits>, and the user is told which
 // folder could not be removed and why (notes()).
+//
+// The data root is a folder that other users may write. What a run finds
+// there under these names is removed or set aside only when this program
+// made it: a real folder (not a link) of the effective user's own; anything
+// else is left as it is, and named when it stands in the way of an import.
+// The old state that a run itself has just swapped out is the program's,
+// whoever imported it, and goes. Every removal opens each folder through
+// the one that holds it and never follows a link (platform::removeTree).
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -40,10 +48,11 @@ fs::path retiredFolderOf(const fs::path& dataFolder);
 
 // A failure of the staging folder itself (making it, copying the store into
 // it, clearing what an earlier run left, the swap). Its message names the
-// folders as they are: shownWithDataFolder() is not for it.
-class StagingError : public platform::FileError {
+// folders as they are: shownWithDataFolder() is not for it (nor for any
+// platform::FolderError).
+class StagingError : public platform::FolderError {
  public:
-  using platform::FileError::FileError;
+  using platform::FolderError::FolderError;
 };
 
 // A message as the user is to read it: the staging folder of `dataFolder`
@@ -54,7 +63,7 @@ std::string shownWithDataFolder(std::string text, const fs::path& dataFolder);
 // Brings the data folder to a whole state after an interrupted run: a swap
 // cut between its two renames is completed (the staging folder is complete
 // by then) or undone; leftover staging and retired folders, and old states
-// set aside, are removed as far as they can be.
+// set aside, that this program made are removed as far as they can be.
 void recoverStagedStore(const fs::path& dataFolder);
 
 // The lock an import holds in the data root for its whole run (a lock on the
@@ -85,10 +94,11 @@ class ImportLock {
 
 // Start-up: when a run left something behind (a swap cut between its two
 // renames, staging or retired folders, old states set aside, the work folder
-// `workFolder`) and no
-// import holds the lock of `root`, the swap is completed or undone and the
+// `workFolder`, each of them a folder that this program made) and no import
+// holds the lock of `root`, the swap is completed or undone and the
 // leftovers are removed. A clean store is not touched (not even the lock
-// file is made). Returns false when an import holds the lock.
+// file is made), nor is what another user left. Returns false when an
+// import holds the lock.
 bool recoverInterruptedImport(const fs::path& root, const fs::path& workFolder);
 
 class StagedStore {
@@ -98,9 +108,11 @@ class StagedStore {
     Copy,         // the whole store
   };
   // A staging folder or retired folder that an earlier run left is removed
-  // first, or set aside (a note says so). Throws StagingError, or
+  // first, or set aside (a note says so); one that this program did not
+  // make is left as it is and refused. Throws StagingError, or
   // platform::FileError for a link in the store (Czech), when the staging
-  // folder cannot be made.
+  // folder cannot be made; a named pipe, socket or device in the store is
+  // refused too.
   StagedStore(const fs::path& dataFolder, Start start);
   // Removes the staging folder unless it was committed.
   ~StagedStore();

@@ -1,6 +1,10 @@
 #include "store/store_layout.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <system_error>
 
 #include "platform/files.h"
@@ -91,6 +95,15 @@ fs::path sectionIndexBeside(const fs::path& queryFile) {
   return platform::resolveNoCase(queryFile.parent_path(), indexName);
 }
 
+bool sectionIndexLost(const fs::path& index) {
+  std::error_code ec;
+  return fs::symlink_status(index, ec).type() == fs::file_type::not_found;
+}
+
+std::string missingSectionIndexText(const fs::path& query, const fs::path& index) {
+  return "Soubor " + query.string() + " nelze načíst: chybí jeho index sekcí " + index.string() + ".";
+}
+
 fs::path allTerritoryTablePath(const fs::path& dataFolder, int folder, std::string_view version) {
   return platform::resolveNoCase(platform::resolveNoCase(dataFolder, std::to_string(folder)),
                                  allTerritoryTableName(folder, version));
@@ -138,7 +151,10 @@ fs::path refreshCacheCopy(const fs::path& source, const fs::path& cacheDir, bool
     if (ec) throw platform::FileError("Složku " + cacheDir.string() + " nelze vytvořit.");
   }
   const fs::path copy = platform::resolveNoCase(cacheDir, source.filename().string());
-  if (!copyAgain && platform::fileExists(copy)) {
+  // A copy is taken as it stands only when it is a regular file: a link or
+  // a pipe of that name is copied over, never read.
+  struct stat st {};
+  if (!copyAgain && ::lstat(copy.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
     std::error_code e1, e2;
     const auto copySize = fs::file_size(copy, e1);
     const auto copyTime = fs::last_write_time(copy, e2);
@@ -159,11 +175,21 @@ fs::path queryFileToRead(const fs::path& programFolder, const fs::path& root, st
   const fs::path cache = cacheFolder(programFolder);
   const fs::path index = sectionIndexPath(data, territoryCode, version);
   const fs::path cachedQuery = refreshCacheCopy(query, cache, copyAgain);
-  if (platform::fileExists(index)) {
+  if (!sectionIndexLost(index)) {
+    if (!platform::fileExists(index)) throw platform::FileError(missingSectionIndexText(query, index));
     refreshCacheCopy(index, cache, copyAgain);
   } else if (const auto stale = platform::findNoCase(cache, index.filename().string())) {
+    // A copy left from before would be read with the new query file and
+    // refuse it as damaged: what cannot be removed is said as it is. A
+    // folder of that name is not emptied.
     std::error_code ec;
-    fs::remove(*stale, ec);
+    const auto failure = fs::is_directory(fs::symlink_status(*stale, ec))
+                             ? std::optional(platform::RemovalFailure{*stale, EISDIR})
+                             : platform::removeTree(*stale);
+    if (failure)
+      throw platform::FileError("Soubor " + query.string() + " nelze načíst: v mezipaměti zůstala stará kopie jeho " +
+                                "indexu sekcí " + stale->string() + ", kterou nelze odstranit: " +
+                                platform::removalReason(*failure) + ".");
   }
   return cachedQuery;
 }

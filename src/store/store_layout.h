@@ -80,6 +80,15 @@ fs::path sectionIndexPath(const fs::path& dataFolder, std::int64_t territoryCode
 // The section index beside a query file of any folder (the store's, the
 // cache's): "s" + version + code + ".sek" for "t" + version + code + ".out".
 fs::path sectionIndexBeside(const fs::path& queryFile);
+// True when the section index of a query file is lost: no entry of its name
+// stands in the folder at all. The query file is then placed by the strict
+// walk from its start (walkSections). Whatever stands there (a link that
+// leads nowhere, a folder, a damaged file) is the index, read as such or
+// refused, never walked past.
+bool sectionIndexLost(const fs::path& index);
+// "Soubor Q nelze načíst: chybí jeho index sekcí I.": an index that is not
+// lost but is no file to read (a link that leads nowhere, a folder).
+std::string missingSectionIndexText(const fs::path& query, const fs::path& index);
 fs::path allTerritoryTablePath(const fs::path& dataFolder, int folder, std::string_view version);
 fs::path commonTablePath(const fs::path& dataFolder, int number);
 // Files directly in the data folder (code lists, version lists ...).
@@ -97,7 +106,8 @@ fs::path importWorkFolder(const fs::path& programFolder);   // program/pom
 bool isServerMode(const fs::path& programFolder, const fs::path& root);
 
 // Brings the cache copy of `source` (same file name, in `cacheDir`) up to
-// date: copies it when the cache has no such file or when the copy differs
+// date: copies it when the cache has no such regular file (a link of that
+// name is replaced, never followed) or when the copy differs
 // from the source in size or in modification time, or always when
 // `copyAgain` (a copy found damaged). The copy takes the source's
 // modification time. Creates the cache folder when missing. Returns the path
@@ -109,8 +119,10 @@ fs::path refreshCacheCopy(const fs::path& source, const fs::path& cacheDir, bool
 // that name beside it. Outside server mode this is the store's file. In
 // server mode it is the cache copy, refreshed as above (`copyAgain`: copied
 // again whatever it looks like); the section index is brought along, and a
-// cached index is removed when the store has none. Throws
-// platform::FileError (Czech) when the store has no such query file.
+// cached index is removed when the store's is lost (sectionIndexLost).
+// Throws platform::FileError (Czech) when the store has no such query file,
+// its index cannot be copied, or a cached index left from before cannot be
+// removed (and why).
 fs::path queryFileToRead(const fs::path& programFolder, const fs::path& root, std::int64_t territoryCode,
                          std::string_view version, bool copyAgain = false);
 

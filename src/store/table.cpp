@@ -225,7 +225,7 @@ bool readTableFile(const std::filesystem::path& path, Table& table) {
   if (!platform::fileExists(path)) return false;
   std::string data;
   try {
-    data = platform::readFile(path);
+    data = platform::readFile(path, {platform::Links::Refuse});
   } catch (const platform::FileError& e) {
     throw TableError(e.what());
   }

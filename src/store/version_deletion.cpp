@@ -16,10 +16,10 @@ namespace {
 
 bool isCode(std::string_view s) { return s.size() == 6 && isVersionId(s); }
 
-bool removeIfThere(const fs::path& p) {
-  if (!platform::fileExists(p)) return false;
-  std::error_code ec;
-  return fs::remove(p, ec) && !ec;
+// The store's file `p` below the data folder, removed through the folders'
+// descriptors: a territory folder swapped for a link leads nowhere else.
+bool removeIfThere(const fs::path& dataFolder, const fs::path& p) {
+  return platform::fileExists(p) && platform::removeFileBelow(dataFolder, p.lexically_relative(dataFolder));
 }
 
 // Walks the territory folders; `choose` gets the ascending ids and returns
@@ -42,8 +42,8 @@ bool deleteChosen(const fs::path& dataFolder, Choose choose) {
 int deleteVersion(const fs::path& dataFolder, const std::string& code, const std::string& id) {
   const std::int64_t k = std::stoll(code);
   int n = 0;
-  if (removeIfThere(queryFilePath(dataFolder, k, id))) ++n;
-  if (removeIfThere(sectionIndexPath(dataFolder, k, id))) ++n;
+  if (removeIfThere(dataFolder, queryFilePath(dataFolder, k, id))) ++n;
+  if (removeIfThere(dataFolder, sectionIndexPath(dataFolder, k, id))) ++n;
   return n;
 }
 
@@ -88,7 +88,7 @@ std::string versionIdOfListDate(std::string_view date) {
 int ZrusPodleSeznamu(const fs::path& dataFolder) {
   const auto list = platform::findNoCase(dataFolder, "SeznamKU.txt");
   if (!list || !platform::fileExists(*list)) return 0;
-  std::string text = platform::readFile(*list);
+  std::string text = platform::readFile(*list, {platform::Links::Refuse});
   if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
   if (!platform::isValidUtf8(text)) text = platform::cp1250ToUtf8(text);
   int result = 1;

@@ -237,7 +237,7 @@ class HeaderNames : public ::testing::TestWithParam<vfkgen::Format> {
 
   std::unique_ptr<VfkData> read(const std::string& bytes) { return readVfkBytes(bytes, "g.vfk", progress_, protocol_); }
   // The query file of the first territory: what it stores of every block.
-  std::string query(const VfkData& d) {
+  std::string query(VfkData& d) {
     TerritorySplit split(d, progress_, protocol_);
     SplitSource source(d, split);
     return buildTerritoryVersion(source, split.territories()[0].codeText, true).query;

@@ -2,10 +2,14 @@
 // store and in server mode), added newer, older and same-date versions, the
 // protocol, and failures that leave the store as it was.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,6 +27,7 @@
 #include "store/staged_store.h"
 #include "store/store_layout.h"
 #include "support/locked_folder.h"
+#include "support/other_user.h"
 #include "vfk_fixture.h"
 #include "vfkgen.h"
 
@@ -312,43 +317,82 @@ TEST_F(ImportSite, FailedImportsLeaveTheStoreByteForByte) {
   EXPECT_TRUE(snapshot(data()) == before) << "date";
 }
 
-// The progress display of an import that cuts the file when a phase starts.
-struct CuttingProgress : import::Progress {
+// The progress display of an import that changes the file when a phase
+// starts.
+struct ChangingProgress : import::Progress {
   std::string phase;
-  fs::path file;
-  off_t size = 0;
+  std::function<void()> change;
   void showLabel1(const std::string& text) override {
     if (!phase.empty() && text.starts_with(phase)) {
       phase.clear();
-      ASSERT_EQ(::truncate(file.c_str(), size), 0);
+      change();
     }
   }
 };
 
-TEST_F(ImportSite, AFileThatShrinksOrVanishesDuringTheImportIsAReadErrorAndTheStoreStaysAsItWas) {
+// Writes one byte of a file in place and puts its times back as they were.
+void changeInPlace(const fs::path& file, std::size_t at, char byte) {
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(::pwrite(fd, &byte, 1, static_cast<off_t>(at)), 1);
+  ::close(fd);
+  const timespec times[2] = {st.st_atim, st.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+  struct stat now {};
+  ASSERT_EQ(::stat(file.c_str(), &now), 0);
+  ASSERT_EQ(now.st_size, st.st_size);
+  ASSERT_EQ(now.st_mtim.tv_sec, st.st_mtim.tv_sec);
+  ASSERT_EQ(now.st_mtim.tv_nsec, st.st_mtim.tv_nsec);
+}
+
+TEST_F(ImportSite, AFileThatShrinksVanishesOrIsChangedDuringTheImportIsAReadErrorAndTheStoreStaysAsItWas) {
   install();
   newDatabase(files().v1);
   const auto before = snapshot(data());
   const fs::path file = dir / "meni.vfk";
   const std::string whole = platform::readFile(files().v2);
-  const std::pair<const char*, off_t> cuts[] = {{"Fáze 2", 0}, {"Fáze 3", static_cast<off_t>(whole.size() / 3)}};
-  for (const auto& [phase, size] : cuts) {
+  // A letter of a subject's name: the file stays one that imports.
+  std::size_t letter = whole.find("&DOPSUB;");
+  while (letter != std::string::npos && !std::isalpha(static_cast<unsigned char>(whole[letter + 1])))
+    letter = whole.find(";\"", letter + 1);
+  ASSERT_NE(letter, std::string::npos);
+  letter += 2;
+  const char other = whole[letter] == 'x' ? 'y' : 'x';
+  struct Case {
+    const char* phase;
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"Fáze 2", "cut to nothing", [&] { ASSERT_EQ(::truncate(file.c_str(), 0), 0); }},
+      {"Fáze 3", "cut to a third",
+       [&] { ASSERT_EQ(::truncate(file.c_str(), static_cast<off_t>(whole.size() / 3)), 0); }},
+      {"Fáze 2", "a byte written in place, its time put back", [&] { changeInPlace(file, letter, other); }},
+      {"Fáze 3", "a byte written in place, its time put back", [&] { changeInPlace(file, letter, other); }},
+      {"Fáze 3", "replaced under its name by a copy",
+       [&] {
+         platform::writeFileAtomic(dir / "kopie.vfk", whole);
+         fs::rename(dir / "kopie.vfk", file);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.phase) + ", " + c.what);
     platform::writeFileAtomic(file, whole);
-    CuttingProgress cutting;
-    cutting.phase = phase;
-    cutting.file = file;
-    cutting.size = size;
+    ChangingProgress changing;
+    changing.phase = c.phase;
+    changing.change = c.change;
     import::ImportEnvironment e = env();
-    import::ImportEnvironment cut{e.programFolder, e.root, dialogs, cutting, {}, {}, {}, e.today, {}};
+    import::ImportEnvironment changed{e.programFolder, e.root, dialogs, changing, {}, {}, {}, e.today, {}};
     dialogs.clear();
-    const auto r = import::addTerritories(cut, file);
-    EXPECT_TRUE(cutting.phase.empty()) << phase;
-    EXPECT_EQ(r.outcome, import::ImportOutcome::Failed) << phase;
+    const auto r = import::addTerritories(changed, file);
+    EXPECT_TRUE(changing.phase.empty());
+    EXPECT_EQ(r.outcome, import::ImportOutcome::Failed);
     EXPECT_EQ(r.message, "Soubor " + file.string() +
                              " se během importu změnil nebo přestal být dostupný.\r\nV importu nelze pokračovat."
-                             "\r\nDatabáze zůstala beze změny.")
-        << phase;
-    EXPECT_TRUE(snapshot(data()) == before) << phase;
+                             "\r\nDatabáze zůstala beze změny.");
+    EXPECT_TRUE(snapshot(data()) == before);
     EXPECT_FALSE(fs::exists(store::stagingFolderOf(data())));
   }
 }
@@ -485,7 +529,9 @@ TEST_F(ImportSite, AProtocolPlantedAsALinkOrPipeIsNeverWrittenThroughNorWaitedOn
     EXPECT_EQ(r.outcome, import::ImportOutcome::NotStarted);
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].title, "Chyba importu");
-    EXPECT_EQ(dialogs.shown()[0].text, refusal);
+    // The new database's refusal (below), before the file is chosen.
+    EXPECT_EQ(dialogs.shown()[0].text, refusal + "\r\nDatabáze zůstala beze změny.");
+    EXPECT_EQ(r.message, dialogs.shown()[0].text);
 
     dialogs.clear();
     dialogs.answerMessage(MessageAnswer::Ok);
@@ -574,4 +620,48 @@ TEST_F(ImportSite, AFailureOfTheStagingCopyNamesTheStagingFolderAsItIs) {
                            (store::stagingFolderOf(data()) / "cisel.dat").string() +
                            ": soubor mezitím přestal existovat.\r\nDatabáze zůstala beze změny.");
   EXPECT_FALSE(fs::exists(store::stagingFolderOf(data())));
+}
+
+namespace {
+// Makes the territory folders of the staging folder read-only once phase 4
+// begins, as the user who owns them might midway through the import.
+class FreezingProgress : public import::Progress {
+ public:
+  explicit FreezingProgress(fs::path staging) : staging_(std::move(staging)) {}
+
+ protected:
+  void showLabel1(const std::string& text) override {
+    if (text.rfind("Fáze 4", 0) != 0) return;
+    for (const auto& e : fs::directory_iterator(staging_))
+      if (e.path().filename().string().size() == 6) ::chmod(e.path().c_str(), 0555);
+  }
+
+ private:
+  fs::path staging_;
+};
+}  // namespace
+
+TEST_F(ImportSite, AFolderOfTheStagingFolderThatRefusesMidwayIsNamedAsItIsWithWhy) {
+  install();
+  newDatabase(files().v1);
+  // The importing user is one whom permissions stop.
+  velan::testing::giveToOtherUser(dir);
+  const auto before = snapshot(data());
+  const std::string staging = store::stagingFolderOf(data()).string();
+  const std::string said = velan::testing::asOtherUser([&] {
+    FreezingProgress freezing(staging);
+    import::ImportEnvironment e{program, root, dialogs, freezing, {}, {}, {}, {}, {}};
+    e.today = [] { return std::string("1.2.2026"); };
+    const auto r = import::addTerritories(e, files().v2);
+    return r.outcome == import::ImportOutcome::Failed ? r.message : "imported: " + r.message;
+  });
+  // "Soubor <staging>/<code>/<query file> nelze zapsat: chybí právo zápisu
+  // do adresáře <staging>/<code>."
+  EXPECT_EQ(said.rfind("Soubor " + staging + "/", 0), 0u) << said;
+  const std::size_t why = said.find(" nelze zapsat: chybí právo zápisu do adresáře " + staging + "/");
+  ASSERT_NE(why, std::string::npos) << said;
+  const std::string file = said.substr(7, why - 7);
+  EXPECT_EQ(said, "Soubor " + file + " nelze zapsat: chybí právo zápisu do adresáře " +
+                      fs::path(file).parent_path().string() + ".\r\nDatabáze zůstala beze změny.");
+  EXPECT_TRUE(snapshot(data()) == before);
 }

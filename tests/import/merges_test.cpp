@@ -8,6 +8,8 @@
 
 #include "import/merges.h"
 #include "platform/files.h"
+#include "store/loader.h"
+#include "store/table_set.h"
 #include "store/query_file.h"
 #include "store/store_layout.h"
 #include "store/table.h"
@@ -162,19 +164,50 @@ TEST_F(MergeFolders, DeleteKURefusesAMissingOrEmptyTableWhileOtherTerritoriesHav
 }
 
 TEST_F(MergeFolders, DeleteKURefusesAnEmptyTableAlsoWhenTheOtherTerritorysSectionIndexIsLost) {
-  // Territory 100002 has a version with rows of sections 5 and 6, and its
-  // query file has lost its section index: the walk from its start finds them.
+  // Territory 100002 has a version with rows of sections 5 and 6. Its
+  // query file is walked from its start, by the loader as by this check,
+  // only when its section index is lost: no entry of that name at all. A
+  // link that leads nowhere in its place is an index that cannot be read:
+  // the loader refuses the version, and the check learns nothing from it,
+  // as from an index that is damaged.
   velan::store::QueryFileWriter q;
   for (int code : {1, 2, 3, 5, 6, 7, 9, 10}) q.addSection(code, table(3, {{"100002", "x"}}));
   fs::create_directories(store / "100002");
   const fs::path query = velan::store::queryFilePath(store, 100002, "090101");
-  q.write(query, velan::store::sectionIndexPath(store, 100002, "090101"));
-  fs::remove(velan::store::sectionIndexPath(store, 100002, "090101"));
-  for (int n : {5, 6}) {
-    const fs::path stored = velan::store::allTerritoryTablePath(store, n, "");
-    put(velan::store::allTerritoryTablePath(work, n, ""), table(n == 5 ? 8 : 32, {{"100001", "100001"}}));
-    put(stored, Table::emptyTable());
-    EXPECT_THROW(DeleteKU(n, n == 5 ? 0 : 1, {"100001"}, store, work), MergeError) << n;
+  const fs::path index = velan::store::sectionIndexPath(store, 100002, "090101");
+  q.write(query, index);
+  struct Case {
+    const char* what;
+    void (*make)(const fs::path& index);
+    bool walked;
+  };
+  const Case cases[] = {
+      {"lost", [](const fs::path& i) { fs::remove(i); }, true},
+      {"a link that leads nowhere", [](const fs::path& i) { fs::create_symlink(i.parent_path() / "gone.sek", i); },
+       false},
+      {"damaged", [](const fs::path& i) { velan::platform::writeFileAtomic(i, "abc"); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(index);
+    c.make(index);
+    velan::store::TableSet set;
+    if (c.walked) {
+      velan::store::NactiVerziStat(set, query);
+      EXPECT_EQ(set.matTabPAR.lastRecord(), 1);
+    } else {
+      EXPECT_THROW(velan::store::NactiVerziStat(set, query), velan::store::TableError);
+    }
+    for (int n : {5, 6}) {
+      const fs::path stored = velan::store::allTerritoryTablePath(store, n, "");
+      put(velan::store::allTerritoryTablePath(work, n, ""), table(n == 5 ? 8 : 32, {{"100001", "100001"}}));
+      put(stored, Table::emptyTable());
+      if (c.walked) {
+        EXPECT_THROW(DeleteKU(n, n == 5 ? 0 : 1, {"100001"}, store, work), MergeError) << n;
+      } else {
+        EXPECT_NO_THROW(DeleteKU(n, n == 5 ? 0 : 1, {"100001"}, store, work)) << n;
+      }
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 #include "import/territory_split.h"
 #include "import/vfk_fixture.h"
 #include "import/vfk_reader.h"
+#include "import/vfk_source.h"
 #include "platform/text.h"
 #include "support/temp_folder.h"
 
@@ -300,10 +301,12 @@ TEST(TerritorySplit, ARightAgainstAPersonStandsWhereThePersonOwns) {
       // own: directly, or as a partner of a joint ownership of spouses.
       {block::JPV, "71", "100001;100002"}, {block::JPV, "72", "100001;100003"}, {block::JPV, "73", "100001"},
       {block::JPV, "74", "100001;100003;100002"},
-      // A right that names a parcel, an LV or a building right keeps its
-      // object's or its proceeding's territory; without a proceeding it goes
-      // where its subject owns.
-      {block::JPV, "75", "100001"}, {block::JPV, "76", "100001"}, {block::JPV, "77", "100001"},
+      // A right that names a parcel keeps its object's territory. One that
+      // names an LV or a building right beside its subject is still a right
+      // against a person, as the LV extract shows it: besides the territory
+      // of its LV or its proceeding it goes where its subject owns, and so
+      // does one without a proceeding.
+      {block::JPV, "75", "100001"}, {block::JPV, "76", "100001;100002"}, {block::JPV, "77", "100001;100002"},
       {block::JPV, "78", "100002"},
       // Its links and their documents follow it; so does its proceeding.
       {block::RL, "1", "100001;100002"}, {block::RL, "2", "100001;100002"}, {block::RL, "3", "100001"},
@@ -314,59 +317,119 @@ TEST(TerritorySplit, ARightAgainstAPersonStandsWhereThePersonOwns) {
   };
   s.expectLists(cases);
   // The LV of B holds the right against P with its document.
-  EXPECT_EQ(s.ids(1, block::JPV), "71,74,78");
+  EXPECT_EQ(s.ids(1, block::JPV), "71,74,76,77,78");
   EXPECT_EQ(s.ids(1, block::LISTIN), "91");
   EXPECT_EQ(s.ids(1, block::LDU), "91");
   EXPECT_EQ(s.ids(1, block::JED), "61,62");
 }
 
-// The records of three or more territories are copied into memory before
-// the territories are written (each is read for every one of them); read
-// from there they are what they were in the file, from a file mapped and
-// from bytes alike, and their messages name the same lines.
+// The file of personsFile() with more rights: after right 74 (of three
+// territories) right 79 of one territory, its line continued on the next,
+// and right 80 of three territories; then rights of one territory whose
+// texts fill more than 64 KiB, and right 81 of three territories.
+std::string nearAndFarFile() {
+  using test::data;
+  const std::string persons = personsFile();
+  const std::size_t head = persons.find("&BJPV"), rows = persons.find("\r\n", head) + 2;
+  const std::size_t after74 = persons.find("&DJPV;75;");
+  const std::string jpv = test::header("JPV", 29,
+                                       {{0, "ID N30"},
+                                        {5, "RIZENI_ID_VZNIKU N30"},
+                                        {10, "PAR_ID_K N30"},
+                                        {14, "POPIS_PRAVNIHO_VZTAHU T4000"},
+                                        {15, "TEL_ID N30"},
+                                        {16, "OPSUB_ID_PRO T255"},
+                                        {17, "OPSUB_ID_K T255"},
+                                        {28, "PS_ID_K N30"}});
+  std::string rights = data("JPV", 29, {{0, "79"}, {5, "1"}, {14, "\"začátek ¤\r\npokračování\""}, {17, "\"X\""}}) +
+                       data("JPV", 29, {{0, "80"}, {5, "1"}, {14, "\"blízko\""}, {16, "\"O\""}, {17, "\"P\""}});
+  for (int i = 0; i < 20; ++i)
+    rights += data("JPV", 29,
+                   {{0, std::to_string(1000 + i)}, {5, "1"}, {14, "\"" + std::string(4000, 'v') + "\""}, {17, "\"X\""}});
+  rights += data("JPV", 29, {{0, "81"}, {5, "1"}, {14, "\"daleko\""}, {16, "\"O\""}, {17, "\"P\""}});
+  return persons.substr(0, head) + jpv + persons.substr(rows, after74 - rows) + rights + persons.substr(after74);
+}
+
+// The records of three or more territories are copied into memory when the
+// reader of the territories' records is made (each is read for every one
+// of them); read from there they are what they were in the file, from a
+// file mapped and from bytes alike, and their messages name the same
+// lines. Lines close together are read in one piece: those after the first
+// of a piece come from their own place in it, past a line continued on the
+// next between them; a line far away is a piece of its own.
 TEST(TerritorySplit, RecordsOfManyTerritoriesReadFromMemoryAsTheyStoodInTheFile) {
   const velan::testing::TempFolder tmp;
-  const std::string bytes = platform::utf8ToCp1250(personsFile());
-  std::ofstream(tmp.path() / "t.vfk", std::ios::binary) << bytes;
-  for (const bool mapped : {true, false}) {
-    SCOPED_TRACE(mapped ? "mapped" : "bytes");
-    HeadlessProgress progress{nullptr, true};
-    MemoryProtocol protocol;
-    auto data = mapped ? readVfkFile(tmp.path() / "t.vfk", progress, protocol)
-                       : readVfkBytes(bytes, "t.vfk", progress, protocol);
-    TerritorySplit split(*data, progress, protocol);
-    auto ids = [&](int b, const std::vector<std::uint32_t>& records) {
-      std::string s;
-      for (std::uint32_t r : records) s += (s.empty() ? "" : ",") + data->block(b).field(r, 0);
-      return s;
-    };
-    // Two territories are not many; three are.
-    EXPECT_EQ(ids(block::JPV, split.recordsOfManyTerritories(block::JPV)), "74");
-    EXPECT_EQ(ids(block::RIZENI, split.recordsOfManyTerritories(block::RIZENI)), "1");
-    EXPECT_TRUE(split.recordsOfManyTerritories(block::RL).empty());
+  for (const auto& [what, file] : {std::pair{"persons", personsFile()}, {"near and far", nearAndFarFile()}})
+    for (const bool mapped : {true, false}) {
+      SCOPED_TRACE(std::string(what) + (mapped ? ", mapped" : ", bytes"));
+      const std::string bytes = platform::utf8ToCp1250(file);
+      std::ofstream(tmp.path() / "t.vfk", std::ios::binary | std::ios::trunc) << bytes;
+      HeadlessProgress progress{nullptr, true};
+      MemoryProtocol protocol;
+      auto data = mapped ? readVfkFile(tmp.path() / "t.vfk", progress, protocol)
+                         : readVfkBytes(bytes, "t.vfk", progress, protocol);
+      TerritorySplit split(*data, progress, protocol);
+      auto ids = [&](int b, const std::vector<std::uint32_t>& records) {
+        std::string s;
+        for (std::uint32_t r : records) s += (s.empty() ? "" : ",") + data->block(b).field(r, 0);
+        return s;
+      };
+      const VfkBlock& jpv = data->block(block::JPV);
+      const std::vector<std::uint32_t> manyRights = split.recordsOfTerritories(block::JPV, SplitSource::kManyTerritories);
+      // Two territories are not many; three are.
+      if (std::string(what) == "persons") {
+        EXPECT_EQ(ids(block::JPV, manyRights), "74");
+      } else {
+        ASSERT_EQ(ids(block::JPV, manyRights), "74,80,81");
+        // Right 80 lies close after 74, past the two lines of 79 (rebuilt
+        // in memory as they were read); right 81 more than 64 KiB after 80.
+        const std::uint32_t r74 = manyRights[0], r80 = manyRights[1], r81 = manyRights[2];
+        auto end = [&](std::uint32_t r) { return jpv.lineOffset(r) + jpv.lineLength(r); };
+        ASSERT_EQ(r80, r74 + 2);
+        ASSERT_TRUE(VfkData::inMemory(jpv.lineOffset(r74 + 1)));
+        ASSERT_EQ(jpv.lineNumber(r80), jpv.lineNumber(r74) + 3);
+        ASSERT_LT(jpv.lineOffset(r80) - end(r74), 200u);
+        ASSERT_GT(jpv.lineOffset(r81) - end(r80), std::uint64_t{64} << 10);
+      }
+      EXPECT_EQ(ids(block::RIZENI, split.recordsOfTerritories(block::RIZENI, 3)), "1");
+      EXPECT_TRUE(split.recordsOfTerritories(block::RL, 3).empty());
+      EXPECT_EQ(ids(block::JPV, split.recordsOfTerritories(block::JPV, 4)), "");
 
-    std::vector<std::vector<std::string>> before;
-    std::vector<std::uint32_t> lines;
-    for (int b = 1; b <= block::kCount; ++b)
-      for (std::uint32_t r = 0; r < data->block(b).size(); ++r) {
-        before.push_back(data->block(b).record(r));
-        lines.push_back(data->block(b).lineNumber(r));
+      // Each record's fields, the line as its bytes, and its number.
+      auto text = [&](int b, std::uint32_t r) {
+        return std::string(data->line(data->block(b).lineOffset(r), data->block(b).lineLength(r)));
+      };
+      std::vector<std::vector<std::string>> before;
+      std::vector<std::string> bytesOf;
+      std::vector<std::uint32_t> lines;
+      std::size_t many = 0;
+      for (int b = 1; b <= block::kCount; ++b) {
+        for (std::uint32_t r = 0; r < data->block(b).size(); ++r) {
+          before.push_back(data->block(b).record(r));
+          bytesOf.push_back(text(b, r));
+          lines.push_back(data->block(b).lineNumber(r));
+        }
+        many += split.recordsOfTerritories(b, SplitSource::kManyTerritories).size();
       }
-    std::size_t many = 0;
-    for (int b = 1; b <= block::kCount; ++b) {
-      const std::vector<std::uint32_t> records = split.recordsOfManyTerritories(b);
-      many += records.size();
-      data->keepInMemory(b, records);
+      const SplitSource source(*data, split);
+      std::size_t k = 0, moved = 0;
+      for (int b = 1; b <= block::kCount; ++b)
+        for (std::uint32_t r = 0; r < data->block(b).size(); ++r, ++k) {
+          EXPECT_EQ(data->block(b).record(r), before[k]) << kBlockNames[static_cast<std::size_t>(b)] << " " << r;
+          EXPECT_EQ(text(b, r), bytesOf[k]) << kBlockNames[static_cast<std::size_t>(b)] << " " << r;
+          EXPECT_EQ(data->block(b).lineNumber(r), lines[k]) << kBlockNames[static_cast<std::size_t>(b)] << " " << r;
+          moved += VfkData::inMemory(data->block(b).lineOffset(r));
+        }
+      // The copies, and the one line that was continued.
+      EXPECT_EQ(moved, many + (std::string(what) == "persons" ? 0 : 1));
+      EXPECT_GT(many, 1u);
+      // A territory's part holds them as the file did.
+      const PartRecords part = source.part(block::JPV, "100003");
+      std::string texts;
+      for (std::size_t i = 0; i < part.size(); ++i)
+        texts += std::string(part.at(i, 0)) + ":" + platform::cp1250ToUtf8(std::string(part.at(i, 14))) + " ";
+      EXPECT_EQ(texts, std::string(what) == "persons" ? "72: 74: " : "72: 74: 80:blízko 81:daleko ");
     }
-    std::size_t k = 0, moved = 0;
-    for (int b = 1; b <= block::kCount; ++b)
-      for (std::uint32_t r = 0; r < data->block(b).size(); ++r, ++k) {
-        EXPECT_EQ(data->block(b).record(r), before[k]) << kBlockNames[static_cast<std::size_t>(b)] << " " << r;
-        EXPECT_EQ(data->block(b).lineNumber(r), lines[k]) << kBlockNames[static_cast<std::size_t>(b)] << " " << r;
-        moved += VfkData::inMemory(data->block(b).lineOffset(r));
-      }
-    EXPECT_EQ(moved, many);
-  }
 }
 
 TEST(TerritorySplit, ProtocolAndProgress) {

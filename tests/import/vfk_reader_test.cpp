@@ -107,6 +107,44 @@ TEST(VfkReader, ReadsBlocksKeysAndProtocol) {
   EXPECT_TRUE(r.asked.empty());
 }
 
+// The end line "&K" ends the file: what follows it is not read, neither
+// into the code list that ends the file nor as blocks of its own. Text
+// there is noted in the protocol; blank lines and an end-of-file mark are
+// not.
+TEST(VfkReader, NothingAfterTheEndLineIsRead) {
+  const std::string good = cp1250(twoTerritoryFile());
+  Reading whole;
+  whole.read(good);
+  const auto endLine = static_cast<std::size_t>(std::count(good.begin(), good.end(), '\n'));
+  const std::string note = "Za koncovým řádkem &K (řádek " + std::to_string(endLine) +
+                           ") následuje další text (od řádku ";
+  struct Case {
+    std::string what, after;
+    int noted;  // the first line of the text after the end line; 0: nothing noted
+  };
+  const Case cases[] = {
+      {"a code-list line", cp1250("&DDRUPOZ;3;\"les\"\r\n"), 1},
+      {"a code-list line without its line end", "&DDRUPOZ;3;\"x\"", 1},
+      {"a block with a record", "&BTEL;ID N30;KATUZE_KOD N6\r\n&DTEL;999;100001\r\n&K\r\n", 1},
+      {"a data line of a known block", "&DPAR;1\r\n", 1},
+      {"text after blank lines", "\r\n  \r\n\r\nkonec\r\n", 4},
+      {"blank lines", "\r\n \t\r\n\r\n", 0},
+      {"an end-of-file mark", "\x1A", 0},
+  };
+  for (const Case& c : cases) {
+    Reading r;
+    r.read(good + c.after);
+    EXPECT_EQ(r.data->codeListText(), whole.data->codeListText()) << c.what;
+    for (int b = 1; b <= block::kCount; ++b)
+      EXPECT_EQ(r.data->block(b).size(), whole.data->block(b).size()) << c.what << " " << b;
+    std::vector<std::string> expected = whole.protocol.lines();
+    if (c.noted > 0)
+      expected.push_back(note + std::to_string(endLine + static_cast<std::size_t>(c.noted)) +
+                         "); import jej vynechal.");
+    EXPECT_EQ(r.protocol.lines(), expected) << c.what;
+  }
+}
+
 TEST(VfkReader, FieldForms) {
   // Doubled quote, ";" inside a text, empty fields, date cut to 10 characters,
   // numeric run, continuation line, field after each read correctly. The

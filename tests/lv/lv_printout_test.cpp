@@ -244,8 +244,9 @@ TEST(LvPrintout, ARowTallerThanAPageGoesOnOverTheNextPages) {
   GridModel g(3, 2);
   g.setColWidth(0, 1000);
   g.setColWidth(1, 100);
+  // Some 280 lines of the table's width.
   std::string text;
-  for (int i = 0; i < 400; ++i) text += "w" + std::to_string(1000 + i) + " ";
+  for (int i = 0; i < 5000; ++i) text += "w" + std::to_string(10000 + i) + " ";
   g.setText(1, 0, "left");
   g.setText(1, 1, text);
   g.setText(2, 0, "after");
@@ -268,7 +269,7 @@ TEST(LvPrintout, ARowTallerThanAPageGoesOnOverTheNextPages) {
       }
     }
   }
-  EXPECT_EQ(words.size(), 400u);  // nothing cut off, nothing dropped
+  EXPECT_EQ(words.size(), 5000u);  // nothing cut off, nothing dropped
   EXPECT_NE(pages.back().findText("after"), nullptr);
 }
 
@@ -294,15 +295,16 @@ TEST(LvPrintout, RowsMergeEqualCellsAndSkipHiddenOnes) {
   g.setText(1, 0, "aaaa bbbb cccc dddd ee");
   g.setText(1, 1, "x");
   g.setText(1, 2, "y");
-  EXPECT_EQ(layoutRow(m, g, 1, widths, 0)[0].lines.size(), 2u);
+  EXPECT_EQ(layoutRow(m, g, 1, widths, 0)[0].lines.size(), 3u);
   g.setText(1, 1, "aaaa bbbb cccc dddd ee");
   g.setText(1, 2, "aaaa bbbb cccc dddd ee");
   EXPECT_EQ(layoutRow(m, g, 1, widths, 0)[0].lines.size(), 1u);
 }
 
 // A column the grid aligns right (the areas) stands right-aligned on paper,
-// its caption too, one blank before the column's edge; a text joined over
-// neighbouring columns stays left.
+// its caption too, two blanks before the column's edge (as far as a
+// left-aligned text keeps from the next column at least); a text joined
+// over neighbouring columns stays left.
 TEST(LvPrintout, AreasStandRightAlignedUnderTheirCaption) {
   auto g = grid({3000, 3000, 3000}, 2);
   g->setText(0, 1, "Výměra");
@@ -313,7 +315,7 @@ TEST(LvPrintout, AreasStandRightAlignedUnderTheirCaption) {
   const auto pages = layout({{" B", g.get(), false}});
   ASSERT_EQ(pages.size(), 1u);
   const double column = std::nearbyint((kR - 600.0) / 3);  // scaled to the table, whole twips
-  const double edge = 400.0 + 2 * column - 80.0;
+  const double edge = 400.0 + 2 * column - 160.0;
   EXPECT_DOUBLE_EQ(at(pages[0], "Výměra").x + w8("Výměra"), edge);
   EXPECT_DOUBLE_EQ(at(pages[0], "1234").x + w8("1234"), edge);
   EXPECT_DOUBLE_EQ(at(pages[0], "7").x, 400.0 + column) << "joined with its neighbour: left";
@@ -325,11 +327,12 @@ TEST(LvPrintout, WrapFollowsTheWordRule) {
   // "Oprávnění " fits, the two words do not.
   EXPECT_EQ(wrapText(m, "Oprávnění pro", 12 * 80),
             (std::vector<std::string>{" Oprávnění", "pro"}));
-  // A text exactly as wide as its column is wrapped.
+  // A text that does not end two blanks (160) before its column's edge is
+  // wrapped (a twip spared for the rounding of the widths).
   GridModel g(2, 1);
   g.setText(1, 0, "ab cd");
-  EXPECT_EQ(layoutRow(m, g, 1, {400}, 0)[0].lines, (std::vector<std::string>{" ab", "cd"}));
-  EXPECT_EQ(layoutRow(m, g, 1, {401}, 0)[0].lines, (std::vector<std::string>{"ab cd"}));
+  EXPECT_EQ(layoutRow(m, g, 1, {559}, 0)[0].lines, (std::vector<std::string>{" ab", "cd"}));
+  EXPECT_EQ(layoutRow(m, g, 1, {560}, 0)[0].lines, (std::vector<std::string>{"ab cd"}));
   // No limit of 11 lines: every word comes out.
   std::string many;
   for (int i = 0; i < 30; ++i) many += "slovo" + std::to_string(i) + " ";
@@ -338,22 +341,35 @@ TEST(LvPrintout, WrapFollowsTheWordRule) {
   std::string joined;
   for (const auto& l : lines) joined += l + " ";
   for (int i = 0; i < 30; ++i) EXPECT_NE(joined.find("slovo" + std::to_string(i) + " "), std::string::npos);
-  // A first word too wide for the column: an empty first line, then the
-  // word in pieces that fit.
-  EXPECT_EQ(wrapText(m, "abcdefgh ij", 4 * 80 + 1), (std::vector<std::string>{"", "abcd", "efgh", "ij"}));
+  // A first word too wide for the column: the word in pieces that fit, no
+  // empty line before them.
+  EXPECT_EQ(wrapText(m, "abcdefgh ij", 4 * 80 + 1), (std::vector<std::string>{"abcd", "efgh", "ij"}));
+  // Blanks that indent a text give way to its first word, and blanks at
+  // its end break nothing: a label stays on the first line of its row.
+  EXPECT_EQ(wrapText(m, "    parcely:  ", 9 * 80), (std::vector<std::string>{"parcely:"}));
+  EXPECT_EQ(wrapText(m, "    parcely:  ", 13 * 80), (std::vector<std::string>{"    parcely:"}));
+  EXPECT_EQ(wrapText(m, "   budovy: a b", 9 * 80), (std::vector<std::string>{"budovy:", "a b"}));
   // Line breaks inside a cell are kept.
   EXPECT_EQ(wrapText(m, "ab\r\ncd", 10000), (std::vector<std::string>{"ab", "cd"}));
 }
 
+// Two words of 54 characters (4480 twips with their blanks each) in the
+// last two columns of a row: the other columns of the A4 table (10906)
+// keep only some 400 twips beyond their widest words, so their longer
+// texts wrap.
+void squeeze(GridModel& g, int row) {
+  g.setText(row, g.cols() - 2, std::string(54, 'x'));
+  g.setText(row, g.cols() - 1, std::string(54, 'y'));
+}
+
 TEST(LvPrintout, RowHeightFollowsItsTallestCell) {
-  // Widths that the table width keeps as they are (scale 1).
-  GridModel g(3, 4);
-  for (int c = 0; c < 3; ++c) g.setColWidth(c, 800);
-  g.setColWidth(3, kR - 600.0 - 2400.0);
-  g.setText(1, 0, "aaaaaa bbbbbb cccccc");  // three lines
-  g.setText(1, 1, "dddddd eeeeee");         // two lines
-  g.setText(1, 2, "f");
-  g.setText(2, 0, "next");
+  GridModel g(4, 5);
+  for (int c = 0; c < 5; ++c) g.setColWidth(c, 800);
+  squeeze(g, 1);
+  g.setText(2, 0, "aaaaaa bbbbbb cccccc");  // three lines
+  g.setText(2, 1, "dddddd eeeeee");         // two lines
+  g.setText(2, 2, "f");
+  g.setText(3, 0, "next");
   const auto pages = layout({{" X", &g, false}});
   const RecordedPage& p = pages[0];
   const double top = at(p, " aaaaaa").y;
@@ -381,7 +397,7 @@ TEST(LvPrintout, ColumnsAreAsWideAsTheirWidestWordWithinTheTable) {
     std::vector<double> want;
   };
   const std::vector<Case> cases = {
-      {"every word fits its share", {1000, 3000}, {{"ab", "cd ef"}}, 4000, {1000, 3000}},
+      {"every text fits: the rest by the grid's widths", {1000, 3000}, {{"ab", "cd ef"}}, 4000, {1000, 3000}},
       {"a word wider than its share", {1000, 3000}, {{"abcdefghijklmn", "x"}}, 4000, {1280, 2720}},
       {"the other columns share the rest", {1000, 1000, 2000}, {{"abcdefghijklmn", "x", "y"}}, 4000,
        {1280, 907, 1813}},
@@ -389,8 +405,21 @@ TEST(LvPrintout, ColumnsAreAsWideAsTheirWidestWordWithinTheTable) {
       {"a line of items whole", {1000, 3000}, {{"aaaa\tbbbb\tcccc", "x"}}, 4000, {1440, 2560}},
       {"a span of equal cells widens its first column", {500, 500, 3000}, {{"abcdefghijkl", "abcdefghijkl", "x"}},
        4000, {640, 480, 2880}},
-      {"a word wider than half the table counts as half", {1000, 3000}, {{std::string(40, 'w'), "x"}}, 4000,
-       {2000, 2000}},
+      // A kind of land (880 its word, 2240 whole) is whole before a long use
+      // (800, 3760), which breaks in what is left; not in proportion to
+      // the grid, where the kind of land broke.
+      {"a short text whole before a long one", {2000, 2000},
+       {{"zastavěná plocha a nádvoří", "ostatní dopravní plocha a mnoho dalšího textu"}}, 4000, {2240, 1760}},
+      // Section B as its window's grid gave it (the kind of land 58 points
+      // of 545, the use 320): every text fits the table, so the kind of
+      // land is whole and the others share the rest by their grid widths.
+      {"the kind of land whole beside a wide use", {1000, 1000, 1160, 6400, 1346},
+       {{"st.107", "29198", "zastavěná plocha a nádvoří", "sportoviště a rekreační plocha", ""}}, 10906,
+       {889, 889, 2240, 5691, 1197}},
+      {"a long word whole where the table holds it", {1000, 3000}, {{std::string(40, 'w'), "x"}}, 4000,
+       {3360, 640}},
+      {"a word wider than half the table counts as half", {1000, 3000}, {{std::string(40, 'w'), "x"}}, 3000,
+       {2760, 240}},
       {"needs beyond the table share it", {1000, 1000, 1000}, {{"abcdefghij", "abcdefghij", "abcdefghij"}}, 2400,
        {800, 800, 800}},
       {"hidden columns stay hidden", {0, 1000}, {{"abcdefghijklmn", "x"}}, 2000, {0, 2000}},
@@ -472,6 +501,28 @@ TEST(LvPrintout, ParcelListsStandInStraightColumnsAndNumbersWhole) {
   EXPECT_EQ(cells[1].lines, (std::vector<std::string>{"bbbb", "dddd"}));
 }
 
+// Section E: the label "parcely:" stands on the line of its first parcels,
+// whatever the width of its column (its leading blanks gave way to a line
+// of their own, the label one line below its parcels).
+TEST(LvPrintout, TheParcelLabelStandsOnTheLineOfItsParcels) {
+  FixedWidthMeasurer m;
+  auto g = documentsGrid(2);
+  for (double w0 : {600.0, 700.0, 800.0, 900.0, 1000.0, 1120.0, 1400.0}) {
+    SCOPED_TRACE(w0);
+    const auto cells = layoutRow(m, *g, 2, {w0, 6000, 1600, 960, 960, 1440}, 0, 1280);
+    ASSERT_GE(cells.size(), 5u);
+    ASSERT_DOUBLE_EQ(cells[0].x, 0.0);
+    ASSERT_FALSE(cells[0].lines.empty());
+    const std::string& first = cells[0].lines[0];
+    ASSERT_NE(first.find_first_not_of(' '), std::string::npos) << "a line of blanks";
+    EXPECT_EQ(first.substr(first.find_first_not_of(' '), 4), "parc") << first;
+    for (std::size_t k = 1; k < cells.size(); ++k) EXPECT_EQ(cells[k].lines.size(), 1u) << "the parcels on one line";
+  }
+  // Wide enough, the label keeps its indent.
+  EXPECT_EQ(layoutRow(m, *g, 2, {1400, 6000, 1600, 960, 960, 1440}, 0, 1280)[0].lines,
+            std::vector<std::string>{"    parcely:  "});
+}
+
 TEST(LvPrintout, PreviewShowsThePagesOnPaperSizedCanvases) {
   const PageArea area{11906, 16838, 11338, 16271, 284, 300};
   auto b = grid({1000, 1000}, 150);
@@ -534,9 +585,9 @@ TEST(LvPrintout, PrintChoiceTakesTheTickedSections) {
 // ends after it.
 TEST(LvPrintout, ARowIsDrawnWholeAndThePageEndsAfterIt) {
   const int r = static_cast<int>(std::floor((kB - 150.0 - 2350.0) / kP));
-  GridModel g(r + 3, 2);
-  g.setColWidth(0, 1000);  // with the other column exactly the table width: scale 1
-  g.setColWidth(1, kR - 600.0 - 1000.0);
+  GridModel g(r + 3, 4);
+  for (int c = 0; c < 4; ++c) g.setColWidth(c, 1000);
+  squeeze(g, 1);
   for (int i = 1; i <= r + 2; ++i) g.setText(i, 1, "row" + std::to_string(i));
   g.setText(r, 0, "aaaaaaaa bbbbbbbb cccccccc");  // three lines
   const auto pages = layout({{" B", &g, false}});

@@ -11,6 +11,8 @@
 #include <QStatusBar>
 #include <QTreeWidget>
 
+#include <map>
+
 #include "fixture.h"
 #include "import/vfk_fixture.h"
 #include "main/frm_rus_verze.h"
@@ -20,6 +22,7 @@
 #include "session/session.h"
 #include "platform/dialogs_fake.h"
 #include "platform/text.h"
+#include "support/write_faults.h"
 
 namespace fs = std::filesystem;
 using namespace velan;
@@ -82,6 +85,62 @@ TEST(ImportMenu, NewDatabaseLocksTheMenusShowsTheTimeAndEndsTheProgram) {
       << labels.front()->text().toStdString();
   EXPECT_TRUE(fs::exists(f.data / "100001"));
   EXPECT_TRUE(fs::exists(f.data / "VerzeKU.txt"));
+}
+
+// A full disk under the protocol: its first or its second line cannot be
+// written. Both commands refuse with the same message and leave the store
+// as it was; the new database ends the program as any run that started,
+// the addition (refused before its file is chosen) lets it go on.
+TEST(ImportMenu, AProtocolThatCannotBeWrittenRefusesBothImportsWithOneMessage) {
+  velan::testing::ensureApp();
+  velan::testing::StoreFixture f;
+  const fs::path file = f.base / "alfa.vfk";
+  velan::testing::putFile(file, platform::utf8ToCp1250(import::test::twoTerritoryFile()));
+  f.writeDatabase();
+  velan::testing::putFile(f.program / "prot.lst", "");
+  auto storeFiles = [&] {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(f.data))
+      if (e.is_regular_file()) out[e.path().string()] = platform::readFile(e.path());
+    return out;
+  };
+  const auto before = storeFiles();
+  const fs::path prot = f.program / "prot.lst";
+  const std::string refusal =
+      "Soubor " + prot.string() + " nelze zapsat: na disku není dost místa.\r\nDatabáze zůstala beze změny.";
+  for (const char* command : {"mnuNknImport", "mnuAddKU"})
+    for (int write : {1, 2}) {
+      SCOPED_TRACE(std::string(command) + ", write " + std::to_string(write));
+      const bool add = std::string(command) == "mnuAddKU";
+      ui::Session session;
+      platform::FakeDialogs dialogs;
+      ui::FrmKatastr w(session, dialogs);
+      std::vector<int> ended;
+      w.endProgram = [&](int code) { ended.push_back(code); };
+      ASSERT_EQ(w.start(f.program), ui::StartupOutcome::Database);
+      dialogs.clear();
+      if (!add) {
+        dialogs.answerMessage(platform::MessageAnswer::Ok);  // all data are to be replaced
+        dialogs.answerFile(file.string());
+      }
+      const std::string protocol = platform::readFile(prot);
+      velanFailWrites("prot.lst", write);
+      w.item(command)->trigger();
+      velanFailWrites("", 0);
+      ASSERT_FALSE(dialogs.messages().empty());
+      EXPECT_EQ(dialogs.messages().back().text, refusal);
+      EXPECT_EQ(dialogs.messages().back().title, "Chyba importu");
+      EXPECT_EQ(dialogs.pending(), 0u);
+      EXPECT_EQ(ended, add ? std::vector<int>{} : std::vector<int>{1});
+      EXPECT_TRUE(w.menuBar()->isEnabled());
+      EXPECT_TRUE(storeFiles() == before);
+      // What the protocol holds: its heading when the second line failed.
+      const std::string heading = platform::utf8ToCp1250(add ? "Datum importu dat " : "Datum spusteni programu ");
+      const std::string now = platform::readFile(prot);
+      EXPECT_EQ(now.substr(0, protocol.size()), protocol);
+      EXPECT_EQ(now.size() > protocol.size(), write == 2);
+      EXPECT_EQ(now.compare(protocol.size(), heading.size(), heading) == 0, write == 2);
+    }
 }
 
 TEST(ImportMenu, CancelledImportKeepsTheProgramAndDateDialogListsVersions) {

@@ -219,10 +219,9 @@ TEST_F(WindowTest, ParcelWindowBoxesLinksNewChoiceAndReport) {
   EXPECT_TRUE(has(lines, "Informace o parcele číslo:\\cell\\pard\\intbl " + state + "\\cell"));
   EXPECT_TRUE(has(lines, "Vlastnický\\cell\\pard\\intbl \\cell")) << "the label wraps, its box is empty";
   EXPECT_TRUE(has(lines, "RČ/IČO"));
-  // The right's name wraps in the share column, whose caption is narrower
-  // than twelve characters; the owner column takes the rest of the page.
-  EXPECT_FALSE(has(lines, "Příslušnost hospodařit s majetkem státu"));
-  for (const char* word : {"Příslušnost", "hospodařit", "majetkem", "státu"}) EXPECT_TRUE(has(lines, word)) << word;
+  // The right's name stands whole in the share column: the page holds it
+  // beside the owner, whose column takes the rest of the page.
+  EXPECT_TRUE(has(lines, "Příslušnost hospodařit s majetkem státu"));
 
   // "Nový výběr": a building parcel with a house; then one that does not
   // exist, which leaves nothing of the previous one.

@@ -8,6 +8,8 @@
 
 #include "platform/files.h"
 #include "support/locked_folder.h"
+#include "support/other_user.h"
+#include "support/swapped_folder.h"
 
 using namespace velan::platform;
 
@@ -184,6 +186,7 @@ TEST(Files, AnOwnFileIsNeverOpenedThroughALinkNorWaitedOnAsAPipe) {
   };
   const Planted cases[] = {
       {"link", linkNotWrittenText(name)},
+      {"hard link", hardLinkNotWrittenText(name)},
       {"dangling", linkNotWrittenText(name)},
       {"pipe", "Soubor " + name.string() + " nelze otevřít pro zápis: není to obyčejný soubor."},
       {"folder", "Soubor " + name.string() + " nelze otevřít pro zápis: je to adresář."},
@@ -192,6 +195,7 @@ TEST(Files, AnOwnFileIsNeverOpenedThroughALinkNorWaitedOnAsAPipe) {
     for (const auto mode : {OwnFile::Mode::Append, OwnFile::Mode::Replace}) {
       const std::string kind = c.what;
       if (kind == "link") fs::create_symlink(secret, name);
+      if (kind == "hard link") fs::create_hard_link(secret, name);
       if (kind == "dangling") fs::create_symlink(t.path / "nowhere", name);
       if (kind == "pipe") ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0);
       if (kind == "folder") fs::create_directory(name);
@@ -209,6 +213,9 @@ TEST(Files, AnOwnFileIsNeverOpenedThroughALinkNorWaitedOnAsAPipe) {
   EXPECT_EQ(linkNotWrittenText(name), "Místo souboru je symbolický odkaz " + name.string() +
                                           ".\r\nProgram do svých souborů přes odkazy nezapisuje; odkaz odstraňte "
                                           "(nebo jej nahraďte souborem, na který ukazuje).");
+  EXPECT_EQ(hardLinkNotWrittenText(name), "Místo souboru je pevný odkaz " + name.string() +
+                                              " (soubor má i jiné jméno).\r\nProgram do svých souborů přes odkazy "
+                                              "nezapisuje; odkaz odstraňte (soubor pod svým jiným jménem zůstane).");
 }
 
 TEST(Files, ARemovalRemovesWhatItCanAndSaysWhatItCannot) {
@@ -255,4 +262,186 @@ TEST(Files, FailureReasons) {
   EXPECT_EQ(failureReason(FileAction::Open, t.path / "x", ELOOP), "je to symbolický odkaz");
   EXPECT_EQ(failureReason(FileAction::Remove, t.path / "x", EIO), "chyba systému č. " + std::to_string(EIO));
   EXPECT_EQ(missingFileText(""), "Nebyl zadán žádný soubor.");
+}
+
+namespace {
+using velan::testing::treeOf;
+
+// A store of three folders (and a file at its top).
+void putStore(const fs::path& data, const std::string& text) {
+  for (const char* folder : {"18", "5", "610001"}) {
+    fs::create_directories(data / folder);
+    put(data / folder / "a.dat", text);
+    put(data / folder / "b.dat", text);
+  }
+  put(data / "cisel.dat", text);
+}
+}  // namespace
+
+TEST(Files, ARemovalNeverFollowsAFolderSwappedForALink) {
+  TempDir t;
+  const fs::path tree = t.path / "data-nova", other = t.path / "other" / "data";
+  putStore(other, "another store");
+  const auto otherBefore = treeOf(other);
+  struct Case {
+    fs::path swap, to;
+  };
+  // The folder being removed itself, and the folder of the first entry
+  // removed (the entries go in the order of their names: 18/a.dat first).
+  const Case cases[] = {{tree, other}, {tree / "18", other / "18"}};
+  for (const Case& c : cases) {
+    putStore(tree, "staged");
+    {
+      const velan::testing::SwapOnFirstRemoval swap(c.swap, c.to);
+      (void)removeTree(tree);
+      EXPECT_TRUE(swap.done()) << c.swap;
+    }
+    EXPECT_EQ(treeOf(other), otherBefore) << c.swap;
+    // The link is left or removed as a link, never followed.
+    EXPECT_EQ(readFile(other / "18" / "a.dat"), "another store");
+    fs::remove(c.swap);
+    fs::remove_all(c.swap.string() + "-moved");
+    fs::remove_all(tree);
+  }
+}
+
+TEST(Files, OnlyAFolderOfTheProgramOwnIsRemovedAsSuch) {
+  TempDir t;
+  const fs::path outside = t.path / "outside";
+  putStore(outside, "kept");
+  const auto outsideBefore = treeOf(outside);
+  struct Case {
+    const char* what;
+    std::string reason;  // empty: removed
+  };
+  const Case cases[] = {
+      {"own folder", ""},
+      {"link", "je to symbolický odkaz"},
+      {"file", "je to soubor"},
+      {"pipe", "je to pojmenovaná roura"},
+      {"other user's folder", "patří uživateli nobody"},
+  };
+  const fs::path p = t.path / "data-stara-0123456789ab";
+  for (const Case& c : cases) {
+    const std::string what = c.what;
+    if (what == "own folder" || what == "other user's folder") putStore(p, "left");
+    if (what == "other user's folder") velan::testing::giveToOtherUser(p);
+    if (what == "link") fs::create_directory_symlink(outside, p);
+    if (what == "file") put(p, "a user's file");
+    if (what == "pipe") {
+      ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
+    }
+    const auto failure = removeOwnTree(p);
+    if (c.reason.empty()) {
+      EXPECT_FALSE(failure.has_value()) << what;
+      EXPECT_FALSE(fs::exists(fs::symlink_status(p))) << what;
+    } else {
+      ASSERT_TRUE(failure.has_value()) << what;
+      EXPECT_TRUE(failure->foreign) << what;
+      EXPECT_EQ(failure->entry, p);
+      EXPECT_EQ(removalReason(*failure), c.reason) << what;
+      EXPECT_TRUE(fs::exists(fs::symlink_status(p))) << what;
+      if (what == "other user's folder") {
+        EXPECT_EQ(readFile(p / "610001" / "a.dat"), "left");
+      }
+    }
+    EXPECT_EQ(treeOf(outside), outsideBefore) << what;
+    fs::remove_all(p);
+  }
+  EXPECT_FALSE(removeOwnTree(p).has_value());  // nothing there: nothing to say
+}
+
+TEST(Files, AFileBelowAFolderIsRemovedThroughTheFoldersOnTheWay) {
+  TempDir t;
+  const fs::path data = t.path / "data", outside = t.path / "outside";
+  putStore(data, "store");
+  putStore(outside, "kept");
+  EXPECT_TRUE(removeFileBelow(data, "610001/a.dat"));
+  EXPECT_FALSE(fs::exists(data / "610001" / "a.dat"));
+  EXPECT_FALSE(removeFileBelow(data, "610001/a.dat"));  // gone
+  EXPECT_FALSE(removeFileBelow(data, "610001"));        // a folder is not a file
+  EXPECT_TRUE(fs::is_directory(data / "610001"));
+  // A folder on the way swapped for a link leads nowhere.
+  fs::remove_all(data / "18");
+  fs::create_directory_symlink(outside / "18", data / "18");
+  EXPECT_FALSE(removeFileBelow(data, "18/a.dat"));
+  EXPECT_EQ(readFile(outside / "18" / "a.dat"), "kept");
+}
+
+TEST(Files, WhatStandsInPlaceOfAFileIsSaid) {
+  TempDir t;
+  const fs::path p = t.path / "tt18.dat";
+  EXPECT_EQ(missingFileText(p), "Soubor " + p.string() + " neexistuje.");
+  fs::create_directory(p);
+  EXPECT_EQ(missingFileText(p), "Místo souboru " + p.string() + " je adresář; není to obyčejný soubor.");
+  fs::remove(p);
+  ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
+  EXPECT_EQ(missingFileText(p), "Místo souboru " + p.string() + " je pojmenovaná roura; není to obyčejný soubor.");
+  fs::remove(p);
+  fs::create_directory_symlink(t.path, p);
+  EXPECT_EQ(missingFileText(p), "Soubor " + p.string() +
+                                    " je symbolický odkaz, který nevede k souboru (vede nikam nebo v kruhu).");
+  EXPECT_EQ(std::string(kindText(S_IFSOCK)), "soket");
+  EXPECT_EQ(std::string(kindText(S_IFCHR)), "zařízení");
+}
+
+TEST(Files, TemporaryFilesBearNamesOfTheProgramOwn) {
+  TempDir t;
+  const TempFile made = createTempBeside(t.path / "tt.d06");
+  ::close(made.fd);
+  const std::string name = made.path.filename().string();
+  EXPECT_TRUE(isTempFileName(name)) << name;
+  EXPECT_EQ(name.rfind("tt.d06.", 0), 0u);
+  struct Case {
+    const char* name;
+    bool own;
+  };
+  const Case cases[] = {
+      {"tt.d06.a1b2c3d4e5f6.tmp~", true},
+      {"prot.lst.0a1b2c3d4e5f.tmp~", true},
+      {"poznamky.tmp~", false},
+      {".a1b2c3d4e5f6.tmp~", false},               // no name before the digits
+      {"tt.d06.A1B2C3D4E5F6.tmp~", false},         // the program writes small letters
+      {"tt.d06.a1b2c3d4e5.tmp~", false},           // ten digits
+      {"tt.d06.a1b2c3d4e5f6a.tmp~", false},        // thirteen
+      {"tt.d06a1b2c3d4e5f6.tmp~", false},          // no dot before the digits
+      {"tt.d06.a1b2c3d4e5g6.tmp~", false},         // not hex
+      {"tt.d06.a1b2c3d4e5f6.tmp", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(isTempFileName(c.name), c.own) << c.name;
+  EXPECT_EQ(tempFileName("VerzeKU.txt", "0a1b2c3d4e5f"), "VerzeKU.txt.0a1b2c3d4e5f.tmp~");
+}
+
+TEST(Files, AFolderThatRefusesAWriteIsNamedAsItIsWithWhy) {
+  TempDir t;
+  const fs::path folder = t.path / "data-nova" / "610001";
+  fs::create_directories(folder);
+  put(folder / "t.out", "old");
+  // Made by the other user in a folder of that user's own.
+  const fs::path made = t.path / "own" / "made.out";
+  fs::create_directories(made.parent_path());
+  put(made, "new");
+  velan::testing::giveToOtherUser(made.parent_path());
+  // Another user, who may not write into the folder.
+  const std::string said = velan::testing::asOtherUser([&] {
+    std::string out;
+    try {
+      writeFileAtomic(folder / "t.out", "new");
+      out += "written;";
+    } catch (const FolderError& e) {
+      out += std::string(e.what()) + ";";
+    }
+    try {
+      renameOver(made, folder / "t.out");
+      out += "renamed";
+    } catch (const FolderError& e) {
+      out += e.what();
+    }
+    return out;
+  });
+  const std::string refusal = "Soubor " + (folder / "t.out").string() +
+                              " nelze zapsat: chybí právo zápisu do adresáře " + folder.string() + ".";
+  EXPECT_EQ(said, refusal + ";" + refusal);
+  EXPECT_EQ(readFile(folder / "t.out"), "old");
+  EXPECT_EQ(cannotWriteText("/a/b", EROFS), "Soubor /a/b nelze zapsat: disk je připojen jen pro čtení.");
 }

@@ -92,7 +92,7 @@ TEST(MappedFile, ThreadsReadingAVanishedFileGoOnAndTheFileSaysSo) {
   EXPECT_FALSE(m.unchanged());
 }
 
-TEST(MappedFile, AFileWrittenOverInPlaceOrGrownIsChanged) {
+TEST(MappedFile, AFileWrittenOverInPlaceGrownOrReplacedIsChanged) {
   TempFile f;
   f.put("abcd");
   MappedFile written(f.path);
@@ -104,6 +104,41 @@ TEST(MappedFile, AFileWrittenOverInPlaceOrGrownIsChanged) {
   EXPECT_FALSE(written.unchanged());
   std::ofstream(f.path, std::ios::binary | std::ios::app) << "e";
   EXPECT_FALSE(grown.unchanged());
+  // A byte written in place and the times put back: the size and the
+  // modification time are as they were, the change time is not.
+  {
+    f.put("abcd");
+    MappedFile m(f.path);
+    struct stat st {};
+    ASSERT_EQ(::stat(f.path.c_str(), &st), 0);
+    const int fd = ::open(f.path.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, "x", 1, 1), 1);
+    ::close(fd);
+    const timespec back[2] = {st.st_atim, st.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, f.path.c_str(), back, 0), 0);
+    EXPECT_EQ(m.bytes(), "axcd");
+    EXPECT_FALSE(m.unchanged());
+  }
+  // Another file put in its place under its name, the same bytes and times.
+  {
+    f.put("abcd");
+    MappedFile m(f.path);
+    struct stat st {};
+    ASSERT_EQ(::stat(f.path.c_str(), &st), 0);
+    const fs::path copy = f.path.string() + ".kopie";
+    std::ofstream(copy, std::ios::binary) << "abcd";
+    const timespec same[2] = {st.st_atim, st.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, copy.c_str(), same, 0), 0);
+    fs::rename(copy, f.path);
+    EXPECT_EQ(m.bytes(), "abcd");
+    EXPECT_FALSE(m.unchanged());
+  }
+  // Read again and again, an untouched file stays unchanged.
+  f.put("abcd");
+  const MappedFile kept(f.path);
+  EXPECT_TRUE(kept.unchanged());
+  EXPECT_TRUE(kept.unchanged());
   // An empty file maps nothing and is unchanged while it stays empty.
   TempFile empty;
   empty.put("");

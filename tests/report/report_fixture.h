@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 #include <memory>
 #include <string>
@@ -57,7 +58,7 @@ class FakeReportHost : public ReportHost {
   platform::TextMeasurer& printerMeasurer() override { return printer; }
   PrinterPage printerPage(int orientation) override {
     return orientation == 2 ? PrinterPage{kA4Height, kA4Width, kA4Height, kA4Width}
-                            : PrinterPage{kA4Width, kA4Height, kA4Width, kA4Height};
+                            : PrinterPage{kA4Width, printableHeight, kA4Width, kA4Height};
   }
   void message(const std::string& text) override { messages.push_back(text); }
   void showPreview(ReportWriter& writer) override {
@@ -74,6 +75,8 @@ class FakeReportHost : public ReportHost {
     });
   }
 
+  // The printable height of a portrait sheet (A4 without margins).
+  double printableHeight = kA4Height;
   platform::FixedWidthMeasurer preview, printer;
   std::vector<std::string> messages;
   int previews = 0, prints = 0;
@@ -101,13 +104,8 @@ inline std::filesystem::path scratchDir() {
 
 // The lines of the line file (UTF-8), read after CloseLineFile.
 inline std::vector<std::string> lineFileLines(const ReportWriter& w) {
-  std::ifstream in(w.lineFile(), std::ios::binary);
   std::vector<std::string> out;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    out.push_back(platform::cp1250ToUtf8(line));
-  }
+  for (std::string& line : platform::splitLines(w.lineFileText())) out.push_back(platform::cp1250ToUtf8(line));
   return out;
 }
 

@@ -13,7 +13,10 @@ const std::string kBlank = "\\pard\\par";
 
 struct Pages : WriterTest {
   void SetUp() override {
-    w.setPlatformCode("1");  // tab-stop rows, 70 lines a page
+    // Tab-stop rows; a printable height of 68 lines of 240 twips gives 70
+    // lines a page (the last two the page number's).
+    w.setPlatformCode("1");
+    host.printableHeight = 68 * 240.0;
     w.InitReport(1);
   }
   // Closes the line file, keeps its lines and paginates.
@@ -121,7 +124,7 @@ TEST_F(Pages, ReportOfTitlesParagraphsAndAThreePageTable) {
   EXPECT_NE(page(1)[62].find("\\pard\\intbl 52\\cell"), std::string::npos);
   EXPECT_NE(page(2)[10].find("\\pard\\intbl 53\\cell"), std::string::npos);
   // The line file is consumed.
-  EXPECT_FALSE(std::filesystem::exists(w.lineFile()));
+  EXPECT_FALSE(w.lineFileOpen());
   EXPECT_FALSE(w.ReadPage(0));
   EXPECT_FALSE(w.ReadPage(4));
 }

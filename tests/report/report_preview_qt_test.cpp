@@ -113,9 +113,9 @@ TEST_F(Preview, PageMovesAndTheirMessages) {
   EXPECT_EQ(preview.currentPage(), 3);
 
   // Closing deletes the page file.
-  EXPECT_TRUE(std::filesystem::exists(w.pageFile()));
+  EXPECT_TRUE(w.pageFileOpen());
   preview.button("bttnKonec")->click();
-  EXPECT_FALSE(std::filesystem::exists(w.pageFile()));
+  EXPECT_FALSE(w.pageFileOpen());
 }
 
 TEST_F(Preview, NextPageKeepsTheScrollPositionAndTheCloseBoxDeletesThePageFile) {
@@ -137,7 +137,7 @@ TEST_F(Preview, NextPageKeepsTheScrollPositionAndTheCloseBoxDeletesThePageFile) 
   ASSERT_NE(number, nullptr);
   EXPECT_NEAR(number->y, w.printerHeight() - 2 * host.previewMeasurer().textHeight(), 1);
   EXPECT_TRUE(preview.close());
-  EXPECT_FALSE(std::filesystem::exists(w.pageFile()));
+  EXPECT_FALSE(w.pageFileOpen());
 }
 
 TEST_F(Preview, PrintsTheListedPagesIntoThePdf) {

@@ -171,6 +171,27 @@ TEST(RenderPage, TextStaysInItsCellAndOnThePage) {
   EXPECT_EQ(r.linesDrawn, 5);
 }
 
+TEST(RenderPage, AWordLongerThanManyLinesIsCutIntoFullLines) {
+  // 6000 - 2 x 566 twips hold 48 characters of 100 twips; a word of 60 000
+  // characters fills 1250 lines over many sheets, every character in order.
+  RecordedSurface s(fixed(), 6000, 240 * 60);
+  std::string word;
+  for (int i = 0; i < 60000; ++i) word += static_cast<char>('a' + i % 26);
+  const RenderResult r = RenderPage("\\pard\\li566\\ri566\\ql " + word + "\\par", s, 1, true);
+  EXPECT_FALSE(r.failed);
+  std::string drawn;
+  int lines = 0;
+  for (const auto& page : s.pages())
+    for (const auto* t : page.texts()) {
+      if (t->x != 566) continue;  // the page numbers
+      EXPECT_LE(t->text.size(), 48u);
+      drawn += t->text;
+      ++lines;
+    }
+  EXPECT_EQ(lines, 1250);
+  EXPECT_EQ(drawn, word);
+}
+
 TEST(PageList, ParsesNumbersAndRanges) {
   struct Case {
     const char* text;
@@ -216,7 +237,7 @@ struct Printing : WriterTest {
     w.InitReport(1);
     w.BeginPageHeader();
     w.AddTitle("Hlavička");
-    for (int i = 0; i < 58; ++i) w.AddParagraph();
+    for (int i = 0; i < w.linesPerPage() - 12; ++i) w.AddParagraph();
     w.EndPageHeader();
     for (int i = 1; i <= pages; ++i) w.AddParagraph("obsah " + std::to_string(i));
     w.CloseLineFile();

@@ -150,45 +150,47 @@ TEST_F(Tables, WidthsCapsAndStretch) {
   EXPECT_EQ(host.messages.size(), 1u);
 }
 
-// On paper a list's columns but the stretch column are at most as wide as
-// their caption or twelve characters (1400 here, blanks included), never
-// narrower than their widest word; the stretch column takes the rest of
-// the page (10774).
+// On paper a list wider than the page shares it by the rule of every
+// printout: each column at least as wide as its widest word (the caption
+// broken at its blanks and full stops), and its widest cell whole where the
+// page allows, the columns whose texts need the least more first and the
+// stretch column last; it takes the rest of the page (10774).
 TEST_F(Tables, ColumnsFittedToThePageAroundTheStretchColumn) {
   const std::string name(80, 'j');
+  const double half = 10774 / 2.0;  // a word wider than half the page counts as half
+  const double scaled = 10774 / (400 + 3 * half);
   const struct {
     const char* what;
     TextArray cells;
     std::vector<double> widths;
-    std::vector<std::string> messages;
   } cases[] = {
-      {"wider than the page: the share wraps, the long designation stays whole",
+      // The names take the rest: the share (2800 more than its widest
+      // word) would leave them less than half the room, so it wraps.
+      {"wider than the page: the names take what the others leave",
        {{"LV", "Jméno", "Podíl", "Pol.VZ"}, {"12", name, "Příslušnost hospodařit s majetkem státu", "V-50769/2024-123"}},
-       {400, 10774 - 400 - 1400 - 1800, 1400, 1800},
-       {}},
-      {"a caption wider than twelve characters bounds its column",
+       {400, 10774 - 400 - 1300 - 1800, 1300, 1800}},
+      {"the names whole, the next column short takes what is left",
        {{"LV", "Jméno", "Poslední změna vlastníka", "X"}, {"12", name, "1/2 a mnoho dalšího textu navíc", "x"}},
-       {400, 10774 - 400 - 2600 - 300, 2600, 300},
-       {}},
-      {"the stretch column needs less than the capped columns leave: they get the rest back",
+       {400, 8200, 10774 - 400 - 8200 - 300, 300}},
+      // The stretch column needs nothing more: the use (4700 more than its
+      // widest word) is whole, the kind of land (5100) wraps in the rest.
+      {"the columns that need the least more are made whole first",
        {{"Druh pozemku", "Využití", "Počet parcel", "X"},
         {"zastavěná plocha a nádvoří, velmi dlouhý název druhu pozemku", "rybník",
          "koryto vodního toku přirozené nebo upravené a ještě něco", "x"}},
-       {1400 + 4800 * 6774 / 9200.0, 900, 1400 + 4400 * 6774 / 9200.0, 300},
-       {}},
+       {10774 - 900 - 5800 - 300, 900, 5800, 300}},
       {"narrower than the page: nothing is capped, the stretch column widens",
        {{"LV", "Jméno", "Podíl", "Pol.VZ"}, {"12", "Novák Jan", "1/2 a 3/4 spoluvlastnictví", "V-1/2024"}},
-       {400, 10774 - 400 - 2800 - 1000, 2800, 1000},
-       {}},
-      {"words that leave the stretch column nothing are reported",
+       {400, 10774 - 400 - 2800 - 1000, 2800, 1000}},
+      {"words that pass the page together: each column its words scaled down",
        {{"LV", "Jméno", "Podíl", "Pol.VZ"}, {"12", name, std::string(60, 'p'), std::string(60, 'v')}},
-       {400, 10774 - 400 - 6200 - 6200, 6200, 6200},
-       {"Šířka sloupce 2 je -2026"}},
+       {400 * scaled, half * scaled, half * scaled, half * scaled}},
   };
   // A two-row list, its caption row bold, fitted to the page.
-  const auto fit = [this](const TextArray& cells) {
+  const auto fit = [this](const TextArray& cells, std::vector<double> gridWidths = {}) {
     TestGrid g;
     g.cells = cells;
+    g.widths = std::move(gridWidths);
     w.ResetTableFormat();
     w.SetColCount(4);
     w.SetRowCount(2);
@@ -203,17 +205,20 @@ TEST_F(Tables, ColumnsFittedToThePageAroundTheStretchColumn) {
     fit(c.cells);
     ASSERT_EQ(w.colWidths().size(), c.widths.size());
     for (std::size_t k = 0; k < c.widths.size(); ++k) EXPECT_NEAR(w.colWidths()[k], c.widths[k], 1e-6) << k;
-    EXPECT_EQ(host.messages, c.messages);
+    EXPECT_TRUE(host.messages.empty());
   }
-  // Without a warning when asked so; a column outside the table changes
+  // A stretch column left without width (hidden in the grid) is reported,
+  // without a warning when asked so; a column outside the table changes
   // nothing.
+  fit(cases[4].cells, {1000, 0, 1000, 1000});
+  EXPECT_EQ(host.messages, (std::vector<std::string>{"Šířka sloupce 2 je 0"}));
   w.FitColumnsToPage(2, 1);
   EXPECT_EQ(host.messages.size(), 1u);
   const std::vector<double> before = w.colWidths();
   w.FitColumnsToPage(5);
   EXPECT_EQ(w.colWidths(), before);
 
-  // The capped share wraps between its words.
+  // The share wraps between its words.
   w.AddGridRows(fit(cases[0].cells));
   std::vector<std::string> shares;
   for (const auto& l : lines()) {
@@ -222,7 +227,8 @@ TEST_F(Tables, ColumnsFittedToThePageAroundTheStretchColumn) {
     const std::size_t end = l.find("\\cell", at);
     if (at != std::string::npos && end != std::string::npos) shares.push_back(l.substr(at + 11, end - at - 11));
   }
-  EXPECT_EQ(shares, (std::vector<std::string>{"\\b Podíl\\b0", " Příslušnost", " hospodařit s", " majetkem", " státu"}));
+  EXPECT_EQ(shares,
+            (std::vector<std::string>{"\\b Podíl\\b0", " Příslušnost", " hospodařit", " s majetkem", " státu"}));
 }
 
 // Right-aligned cells (areas, counts) and their caption end one blank

@@ -5,6 +5,7 @@
 // choice of the file (the undated or newest table, the local copy of a
 // store that lies elsewhere).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <fstream>
@@ -193,6 +194,32 @@ TEST(AllTerritoryReader, ProgressCountsTheHeadersRecords) {
   while (in.next())
     if (in.recordNumber() % kProgressStep == 0) steps.push_back(in.percent());
   EXPECT_EQ(steps, (std::vector<double>{5000 * 100.0 / 12000, 10000 * 100.0 / 12000}));
+}
+
+TEST(AllTerritoryFile, WhatStandsInPlaceOfTheTableIsSaid) {
+  store::testing::TempFolder tmp;
+  const fs::path data = tmp.path() / "root" / "data";
+  fs::create_directories(data / "5" / "tt.d05");
+  fs::create_directories(data / "6");
+  ASSERT_EQ(::mkfifo((data / "6" / "tt.d06").c_str(), 0600), 0);
+  struct Case {
+    AllTerritoryKind kind;
+    fs::path file;
+    const char* what;
+  };
+  const Case cases[] = {
+      {AllTerritoryKind::Bdp, data / "5" / "tt.d05", "adresář"},
+      {AllTerritoryKind::Opsub, data / "6" / "tt.d06", "pojmenovaná roura"},
+  };
+  for (const Case& c : cases) {
+    try {
+      allTerritoryFileToRead(data.parent_path(), data, c.kind, "");
+      ADD_FAILURE() << c.file;
+    } catch (const AllTerritoryError& e) {
+      EXPECT_EQ(std::string(e.what()), "Místo souboru " + c.file.string() + " je " + c.what +
+                                           "; není to obyčejný soubor.");
+    }
+  }
 }
 
 TEST(AllTerritoryFile, UndatedOrNewestTableAndTheLocalCopyOfARemoteStore) {

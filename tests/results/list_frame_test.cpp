@@ -314,24 +314,27 @@ TEST_F(FrameReportTest, VariantsOfTitleBlockBodyAndTable) {
 
 TEST_F(FrameReportTest, CappedColumnsAndTheLandscapeRule) {
   FrameReport r = frameReport(testing::testListConfig(), header(), g);
-  r.caps = {{2, 3000}};
   r.landscapeBelow = 1000;
   r.stretchColumn = 2;
   // Landscape whenever the stretch column, its columns fitted to a portrait
   // page, is narrower than 1000 twips; the portrait attempt leaves nothing
   // behind and no warning. A column narrow by its content takes the rest of
   // the page in the fitting, so it stays portrait, as does any stretch
-  // column of 1000 twips and more.
+  // column of 1000 twips and more. Only words that pass the portrait page
+  // together (each at most half of it) squeeze the stretch column so.
   const struct {
     std::string lv, parcel, area;
+    double cap;
     int orientation;
   } cases[] = {
-      {"12", "st.5", "120", 1},                                        // narrow by its content
-      {"12", std::string(30, 'W'), "120", 1},                          // wide enough, the table fits
-      {std::string(90, 'W'), std::string(30, 'W'), std::string(80, '9'), 2}  // squeezed by a wide table
+      {"12", "st.5", "120", 3000, 1},                                        // narrow by its content
+      {"12", std::string(30, 'W'), "120", 3000, 1},                          // wide enough, the table fits
+      {std::string(90, 'W'), std::string(30, 'W'), std::string(80, '9'), 3000, 1},  // the words leave it room
+      {std::string(90, 'W'), "st.5", std::string(80, '9'), 6000, 2}  // squeezed by the words of a wide table
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lv.size() + c.parcel.size());
+    r.caps = {{2, c.cap}};
     g.setText(1, 0, c.lv);
     g.setText(1, 1, c.parcel);
     g.setText(2, 2, c.area);
@@ -341,7 +344,7 @@ TEST_F(FrameReportTest, CappedColumnsAndTheLandscapeRule) {
     if (c.orientation == 1) {
       EXPECT_GE(w.GetColWidth(2), 1000);
     }
-    EXPECT_LE(w.GetColWidth(3), 3000);
+    EXPECT_LE(w.GetColWidth(3), c.cap);
     EXPECT_TRUE(hasLine(lines, c.parcel.substr(0, 4)));
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("5.3.2009") != std::string::npos; }), 1)
         << "the portrait attempt leaves nothing behind";

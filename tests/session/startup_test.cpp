@@ -4,8 +4,11 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "support/other_user.h"
 #include "support/program_fixture.h"
 #include "session/session.h"
 #include "session/startup.h"
@@ -196,11 +199,26 @@ TEST(Startup, ProbesAndCopiesLeftByAStoppedRunAreRemovedOnceOld) {
       {f.program / "data" / "VerzeKU.txt.5f4e3d2c1b0a.tmp~", std::chrono::seconds(600), true},
       {f.program / "data" / "VerzeKU.txt", std::chrono::seconds(7200), true},
       {f.program / "prot.lst.0a1b2c3d4e5f.tmp~", std::chrono::seconds(7200), false},
+      // Names the program does not make, whatever their end.
+      {f.program / "poznamky.tmp~", std::chrono::seconds(7200), true},
+      {f.program / "data" / "poznamky.tmp~", std::chrono::seconds(7200), true},
+      {f.program / "data" / "tmp" / "tt.d06.A1B2C3D4E5F6.tmp~", std::chrono::seconds(7200), true},
+      {f.program / "prot.lst.0a1b2c3.tmp~", std::chrono::seconds(7200), true},
+      {f.root / ".velan-zapis-notes.txt", std::chrono::seconds(3600), true},
+      // Another user's file of the program's names.
+      {f.program / "VerzeKU.txt.a0b1c2d3e4f5.tmp~", std::chrono::seconds(7200), true},
+      {f.root / ".velan-zapis-Ab12Cd", std::chrono::seconds(3600), true},
   };
   for (const File& file : files) {
     velan::testing::putFile(file.path, "");
     fs::last_write_time(file.path, now - file.age);
   }
+  for (const fs::path& others : {f.program / "VerzeKU.txt.a0b1c2d3e4f5.tmp~", f.root / ".velan-zapis-Ab12Cd"})
+    velan::testing::giveToOtherUser(others);
+  // A link of the program's temporary name is no file of its own.
+  fs::create_symlink(f.program / "poznamky.tmp~", f.program / "prot.lst.a1a1a1a1a1a1.tmp~");
+  const timespec old[2] = {{::time(nullptr) - 7200, 0}, {::time(nullptr) - 7200, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, (f.program / "prot.lst.a1a1a1a1a1a1.tmp~").c_str(), old, AT_SYMLINK_NOFOLLOW), 0);
   // A link of the probes' name is removed itself, never what it names.
   fs::create_symlink(f.program / "velan-zapis-old.txt", f.root / ".velan-zapis-link00");
   Session s;
@@ -208,6 +226,7 @@ TEST(Startup, ProbesAndCopiesLeftByAStoppedRunAreRemovedOnceOld) {
   EXPECT_EQ(runStartup(s, f.program, d), StartupOutcome::NoDatabase);
   for (const File& file : files) EXPECT_EQ(fs::exists(file.path), file.stays) << file.path;
   EXPECT_TRUE(fs::exists(f.program / "velan-zapis-old.txt"));
+  EXPECT_TRUE(fs::is_symlink(f.program / "prot.lst.a1a1a1a1a1a1.tmp~"));
   // The probe itself leaves no file, named or not.
   EXPECT_TRUE(TestZapisu(f.program));
   for (const auto& e : fs::directory_iterator(f.program))
@@ -371,6 +390,34 @@ TEST(Startup, ADamagedCommonTableIsReportedAndTheProgramRunsWithoutADatabase) {
   ASSERT_EQ(d.shown().size(), 1u);
   EXPECT_EQ(d.shown()[0].text.rfind("Soubor " + table.string() + " je symbolický odkaz, který nevede k souboru", 0), 0u)
       << d.shown()[0].text;
+}
+
+TEST(Startup, WhatStandsInPlaceOfACommonTableIsSaid) {
+  struct Case {
+    const char* folder;
+    const char* file;
+    bool pipe;
+    const char* kind;
+  };
+  const Case cases[] = {
+      {"18", "tt18.dat", false, "adresář"},
+      {"21", "tt21.dat", true, "pojmenovaná roura"},
+      {"16", "tt16.dat", true, "pojmenovaná roura"},
+  };
+  for (const Case& c : cases) {
+    StoreFixture f;
+    f.writeDatabase();
+    const fs::path table = f.data / c.folder / c.file;
+    fs::remove(table);
+    if (c.pipe) ASSERT_EQ(::mkfifo(table.c_str(), 0600), 0);
+    else fs::create_directory(table);
+    Session s;
+    FakeDialogs d;
+    EXPECT_EQ(runStartup(s, f.program, d), StartupOutcome::NoDatabase);
+    ASSERT_EQ(d.shown().size(), 1u);
+    EXPECT_EQ(d.shown()[0].text, "Místo souboru " + table.string() + " je " + c.kind + "; není to obyčejný soubor.\r\n" +
+                                     kNoDatabaseAdvice);
+  }
 }
 
 TEST(Startup, ASwapCutBetweenItsRenamesIsCompleted) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <set>
 
 #include "platform/files.h"
@@ -412,6 +413,94 @@ TEST_F(LoaderTest, ServerModeReadsThroughTheCache) {
     EXPECT_TRUE(fs::exists(program / "data" / "tmp" / "t090715789160.out")) << again;
     EXPECT_FALSE(fs::exists(program / "data" / "tmp" / "s090715789160.sek")) << again;
   }
+}
+
+// In server mode the store's section index is lost only as the loader
+// takes it without a cache (sectionIndexLost): a link that leads nowhere in
+// its place is refused alike, not walked past.
+TEST_F(LoaderTest, ServerModeTakesTheLostSectionIndexAsTheStoreDoes) {
+  write(789160, "090715", territory("777"));
+  const fs::path program = root_ / "program";
+  fs::create_directories(program);
+  const StoreSite server{program, root_};
+  const fs::path query = queryFilePath(root_ / "data", 789160, "090715");
+  const fs::path index = sectionIndexPath(root_ / "data", 789160, "090715");
+  const fs::path cachedIndex = program / "data" / "tmp" / "s090715789160.sek";
+  TableSet s;
+  NactiVerziKU(s, 1, 789160, "090715", false, server);
+  ASSERT_TRUE(fs::exists(cachedIndex));
+  fs::remove(index);
+  fs::create_symlink(root_ / "gone.sek", index);
+  for (const StoreSite& site : {site_, server}) {
+    SCOPED_TRACE(site.programFolder.string());
+    try {
+      NactiVerziKU(s, 1, 789160, "090715", false, site);
+      ADD_FAILURE() << "loaded";
+    } catch (const std::exception& e) {
+      EXPECT_EQ(e.what(), "Soubor " + query.string() + " nelze načíst: chybí jeho index sekcí " + index.string() + ".");
+    }
+    EXPECT_TRUE(s.empty());
+  }
+  EXPECT_TRUE(fs::exists(cachedIndex));
+}
+
+// A cached index left from before that cannot be removed when the store's
+// index is lost is said to be that, with why, once: it is not read with the
+// new query file and taken for a damaged store.
+namespace refusing {
+fs::path entry;
+int refuse(const fs::path& p) { return p == entry ? EACCES : 0; }
+}  // namespace refusing
+
+TEST_F(LoaderTest, ACachedSectionIndexThatCannotBeRemovedIsSaidSo) {
+  write(789160, "090715", territory("777"));
+  const fs::path program = root_ / "program", cache = program / "data" / "tmp";
+  fs::create_directories(program);
+  const StoreSite server{program, root_};
+  const fs::path query = queryFilePath(root_ / "data", 789160, "090715");
+  const fs::path index = sectionIndexPath(root_ / "data", 789160, "090715");
+  const fs::path cachedIndex = cache / "s090715789160.sek";
+  TableSet s;
+  NactiVerziKU(s, 1, 789160, "090715", false, server);
+  ASSERT_TRUE(fs::exists(cachedIndex));
+  // The store's version written anew without its index, the old index's
+  // copy still in the cache and not to be removed: by the system's refusal,
+  // or a folder standing under its name.
+  write(789160, "090715", territory("12345"));
+  fs::remove(index);
+  const std::string lead = "Soubor " + query.string() +
+                           " nelze načíst: v mezipaměti zůstala stará kopie jeho indexu sekcí " + cachedIndex.string() +
+                           ", kterou nelze odstranit: ";
+  refusing::entry = cachedIndex;
+  const platform::RemovalRefusal before = platform::setRemovalRefusal(refusing::refuse);
+  try {
+    NactiVerziKU(s, 1, 789160, "090715", false, server);
+    ADD_FAILURE() << "loaded";
+  } catch (const platform::FileError& e) {
+    EXPECT_EQ(e.what(), lead + "chybí právo zápisu do adresáře " + cache.string() + ".");
+  }
+  platform::setRemovalRefusal(before);
+  EXPECT_TRUE(s.empty());
+  EXPECT_TRUE(fs::exists(cachedIndex));
+  fs::remove(cachedIndex);
+  fs::create_directories(cachedIndex / "inside");
+  try {
+    NactiVerziKU(s, 1, 789160, "090715", false, server);
+    ADD_FAILURE() << "loaded";
+  } catch (const platform::FileError& e) {
+    EXPECT_EQ(e.what(), lead + "je to adresář.");
+  }
+  EXPECT_TRUE(fs::exists(cachedIndex / "inside"));
+  // A copy that can be removed goes, and the new query file loads.
+  fs::remove_all(cachedIndex);
+  write(789160, "090715", territory("777"));
+  NactiVerziKU(s, 1, 789160, "090715", false, server);
+  ASSERT_TRUE(fs::exists(cachedIndex));
+  write(789160, "090715", territory("12345"));
+  fs::remove(index);
+  NactiVerziKU(s, 1, 789160, "090715", false, server);
+  EXPECT_EQ(s.matTabPAR.lastRecord(), 3);
+  EXPECT_FALSE(fs::exists(cachedIndex));
 }
 
 TEST_F(LoaderTest, AServerCopyThatIsNotWholeIsCopiedAgainOnce) {

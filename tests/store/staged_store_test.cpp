@@ -2,9 +2,14 @@
 // swap, and an interrupted swap completed.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,6 +18,8 @@
 #include "platform/files.h"
 #include "store/staged_store.h"
 #include "support/locked_folder.h"
+#include "support/other_user.h"
+#include "support/swapped_folder.h"
 
 namespace fs = std::filesystem;
 using namespace velan::store;
@@ -292,4 +299,173 @@ TEST_F(StagedStoreRoot, ALeftoverStagingFolderThatCannotBeRemovedIsSetAsideAndSa
   // The staging folder is a fresh copy of the store.
   EXPECT_EQ(readFile(s.folder() / "610001" / "t250101610001.out"), "old version");
   EXPECT_EQ(readFile(aside[0] / "610001" / "t250101610001.out"), "older version");
+}
+
+namespace {
+using velan::testing::treeOf;
+
+void putState(const fs::path& folder, const std::string& text) {
+  fs::create_directories(folder / "610001");
+  writeFileAtomic(folder / "610001" / "t250101610001.out", text);
+  writeFileAtomic(folder / "cisel.dat", text);
+}
+}  // namespace
+
+// Anyone may make a folder of the program's names in the data root: start-up
+// removes only the old states set aside that the program made.
+TEST_F(StagedStoreRoot, StartUpRemovesOnlyTheOldStatesSetAsideThatItMade) {
+  const fs::path outside = root / "outside";
+  putState(outside, "another user's");
+  const fs::path own = root / "data-stara-00112233aabb", others = root / "data-stara-0123456789ab",
+                 link = root / "data-stara-abcdefabcdef", notOfItsName = root / "data-stara-kopie";
+  putState(own, "old state");
+  putState(others, "another user's");
+  velan::testing::giveToOtherUser(others);
+  fs::create_directory_symlink(outside, link);
+  putState(notOfItsName, "a user's copy");
+  const auto outsideBefore = treeOf(outside), othersBefore = treeOf(others), copyBefore = treeOf(notOfItsName);
+
+  EXPECT_TRUE(recoverInterruptedImport(root, root / "program" / "pom"));
+  EXPECT_FALSE(fs::exists(own));
+  EXPECT_EQ(treeOf(others), othersBefore);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(treeOf(outside), outsideBefore);
+  EXPECT_EQ(treeOf(notOfItsName), copyBefore);
+  // What is left is no leftover of this program's: the next start-up finds
+  // a clean store (not even the lock file is made).
+  fs::remove(importLockPath(root));
+  EXPECT_TRUE(recoverInterruptedImport(root, root / "program" / "pom"));
+  EXPECT_FALSE(fs::exists(importLockPath(root)));
+  // Nor does an import touch them.
+  StagedStore s(data, StagedStore::Start::Copy);
+  s.commit();
+  EXPECT_TRUE(s.takeNotes().empty());
+  EXPECT_EQ(treeOf(others), othersBefore);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(treeOf(outside), outsideBefore);
+}
+
+// A folder of the program's own, swapped for a link by another user once
+// its removal has begun: the removal never goes where the link leads.
+TEST_F(StagedStoreRoot, AnOldStateSwappedForALinkWhileStartUpRemovesItLeavesWhatTheLinkNames) {
+  const fs::path another = root / "another" / "data";
+  putState(another, "another store");
+  fs::create_directories(another / "18");
+  writeFileAtomic(another / "18" / "tt18.dat", "another table");
+  const auto anotherBefore = treeOf(another);
+  for (const fs::path& left : {root / "data-stara-00112233aabb", stagingFolderOf(data), retiredFolderOf(data)}) {
+    putState(left, "old state");
+    {
+      const velan::testing::SwapOnFirstRemoval swap(left, another);
+      EXPECT_TRUE(recoverInterruptedImport(root, root / "program" / "pom"));
+      EXPECT_TRUE(swap.done()) << left;
+    }
+    EXPECT_EQ(treeOf(another), anotherBefore) << left;
+    fs::remove(left);
+    fs::remove_all(left.string() + "-moved");
+  }
+  EXPECT_EQ(readFile(data / "18" / "tt18.dat"), "old table");
+}
+
+// A staging or retired folder that the program did not make (another
+// user's folder, a link, a file) is left as it is and named when it stands
+// in the way of an import.
+TEST_F(StagedStoreRoot, ALeftoverThatTheProgramDidNotMakeIsLeftAndNamedWhenItBlocksTheImport) {
+  const fs::path outside = root / "outside";
+  putState(outside, "another user's");
+  const auto outsideBefore = treeOf(outside), dataBefore = treeOf(data);
+  struct Case {
+    fs::path left;
+    const char* what;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {stagingFolderOf(data), "folder", "patří uživateli nobody"},
+      {stagingFolderOf(data), "link", "je to symbolický odkaz"},
+      {stagingFolderOf(data), "file", "je to soubor"},
+      {retiredFolderOf(data), "folder", "patří uživateli nobody"},
+      {retiredFolderOf(data), "link", "je to symbolický odkaz"},
+  };
+  for (const Case& c : cases) {
+    const std::string what = c.what;
+    if (what == "folder") {
+      putState(c.left, "another user's");
+      velan::testing::giveToOtherUser(c.left);
+    }
+    if (what == "link") fs::create_directory_symlink(outside, c.left);
+    if (what == "file") writeFileAtomic(c.left, "a user's file");
+    const auto leftBefore = what == "folder" ? treeOf(c.left) : std::map<std::string, std::string>{};
+    EXPECT_TRUE(recoverInterruptedImport(root, root / "program" / "pom"));
+    try {
+      StagedStore s(data, StagedStore::Start::Copy);
+      ADD_FAILURE() << "began over " << c.left << " " << what;
+    } catch (const StagingError& e) {
+      EXPECT_EQ(std::string(e.what()), "Importu stojí v cestě " + c.left.string() + ": program jej nevytvořil (" +
+                                           c.reason +
+                                           "), a proto jej neodstraní.\r\nOdstraňte jej jako uživatel, který k tomu "
+                                           "má právo (nebo jako správce).");
+    }
+    EXPECT_TRUE(fs::exists(fs::symlink_status(c.left))) << c.left << " " << what;
+    if (what == "folder") {
+      EXPECT_EQ(treeOf(c.left), leftBefore);
+    }
+    if (what == "link") {
+      EXPECT_TRUE(fs::is_symlink(c.left));
+    }
+    EXPECT_EQ(treeOf(outside), outsideBefore);
+    EXPECT_EQ(treeOf(data), dataBefore);
+    fs::remove_all(c.left);
+  }
+}
+
+// The old state this run swapped out is the program's, whoever imported it.
+TEST_F(StagedStoreRoot, TheOldStateSwappedOutGoesWhoeverImportedIt) {
+  velan::testing::giveToOtherUser(data);
+  StagedStore s(data, StagedStore::Start::Copy);
+  writeFileAtomic(s.folder() / "18" / "tt18.dat", "new table");
+  s.commit();
+  EXPECT_TRUE(s.takeNotes().empty());
+  EXPECT_EQ(readFile(data / "18" / "tt18.dat"), "new table");
+  EXPECT_FALSE(fs::exists(stagingFolderOf(data)));
+  for (const auto& e : fs::directory_iterator(root)) EXPECT_EQ(e.path(), data);
+}
+
+// A named pipe, a socket or a device is no part of the store: the copy
+// refuses it, naming it, and never leaves it out in silence (a pipe in place
+// of a query file would make that territory vanish).
+TEST_F(StagedStoreRoot, ANamedPipeOrSocketInTheStoreIsRefusedAndNamed) {
+  struct Case {
+    fs::path entry;
+    bool socket;
+    const char* kind;
+  };
+  const Case cases[] = {
+      {data / "610001" / "t250301610001.out", false, "pojmenovaná roura"},
+      {data / "extra" / "s", true, "soket"},
+      {data / "cisel2.dat", false, "pojmenovaná roura"},
+  };
+  for (const Case& c : cases)
+    for (const auto start : {StagedStore::Start::Copy, StagedStore::Start::NewDatabase}) {
+      if (start == StagedStore::Start::NewDatabase && c.entry.parent_path().filename() == "610001") continue;
+      int sock = -1;
+      if (c.socket) {
+        sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, c.entry.c_str(), sizeof address.sun_path - 1);
+        ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << c.entry;
+      } else {
+        ASSERT_EQ(::mkfifo(c.entry.c_str(), 0600), 0);
+      }
+      try {
+        StagedStore s(data, start);
+        ADD_FAILURE() << "copied without " << c.entry;
+      } catch (const StagingError& e) {
+        EXPECT_EQ(std::string(e.what()), "V databázi je místo souboru " + c.entry.string() + " " + c.kind +
+                                             ".\r\nDatabáze smí obsahovat jen obyčejné soubory a adresáře.");
+      }
+      EXPECT_FALSE(fs::exists(stagingFolderOf(data))) << c.entry;
+      if (sock >= 0) ::close(sock);
+      fs::remove(c.entry);
+    }
 }

@@ -1,7 +1,9 @@
 #include "store/territory.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 
 #include "platform/dialogs_fake.h"
 #include "platform/files.h"
@@ -205,6 +207,29 @@ TEST_F(TerritoryTest, AListedVersionWhoseQueryFileIsGoneIsReported) {
     PrepniKU(ctx());
     EXPECT_TRUE(dialogs_.messages().empty());
     EXPECT_EQ(s1_.matTabPAR.at(0, 1), "A2");
+  }
+}
+
+TEST_F(TerritoryTest, WhatStandsInPlaceOfAQueryFileIsSaid) {
+  // The newest version's query file, which the version list names, is a
+  // folder, or a named pipe (never opened: it would wait for a writer).
+  platform::writeFileAtomic(root_ / "data" / "VerzeKU.txt", "789160 090715\r\n");
+  const fs::path query = queryFilePath(root_ / "data", 789160, "090715");
+  for (const bool pipe : {false, true}) {
+    fs::remove(query);
+    if (pipe) ASSERT_EQ(::mkfifo(query.c_str(), 0600), 0);
+    else fs::create_directory(query);
+    dialogs_.clear();
+    choose("Lhota", "789160", "001");
+    PrepniKU(ctx());
+    ASSERT_EQ(dialogs_.messages().size(), 1u) << pipe;
+    const std::string text = dialogs_.messages()[0].text;
+    EXPECT_NE(text.find("Místo souboru " + query.string() + " je " + (pipe ? "pojmenovaná roura" : "adresář") +
+                        "; není to obyčejný soubor."),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("neexistuje"), std::string::npos) << text;
+    fs::remove(query);
   }
 }
 

@@ -102,3 +102,20 @@ TEST_F(VersionDeletion, ListSavedAsUtf8WithImpossibleDatesAndUnsafeCodes) {
   EXPECT_EQ(versionIdOfListDate("1.2.24"), "");
   EXPECT_EQ(versionIdOfListDate("aa.bb.cc"), "");
 }
+
+// A territory folder of the shared store swapped for a link: the files of
+// the folder it names are never deleted through it.
+TEST_F(VersionDeletion, ATerritoryFolderSwappedForALinkLeadsNowhereElse) {
+  const fs::path outside = data.string() + "-outside";
+  fs::remove_all(outside);
+  fs::create_directories(outside);
+  fs::rename(data / "610001", outside / "610001");
+  fs::create_directory_symlink(outside / "610001", data / "610001");
+  EXPECT_TRUE(ZrusStarsi(data, 1));  // 610002 loses its older version
+  EXPECT_EQ(versions("610002"), (std::vector<std::string>{"250101"}));
+  for (const char* id : {"230105", "240210", "250315"}) {
+    EXPECT_TRUE(fs::exists(outside / "610001" / ("t" + std::string(id) + "610001.out"))) << id;
+    EXPECT_TRUE(fs::exists(outside / "610001" / ("s" + std::string(id) + "610001.sek"))) << id;
+  }
+  fs::remove_all(outside);
+}

@@ -158,9 +158,9 @@ TEST_F(SamplePrintouts, OwnerListPagesBeginWithARecord) {
   EXPECT_GT(wrapped, 50) << "the list has records that wrap";
 }
 
-// The owner list: the empty "Posl.změna" takes only its caption's width
-// (the caption broken after its full stop), the names at least 40 % of
-// the width between the margins.
+// The owner list: the empty "Posl.změna" takes no more than its caption's
+// width (whole where the page allows it, else broken after its full stop),
+// the names at least 40 % of the width between the margins.
 TEST_F(SamplePrintouts, AnEmptyColumnTakesOnlyItsCaptionsWidth) {
   const fs::path file = pdf("seznam-sirky.pdf");
   ASSERT_EQ(dump("610003", "vlaForm mode=3", file).status, 0);
@@ -171,25 +171,21 @@ TEST_F(SamplePrintouts, AnEmptyColumnTakesOnlyItsCaptionsWidth) {
   // A4 between margins of 10 mm (566 twips).
   const double page = 595.28 - 2 * 28.3;
   EXPECT_GE(chr->xMin - name->xMin, 0.4 * page);
-  const Word* last = findWord(words, "změna");
-  const Word* posl = findWord(words, "Posl.");
-  ASSERT_TRUE(last && posl) << "the caption stands in one piece";
-  // From the caption's left (one blank after the cell's edge) to the right margin.
+  const Word* whole = findWord(words, "Posl.změna");
+  const Word* posl = whole ? whole : findWord(words, "Posl.");
+  const Word* last = whole ? whole : findWord(words, "změna");
+  ASSERT_TRUE(last && posl) << "the caption is printed";
+  // From the caption's left (at the cell's edge and its gap) to the right
+  // margin: the caption and its two blanks.
   const double empty = 595.28 - 28.3 - posl->xMin;
-  EXPECT_LT(empty, (last->xMax - last->xMin) + 8.0) << "no wider than the caption's longer piece and its blanks";
-  EXPECT_GT(posl->yMin, name->yMin - 1.0);
-  EXPECT_GT(last->yMin, posl->yMax - 1.0) << "\"změna\" under \"Posl.\"";
+  EXPECT_LT(empty, std::max(last->xMax, posl->xMax) - posl->xMin + 8.0) << "no wider than the caption and its blanks";
+  if (!whole) EXPECT_GT(last->yMin, posl->yMax - 1.0) << "\"změna\" under \"Posl.\"";
 }
 
-// LV 10001 of Třebětice (610149): no page ends with a section's title, its
-// captions or a sub-heading of section B; the last line before the footer
-// is always a row of entries (or an empty section, which is whole).
-TEST_F(SamplePrintouts, LvPrintoutEndsNoPageWithAHeading) {
-  ToolRun r;
-  const auto pages = printed("610149", "nknForm lngCisloLV=10001", "lv10001.pdf", r);
-  ASSERT_GE(pages.size(), 4u);
-  // Headings: the sections' titles, the captions of every section grid (its
-  // row 0, as the dump shows it), the sub-headings of section B.
+// The headings of an LV printout: the sections' titles, the captions of
+// every section grid (its row 0, as the dump `r` shows it), the
+// sub-headings of section B.
+std::vector<std::string> lvHeadings(const ToolRun& r) {
   std::vector<std::string> headings = {"Pozemky", "Budovy", "Část obce, č.budovy", "Číslo jednotky"};
   for (const char* t : {"A   ", "B   ", "B1   ", "C   ", "D   ", "E   ", "F   "}) headings.push_back(t);
   for (std::size_t i = 0; i + 1 < r.lines.size(); ++i)
@@ -201,22 +197,59 @@ TEST_F(SamplePrintouts, LvPrintoutEndsNoPageWithAHeading) {
           break;
         }
     }
-  bool budovy = false;
-  for (std::size_t p = 0; p < pages.size(); ++p) {
-    SCOPED_TRACE("page " + std::to_string(p + 1));
+  return headings;
+}
+
+// The pages of an LV printout (but the last) that end with a heading: the
+// last line before the footer is a row of entries or an empty section,
+// which is whole. Returns the lines that end a page wrongly.
+std::vector<std::string> pagesEndingWithAHeading(const ToolRun& r, const std::vector<std::vector<std::string>>& pages) {
+  const std::vector<std::string> headings = lvHeadings(r);
+  std::vector<std::string> wrong;
+  for (std::size_t p = 0; p + 1 < pages.size(); ++p) {
     const auto& lines = pages[p];
     const auto footer = std::find_if(lines.begin(), lines.end(),
                                      [](const std::string& l) { return l.find("Program VELAN") != std::string::npos; });
-    ASSERT_NE(footer, lines.end());
     std::string last;
-    for (auto l = lines.begin(); l != footer; ++l) {
+    for (auto l = lines.begin(); l != footer; ++l)
       if (!trimmed(*l).empty()) last = trimmed(*l);
-      budovy = budovy || trimmed(*l) == "Budovy";
-    }
-    if (p + 1 == pages.size() || last.find("bez zápisu") != std::string::npos) continue;
-    for (const std::string& h : headings) EXPECT_NE(last.rfind(h, 0), 0u) << "the page ends with: " << last;
+    if (footer == lines.end()) wrong.push_back("page " + std::to_string(p + 1) + " without its footer");
+    if (last.find("bez zápisu") != std::string::npos) continue;
+    // A heading begins the line and ends at a blank or the line's end
+    // ("Listina" heads, "Listina: Smlouva ..." is an entry).
+    for (const std::string& h : headings)
+      if (last.rfind(h, 0) == 0 && (last.size() == h.size() || h.back() == ' ' || last[h.size()] == ' '))
+        wrong.push_back("page " + std::to_string(p + 1) + ": " + last);
   }
+  return wrong;
+}
+
+// LV 10001 of Třebětice (610149): no page ends with a section's title, its
+// captions or a sub-heading of section B; the last line before the footer
+// is always a row of entries (or an empty section, which is whole).
+TEST_F(SamplePrintouts, LvPrintoutEndsNoPageWithAHeading) {
+  ToolRun r;
+  const auto pages = printed("610149", "nknForm lngCisloLV=10001", "lv10001.pdf", r);
+  ASSERT_GE(pages.size(), 4u);
+  EXPECT_EQ(pagesEndingWithAHeading(r, pages), std::vector<std::string>{});
+  bool budovy = false;
+  for (const auto& lines : pages)
+    for (const auto& l : lines) budovy = budovy || trimmed(l) == "Budovy";
   EXPECT_TRUE(budovy) << "the LV has buildings under their sub-heading";
+}
+
+// "Statistika parcel v KÚ" on paper: the kinds of land whole on their line
+// ("zastavěná plocha a nádvoří" broke after "a" while the uses kept room).
+TEST_F(SamplePrintouts, StatisticsPrintTheKindsOfLandOnOneLine) {
+  ToolRun r;
+  const auto pages = printed("610222", "psum", "psum.pdf", r);
+  ASSERT_FALSE(pages.empty());
+  int whole = 0;
+  for (const auto& l : pages[0]) {
+    EXPECT_NE(trimmed(l), "nádvoří") << "a kind of land broken";
+    whole += l.find("zastavěná plocha a nádvoří") != std::string::npos;
+  }
+  EXPECT_EQ(whole, 1);
 }
 
 // Numbers stand right, their captions too: on the screen (the dump's
@@ -291,6 +324,56 @@ TEST_F(SamplePrintouts, ColumnsOfNumbersStandRight) {
     EXPECT_GT(numbers, 10);
     EXPECT_GT(freeEnds.size(), 1u) << "numbers of different lengths (their free ends differ)";
   }
+}
+
+// An anonymised export as the cadastre publishes it today (format 6.0), its
+// second generated territory alone (Žichovice of Ředhošť): every LV printed
+// with pdf=. No page ends with a heading: a section that follows one printed
+// as a single line ("D   Jiné zápisy  -  bez zápisu") begins the next page
+// with its title and captions when its first entry (below a blank row)
+// does not stand on this one. Its columns fit their texts: the captions
+// of the buildings ("Část obce, č.budovy", "Na parcele") stand on one line.
+TEST(AnonymisedPrintouts, NoLvEndsAPageWithAHeading) {
+  const fs::path dir = velan::testing::programFolder("velan-printout-anon-");
+  const fs::path vfk = dir / "anon.vfk";
+  const std::string gen = (velan::testing::binFolder() / "vfkgen").string() + " --out " + vfk.string() +
+                          " --anonymised --format 6.0 --territories 4 --parcels 600 --seed 2024 --only 2"
+                          " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(gen.c_str()), 0);
+  ASSERT_TRUE(velan::testing::buildStore(dir, "--new", vfk));
+  const std::string prog = "--program-dir " + (dir / "prog").string() + " --territory 610076 ";
+  const ToolRun all = velan::testing::windowDump(prog + "nknForm all=1");
+  std::vector<std::string> lvs;
+  for (const std::string& l : all.lines)
+    if (l.rfind("LV ", 0) == 0) lvs.push_back(l.substr(3));
+  ASSERT_GT(lvs.size(), 100u);
+  int pagesAfterTheFirst = 0, buildingCaptions = 0;
+  for (const std::string& lv : lvs) {
+    SCOPED_TRACE("LV " + lv);
+    const fs::path pdf = dir / ("lv" + lv + ".pdf");
+    const ToolRun r = velan::testing::windowDump(prog + "nknForm lngCisloLV=" + lv + " pdf=" + pdf.string());
+    // An LV of the export without a parcel of this territory opens with
+    // a message and prints nothing.
+    if (r.status == 2 && std::any_of(r.lines.begin(), r.lines.end(), [](const std::string& l) {
+          return l.find("Na tomto LV není žádní parcela") != std::string::npos;
+        }))
+      continue;
+    ASSERT_EQ(r.status, 0);
+    const auto pages = layoutPages(pdf);
+    ASSERT_FALSE(pages.empty());
+    pagesAfterTheFirst += static_cast<int>(pages.size()) - 1;
+    EXPECT_EQ(pagesEndingWithAHeading(r, pages), std::vector<std::string>{});
+    for (const auto& lines : pages)
+      for (const auto& l : lines) {
+        if (l.find("Část obce, č.budovy") == std::string::npos) continue;
+        ++buildingCaptions;
+        EXPECT_NE(l.find("Na parcele"), std::string::npos) << l;
+      }
+    fs::remove(pdf);
+  }
+  EXPECT_GT(pagesAfterTheFirst, 15) << "LVs that take more than a page";
+  EXPECT_GT(buildingCaptions, 10);
+  fs::remove_all(dir);
 }
 
 }  // namespace

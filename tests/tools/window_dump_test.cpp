@@ -9,7 +9,8 @@
 // summary) against the generator's ground truth; the LV comparison and the
 // easement comparison over a store of two generated versions. On a
 // generated store with a code table or an all-territory table missing or
-// damaged: the message of the start-up or of the window, exit 2.
+// damaged: the message of the start-up or of the window, exit 2; with a
+// link or a pipe planted under the report's line file: the refusal alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include <sstream>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -579,6 +581,58 @@ TEST_F(DamagedStoreDump, AMissingOrDamagedCodeTableStopsEveryWindowWithTheStartU
     }
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
   }
+}
+
+// The report's work files lie in the program's data folder, which every
+// user writes, and are made there without a name: a link to another user's
+// private file, a named pipe or a link to /dev/zero planted under the line
+// file's or the page file's name is neither read nor waited on nor removed,
+// and "Statistika parcel v KÚ" prints as ever. Each run is ended after two
+// minutes, so a regression fails rather than hangs.
+TEST_F(DamagedStoreDump, WhatIsPlantedUnderTheReportsWorkFilesNamesIsLeftAlone) {
+  const fs::path scratch = dir_ / "prog" / "data";
+  fs::create_directories(scratch);
+  const fs::path secret = dir_ / "cizi.txt";
+  std::ofstream(secret, std::ios::binary) << "tajny 1\r\ntajny 2\r\ntajny 3\r\ntajny 4\r\n";
+  ASSERT_EQ(::chown(secret.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+  const fs::path pdf = dir_ / "psum.pdf";
+  auto print = [&] {
+    fs::remove(pdf);
+    return velan::testing::runTool("QT_QPA_PLATFORM=offscreen timeout 120 " + (kBin / "window-dump").string() +
+                                   " --program-dir " + (dir_ / "prog").string() + " --territory " + ku_ +
+                                   " psum pdf=" + pdf.string() + " 2>/dev/null");
+  };
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> plant;
+  };
+  const std::vector<Case> cases = {
+      {"a link to another user's file", [&](const fs::path& at) { fs::create_symlink(secret, at); }},
+      {"a named pipe", [&](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0666), 0); }},
+      {"a link to /dev/zero", [&](const fs::path& at) { fs::create_symlink("/dev/zero", at); }},
+  };
+  for (const Case& c : cases) {
+    for (const char* name : {"nahled1.txt", "nahled2.txt"}) {
+      fs::remove(scratch / name);
+      c.plant(scratch / name);
+    }
+    const DumpResult r = print();
+    EXPECT_EQ(r.status, 0) << c.what;
+    for (const std::string& l : r.lines) {
+      EXPECT_NE(l.rfind("M\t", 0), 0u) << c.what << ": " << l;
+      EXPECT_EQ(l.find("tajny"), std::string::npos) << c.what << ": " << l;
+    }
+    ASSERT_TRUE(fs::exists(pdf)) << c.what;
+    ASSERT_TRUE(velan::testing::requireTool("pdftotext"));
+    std::string text;
+    for (const std::string& l : velan::testing::runTool("pdftotext " + pdf.string() + " -").lines) text += l + "\n";
+    EXPECT_NE(text.find("Statistické údaje o katastrálním území"), std::string::npos) << c.what << ": " << text;
+    EXPECT_EQ(text.find("tajny"), std::string::npos) << c.what;
+    for (const char* name : {"nahled1.txt", "nahled2.txt"})
+      EXPECT_TRUE(fs::exists(fs::symlink_status(scratch / name))) << c.what << " " << name;
+  }
+  EXPECT_EQ(velan::testing::readWholeFile(secret), "tajny 1\r\ntajny 2\r\ntajny 3\r\ntajny 4\r\n");
 }
 
 TEST_F(DamagedStoreDump, AMissingAllTerritoryTableIsNamed) {

@@ -132,7 +132,8 @@ int main(int argc, char** argv) {
       std::printf("uložená katastrální území: %zu\n", r.territories.size());
       return 0;
     case velan::import::ImportOutcome::NotStarted:
-      std::cerr << "Import neproběhl.\n";
+      // Refused before its run (its message printed above), or cancelled.
+      std::cerr << (r.message.empty() ? std::string("Import neproběhl.") : oneLine(r.message)) << "\n";
       return 1;
     case velan::import::ImportOutcome::Failed:
       std::cerr << oneLine(r.message) << "\n";

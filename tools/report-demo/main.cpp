@@ -183,6 +183,6 @@ int main(int argc, char** argv) {
   }
   writer.EndReport();
   for (const QString& line : script.log) std::printf("%s\n", line.toUtf8().constData());
-  std::printf("page file removed: %s\n", QFile::exists(QString::fromStdString(writer.pageFile().string())) ? "no" : "yes");
+  std::printf("page file removed: %s\n", writer.pageFileOpen() ? "no" : "yes");
   return 0;
 }

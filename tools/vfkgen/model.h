@@ -204,11 +204,11 @@ struct Right {
   Date created;
   std::vector<DocLink> docs;
   bool deleted = false;
-  // A right against a person: it names subjects and no parcel, building,
-  // unit or LV (such as an enforcement), and stands on every LV where its
-  // subjects hold ownership.
+  // A right against a person: it names subjects and no parcel, building or
+  // unit (such as an enforcement; an LV beside them does not count), and
+  // stands on every LV where its subjects hold ownership.
   bool namesNoObject() const {
-    return proPar < 0 && proBud < 0 && proJed < 0 && kPar < 0 && kBud < 0 && kJed < 0 && telLv < 0;
+    return proPar < 0 && proBud < 0 && proJed < 0 && kPar < 0 && kBud < 0 && kJed < 0;
   }
 };
 

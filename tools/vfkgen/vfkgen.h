@@ -37,7 +37,7 @@
 // --only K writes the K-th territory of the N-territory file alone, as its
 // own export: the same records of that territory, the rights of the other
 // territories against its owners (rights that name subjects and no parcel,
-// building, unit or LV, such as enforcements, when a subject holds
+// building or unit, such as enforcements, when a subject holds
 // ownership in the territory, directly or as a partner of a couple) with
 // their links, documents and proceedings (without RIZKU rows, as an export
 // writes RIZKU for its own territory), in the order of the whole file, the
@@ -105,7 +105,7 @@
 //   JPV      ku  jpv-id  right-type  section(TYPRAV SEKCE)  entitled-side  burdened-side  tel-lv  listin-ids(",")
 //              a side is a "," list of PAR:<designation>@<lv>, BUD:<bud-id>@<lv>,
 //              JED:<jed-id>@<lv>, OS:<subject-id>; a right against persons (its
-//              sides only OS: items, no tel-lv) of the shared subjects has a line
+//              sides only OS: items) of the shared subjects has a line
 //              in every territory where they hold ownership (directly or as SJM
 //              partner) as well
 //   LISTIN   ku  listin-id  typlis-code  dul-codes(";")  rizeni-id  rizeni-designation  lvs(";")  number  polvz

@@ -1,0 +1,89 @@
+#include "platform/table_widths.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace velan::platform {
+
+namespace {
+
+// Room beyond the whole widths: each column gets the larger of its whole
+// width and its weight's share, the shares taken from what the columns
+// held at their whole width leave.
+std::vector<double> spreadRoom(const std::vector<double>& whole, const std::vector<ColumnWant>& wants,
+                               double table) {
+  const std::size_t n = whole.size();
+  std::vector<double> w = whole;
+  std::vector<bool> held(n, false);
+  for (std::size_t c = 0; c < n; ++c) held[c] = wants[c].weight <= 0.0;
+  for (;;) {
+    double rest = table, weights = 0.0;
+    for (std::size_t c = 0; c < n; ++c) {
+      if (held[c]) rest -= whole[c];
+      else weights += wants[c].weight;
+    }
+    if (weights <= 0.0) return w;
+    const double unit = std::max(0.0, rest) / weights;
+    bool more = false;
+    for (std::size_t c = 0; c < n; ++c)
+      if (!held[c] && wants[c].weight * unit < whole[c]) held[c] = more = true;
+    if (more) continue;
+    for (std::size_t c = 0; c < n; ++c) w[c] = held[c] ? whole[c] : wants[c].weight * unit;
+    return w;
+  }
+}
+
+}  // namespace
+
+std::vector<double> shareTableWidth(const std::vector<ColumnWant>& wants, double table, int takesRest) {
+  const std::size_t n = wants.size();
+  std::vector<double> least(n, 0.0), whole(n, 0.0), w(n, 0.0);
+  if (table <= 0.0) return w;
+  double leastSum = 0.0, wholeSum = 0.0;
+  for (std::size_t c = 0; c < n; ++c) {
+    least[c] = std::clamp(wants[c].least, 0.0, table / 2.0);
+    whole[c] = std::max(least[c], std::min(wants[c].whole, table));
+    leastSum += least[c];
+    wholeSum += whole[c];
+  }
+  if (leastSum > table) {
+    for (std::size_t c = 0; c < n; ++c) w[c] = table * least[c] / leastSum;
+    return w;
+  }
+  if (wholeSum <= table) return spreadRoom(whole, wants, table);
+
+  // Whole in turn, the texts that need the least more first; the column
+  // that takes the rest is left half the room beyond the least widths, or
+  // what it lacks when that is less.
+  std::vector<std::size_t> order;
+  for (std::size_t c = 0; c < n; ++c)
+    if (whole[c] > least[c] && static_cast<int>(c) != takesRest) order.push_back(c);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return whole[a] - least[a] < whole[b] - least[b]; });
+  w = least;
+  double rest = table - leastSum;
+  const bool taker = takesRest >= 0 && static_cast<std::size_t>(takesRest) < n;
+  const double takerLacks = taker ? whole[static_cast<std::size_t>(takesRest)] - least[static_cast<std::size_t>(takesRest)] : 0.0;
+  double budget = rest - std::min(rest / 2.0, takerLacks);
+  std::size_t k = 0;
+  for (; k < order.size() && whole[order[k]] - least[order[k]] <= budget; ++k) {
+    budget -= whole[order[k]] - least[order[k]];
+    rest -= whole[order[k]] - least[order[k]];
+    w[order[k]] = whole[order[k]];
+  }
+  // What is left goes to the column that takes the rest, up to its whole
+  // width, then to the columns still short, in proportion to what they lack.
+  if (taker) {
+    const auto t = static_cast<std::size_t>(takesRest);
+    const double more = std::min(rest, whole[t] - least[t]);
+    w[t] += more;
+    rest -= more;
+  }
+  double lack = 0.0;
+  for (std::size_t i = k; i < order.size(); ++i) lack += whole[order[i]] - least[order[i]];
+  for (std::size_t i = k; i < order.size() && lack > 0.0; ++i)
+    w[order[i]] += rest * (whole[order[i]] - least[order[i]]) / lack;
+  return w;
+}
+
+}  // namespace velan::platform

@@ -1,0 +1,40 @@
+#pragma once
+// How the columns of a printed table share the table's width: the one rule
+// of every printout (the LV printouts and their comparisons, the lists and
+// statistics of the report writer).
+//
+// A column asks for two widths: `least`, what its widest word takes (it is
+// never narrower, so no word is broken), and `whole`, what its longest
+// text takes on one line. The table gives every column its whole width
+// when the columns fit together; when they do not, every column gets at
+// least its least width and the rest of the table goes to the columns whose
+// texts need the least more, each made whole in turn, so that a short text
+// is never broken while another column keeps room it does not need. Only
+// the columns that cannot all be whole share what is then left, in
+// proportion to what each still lacks: a text breaks only when the columns
+// together cannot hold the texts on one line. A least width wider than
+// half the table counts as half the table (such a word is cut); when even
+// the least widths pass the table, each column gets its least width scaled
+// down to fit.
+#include <vector>
+
+namespace velan::platform {
+
+struct ColumnWant {
+  double least = 0.0;   // the widest word (twips, its padding included)
+  double whole = 0.0;   // the longest text on one line; at least `least`
+  double weight = 0.0;  // its share of room the columns do not need
+};
+
+// The widths of the columns (hidden ones ask nothing and get 0). Room
+// that every whole text leaves over goes to the columns in proportion to
+// their weight, a column whose whole width passes its proportional share
+// keeping its whole width; with no weight it stays unused (the widths then
+// add up to less than the table). `takesRest` (-1: none) names a column
+// that takes what the others leave (the column that a list lets give up
+// width, its main text): the others are made whole only while they leave
+// it half the room beyond the least widths (or what it lacks, when that is
+// less), and what is left after them goes to it first.
+std::vector<double> shareTableWidth(const std::vector<ColumnWant>& wants, double table, int takesRest = -1);
+
+}  // namespace velan::platform

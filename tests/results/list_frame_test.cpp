@@ -263,15 +263,16 @@ TEST_F(FrameReportTest, CommonHeaderThenTheGridWithoutItsKey) {
   EXPECT_EQ(rows[3], (std::vector<std::string>{"12", "st.5", "120"}));
   EXPECT_EQ(rows[4], (std::vector<std::string>{"0012", "7/3", "45"}));
   // The LV numbers and the areas right-aligned as the grid aligns them,
-  // their captions too, one blank (100 twips here) from the cell's edge;
-  // the parcels left.
+  // their captions too, three blanks (300 twips here) before the next
+  // column's text: an indent of 220 and the row's gap of 40 on each side of
+  // the cells' edge; the parcels left.
   int right = 0;
   for (const auto& l : lines)
-    for (std::size_t p = l.find("\\qr\\ri100"); p != std::string::npos; p = l.find("\\qr\\ri100", p + 1)) ++right;
+    for (std::size_t p = l.find("\\qr\\ri220"); p != std::string::npos; p = l.find("\\qr\\ri220", p + 1)) ++right;
   EXPECT_EQ(right, 6);
   for (const auto& l : lines) {
     if (l.find("st.5") == std::string::npos) continue;
-    EXPECT_NE(l.find("\\pard\\intbl\\qr\\ri100 12\\cell\\pard\\intbl st.5"), std::string::npos) << l;
+    EXPECT_NE(l.find("\\pard\\intbl\\qr\\ri220 12\\cell\\pard\\intbl st.5"), std::string::npos) << l;
   }
   EXPECT_TRUE(w.IsBoldRow(0));
   EXPECT_FALSE(w.IsBoldRow(1));

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -160,7 +161,8 @@ TEST_F(SamplePrintouts, OwnerListPagesBeginWithARecord) {
 
 // The owner list: the empty "Posl.změna" takes no more than its caption's
 // width (whole where the page allows it, else broken after its full stop),
-// the names at least 40 % of the width between the margins.
+// the names more than a third of the width between the margins beside the
+// six other columns and the room each keeps beside its text.
 TEST_F(SamplePrintouts, AnEmptyColumnTakesOnlyItsCaptionsWidth) {
   const fs::path file = pdf("seznam-sirky.pdf");
   ASSERT_EQ(dump("610003", "vlaForm mode=3", file).status, 0);
@@ -170,16 +172,65 @@ TEST_F(SamplePrintouts, AnEmptyColumnTakesOnlyItsCaptionsWidth) {
   ASSERT_TRUE(name && chr);
   // A4 between margins of 10 mm (566 twips).
   const double page = 595.28 - 2 * 28.3;
-  EXPECT_GE(chr->xMin - name->xMin, 0.4 * page);
+  EXPECT_GE(chr->xMin - name->xMin, 0.35 * page);
   const Word* whole = findWord(words, "Posl.změna");
   const Word* posl = whole ? whole : findWord(words, "Posl.");
   const Word* last = whole ? whole : findWord(words, "změna");
   ASSERT_TRUE(last && posl) << "the caption is printed";
   // From the caption's left (at the cell's edge and its gap) to the right
-  // margin: the caption and its two blanks.
+  // margin: the caption and the room of a cell, three blanks (2.78 pt
+  // each) and a little spared.
   const double empty = 595.28 - 28.3 - posl->xMin;
-  EXPECT_LT(empty, std::max(last->xMax, posl->xMax) - posl->xMin + 8.0) << "no wider than the caption and its blanks";
+  EXPECT_LT(empty, std::max(last->xMax, posl->xMax) - posl->xMin + 3.5 * 2.78)
+      << "no wider than the caption and its room";
   if (!whole) EXPECT_GT(last->yMin, posl->yMax - 1.0) << "\"změna\" under \"Posl.\"";
+}
+
+// Between the texts of two neighbouring columns of a printed list stand at
+// least three blanks (a blank and the gap between two columns; a blank of
+// the 10-point report font is 2.78 pt), whichever way each is aligned: the
+// comparison of parcels, where a right-aligned ČP-E once ended 5.5 pt before
+// the right-aligned LV so that "27 10001" read as one number, the parcel
+// lists, the owner list, the buildings. The words of one cell stand one
+// blank apart.
+TEST_F(SamplePrintouts, NeighbouringColumnsStandThreeBlanksApart) {
+  const double blank = 2.78;
+  const struct {
+    std::string window, caption;  // the first caption of the list
+  } lists[] = {
+      {"--versions 01.04.24 03.03.25 frmHorPar", "Parcela"},
+      {"frmSoupPar", "Parcela"},
+      {"frmSoupPar intSelParOption1=2", "Parcela"},
+      {"vlaForm mode=3", "LV"},
+      {"frmSoupBud intTyp=1", "Budova"},
+  };
+  for (const auto& l : lists) {
+    SCOPED_TRACE(l.window);
+    const fs::path file = pdf("mezery.pdf");
+    ASSERT_EQ(dump("610003", l.window, file).status, 0);
+    const int pages = std::min(velan::testing::pdfPageCount(file), 3);
+    ASSERT_GE(pages, 1);
+    int apart = 0;
+    for (int page = 1; page <= pages; ++page) {
+      const std::vector<Word> words = pageWords(file, page);
+      const Word* caption = findWord(words, l.caption);
+      ASSERT_NE(caption, nullptr) << "page " << page;
+      // The list's lines, from its captions down, each left to right.
+      std::map<long, std::vector<Word>> lines;
+      for (const Word& w : words)
+        if (w.yMin >= caption->yMin - 0.5) lines[std::lround(w.yMin * 10)].push_back(w);
+      for (auto& [y, line] : lines) {
+        std::sort(line.begin(), line.end(), [](const Word& a, const Word& b) { return a.xMin < b.xMin; });
+        for (std::size_t k = 0; k + 1 < line.size(); ++k) {
+          const double gap = line[k + 1].xMin - line[k].xMax;
+          if (gap <= blank + 0.5) continue;  // one cell's words
+          EXPECT_GE(gap, 3 * blank - 0.05) << "page " << page << ": " << line[k].text << " | " << line[k + 1].text;
+          ++apart;
+        }
+      }
+    }
+    EXPECT_GT(apart, 50) << "texts of neighbouring columns";
+  }
 }
 
 // The headings of an LV printout: the sections' titles, the captions of

@@ -53,10 +53,6 @@ std::string versionsTitle(const std::string& title, const store::TerritoryState&
   return title + st.strVybrVerze1 + " a " + st.strVybrVerze2;
 }
 
-std::string noChangeText(const std::string& what, const store::TerritoryState& st) {
-  return what + " se mezi verzemi " + st.strVybrVerze1 + " a " + st.strVybrVerze2 + " nezměnily.";
-}
-
 results::ListFrameConfig comparisonConfig(const std::string& formName, const std::string& caption,
                                           const std::string& reportTitle, const store::TerritoryState& st) {
   results::ListFrameConfig c;

@@ -108,10 +108,6 @@ results::ListFrameConfig comparisonConfig(const std::string& formName, const std
 
 // The second report title: the title followed by the two versions.
 std::string versionsTitle(const std::string& title, const store::TerritoryState& st);
-// What a comparison list without a row says: `what` + " se mezi verzemi "
-// + the two versions + " nezměnily." ("Údaje o parcelách se mezi verzemi
-// 01.04.24 a 03.03.25 nezměnily.").
-std::string noChangeText(const std::string& what, const store::TerritoryState& st);
 
 // A parcel's display order as a text that sorts in that order (kind, stem,
 // subdivision and part as numbers).

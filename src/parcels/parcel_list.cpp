@@ -37,10 +37,6 @@ std::string noComparedParcelsText(const SoupParInputs& in) {
   return "Parcela KN " + in.ParCis + " nemá žádné související parcely zjednodušené evidence (ZE).";
 }
 
-std::string noParcelsText(const SoupParInputs& in) {
-  return in.filter.comparison() ? noComparedParcelsText(in) : kZadnaParcela;
-}
-
 results::OrderedParcels listedParcels(const store::TableSet& set, const store::CodeListCollection& lists,
                                       const SoupParInputs& in) {
   using P = store::col::PAR;

@@ -38,10 +38,6 @@ std::string soupParCaption(const SoupParInputs& in);
 
 // The message of a comparison list without a parcel.
 std::string noComparedParcelsText(const SoupParInputs& in);
-// The message of a parcel list whose filter no parcel passes.
-inline constexpr const char* kZadnaParcela = "Výběru neodpovídá žádná parcela katastrálního území.";
-// The message of a list without a parcel: one of the two above.
-std::string noParcelsText(const SoupParInputs& in);
 
 // What a fill listed.
 struct SoupParFill {

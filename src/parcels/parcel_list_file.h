@@ -62,10 +62,8 @@ std::string unmatchedMessage(const std::vector<std::string>& unmatched);
 // What the command says before it shows the window: each of the two
 // messages above on a line of its own ("" when there is nothing to say).
 std::string listMessage(const ParcelListMatch& match);
-// Whether the list named at least one parcel of the territory.
+// Whether the list named at least one parcel of the territory (when it
+// names none, listMessage says why: each entry was left out).
 bool namesParcels(const ParcelListMatch& match);
-// What is said of a list that names no parcel when listMessage has nothing
-// to say.
-inline constexpr const char* kZadnaParcelaSeznamu = "Seznam neoznačuje žádnou parcelu katastrálního území.";
 
 }  // namespace velan::parcels

@@ -206,23 +206,23 @@ TEST(ComparisonWindows, OwnerAndBpejChangesLinks) {
   EXPECT_EQ(f.dialogs.messages()[0].text, "V katastrálním území nejsou bonity");
 }
 
-// Two versions that do not differ: each comparison list says so, and is
-// not shown (an empty answer); the message names the versions.
-TEST(ComparisonWindows, NothingChangedIsSaidAndNotShown) {
+// Two versions that do not differ: each comparison list opens with its
+// caption row alone and says nothing (its empty list is the answer); its
+// columns of numbers stand right in the empty list as with rows.
+TEST(ComparisonWindows, NothingChangedShowsTheEmptyListWithItsNumbersRight) {
   Fixture f;
   f.data.set2 = f.data.set1;
-  const std::string versions = " se mezi verzemi 05.03.09 a 05.03.10 nezměnily.";
-  const auto expectSaid = [&](const ComparisonWindow& w, const std::string& what) {
-    SCOPED_TRACE(what);
-    EXPECT_TRUE(w.emptyAnswer());
-    ASSERT_EQ(f.dialogs.messages().size(), 1u);
-    EXPECT_EQ(f.dialogs.messages()[0].text, what + versions);
-    f.dialogs.clear();
+  const auto expectEmpty = [&](const ComparisonWindow& w, std::vector<int> right) {
+    SCOPED_TRACE(w.windowTitle().toStdString());
+    EXPECT_FALSE(w.emptyAnswer());
+    EXPECT_EQ(w.grid().rows(), 1);
+    EXPECT_TRUE(f.dialogs.messages().empty());
+    for (const int c : right) EXPECT_EQ(w.grid().colAlignment(c), platform::HAlign::Right) << c;
   };
-  expectSaid(FrmHorPar(f.ctx), "Údaje o parcelách");
-  expectSaid(FrmHorVla(f.ctx, kPodleLV), "Údaje o vlastnících");
-  expectSaid(FrmHorZm(f.ctx), "Listy vlastnictví");
-  expectSaid(FrmHorBpej(f.ctx), "Údaje BPEJ");
+  expectEmpty(FrmHorPar(f.ctx), {results::ParcelCol::VYMERA, results::ParcelCol::LV});
+  expectEmpty(FrmHorVla(f.ctx, kPodleLV), {OwnerCol::LV});
+  expectEmpty(FrmHorZm(f.ctx), {LvListCol::LV});
+  expectEmpty(FrmHorBpej(f.ctx), {BpejCol::VYMERA});
 }
 
 TEST(ComparisonWindows, ReportAndExportLeaveTheKeyColumnOut) {

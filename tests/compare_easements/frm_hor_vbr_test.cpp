@@ -125,6 +125,24 @@ TEST(FrmHorVbrMenu, VecnaBremenaChecksTheTerritoryAndTwoVersionsAndKeepsOneWindo
   windows[0]->cmdStorno()->click();
   EXPECT_TRUE(velan::testing::shownWindows<FrmHorVbr>().empty());
   EXPECT_FALSE(s.okna.singleOpen("frmhorvbr"));
+
+  // Versions that do not differ: the message alone, no empty window; one
+  // open from before stays as it was.
+  cmd->trigger();
+  const auto open = velan::testing::shownWindows<FrmHorVbr>();
+  ASSERT_EQ(open.size(), 1u);
+  store::NactiVerziKU(s.sada2, 2, std::stoll(g.ku), g.built1.version, true, {g.built1.root, g.built1.root});
+  ++s.loadGeneration;
+  for (const bool withOpen : {true, false}) {
+    SCOPED_TRACE(withOpen ? "a window open" : "none open");
+    if (!withOpen) open[0]->cmdStorno()->click();
+    m.dialogs.clear();
+    cmd->trigger();
+    ASSERT_EQ(m.dialogs.shown().size(), 1u);
+    EXPECT_EQ(m.dialogs.shown()[0].text, "Věcná břemena se mezi verzemi 05.03.09 a 05.03.10 nezměnila.");
+    EXPECT_EQ(velan::testing::shownWindows<FrmHorVbr>(), withOpen ? open : decltype(open){});
+    EXPECT_EQ(s.okna.singleOpen("frmhorvbr"), withOpen);
+  }
 }
 
 }  // namespace

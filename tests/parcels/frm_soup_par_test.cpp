@@ -121,15 +121,16 @@ TEST(FrmSoupPar, ListCaptionsRowsAndLinks) {
   EXPECT_TRUE(none.emptyAnswer());
   ASSERT_EQ(f.dialogs.shown().size(), 1u);
   EXPECT_EQ(f.dialogs.shown()[0].text, "Parcela KN 1 nemá žádné související parcely zjednodušené evidence (ZE).");
-  // So is a parcel list whose filter no parcel passes.
+  // A parcel list whose filter no parcel passes says nothing: its caption
+  // row is the answer.
   f.dialogs.clear();
   SoupParInputs pp;  // PP parcels: the territory has none
   pp.filter.intSelParOption1 = 6;
   pp.filter.intSelParOption2 = 7;
   FrmSoupPar noParcel(f.context(), pp);
-  EXPECT_TRUE(noParcel.emptyAnswer());
-  ASSERT_EQ(f.dialogs.shown().size(), 1u);
-  EXPECT_EQ(f.dialogs.shown()[0].text, kZadnaParcela);
+  EXPECT_FALSE(noParcel.emptyAnswer());
+  EXPECT_EQ(noParcel.grid().rows(), 1);
+  EXPECT_TRUE(f.dialogs.shown().empty());
 }
 
 TEST(FrmSoupPar, TheRowCapCutsInDisplayOrderWithItsMessage) {

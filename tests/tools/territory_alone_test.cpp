@@ -192,18 +192,18 @@ TEST_F(TerritoriesTogetherAndAlone, EveryWindowOfOneVersionShowsTheSame) {
   }
 
   // The territories alone at a later date as the newer versions of the whole
-  // import: the comparisons of parcels and of LVs list nothing, and say so
-  // (the message alone, as the program shows no window).
+  // import: the comparisons of parcels and of LVs list nothing.
   for (int k = 1; k <= kTerritories; ++k)
     ASSERT_TRUE(buildStore(whole_, "--add", alone_ / ("later" + std::to_string(k) + ".vfk")));
   for (const std::string& ku : codes_)
-    for (const auto& [w, what] : {std::pair{"frmHorPar", "Údaje o parcelách"}, {"frmHorZm", "Listy vlastnictví"}}) {
+    for (const char* w : {"frmHorPar", "frmHorZm"}) {
       SCOPED_TRACE(ku + " " + w);
       const auto r = velan::testing::windowDump("--program-dir " + (whole_ / "prog").string() + " --territory " + ku +
                                                 " --versions 01.04.24 01.05.24 " + w);
-      ASSERT_EQ(r.status, 2);
-      EXPECT_EQ(r.lines, std::vector<std::string>{"M\tInformační systém VELAN-KN\t" + std::string(what) +
-                                                   " se mezi verzemi 01.04.24 a 01.05.24 nezměnily."});
+      ASSERT_EQ(r.status, 0);
+      ASSERT_GE(r.lines.size(), 2u);
+      EXPECT_EQ(r.lines[r.lines.size() - 2], "G1");  // the grid's caption row and nothing else
+      EXPECT_EQ(r.lines.back().rfind("0\t", 0), 0u) << r.lines.back();
     }
 }
 

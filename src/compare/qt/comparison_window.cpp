@@ -9,11 +9,7 @@ ComparisonWindow::ComparisonWindow(results::WindowContext ctx, results::ListFram
     : ListWindow(ctx, std::move(config), parent) {}
 
 void ComparisonWindow::showListing(Listing listing, const std::vector<LinkColumn>& links, const CapMessage& cap,
-                                   const std::string& noChange, const std::vector<int>& centred) {
-  if (listing.rows.empty()) {
-    sayEmptyAnswer(ctx_.dialogs, noChange);
-    return;
-  }
+                                   const std::vector<int>& centred) {
   listing_ = std::move(listing);
   writeListing(grid(), listing_, links, results::openedTargets(ctx_.navigator));
   for (const int col : centred) grid().setColAlignment(col, platform::HAlign::Centre);

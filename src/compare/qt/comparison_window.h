@@ -5,7 +5,6 @@
 // message once the window is up. The listing is computed once, when the
 // window opens; a window that outlived a change of territory or versions
 // keeps it and answers its links with the frame's message.
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -25,10 +24,9 @@ class ComparisonWindow : public results::ListWindow {
 
   // Shows the listing: its rows in the grid with their links, the centred
   // columns centred (the others the frame aligns after the fill), the
-  // column search afresh; the cap's message when it was cut. A listing
-  // without a row is an empty answer: `noChange` is said instead.
+  // column search afresh; the cap's message when it was cut.
   void showListing(Listing listing, const std::vector<LinkColumn>& links, const CapMessage& cap,
-                   const std::string& noChange, const std::vector<int>& centred = {});
+                   const std::vector<int>& centred = {});
   // Drill-downs: the parcel of a designation cell (without its mark), the
   // LV extract of an LV number; nothing for a text that names none.
   void openParcelCell(const std::string& cell);

@@ -12,9 +12,13 @@ FrmHorBpej::FrmHorBpej(results::WindowContext ctx, QWidget* parent)
     const platform::WaitCursor busy;
     r = SrovnejBPEJ(ctx_.data.sada1(), ctx_.data.sada2());
   }
-  // Neither version has BPEJ parts: that is said; else what did not change.
-  showListing(std::move(r.listing), {{BpejCol::PARCELA, results::LinkTarget::Parcel}}, kOmezeniParcel,
-              r.none ? std::string(kNejsouBonity) : noChangeText("Údaje BPEJ", ctx_.data.territory()));
+  // Neither version has BPEJ parts: that is said, and the window is not
+  // shown (an empty answer).
+  if (r.none) {
+    sayEmptyAnswer(ctx_.dialogs, kNejsouBonity);
+    return;
+  }
+  showListing(std::move(r.listing), {{BpejCol::PARCELA, results::LinkTarget::Parcel}}, kOmezeniParcel);
 }
 
 void FrmHorBpej::linkDoubleClicked(int row, int col) {

@@ -12,8 +12,7 @@ FrmHorPar::FrmHorPar(results::WindowContext ctx, QWidget* parent)
     const platform::WaitCursor busy;
     listing = SrovnejParcely(ctx_.data.sada1(), ctx_.data.sada2(), ctx_.data.colCiselniky1());
   }
-  showListing(std::move(listing), horParLinks(), kOmezeniParcel,
-              noChangeText("Údaje o parcelách", ctx_.data.territory()));
+  showListing(std::move(listing), horParLinks(), kOmezeniParcel);
 }
 
 void FrmHorPar::linkDoubleClicked(int row, int col) {

@@ -14,8 +14,7 @@ FrmHorVla::FrmHorVla(results::WindowContext ctx, int vlaFormMode, QWidget* paren
     const OwnerVersion v2 = ownersOf(ctx_.data.sada2(), ctx_.data.indexes2());
     listing = SrovnejVlastniky(v1, v2, ctx_.data.matTypyPrav(), vlaFormMode_);
   }
-  showListing(std::move(listing), {{OwnerCol::LV, results::LinkTarget::Lv}}, kOmezeniVlastniku,
-              noChangeText("Údaje o vlastnících", ctx_.data.territory()));
+  showListing(std::move(listing), {{OwnerCol::LV, results::LinkTarget::Lv}}, kOmezeniVlastniku);
 }
 
 void FrmHorVla::linkDoubleClicked(int row, int col) {

@@ -16,8 +16,7 @@ FrmHorZm::FrmHorZm(results::WindowContext ctx, QWidget* parent)
   }
   std::vector<int> centred;
   for (int c = LvListCol::TEL; c <= LvListCol::BDP; ++c) centred.push_back(c);
-  showListing(std::move(listing), {{LvListCol::LV, results::LinkTarget::LvComparison}}, kOmezeniLV,
-              noChangeText("Listy vlastnictví", ctx_.data.territory()), centred);
+  showListing(std::move(listing), {{LvListCol::LV, results::LinkTarget::LvComparison}}, kOmezeniLV, centred);
 }
 
 void FrmHorZm::linkDoubleClicked(int row, int col) {

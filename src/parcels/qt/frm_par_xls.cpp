@@ -7,9 +7,11 @@ namespace velan::parcels {
 
 FrmParXls::FrmParXls(results::WindowContext ctx, const ParcelListMatch& match, QWidget* parent)
     : ListWindow(ctx, parXlsConfig(), parent) {
+  // What was left out is said first; a list that names no parcel has said
+  // all there is (an empty answer).
   const std::string said = listMessage(match);
-  if (!namesParcels(match)) {
-    sayEmptyAnswer(ctx_.dialogs, said.empty() ? kZadnaParcelaSeznamu : said);
+  if (!said.empty() && !namesParcels(match)) {
+    sayEmptyAnswer(ctx_.dialogs, said);
     return;
   }
   if (!said.empty()) ctx_.dialogs.message(said);

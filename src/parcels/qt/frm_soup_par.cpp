@@ -19,9 +19,9 @@ results::OrderedParcels FrmSoupPar::select(const SoupParInputs& in) const {
 
 void FrmSoupPar::fill() {
   const results::OrderedParcels listed = select(in_);
-  // A list without a parcel says why, and is not shown.
-  if (listed.rows.empty()) {
-    sayEmptyAnswer(ctx_.dialogs, noParcelsText(in_));
+  // A comparison without a related parcel says why, and is not shown.
+  if (listed.rows.empty() && in_.filter.comparison()) {
+    sayEmptyAnswer(ctx_.dialogs, noComparedParcelsText(in_));
     return;
   }
   showParcels(listed);
@@ -53,7 +53,7 @@ void FrmSoupPar::newChoice() {
   // A parcel without related ZE parcels: said, and the list stays.
   const results::OrderedParcels listed = select(next);
   if (listed.rows.empty()) {
-    ctx_.dialogs.message(noParcelsText(next));
+    ctx_.dialogs.message(noComparedParcelsText(next));
     return;
   }
   in_ = std::move(next);

@@ -22,8 +22,9 @@ class FrmSoupPar : public results::ListWindow {
 
   const SoupParInputs& inputs() const { return in_; }
   // NaplnSeznamParcel: the header boxes and the grid from the loaded data;
-  // the row cap's message when it cut the list. No parcel: the message why
-  // (noParcelsText), an empty answer.
+  // the row cap's message when it cut the list. A comparison without a
+  // related parcel: the message why (noComparedParcelsText), an empty
+  // answer; a list whose filter no parcel passes shows its caption row.
   void fill();
   void NovyVyber() { newChoice(); }
 

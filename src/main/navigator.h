@@ -63,12 +63,12 @@ class SessionData : public results::DataView {
   mutable store::LvIndexCache cache1_, cache2_;
 };
 
-// The navigator of the program over the session, its window slots and the
-// shared existence checks.
 // Whether a result window's answer is empty (results::EmptyAnswer): it has
 // said so, and is not to be shown.
 bool answeredEmpty(const QWidget* window);
 
+// The navigator of the program over the session, its window slots and the
+// shared existence checks.
 class ProgramNavigator : public results::Navigator {
  public:
   // `showStatus` shows panel 3 of the status bar after a territory change.

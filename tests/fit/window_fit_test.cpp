@@ -40,6 +40,7 @@
 #include "platform/qt/window_helpers.h"
 #include "results/list_frame.h"
 #include "results/qt/frm_vyb_par.h"
+#include "results/qt/list_window.h"
 #include "results/qt/section_window.h"
 #include "session/territory_picker.h"
 #include "session/version_dialogs.h"
@@ -208,6 +209,10 @@ TEST(WindowFit, MainWindowAndResultWindowsOfTheMenus) {
     EXPECT_TRUE(modal.done());
     ASSERT_EQ(opened.size(), 1u) << (p.dialogs.messages().empty() ? "" : p.dialogs.messages().back().text);
     expectFits(opened[0], &p.w);
+    // Its "Export XLS" proposes a workbook's name, as "Tisk" proposes the
+    // PDF file's.
+    if (const auto* list = dynamic_cast<const results::ListWindow*>(opened[0]); list && list->cmdExport())
+      EXPECT_FALSE(list->config().exportName.empty());
     opened[0]->close();
     QApplication::processEvents();
   }

@@ -20,7 +20,6 @@ inline constexpr const char* kPdfFilter = "Soubory *.pdf|*.pdf";
 // The message when the printer cannot be opened and says no more.
 inline constexpr const char* kTiskNelzeZahajit = "Tisk se nepodařilo zahájit.";
 
-
 // The printer opened for a printout; without a surface either the user
 // cancelled (no error) or the printer could not be opened (the error).
 struct OpenedPrinter {

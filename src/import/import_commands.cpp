@@ -8,6 +8,8 @@
 #include <optional>
 #include <system_error>
 
+#include <sys/stat.h>
+
 #include "import/merges.h"
 #include "import/progress.h"
 #include "import/protocol.h"
@@ -44,15 +46,24 @@ constexpr int kTableFolders[] = {5, 6, 16, 17, 18, 19, 20, 21};
 
 double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
-void removeQuietly(const fs::path& p) {
-  std::error_code ec;
-  fs::remove_all(p, ec);
-}
+// Removes a folder this run made in the program folder (through
+// descriptors, only while it is the effective user's own real folder).
+void removeQuietly(const fs::path& p) { (void)platform::removeOwnTree(p); }
 
-// The import's work folder, removed when the run ends, however it ends.
+// The import's work folder in the program folder, which other users may
+// write: what an earlier run left there is cleared away first (a link or
+// another user's folder there stops the import, left as it is), the folder
+// is made anew by this run, and removed when the run ends, however it ends.
 class WorkFolder {
  public:
-  explicit WorkFolder(fs::path p) : path_(std::move(p)) {}
+  explicit WorkFolder(fs::path p) : path_(std::move(p)) {
+    store::clearOwnLeftover(path_);
+    if (::mkdir(path_.c_str(), 0777) != 0) {
+      const int error = errno;
+      throw platform::FileError("Adresář " + path_.string() + " nelze vytvořit" +
+                                (error == ENOSPC || error == EDQUOT ? ": na disku není dost místa." : "."));
+    }
+  }
   ~WorkFolder() { removeQuietly(path_); }
   WorkFolder(const WorkFolder&) = delete;
   WorkFolder& operator=(const WorkFolder&) = delete;
@@ -303,10 +314,7 @@ ImportResult newDatabase(const ImportEnvironment& env, bool databaseExists, cons
     // store; in server mode they are built in the program folder and copied.
     const fs::path work = server ? store::importWorkFolder(env.programFolder) : staging.folder();
     std::optional<WorkFolder> cleanup;
-    if (server) {
-      removeQuietly(work);
-      cleanup.emplace(work);
-    }
+    if (server) cleanup.emplace(work);
     const auto choices = run.phases(*file, work, protocol, [](const std::vector<std::string>& codes, const std::string&) {
       return std::vector<int>(codes.size(), 1);
     });
@@ -365,9 +373,7 @@ ImportResult addTerritories(const ImportEnvironment& env, const fs::path& given)
     std::optional<store::ImportLock> lock;
     takeImportLock(lock, env.root);
     const fs::path work = store::importWorkFolder(env.programFolder);
-    removeQuietly(work);
     const WorkFolder cleanup(work);
-    makeFolder(work);
     run.storeIn(dataFolder);
     store::StagedStore staging(dataFolder, store::StagedStore::Start::Copy);
     run.tell(staging);

@@ -402,8 +402,9 @@ std::optional<RemovalFailure> removeOwnTree(const fs::path& p) { return removeBe
 std::string removalReason(const RemovalFailure& failure) {
   if (failure.foreign) {
     const mode_t mode = failure.status.st_mode;
-    if (!S_ISDIR(mode)) return std::string("je to ") + (S_ISREG(mode) ? "soubor" : kindText(mode));
-    return "patří uživateli " + userName(failure.status.st_uid);
+    if (S_ISDIR(mode) || (S_ISREG(mode) && !ownedBySelf(failure.status)))
+      return "patří uživateli " + userName(failure.status.st_uid);
+    return std::string("je to ") + (S_ISREG(mode) ? "soubor" : kindText(mode));
   }
   return failureReason(failure.listing ? FileAction::List : FileAction::Remove, failure.entry, failure.error);
 }
@@ -448,6 +449,30 @@ bool removeFileBelow(const fs::path& base, const fs::path& relative) {
   const bool removed = ::unlinkat(folder, parts.back().c_str(), 0) == 0;
   ::close(folder);
   return removed;
+}
+
+std::optional<RemovalFailure> removeOwnFileBelow(const fs::path& base, const fs::path& relative) {
+  std::vector<std::string> parts;
+  for (const fs::path& part : relative.relative_path()) parts.push_back(part.string());
+  const fs::path shown = base / relative;
+  if (parts.empty() || parts.back().empty()) return RemovalFailure{shown, ENOENT};
+  int fd = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (std::size_t i = 0; i + 1 < parts.size() && fd >= 0; ++i) {
+    const int below = openFolderAt(fd, parts[i]);
+    const int error = errno;
+    ::close(fd);
+    fd = below;
+    errno = error;
+  }
+  if (fd < 0) return RemovalFailure{shown, errno};
+  const Descriptor folder(fd);
+  struct stat status {};
+  if (::fstatat(folder.fd, parts.back().c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+    return errno == ENOENT ? std::nullopt : std::optional(RemovalFailure{shown, errno});
+  if (S_ISDIR(status.st_mode)) return RemovalFailure{shown, EISDIR};
+  if (!S_ISREG(status.st_mode) || !ownedBySelf(status)) return RemovalFailure{shown, 0, false, true, status};
+  if (const int error = unlinkEntry(folder.fd, parts.back(), shown, false)) return RemovalFailure{shown, error};
+  return std::nullopt;
 }
 
 void writeAll(int fd, std::string_view bytes, const fs::path& shown) {

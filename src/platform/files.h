@@ -252,6 +252,11 @@ void removeOwnFiles(const fs::path& dir,
 // opened through the one before it, never through a link. False when there
 // is no such file or it cannot be removed.
 bool removeFileBelow(const fs::path& base, const fs::path& relative);
+// The same for a file this program made: only a regular file owned by the
+// effective user is removed; a link, a pipe or another user's file is left
+// alone (a failure marked `foreign`), a folder is not removed (EISDIR).
+// nullopt when the file is gone, also when there was none.
+std::optional<RemovalFailure> removeOwnFileBelow(const fs::path& base, const fs::path& relative);
 
 // Lines of a text file without their CR LF / LF ends.
 std::vector<std::string> splitLines(std::string_view text);

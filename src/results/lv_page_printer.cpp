@@ -350,33 +350,55 @@ std::vector<double> fitColumns(const GridModel& grid, double tableWidth, const T
     if (d > 0.0) wants[c] = {words.single[c], std::max(words.single[c], texts.single[c]), d};
   }
   std::vector<double> w = platform::shareTableWidth(wants, tableWidth);
-  // A span narrower than its cell widens its first column; a few rounds
-  // settle what the spans ask of each other. Both lists hold the same spans
-  // in the same order.
-  for (int round = 0; round < 8 && words.spans.size() == texts.spans.size(); ++round) {
+  // What a span's text takes on one line: a span of words that is none of
+  // the texts' (its text fits its columns on one line there) asks no more
+  // than its widest word.
+  const auto wholeNeed = [&](const platform::ColumnNeeds::Span& span) {
+    for (const auto& t : texts.spans)
+      if (t.first == span.first && t.last == span.last) return std::max(span.need, t.need);
+    return span.need;
+  };
+  // A span narrower than its cell widens its first column. One round
+  // raises what the spans ask of their first columns for the present
+  // widths (only the widest words when `wholes` is false); true when it
+  // raised any.
+  // The spans of fewer columns come first, so that a span across them
+  // knows what their own texts ask.
+  std::vector<platform::ColumnNeeds::Span> spans = words.spans;
+  std::stable_sort(spans.begin(), spans.end(),
+                   [](const auto& a, const auto& b) { return a.last - a.first < b.last - b.first; });
+  const auto raise = [&](bool wholes) {
     bool raised = false;
-    for (std::size_t i = 0; i < words.spans.size(); ++i) {
-      const auto& span = words.spans[i];
+    for (const auto& span : spans) {
       const auto first = static_cast<std::size_t>(span.first);
       double sum = 0.0;
       for (int c = span.first; c <= span.last; ++c) sum += w[static_cast<std::size_t>(c)];
       const double others = sum - w[first];
       platform::ColumnWant& want = wants[first];
       const double least = std::min(span.need, tableWidth / 2.0) - others;
-      const double whole = std::min(std::max(span.need, texts.spans[i].need), tableWidth) - others;
+      // The whole text asks of the first column what the others' whole
+      // widths leave, not what they have now: a long text across columns
+      // does not take their room away from the texts of their own.
+      double othersWhole = 0.0;
+      for (int c = span.first + 1; c <= span.last; ++c) othersWhole += wants[static_cast<std::size_t>(c)].whole;
+      const double whole = std::min(wholeNeed(span), tableWidth) - othersWhole;
       if (sum + 0.5 < least + others && least > want.least + 0.5) {
         want.least = least;
         raised = true;
       }
-      if (sum + 0.5 < whole + others && whole > want.whole + 0.5) {
+      if (wholes && sum + 0.5 < wholeNeed(span) && whole > want.whole + 0.5) {
         want.whole = whole;
         raised = true;
       }
       want.whole = std::max(want.whole, want.least);
     }
-    if (!raised) break;
-    w = platform::shareTableWidth(wants, tableWidth);
-  }
+    return raised;
+  };
+  // A few rounds settle what the spans ask of each other; then the widest
+  // words alone, so that a span's text made whole in the last round never
+  // leaves another span's word broken.
+  for (int round = 0; round < 8 && raise(true); ++round) w = platform::shareTableWidth(wants, tableWidth);
+  for (int round = 0; round < 8 && raise(false); ++round) w = platform::shareTableWidth(wants, tableWidth);
   for (double& x : w) x = std::nearbyint(x);
   return w;
 }

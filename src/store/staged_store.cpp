@@ -1,5 +1,6 @@
 #include "store/staged_store.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -78,14 +79,15 @@ CopyObserver copyObserver = nullptr;
                      ".\r\nDatabáze smí obsahovat jen obyčejné soubory a adresáře.");
 }
 
-// Links (or copies) the store's file `from` as `to`. The file is opened
-// first, never through a link and without waiting (an entry swapped for a
+// Links (or copies) the store's file `name` of the open folder `folder`
+// (`from` names it in messages) as `to`. The file is opened relative to its
+// folder, never through a link and without waiting (an entry swapped for a
 // named pipe since the folder was listed would wait for a writer for ever),
 // and only a regular file is taken; the hard link is kept only when it names
 // the file that was opened.
-void linkOrCopy(const fs::path& from, const fs::path& to) {
+void linkOrCopy(int folder, const std::string& name, const fs::path& from, const fs::path& to) {
   if (copyObserver) copyObserver(from);
-  const int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int in = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (in < 0) {
     if (errno == ELOOP) linkInStore(from);
     if (errno == ENOENT) cannotCopy(from, to, "soubor mezitím přestal existovat");
@@ -97,7 +99,7 @@ void linkOrCopy(const fs::path& from, const fs::path& to) {
     noFileInStore(from, st.st_mode);
   }
   try {
-    if (::link(from.c_str(), to.c_str()) == 0) {
+    if (::linkat(folder, name.c_str(), AT_FDCWD, to.c_str(), 0) == 0) {
       struct stat linked {};
       if (::lstat(to.c_str(), &linked) == 0 && linked.st_dev == st.st_dev && linked.st_ino == st.st_ino) {
         ::close(in);
@@ -116,36 +118,101 @@ void linkOrCopy(const fs::path& from, const fs::path& to) {
   ::close(in);
 }
 
-// The kind of an entry as it stands (a link is not followed): a link is
-// refused, and so is anything that is neither a folder nor a regular file.
-fs::file_type kindOf(const fs::directory_entry& e) {
-  std::error_code ec;
-  const fs::file_status st = e.symlink_status(ec);
-  if (ec) throw platform::FileError(platform::cannotReadText(e.path()));
-  const fs::file_type kind = st.type();
-  if (kind == fs::file_type::symlink) linkInStore(e.path());
-  if (kind == fs::file_type::directory || kind == fs::file_type::regular || kind == fs::file_type::not_found)
-    return kind;
-  struct stat status {};
-  if (::lstat(e.path().c_str(), &status) != 0) status.st_mode = 0;
-  noFileInStore(e.path(), status.st_mode);
+// An open folder of the store.
+class OpenFolder {
+ public:
+  explicit OpenFolder(int fd) : fd_(fd) {}
+  ~OpenFolder() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  OpenFolder(const OpenFolder&) = delete;
+  OpenFolder& operator=(const OpenFolder&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// An entry of an open folder of the store as it stands (a link is not
+// followed): a link is refused, and so is anything that is neither a folder
+// nor a regular file. Its name and whether it is a folder.
+struct StoreEntry {
+  std::string name;
+  bool folder = false;
+};
+
+// The entries of the open folder `folder` (named `shown`), each looked at
+// relative to the folder's descriptor; an entry gone meanwhile is left out.
+std::vector<StoreEntry> entriesOf(int folder, const fs::path& shown) {
+  const int copy = ::dup(folder);
+  DIR* dir = copy < 0 ? nullptr : ::fdopendir(copy);
+  if (!dir) {
+    if (copy >= 0) ::close(copy);
+    cannotList(shown);
+  }
+  ::rewinddir(dir);
+  std::vector<StoreEntry> entries;
+  errno = 0;
+  while (const dirent* d = ::readdir(dir)) {
+    const std::string name = d->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat st {};
+    if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno == ENOENT) continue;
+      ::closedir(dir);
+      throw platform::FileError(platform::cannotReadText(shown / name));
+    }
+    if (S_ISLNK(st.st_mode)) {
+      ::closedir(dir);
+      linkInStore(shown / name);
+    }
+    if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) {
+      ::closedir(dir);
+      noFileInStore(shown / name, st.st_mode);
+    }
+    entries.push_back({name, S_ISDIR(st.st_mode)});
+    errno = 0;
+  }
+  const int error = errno;
+  ::closedir(dir);
+  if (error) cannotList(shown);
+  return entries;
 }
 
-// Copies the folders and regular files of `from` into `to`; anything else
-// below the data folder (a link, a device, a named pipe) is refused.
-void cloneTree(const fs::path& from, const fs::path& to) {
+// Opens the folder `name` of the open folder `folder`, never through a link
+// (an entry swapped for a link since it was listed is refused as one).
+int openStoreFolder(int folder, const std::string& name, const fs::path& shown) {
+  const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd >= 0) return fd;
+  if (errno == ELOOP) linkInStore(shown);
+  if (errno == ENOTDIR) {
+    struct stat st {};
+    if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) linkInStore(shown);
+    noFileInStore(shown, st.st_mode);
+  }
+  cannotList(shown);
+}
+
+void makeFolder(const fs::path& to) {
   std::error_code ec;
   fs::create_directories(to, ec);
   if (ec) cannotMakeFolder(to, ec);
-  fs::directory_iterator it(from, ec);
-  if (ec) cannotList(from);
-  for (const fs::directory_iterator end; it != end; it.increment(ec)) {
-    const fs::path target = to / it->path().filename();
-    const fs::file_type kind = kindOf(*it);
-    if (kind == fs::file_type::directory) cloneTree(it->path(), target);
-    if (kind == fs::file_type::regular) linkOrCopy(it->path(), target);
+}
+
+// Copies the folders and regular files of the open folder `from` (named
+// `shown`) into `to`, every folder below it opened through the one that
+// holds it; anything else below the data folder (a link, a device, a named
+// pipe) is refused.
+void cloneTree(int from, const fs::path& shown, const fs::path& to) {
+  makeFolder(to);
+  for (const StoreEntry& e : entriesOf(from, shown)) {
+    if (e.folder) {
+      const OpenFolder below(openStoreFolder(from, e.name, shown / e.name));
+      cloneTree(below.fd(), shown / e.name, to / e.name);
+    } else {
+      linkOrCopy(from, e.name, shown / e.name, to / e.name);
+    }
   }
-  if (ec) cannotList(from);
 }
 
 void removeQuietly(const fs::path& p) { (void)platform::removeTree(p); }
@@ -207,15 +274,18 @@ std::string setAside(const fs::path& dataFolder, const fs::path& folder, const s
 // aside (a note says so); StagingError (naming it and why) when it is still
 // in the way, also when it is not what this program made (a link, a file,
 // another user's folder), which is left as it is.
+[[noreturn]] void inTheWay(const fs::path& folder, const platform::RemovalFailure& failure) {
+  throw StagingError("Importu stojí v cestě " + folder.string() + ": program jej nevytvořil (" +
+                     platform::removalReason(failure) +
+                     "), a proto jej neodstraní.\r\nOdstraňte jej jako uživatel, který k tomu má právo (nebo "
+                     "jako správce).");
+}
+
 void clearLeftover(const fs::path& dataFolder, const fs::path& folder, std::vector<std::string>& notes) {
   if (!present(folder)) return;
   const auto failure = platform::removeOwnTree(folder);
   if (!failure) return;
-  if (failure->foreign)
-    throw StagingError("Importu stojí v cestě " + folder.string() + ": program jej nevytvořil (" +
-                       platform::removalReason(*failure) +
-                       "), a proto jej neodstraní.\r\nOdstraňte jej jako uživatel, který k tomu má právo (nebo "
-                       "jako správce).");
+  if (failure->foreign) inTheWay(folder, *failure);
   const std::string note =
       setAside(dataFolder, folder, "Adresář " + folder.string() + ", který zůstal po předchozím importu,", *failure);
   if (present(folder)) throw StagingError(note);
@@ -223,6 +293,16 @@ void clearLeftover(const fs::path& dataFolder, const fs::path& folder, std::vect
 }
 
 }  // namespace
+
+void clearOwnLeftover(const fs::path& folder) {
+  if (!present(folder)) return;
+  const auto failure = platform::removeOwnTree(folder);
+  if (!failure) return;
+  if (failure->foreign) inTheWay(folder, *failure);
+  throw StagingError("Adresář " + folder.string() + ", který zůstal po předchozím importu, nelze odstranit: " +
+                     platform::removalReason(*failure) +
+                     ".\r\nOdstraňte jej jako uživatel, který k tomu má právo (nebo jako správce).");
+}
 
 fs::path stagingFolderOf(const fs::path& dataFolder) { return siblingOfPlain(dataFolder, "-nova"); }
 fs::path retiredFolderOf(const fs::path& dataFolder) { return siblingOfPlain(dataFolder, "-stara"); }
@@ -314,21 +394,21 @@ StagedStore::StagedStore(const fs::path& dataFolder, Start start)
   // What was made of a copy that fails (a refused link, a full disk) goes
   // with it.
   try {
+    const OpenFolder data(::open(data_.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC));
+    if (data.fd() < 0) cannotList(data_);
     if (start == Start::Copy) {
-      cloneTree(data_, staging_);
+      cloneTree(data.fd(), data_, staging_);
       return;
     }
     // A new database keeps the folder's own files and folders, without the
     // tables, the territories and what described the old database.
-    fs::directory_iterator it(data_, ec);
-    if (ec) cannotList(data_);
-    for (const fs::directory_iterator end; it != end; it.increment(ec)) {
-      const std::string name = it->path().filename().string();
-      const fs::file_type kind = kindOf(*it);
-      if (kind == fs::file_type::directory && !platform::isDigits(name)) cloneTree(it->path(), staging_ / name);
-      if (kind == fs::file_type::regular && !replacedByNewDatabase(name)) linkOrCopy(it->path(), staging_ / name);
+    for (const StoreEntry& e : entriesOf(data.fd(), data_)) {
+      if (e.folder && !platform::isDigits(e.name)) {
+        const OpenFolder below(openStoreFolder(data.fd(), e.name, data_ / e.name));
+        cloneTree(below.fd(), data_ / e.name, staging_ / e.name);
+      }
+      if (!e.folder && !replacedByNewDatabase(e.name)) linkOrCopy(data.fd(), e.name, data_ / e.name, staging_ / e.name);
     }
-    if (ec) cannotList(data_);
   } catch (...) {
     removeQuietly(staging_);
     throw;

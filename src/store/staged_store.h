@@ -55,6 +55,13 @@ class StagingError : public platform::FolderError {
   using platform::FolderError::FolderError;
 };
 
+// Clears away a folder that an earlier run of this program left where a run
+// works now (a real folder owned by the effective user, removed through
+// descriptors). A StagingError naming it and why when it cannot be removed,
+// also when it is not what this program made (a link, a file, another
+// user's folder), which is left as it is.
+void clearOwnLeftover(const fs::path& folder);
+
 // A message as the user is to read it: the staging folder of `dataFolder`
 // named as the data folder itself (the user knows "data", never the folder
 // that is swapped in).

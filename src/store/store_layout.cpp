@@ -181,11 +181,9 @@ fs::path queryFileToRead(const fs::path& programFolder, const fs::path& root, st
   } else if (const auto stale = platform::findNoCase(cache, index.filename().string())) {
     // A copy left from before would be read with the new query file and
     // refuse it as damaged: what cannot be removed is said as it is. A
-    // folder of that name is not emptied.
-    std::error_code ec;
-    const auto failure = fs::is_directory(fs::symlink_status(*stale, ec))
-                             ? std::optional(platform::RemovalFailure{*stale, EISDIR})
-                             : platform::removeTree(*stale);
+    // folder of that name is not emptied, a link or another user's file
+    // there is left alone.
+    const auto failure = platform::removeOwnFileBelow(programFolder, stale->lexically_relative(programFolder));
     if (failure)
       throw platform::FileError("Soubor " + query.string() + " nelze načíst: v mezipaměti zůstala stará kopie jeho " +
                                 "indexu sekcí " + stale->string() + ", kterou nelze odstranit: " +

@@ -462,6 +462,49 @@ TEST_F(ImportSite, ALinkPlantedInTheStoreIsNeverWrittenThroughAndNothingIsLeft) 
   EXPECT_FALSE(fs::is_symlink(store::allTerritoryTablePath(data(), 6, "")));
 }
 
+TEST_F(ImportSite, TheWorkFolderInTheProgramFolderIsClearedOnlyWhenItIsThePrograms) {
+  serverMode();
+  install();
+  newDatabase(files().v1);
+  const fs::path pom = program / "pom";
+  const fs::path elsewhere = dir / "elsewhere";
+  fs::create_directories(elsewhere / "5");
+  platform::writeFileAtomic(elsewhere / "5" / "kept.dat", "kept");
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+  };
+  const Case cases[] = {
+      {"a link to another folder", [&] { fs::create_directory_symlink(elsewhere, pom); }},
+      {"another user's folder",
+       [&] {
+         fs::create_directories(pom / "5");
+         platform::writeFileAtomic(pom / "5" / "kept.dat", "kept");
+         velan::testing::giveToOtherUser(pom);
+       }},
+  };
+  for (const Case& c : cases) {
+    c.plant();
+    const auto before = snapshot(data());
+    dialogs.clear();
+    const auto r = import::addTerritories(env(), files().v2);
+    EXPECT_EQ(r.outcome, import::ImportOutcome::Failed) << c.what;
+    EXPECT_NE(r.message.find("Importu stojí v cestě " + pom.string() + ": program jej nevytvořil"), std::string::npos)
+        << c.what << ": " << r.message;
+    EXPECT_TRUE(snapshot(data()) == before) << c.what;
+    EXPECT_EQ(platform::readFile(elsewhere / "5" / "kept.dat"), "kept") << c.what;
+    EXPECT_TRUE(fs::exists(fs::symlink_status(pom))) << c.what;
+    if (!fs::is_symlink(pom)) EXPECT_EQ(platform::readFile(pom / "5" / "kept.dat"), "kept") << c.what;
+    fs::remove_all(pom);
+  }
+  // What an earlier run of this program left is cleared away.
+  fs::create_directories(pom / "5");
+  platform::writeFileAtomic(pom / "5" / "stale.dat", "stale");
+  const auto r = import::addTerritories(env(), files().v2);
+  ASSERT_EQ(r.outcome, import::ImportOutcome::Done) << r.message;
+  EXPECT_FALSE(fs::exists(pom));
+}
+
 TEST_F(ImportSite, AnImportWaitsForNoOtherButIsRefusedWhileOneRuns) {
   install();
   newDatabase(files().v1);

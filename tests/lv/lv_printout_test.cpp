@@ -403,8 +403,10 @@ TEST(LvPrintout, ColumnsAreAsWideAsTheirWidestWordWithinTheTable) {
        {1280, 907, 1813}},
       // Items 4 + 2 characters apart: 2 x 480 + 320, and the padding.
       {"a line of items whole", {1000, 3000}, {{"aaaa\tbbbb\tcccc", "x"}}, 4000, {1440, 2560}},
+      // The other column of the span has no text of its own: the first
+      // asks for the whole text, and the rest goes by the grid's widths.
       {"a span of equal cells widens its first column", {500, 500, 3000}, {{"abcdefghijkl", "abcdefghijkl", "x"}},
-       4000, {640, 480, 2880}},
+       4000, {1120, 411, 2469}},
       // A kind of land (880 its word, 2240 whole) is whole before a long use
       // (800, 3760), which breaks in what is left; not in proportion to
       // the grid, where the kind of land broke.

@@ -70,17 +70,22 @@ TEST(Startup, M1ProgramFolderNotWritable) {
 }
 
 TEST(Startup, M1ReadOnlyProgramFolder) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   StoreFixture f;
-  Session s;
   // A read-only program folder stops before "cesty.dat" is looked at.
   fs::remove(f.program / "cesty.dat");
-  fs::permissions(f.program, fs::perms::owner_read | fs::perms::owner_exec);
+  fs::permissions(f.program, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
   const auto before = f.snapshot();
-  FakeDialogs d2;
-  EXPECT_EQ(runStartup(s, f.program, d2), StartupOutcome::Fatal);
-  ASSERT_EQ(d2.shown().size(), 1u);
-  EXPECT_EQ(d2.shown()[0].text, messageNotWritable(f.program.string()));
+  const auto start = [&] {
+    Session s;
+    FakeDialogs d;
+    std::string said = runStartup(s, f.program, d) == StartupOutcome::Fatal ? "fatal" : "went on";
+    for (const auto& shown : d.shown()) said += "\n" + shown.text;
+    return said;
+  };
+  // Permissions do not bind the superuser: then it is tried as another user.
+  const std::string said = ::geteuid() == 0 ? velan::testing::asOtherUser(start) : start();
+  EXPECT_EQ(said, "fatal\n" + messageNotWritable(f.program.string()));
   EXPECT_EQ(f.snapshot(), before);
 }
 

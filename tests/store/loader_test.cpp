@@ -12,6 +12,7 @@
 #include "store/query_file.h"
 #include "store/store_layout.h"
 #include "store/table_set.h"
+#include "support/other_user.h"
 #include "support/store_testing.h"
 
 namespace velan::store {
@@ -491,6 +492,30 @@ TEST_F(LoaderTest, ACachedSectionIndexThatCannotBeRemovedIsSaidSo) {
     EXPECT_EQ(e.what(), lead + "je to adresář.");
   }
   EXPECT_TRUE(fs::exists(cachedIndex / "inside"));
+  fs::remove_all(cachedIndex);
+  // What another user planted under its name is left alone: a link (to a
+  // file elsewhere) and a file of that user's own.
+  const fs::path elsewhere = root_ / "elsewhere.sek";
+  platform::writeFileAtomic(elsewhere, "kept");
+  fs::create_symlink(elsewhere, cachedIndex);
+  try {
+    NactiVerziKU(s, 1, 789160, "090715", false, server);
+    ADD_FAILURE() << "loaded";
+  } catch (const platform::FileError& e) {
+    EXPECT_EQ(e.what(), lead + "je to symbolický odkaz.");
+  }
+  EXPECT_TRUE(fs::is_symlink(cachedIndex));
+  fs::remove(cachedIndex);
+  platform::writeFileAtomic(cachedIndex, "planted");
+  velan::testing::giveToOtherUser(cachedIndex);
+  try {
+    NactiVerziKU(s, 1, 789160, "090715", false, server);
+    ADD_FAILURE() << "loaded";
+  } catch (const platform::FileError& e) {
+    EXPECT_EQ(e.what(), lead + "patří uživateli nobody.");
+  }
+  EXPECT_EQ(platform::readFile(cachedIndex), "planted");
+  EXPECT_EQ(platform::readFile(elsewhere), "kept");
   // A copy that can be removed goes, and the new query file loads.
   fs::remove_all(cachedIndex);
   write(789160, "090715", territory("777"));

@@ -228,6 +228,39 @@ TEST_F(StagedStoreRoot, AnEntrySwappedForAPipeWhileTheStoreIsCopiedIsRefusedNotW
 }
 
 namespace {
+fs::path swapRoot;
+bool swapped = false;
+// As the first file of folder 18 is copied, the folder is swapped for a
+// link to a folder elsewhere that holds a file of the same name.
+void swapFolderForALink(const fs::path& p) {
+  const fs::path data = swapRoot / "data";
+  if (swapped || p.parent_path() != data / "18") return;
+  swapped = true;
+  fs::rename(data / "18", swapRoot / "moved-18");
+  fs::create_directory_symlink(swapRoot / "secret", data / "18");
+}
+}  // namespace
+
+TEST_F(StagedStoreRoot, AFolderSwappedForALinkWhileItIsCopiedLeadsTheCopyNowhereElse) {
+  fs::create_directories(root / "secret");
+  writeFileAtomic(root / "secret" / "tt18.dat", "secret");
+  swapRoot = root;
+  swapped = false;
+  const auto previous = setCopyObserver(swapFolderForALink);
+  {
+    // The folder is read through what was opened, not through its name.
+    StagedStore s(data, StagedStore::Start::Copy);
+    EXPECT_TRUE(swapped);
+    EXPECT_EQ(readFile(s.folder() / "18" / "tt18.dat"), "old table");
+    struct stat st {};
+    ASSERT_EQ(::stat((root / "secret" / "tt18.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_nlink, 1u);  // never linked into the copy
+  }
+  setCopyObserver(previous);
+  EXPECT_EQ(readFile(root / "secret" / "tt18.dat"), "secret");
+}
+
+namespace {
 std::vector<fs::path> setAside(const fs::path& root) {
   std::vector<fs::path> out;
   for (const auto& e : fs::directory_iterator(root))

@@ -377,6 +377,62 @@ TEST_F(SamplePrintouts, ColumnsOfNumbersStandRight) {
   }
 }
 
+// The words of an LV's printout that its window does not show: a word
+// broken across two lines ("Povinnos" / "tk"). The page head and the
+// sections' titles are the printout's own; numbers and dates are left out.
+std::vector<std::string> brokenWords(const ToolRun& r, const std::vector<std::vector<std::string>>& pages) {
+  static const std::set<std::string> own = {
+      "VÝPIS", "Z", "KATASTRU", "NEMOVITOSTí", "k", "datu", ":", "Okres:", "Obec:", "Kat.", "území:", "List",
+      "vlastnictví:", "Program", "VELAN", "strana", "Nemovitosti", "B1", "Jiná", "práva", "vlastnického",
+      "zápisy", "E", "Nabývací", "tituly", "nebo", "jiné", "podklady", "zápisu", "F", "Bonitní", "díly",
+      "parcel", "Omezení", "D", "Jiné", "bez", "-"};
+  std::set<std::string> shown;
+  const auto words = [](const std::string& line) {
+    std::vector<std::string> out;
+    std::string w;
+    for (char c : line + " ") {
+      if (c == ' ' || c == '\t' || c == '@') {
+        if (!w.empty()) out.push_back(w);
+        w.clear();
+      } else {
+        w += c;
+      }
+    }
+    return out;
+  };
+  for (const std::string& l : r.lines)
+    for (std::string& w : words(l)) shown.insert(std::move(w));
+  std::vector<std::string> broken;
+  for (const auto& lines : pages)
+    for (const auto& l : lines)
+      for (const std::string& w : words(l)) {
+        const bool number = w.find_first_not_of("0123456789.,:/()-") == std::string::npos;
+        if (!number && !own.count(w) && !shown.count(w)) broken.push_back(w);
+      }
+  return broken;
+}
+
+// The sample's second territory at its second date: section C of LV 68
+// has its captions over two columns each beside a long text across the
+// first three, and none of them is broken inside a word.
+TEST(GeneratedPrintouts, NoWordOfAnLvIsBrokenAcrossLines) {
+  const fs::path dir = velan::testing::programFolder("velan-printout-sample-");
+  const fs::path vfk = dir / "sample.vfk";
+  const std::string gen = (velan::testing::binFolder() / "vfkgen").string() + " --out " + vfk.string() +
+                          " --territories 4 --parcels 600 --seed 2024 --version 2 --only 2 >/dev/null 2>&1";
+  ASSERT_EQ(std::system(gen.c_str()), 0);
+  ASSERT_TRUE(velan::testing::buildStore(dir, "--new", vfk));
+  const std::string prog = "--program-dir " + (dir / "prog").string() + " --territory 610076 ";
+  for (const char* lv : {"68", "1"}) {
+    SCOPED_TRACE(std::string("LV ") + lv);
+    const fs::path pdf = dir / "lv.pdf";
+    const ToolRun r = velan::testing::windowDump(prog + "nknForm lngCisloLV=" + lv + " pdf=" + pdf.string());
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(brokenWords(r, layoutPages(pdf)), std::vector<std::string>{});
+  }
+  fs::remove_all(dir);
+}
+
 // An anonymised export as the cadastre publishes it today (format 6.0), its
 // second generated territory alone (Žichovice of Ředhošť): every LV printed
 // with pdf=. No page ends with a heading: a section that follows one printed
@@ -414,6 +470,7 @@ TEST(AnonymisedPrintouts, NoLvEndsAPageWithAHeading) {
     ASSERT_FALSE(pages.empty());
     pagesAfterTheFirst += static_cast<int>(pages.size()) - 1;
     EXPECT_EQ(pagesEndingWithAHeading(r, pages), std::vector<std::string>{});
+    EXPECT_EQ(brokenWords(r, pages), std::vector<std::string>{});
     for (const auto& lines : pages)
       for (const auto& l : lines) {
         if (l.find("Část obce, č.budovy") == std::string::npos) continue;

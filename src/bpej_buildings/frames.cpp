@@ -84,11 +84,12 @@ ListFrameConfig bpejFormConfig() {
   c.captions = "Číslo parcely,Výměra,Kód BPEJ,PolVZ,Dummy";
   c.widths = "16,16,20,18,0";
   c.keyColumn = 4;
-  c.numericColumns = {1};
+  c.numberColumns = {1};
   c.textColumns = {0, 2};
   c.labels.katUz = "Katastrální území";
   c.font = {"Arial", 7.8};
   c.exportMode = FrameExport::Rows;
+  c.exportName = "ParcelyBPEJ";
   c.newChoice = true;
   c.places.anchor = FrameAnchor::TerritoryBox;
   c.places.centreGrid = true;
@@ -100,7 +101,7 @@ ListFrameConfig bpejsumConfig() {
   c.formName = "bpejsum";
   c.captions = ",Kód BPEJ,počet,výměra";
   c.widths = "6,12,12,12";
-  c.numericColumns = {2, 3};
+  c.numberColumns = {0, 2, 3};
   c.textColumns = {1};
   c.fixedCols = 1;
   c.search = FrameSearch::Simple;
@@ -118,6 +119,7 @@ ListFrameConfig bpejFormAllConfig() {
   c.widths = "12,16,16,20,18,0";
   c.keyColumn = 5;
   c.textColumns = {0, 1, 3};
+  c.numberColumns = {2};
   c.labels.obec.clear();
   c.labels.katUz.clear();
   c.territoryLink = false;
@@ -133,13 +135,19 @@ ListFrameConfig soupBudConfig(int intTyp) {
       registerWindow("frmSoupBud", normalTyp(intTyp) == 2 ? "Rejstřík budov v KÚ" : "Soupis budov v KÚ",
                      "Budova,Typ,Na parcele,Způsob využití,LV,Dummy", "40,10,12,26,7,0", 5, 1);
   c.textColumns = {2};  // the parcel under the building
+  c.exportName = normalTyp(intTyp) == 2 ? "RejstrikBudov" : "SoupisBudov";
+  c.numberColumns = {4};
   return c;
 }
 
 ListFrameConfig soupJedConfig(int intTyp) {
-  return registerWindow("frmSoupJed", normalTyp(intTyp) == 2 ? "Rejstřík jednotek v KÚ" : "Soupis jednotek v KÚ",
-                        "Č.jednotky,Budova,Typ jednotky,Zp.využití,Podíl na domě,LV,Dummy", "12,40,26,12,16,7,0", 6,
-                        2);
+  ListFrameConfig c =
+      registerWindow("frmSoupJed", normalTyp(intTyp) == 2 ? "Rejstřík jednotek v KÚ" : "Soupis jednotek v KÚ",
+                     "Č.jednotky,Budova,Typ jednotky,Zp.využití,Podíl na domě,LV,Dummy", "12,40,26,12,16,7,0", 6, 2);
+  c.textColumns = {0};  // unit numbers such as 12/3
+  c.exportName = normalTyp(intTyp) == 2 ? "RejstrikJednotek" : "SoupisJednotek";
+  c.numberColumns = {5};
+  return c;
 }
 
 }  // namespace velan::bpej_buildings

@@ -15,7 +15,8 @@ results::ListFrameConfig horBpejConfig(const store::TerritoryState& st) {
   c.captions = "Číslo parcely,Výměra,Kód BPEJ,PolVZ,Dummy";
   c.widths = "16,16,20,18,0";
   c.keyColumn = BpejCol::KLIC;
-  c.numericColumns = {BpejCol::VYMERA};
+  c.exportName = "SrovnaniBPEJ";
+  c.numberColumns = {BpejCol::VYMERA};
   c.textColumns = {BpejCol::PARCELA, BpejCol::KOD_BPEJ};
   c.labels = {"Okres  ", "Obec  ", "Katastrální území", "Datum"};
   results::FramePlaces& p = c.places;

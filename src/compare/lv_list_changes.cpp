@@ -23,6 +23,8 @@ results::ListFrameConfig horZmConfig(const store::TerritoryState& st) {
   c.captions = "LV,Tel,Opr.sub.,Parcely,Budovy,Vlastníci,JPV,Listiny,Bdp,Dummy";
   c.widths = "8,0,8,8,8,8,8,8,8,0";
   c.keyColumn = LvListCol::KLIC;
+  c.exportName = "RozdilyLV";
+  c.numberColumns = {LvListCol::LV};
   c.labels = results::colonLabels();
   c.places = results::parcelListPlaces();
   c.places.gridLeft = 120;

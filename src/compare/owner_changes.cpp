@@ -25,7 +25,9 @@ results::ListFrameConfig horVlaConfig(const store::TerritoryState& st) {
   c.captions = "LV,Pořadí,Jméno - název,Char  ,RČ/IČO,DruhLV, Podíl, Pol.VZ, Posl.změna,dummy";
   c.widths = "8,0,50,6,12,0,8,12,12,0";
   c.keyColumn = OwnerCol::KLIC;
+  c.exportName = "SrovnaniVlastniku";
   c.textColumns = {OwnerCol::RC_ICO};
+  c.numberColumns = {OwnerCol::LV};
   c.stretchColumn = OwnerCol::JMENO + 1;
   c.places = results::ownerListPlaces();
   return c;

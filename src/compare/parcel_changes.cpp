@@ -15,7 +15,8 @@ results::ListFrameConfig horParConfig(const store::TerritoryState& st) {
   c.captions = results::kParcelCaptions;
   c.widths = results::kParcelWidths;
   c.keyColumn = ParcelCol::KLIC;
-  c.numericColumns = {ParcelCol::VYMERA};
+  c.exportName = "SrovnaniParcel";
+  c.numberColumns = results::parcelNumberColumns();
   c.textColumns = results::parcelTextColumns();
   c.labels = results::colonLabels();
   c.stretchColumn = ParcelCol::VYUZITI + 1;

@@ -41,8 +41,11 @@ char32_t typedChar(const QKeyEvent* e) {
 
 }  // namespace
 
-FrmnKU::FrmnKU(TerritoryPicker& picker, store::TerritoryState& state, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), picker_(picker), state_(state) {
+FrmnKU::FrmnKU(TerritoryPicker& picker, store::TerritoryState& state, platform::Dialogs& dialogs, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      picker_(picker),
+      state_(state),
+      dialogs_(dialogs) {
   setWindowTitle(QStringLiteral("Výběr katastrálního území"));
   setModal(true);
   nazevKU_ = new QLineEdit(this);
@@ -104,7 +107,7 @@ FrmnKU::FrmnKU(TerritoryPicker& picker, store::TerritoryState& state, QWidget* p
     if (picker_.ok(state_))
       accept();
     else
-      applyRequests();
+      syncBoxes();
   });
   connect(btnCancel_, &QPushButton::clicked, this, [this] {
     picker_.storno(state_);
@@ -144,10 +147,16 @@ void FrmnKU::applyRequests() {
   const int sel = picker_.selected();
   if (sel >= 0 && sel < lstKU_->topLevelItemCount() && lstKU_->indexOfTopLevelItem(lstKU_->currentItem()) != sel)
     lstKU_->setCurrentItem(lstKU_->topLevelItem(sel));
+
   if (picker_.scrollRequest && sel >= 0 && sel < lstKU_->topLevelItemCount())
     lstKU_->scrollToItem(lstKU_->topLevelItem(sel));
   picker_.scrollRequest = false;
   syncing_ = false;
+  if (!picker_.message.empty()) {
+    const std::string text = std::move(picker_.message);
+    picker_.message.clear();
+    dialogs_.message(text);
+  }
   if (picker_.focusRequest == TerritoryPicker::Box::Name) nazevKU_->setFocus();
   picker_.focusRequest = TerritoryPicker::Box::None;
 }

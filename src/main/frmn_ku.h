@@ -3,9 +3,11 @@
 // buttons "O.K." and "Storno" over a TerritoryPicker, which holds all the
 // behaviour. The window has no close box; it hides on "O.K." or "Storno"
 // (Escape is "Storno"). It opens with the name box's text selected, so that
-// typing replaces the name of the territory chosen last.
+// typing replaces the name of the territory chosen last. What "O.K." says
+// when it takes nothing goes through the dialogs.
 #include <QDialog>
 
+#include "platform/dialogs.h"
 #include "session/territory_picker.h"
 
 class QLineEdit;
@@ -17,7 +19,8 @@ namespace velan::ui {
 class FrmnKU : public QDialog {
   Q_OBJECT
  public:
-  FrmnKU(TerritoryPicker& picker, store::TerritoryState& state, QWidget* parent = nullptr);
+  FrmnKU(TerritoryPicker& picker, store::TerritoryState& state, platform::Dialogs& dialogs,
+         QWidget* parent = nullptr);
 
   QLineEdit* nazevKU() const { return nazevKU_; }
   QLineEdit* identKU() const { return identKU_; }
@@ -43,6 +46,7 @@ class FrmnKU : public QDialog {
 
   TerritoryPicker& picker_;
   store::TerritoryState& state_;
+  platform::Dialogs& dialogs_;
   QLineEdit* nazevKU_;
   QLineEdit* identKU_;
   QLineEdit* PorcisKU_;

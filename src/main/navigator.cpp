@@ -68,7 +68,18 @@ void ProgramNavigator::showLvExtract(std::int32_t lv) {
   showSingle("nknform", new lv::NknForm(context(), lv));
 }
 
+bool answeredEmpty(const QWidget* window) {
+  const auto* answer = dynamic_cast<const results::EmptyAnswer*>(window);
+  return answer && answer->emptyAnswer();
+}
+
 void ProgramNavigator::showSingle(const std::string& name, QWidget* window) {
+  // An empty answer has been said: the window is not shown, and an open
+  // one of its kind stays as it is.
+  if (answeredEmpty(window)) {
+    delete window;
+    return;
+  }
   // Registered first: a window shown already is refused before the open
   // one of its kind closes.
   QWidget* open = shownSingle(name);

@@ -63,6 +63,10 @@ class SessionData : public results::DataView {
   mutable store::LvIndexCache cache1_, cache2_;
 };
 
+// Whether a result window's answer is empty (results::EmptyAnswer): it has
+// said so, and is not to be shown.
+bool answeredEmpty(const QWidget* window);
+
 // The navigator of the program over the session, its window slots and the
 // shared existence checks.
 class ProgramNavigator : public results::Navigator {
@@ -109,7 +113,8 @@ class ProgramNavigator : public results::Navigator {
   // free window slot: `make` builds it only when a slot is free (else the
   // user has been told and nullptr comes back); it gets its slot number,
   // frees the slot whenever it closes, and is shown. A window that fails to
-  // open is reported (guarded) and frees its slot; nullptr comes back.
+  // open is reported (guarded) and frees its slot; nullptr comes back; so
+  // does a window whose answer is empty (it has said so), deleted unshown.
   template <class W, class Make>
   W* showInSlot(Make make) {
     W* shown = nullptr;
@@ -119,6 +124,11 @@ class ProgramNavigator : public results::Navigator {
       W* held = nullptr;
       try {
         W* w = make();
+        if (answeredEmpty(w)) {  // said, and not shown
+          delete w;
+          s_.okna.release(slot);
+          return;
+        }
         holdInSlot(s_.okna, slot, w);
         held = w;
         w->intFrmIndex = slot;
@@ -134,7 +144,9 @@ class ProgramNavigator : public results::Navigator {
   }
   // The one shared window of its kind under its registry name ("psum",
   // "pform" ...): the open one closes, the new one is registered (so that
-  // a territory choice closes it) and shown.
+  // a territory choice closes it) and shown. A window whose answer is empty
+  // (results::EmptyAnswer: it has said so) is deleted instead, and the open
+  // one stays.
   void showSingle(const std::string& name, QWidget* window);
   // The statistics window of the loaded territory, built anew (the menu's
   // "Statistika parcel v KÚ"); a failure is reported.

@@ -78,7 +78,8 @@ void wireParcelListCommands(FrmKatastr& w) {
   // the listed parcels' window anew. A file that gives no entry, or too
   // many, is reported and the open window stays. Entries that are no parcel
   // numbers and entries that name no parcel are told in one message before
-  // the window opens (also when nothing matched).
+  // the window opens; when nothing matched, the message alone is shown and
+  // the open window stays.
   w.setCommand("ParXls", [&w] {
     Session& s = w.session();
     platform::Dialogs& dialogs = w.dialogs();
@@ -95,8 +96,7 @@ void wireParcelListCommands(FrmKatastr& w) {
       }
       match = parcels::matchParcelList(read.entries, s.sada1);
     }
-    if (const std::string said = parcels::listMessage(match); !said.empty()) dialogs.message(said);
-    w.navigator().showSingle("frmparxls", new parcels::FrmParXls(w.navigator().context(), match.lngParcelyXls));
+    w.navigator().showSingle("frmparxls", new parcels::FrmParXls(w.navigator().context(), match));
   });
 
   // "Statistika parcel v databázi": no territory needed; every territory's

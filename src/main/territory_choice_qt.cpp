@@ -16,7 +16,7 @@ QtChoiceDialogs::QtChoiceDialogs(TerritoryPicker& picker, platform::Dialogs& dia
     : picker_(picker), dialogs_(dialogs), dataFolder_(std::move(dataFolder)), parent_(parent) {}
 
 void QtChoiceDialogs::pickTerritory(store::TerritoryState& st) {
-  FrmnKU window(picker_, st, parent_);
+  FrmnKU window(picker_, st, dialogs_, parent_);
   window.exec();
 }
 

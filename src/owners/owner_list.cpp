@@ -42,7 +42,12 @@ results::ListFrameConfig vlaFormConfig(int mode) {
   c.widths = "8,0,50,6,12,0,8,12,12,0";
   c.keyColumn = vla::KLIC;
   c.textColumns = {vla::RC_ICO};
+  c.numberColumns = {vla::LV};
   c.exportMode = results::FrameExport::Rows;
+  c.exportName = mode == kPodleJmena ? "VlastniciPodleJmena"
+                 : mode == kPodleRC  ? "VlastniciPodleRC"
+                 : mode == kRejstrik ? "RejstrikVlastniku"
+                                     : "SeznamVlastniku";
   c.reportTitle2 = vlaFormTitle(mode);
   c.stretchColumn = 3;
   c.newChoice = mode == kPodleJmena || mode == kPodleRC;

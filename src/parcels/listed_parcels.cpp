@@ -21,7 +21,7 @@ results::ListFrameConfig parXlsConfig() {
   c.caption = kParXlsCaption;
   c.reportTitle2 = kParXlsCaption;
   c.exportMode = results::FrameExport::ListedParcels;
-  c.numericColumns.clear();
+  c.exportName = "VybraneParcely";
   c.newChoice = false;
   c.places.gridLeft = 240;
   c.places.gridHeight = 5055;

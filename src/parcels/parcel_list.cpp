@@ -15,10 +15,11 @@ results::ListFrameConfig soupParConfig(const SoupParInputs& in) {
   c.captions = results::kParcelCaptions;
   c.widths = results::kParcelWidths;
   c.keyColumn = ParcelCol::KLIC;
-  c.numericColumns = {ParcelCol::VYMERA};
+  c.numberColumns = results::parcelNumberColumns();
   c.textColumns = results::parcelTextColumns();
   c.labels = results::colonLabels();
   c.exportMode = results::FrameExport::Rows;
+  c.exportName = in.filter.comparison() ? "SrovnavaciSestaveni" : "SoupisParcel";
   c.reportTitle2 = results::filterTitle(in.filter);
   c.stretchColumn = ParcelCol::VYUZITI + 1;
   c.newChoice = in.filter.comparison();
@@ -36,9 +37,8 @@ std::string noComparedParcelsText(const SoupParInputs& in) {
   return "Parcela KN " + in.ParCis + " nemá žádné související parcely zjednodušené evidence (ZE).";
 }
 
-SoupParFill NaplnSeznamParcel(platform::GridModel& grid, const store::TableSet& set,
-                              const store::CodeListCollection& lists, const SoupParInputs& in,
-                              const results::LinkTargets& targets) {
+results::OrderedParcels listedParcels(const store::TableSet& set, const store::CodeListCollection& lists,
+                                      const SoupParInputs& in) {
   using P = store::col::PAR;
   const store::Table& par = set.matTabPAR;
   const store::Table& bud = set.matTabBUD;
@@ -60,9 +60,20 @@ SoupParFill NaplnSeznamParcel(platform::GridModel& grid, const store::TableSet& 
       kinds.push_back(kind);
     }
   }
-  const results::OrderedParcels listed = results::orderParcels(par, std::move(rows), std::move(kinds));
-  results::fillParcelGrid(grid, par, bud, lists, listed, targets);
+  return results::orderParcels(par, std::move(rows), std::move(kinds));
+}
+
+SoupParFill writeParcelList(platform::GridModel& grid, const store::TableSet& set,
+                            const store::CodeListCollection& lists, const results::OrderedParcels& listed,
+                            const results::LinkTargets& targets) {
+  results::fillParcelGrid(grid, set.matTabPAR, set.matTabBUD, lists, listed, targets);
   return {static_cast<int>(listed.rows.size()), listed.capped};
+}
+
+SoupParFill NaplnSeznamParcel(platform::GridModel& grid, const store::TableSet& set,
+                              const store::CodeListCollection& lists, const SoupParInputs& in,
+                              const results::LinkTargets& targets) {
+  return writeParcelList(grid, set, lists, listedParcels(set, lists, in), targets);
 }
 
 }  // namespace velan::parcels

@@ -14,6 +14,7 @@
 #include "results/links.h"
 #include "results/list_frame.h"
 #include "results/parcel_filter.h"
+#include "results/parcel_row.h"
 #include "store/codelists.h"
 #include "store/table_set.h"
 
@@ -44,8 +45,16 @@ struct SoupParFill {
   bool capped = false;  // more parcels passed; the message kOmezeniParcel is due
 };
 
-// NaplnSeznamParcel: the grid's rows from table set 1 (caption row kept,
-// links on the designation and the LV).
+// The parcels of table set 1 that the list shows, in display order, cut at
+// the row cap.
+results::OrderedParcels listedParcels(const store::TableSet& set, const store::CodeListCollection& lists,
+                                      const SoupParInputs& in);
+// The grid's rows from table set 1 (caption row kept, links on the
+// designation and the LV): of the parcels listed (writeParcelList), or of
+// those the inputs select (NaplnSeznamParcel).
+SoupParFill writeParcelList(platform::GridModel& grid, const store::TableSet& set,
+                            const store::CodeListCollection& lists, const results::OrderedParcels& listed,
+                            const results::LinkTargets& targets);
 SoupParFill NaplnSeznamParcel(platform::GridModel& grid, const store::TableSet& set,
                               const store::CodeListCollection& lists, const SoupParInputs& in,
                               const results::LinkTargets& targets);

@@ -80,22 +80,34 @@ ParcelListEntries readParcelListFile(const std::filesystem::path& file) {
 
 ParcelListMatch matchParcelList(const std::vector<std::string>& entries, const store::TableSet& set) {
   ParcelListMatch m;
-  m.lngParcelyXls = store::HledejParcely(entries, set, &m.skipped, &m.unmatched);
+  m.lngParcelyXls = store::HledejParcely(entries, set, nullptr, &m.unmatched, &m.skipped);
   return m;
 }
 
-std::string skippedMessage(int skipped) {
-  if (skipped <= 0) return {};
-  return "Položky seznamu, které nejsou čísly parcel, byly vynechány (" + std::to_string(skipped) + ").";
+namespace {
+
+// "<what> byly vynechány (<count>): " and the first five entries, ", …"
+// after them when there are more; "" without an entry.
+std::string leftOutMessage(const std::string& what, const std::vector<std::string>& entries) {
+  if (entries.empty()) return {};
+  std::string text = what + " byly vynechány (" + std::to_string(entries.size()) + "): ";
+  for (std::size_t i = 0; i < entries.size() && i < 5; ++i) text += (i ? ", " : "") + entries[i];
+  if (entries.size() > 5) text += ", …";
+  return text;
+}
+
+}  // namespace
+
+std::string skippedMessage(const std::vector<std::string>& skipped) {
+  return leftOutMessage("Položky seznamu, které nejsou čísly parcel,", skipped);
 }
 
 std::string unmatchedMessage(const std::vector<std::string>& unmatched) {
-  if (unmatched.empty()) return {};
-  std::string text = "Položky seznamu, které neoznačují žádnou parcelu KÚ, byly vynechány (" +
-                     std::to_string(unmatched.size()) + "): ";
-  for (std::size_t i = 0; i < unmatched.size() && i < 5; ++i) text += (i ? ", " : "") + unmatched[i];
-  if (unmatched.size() > 5) text += ", …";
-  return text;
+  return leftOutMessage("Položky seznamu, které neoznačují žádnou parcelu KÚ,", unmatched);
+}
+
+bool namesParcels(const ParcelListMatch& match) {
+  return std::any_of(match.lngParcelyXls.begin(), match.lngParcelyXls.end(), [](int row) { return row > 0; });
 }
 
 std::string listMessage(const ParcelListMatch& match) {

@@ -48,18 +48,22 @@ ParcelListEntries readParcelListFile(const std::filesystem::path& file);
 // parcel numbers, and those that name no parcel of the territory.
 struct ParcelListMatch {
   std::vector<int> lngParcelyXls{0};
-  int skipped = 0;
+  std::vector<std::string> skipped;  // no parcel numbers, in list order
   std::vector<std::string> unmatched;
 };
 ParcelListMatch matchParcelList(const std::vector<std::string>& entries, const store::TableSet& set);
 
-// The message about skipped entries ("" when none was skipped).
-std::string skippedMessage(int skipped);
+// The message about skipped entries, naming the first five ("" when none
+// was skipped).
+std::string skippedMessage(const std::vector<std::string>& skipped);
 // The message about entries that name no parcel, naming the first five
 // ("" when there are none).
 std::string unmatchedMessage(const std::vector<std::string>& unmatched);
 // What the command says before it shows the window: each of the two
 // messages above on a line of its own ("" when there is nothing to say).
 std::string listMessage(const ParcelListMatch& match);
+// Whether the list named at least one parcel of the territory (when it
+// names none, listMessage says why: each entry was left out).
+bool namesParcels(const ParcelListMatch& match);
 
 }  // namespace velan::parcels

@@ -1,6 +1,5 @@
 #include "report/grid_export.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -8,6 +7,7 @@
 #include "platform/text.h"
 #include "platform/values.h"
 #include "platform/workbook.h"
+#include "report/report_printing.h"
 
 namespace velan::report {
 
@@ -20,15 +20,47 @@ std::vector<int> visibleColumns(const platform::GridModel& grid, int from) {
   return cols;
 }
 
-void putText(platform::WorkbookWriter& wb, int row, int col, const std::string& text) {
-  if (!text.empty()) wb.setText(row, col, text);
+// A cell's text for the sheet: without the blanks that pad a caption in the
+// grid ("Char  ", " Podíl") or stand for a change mark (" st.61/2").
+std::string sheetText(const platform::GridModel& grid, int row, int col) {
+  return platform::trimSpaces(grid.text(row, col));
 }
 
-// A cell's text for the sheet: a caption without the blanks that pad it in
-// the grid ("Char  ", " Podíl"), any other cell exactly as it stands.
-std::string sheetText(const platform::GridModel& grid, int row, int col) {
-  const std::string& text = grid.text(row, col);
-  return row < grid.fixedRows() ? platform::trimSpaces(text) : text;
+// The value of a cell below the captions in a column of numbers: digits
+// with at most one decimal comma or full stop, at most 15 of them (a double
+// holds them exactly); no sign or change mark ("+10001" says a change), no
+// leading zero before a digit (an identifier such as "0012").
+std::optional<double> plainNumber(std::string_view text) {
+  if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
+  if (text.size() > 1 && text[0] == '0' && text[1] >= '0' && text[1] <= '9') return std::nullopt;
+  int digits = 0;
+  bool mark = false;
+  for (const char c : text) {
+    if (c >= '0' && c <= '9') {
+      ++digits;
+    } else if ((c == ',' || c == '.') && !mark) {
+      mark = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (digits > 15 || text.back() < '0' || text.back() > '9') return std::nullopt;
+  return platform::toDouble(text);
+}
+
+// Writes grid cell (row, col) into sheet cell (sheetRow, sheetCol): a number
+// cell where the grid's column of numbers (right-aligned, as the list's
+// alignment decides it) holds a plain number, else a text cell; nothing for
+// an empty cell.
+void putCell(platform::WorkbookWriter& wb, int sheetRow, int sheetCol, const platform::GridModel& grid, int row,
+             int col) {
+  const std::string text = sheetText(grid, row, col);
+  if (text.empty()) return;
+  const bool numbers = row >= grid.fixedRows() && grid.colAlignment(col) == platform::HAlign::Right;
+  if (const std::optional<double> value = numbers ? plainNumber(text) : std::nullopt)
+    wb.setNumber(sheetRow, sheetCol, *value);
+  else
+    wb.setText(sheetRow, sheetCol, text);
 }
 
 bool save(platform::WorkbookWriter& wb, const std::string& fileName, std::string* error) {
@@ -39,21 +71,13 @@ bool save(platform::WorkbookWriter& wb, const std::string& fileName, std::string
 
 }  // namespace
 
-bool GridDoExcelu(const std::string& fileName, const platform::GridModel& grid, std::string* error,
-                  const std::vector<int>& numericColumns) {
+bool GridDoExcelu(const std::string& fileName, const platform::GridModel& grid, std::string* error) {
   if (error) error->clear();
   if (fileName.empty()) return false;
   const std::vector<int> cols = visibleColumns(grid, 0);
   platform::WorkbookWriter wb;
-  for (int r = 0; r < grid.rows(); ++r) {
-    for (std::size_t k = 0; k < cols.size(); ++k) {
-      const std::string text = sheetText(grid, r, cols[k]);
-      const bool numeric = std::find(numericColumns.begin(), numericColumns.end(), cols[k]) != numericColumns.end();
-      const std::optional<double> value = numeric ? platform::toDouble(text) : std::nullopt;
-      if (value) wb.setNumber(r, static_cast<int>(k), *value);
-      else putText(wb, r, static_cast<int>(k), text);
-    }
-  }
+  for (int r = 0; r < grid.rows(); ++r)
+    for (std::size_t k = 0; k < cols.size(); ++k) putCell(wb, r, static_cast<int>(k), grid, r, cols[k]);
   return save(wb, fileName, error);
 }
 
@@ -66,8 +90,8 @@ bool GridDoExceluParc(const std::string& fileName, const platform::GridModel& gr
     const std::string first = sheetText(grid, r, 0);
     for (std::size_t k = 0; k < cols.size(); ++k) {
       const std::string t = sheetText(grid, r, cols[k]);
-      if (k == 0 && t != first) putText(wb, r, 0, first);
-      if (k == 0 || t != first) putText(wb, r, static_cast<int>(k) + 1, t);
+      if (k == 0 && t != first) putCell(wb, r, 0, grid, r, 0);
+      if (k == 0 || t != first) putCell(wb, r, static_cast<int>(k) + 1, grid, r, cols[k]);
     }
   }
   return save(wb, fileName, error);
@@ -84,7 +108,7 @@ std::string workbookFileName(const std::string& chosen) {
 }
 
 bool exportGrid(const platform::GridModel& grid, ExportStyle style, const AskSaveFile& ask, const ShowMessage& show,
-                const MayReplace& mayReplace, const std::vector<int>& numericColumns) {
+                const MayReplace& mayReplace) {
   if (!ask) return false;
   const std::string chosen = ask(kWorkbookFilter, kWorkbookExtension);
   if (chosen.empty()) return false;
@@ -94,21 +118,20 @@ bool exportGrid(const platform::GridModel& grid, ExportStyle style, const AskSav
       !(mayReplace && mayReplace(name)))
     return false;
   std::string error;
-  const bool ok = style == ExportStyle::Rows ? GridDoExcelu(name, grid, &error, numericColumns)
-                                             : GridDoExceluParc(name, grid, &error);
-  if (!ok && show) show("Export do sešitu se nezdařil.\n" + error);
+  const bool ok = style == ExportStyle::Rows ? GridDoExcelu(name, grid, &error) : GridDoExceluParc(name, grid, &error);
+  if (show) show(ok ? savedToFileMessage(name) : "Export do sešitu se nezdařil.\n" + error);
   return ok;
 }
 
 bool exportGrid(const platform::GridModel& grid, ExportStyle style, platform::Dialogs& dialogs,
-                const std::string& defaultName, const std::vector<int>& numericColumns) {
+                const std::string& defaultName) {
   return exportGrid(
       grid, style,
       [&](const std::string& filter, const std::string&) {
         return dialogs.saveFile(platform::FileKind::Export, kExportTitle, filter, defaultName).value_or(std::string());
       },
       [&](const std::string& text) { dialogs.message(text); },
-      [&](const std::string& file) { return platform::mayReplaceFile(file, dialogs); }, numericColumns);
+      [&](const std::string& file) { return platform::mayReplaceFile(file, dialogs); });
 }
 
 }  // namespace velan::report

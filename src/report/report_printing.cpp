@@ -127,6 +127,8 @@ namespace {
 constexpr const char* kPrinterRefused = "Tiskárna odmítla další stránku; tisk byl přerušen.";
 }  // namespace
 
+std::string savedToFileMessage(const std::string& file) { return "Výstup byl uložen do souboru " + file + "."; }
+
 std::string PrintPages(ReportWriter& writer, const PrinterOpener& openPrinter) {
   const std::vector<int> pages = pagesToPrint(writer);
   if (pages.empty()) return {};

@@ -57,4 +57,8 @@ using PrinterOpener = std::function<std::unique_ptr<platform::PageSurface>(int o
 // the message of the failure.
 std::string PrintPages(ReportWriter& writer, const PrinterOpener& openPrinter);
 
+// The message after an output into a file, a printout or a workbook:
+// "Výstup byl uložen do souboru <file>."
+std::string savedToFileMessage(const std::string& file);
+
 }  // namespace velan::report

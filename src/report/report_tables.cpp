@@ -49,6 +49,7 @@ void ReportWriter::SetColCount(int n) {
   wordWidths_.assign(cols, 0.0);
   hasText_.assign(cols, false);
   rightAligned_.assign(cols, false);
+  fitted_.assign(cols, false);
 }
 
 void ReportWriter::SetRightAligned(int column) {
@@ -62,8 +63,7 @@ double ReportWriter::captionPieceWidth(std::string_view caption) const {
   for (const std::string& word : platform::splitCopies(caption, ' '))
     for (const std::string& piece : captionPieces(word))
       if (!piece.empty())
-        widest = std::max({widest, objMeasure->textWidth(piece) + 2 * sngBlankWidth,
-                           printer_->textWidth(piece) + 2 * sngPrinterBlankWidth});
+        widest = std::max({widest, objMeasure->textWidth(piece) + cellRoom_, printer_->textWidth(piece) + cellRoom_});
   objMeasure->setBold(false);
   printer_->setBold(false);
   return widest;
@@ -88,6 +88,9 @@ void ReportWriter::applyWidthFields(std::string_view text, const char* operation
     const double width = platform::roundHalfEven(*v);
     double& w = sngColWidths[static_cast<std::size_t>(c)];
     if (!asCaps || width < w) w = width;
+    // A width given is the window's own, no longer one fitted to the texts
+    // (a cap keeps a fitted column fitted).
+    if (!asCaps) fitted_[static_cast<std::size_t>(c)] = false;
   }
 }
 
@@ -160,8 +163,8 @@ void ReportWriter::fitWidths(long rows, long cols, bool skipSpanning, const Repo
         objMeasure->setBold(true);
         printer_->setBold(true);
       }
-      const double w1 = objMeasure->textWidth(t) + 2 * sngBlankWidth;
-      const double w2 = printer_->textWidth(t) + 2 * sngPrinterBlankWidth;
+      const double w1 = objMeasure->textWidth(t) + cellRoom_;
+      const double w2 = printer_->textWidth(t) + cellRoom_;
       if (bold) {
         objMeasure->setBold(false);
         printer_->setBold(false);
@@ -173,12 +176,13 @@ void ReportWriter::fitWidths(long rows, long cols, bool skipSpanning, const Repo
         hasText_[k] = true;
       }
       if (!bold && std::max(w1, w2) > wordWidths_[k]) {
-        const double word = std::max(platform::longestWordWidth(t, words1) + 2 * sngBlankWidth,
-                                     platform::longestWordWidth(t, words2) + 2 * sngPrinterBlankWidth);
+        const double word = std::max(platform::longestWordWidth(t, words1), platform::longestWordWidth(t, words2)) +
+                            cellRoom_;
         wordWidths_[k] = std::max(wordWidths_[k], word);
       }
       double& w = sngColWidths[k];
       w = std::max({w, w1, w2});
+      fitted_[k] = true;
       // Hidden key columns of the grid stay out of the report.
       if (grid && grid->ColWidth(c) == 0) w = 0;
     }
@@ -242,7 +246,7 @@ void ReportWriter::SetTableHeader(std::string_view captions, TextArray& array, l
 }
 
 std::string ReportWriter::rowDefinition() const {
-  return "\\trowd\\trgaph" + rtfTwips(0.4 * sngBlankWidth) + "\\trleft" + rtfTwips(sngMargin);
+  return "\\trowd\\trgaph" + rtfTwips(rowGap()) + "\\trleft" + rtfTwips(sngMargin);
 }
 
 std::string ReportWriter::BuildTabStops() const {
@@ -256,7 +260,7 @@ std::string ReportWriter::BuildTabStops() const {
 }
 
 long ReportWriter::writeRows(const std::vector<std::string>& cells, const std::vector<double>& widths,
-                             const std::vector<bool>& right) {
+                             const std::vector<bool>& right, const std::vector<bool>& fitted) {
   // The row definition: one borderless cell per column of non-zero width.
   std::string def = rowDefinition();
   double edge = sngMargin;
@@ -268,7 +272,9 @@ long ReportWriter::writeRows(const std::vector<std::string>& cells, const std::v
   std::vector<std::vector<std::string>> wrapped;
   std::size_t tallest = 1;
   for (std::size_t i = 0; i < cells.size(); ++i) {
-    wrapped.push_back(WrapText(lineBreaksToBlanks(cells[i]), widths[i], bold));
+    const std::string text = lineBreaksToBlanks(cells[i]);
+    wrapped.push_back(i < fitted.size() && fitted[i] ? WrapCell(text, widths[i], bold)
+                                                     : WrapText(text, widths[i], bold));
     tallest = std::max(tallest, wrapped.back().size());
   }
   const long n = static_cast<long>(tallest) - 1;
@@ -278,8 +284,13 @@ long ReportWriter::writeRows(const std::vector<std::string>& cells, const std::v
     return 0;
   }
   const bool tabRows = intRowMode == 2;
-  // A right-aligned cell ends one blank before its right edge.
+  // A right-aligned text of a fitted column ends the cell's room (less
+  // what is spared) before the next cell's text, which begins the row's
+  // gap after its left edge: the renderer keeps the gap on both sides of a
+  // cell, the indent the rest. In a column of a width given, one blank
+  // before the cell's right edge.
   const std::string rightMark = "\\qr\\ri" + rtfTwips(sngBlankWidth);
+  const std::string fittedRightMark = "\\qr\\ri" + rtfTwips(cellRoom_ - cellSpare_ - 2 * rowGap());
   const long first = lngLineNo + 1;
   for (long k = 0; k <= n; ++k) {
     std::string line = def;
@@ -288,7 +299,10 @@ long ReportWriter::writeRows(const std::vector<std::string>& cells, const std::v
       const auto& cell = wrapped[i];
       if (static_cast<std::size_t>(k) < cell.size()) {
         const std::string text = rtfEscape(cell[static_cast<std::size_t>(k)]);
-        const std::string open = i < right.size() && right[i] ? "\\pard\\intbl" + rightMark : "\\pard\\intbl";
+        const bool fittedCell = i < fitted.size() && fitted[i];
+        const std::string open = i < right.size() && right[i]
+                                     ? "\\pard\\intbl" + (fittedCell ? fittedRightMark : rightMark)
+                                     : "\\pard\\intbl";
         line += bold ? open + "\\b " + text + "\\b0\\cell" : open + " " + text + "\\cell";
       } else {
         line += "\\pard\\intbl \\cell";
@@ -314,15 +328,16 @@ long ReportWriter::addRecordCounted(std::string_view record) {
     return 0;  // too few fields: nothing to put into the missing cells
   std::vector<std::string> cells;
   std::vector<double> widths;
-  std::vector<bool> right;
+  std::vector<bool> right, fitted;
   for (long c = 0; c < lngColCount; ++c) {
     const double w = sngColWidths[static_cast<std::size_t>(c)];
     if (w == 0) continue;
     cells.push_back(fields[static_cast<std::size_t>(c)]);
     widths.push_back(w);
     right.push_back(rightAligned_[static_cast<std::size_t>(c)]);
+    fitted.push_back(fitted_[static_cast<std::size_t>(c)]);
   }
-  return writeRows(cells, widths, right);
+  return writeRows(cells, widths, right, fitted);
 }
 
 void ReportWriter::AddRecord(std::string_view record) { addRecordCounted(record); }

@@ -110,6 +110,12 @@ void ReportWriter::InitReport(int kind, int& orientation) {
   sngPageWidth = sngPrinterWidth - 2 * sngMargin;
   sngBlankWidth = objMeasure->textWidth(" ");
   sngPrinterBlankWidth = printer_->textWidth(" ");
+  // Whole twips; and a fifth of a blank and a twip spared, for the
+  // rounding of the cells' edges and for the printer's device, which may
+  // measure a text a little wider than the measuring surfaces.
+  const double blank = std::max(sngBlankWidth, sngPrinterBlankWidth);
+  cellSpare_ = std::ceil(0.2 * blank) + 1;
+  cellRoom_ = std::ceil(kCellBlanks * blank) + cellSpare_;
   lngBlocks.assign(1, LineBlock{1, 0});
   keeps_.clear();
   headingFrom_ = 0;
@@ -277,6 +283,15 @@ std::vector<std::string> captionPieces(std::string_view word) {
 }
 
 std::vector<std::string> ReportWriter::WrapText(std::string_view text, double width, bool caption) const {
+  return wrapLines(text, width - 2 * sngBlankWidth, width - 2 * sngPrinterBlankWidth, caption);
+}
+
+std::vector<std::string> ReportWriter::WrapCell(std::string_view text, double width, bool caption) const {
+  return wrapLines(text, width - cellRoom_, width - cellRoom_, caption);
+}
+
+std::vector<std::string> ReportWriter::wrapLines(std::string_view text, double room1, double room2,
+                                                 bool caption) const {
   const std::vector<std::string> words = platform::splitCopies(platform::trimSpaces(text), ' ');
   // The pieces of the text, each with what joins it to the piece before: a
   // blank between words, nothing after a full stop inside a caption's word.
@@ -294,14 +309,13 @@ std::vector<std::string> ReportWriter::WrapText(std::string_view text, double wi
   }
   std::vector<std::string> lines;
   std::string current;
-  const double blank1 = sngBlankWidth, blank2 = sngPrinterBlankWidth;
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const std::string& word = pieces[i].first;
     const std::string piece = i == 0 || !pieces[i].second ? word : " " + word;
     const std::string candidate = current + piece;
     bool fits = true;
-    if (objMeasure && objMeasure->textWidth(candidate) + 2 * blank1 > width) fits = false;
-    if (fits && printer_ && printer_->textWidth(candidate) + 2 * blank2 > width) fits = false;
+    if (objMeasure && objMeasure->textWidth(candidate) > room1) fits = false;
+    if (fits && printer_ && printer_->textWidth(candidate) > room2) fits = false;
     if (fits) {
       current = candidate;
     } else if (!current.empty()) {

@@ -19,6 +19,7 @@
 // body -> CloseLineFile -> EndReport. The writer lives as long as the program;
 // its surroundings (measuring surfaces, printer page, messages, the preview
 // window) come through a ReportHost.
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -99,6 +100,17 @@ inline constexpr double kReportFontSize = 10.0;
 // Blank lines above and below every page's lines.
 inline constexpr int kPageTopBlanks = 3;
 inline constexpr int kPageBottomBlanks = 17;
+// The room a cell of a column fitted to its texts (the lists) keeps beside
+// its text, in blanks of the report font: a blank, and the gap between two
+// columns, two blanks (about what the grids on the screen leave between two
+// cells' texts). A fitted column is its widest text and this room wide; a
+// left-aligned text begins the row's gap after its cell's left edge, a
+// right-aligned one ends the rest of the room before its right edge, and a
+// text breaks before it would reach into the room: the texts of two
+// neighbouring fitted columns stand at least these blanks apart, whichever
+// way each is aligned. A column of a width given (a label and its value)
+// keeps the two blanks of WrapText.
+inline constexpr double kCellBlanks = 3.0;
 
 // The folder of the two scratch files: the program folder's "data" folder when
 // the data root differs from the program folder (ignoring letter case), else
@@ -150,10 +162,18 @@ class ReportWriter {
   void CloseLineFile();
   void EndReport();
   void ClearPages() { strPageText.clear(); }
-  // Splits a text into lines that fit the width on both measuring surfaces,
-  // at its blanks; a caption (`caption`) also after a full stop inside a
-  // word ("Posl." over "změna").
+  // Splits a text into lines that fit the width on both measuring surfaces
+  // with two blanks beside them, at its blanks; a caption (`caption`) also
+  // after a full stop inside a word ("Posl." over "změna").
   std::vector<std::string> WrapText(std::string_view text, double width, bool caption = false) const;
+  // The same for a table's cell `width` wide: its lines leave the cell's
+  // room (cellRoom) free.
+  std::vector<std::string> WrapCell(std::string_view text, double width, bool caption = false) const;
+  // The room of a table's cell beside its text, twips: kCellBlanks blanks
+  // of the wider measuring surface in whole twips, and what is spared for
+  // the rounding of the cells' edges and the printer's own measure (a fifth
+  // of a blank and a twip).
+  double cellRoom() const { return cellRoom_; }
 
   // ---- tables ----
   void ResetTableFormat();
@@ -169,6 +189,7 @@ class ReportWriter {
   // as wide as its widest word (a column without any text below its caption
   // as the widest piece of its caption, broken at its blanks and after its
   // full stops), and as wide as its widest cell as far as the page allows,
+  // each with the room of a cell (kCellBlanks),
   // the columns whose texts need the least more made whole first and the
   // stretch column (1-based) last; so a text breaks only when the columns
   // together cannot hold it on one line. Then the stretch column takes the
@@ -177,9 +198,10 @@ class ReportWriter {
   // `noWarning` is not 0. Every printed list of a result window is fitted
   // here.
   void FitColumnsToPage(int column, int noWarning = 0);
-  // Right-aligns the cells of a column (1-based) and its caption, one blank
-  // from the cell's right edge (areas and counts); ResetTableFormat aligns
-  // every column left again.
+  // Right-aligns the cells of a column (1-based) and its caption (areas and
+  // counts): a text ends the cell's room (less the row's gap after the
+  // edge) before the cell's right edge; ResetTableFormat aligns every
+  // column left again.
   void SetRightAligned(int column);
   void FitWidthsToGrid(const ReportGrid& grid);
   void FitWidthsToArray(const TextArray& array);
@@ -265,13 +287,21 @@ class ReportWriter {
   // stays with them.
   void content(long first, long last);
   platform::TextMeasurer& measure() const { return *objMeasure; }
+  // Lines of at most `room1` on the measuring surface and `room2` on the
+  // printer (WrapText, WrapCell).
+  std::vector<std::string> wrapLines(std::string_view text, double room1, double room2, bool caption) const;
   std::string rowDefinition() const;
+  // The gap a table row keeps inside each side of its cells (\trgaph),
+  // whole twips.
+  double rowGap() const { return std::nearbyint(0.4 * sngBlankWidth); }
   std::string BuildTabStops() const;
   // Writes one record's row lines; returns the number written.
+  // `right`: the cells right-aligned; `fitted`: the cells of columns fitted
+  // to their texts, which keep the cell's room (cellRoom) beside them.
   long writeRows(const std::vector<std::string>& cells, const std::vector<double>& widths,
-                 const std::vector<bool>& right = {});
+                 const std::vector<bool>& right = {}, const std::vector<bool>& fitted = {});
   // The widest piece of a caption (broken at blanks and after full stops),
-  // bold, with the two blanks of a cell, on the wider measuring surface.
+  // bold, with the room of a cell, on the wider measuring surface.
   double captionPieceWidth(std::string_view caption) const;
   long AddSpanningRecord(std::string_view text);
   long addRecordCounted(std::string_view record);
@@ -313,6 +343,8 @@ class ReportWriter {
   double sngPageWidth = 0.0;
   double sngBlankWidth = 0.0;
   double sngPrinterBlankWidth = 0.0;
+  double cellRoom_ = 0.0;
+  double cellSpare_ = 0.0;
   std::string strAlign = "\\ql";
   std::string boldOpen_, boldClose_;
   long lngLineNo = 0;
@@ -338,6 +370,9 @@ class ReportWriter {
   std::vector<double> captionPieceWidths_, wordWidths_;
   std::vector<bool> hasText_;
   std::vector<bool> rightAligned_;
+  // Per column: whether its width was fitted to its texts (FitWidths), not
+  // given (SetWidthString).
+  std::vector<bool> fitted_;
   long lngRowCount = 0;
   int intStretchCol = -1;
   std::string strBoldRows;

@@ -171,7 +171,8 @@ bool isNumberCell(std::string_view text) {
   return digit && t.back() >= '0' && t.back() <= '9';
 }
 
-void alignNumberColumns(platform::GridModel& grid, const std::vector<int>& textColumns) {
+void alignNumberColumns(platform::GridModel& grid, const std::vector<int>& textColumns,
+                        const std::vector<int>& numberColumns) {
   const int cols = grid.cols();
   // Per column: 0 nothing seen, 1 numbers only, 2 something else.
   std::vector<int> seen(static_cast<std::size_t>(std::max(cols, 0)), 0);
@@ -191,8 +192,11 @@ void alignNumberColumns(platform::GridModel& grid, const std::vector<int>& textC
   grid.setRedraw(false);
   for (int c = 0; c < cols; ++c) {
     if (grid.colAlignment(c) == platform::HAlign::Centre) continue;
-    const bool text = std::find(textColumns.begin(), textColumns.end(), c) != textColumns.end();
-    const bool number = seen[static_cast<std::size_t>(c)] == 1 && !text && grid.isColumnVisible(c);
+    const auto listed = [c](const std::vector<int>& columns) {
+      return std::find(columns.begin(), columns.end(), c) != columns.end();
+    };
+    const bool text = listed(textColumns);
+    const bool number = grid.isColumnVisible(c) && !text && (listed(numberColumns) || seen[static_cast<std::size_t>(c)] == 1);
     grid.setColAlignment(c, number ? platform::HAlign::Right : platform::HAlign::Left);
   }
   grid.setRedraw(wasRedrawing);
@@ -310,11 +314,17 @@ void writeFrameReport(report::ReportWriter& w, int kind, const FrameReport& r) {
 
 // ---------------------------------------------------------------- export
 
-bool exportFrameGrid(const platform::GridModel& grid, const ListFrameConfig& c, platform::Dialogs& dialogs) {
+std::string exportFileName(const ListFrameConfig& c, const std::string& territoryCode) {
+  if (c.exportName.empty()) return {};
+  return c.exportName + (c.labels.katUz.empty() ? "" : territoryCode) + "." + report::kWorkbookExtension;
+}
+
+bool exportFrameGrid(const platform::GridModel& grid, const ListFrameConfig& c, platform::Dialogs& dialogs,
+                     const std::string& proposedName) {
   if (c.exportMode == FrameExport::None) return false;
   const auto style =
       c.exportMode == FrameExport::ListedParcels ? report::ExportStyle::ListedParcels : report::ExportStyle::Rows;
-  return report::exportGrid(grid, style, dialogs, {}, c.numericColumns);
+  return report::exportGrid(grid, style, dialogs, proposedName);
 }
 
 }  // namespace velan::results

@@ -16,7 +16,7 @@
 //   c.captions = "Parcela,Výměra,LV,Dummy";    // grid column captions
 //   c.widths = "12,10,8,0";                    // "9" digits; 0 hides
 //   c.keyColumn = 3;                           // hidden sort key: left out of the report
-//   c.numericColumns = {1};                    // number cells in the workbook
+//   c.numberColumns = {1, 2};                  // right-aligned, numbers in the workbook
 //   c.exportMode = FrameExport::Rows;          // "Export XLS"
 //   c.reportTitle2 = "Soupis parcel";          // second report title
 //   c.stretchColumn = 2;                       // 1-based, takes the page's rest
@@ -76,6 +76,10 @@ struct ButtonPlace {
   double left = 0, width = 0;
 };
 
+// The room between a label and the box it names (twips): the list windows'
+// header has it, and the section windows' header keeps it.
+inline constexpr double kLabelGap = 108.0;
+
 // Design places of the frame's controls, twips. The header has two rows of
 // boxes: district and municipality on the left, territory and date on the
 // right; each box has its label to its left, right-aligned.
@@ -125,9 +129,10 @@ struct ListFrameConfig {
   int fixedCols = 0;
   // The hidden sort key (its report width is capped at 0); -1 none.
   int keyColumn = -1;
-  // Columns whose numbers the workbook gets as number cells (areas, counts);
-  // all others stay text (identifiers, codes, designations).
-  std::vector<int> numericColumns;
+  // Columns of numbers (areas, counts, LV numbers): right-aligned with
+  // their captions whatever the rows of the moment hold, an empty list too
+  // (alignNumberColumns); the workbook gets their numbers as number cells.
+  std::vector<int> numberColumns;
   // Columns of designations and identifiers (parcel numbers, RČ/IČO,
   // territory and BPEJ codes): they stay left-aligned even when every cell
   // holds digits only (alignNumberColumns).
@@ -140,6 +145,9 @@ struct ListFrameConfig {
   FrameSearch search = FrameSearch::Full;
   bool resetSearchOnFill = true;
   FrameExport exportMode = FrameExport::None;
+  // The workbook's name that "Export XLS" proposes, without its extension
+  // ("SoupisParcel"); see exportFileName.
+  std::string exportName;
 
   FrameTitle reportTitle = FrameTitle::Common;
   std::string reportTitle2;  // empty: no second title
@@ -223,13 +231,16 @@ platform::SearchStyle searchStyle(FrameSearch s);
 // number): digits with at most one decimal comma or full stop, blanks and
 // a change mark or sign ("+", "-") in front allowed.
 bool isNumberCell(std::string_view text);
-// The alignment of a list's columns after a fill, on screen and on paper:
-// a visible column whose cells below the captions, those it shares with
-// its neighbours in a merged run left out, hold at least one number and
-// nothing but numbers is right-aligned, its caption too; every other
-// column is left-aligned, a centred column stays centred. `textColumns`
-// (designations and identifiers) stay left.
-void alignNumberColumns(platform::GridModel& grid, const std::vector<int>& textColumns);
+// The alignment of a grid's columns after a fill, on screen and on paper
+// (the list windows and the LV section grids decide it here): a visible
+// column of `numberColumns` is right-aligned, its caption too, whatever its
+// cells hold (also none); a column of `textColumns` (designations and
+// identifiers) is left-aligned; any other visible column whose cells below
+// the captions, those it shares with its neighbours in a merged run left
+// out, hold at least one number and nothing but numbers is right-aligned,
+// and left-aligned otherwise. A centred column stays centred.
+void alignNumberColumns(platform::GridModel& grid, const std::vector<int>& textColumns,
+                        const std::vector<int>& numberColumns = {});
 
 // ---- report ----
 
@@ -270,9 +281,17 @@ void rightAlignAsGrid(report::ReportWriter& writer, const platform::GridModel& g
 
 // ---- export ----
 
-// "Export XLS": the save dialog, then the grid's visible columns, the
-// configured numeric columns as numbers. Returns whether a workbook was
-// written.
-bool exportFrameGrid(const platform::GridModel& grid, const ListFrameConfig& c, platform::Dialogs& dialogs);
+// The name "Export XLS" proposes, as a printout proposes "VypisLV10001.pdf":
+// the configured name, the code of the territory the window shows (none for
+// a window without a territory box) and ".xlsx" ("SoupisParcel610149.xlsx");
+// empty without a configured name.
+std::string exportFileName(const ListFrameConfig& c, const std::string& territoryCode);
+
+// "Export XLS": the save dialog offering `proposedName`, then the grid's
+// visible columns (report::GridDoExcelu: the numbers of its right-aligned
+// columns as number cells), and the message where the workbook lies.
+// Returns whether a workbook was written.
+bool exportFrameGrid(const platform::GridModel& grid, const ListFrameConfig& c, platform::Dialogs& dialogs,
+                     const std::string& proposedName = {});
 
 }  // namespace velan::results

@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "platform/values.h"
+#include "results/list_frame.h"
 #include "results/version_merge.h"
 #include "store/columns.h"
 #include "store/owners.h"
@@ -203,6 +204,32 @@ int SectionRowWriter::begin(GridModel& g, int reserve) const {
   return base;
 }
 
+namespace {
+
+// The columns of each section grid (index 1..7) for the alignment rule of
+// the lists (alignNumberColumns): the areas of sections B and F are numbers;
+// every other column holds designations, names, identifiers, shares or
+// documents and stands left, whatever an LV's rows hold (a parcel "27", an
+// identifier of digits, the separator of a comparison's two versions).
+struct SectionColumns {
+  std::vector<int> text, numbers;
+};
+const SectionColumns& sectionColumns(int index) {
+  static const std::array<SectionColumns, 8> columns = {{
+      {},
+      {{0, 1, 2, 3}, {}},           // A: mark, name, identifier, share
+      {{0, 2, 3, 4, 5}, {1}},       // B: parcel, area, land kind, use, protection
+      {{0, 1, 2, 3, 4, 5}, {}},     // B1
+      {{0, 1, 2, 3, 4, 5}, {}},     // C
+      {{0, 1, 2, 3, 4, 5}, {}},     // D
+      {{0, 1, 2, 3, 4, 5}, {}},     // E: documents and their parcels
+      {{0, 1, 2}, {3}},             // F: mark, parcel, BPEJ code, area
+  }};
+  return columns.at(index >= 1 && index <= 7 ? static_cast<std::size_t>(index) : 0);
+}
+
+}  // namespace
+
 void SectionRowWriter::write(GridModel& g, int index, const store::LvSections& s, const LvSources& src) const {
   switch (index) {
     case 1: sectionA(g, s, src); break;
@@ -212,8 +239,10 @@ void SectionRowWriter::write(GridModel& g, int index, const store::LvSections& s
     case 5: sectionBCD(g, index, s, src); break;
     case 6: sectionE(g, s, src); break;
     case 7: sectionF(g, s, src); break;
-    default: break;
+    default: return;
   }
+  const SectionColumns& columns = sectionColumns(index);
+  alignNumberColumns(g, columns.text, columns.numbers);
 }
 
 // ---------------------------------------------------------------- section A
@@ -440,7 +469,6 @@ void SectionRowWriter::sectionB(GridModel& g, const store::LvSections& s, const 
     }
   }
   g.setRows(r);
-  g.setColAlignment(1, platform::HAlign::Right);
   g.setSelection(base + 1, 6, g.rows() - 1, 6);
   if (g.row() < g.rowSel()) g.sort(platform::SortKind::StringAscending);
 }
@@ -784,10 +812,7 @@ void SectionRowWriter::sectionF(GridModel& g, const store::LvSections& s, const 
     g.setText(r, 4, pt.parcelKey + pt.code);
   }
   g.setRows(base + m + 1);
-  if (m >= 2) {
-    g.setSelection(base + 1, 4, base + m, 4);
-    g.setColAlignment(3, platform::HAlign::Right);
-  }
+  if (m >= 2) g.setSelection(base + 1, 4, base + m, 4);
 }
 
 // ------------------------------------------------------------ RozdelSeznam

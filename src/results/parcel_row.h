@@ -50,12 +50,15 @@ struct ParcelCol {
   };
 };
 using ParcelRowTexts = std::array<std::string, ParcelCol::kCount>;
-// The columns of the designation and of the codes (numbering kind, land
-// kind, protection, use): they stand left whatever they hold
-// (ListFrameConfig::textColumns).
+// The columns of the designation, of ČP-E (a house number, or the KN
+// parcel of a ZE parcel such as "30/1") and of the codes (numbering kind,
+// land kind, protection, use): they stand left whatever the rows of the
+// moment hold (ListFrameConfig::textColumns).
 inline std::vector<int> parcelTextColumns() {
-  return {ParcelCol::PARCELA, ParcelCol::KV, ParcelCol::DP, ParcelCol::OCH, ParcelCol::KOD_VYUZITI};
+  return {ParcelCol::PARCELA, ParcelCol::KV, ParcelCol::DP, ParcelCol::CP_E, ParcelCol::OCH, ParcelCol::KOD_VYUZITI};
 }
+// The columns of numbers, the area and the LV (ListFrameConfig::numberColumns).
+inline std::vector<int> parcelNumberColumns() { return {ParcelCol::VYMERA, ParcelCol::LV}; }
 
 // The list's row cap: at most this many parcel rows (the grid holds one
 // more, the caption row); when more parcels pass, the message below.

@@ -14,6 +14,7 @@ HeaderTexts headerTextsOf(const CodeName& okres, const CodeName& obec, const Cod
   h.okres = boxText(okres.code, okres.name);
   h.obec = boxText(obec.code, obec.name);
   h.obecNazev = obec.name;
+  h.katUzKod = katUz.code;
   h.katUz = boxText(katUz.code, katUz.name);
   h.okresReport = reportText(okres.code, okres.name);
   h.obecReport = reportText(obec.code, obec.name);
@@ -33,6 +34,11 @@ std::optional<std::int32_t> askLvNumber(platform::Dialogs& dialogs) {
     if (platform::isNumeric(answer))
       if (const auto lv = platform::toLong(answer)) return *lv;
   }
+}
+
+void EmptyAnswer::sayEmptyAnswer(platform::Dialogs& dialogs, const std::string& text, const std::string& title) {
+  markEmptyAnswer();
+  dialogs.message(text, title);
 }
 
 }  // namespace velan::results

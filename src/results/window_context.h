@@ -34,6 +34,7 @@ namespace velan::results {
 struct HeaderTexts {
   std::string okres, obec, katUz;
   std::string obecNazev;  // the municipality's name alone
+  std::string katUzKod;   // the territory's code alone
   std::string datumVerze, datumVerze2;
   std::string okresReport, obecReport, katUzReport;
   std::string datumPoslVerze;
@@ -176,6 +177,27 @@ struct WindowContext {
   // "Tisk" and "Náhled" are offered (the headless window dump and some
   // tests leave them off).
   bool printing = true;
+};
+
+// A result window whose answer is empty (nothing found, nothing changed)
+// says so in a message and is not shown: its opener drops it, an open
+// window of its kind staying as it was (ProgramNavigator), and window-dump
+// writes the message alone. A window refilled in place ("Nový výběr") keeps
+// its rows instead and only says it.
+class EmptyAnswer {
+ public:
+  virtual ~EmptyAnswer() = default;
+  bool emptyAnswer() const { return empty_; }
+
+ protected:
+  // Shows `text` (titled `title`, else the program's title) and marks the
+  // answer empty.
+  void sayEmptyAnswer(platform::Dialogs& dialogs, const std::string& text, const std::string& title = {});
+  // Marks the answer empty when its message has been shown already.
+  void markEmptyAnswer() { empty_ = true; }
+
+ private:
+  bool empty_ = false;
 };
 
 }  // namespace velan::results

@@ -68,16 +68,28 @@ void TerritoryPicker::fillBoxesFromSelected() {
   obec_ = it.obec;
 }
 
+namespace {
+
+// Whether `name` begins with `search`, letter case aside.
+bool beginsWith(const std::string& name, std::string_view search) {
+  return platform::toUpper(platform::leftChars(name, platform::charCount(search))) == platform::toUpper(search);
+}
+
+}  // namespace
+
 void TerritoryPicker::nameKeyPress(std::string_view leftOfCaret, char32_t ch) {
   if (ch == U'\r' || ch == U'\n') return;
   if (ch != U'\b') {
     std::string search(leftOfCaret);
     platform::utf8Append(search, ch);
-    const std::string wanted = platform::toUpper(search);
     for (std::size_t i = 0; i < items_.size(); ++i) {
-      const std::string& name = items_[i].name;
-      if (platform::toUpper(platform::leftChars(name, platform::charCount(search))) == wanted) {
+      if (beginsWith(items_[i].name, search)) {
+        // The boxes follow the highlighted item; the name box keeps what
+        // was typed.
         selected_ = static_cast<int>(i);
+        identKU = items_[i].code;
+        PorcisKU = items_[i].ordinal;
+        obec_ = items_[i].obec;
         scrollRequest = true;
         return;
       }
@@ -154,15 +166,36 @@ int TerritoryPicker::findItem(const std::string& code, const std::string& ordina
   return -1;
 }
 
+std::string TerritoryPicker::okMessage(const std::string& name, const std::string& code, const std::string& ordinal) {
+  const std::string how = "Vyberte je v seznamu, nebo zadejte začátek jeho názvu, jeho kód nebo pořadové číslo.";
+  std::string given;
+  for (const std::string* t : {&name, &code, &ordinal})
+    if (!t->empty()) given += (given.empty() ? "" : ", ") + *t;
+  if (given.empty()) return "Není vybráno katastrální území.\r\n" + how;
+  return "Katastrální území „" + given + "“ v seznamu není.\r\n" + how;
+}
+
 bool TerritoryPicker::ok(store::TerritoryState& st) {
   focusRequest = Box::None;
-  const int index = nazevKU.empty() || identKU.empty() || PorcisKU.empty() ? -1 : findItem(identKU, PorcisKU, nazevKU);
+  message.clear();
+  int index = nazevKU.empty() || identKU.empty() || PorcisKU.empty() ? -1 : findItem(identKU, PorcisKU, nazevKU);
+  // The highlighted item when the boxes follow it: a name typed in part,
+  // its code and ordinal or none.
+  if (index < 0 && selected_ >= 0 && !nazevKU.empty()) {
+    const Item& it = items_[static_cast<std::size_t>(selected_)];
+    const bool follows = (identKU.empty() || identKU == it.code) && (PorcisKU.empty() || PorcisKU == it.ordinal);
+    if (follows && beginsWith(it.name, nazevKU)) index = selected_;
+  }
   if (index < 0) {
     platform::beep();
+    message = okMessage(nazevKU, identKU, PorcisKU);
     focusRequest = Box::Name;
     return false;
   }
   const Item& it = items_[index];
+  nazevKU = it.name;
+  identKU = it.code;
+  PorcisKU = it.ordinal;
   st.strVybrNazevKU = nazevKU;
   st.strVybrKodKU = identKU;
   const auto ordinal = platform::toLong(PorcisKU);

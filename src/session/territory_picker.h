@@ -49,9 +49,14 @@ class TerritoryPicker {
 
   // Name box. Key press of a typed character (type-ahead): `leftOfCaret` is
   // the box's text left of the caret before the character goes in; '\r'
-  // (Enter) is let through, '\b' (Backspace) finds nothing. The window
-  // enters the character into the box itself.
+  // (Enter) is let through, '\b' (Backspace) finds nothing. The first item
+  // whose name begins with the search text is highlighted and the code and
+  // ordinal boxes follow it (never those of the territory before); none: a
+  // beep, and the code and ordinal boxes are emptied. The window enters the
+  // character into the box itself.
   void nameKeyPress(std::string_view leftOfCaret, char32_t ch);
+  // Enter or Tab: the three boxes from the highlighted item; Delete or
+  // Backspace: the code and ordinal boxes emptied.
   void nameKeyDown(Key k);
   // Code box: the key filter (digits and Backspace); false when the key is
   // refused (with a beep) and must not go into the box.
@@ -73,15 +78,24 @@ class TerritoryPicker {
   // beep and `name` is emptied.
   bool FndNazevKU(std::string_view text, std::string& name);
 
-  // "O.K.": when the boxes hold a territory of the list, the chosen territory
-  // is set (ordinal with three digits) and the result is true (the window
-  // hides). Otherwise a beep, the focus goes to the name box, false.
+  // "O.K.": the territory the boxes hold (name, code and ordinal of an item
+  // of the list), or else the highlighted item when the boxes do not
+  // contradict it (the name box holds the beginning of its name, letter case
+  // aside; the code and ordinal boxes hold its own or are empty), becomes
+  // the chosen territory (ordinal with three digits); the boxes get its
+  // name, code and ordinal and the result is true (the window hides). Otherwise a beep,
+  // `message` says why (okMessage), the focus goes to the name box, false.
   bool ok(store::TerritoryState& st);
+  // Why "O.K." took nothing: no territory given, or the one the boxes name
+  // is not in the list (its texts quoted).
+  static std::string okMessage(const std::string& name, const std::string& code, const std::string& ordinal);
   // "Storno": a territory chosen before stays chosen; else none is.
   void storno(store::TerritoryState& st);
 
   // Where the window should put the focus after the last call (None: leave it).
   Box focusRequest = Box::None;
+  // The message the window should show after the last call (empty: none).
+  std::string message;
   // Set when the selection moved and should be scrolled into view.
   bool scrollRequest = false;
 

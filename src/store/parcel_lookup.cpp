@@ -180,7 +180,7 @@ std::optional<ListEntry> readEntry(std::string item) {
 }  // namespace
 
 std::vector<int> HledejParcely(const std::vector<std::string>& designations, const TableSet& set, int* skipped,
-                               std::vector<std::string>* unmatched) {
+                               std::vector<std::string>* unmatched, std::vector<std::string>* skippedItems) {
   using C = col::PAR;
   const Table& par = set.matTabPAR;
   const int n = std::max(0, par.lastRecord());
@@ -219,6 +219,7 @@ std::vector<int> HledejParcely(const std::vector<std::string>& designations, con
     const std::optional<ListEntry> e = readEntry(item);
     if (!e) {
       ++bad;
+      if (skippedItems) skippedItems->push_back(item);
       continue;
     }
     const auto [known, fresh] = patterns.try_emplace(e->pattern(), false);

@@ -38,9 +38,10 @@ int HledejParcelu(std::string_view designation, const TableSet& set, std::string
 // a part that is not a number, more than two "/", or a single character
 // other than a digit or "*" is skipped and counted in `skipped`; the
 // entries that name no parcel go, trimmed and in list order, to
-// `unmatched`.
+// `unmatched`; the skipped ones likewise to `skippedItems`.
 std::vector<int> HledejParcely(const std::vector<std::string>& designations, const TableSet& set,
-                               int* skipped = nullptr, std::vector<std::string>* unmatched = nullptr);
+                               int* skipped = nullptr, std::vector<std::string>* unmatched = nullptr,
+                               std::vector<std::string>* skippedItems = nullptr);
 
 // BPEJ selection (matVyberBDP, 7 columns, rows from 0): 0 BDP 5, 1 stem,
 // 2 subdivision;part, 3 PolVZ, 4 area, 5 BPEJ code, 6 parcel row. Mode 0

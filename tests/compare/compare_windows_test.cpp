@@ -201,9 +201,28 @@ TEST(ComparisonWindows, OwnerAndBpejChangesLinks) {
   f.data.set1 = &empty;
   f.data.set2 = &empty;
   FrmHorBpej none(f.ctx);
-  EXPECT_EQ(none.grid().rows(), 1);
+  EXPECT_TRUE(none.emptyAnswer()) << "said, and not shown";
   ASSERT_EQ(f.dialogs.messages().size(), 1u);
   EXPECT_EQ(f.dialogs.messages()[0].text, "V katastrálním území nejsou bonity");
+}
+
+// Two versions that do not differ: each comparison list opens with its
+// caption row alone and says nothing (its empty list is the answer); its
+// columns of numbers stand right in the empty list as with rows.
+TEST(ComparisonWindows, NothingChangedShowsTheEmptyListWithItsNumbersRight) {
+  Fixture f;
+  f.data.set2 = f.data.set1;
+  const auto expectEmpty = [&](const ComparisonWindow& w, std::vector<int> right) {
+    SCOPED_TRACE(w.windowTitle().toStdString());
+    EXPECT_FALSE(w.emptyAnswer());
+    EXPECT_EQ(w.grid().rows(), 1);
+    EXPECT_TRUE(f.dialogs.messages().empty());
+    for (const int c : right) EXPECT_EQ(w.grid().colAlignment(c), platform::HAlign::Right) << c;
+  };
+  expectEmpty(FrmHorPar(f.ctx), {results::ParcelCol::VYMERA, results::ParcelCol::LV});
+  expectEmpty(FrmHorVla(f.ctx, kPodleLV), {OwnerCol::LV});
+  expectEmpty(FrmHorZm(f.ctx), {LvListCol::LV});
+  expectEmpty(FrmHorBpej(f.ctx), {BpejCol::VYMERA});
 }
 
 TEST(ComparisonWindows, ReportAndExportLeaveTheKeyColumnOut) {
@@ -227,7 +246,20 @@ TEST(ComparisonWindows, ReportAndExportLeaveTheKeyColumnOut) {
   ASSERT_TRUE(sheet.ok) << sheet.error;
   ASSERT_EQ(sheet.rows.size(), static_cast<std::size_t>(w.grid().rows()));
   EXPECT_EQ(sheet.rows[0].size(), static_cast<std::size_t>(results::ParcelCol::KLIC));
-  EXPECT_EQ(sheet.rows[1][0].text, w.grid().text(1, 0));
+  // Texts without the blank of a change mark, numbers (areas, LV numbers)
+  // as numbers.
+  const auto trimmed = [](const std::string& t) { return t.substr(t.find_first_not_of(' ')); };
+  for (int r = 1; r < w.grid().rows(); ++r) {
+    SCOPED_TRACE(w.grid().text(r, 0));
+    EXPECT_EQ(sheet.rows[r][0].text, trimmed(w.grid().text(r, 0)));
+    EXPECT_FALSE(sheet.rows[r][0].number);
+    for (const int c : {results::ParcelCol::VYMERA, results::ParcelCol::LV}) {
+      if (w.grid().text(r, c).empty()) continue;
+      ASSERT_LT(static_cast<std::size_t>(c), sheet.rows[r].size());
+      EXPECT_EQ(sheet.rows[r][c].text, w.grid().text(r, c));
+      EXPECT_TRUE(sheet.rows[r][c].number);
+    }
+  }
 }
 
 }  // namespace

@@ -67,7 +67,8 @@ TEST(FrmHorVbr, OneSectionGridUnderItsTitleWithEverythingToPrint) {
 }
 
 // A comparison that lists no entry (a version with itself) says so as the
-// window opens; the grid keeps its separator line.
+// window opens, and is an empty answer: its openers do not show it (the
+// grid keeps its separator line).
 TEST(FrmHorVbr, NoChangeIsToldInAMessage) {
   velan::testing::testApplication();
   velan::testing::TwoVersionStore& w = velan::testing::twoVersionStore({600, 11});
@@ -80,6 +81,7 @@ TEST(FrmHorVbr, NoChangeIsToldInAMessage) {
   EXPECT_EQ(f.grids().entries(), 0);
   ASSERT_EQ(dialogs.shown().size(), 1u);
   EXPECT_EQ(dialogs.shown()[0].text, "Věcná břemena se mezi verzemi 05.03.09 a 05.03.10 nezměnila.");
+  EXPECT_TRUE(f.emptyAnswer());
   EXPECT_EQ(f.grids().grid().text(2, 1), "-----");
 }
 
@@ -114,6 +116,7 @@ TEST(FrmHorVbrMenu, VecnaBremenaChecksTheTerritoryAndTwoVersionsAndKeepsOneWindo
   EXPECT_EQ(windows[0]->windowTitle().toStdString(), "Výpis změn věcných břemen -  Srovnání verzí 05.03.09 a 05.03.10");
   EXPECT_EQ(windows[0]->intFrmIndex, 0);
   EXPECT_TRUE(hasChanges(windows[0]->comparison()));
+  EXPECT_FALSE(windows[0]->emptyAnswer());
   EXPECT_EQ(s.lngCisloLV, 1);
   EXPECT_TRUE(s.okna.singleOpen("frmhorvbr"));
   // Another choice of territory or versions leaves the window open.
@@ -122,6 +125,24 @@ TEST(FrmHorVbrMenu, VecnaBremenaChecksTheTerritoryAndTwoVersionsAndKeepsOneWindo
   windows[0]->cmdStorno()->click();
   EXPECT_TRUE(velan::testing::shownWindows<FrmHorVbr>().empty());
   EXPECT_FALSE(s.okna.singleOpen("frmhorvbr"));
+
+  // Versions that do not differ: the message alone, no empty window; one
+  // open from before stays as it was.
+  cmd->trigger();
+  const auto open = velan::testing::shownWindows<FrmHorVbr>();
+  ASSERT_EQ(open.size(), 1u);
+  store::NactiVerziKU(s.sada2, 2, std::stoll(g.ku), g.built1.version, true, {g.built1.root, g.built1.root});
+  ++s.loadGeneration;
+  for (const bool withOpen : {true, false}) {
+    SCOPED_TRACE(withOpen ? "a window open" : "none open");
+    if (!withOpen) open[0]->cmdStorno()->click();
+    m.dialogs.clear();
+    cmd->trigger();
+    ASSERT_EQ(m.dialogs.shown().size(), 1u);
+    EXPECT_EQ(m.dialogs.shown()[0].text, "Věcná břemena se mezi verzemi 05.03.09 a 05.03.10 nezměnila.");
+    EXPECT_EQ(velan::testing::shownWindows<FrmHorVbr>(), withOpen ? open : decltype(open){});
+    EXPECT_EQ(s.okna.singleOpen("frmhorvbr"), withOpen);
+  }
 }
 
 }  // namespace

@@ -37,7 +37,10 @@
 #include "report/qt/frm_nahled_report.h"
 #include "report/qt/frm_vlast_tisk.h"
 #include "report/qt/report_host_qt.h"
+#include "platform/qt/window_helpers.h"
+#include "results/list_frame.h"
 #include "results/qt/frm_vyb_par.h"
+#include "results/qt/list_window.h"
 #include "results/qt/section_window.h"
 #include "session/territory_picker.h"
 #include "session/version_dialogs.h"
@@ -89,10 +92,12 @@ class ModalWatch {
   QPointer<QWidget> last_;
 };
 
-// The checks of one window opened from `opener`.
+// The checks of one window opened from `opener`: nothing cut, on the
+// screen, centred on its opener, every label apart from the boxes beside it.
 void expectFits(QWidget* w, const QWidget* opener) {
   SCOPED_TRACE(where(w));
   EXPECT_EQ(cutControls(w), std::vector<std::string>{});
+  EXPECT_EQ(crowdedLabels(w, platform::TwipsLayout(w).px(results::kLabelGap) - 1), std::vector<std::string>{});
   EXPECT_TRUE(onScreen(w)) << where(w) << " on " << availableArea(w).width() << "x" << availableArea(w).height();
   if (opener) {
     EXPECT_TRUE(centredOn(w, opener)) << where(w) << " over " << where(opener);
@@ -204,6 +209,10 @@ TEST(WindowFit, MainWindowAndResultWindowsOfTheMenus) {
     EXPECT_TRUE(modal.done());
     ASSERT_EQ(opened.size(), 1u) << (p.dialogs.messages().empty() ? "" : p.dialogs.messages().back().text);
     expectFits(opened[0], &p.w);
+    // Its "Export XLS" proposes a workbook's name, as "Tisk" proposes the
+    // PDF file's.
+    if (const auto* list = dynamic_cast<const results::ListWindow*>(opened[0]); list && list->cmdExport())
+      EXPECT_FALSE(list->config().exportName.empty());
     opened[0]->close();
     QApplication::processEvents();
   }
@@ -268,7 +277,7 @@ TEST(WindowFit, DialogsOfTheMenusAndTheImport) {
   ui::TerritoryPicker picker;
   picker.initKU(p.session.matTabKU, seznam);
   modal.then(check);
-  ui::FrmnKU(picker, st, &p.w).exec();
+  ui::FrmnKU(picker, st, p.dialogs, &p.w).exec();
   EXPECT_TRUE(modal.done());
   ui::ProgressWindow progress(&p.w);
   progress.show();

@@ -319,6 +319,41 @@ TEST(LvRows, SoilPartsOfOneParcelAreGroupedAfterSorting) {
   EXPECT_EQ(g.colAlignment(3), platform::HAlign::Right);
 }
 
+// The section grids follow the lists' alignment rule, whatever an LV's rows
+// hold: the areas of sections B and F stand right (also with one soil part,
+// or none), every other column left (a parcel "7", a BPEJ code, an
+// identifier of digits).
+TEST(LvRows, SectionGridsAlignByTheListsRule) {
+  using platform::HAlign;
+  for (const int parts : {0, 1, 2}) {
+    SCOPED_TRACE(std::to_string(parts) + " soil parts");
+    Small t;
+    std::vector<std::vector<std::string>> rows = {{"2", "", "", "", "50100", "10", "1"},
+                                                  {"2", "", "", "", "30100", "20", "2"}};
+    rows.resize(static_cast<std::size_t>(parts));
+    t.s.flagF = 0;
+    t.s.matDilyBPEJ = parts ? rowTable(8, rows) : Table::emptyTable();
+    for (int k = 1; k <= LvExtract::kSections; ++k) t.fill(k);
+    const std::vector<std::vector<HAlign>> want = {
+        {},
+        {HAlign::Left, HAlign::Left, HAlign::Left, HAlign::Left},
+        {HAlign::Left, HAlign::Right, HAlign::Left, HAlign::Left, HAlign::Left, HAlign::Left, HAlign::Left},
+        {HAlign::Left, HAlign::Left, HAlign::Left, HAlign::Left, HAlign::Left, HAlign::Left},
+        {HAlign::Left, HAlign::Left, HAlign::Left, HAlign::Left, HAlign::Left, HAlign::Left},
+        {HAlign::Left, HAlign::Left, HAlign::Left, HAlign::Left, HAlign::Left, HAlign::Left},
+        {HAlign::Left, HAlign::Left, HAlign::Left, HAlign::Left, HAlign::Left, HAlign::Left},
+        {HAlign::Left, HAlign::Left, HAlign::Left, HAlign::Right, HAlign::Left},
+    };
+    for (int k = 1; k <= LvExtract::kSections; ++k) {
+      const GridModel& g = t.x.grid(k);
+      ASSERT_EQ(static_cast<std::size_t>(g.cols()), want[static_cast<std::size_t>(k)].size()) << k;
+      for (int c = 0; c < g.cols(); ++c)
+        EXPECT_EQ(g.colAlignment(c), want[static_cast<std::size_t>(k)][static_cast<std::size_t>(c)])
+            << "section " << k << " column " << c;
+    }
+  }
+}
+
 TEST(LvRows, SectionFShowsParcelsOfEveryKindAndTheirKeys) {
   // A building parcel keeps its "st.": st. 12 is not parcel 12, and its
   // link opens st. 12.

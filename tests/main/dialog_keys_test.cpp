@@ -31,6 +31,7 @@
 #include "platform/qt/dialogs_qt.h"
 #include "results/qt/frm_vyb_par.h"
 #include "support/beep_testing.h"
+#include "support/picker_testing.h"
 #include "support/store_testing.h"
 
 namespace velan::ui {
@@ -41,11 +42,10 @@ namespace fs = std::filesystem;
 using velan::testing::BeepCounter;
 
 // The territory table as start-up reads it: municipality, code, ordinal, name.
-store::Table territories() {
-  return store::testing::makeTable({{"500001", "610003", "1", "ŘEDHOŠŤ"},
-                                    {"500002", "610004", "2", "TŘEBĚTICE"},
-                                    {"500003", "610005", "3", "ADAMOV"}});
-}
+const store::testing::Rows kTerritories = {{"500001", "610003", "1", "ŘEDHOŠŤ"},
+                                           {"500002", "610004", "2", "TŘEBĚTICE"},
+                                           {"500003", "610005", "3", "ADAMOV"},
+                                           {"500004", "610006", "4", "ŽICHOVICE"}};
 
 QTreeWidgetItem* itemNamed(QTreeWidget* list, const char* text) {
   const auto found = list->findItems(QString::fromUtf8(text), Qt::MatchExactly, 0);
@@ -61,23 +61,22 @@ void clickItem(QTreeWidget* list, QTreeWidgetItem* item) {
 
 TEST(DialogKeys, PickerOpensWithTheLastNameSelectedSoThatTypingReplacesIt) {
   testing::ensureApp();
-  BeepCounter beeps;
-  store::Table seznam;
-  TerritoryPicker picker;
-  picker.initKU(territories(), seznam);
-  store::TerritoryState st;
+  velan::testing::PickerFixture p(kTerritories);
+  const store::TerritoryState& st = p.st;
+  BeepCounter& beeps = p.beeps;
   {
-    FrmnKU w(picker, st);
-    w.show();
-    QTest::sendKeyEvent(QTest::Click, w.nazevKU(), Qt::Key_unknown, QString::fromUtf8("ř"), Qt::NoModifier);
-    QTest::keyClick(w.nazevKU(), Qt::Key_Return);
-    QTest::mouseClick(w.btnStore(), Qt::LeftButton);
-    ASSERT_EQ(w.result(), QDialog::Accepted);
+    const auto w = p.window();
+    w->show();
+    QTest::sendKeyEvent(QTest::Click, w->nazevKU(), Qt::Key_unknown, QString::fromUtf8("ř"), Qt::NoModifier);
+    QTest::keyClick(w->nazevKU(), Qt::Key_Return);
+    QTest::mouseClick(w->btnStore(), Qt::LeftButton);
+    ASSERT_EQ(w->result(), QDialog::Accepted);
   }
   ASSERT_EQ(st.strVybrNazevKU, "Ředhošť");
   // The picker again: the name is there, selected, in the box with the
   // focus; "T" replaces it and the list follows.
-  FrmnKU w(picker, st);
+  const auto window = p.window();
+  FrmnKU& w = *window;
   w.show();
   QApplication::processEvents();
   EXPECT_EQ(w.focusWidget(), w.nazevKU());
@@ -99,15 +98,16 @@ TEST(DialogKeys, PickerOpensWithTheLastNameSelectedSoThatTypingReplacesIt) {
   // A territory clicked once in the list, or reached by an arrow key, is the
   // one "O.K." takes, not the one chosen before.
   {
-    FrmnKU w2(picker, st);
-    w2.show();
-    clickItem(w2.lstKU(), itemNamed(w2.lstKU(), "Adamov"));
-    QTest::mouseClick(w2.btnStore(), Qt::LeftButton);
-    EXPECT_EQ(w2.result(), QDialog::Accepted);
+    const auto w2 = p.window();
+    w2->show();
+    clickItem(w2->lstKU(), itemNamed(w2->lstKU(), "Adamov"));
+    QTest::mouseClick(w2->btnStore(), Qt::LeftButton);
+    EXPECT_EQ(w2->result(), QDialog::Accepted);
     EXPECT_EQ(st.strVybrNazevKU, "Adamov");
     EXPECT_EQ(st.strVybrKodKU, "610005");
   }
-  FrmnKU w3(picker, st);
+  const auto window3 = p.window();
+  FrmnKU& w3 = *window3;
   w3.show();
   QApplication::processEvents();
   const int adamov = w3.lstKU()->indexOfTopLevelItem(itemNamed(w3.lstKU(), "Adamov"));
@@ -120,6 +120,80 @@ TEST(DialogKeys, PickerOpensWithTheLastNameSelectedSoThatTypingReplacesIt) {
   EXPECT_EQ(w3.result(), QDialog::Accepted);
   EXPECT_EQ(st.strVybrNazevKU, highlighted);
   EXPECT_EQ(beeps.count, 0);
+  EXPECT_TRUE(p.dialogs.shown().empty());
+}
+
+// Typing a new name: the code and ordinal boxes follow the row the list
+// highlights (never the territory chosen before), and "O.K." takes that
+// row, also for a name typed in part. A name that no row begins with
+// empties them; "O.K." then says why.
+TEST(DialogKeys, PickerBoxesFollowTheHighlightedRowAndOkTakesIt) {
+  testing::ensureApp();
+  velan::testing::PickerFixture p(kTerritories);
+  p.st.strVybrNazevKU = "Třebětice";
+  p.st.strVybrKodKU = "610004";
+  p.st.strVybrPoradiKU = "002";
+  p.picker.listHighlight(1);  // Třebětice, chosen before
+  const auto text = [](const QLineEdit* e) { return e->text().toStdString(); };
+  {
+    const auto w = p.window();
+    w->show();
+    QApplication::processEvents();
+    ASSERT_EQ(text(w->identKU()), "610004");
+    QTest::sendKeyEvent(QTest::Click, w->nazevKU(), Qt::Key_unknown, QString::fromUtf8("Ž"), Qt::NoModifier);
+    EXPECT_EQ(text(w->nazevKU()), "Ž");
+    ASSERT_NE(w->lstKU()->currentItem(), nullptr);
+    EXPECT_EQ(w->lstKU()->currentItem()->text(0).toStdString(), "Žichovice");
+    EXPECT_EQ(text(w->identKU()), "610006") << "not the code of Třebětice";
+    EXPECT_EQ(text(w->PorcisKU()), "4");
+    QTest::mouseClick(w->btnStore(), Qt::LeftButton);
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+  }
+  EXPECT_EQ(p.st.strVybrNazevKU, "Žichovice");
+  EXPECT_EQ(p.st.strVybrKodKU, "610006");
+  EXPECT_EQ(p.st.strVybrPoradiKU, "004");
+  EXPECT_EQ(p.beeps.count, 0);
+  EXPECT_TRUE(p.dialogs.shown().empty());
+
+  // A name that no row begins with: a beep, the boxes emptied; "O.K."
+  // beeps, says why and stays open, the focus in the name box.
+  const auto w = p.window();
+  w->show();
+  QApplication::processEvents();
+  QTest::keyClicks(w->nazevKU(), "Adx");
+  EXPECT_EQ(text(w->nazevKU()), "Adx");
+  EXPECT_EQ(text(w->identKU()), "");
+  EXPECT_EQ(text(w->PorcisKU()), "");
+  EXPECT_EQ(p.beeps.count, 1);
+  QTest::mouseClick(w->btnStore(), Qt::LeftButton);
+  EXPECT_EQ(p.beeps.count, 2);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->focusWidget(), w->nazevKU());
+  ASSERT_EQ(p.dialogs.messages().size(), 1u);
+  EXPECT_EQ(p.dialogs.messages()[0].text, TerritoryPicker::okMessage("Adx", "", ""));
+  EXPECT_EQ(p.dialogs.messages()[0].text,
+            "Katastrální území „Adx“ v seznamu není.\r\nVyberte je v seznamu, nebo zadejte začátek jeho názvu, jeho "
+            "kód nebo pořadové číslo.");
+  EXPECT_EQ(p.st.strVybrNazevKU, "Žichovice") << "the choice before stays";
+  // The name box emptied: "O.K." says that no territory is chosen.
+  p.dialogs.clear();
+  w->nazevKU()->selectAll();
+  QTest::keyClick(w->nazevKU(), Qt::Key_Backspace);
+  EXPECT_EQ(text(w->nazevKU()), "");
+  QTest::mouseClick(w->btnStore(), Qt::LeftButton);
+  ASSERT_EQ(p.dialogs.messages().size(), 1u);
+  EXPECT_EQ(p.dialogs.messages()[0].text, TerritoryPicker::okMessage("", "", ""));
+  EXPECT_NE(p.dialogs.messages()[0].text.find("Není vybráno katastrální území."), std::string::npos);
+  // "Ad", then Backspace after "x": Adamov highlighted, the boxes empty;
+  // the name does not contradict it, so "O.K." takes it.
+  QTest::keyClicks(w->nazevKU(), "adx");
+  QTest::keyClick(w->nazevKU(), Qt::Key_Backspace);
+  EXPECT_EQ(text(w->nazevKU()), "ad");
+  EXPECT_EQ(w->lstKU()->currentItem()->text(0).toStdString(), "Adamov");
+  QTest::mouseClick(w->btnStore(), Qt::LeftButton);
+  EXPECT_EQ(w->result(), QDialog::Accepted);
+  EXPECT_EQ(p.st.strVybrNazevKU, "Adamov");
+  EXPECT_EQ(p.st.strVybrPoradiKU, "003");
 }
 
 // A territory folder with three versions.
@@ -227,18 +301,13 @@ TEST(DialogKeys, EscapeCancelsEveryDialogAsStornoDoes) {
   VersionStore s;
   {
     SCOPED_TRACE("the territory picker: the territory chosen before stays");
-    store::Table seznam;
-    TerritoryPicker picker;
-    picker.initKU(territories(), seznam);
-    store::TerritoryState st;
+    velan::testing::PickerFixture p(kTerritories);
+    store::TerritoryState& st = p.st;
     st.strVybrNazevKU = "Ředhošť";
     st.strVybrKodKU = "610003";
     st.strVybrPoradiKU = "001";
     int result = -1;
-    EXPECT_TRUE(escapeCloses([&] {
-      FrmnKU w(picker, st);
-      result = w.exec();
-    }));
+    EXPECT_TRUE(escapeCloses([&] { result = p.window()->exec(); }));
     EXPECT_EQ(result, QDialog::Rejected);
     EXPECT_EQ(st.strVybrNazevKU, "Ředhošť");
     EXPECT_EQ(st.strVybrPoradiKU, "001");

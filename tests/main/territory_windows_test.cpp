@@ -11,9 +11,9 @@
 #include "main/frmn_ku.h"
 #include "main/frm_vyber_verze.h"
 #include "main/window_slots_qt.h"
-#include "platform/beep.h"
 #include "platform/dialogs_fake.h"
 #include "main/fixture.h"
+#include "support/picker_testing.h"
 #include "support/store_testing.h"
 
 namespace velan::ui {
@@ -27,20 +27,14 @@ void key(QWidget* w, int k, const QString& text = {}) {
   QApplication::sendEvent(w, &release);
 }
 
-store::Table territoryTable() {
-  return store::testing::makeTable({{"500001", "789160", "1", "LHOTA"}, {"500002", "600001", "2", "ADAMOV"}});
-}
-
 TEST(TerritoryWindows, PickerTakesTypedNameAndDoubleClick) {
   testing::ensureApp();
-  int beeps = 0;
-  const auto previous = platform::setBeepHandler([&] { ++beeps; });
-  store::Table seznam;
-  TerritoryPicker picker;
-  picker.initKU(territoryTable(), seznam);
-  store::TerritoryState st;
+  velan::testing::PickerFixture p({{"500001", "789160", "1", "LHOTA"}, {"500002", "600001", "2", "ADAMOV"}});
+  const int& beeps = p.beeps.count;
+  const store::TerritoryState& st = p.st;
   {
-    FrmnKU w(picker, st);
+    const auto window = p.window();
+    FrmnKU& w = *window;
     w.show();
     w.nazevKU()->setFocus();
     key(w.nazevKU(), Qt::Key_A, QStringLiteral("a"));
@@ -65,7 +59,6 @@ TEST(TerritoryWindows, PickerTakesTypedNameAndDoubleClick) {
   }
   EXPECT_EQ(st.strVybrPoradiKU, "001");
   EXPECT_EQ(st.strVybrNazevKU, "Lhota");
-  platform::setBeepHandler(previous);
 }
 
 TEST(TerritoryWindows, TwoVersionWindowCloseBoxCancels) {

@@ -106,13 +106,31 @@ TEST(FrmSoupPar, ListCaptionsRowsAndLinks) {
   c.cmdVyber()->click();
   EXPECT_EQ(column(c.grid(), ParcelCol::PARCELA), (std::vector<std::string>{"EN4"}));
   EXPECT_TRUE(f.dialogs.shown().empty());
-  // A KN parcel without related parcels: the bare grid, and a message that
-  // says why.
+  // "Nový výběr" with a KN parcel without related parcels: a message that
+  // says why, and the list of the parcel before stays.
   c.cmdVyber()->click();
-  EXPECT_EQ(c.windowTitle(), QString::fromUtf8("Srovnávací sestavení s parcelou KN cislo 1"));
-  EXPECT_EQ(c.grid().rows(), 1);
   ASSERT_EQ(f.dialogs.shown().size(), 1u);
   EXPECT_EQ(f.dialogs.shown()[0].text, "Parcela KN 1 nemá žádné související parcely zjednodušené evidence (ZE).");
+  EXPECT_EQ(c.windowTitle(), QString::fromUtf8("Srovnávací sestavení s parcelou KN cislo 10"));
+  EXPECT_EQ(column(c.grid(), ParcelCol::PARCELA), (std::vector<std::string>{"EN4"}));
+  EXPECT_FALSE(c.emptyAnswer());
+  // Opened for it: the message is the answer, the window is not to be shown.
+  f.dialogs.clear();
+  cmp.ParCis = "1";
+  FrmSoupPar none(f.context(), cmp);
+  EXPECT_TRUE(none.emptyAnswer());
+  ASSERT_EQ(f.dialogs.shown().size(), 1u);
+  EXPECT_EQ(f.dialogs.shown()[0].text, "Parcela KN 1 nemá žádné související parcely zjednodušené evidence (ZE).");
+  // A parcel list whose filter no parcel passes says nothing: its caption
+  // row is the answer.
+  f.dialogs.clear();
+  SoupParInputs pp;  // PP parcels: the territory has none
+  pp.filter.intSelParOption1 = 6;
+  pp.filter.intSelParOption2 = 7;
+  FrmSoupPar noParcel(f.context(), pp);
+  EXPECT_FALSE(noParcel.emptyAnswer());
+  EXPECT_EQ(noParcel.grid().rows(), 1);
+  EXPECT_TRUE(f.dialogs.shown().empty());
 }
 
 TEST(FrmSoupPar, TheRowCapCutsInDisplayOrderWithItsMessage) {

@@ -85,7 +85,7 @@ TEST(ParcelListMatching, EntriesSelectTheirParcelsWhateverTheTableOrder) {
     for (const Case& c : cases) {
       const ParcelListMatch m = matchParcelList({c.entry}, set);
       EXPECT_EQ(designations(set, m.lngParcelyXls), c.parcels) << c.entry;
-      EXPECT_EQ(m.skipped, c.skipped) << c.entry;
+      EXPECT_EQ(m.skipped.size(), static_cast<std::size_t>(c.skipped)) << c.entry;
       if (c.parcels.empty()) {
         EXPECT_EQ(m.lngParcelyXls, std::vector<int>{0}) << c.entry;
       }
@@ -101,24 +101,28 @@ TEST(ParcelListMatching, EntriesSelectTheirParcelsWhateverTheTableOrder) {
   EXPECT_EQ(designations(set, m.lngParcelyXls),
             (std::vector<std::string>{"12", "12//2", "12/1", "12/1/1", "13", "5", "st.12", "st.5"}));
   EXPECT_TRUE(std::is_sorted(m.lngParcelyXls.begin(), m.lngParcelyXls.end()));
-  EXPECT_EQ(m.skipped, 2);
-  EXPECT_EQ(skippedMessage(2), "Položky seznamu, které nejsou čísly parcel, byly vynechány (2).");
-  EXPECT_EQ(skippedMessage(0), "");
+  EXPECT_EQ(m.skipped, (std::vector<std::string>{"x", "12/a"})) << "each once, in list order";
+  EXPECT_EQ(skippedMessage(m.skipped), "Položky seznamu, které nejsou čísly parcel, byly vynechány (2): x, 12/a");
+  EXPECT_EQ(skippedMessage({}), "");
 }
 
-TEST(ParcelListMatching, EntriesThatNameNoParcelAreToldTheFirstFiveByName) {
+TEST(ParcelListMatching, EntriesLeftOutAreToldTheFirstFiveByName) {
   const store::TableSet set = territory();
   const ParcelListMatch none = matchParcelList({"9999/9", "x", "13/5", "9999/9"}, set);
   EXPECT_EQ(none.lngParcelyXls, std::vector<int>{0});
   EXPECT_EQ(none.unmatched, (std::vector<std::string>{"9999/9", "13/5"}));
   EXPECT_EQ(listMessage(none),
-            "Položky seznamu, které nejsou čísly parcel, byly vynechány (1).\r\n"
+            "Položky seznamu, které nejsou čísly parcel, byly vynechány (1): x\r\n"
             "Položky seznamu, které neoznačují žádnou parcelu KÚ, byly vynechány (2): 9999/9, 13/5");
+  // Entries that are no parcel numbers: named as those that name no parcel.
+  const ParcelListMatch bad = matchParcelList({"a", "13", "b/x", " c ", "1/2/3/4", "d", "e", "a"}, set);
+  EXPECT_EQ(listMessage(bad),
+            "Položky seznamu, které nejsou čísly parcel, byly vynechány (6): a, b/x, c, 1/2/3/4, d, …");
   const ParcelListMatch seven = matchParcelList({"91", "13", "92", "93", " 94 ", "95", "96", "97"}, set);
   EXPECT_EQ(designations(set, seven.lngParcelyXls), std::vector<std::string>{"13"});
   EXPECT_EQ(listMessage(seven),
             "Položky seznamu, které neoznačují žádnou parcelu KÚ, byly vynechány (7): 91, 92, 93, 94, 95, …");
-  EXPECT_EQ(listMessage(matchParcelList({"13", "x"}, set)), skippedMessage(1));
+  EXPECT_EQ(listMessage(matchParcelList({"13", "x"}, set)), skippedMessage({"x"}));
   EXPECT_EQ(listMessage(matchParcelList({"13"}, set)), "");
 }
 
@@ -141,7 +145,7 @@ TEST(ParcelListFile, TextAndWorkbooksByTheirContent) {
   EXPECT_EQ(t.entries, (std::vector<std::string>{"12/1", "Číslo", "st.5"}));
   const ParcelListMatch tm = matchParcelList(t.entries, set);
   EXPECT_EQ(designations(set, tm.lngParcelyXls), (std::vector<std::string>{"12/1", "12/1/1", "st.5"}));
-  EXPECT_EQ(tm.skipped, 1);
+  EXPECT_EQ(tm.skipped, std::vector<std::string>{"Číslo"});
 
   // An .xlsx workbook named .xls: column A from row 2 to the first empty cell.
   platform::WorkbookWriter w;
@@ -168,7 +172,7 @@ TEST(ParcelListFile, TextAndWorkbooksByTheirContent) {
   const ParcelListMatch bm = matchParcelList(b.entries, set);
   EXPECT_EQ(designations(set, bm.lngParcelyXls),
             (std::vector<std::string>{"12", "12//2", "12/1", "12/1/1", "EN2", "PKst.12", "st.12", "st.5"}));
-  EXPECT_EQ(bm.skipped, 2);
+  EXPECT_EQ(bm.skipped, (std::vector<std::string>{"x", "12/a"}));
 }
 
 TEST(ParcelListFile, FilesWithoutEntriesAreReported) {

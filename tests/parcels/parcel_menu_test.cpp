@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "lv/qt/nkn_form.h"
 #include "main/navigator.h"
@@ -32,6 +33,7 @@
 #include "report/report_fixture.h"
 #include "results/qt/frm_vyb_par.h"
 #include "session/shared_checks.h"
+#include "store/columns.h"
 #include "support/store_testing.h"
 #include "support/program_window_testing.h"
 #include "support/qt_application.h"
@@ -120,19 +122,39 @@ TEST(ParcelMenu, ComparisonListAroundAKnParcelAsksTheDialogInItsKnMode) {
   velan::testing::testApplication();
   MainWindow m;
   m.loadTerritory();
-  std::string stem;
+  // A KN parcel that ZE parcels name (PAR CISLO_PKN), and one that none does.
+  const store::Table& par = m.session.sada1.matTabPAR;
+  std::set<std::string> named;
+  for (int r = 1; r <= par.lastRecord(); ++r) named.insert(par.get(store::col::PAR::CISLO_PKN, r));
+  std::string stem, lonely;
   for (const auto& p : m.g.facts("PAR"))
-    if (stem.empty() && p[2].find_first_not_of("0123456789") == std::string::npos) stem = p[2];
+    if (p[2].find_first_not_of("0123456789") == std::string::npos) {
+      if (stem.empty() && named.count(p[2])) stem = p[2];
+      if (lonely.empty() && !named.count(p[2])) lonely = p[2];
+    }
+  ASSERT_FALSE(stem.empty());
+  ASSERT_FALSE(lonely.empty());
   bool knOnly = false;
-  QTimer::singleShot(0, [&] {
-    auto* d = qobject_cast<FrmParCis*>(QApplication::activeModalWidget());
-    ASSERT_TRUE(d);
-    knOnly = !d->optZE()->isEnabled() && d->windowTitle() == QString::fromUtf8("Srovnávací sestavení");
-    d->txtCislo()->setText(QString::fromStdString(stem));
-    d->cmdHledej()->click();
-  });
-  m.w.item("mnuSrovSest")->trigger();
+  const auto ask = [&](const std::string& number) {
+    QTimer::singleShot(0, [&knOnly, number] {
+      auto* d = qobject_cast<FrmParCis*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(d);
+      knOnly = !d->optZE()->isEnabled() && d->windowTitle() == QString::fromUtf8("Srovnávací sestavení");
+      d->txtCislo()->setText(QString::fromStdString(number));
+      d->cmdHledej()->click();
+    });
+    m.w.item("mnuSrovSest")->trigger();
+  };
+  // Without related parcels: the message alone, no window.
+  ask(lonely);
   EXPECT_TRUE(knOnly);
+  ASSERT_EQ(m.dialogs.messages().size(), 1u);
+  EXPECT_EQ(m.dialogs.messages()[0].text,
+            "Parcela KN " + lonely + " nemá žádné související parcely zjednodušené evidence (ZE).");
+  EXPECT_TRUE(m.shown<FrmSoupPar>().empty());
+  EXPECT_FALSE(m.session.okna.singleOpen("frmsouppar"));
+  m.dialogs.clear();
+  ask(stem);
   auto lists = m.shown<FrmSoupPar>();
   ASSERT_EQ(lists.size(), 1u) << (m.dialogs.messages().empty() ? "" : m.dialogs.messages().back().text);
   EXPECT_EQ(lists[0]->inputs().ParCis, stem);
@@ -142,6 +164,12 @@ TEST(ParcelMenu, ComparisonListAroundAKnParcelAsksTheDialogInItsKnMode) {
     if (auto* d = qobject_cast<FrmParCis*>(QApplication::activeModalWidget())) d->cmdCancel()->click();
   });
   lists[0]->NovyVyber();
+  EXPECT_EQ(lists[0]->inputs().ParCis, stem);
+  // The menu again for a parcel without related ones: the message alone,
+  // and the open list stays as it is.
+  ask(lonely);
+  ASSERT_EQ(m.dialogs.messages().size(), 1u);
+  EXPECT_EQ(m.shown<FrmSoupPar>(), lists);
   EXPECT_EQ(lists[0]->inputs().ParCis, stem);
 }
 
@@ -292,7 +320,8 @@ TEST(ParcelMenu, ParcelListAndListedParcelsFromTheirCommands) {
   m.dialogs.answerFile(list.string());
   m.w.item("ParXls")->trigger();
   ASSERT_EQ(m.dialogs.messages().size(), 1u);
-  EXPECT_EQ(m.dialogs.messages()[0].text, skippedMessage(1));
+  EXPECT_EQ(m.dialogs.messages()[0].text, skippedMessage({"Parcela"}));
+  EXPECT_EQ(m.dialogs.messages()[0].text, "Položky seznamu, které nejsou čísly parcel, byly vynechány (1): Parcela");
   auto listed = m.shown<FrmParXls>();
   ASSERT_EQ(listed.size(), 1u);
   FrmParXls& x = *listed[0];
@@ -344,18 +373,34 @@ TEST(ParcelMenu, ListedParcelsTellTheEntriesThatNameNoParcelAndRefuseTooLongALis
   MainWindow m;
   m.loadTerritory();
   store::testing::TempFolder tmp;
-  // Nothing matched: both messages in one box, then the window, empty.
+  // Nothing matched: both messages in one box, and no window.
   const std::filesystem::path list = tmp.path() / "seznam.txt";
   std::ofstream(list, std::ios::binary) << "Parcela\r9999/9\r\r9999/9\r99999\r";
   m.dialogs.answerFile(list.string());
   m.w.item("ParXls")->trigger();
   ASSERT_EQ(m.dialogs.messages().size(), 1u);
   EXPECT_EQ(m.dialogs.messages()[0].text,
-            "Položky seznamu, které nejsou čísly parcel, byly vynechány (1).\r\n"
+            "Položky seznamu, které nejsou čísly parcel, byly vynechány (1): Parcela\r\n"
             "Položky seznamu, které neoznačují žádnou parcelu KÚ, byly vynechány (2): 9999/9, 99999");
+  EXPECT_TRUE(m.shown<FrmParXls>().empty());
+  // A list that names a parcel opens the window; one that names none later
+  // leaves it as it is.
+  std::string parcel;
+  for (const auto& p : m.g.facts("PAR"))
+    if (parcel.empty() && p[2].find_first_not_of("0123456789") == std::string::npos) parcel = p[2];
+  const std::filesystem::path good = tmp.path() / "dobry.txt";
+  std::ofstream(good, std::ios::binary) << parcel << "\r\n";
+  m.dialogs.clear();
+  m.dialogs.answerFile(good.string());
+  m.w.item("ParXls")->trigger();
+  EXPECT_TRUE(m.dialogs.messages().empty());
   auto listed = m.shown<FrmParXls>();
   ASSERT_EQ(listed.size(), 1u);
-  EXPECT_EQ(listed[0]->grid().rows(), 1);
+  m.dialogs.clear();
+  m.dialogs.answerFile(list.string());
+  m.w.item("ParXls")->trigger();
+  ASSERT_EQ(m.dialogs.messages().size(), 1u);
+  EXPECT_EQ(m.shown<FrmParXls>(), listed);
   // A list of too many distinct entries: its message, and the window stays.
   const std::filesystem::path big = tmp.path() / "velky.txt";
   {

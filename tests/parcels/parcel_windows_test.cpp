@@ -20,6 +20,7 @@
 #include "platform/workbook.h"
 #include "report/report_fixture.h"
 #include "report/rtf_page.h"
+#include "results/frame_config_testing.h"
 #include "platform/text.h"
 #include "support/generated_store_testing.h"
 #include "support/grid_testing.h"
@@ -219,9 +220,22 @@ TEST_F(WindowTest, ParcelWindowBoxesLinksNewChoiceAndReport) {
   EXPECT_TRUE(has(lines, "Informace o parcele číslo:\\cell\\pard\\intbl " + state + "\\cell"));
   EXPECT_TRUE(has(lines, "Vlastnický\\cell\\pard\\intbl \\cell")) << "the label wraps, its box is empty";
   EXPECT_TRUE(has(lines, "RČ/IČO"));
-  // The right's name stands whole in the share column: the page holds it
-  // beside the owner, whose column takes the rest of the page.
-  EXPECT_TRUE(has(lines, "Příslušnost hospodařit s majetkem státu"));
+  // The right's name in the share column beside the owner, whose column
+  // takes the rest of the page: whole, or broken between its words only.
+  std::vector<std::string> share;
+  bool inRecord = false;
+  for (const auto& row : results::testing::tableRows(lines)) {
+    if (row.size() != 4) continue;
+    if (row[3] == "Příslušnost" || row[3].rfind("Příslušnost ", 0) == 0) {
+      share = {row[3]};
+      inRecord = true;
+    } else if (inRecord && row[0].empty()) {
+      if (!row[3].empty()) share.push_back(row[3]);
+    } else {
+      inRecord = false;
+    }
+  }
+  EXPECT_EQ(platform::join(share, ' '), "Příslušnost hospodařit s majetkem státu");
 
   // "Nový výběr": a building parcel with a house; then one that does not
   // exist, which leaves nothing of the previous one.

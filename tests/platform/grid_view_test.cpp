@@ -8,8 +8,11 @@
 #include <QToolTip>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QWindow>
 
+#include "platform/item_columns.h"
+#include "platform/qt/qt_text_measurer.h"
 #include "support/qt_application.h"
 
 using namespace velan::platform;
@@ -224,4 +227,73 @@ TEST_F(GridViewTest, AMergedCaptionIsRepaintedWholeWhenAColumnIsResized) {
     ASSERT_FALSE(whole.isNull());
     EXPECT_EQ(dragged, whole) << "section " << section;
   }
+}
+
+namespace {
+
+// The columns of ink (dark pixels) of an image between x0 and x1 in rows
+// y0..y1: the first and the last, or (-1, -1) without ink.
+std::pair<int, int> inkColumns(const QImage& image, int x0, int x1, int y0, int y1) {
+  int first = -1, last = -1;
+  for (int x = std::max(x0, 0); x <= x1 && x < image.width(); ++x)
+    for (int y = std::max(y0, 0); y <= y1 && y < image.height(); ++y)
+      if (qGray(image.pixel(x, y)) < 110) {
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+  return {first, last};
+}
+
+}  // namespace
+
+// Neighbouring columns as narrow as their texts: between the texts of two
+// columns stands at least a blank beside the margins that part the cells,
+// whichever way each is aligned (a number right, a designation left); the
+// caption of a column of numbers ends where its numbers end.
+TEST_F(GridViewTest, NeighbouringTextsStandABlankApartBesideTheirMargins) {
+  const char* rows[3][5] = {{"Výměra", "KV", "ČP-E", "LV", "Mapa"},
+                            {"10001", "2", "27", "10001", "4-2/2"},
+                            {"5", "13", "30/1", "7", "DKM"}};
+  GridModel g(3, 5);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 5; ++c) g.setText(r, c, rows[r][c]);
+  g.setColAlignment(0, HAlign::Right);
+  g.setColAlignment(3, HAlign::Right);
+  GridView view(&g);
+  view.setGridFont(FontSpec{"MS Sans Serif", 8.0});
+  // Each column as wide as the list windows make it for its longest text.
+  const QtTextMeasurer onScreen(FontSpec{"MS Sans Serif", 8.0}, view.viewport());
+  TextWidths widths(onScreen);
+  const std::vector<double> needs = longestTextNeeds(g, widths, cellPad(onScreen));
+  for (int c = 0; c < 5; ++c) g.setColWidth(c, needs[static_cast<std::size_t>(c)]);
+  view.resize(800, 200);
+  view.show();
+  view.sync();
+  QApplication::processEvents();
+  const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
+  const int blank = view.blankWidth();
+  ASSERT_GT(blank, 0);
+  for (int r = 1; r < 3; ++r)
+    for (int c = 0; c + 1 < 5; ++c) {
+      SCOPED_TRACE(std::string(rows[r][c]) + " | " + rows[r][c + 1]);
+      const QRect left = view.textRect(r, c), right = view.textRect(r, c + 1);
+      ASSERT_FALSE(left.isEmpty());
+      ASSERT_FALSE(right.isEmpty());
+      EXPECT_GE(right.left() - (left.right() + 1), blank + 2 * margin);
+      EXPECT_TRUE(view.cutText(r, c).isEmpty()) << "the text fits its column";
+    }
+  // On the screen: the ink of "10001" in the area ends a blank before the
+  // margin, and the caption "Výměra" ends where the numbers end.
+  const QImage cells = view.viewport()->grab().toImage();
+  const QRect cell = view.visualRect(view.adapter()->index(0, 0));
+  const auto [numberLeft, numberRight] = inkColumns(cells, cell.left(), cell.right(), cell.top() + 2, cell.bottom() - 2);
+  ASSERT_GE(numberRight, 0);
+  EXPECT_LE(numberRight, cell.right() - margin - blank + 1);
+  const QImage header = view.horizontalHeader()->grab().toImage();
+  const int sectionLeft = view.horizontalHeader()->sectionViewportPosition(0);
+  const int sectionRight = sectionLeft + view.horizontalHeader()->sectionSize(0) - 1;
+  const auto [captionLeft, captionRight] = inkColumns(header, sectionLeft + 1, sectionRight - 2, 2, header.height() - 3);
+  ASSERT_GE(captionRight, 0) << "the caption is drawn";
+  EXPECT_NEAR(captionRight, numberRight, 2);
 }

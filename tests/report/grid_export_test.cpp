@@ -9,6 +9,7 @@
 
 #include "platform/dialogs_fake.h"
 #include "platform/workbook.h"
+#include "report/report_printing.h"
 #include "support/temp_folder.h"
 #include "support/tool_testing.h"
 #include "support/zip_testing.h"
@@ -46,7 +47,7 @@ void fillList(GridModel& g) {
 
 }  // namespace
 
-TEST(GridExport, WritesVisibleColumnsAsExactTextAndNumbersOnlyWhereNamed) {
+TEST(GridExport, WritesVisibleColumnsAsTextAndNumbersOnlyInColumnsOfNumbers) {
   GridModel g;
   fillList(g);
   g.setText(1, 0, "0012");  // an identifier with leading zeros
@@ -64,19 +65,22 @@ TEST(GridExport, WritesVisibleColumnsAsExactTextAndNumbersOnlyWhereNamed) {
   EXPECT_EQ(sheet->find("0001"), std::string::npos);
   EXPECT_EQ(sheet->find("<v>"), std::string::npos) << "no number cells, no row numbers";
 
-  // A column named numeric: its numbers become number cells ("," or "."
-  // as the decimal mark), its other texts stay text.
+  // A column of numbers (the list aligns it right): its numbers become
+  // number cells ("," or "." as the decimal mark), its other texts and its
+  // caption stay text.
   g.setText(1, 1, "0,15");
   g.setText(2, 1, "abc");
-  ASSERT_TRUE(GridDoExcelu(file.string(), g, &error, {1})) << error;
+  g.setColAlignment(1, HAlign::Right);
+  ASSERT_TRUE(GridDoExcelu(file.string(), g, &error)) << error;
   sheet = velan::testing::zipMember(file, "xl/worksheets/sheet1.xml");
   ASSERT_TRUE(sheet);
   EXPECT_NE(sheet->find("<c r=\"B2\"><v>0.15</v></c>"), std::string::npos) << *sheet;
   EXPECT_NE(sheet->find("<t>abc</t>"), std::string::npos);
+  EXPECT_NE(sheet->find("<t>Výměra</t>"), std::string::npos);
   EXPECT_NE(sheet->find("<t>0012</t>"), std::string::npos) << "identifiers stay text";
 
-  // Captions padded with blanks in the grid are written without them; a
-  // cell's own blanks stay.
+  // Texts are written without the blanks around them: the padding of a
+  // caption, the blank that marks a changed row of a comparison.
   g.setText(0, 0, "Char  ");
   g.setText(0, 1, " Podíl");
   g.setText(2, 0, " st.5 ");
@@ -85,7 +89,62 @@ TEST(GridExport, WritesVisibleColumnsAsExactTextAndNumbersOnlyWhereNamed) {
   ASSERT_TRUE(sheet);
   EXPECT_NE(sheet->find("<t>Char</t>"), std::string::npos) << *sheet;
   EXPECT_NE(sheet->find("<t>Podíl</t>"), std::string::npos) << *sheet;
-  EXPECT_NE(sheet->find("<t xml:space=\"preserve\"> st.5 </t>"), std::string::npos) << *sheet;
+  EXPECT_NE(sheet->find("<c r=\"A3\" s=\"1\" t=\"inlineStr\"><is><t>st.5</t>"), std::string::npos) << *sheet;
+  EXPECT_EQ(sheet->find("xml:space"), std::string::npos) << "no text keeps a blank at its ends";
+}
+
+// One rule for every list: a cell of a right-aligned column (a column of
+// numbers: areas, counts, LV numbers) is a number cell when it holds a
+// plain number; a change mark, a sign, a leading zero or any other text
+// keeps it text, and a left-aligned column (designations, codes) is text
+// whatever it holds. Both exports follow it.
+TEST(GridExport, NumbersOfRightAlignedColumnsAreNumberCells) {
+  struct Case {
+    const char* cell;
+    HAlign align;
+    const char* xml;  // how the cell stands in the sheet
+  };
+  const Case cases[] = {
+      {"10001", HAlign::Right, "<v>10001</v>"},
+      {"1", HAlign::Right, "<v>1</v>"},
+      {"0", HAlign::Right, "<v>0</v>"},
+      {" 10001", HAlign::Right, "<v>10001</v>"},  // a changed row's blank mark
+      {"12,5", HAlign::Right, "<v>12.5</v>"},
+      {"0.25", HAlign::Right, "<v>0.25</v>"},
+      {"+10001", HAlign::Right, "<t>+10001</t>"},  // a record of one version only
+      {"-10001", HAlign::Right, "<t>-10001</t>"},
+      {"0012", HAlign::Right, "<t>0012</t>"},
+      {"1234567890123456", HAlign::Right, "<t>1234567890123456</t>"},
+      {"1/2", HAlign::Right, "<t>1/2</t>"},
+      {"12,", HAlign::Right, "<t>12,</t>"},
+      {"10001", HAlign::Left, "<t>10001</t>"},    // an identifier's column
+      {"27", HAlign::Centre, "<t>27</t>"},
+      {" st.61/2", HAlign::Left, "<t>st.61/2</t>"},
+  };
+  const fs::path file = tempDir() / "rule.xlsx";
+  for (const Case& c : cases) {
+    for (const bool listed : {false, true}) {
+      SCOPED_TRACE(std::string(c.cell) + (listed ? " (listed parcels)" : ""));
+      GridModel g(2, 3);
+      g.setText(0, 0, "Parcela");
+      g.setText(0, 1, "LV");
+      g.setText(1, 0, "st.5");
+      g.setText(1, 1, c.cell);
+      g.setColAlignment(1, c.align);
+      g.setColWidth(2, 0);
+      ASSERT_TRUE(listed ? GridDoExceluParc(file.string(), g) : GridDoExcelu(file.string(), g));
+      const auto sheet = velan::testing::zipMember(file, "xl/worksheets/sheet1.xml");
+      ASSERT_TRUE(sheet);
+      const std::string ref = "B2";  // (listed parcels: column A only where it differs)
+      const std::size_t at = sheet->find("<c r=\"" + ref + "\"");
+      ASSERT_NE(at, std::string::npos) << *sheet;
+      const std::string cell = sheet->substr(at, sheet->find("</c>", at) - at);
+      EXPECT_NE(cell.find(c.xml), std::string::npos) << cell;
+      EXPECT_EQ(cell.find("inlineStr") == std::string::npos, std::string(c.xml).starts_with("<v>")) << cell;
+      // The caption of a column of numbers stays text.
+      EXPECT_NE(sheet->find("<t>LV</t>"), std::string::npos);
+    }
+  }
 }
 
 TEST(GridExport, ListedParcelsWriteSpanningRowsOnce) {
@@ -132,7 +191,8 @@ TEST(GridExport, ButtonFlowNamesAddsExtensionAndReportsFailure) {
   EXPECT_TRUE(exportGrid(g, ExportStyle::Rows, ask, show));
   EXPECT_EQ(filter, "Soubory *.xlsx|*.xlsx");
   EXPECT_TRUE(fs::exists(base.string() + ".xlsx"));
-  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(shown, "Výstup byl uložen do souboru " + base.string() + ".xlsx.") << "as after a printout into a file";
+  shown.clear();
 
   // The workbook extension replaces ".xls" rather than joining it.
   const std::vector<std::pair<std::string, std::string>> names = {
@@ -144,7 +204,9 @@ TEST(GridExport, ButtonFlowNamesAddsExtensionAndReportsFailure) {
   EXPECT_TRUE(exportGrid(g, ExportStyle::Rows, [&](auto&, auto&) { return xls.string(); }, show));
   EXPECT_TRUE(fs::exists(tempDir() / "seznam.xlsx"));
   EXPECT_FALSE(fs::exists(tempDir() / "seznam.xls.xlsx"));
+  EXPECT_EQ(shown, "Výstup byl uložen do souboru " + (tempDir() / "seznam.xlsx").string() + ".") << "the name written";
 
+  shown.clear();
   EXPECT_FALSE(exportGrid(g, ExportStyle::Rows, [](auto&, auto&) { return std::string(); }, show));
   EXPECT_TRUE(shown.empty()) << "a cancelled dialog is silent";
   EXPECT_FALSE(GridDoExcelu("", g));
@@ -180,11 +242,13 @@ TEST(GridExport, ReplacingAFileTheSaveDialogDidNotNameIsAsked) {
   dialogs.answerMessage(MessageAnswer::Yes);
   EXPECT_TRUE(exportGrid(g, ExportStyle::Rows, dialogs));
   EXPECT_EQ(readFirstColumn(earlier).values, (std::vector<std::string>{"Parcela", "+12/3", "st.5"}));
-  // The name the save dialog gave (and asked about itself): no second question.
+  // The name the save dialog gave (and asked about itself): no second
+  // question, only where the workbook lies.
   dialogs.clear();
   dialogs.answerFile(earlier.string());
   EXPECT_TRUE(exportGrid(g, ExportStyle::Rows, dialogs));
-  EXPECT_EQ(dialogs.shown().size(), 1u);
+  ASSERT_EQ(dialogs.shown().size(), 2u);
+  EXPECT_EQ(dialogs.shown()[1].text, savedToFileMessage(earlier.string()));
   // A failure is said through the dialogs.
   dialogs.clear();
   dialogs.answerFile((dir / "no-such-folder" / "x.xlsx").string());

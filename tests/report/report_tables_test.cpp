@@ -1,4 +1,9 @@
 // Tables of the report writer: widths, records, grid rows and their messages.
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include "report/rtf_page.h"
 #include "report_fixture.h"
 
 namespace velan::report::testing {
@@ -158,7 +163,11 @@ TEST_F(Tables, WidthsCapsAndStretch) {
 TEST_F(Tables, ColumnsFittedToThePageAroundTheStretchColumn) {
   const std::string name(80, 'j');
   const double half = 10774 / 2.0;  // a word wider than half the page counts as half
-  const double scaled = 10774 / (400 + 3 * half);
+  // Each fitted column: its text and the room of a cell (three blanks and
+  // what is spared, 321 twips here).
+  const double R = w.cellRoom();
+  ASSERT_EQ(R, 321);
+  const double scaled = 10774 / (200 + R + 3 * half);
   const struct {
     const char* what;
     TextArray cells;
@@ -168,23 +177,23 @@ TEST_F(Tables, ColumnsFittedToThePageAroundTheStretchColumn) {
       // word) would leave them less than half the room, so it wraps.
       {"wider than the page: the names take what the others leave",
        {{"LV", "Jméno", "Podíl", "Pol.VZ"}, {"12", name, "Příslušnost hospodařit s majetkem státu", "V-50769/2024-123"}},
-       {400, 10774 - 400 - 1300 - 1800, 1300, 1800}},
+       {200 + R, 10774 - (200 + R) - (1100 + R) - (1600 + R), 1100 + R, 1600 + R}},
       {"the names whole, the next column short takes what is left",
        {{"LV", "Jméno", "Poslední změna vlastníka", "X"}, {"12", name, "1/2 a mnoho dalšího textu navíc", "x"}},
-       {400, 8200, 10774 - 400 - 8200 - 300, 300}},
+       {200 + R, 8000 + R, 10774 - (200 + R) - (8000 + R) - (100 + R), 100 + R}},
       // The stretch column needs nothing more: the use (4700 more than its
       // widest word) is whole, the kind of land (5100) wraps in the rest.
       {"the columns that need the least more are made whole first",
        {{"Druh pozemku", "Využití", "Počet parcel", "X"},
         {"zastavěná plocha a nádvoří, velmi dlouhý název druhu pozemku", "rybník",
          "koryto vodního toku přirozené nebo upravené a ještě něco", "x"}},
-       {10774 - 900 - 5800 - 300, 900, 5800, 300}},
+       {10774 - (700 + R) - (5600 + R) - (100 + R), 700 + R, 5600 + R, 100 + R}},
       {"narrower than the page: nothing is capped, the stretch column widens",
        {{"LV", "Jméno", "Podíl", "Pol.VZ"}, {"12", "Novák Jan", "1/2 a 3/4 spoluvlastnictví", "V-1/2024"}},
-       {400, 10774 - 400 - 2800 - 1000, 2800, 1000}},
+       {200 + R, 10774 - (200 + R) - (2600 + R) - (800 + R), 2600 + R, 800 + R}},
       {"words that pass the page together: each column its words scaled down",
        {{"LV", "Jméno", "Podíl", "Pol.VZ"}, {"12", name, std::string(60, 'p'), std::string(60, 'v')}},
-       {400 * scaled, half * scaled, half * scaled, half * scaled}},
+       {(200 + R) * scaled, half * scaled, half * scaled, half * scaled}},
   };
   // A two-row list, its caption row bold, fitted to the page.
   const auto fit = [this](const TextArray& cells, std::vector<double> gridWidths = {}) {
@@ -255,6 +264,60 @@ TEST_F(Tables, RightAlignedColumns) {
   EXPECT_EQ(l[2].find("\\qr"), std::string::npos) << "a new table is left-aligned";
 }
 
+// Between the texts of two neighbouring columns of a list (columns fitted
+// to their texts) stand at least three blanks (300 twips here: a blank and
+// the gap between two columns), whichever way each is aligned, also where a
+// column is capped narrower than its text and the text breaks; the page
+// drawn as the preview and the printer draw it.
+TEST_F(Tables, NeighbouringTextsOfAListStandThreeBlanksApart) {
+  TextArray cells = {{"Parcela", "Výměra", "ČP-E", "LV", "Využití"},
+                     {"st.6", "516", "82", "146", "rodinný dům"},
+                     {"47/3", "63427", "30/1", "10001", "trvalý travní porost a ještě delší text"}};
+  const struct {
+    const char* what;
+    std::vector<int> right;  // 1-based
+    std::string caps;
+  } cases[] = {
+      {"every column left", {}, ""},
+      {"numbers right beside numbers", {2, 3, 4}, ""},
+      {"right beside left on both sides", {2, 4}, ""},
+      {"a column narrower than its text", {2, 4}, "||||1500"},
+      {"a right column narrower than its caption", {2, 4}, "|650|||"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    w.InitReport(1);
+    w.ResetTableFormat();
+    w.SetColCount(5);
+    w.SetRowCount(3);
+    w.SetBoldRows(0);
+    w.FitWidthsToArray(cells);
+    if (!c.caps.empty()) w.SetMaxWidthString(c.caps);
+    for (const int col : c.right) w.SetRightAligned(col);
+    w.AddArrayRows(cells);
+    std::string page;
+    for (const std::string& l : lines()) page += l;
+    platform::RecordedSurface drawn(std::make_shared<platform::FixedWidthMeasurer>(), kA4Width, kA4Height);
+    RenderPage("{" + page + "}", drawn, 1, false);
+    ASSERT_EQ(drawn.pages().size(), 1u);
+    // The texts of each printed line, left to right (the page number aside).
+    std::map<double, std::vector<const platform::TextOp*>> byLine;
+    for (const platform::TextOp* t : drawn.pages()[0].texts())
+      if (t->y < kA4Height - 1440) byLine[t->y].push_back(t);
+    int pairs = 0;
+    for (auto& [y, texts] : byLine) {
+      std::sort(texts.begin(), texts.end(), [](auto* a, auto* b) { return a->x < b->x; });
+      for (std::size_t k = 0; k + 1 < texts.size(); ++k) {
+        platform::FixedWidthMeasurer m(texts[k]->font);
+        const double end = texts[k]->x + m.textWidth(texts[k]->text);
+        EXPECT_GE(texts[k + 1]->x - end, 300) << texts[k]->text << " | " << texts[k + 1]->text;
+        ++pairs;
+      }
+    }
+    EXPECT_GE(pairs, 12) << "the caption row and two rows of five columns";
+  }
+}
+
 TEST_F(Tables, BoldRowsAndSpanning) {
   table(3, "1000|1000|1000");
   w.SetBoldRows(0);
@@ -296,8 +359,9 @@ TEST_F(Tables, GridRowsFitCleanAndRegisterHeader) {
   w.SetRowCount(3);
   w.SetBoldRows(0);
   w.FitWidthsToGrid(g);
-  // The widest cell plus two blanks; the grid's hidden column stays out.
-  EXPECT_EQ(w.colWidths(), (std::vector<double>{1300, 0, 900}));
+  // The widest cell and the room of a cell (three blanks and what is
+  // spared, 321 twips here); the grid's hidden column stays out.
+  EXPECT_EQ(w.colWidths(), (std::vector<double>{1100 + 321, 0, 700 + 321}));
   w.AddGridRows(g);
   ASSERT_EQ(w.blocks().size(), 2u);
   EXPECT_EQ(w.blocks()[1].firstLine, 1);
@@ -320,7 +384,7 @@ TEST_F(Tables, ArrayRowsWithTwoRowCaption) {
   w.SetBoldRows(0);
   w.SetBoldRows(1);
   w.FitWidthsToArray(a);
-  EXPECT_EQ(w.colWidths(), (std::vector<double>{900, 1100}));
+  EXPECT_EQ(w.colWidths(), (std::vector<double>{700 + 321, 900 + 321}));
   w.AddParagraph();
   w.AddArrayRows(a);
   ASSERT_EQ(w.blocks().size(), 2u);
@@ -338,7 +402,7 @@ TEST_F(Tables, SpanningRowsSpanTheVisibleColumns) {
   w.SetRowCount(2);
   w.SetBoldRows(0);
   w.FitWidthsToGridSpanning(g);
-  EXPECT_EQ(w.colWidths(), (std::vector<double>{300, 0, 300}));
+  EXPECT_EQ(w.colWidths(), (std::vector<double>{100 + 321, 0, 100 + 321}));
   w.SetWidthString("1000|500|1000");
   w.AddGridRowsSpanning(g);
   const auto out = lines();

@@ -55,8 +55,9 @@ inline ListFrameConfig testListConfig() {
   c.captions = "LV,Parcela,Výměra,Dummy";
   c.widths = "8,12,10,0";
   c.keyColumn = 3;
-  c.numericColumns = {2};
+  c.numberColumns = {0, 2};
   c.exportMode = FrameExport::Rows;
+  c.exportName = "ZkusebniSeznam";
   c.reportTitle2 = "Zkušební sestava";
   c.stretchColumn = 2;
   c.newChoice = true;

@@ -10,6 +10,7 @@
 
 #include "report/report_fixture.h"
 #include "results/frame_config_testing.h"
+#include "results/parcel_row.h"
 
 namespace velan::results {
 namespace {
@@ -188,6 +189,39 @@ TEST(ListFrame, ColumnsOfNumbersStandRight) {
   EXPECT_EQ(g.colAlignment(0), HAlign::Left);
 }
 
+// A window's columns of numbers (ListFrameConfig::numberColumns) stand
+// right whatever the rows of the moment hold, also in an empty list, so
+// their captions stand right in both; its text columns stand left however
+// numeric their cells look (ČP-E: "27", and "30/1" for a ZE parcel).
+TEST(ListFrame, DeclaredColumnsStandAsDeclaredWhateverTheRowsHold) {
+  using platform::HAlign;
+  const std::vector<int> text = {1}, numbers = {0, 2};
+  platform::GridModel g(1, 4);
+  for (int c = 0; c < 4; ++c) g.setText(0, c, std::vector<std::string>{"LV", "ČP-E", "Výměra", "Poznámka"}[c]);
+  alignNumberColumns(g, text, numbers);  // no rows
+  EXPECT_EQ(g.colAlignment(0), HAlign::Right);
+  EXPECT_EQ(g.colAlignment(1), HAlign::Left);
+  EXPECT_EQ(g.colAlignment(2), HAlign::Right);
+  EXPECT_EQ(g.colAlignment(3), HAlign::Left) << "undeclared and empty";
+  const std::vector<std::vector<std::string>> fills = {
+      {"10001", "27", "120", "5"}, {"10001", "30/1", "120", "x"}, {"neznámé", "27", "", "5"}};
+  for (const auto& row : fills) {
+    SCOPED_TRACE(row[1]);
+    g.setRows(2);
+    for (int c = 0; c < 4; ++c) g.setText(1, c, row[static_cast<std::size_t>(c)]);
+    alignNumberColumns(g, text, numbers);
+    EXPECT_EQ(g.colAlignment(0), HAlign::Right);
+    EXPECT_EQ(g.colAlignment(1), HAlign::Left);
+    EXPECT_EQ(g.colAlignment(2), HAlign::Right);
+    EXPECT_EQ(g.colAlignment(3), row[3] == "5" ? HAlign::Right : HAlign::Left) << "undeclared: by its cells";
+  }
+  // Every list of parcels declares ČP-E a text column and its areas and
+  // LV numbers columns of numbers.
+  const std::vector<int> parcelText = parcelTextColumns();
+  EXPECT_NE(std::find(parcelText.begin(), parcelText.end(), ParcelCol::CP_E), parcelText.end());
+  EXPECT_EQ(parcelNumberColumns(), (std::vector<int>{ParcelCol::VYMERA, ParcelCol::LV}));
+}
+
 struct FrameReportTest : ::testing::Test {
   FakeReportHost host;
   std::filesystem::path dir = report::testing::scratchDir();
@@ -229,15 +263,16 @@ TEST_F(FrameReportTest, CommonHeaderThenTheGridWithoutItsKey) {
   EXPECT_EQ(rows[3], (std::vector<std::string>{"12", "st.5", "120"}));
   EXPECT_EQ(rows[4], (std::vector<std::string>{"0012", "7/3", "45"}));
   // The LV numbers and the areas right-aligned as the grid aligns them,
-  // their captions too, one blank (100 twips here) from the cell's edge;
-  // the parcels left.
+  // their captions too, three blanks (300 twips here) before the next
+  // column's text: an indent of 220 and the row's gap of 40 on each side of
+  // the cells' edge; the parcels left.
   int right = 0;
   for (const auto& l : lines)
-    for (std::size_t p = l.find("\\qr\\ri100"); p != std::string::npos; p = l.find("\\qr\\ri100", p + 1)) ++right;
+    for (std::size_t p = l.find("\\qr\\ri220"); p != std::string::npos; p = l.find("\\qr\\ri220", p + 1)) ++right;
   EXPECT_EQ(right, 6);
   for (const auto& l : lines) {
     if (l.find("st.5") == std::string::npos) continue;
-    EXPECT_NE(l.find("\\pard\\intbl\\qr\\ri100 12\\cell\\pard\\intbl st.5"), std::string::npos) << l;
+    EXPECT_NE(l.find("\\pard\\intbl\\qr\\ri220 12\\cell\\pard\\intbl st.5"), std::string::npos) << l;
   }
   EXPECT_TRUE(w.IsBoldRow(0));
   EXPECT_FALSE(w.IsBoldRow(1));

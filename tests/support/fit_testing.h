@@ -107,6 +107,33 @@ inline bool centredOn(const QWidget* w, const QWidget* opener) {
   return std::abs(f.x() - want.x()) <= 2 && std::abs(f.y() - want.y()) <= 2;
 }
 
+// Labels that touch a box on their row: the label's text, where it is
+// drawn in its place, ends less than `gap` pixels before the box to its
+// right, or begins less than `gap` pixels after the box to its left.
+inline std::vector<std::string> crowdedLabels(QWidget* window, int gap) {
+  std::vector<std::string> out;
+  const auto boxes = window->findChildren<QLineEdit*>();
+  for (const QLabel* l : window->findChildren<QLabel*>()) {
+    if (!l->isVisibleTo(window) || l->text().isEmpty() || partOfAControl(l, window)) continue;
+    const QRect g = l->geometry();
+    const int width = l->fontMetrics().horizontalAdvance(l->text());
+    const Qt::Alignment a = l->alignment();
+    const int left = a & Qt::AlignRight     ? g.right() + 1 - width
+                     : a & Qt::AlignHCenter ? g.left() + (g.width() - width) / 2
+                                            : g.left();
+    const int right = left + width;
+    for (const QLineEdit* b : boxes) {
+      if (b->parentWidget() != l->parentWidget() || !b->isVisibleTo(window) || partOfAControl(b, window)) continue;
+      const QRect r = b->geometry();
+      if (r.bottom() < g.center().y() || r.top() > g.center().y()) continue;  // another row
+      const bool after = r.left() >= left;
+      if ((after && r.left() - right < gap) || (!after && left - (r.right() + 1) < gap))
+        out.push_back(describe(l) + " / " + describe(b));
+    }
+  }
+  return out;
+}
+
 inline std::string where(const QWidget* w) {
   const QRect f = w->frameGeometry();
   return std::string(w->metaObject()->className()) + " at " + std::to_string(f.x()) + "," + std::to_string(f.y()) +

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -160,7 +161,8 @@ TEST_F(SamplePrintouts, OwnerListPagesBeginWithARecord) {
 
 // The owner list: the empty "Posl.změna" takes no more than its caption's
 // width (whole where the page allows it, else broken after its full stop),
-// the names at least 40 % of the width between the margins.
+// the names more than a third of the width between the margins beside the
+// six other columns and the room each keeps beside its text.
 TEST_F(SamplePrintouts, AnEmptyColumnTakesOnlyItsCaptionsWidth) {
   const fs::path file = pdf("seznam-sirky.pdf");
   ASSERT_EQ(dump("610003", "vlaForm mode=3", file).status, 0);
@@ -170,16 +172,65 @@ TEST_F(SamplePrintouts, AnEmptyColumnTakesOnlyItsCaptionsWidth) {
   ASSERT_TRUE(name && chr);
   // A4 between margins of 10 mm (566 twips).
   const double page = 595.28 - 2 * 28.3;
-  EXPECT_GE(chr->xMin - name->xMin, 0.4 * page);
+  EXPECT_GE(chr->xMin - name->xMin, 0.35 * page);
   const Word* whole = findWord(words, "Posl.změna");
   const Word* posl = whole ? whole : findWord(words, "Posl.");
   const Word* last = whole ? whole : findWord(words, "změna");
   ASSERT_TRUE(last && posl) << "the caption is printed";
   // From the caption's left (at the cell's edge and its gap) to the right
-  // margin: the caption and its two blanks.
+  // margin: the caption and the room of a cell, three blanks (2.78 pt
+  // each) and a little spared.
   const double empty = 595.28 - 28.3 - posl->xMin;
-  EXPECT_LT(empty, std::max(last->xMax, posl->xMax) - posl->xMin + 8.0) << "no wider than the caption and its blanks";
+  EXPECT_LT(empty, std::max(last->xMax, posl->xMax) - posl->xMin + 3.5 * 2.78)
+      << "no wider than the caption and its room";
   if (!whole) EXPECT_GT(last->yMin, posl->yMax - 1.0) << "\"změna\" under \"Posl.\"";
+}
+
+// Between the texts of two neighbouring columns of a printed list stand at
+// least three blanks (a blank and the gap between two columns; a blank of
+// the 10-point report font is 2.78 pt), whichever way each is aligned: the
+// comparison of parcels, where a right-aligned ČP-E once ended 5.5 pt before
+// the right-aligned LV so that "27 10001" read as one number, the parcel
+// lists, the owner list, the buildings. The words of one cell stand one
+// blank apart.
+TEST_F(SamplePrintouts, NeighbouringColumnsStandThreeBlanksApart) {
+  const double blank = 2.78;
+  const struct {
+    std::string window, caption;  // the first caption of the list
+  } lists[] = {
+      {"--versions 01.04.24 03.03.25 frmHorPar", "Parcela"},
+      {"frmSoupPar", "Parcela"},
+      {"frmSoupPar intSelParOption1=2", "Parcela"},
+      {"vlaForm mode=3", "LV"},
+      {"frmSoupBud intTyp=1", "Budova"},
+  };
+  for (const auto& l : lists) {
+    SCOPED_TRACE(l.window);
+    const fs::path file = pdf("mezery.pdf");
+    ASSERT_EQ(dump("610003", l.window, file).status, 0);
+    const int pages = std::min(velan::testing::pdfPageCount(file), 3);
+    ASSERT_GE(pages, 1);
+    int apart = 0;
+    for (int page = 1; page <= pages; ++page) {
+      const std::vector<Word> words = pageWords(file, page);
+      const Word* caption = findWord(words, l.caption);
+      ASSERT_NE(caption, nullptr) << "page " << page;
+      // The list's lines, from its captions down, each left to right.
+      std::map<long, std::vector<Word>> lines;
+      for (const Word& w : words)
+        if (w.yMin >= caption->yMin - 0.5) lines[std::lround(w.yMin * 10)].push_back(w);
+      for (auto& [y, line] : lines) {
+        std::sort(line.begin(), line.end(), [](const Word& a, const Word& b) { return a.xMin < b.xMin; });
+        for (std::size_t k = 0; k + 1 < line.size(); ++k) {
+          const double gap = line[k + 1].xMin - line[k].xMax;
+          if (gap <= blank + 0.5) continue;  // one cell's words
+          EXPECT_GE(gap, 3 * blank - 0.05) << "page " << page << ": " << line[k].text << " | " << line[k + 1].text;
+          ++apart;
+        }
+      }
+    }
+    EXPECT_GT(apart, 50) << "texts of neighbouring columns";
+  }
 }
 
 // The headings of an LV printout: the sections' titles, the captions of
@@ -254,18 +305,19 @@ TEST_F(SamplePrintouts, StatisticsPrintTheKindsOfLandOnOneLine) {
 
 // Numbers stand right, their captions too: on the screen (the dump's
 // alignment line of the grid) and on paper (the right edges of a column's
-// numbers and of its caption in one line).
+// numbers and of its caption in one line). ČP-E stands left in every list,
+// whatever its rows hold: a house number, or the KN parcel ("18/3") that a
+// parcel of simplified evidence names.
 TEST_F(SamplePrintouts, ColumnsOfNumbersStandRight) {
   struct Case {
     std::string window, alignment;
   };
   const std::vector<Case> cases = {
       // Parcela Výměra KV DP ČP-E LV PV OCH (use code) Využití Mapa PolVZ
-      // (key): designations and codes left; the parcels of simplified
-      // evidence name their KN parcel in ČP-E ("18/3"), so that column of
-      // all parcels is no number column, that of the KN parcels is.
+      // (key): designations, ČP-E and codes left, with ZE parcels among
+      // the rows or not.
       {"frmSoupPar", "A1\tL\tR\tL\tL\tL\tR\tL\tL\tL\tL\tL\tL\tL"},
-      {"frmSoupPar intSelParOption1=1", "A1\tL\tR\tL\tL\tR\tR\tL\tL\tL\tL\tL\tL\tL"},
+      {"frmSoupPar intSelParOption1=1", "A1\tL\tR\tL\tL\tL\tR\tL\tL\tL\tL\tL\tL\tL"},
       {"psum", "A1\tL\tR\tR\tR\tL\tR\tR\tR"},
       {"bpejsum", "A1\tR\tL\tR\tR"},
       {"bpejForm vyber=all", "A1\tL\tR\tL\tL\tL"},
@@ -288,9 +340,10 @@ TEST_F(SamplePrintouts, ColumnsOfNumbersStandRight) {
   const ToolRun xls = dump("610003", "frmParXls file=" + list.string(), {});
   const auto g1 = std::find(xls.lines.begin(), xls.lines.end(), "G1");
   ASSERT_NE(g1, xls.lines.end());
-  EXPECT_EQ(*(g1 - 1), "A1\tL\tR\tL\tL\tR\tR\tL\tL\tL\tL\tL\tL\tL");
+  EXPECT_EQ(*(g1 - 1), "A1\tL\tR\tL\tL\tL\tR\tL\tL\tL\tL\tL\tL\tL");
 
-  // On paper: "Soupis parcel KN", its areas, house numbers and LV numbers.
+  // On paper: "Soupis parcel KN", its areas and LV numbers right, its house
+  // numbers (ČP-E) left.
   const fs::path file = pdf("soupis.pdf");
   ASSERT_EQ(dump("610003", "frmSoupPar intSelParOption1=1", file).status, 0);
   const std::vector<Word> words = pageWords(file, 1);
@@ -301,20 +354,26 @@ TEST_F(SamplePrintouts, ColumnsOfNumbersStandRight) {
   }
   for (std::size_t k : {1, 4, 5}) {
     const Word& cap = *captions[k];
+    const bool right = k != 4;
     SCOPED_TRACE(cap.text);
     // The column's numbers: between its neighbours' captions, below its own.
     int numbers = 0;
-    std::set<long> lefts;
+    std::set<long> freeEnds;
     for (const Word& w : words) {
       const double middle = (w.xMin + w.xMax) / 2;
       if (w.yMin <= cap.yMax || !isNumber(w.text) || middle <= captions[k - 1]->xMax || middle >= captions[k + 1]->xMin)
         continue;
       ++numbers;
-      EXPECT_NEAR(w.xMax, cap.xMax, 0.6) << w.text;
-      lefts.insert(std::lround(w.xMin));
+      if (right) {
+        EXPECT_NEAR(w.xMax, cap.xMax, 0.6) << w.text;
+        freeEnds.insert(std::lround(w.xMin));
+      } else {
+        EXPECT_NEAR(w.xMin, cap.xMin, 0.6) << w.text;
+        freeEnds.insert(std::lround(w.xMax));
+      }
     }
     EXPECT_GT(numbers, 10);
-    EXPECT_GT(lefts.size(), 1u) << "numbers of different lengths";
+    EXPECT_GT(freeEnds.size(), 1u) << "numbers of different lengths (their free ends differ)";
   }
 }
 

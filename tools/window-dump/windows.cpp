@@ -99,8 +99,13 @@ void noPrintout(const DumpRun& run, const char* window) {
 }
 
 // The caption, the boxes, the grid and the messages of a list window, and
-// its printout with pdf=.
+// its printout with pdf=; of an empty answer (the program shows no window)
+// the messages alone.
 int dumpListWindow(DumpRun& run, results::ListWindow& w, std::size_t before) {
+  if (w.emptyAnswer()) {
+    run.out.messages(run.dialogs, before);
+    return 2;
+  }
   run.out.caption(platform::fromQString(w.windowTitle()));
   for (const auto& [control, text] : w.shownTexts()) run.out.box(control, text);
   run.out.grid(1, w.grid());
@@ -144,8 +149,7 @@ int dumpFrmParXls(DumpRun& run) {
     return 2;
   }
   const parcels::ParcelListMatch match = parcels::matchParcelList(read.entries, run.context.data.sada1());
-  if (const std::string said = parcels::listMessage(match); !said.empty()) run.dialogs.message(said);
-  parcels::FrmParXls form(run.context, match.lngParcelyXls);
+  parcels::FrmParXls form(run.context, match);
   QApplication::processEvents();
   return dumpListWindow(run, form, 0);
 }
@@ -156,10 +160,6 @@ int dumpPForm(DumpRun& run) {
     throw UsageError("pForm potřebuje strCisloParcely=");
   parcels::PForm form(run.context, run.inputs.at("strCisloParcely"));
   QApplication::processEvents();
-  if (!form.info().found) {
-    run.out.messages(run.dialogs);
-    return 2;
-  }
   return dumpListWindow(run, form, 0);
 }
 
@@ -401,6 +401,10 @@ int dumpFrmHorVbr(DumpRun& run) {
   if (!run.context.data.territory().blnDveVerze) throw UsageError("frmHorVbr potřebuje --versions DATUM1 DATUM2");
   compare_easements::FrmHorVbr form(run.context);
   QApplication::processEvents();
+  if (form.emptyAnswer()) {  // nothing changed: the message alone
+    run.out.messages(run.dialogs);
+    return 2;
+  }
   run.out.caption(platform::fromQString(form.windowTitle()));
   for (const auto& [control, text] : form.shownTexts()) run.out.box(control, text);
   if (form.lvText().empty()) {  // the comparison failed

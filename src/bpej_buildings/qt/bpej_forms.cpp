@@ -44,7 +44,7 @@ void BpejForm::load() {
   filled_ = {};
   if (rows.empty() && sel_.kind != BpejSelection::Kind::All) {
     grid().setRows(1);
-    ctx_.dialogs.message(emptySelectionMessage(sel_), kChybaVyberu);
+    sayEmptyAnswer(ctx_.dialogs, emptySelectionMessage(sel_), kChybaVyberu);
   } else {
     filled_ = fillBpejList(grid(), ctx_.data.sada1(), rows, filter_, results::openedTargets(ctx_.navigator));
   }
@@ -77,7 +77,10 @@ void BpejForm::newChoice() {
 BpejFormAll::BpejFormAll(results::WindowContext ctx, BpejSelection sel, results::ParcelFilter filter,
                          const AllBpejRead& read)
     : ListWindow(ctx, captioned(bpejFormAllConfig(), bpejListCaption(sel, filter, true))), sel_(sel) {
-  if (read.matched == 0) ctx_.dialogs.message(kKodBPEJNeexistuje, kChybaVyberu);
+  if (read.matched == 0) {
+    sayEmptyAnswer(ctx_.dialogs, kKodBPEJNeexistuje, kChybaVyberu);
+    return;
+  }
   {
     const platform::WaitCursor busy;
     fillAllBpejList(grid(), read, ctx_.data.territory().strVybrKodKU, results::openedTargets(ctx_.navigator));

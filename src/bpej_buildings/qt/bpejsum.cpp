@@ -18,7 +18,7 @@ results::ListFrameConfig statisticsConfig(const results::WindowContext& ctx) {
 
 Bpejsum::Bpejsum(results::WindowContext ctx) : ListWindow(ctx, statisticsConfig(ctx)) {
   if (ctx_.data.sada1().matTabBDP.lastRecord() < 1) {
-    ctx_.dialogs.message(kKodBPEJNeexistuje, kChybaVyberu);
+    sayEmptyAnswer(ctx_.dialogs, kKodBPEJNeexistuje, kChybaVyberu);
   } else {
     fillBpejStatistics(grid(), countBpej(ctx_.data.sada1()), results::openedTargets(ctx_.navigator));
   }

@@ -12,7 +12,12 @@ FrmHorBpej::FrmHorBpej(results::WindowContext ctx, QWidget* parent)
     const platform::WaitCursor busy;
     r = SrovnejBPEJ(ctx_.data.sada1(), ctx_.data.sada2());
   }
-  if (r.none) ctx_.dialogs.message(kNejsouBonity);
+  // Neither version has BPEJ parts: that is said, and the window is not
+  // shown (an empty answer).
+  if (r.none) {
+    sayEmptyAnswer(ctx_.dialogs, kNejsouBonity);
+    return;
+  }
   showListing(std::move(r.listing), {{BpejCol::PARCELA, results::LinkTarget::Parcel}}, kOmezeniParcel);
 }
 

@@ -77,11 +77,11 @@ bool FrmHorVbr::SrovnejVB() {
   sectionsFilled();
   setLvText(kNadpisC);
   showSection(1);
-  // A list without an entry says why it is empty.
+  // A list without an entry says why it is empty, and is not shown.
   if (grids_->entries() == 0) {
     busy.reset();
     const store::TerritoryState& t = data.territory();
-    ctx_.dialogs.message(noChangeText(t.strVybrVerze1, t.strVybrVerze2));
+    sayEmptyAnswer(ctx_.dialogs, noChangeText(t.strVybrVerze1, t.strVybrVerze2));
   }
   return true;
 }

@@ -29,6 +29,8 @@ const platform::FontSpec kFont{"MS Sans Serif", 8.0};
 
 // Design measures, twips.
 constexpr double kLeft = 120, kBoxWidth = 1455, kBoxHeight = 285, kStep = 360, kGap = 480;
+// The header's boxes of the district and municipality, and of the territory.
+constexpr double kDistrictBoxWidth = 2295, kTerritoryBoxWidth = 2655;
 
 }  // namespace
 
@@ -48,7 +50,8 @@ FrmUhrnLV::FrmUhrnLV(results::WindowContext ctx, std::int32_t lngCisloLV, QWidge
 FrmUhrnLV::~FrmUhrnLV() = default;
 
 void FrmUhrnLV::build() {
-  const platform::QtTextMeasurer m(kFont);
+  // Measured on the window's screen: the labels' texts as they are drawn.
+  const platform::QtTextMeasurer m(kFont, this);
   const store::CodeListCollection& lists = ctx_.data.colCiselniky1();
   const auto captionWidth = [&](std::vector<std::string> captions) {
     double w = 0;
@@ -64,8 +67,13 @@ void FrmUhrnLV::build() {
   for (int code : kRightKinds) rightCaptions.push_back(kindCaption(lists, code));
   const double leftLabelWidth = std::max(captionWidth(leftCaptions), 1215.0);
   const double leftBox = kLeft + leftLabelWidth;
-  const double rightLabel = leftBox + kBoxWidth + m.textWidth(std::string(20, ' '));
+  double rightLabel = leftBox + kBoxWidth + m.textWidth(std::string(20, ' '));
   const double rightLabelWidth = std::max(captionWidth(rightCaptions), 1215.0);
+  // The header's territory box and its caption stand apart from the
+  // district's box: the right column moves right when they need it.
+  const double header =
+      leftBox + kDistrictBoxWidth + results::kLabelGap + m.textWidth("Kat. území") + results::kLabelGap + kTerritoryBoxWidth;
+  rightLabel += std::max(0.0, header - (rightLabel + rightLabelWidth + kBoxWidth));
   const double rightBox = rightLabel + rightLabelWidth;
   const double right = rightBox + kBoxWidth;
 
@@ -106,27 +114,30 @@ void FrmUhrnLV::build() {
   };
 
   // Header: district and municipality on the left, territory and date on
-  // the right, right-aligned to the right column.
+  // the right, right-aligned to the right column; a right-aligned label
+  // ends the usual room before its box.
   double top = 240;
   const double headerLabel = m.textWidth("Kat. území   ");
   const auto rightHeader = [&](const std::string& caption, const std::string& text, double width) {
-    auto* l = label(caption, right - width - headerLabel, top, headerLabel);
+    auto* l = label(caption, right - width - headerLabel, top, headerLabel - results::kLabelGap);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return box("", text, right - width, top, width);
   };
   label("Okres", kLeft, top, leftLabelWidth);
-  txtOkres_ = box("", header_.okres, leftBox, top, 2295);
-  txtKU_ = rightHeader("Kat. území", header_.katUz, 2655);
+  txtOkres_ = box("", header_.okres, leftBox, top, kDistrictBoxWidth);
+  txtKU_ = rightHeader("Kat. území", header_.katUz, kTerritoryBoxWidth);
   results::paintLinkBox(txtKU_, ctx_.navigator.opens(results::LinkTarget::ParcelStats));
   top += kStep;
   label("Obec", kLeft, top, leftLabelWidth);
-  txtObec_ = box("", header_.obec, leftBox, top, 2295);
+  txtObec_ = box("", header_.obec, leftBox, top, kDistrictBoxWidth);
   txtDatum_ = rightHeader("Datum", header_.datumVerze, 1215);
 
   // The LV and the owners.
   top += kGap;
-  label(kUhrnCaption, kLeft, top, leftLabelWidth + kBoxWidth / 2);
-  lblLV_ = box("", std::to_string(summary_.lv), leftBox + kBoxWidth / 2, top, kBoxWidth / 2);
+  // The LV's box after its caption, at its design place or further right.
+  const double lvBox = std::max(leftBox + kBoxWidth / 2, kLeft + m.textWidth(std::string(kUhrnCaption) + "   "));
+  label(kUhrnCaption, kLeft, top, lvBox - kLeft);
+  lblLV_ = box("", std::to_string(summary_.lv), lvBox, top, kBoxWidth / 2);
   results::paintLinkBox(lblLV_, ctx_.navigator.opens(results::LinkTarget::Lv));
   label("Počet vlastníků", rightLabel, top, rightLabelWidth);
   txtPocetVlastniku_ = box("", std::to_string(summary_.ownerCount), rightBox, top, kBoxWidth);

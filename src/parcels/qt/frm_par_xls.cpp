@@ -5,8 +5,17 @@
 
 namespace velan::parcels {
 
-FrmParXls::FrmParXls(results::WindowContext ctx, const std::vector<int>& lngParcelyXls, QWidget* parent)
+FrmParXls::FrmParXls(results::WindowContext ctx, const ParcelListMatch& match, QWidget* parent)
     : ListWindow(ctx, parXlsConfig(), parent) {
+  // What was left out is said first; a list that names no parcel has said
+  // all there is (an empty answer).
+  const std::string said = listMessage(match);
+  if (!said.empty() && !namesParcels(match)) {
+    sayEmptyAnswer(ctx_.dialogs, said);
+    return;
+  }
+  if (!said.empty()) ctx_.dialogs.message(said);
+  const std::vector<int>& lngParcelyXls = match.lngParcelyXls;
   ListedParcelsFill done;
   {
     const platform::WaitCursor busy;

@@ -12,18 +12,31 @@ FrmSoupPar::FrmSoupPar(results::WindowContext ctx, SoupParInputs inputs, std::fu
   fill();
 }
 
+results::OrderedParcels FrmSoupPar::select(const SoupParInputs& in) const {
+  const platform::WaitCursor busy;
+  return listedParcels(ctx_.data.sada1(), ctx_.data.colCiselniky1(), in);
+}
+
 void FrmSoupPar::fill() {
+  const results::OrderedParcels listed = select(in_);
+  // A comparison without a related parcel says why, and is not shown.
+  if (listed.rows.empty() && in_.filter.comparison()) {
+    sayEmptyAnswer(ctx_.dialogs, noComparedParcelsText(in_));
+    return;
+  }
+  showParcels(listed);
+}
+
+void FrmSoupPar::showParcels(const results::OrderedParcels& listed) {
   SoupParFill done;
   {
     const platform::WaitCursor busy;
     fillHeaderBoxes();
-    done = NaplnSeznamParcel(grid(), ctx_.data.sada1(), ctx_.data.colCiselniky1(), in_,
-                             results::openedTargets(ctx_.navigator));
+    done = writeParcelList(grid(), ctx_.data.sada1(), ctx_.data.colCiselniky1(), listed,
+                           results::openedTargets(ctx_.navigator));
     gridFilled();
   }
   if (done.capped) ctx_.dialogs.message(results::kOmezeniParcel, results::kOmezeniParcelTitle);
-  // A comparison list without a parcel says why it is empty.
-  if (in_.filter.comparison() && done.listed == 0) ctx_.dialogs.message(noComparedParcelsText(in_));
 }
 
 void FrmSoupPar::linkDoubleClicked(int row, int col) {
@@ -34,10 +47,18 @@ void FrmSoupPar::newChoice() {
   if (!in_.filter.comparison() || !askParcel_) return;
   const std::string number = askParcel_();
   if (number.empty()) return;
-  in_.ParCis = number;
-  in_.filter.intSelParOption1 = in_.filter.intSelParOption2 = 10;
+  SoupParInputs next = in_;
+  next.ParCis = number;
+  next.filter.intSelParOption1 = next.filter.intSelParOption2 = 10;
+  // A parcel without related ZE parcels: said, and the list stays.
+  const results::OrderedParcels listed = select(next);
+  if (listed.rows.empty()) {
+    ctx_.dialogs.message(noComparedParcelsText(next));
+    return;
+  }
+  in_ = std::move(next);
   setWindowTitle(platform::toQString(soupParCaption(in_)));
-  fill();
+  showParcels(listed);
 }
 
 }  // namespace velan::parcels

@@ -22,15 +22,22 @@ class FrmSoupPar : public results::ListWindow {
 
   const SoupParInputs& inputs() const { return in_; }
   // NaplnSeznamParcel: the header boxes and the grid from the loaded data;
-  // the row cap's message when it cut the list.
+  // the row cap's message when it cut the list. A comparison without a
+  // related parcel: the message why (noComparedParcelsText), an empty
+  // answer; a list whose filter no parcel passes shows its caption row.
   void fill();
   void NovyVyber() { newChoice(); }
 
  protected:
   void linkDoubleClicked(int row, int col) override;
+  // Another KN parcel: the list of its ZE parcels; none: the message, and
+  // the list of the parcel before stays.
   void newChoice() override;
 
  private:
+  results::OrderedParcels select(const SoupParInputs& in) const;
+  void showParcels(const results::OrderedParcels& listed);
+
   SoupParInputs in_;
   std::function<std::string()> askParcel_;
 };

@@ -75,7 +75,8 @@ PForm::PForm(results::WindowContext ctx, std::string strCisloParcely, QWidget* p
     return FrmParCis::ask(
         0, dialogs, [&set, &dialogs](const std::string& d) { return ui::ExistujeParcela(d, set, dialogs); }, this);
   };
-  NajdiParcelu(strCisloParcely_);
+  // A parcel that is not found: said, an empty answer.
+  if (!NajdiParcelu(strCisloParcely_)) markEmptyAnswer();
 }
 
 bool PForm::NajdiParcelu(const std::string& designation) {

@@ -19,13 +19,14 @@ results::ListFrameConfig Psum::config() {
   c.captions = kStatCaptions;
   c.widths = kStatWidths;
   c.fixedCols = 1;
-  c.numericColumns = {1, 2, 3, 5, 6, 7};
+  c.numberColumns = {1, 2, 3, 5, 6, 7};
   c.labels.katUz = "Katastrální území";
   c.labels.datum = "Datum";
   c.territoryLink = false;
   c.stretchColumn = 5;  // the uses take the width of a larger window
   c.search = results::FrameSearch::Simple;
   c.exportMode = results::FrameExport::Rows;
+  c.exportName = "StatistikaParcelKU";
   c.reportTitle2 = "Statistické údaje o katastrálním území";
   c.takesSlot = false;
   results::FramePlaces& p = c.places;

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QScrollBar>
+#include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolTip>
@@ -157,7 +158,8 @@ class ItemCellDelegate : public QStyledItemDelegate {
 
   void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const QString text = index.data(Qt::DisplayRole).toString();
-    if (!text.contains(kItemChar)) {
+    const bool items = text.contains(kItemChar);
+    if (!items && !view_->rightAligned(index.column())) {
       QStyledItemDelegate::paint(p, option, index);
       return;
     }
@@ -167,16 +169,20 @@ class ItemCellDelegate : public QStyledItemDelegate {
     const QWidget* w = opt.widget;
     const QStyle* style = w ? w->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &opt, p, w);
-    const int m = textMargin(w);
-    const QRect r = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, w).adjusted(m, 0, -m, 0);
+    const QRect r = view_->textArea(style->subElementRect(QStyle::SE_ItemViewItemText, &opt, w), index.column());
     p->save();
     p->setClipRect(r);
     p->setFont(opt.font);
     p->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
-    const QStringList items = text.split(kItemChar);
-    for (qsizetype i = 0; i < items.size(); ++i)
-      p->drawText(QRect(r.left() + static_cast<int>(i) * view_->itemStop(), r.top(), r.width(), r.height()),
-                  Qt::AlignLeft | Qt::AlignVCenter, items[i]);
+    if (items) {
+      const QStringList parts = text.split(kItemChar);
+      for (qsizetype i = 0; i < parts.size(); ++i)
+        p->drawText(QRect(r.left() + static_cast<int>(i) * view_->itemStop(), r.top(), r.width(), r.height()),
+                    Qt::AlignLeft | Qt::AlignVCenter, parts[i]);
+    } else {
+      // A number, right-aligned a blank before the margin.
+      p->drawText(r, Qt::AlignRight | Qt::AlignVCenter, QFontMetrics(opt.font).elidedText(text, Qt::ElideRight, r.width()));
+    }
     p->restore();
   }
 
@@ -192,6 +198,25 @@ class CaptionHeader : public QHeaderView {
  protected:
   void paintSection(QPainter* p, const QRect& rect, int logical) const override {
     const auto [first, last] = view_->captionSpan(logical);
+    if (first == last && view_->rightAligned(logical)) {
+      // The caption of a column of numbers ends where its numbers end: the
+      // section drawn without its text, then the text a blank further left.
+      QStyleOptionHeader opt;
+      initStyleOption(&opt);
+      initStyleOptionForIndex(&opt, logical);
+      opt.rect = rect;
+      opt.text.clear();
+      p->save();
+      style()->drawControl(QStyle::CE_Header, &opt, p, this);
+      p->restore();
+      opt.text = model()->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
+      opt.textAlignment = Qt::AlignRight | Qt::AlignVCenter;
+      const QRect label = style()->subElementRect(QStyle::SE_HeaderLabel, &opt, this);
+      const QRect area = view_->textArea(rect, logical);
+      opt.rect = QRect(QPoint(label.left(), label.top()), QPoint(area.right(), label.bottom()));
+      style()->drawControl(QStyle::CE_HeaderLabel, &opt, p, this);
+      return;
+    }
     if (first == last) {
       QHeaderView::paintSection(p, rect, logical);
       return;
@@ -292,6 +317,32 @@ std::pair<int, int> GridView::captionSpan(int col) const {
   return {col, col};
 }
 
+int GridView::blankWidth() const { return QFontMetrics(font()).horizontalAdvance(QLatin1Char(' ')); }
+
+bool GridView::rightAligned(int col) const {
+  const GridModel* g = grid();
+  return g && col >= 0 && col < g->cols() && g->colAlignment(col) == HAlign::Right;
+}
+
+QRect GridView::textArea(const QRect& cell, int col) const {
+  const int m = textMargin(this);
+  return cell.adjusted(m, 0, -m - (rightAligned(col) ? blankWidth() : 0), 0);
+}
+
+QRect GridView::textRect(int row, int col) const {
+  const GridModel* g = grid();
+  if (!g || !g->contains(row, col) || row < adapter_->base() || g->text(row, col).empty()) return {};
+  const QRect cell = visualRect(adapter_->index(row - adapter_->base(), col));
+  if (cell.width() <= 0) return {};
+  const QRect area = textArea(cell, col);
+  const int width = std::min(QFontMetrics(font()).horizontalAdvance(QString::fromStdString(g->text(row, col))), area.width());
+  const HAlign a = g->colAlignment(col);
+  const int left = a == HAlign::Right    ? area.right() + 1 - width
+                   : a == HAlign::Centre ? area.left() + (area.width() - width) / 2
+                                         : area.left();
+  return QRect(left, area.top(), width, area.height());
+}
+
 QString GridView::cutText(int row, int col) const {
   const GridModel* g = grid();
   if (!g || !g->contains(row, col) || row < adapter_->base()) return {};
@@ -309,7 +360,7 @@ QString GridView::cutText(int row, int col) const {
   } else {
     width = fm.horizontalAdvance(QString::fromStdString(text));
   }
-  if (width <= cell.width() - 2 * textMargin(this)) return {};
+  if (width <= textArea(cell, col).width()) return {};
   return QString::fromStdString(itemsAsText(text));
 }
 

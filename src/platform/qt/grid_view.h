@@ -7,7 +7,10 @@
 // grid's item columns, measured in the view's font; a cell whose text is
 // wider than the cell shows the whole text as its tooltip; a double-click on
 // a link cell and a right click on a caption are reported as signals in the
-// model's row and column numbers. Changes of the model are gathered and
+// model's row and column numbers. A right-aligned text (a number) ends one
+// blank before its cell's margin, and its caption likewise: between the
+// texts of two neighbouring columns there is always at least a blank beside
+// the margins that part the cells. Changes of the model are gathered and
 // shown once the event loop runs (or at sync()), so filling tens of
 // thousands of rows costs no repaint per cell.
 #include <QAbstractTableModel>
@@ -82,6 +85,17 @@ class GridView : public QTableView {
   QString cutText(int row, int col) const;
   // The distance of the item columns, pixels (0 without item cells).
   int itemStop() const { return itemStopPx_; }
+  // Where the text of a cell may stand within the cell's rectangle `cell`
+  // (viewport pixels): the cell less the margin the style leaves on each
+  // side, and less a blank on the right in a right-aligned column.
+  QRect textArea(const QRect& cell, int col) const;
+  // Where the text of cell (row, col) is drawn (its advance, viewport
+  // pixels), cut to its text area; empty for an empty or unseen cell.
+  QRect textRect(int row, int col) const;
+  // The width of a blank in the grid's font, pixels.
+  int blankWidth() const;
+  // Whether the grid aligns column `col` right.
+  bool rightAligned(int col) const;
 
  signals:
   // A double-click on any cell, and on a cell whose colour is the link colour.

@@ -2,8 +2,6 @@
 
 namespace velan::report {
 
-std::string savedToFileMessage(const std::string& file) { return "Výstup byl uložen do souboru " + file + "."; }
-
 OpenedPrinter openPrintTarget(platform::PrinterOptions o, platform::Dialogs& dialogs,
                               const std::string& defaultPdfName) {
   OpenedPrinter opened;

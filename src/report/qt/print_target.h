@@ -8,6 +8,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/qt/painter_surface.h"
+#include "report/report_printing.h"  // savedToFileMessage
 
 namespace velan::report {
 
@@ -18,9 +19,6 @@ inline constexpr const char* kPdfFilter = "Soubory *.pdf|*.pdf";
 
 // The message when the printer cannot be opened and says no more.
 inline constexpr const char* kTiskNelzeZahajit = "Tisk se nepodařilo zahájit.";
-
-// The message after a printout into a file.
-std::string savedToFileMessage(const std::string& file);
 
 // The printer opened for a printout; without a surface either the user
 // cancelled (no error) or the printer could not be opened (the error).

@@ -229,7 +229,7 @@ void ListWindow::gridFilled() {
   if (config_.resetSearchOnFill) search_.reset();
   stamp_.renew();
   // Numbers stand right, on screen and on paper.
-  alignNumberColumns(grid_, config_.textColumns);
+  alignNumberColumns(grid_, config_.textColumns, config_.numberColumns);
   // The columns and the window for what the grid holds now, measured in the
   // grid's font on its screen.
   const platform::QtTextMeasurer onScreen(config_.font, view_->viewport());
@@ -304,7 +304,7 @@ void ListWindow::VypisSestavu(int kind) { showFrameReport(this, ctx_, kind, repo
 bool ListWindow::exportXls() {
   if (config_.exportMode == FrameExport::None) return false;
   const platform::WaitCursor busy;
-  return exportFrameGrid(grid_, config_, ctx_.dialogs);
+  return exportFrameGrid(grid_, config_, ctx_.dialogs, exportFileName(config_, header_.katUzKod));
 }
 
 bool ListWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -77,7 +77,7 @@ namespace velan::results {
 void showFrameReport(QWidget* window, const WindowContext& ctx, int kind, const FrameReport& report,
                      std::unique_ptr<QPrinter>& ownPrinter);
 
-class ListWindow : public QWidget {
+class ListWindow : public QWidget, public EmptyAnswer {
   Q_OBJECT
  public:
   ~ListWindow() override;

@@ -18,6 +18,7 @@
 #include "platform/qt/grid_view.h"
 #include "platform/qt/qt_text_measurer.h"
 #include "platform/values.h"
+#include "results/list_frame.h"
 
 namespace velan::results {
 
@@ -229,23 +230,27 @@ void SectionWindow::widenToGrids() {
 
 void SectionWindow::buildLvHeader(const HeaderTexts& header, const LinkTargets& links) {
   headerLinks_ = links;
-  auto label = [&](const char* text, double left) {
+  // Label and box pairs from the left, at their design places or further
+  // right where a text needs it: a label ends kLabelGap before its box,
+  // right-aligned, as in the list windows, and stands that far from the box
+  // before it.
+  int x = 0;  // where the next label may begin (pixels)
+  auto pair = [&](const char* text, double left, double boxLeft, double boxWidth) {
     auto* l = new QLabel(QString::fromUtf8(text), this);
-    tw_.place(l, left, 150, 900, 240, true);
-    return l;
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const int gap = tw_.px(kLabelGap);
+    const int labelLeft = std::max(tw_.px(left), x);
+    const int boxAt = std::max(tw_.px(boxLeft), labelLeft + l->sizeHint().width() + gap);
+    l->setGeometry(labelLeft, tw_.px(150), boxAt - gap - labelLeft, tw_.px(240));
+    QLineEdit* box = headerBox(this);
+    box->setGeometry(boxAt, tw_.px(120), tw_.px(boxWidth), tw_.px(288));
+    x = boxAt + tw_.px(boxWidth) + gap;
+    return std::pair(l, box);
   };
-  label("Okres:", 120);
-  okres_ = headerBox(this);
-  tw_.place(okres_, 840, 120, 2172, 288);
-  label("Kat. území:", 3120);
-  katUz_ = headerBox(this);
-  tw_.place(katUz_, 3960, 120, 2532, 288);
-  label("Obec:", 6600);
-  obec_ = headerBox(this);
-  tw_.place(obec_, 7200, 120, 2532, 288);
-  listVlastLabel_ = label("List vlastnictví: ", 9840);
-  listVlast_ = headerBox(this);
-  tw_.place(listVlast_, 11000, 120, 732, 288);
+  okres_ = pair("Okres:", 120, 840, 2172).second;
+  katUz_ = pair("Kat. území:", 3120, 3960, 2532).second;
+  obec_ = pair("Obec:", 6600, 7200, 2532).second;
+  std::tie(listVlastLabel_, listVlast_) = pair("List vlastnictví:", 9840, 11000, 732);
   katUz_->installEventFilter(this);
   listVlast_->installEventFilter(this);
   lvText_ = new QLabel(this);

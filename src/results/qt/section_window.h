@@ -74,7 +74,7 @@ void setBoxText(QLineEdit* box, const std::string& text);
 int boxWidthFor(const QLineEdit* box);
 void paintLinkBox(QLineEdit* box, bool link);
 
-class SectionWindow : public QWidget {
+class SectionWindow : public QWidget, public EmptyAnswer {
   Q_OBJECT
  public:
   ~SectionWindow() override;

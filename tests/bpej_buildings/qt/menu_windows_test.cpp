@@ -153,15 +153,20 @@ TEST(MenuWindows, BuildingListPrintedPreviewedAndExported) {
 
   EXPECT_TRUE(velan::testing::modalShownBy([&] { w.cmdNahled()->click(); }));
 
+  p.dialogs.clear();
   p.dialogs.answerFile((store.dir / "budovy.xls").string());
   w.cmdExport()->click();
+  ASSERT_EQ(p.dialogs.shown().size(), 2u);
+  EXPECT_EQ(p.dialogs.shown()[0].defaultText, "SoupisBudov" + p.s.strVybrKodKU + ".xlsx");
+  EXPECT_EQ(p.dialogs.shown()[1].text, "Výstup byl uložen do souboru " + (store.dir / "budovy.xlsx").string() + ".");
   const platform::SheetRead back = platform::readSheet(store.dir / "budovy.xlsx");
   ASSERT_TRUE(back.ok) << back.error;
   ASSERT_EQ(static_cast<int>(back.rows.size()), w.grid().rows());
   ASSERT_EQ(back.rows[0].size(), 5u) << "the key column stays out";
   EXPECT_EQ(back.rows[0][0].text, "Budova");
   EXPECT_EQ(back.rows[1][2].text, first);
-  EXPECT_FALSE(back.rows[1][4].number) << "LV numbers stay text";
+  EXPECT_TRUE(back.rows[1][4].number) << "LV numbers are numbers";
+  EXPECT_EQ(back.rows[1][4].text, w.grid().text(1, 4));
 }
 
 }  // namespace

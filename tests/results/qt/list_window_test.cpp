@@ -17,6 +17,7 @@
 #include "platform/dialogs_fake.h"
 #include "platform/qt/grid_view.h"
 #include "platform/workbook.h"
+#include "report/grid_export.h"
 #include "report/report_fixture.h"
 #include "results/frame_config_testing.h"
 #include "results/links.h"
@@ -241,6 +242,24 @@ TEST(ListWindow, ColumnsHoldTheirTextsAndTheGridFollowsTheWindow) {
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// The captions of the columns of numbers stand right over their numbers,
+// and in an empty list too; the others as captions stand.
+TEST(ListWindow, CaptionsOfNumbersStandRightAlsoInAnEmptyList) {
+  Program p;
+  TestList w(p.context(), testing::testListConfig());
+  for (const bool empty : {false, true}) {
+    SCOPED_TRACE(empty ? "empty" : "filled");
+    if (empty) w.fill({});
+    w.view()->sync();
+    const auto caption = [&](int col) {
+      return w.view()->adapter()->headerData(col, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>();
+    };
+    EXPECT_EQ(caption(0), Qt::AlignRight | Qt::AlignVCenter) << "LV";
+    EXPECT_EQ(caption(2), Qt::AlignRight | Qt::AlignVCenter) << "Výměra";
+    EXPECT_FALSE(caption(1) & Qt::AlignRight) << "Parcela";
+  }
+}
+
 TEST(ListWindow, ReportPrintoutAndExportReadBack) {
   Program p;
   TestList w(p.context(true), testing::testListConfig());
@@ -269,16 +288,24 @@ TEST(ListWindow, ReportPrintoutAndExportReadBack) {
   // "Náhled": the preview window over the same pages.
   EXPECT_TRUE(velan::testing::modalShownBy([&] { w.cmdNahled()->click(); }));
 
-  // "Export XLS": the visible columns, areas as numbers, LV numbers as text.
+  // "Export XLS": the save dialog proposes the window's name with the
+  // territory's code, as "Tisk" proposes its PDF file; the visible columns,
+  // areas and LV numbers as numbers (an LV of a leading zero stays text),
+  // and the message where the workbook lies.
   const fs::path xlsx = p.tmp.path() / "seznam.xlsx";
+  p.dialogs.clear();
   p.dialogs.answerFile((p.tmp.path() / "seznam.xls").string());
   w.cmdExport()->click();
+  ASSERT_EQ(p.dialogs.shown().size(), 2u);
+  EXPECT_EQ(p.dialogs.shown()[0].title, report::kExportTitle);
+  EXPECT_EQ(p.dialogs.shown()[0].defaultText, "ZkusebniSeznam789160.xlsx");
+  EXPECT_EQ(p.dialogs.shown()[1].text, "Výstup byl uložen do souboru " + xlsx.string() + ".");
   const platform::SheetRead back = platform::readSheet(xlsx);
   ASSERT_TRUE(back.ok) << back.error;
   using C = platform::SheetCell;
   ASSERT_EQ(back.rows.size(), 4u);
   EXPECT_EQ(back.rows[0], (std::vector<C>{{"LV", false}, {"Parcela", false}, {"Výměra", false}}));
-  EXPECT_EQ(back.rows[1], (std::vector<C>{{"12", false}, {"st.5", false}, {"120", true}}));
+  EXPECT_EQ(back.rows[1], (std::vector<C>{{"12", true}, {"st.5", false}, {"120", true}}));
   EXPECT_EQ(back.rows[2], (std::vector<C>{{"0015", false}, {"7/3", false}, {"45.5", true}}));
   QApplication::closeAllWindows();
 }

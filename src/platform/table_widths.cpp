@@ -54,19 +54,24 @@ std::vector<double> shareTableWidth(const std::vector<ColumnWant>& wants, double
 
   // Whole in turn, the texts that need the least more first; the column
   // that takes the rest is left half the room beyond the least widths, or
-  // what it lacks when that is less.
+  // what it lacks when that is less. A text that would take most of the
+  // table is never made whole at the others' cost: such columns come last
+  // and share what is left with the rest still short.
   std::vector<std::size_t> order;
   for (std::size_t c = 0; c < n; ++c)
     if (whole[c] > least[c] && static_cast<int>(c) != takesRest) order.push_back(c);
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return whole[a] - least[a] < whole[b] - least[b]; });
+  const auto most = [&](std::size_t c) { return whole[c] > table * 0.75; };
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    if (most(a) != most(b)) return most(b);
+    return whole[a] - least[a] < whole[b] - least[b];
+  });
   w = least;
   double rest = table - leastSum;
   const bool taker = takesRest >= 0 && static_cast<std::size_t>(takesRest) < n;
   const double takerLacks = taker ? whole[static_cast<std::size_t>(takesRest)] - least[static_cast<std::size_t>(takesRest)] : 0.0;
   double budget = rest - std::min(rest / 2.0, takerLacks);
   std::size_t k = 0;
-  for (; k < order.size() && whole[order[k]] - least[order[k]] <= budget; ++k) {
+  for (; k < order.size() && !most(order[k]) && whole[order[k]] - least[order[k]] <= budget; ++k) {
     budget -= whole[order[k]] - least[order[k]];
     rest -= whole[order[k]] - least[order[k]];
     w[order[k]] = whole[order[k]];

@@ -9,7 +9,9 @@
 // when the columns fit together; when they do not, every column gets at
 // least its least width and the rest of the table goes to the columns whose
 // texts need the least more, each made whole in turn, so that a short text
-// is never broken while another column keeps room it does not need. Only
+// is never broken while another column keeps room it does not need; a
+// text that would take more than three quarters of the table is not made
+// whole at the others' cost, but shares with them what is left. Only
 // the columns that cannot all be whole share what is then left, in
 // proportion to what each still lacks: a text breaks only when the columns
 // together cannot hold the texts on one line. A least width wider than

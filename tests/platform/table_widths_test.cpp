@@ -26,6 +26,11 @@ TEST(TableWidths, ColumnsShareTheTableByTheirWordsAndTexts) {
       // what is left: only it breaks.
       {"short texts whole first, the long one takes the rest",
        {{200, 350, 1}, {300, 1000, 6}, {100, 250, 1}}, 1200, -1, {350, 600, 250}},
+      // Two texts each longer than three quarters of the line (a person
+      // with an address, a document): neither is made whole leaving the
+      // other its longest word, they share what is left.
+      {"texts that take most of the line share it",
+       {{100, 800, 1}, {100, 1000, 1}, {100, 100, 1}}, 1000, -1, {406.25, 493.75, 100}},
       {"what is left shared by what the texts still lack",
        {{100, 500, 1}, {100, 700, 1}, {400, 400, 1}}, 800, -1, {180, 220, 400}},
       // Column 0 takes the rest: the others are made whole in the room

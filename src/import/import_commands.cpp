@@ -50,6 +50,11 @@ double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(
 // descriptors, only while it is the effective user's own real folder).
 void removeQuietly(const fs::path& p) { (void)platform::removeOwnTree(p); }
 
+std::string folderNotMadeText(const fs::path& p, int error) {
+  return "Adresář " + p.string() + " nelze vytvořit" +
+         (error == ENOSPC || error == EDQUOT ? ": na disku není dost místa." : ".");
+}
+
 // The import's work folder in the program folder, which other users may
 // write: what an earlier run left there is cleared away first (a link or
 // another user's folder there stops the import, left as it is), the folder
@@ -58,11 +63,7 @@ class WorkFolder {
  public:
   explicit WorkFolder(fs::path p) : path_(std::move(p)) {
     store::clearOwnLeftover(path_);
-    if (::mkdir(path_.c_str(), 0777) != 0) {
-      const int error = errno;
-      throw platform::FileError("Adresář " + path_.string() + " nelze vytvořit" +
-                                (error == ENOSPC || error == EDQUOT ? ": na disku není dost místa." : "."));
-    }
+    if (::mkdir(path_.c_str(), 0777) != 0) throw platform::FileError(folderNotMadeText(path_, errno));
   }
   ~WorkFolder() { removeQuietly(path_); }
   WorkFolder(const WorkFolder&) = delete;
@@ -75,9 +76,7 @@ class WorkFolder {
 void makeFolder(const fs::path& p) {
   std::error_code ec;
   fs::create_directories(p, ec);
-  if (ec)
-    throw platform::FileError("Adresář " + p.string() + " nelze vytvořit" +
-                              (ec.value() == ENOSPC || ec.value() == EDQUOT ? ": na disku není dost místa." : "."));
+  if (ec) throw platform::FileError(folderNotMadeText(p, ec.value()));
 }
 
 // Moves a folder's files (and subfolders) into another, overwriting: renamed

@@ -411,15 +411,25 @@ std::string removalReason(const RemovalFailure& failure) {
 
 bool ownedBySelf(const struct stat& status) { return status.st_uid == ::geteuid(); }
 
-std::vector<FolderEntry> listAsTheyStand(const fs::path& dir) {
+std::vector<FolderEntry> listAsTheyStand(int folder, int& error) {
   std::vector<FolderEntry> entries;
-  const Descriptor folder(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.fd < 0) return entries;
-  int error = 0;
-  for (std::string& name : namesIn(folder.fd, error)) {
+  for (std::string& name : namesIn(folder, error)) {
     FolderEntry e{std::move(name), {}};
-    if (::fstatat(folder.fd, e.name.c_str(), &e.status, AT_SYMLINK_NOFOLLOW) == 0) entries.push_back(std::move(e));
+    if (::fstatat(folder, e.name.c_str(), &e.status, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno == ENOENT) continue;
+      e.statusError = errno;
+    }
+    entries.push_back(std::move(e));
   }
+  return entries;
+}
+
+std::vector<FolderEntry> listAsTheyStand(const fs::path& dir) {
+  const Descriptor folder(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.fd < 0) return {};
+  int error = 0;
+  std::vector<FolderEntry> entries = listAsTheyStand(folder.fd, error);
+  std::erase_if(entries, [](const FolderEntry& e) { return e.statusError != 0; });
   return entries;
 }
 
@@ -435,27 +445,18 @@ void removeOwnFiles(const fs::path& dir,
   }
 }
 
-bool removeFileBelow(const fs::path& base, const fs::path& relative) {
+namespace {
+// The names of `relative`'s components.
+std::vector<std::string> partsOf(const fs::path& relative) {
   std::vector<std::string> parts;
   for (const fs::path& part : relative.relative_path()) parts.push_back(part.string());
-  if (parts.empty() || parts.back().empty()) return false;
-  int folder = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  for (std::size_t i = 0; i + 1 < parts.size() && folder >= 0; ++i) {
-    const int below = openFolderAt(folder, parts[i]);
-    ::close(folder);
-    folder = below;
-  }
-  if (folder < 0) return false;
-  const bool removed = ::unlinkat(folder, parts.back().c_str(), 0) == 0;
-  ::close(folder);
-  return removed;
+  return parts;
 }
 
-std::optional<RemovalFailure> removeOwnFileBelow(const fs::path& base, const fs::path& relative) {
-  std::vector<std::string> parts;
-  for (const fs::path& part : relative.relative_path()) parts.push_back(part.string());
-  const fs::path shown = base / relative;
-  if (parts.empty() || parts.back().empty()) return RemovalFailure{shown, ENOENT};
+// The folder that holds the last of `parts` below `base`: `base` opened by
+// its path, each folder below it through the one before, never through a
+// link; -1 with errno set when one cannot be opened.
+int openHolderBelow(const fs::path& base, const std::vector<std::string>& parts) {
   int fd = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   for (std::size_t i = 0; i + 1 < parts.size() && fd >= 0; ++i) {
     const int below = openFolderAt(fd, parts[i]);
@@ -464,8 +465,23 @@ std::optional<RemovalFailure> removeOwnFileBelow(const fs::path& base, const fs:
     fd = below;
     errno = error;
   }
-  if (fd < 0) return RemovalFailure{shown, errno};
-  const Descriptor folder(fd);
+  return fd;
+}
+}  // namespace
+
+bool removeFileBelow(const fs::path& base, const fs::path& relative) {
+  const std::vector<std::string> parts = partsOf(relative);
+  if (parts.empty() || parts.back().empty()) return false;
+  const Descriptor folder(openHolderBelow(base, parts));
+  return folder.fd >= 0 && ::unlinkat(folder.fd, parts.back().c_str(), 0) == 0;
+}
+
+std::optional<RemovalFailure> removeOwnFileBelow(const fs::path& base, const fs::path& relative) {
+  const std::vector<std::string> parts = partsOf(relative);
+  const fs::path shown = base / relative;
+  if (parts.empty() || parts.back().empty()) return RemovalFailure{shown, ENOENT};
+  const Descriptor folder(openHolderBelow(base, parts));
+  if (folder.fd < 0) return RemovalFailure{shown, errno};
   struct stat status {};
   if (::fstatat(folder.fd, parts.back().c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
     return errno == ENOENT ? std::nullopt : std::optional(RemovalFailure{shown, errno});

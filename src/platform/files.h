@@ -239,8 +239,14 @@ bool ownedBySelf(const struct stat& status);
 struct FolderEntry {
   std::string name;
   struct stat status {};
+  int statusError = 0;  // why its status could not be read (the fd form only)
 };
 std::vector<FolderEntry> listAsTheyStand(const fs::path& dir);
+// The same of the open folder `folder`, which stays open; an entry gone
+// meanwhile is left out, one whose status cannot be read is kept with
+// `statusError`; `error` gets the system's error number when the folder
+// cannot be read.
+std::vector<FolderEntry> listAsTheyStand(int folder, int& error);
 // Removes those entries of the folder `dir` that are regular files of the
 // effective user's own and that `pick` chooses (by name and status), each
 // relative to the folder's descriptor; a link, a folder or another user's

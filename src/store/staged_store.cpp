@@ -1,6 +1,5 @@
 #include "store/staged_store.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -144,37 +143,15 @@ struct StoreEntry {
 // The entries of the open folder `folder` (named `shown`), each looked at
 // relative to the folder's descriptor; an entry gone meanwhile is left out.
 std::vector<StoreEntry> entriesOf(int folder, const fs::path& shown) {
-  const int copy = ::dup(folder);
-  DIR* dir = copy < 0 ? nullptr : ::fdopendir(copy);
-  if (!dir) {
-    if (copy >= 0) ::close(copy);
-    cannotList(shown);
-  }
-  ::rewinddir(dir);
+  int error = 0;
   std::vector<StoreEntry> entries;
-  errno = 0;
-  while (const dirent* d = ::readdir(dir)) {
-    const std::string name = d->d_name;
-    if (name == "." || name == "..") continue;
-    struct stat st {};
-    if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-      if (errno == ENOENT) continue;
-      ::closedir(dir);
-      throw platform::FileError(platform::cannotReadText(shown / name));
-    }
-    if (S_ISLNK(st.st_mode)) {
-      ::closedir(dir);
-      linkInStore(shown / name);
-    }
-    if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) {
-      ::closedir(dir);
-      noFileInStore(shown / name, st.st_mode);
-    }
-    entries.push_back({name, S_ISDIR(st.st_mode)});
-    errno = 0;
+  for (const platform::FolderEntry& e : platform::listAsTheyStand(folder, error)) {
+    if (e.statusError) throw platform::FileError(platform::cannotReadText(shown / e.name));
+    const mode_t mode = e.status.st_mode;
+    if (S_ISLNK(mode)) linkInStore(shown / e.name);
+    if (!S_ISDIR(mode) && !S_ISREG(mode)) noFileInStore(shown / e.name, mode);
+    entries.push_back({e.name, S_ISDIR(mode)});
   }
-  const int error = errno;
-  ::closedir(dir);
   if (error) cannotList(shown);
   return entries;
 }
@@ -387,9 +364,8 @@ StagedStore::StagedStore(const fs::path& dataFolder, Start start)
   // What could not be removed there is set aside, or stops the run.
   clearLeftover(data_, staging_, notes_);
   clearLeftover(data_, retiredFolderOf(data_), notes_);
+  makeFolder(staging_);
   std::error_code ec;
-  fs::create_directories(staging_, ec);
-  if (ec) cannotMakeFolder(staging_, ec);
   if (!fs::is_directory(data_, ec)) return;
   // What was made of a copy that fails (a refused link, a full disk) goes
   // with it.

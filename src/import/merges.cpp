@@ -139,7 +139,8 @@ bool otherTerritoryHasRows(const fs::path& storeData, int n, const std::unordere
           // A query file whose index is lost is read as the loader reads
           // it: by a walk from its start.
           const platform::MappedFile bytes(platform::openForReading(file.path(), platform::Links::Refuse),
-                                           file.path(), platform::MappedFile::Pages::Whole);
+                                           file.path(), platform::MappedFile::Pages::Whole,
+                                           platform::MappedFile::Writes::ByRename);
           for (const store::SectionSpan& s : store::walkSections(bytes.bytes()))
             if (s.code == n) return true;
         }

@@ -62,7 +62,9 @@ std::unique_ptr<VfkData::Source> mapVfkFile(const std::filesystem::path& path) {
     failVfk(notRegularFile(path, st.st_mode));
   }
   try {
-    source->mapped = std::make_unique<platform::MappedFile>(fd, path, platform::MappedFile::Pages::AsRead);
+    // A user may write the file in place, and put its time back.
+    source->mapped = std::make_unique<platform::MappedFile>(fd, path, platform::MappedFile::Pages::AsRead,
+                                                            platform::MappedFile::Writes::InPlace);
   } catch (const platform::FileError&) {
     failVfk(platform::cannotReadText(path));
   }

@@ -119,24 +119,28 @@ int takeSlot(const void* data, std::size_t size) {
 }
 
 // What tells one state of a file from another (MappedFile::stamp_).
-std::array<std::int64_t, 7> stampOf(const struct stat& st) {
+std::array<std::int64_t, 7> stampOf(const struct stat& st, MappedFile::Writes writes) {
+  const bool inPlace = writes == MappedFile::Writes::InPlace;
   return {static_cast<std::int64_t>(st.st_dev), static_cast<std::int64_t>(st.st_ino),
           static_cast<std::int64_t>(st.st_size), st.st_mtim.tv_sec, st.st_mtim.tv_nsec,
-          st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
+          inPlace ? st.st_ctim.tv_sec : 0, inPlace ? st.st_ctim.tv_nsec : 0};
 }
 
 }  // namespace
 
 MapObserver setMapObserver(MapObserver observer) { return gObserver.exchange(observer); }
 
-MappedFile::MappedFile(const std::filesystem::path& p, Pages pages) : path_(p) {
+MappedFile::MappedFile(const std::filesystem::path& p, Pages pages, Writes writes) : path_(p), writes_(writes) {
   // Without waiting: a named pipe in the file's place is refused by map().
   fd_ = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd_ < 0) throw FileError("Soubor " + p.string() + " nelze otevřít.");
   map(pages);
 }
 
-MappedFile::MappedFile(int fd, const std::filesystem::path& p, Pages pages) : path_(p), fd_(fd) { map(pages); }
+MappedFile::MappedFile(int fd, const std::filesystem::path& p, Pages pages, Writes writes)
+    : path_(p), fd_(fd), writes_(writes) {
+  map(pages);
+}
 
 void MappedFile::map(Pages pages) {
   struct stat st {};
@@ -145,7 +149,7 @@ void MappedFile::map(Pages pages) {
     throw FileError(cannotReadText(path_));
   }
   size_ = static_cast<std::size_t>(st.st_size);
-  stamp_ = stampOf(st);
+  stamp_ = stampOf(st, writes_);
   if (size_ > 0) {
     void* m = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd_, 0);
     if (m != MAP_FAILED) slot_ = takeSlot(m, size_);
@@ -207,12 +211,13 @@ bool MappedFile::read(std::size_t from, std::size_t length, char* out) const {
 bool MappedFile::unchanged() const {
   if (slot_ >= 0 && gSlots[slot_].lost.load(std::memory_order_acquire)) return false;
   // The open file: any write, truncation or change of its times moves its
-  // change time, which no one can set back, unlike the modification time.
+  // change time, which no one can set back, unlike the modification time
+  // (for a file that may be written in place).
   struct stat st {};
-  if (::fstat(fd_, &st) != 0 || stampOf(st) != stamp_) return false;
+  if (::fstat(fd_, &st) != 0 || stampOf(st, writes_) != stamp_) return false;
   // Its name: still this file, not another one put in its place.
   struct stat named {};
-  return ::stat(path_.c_str(), &named) == 0 && stampOf(named) == stamp_;
+  return ::stat(path_.c_str(), &named) == 0 && stampOf(named, writes_) == stamp_;
 }
 
 }  // namespace velan::platform

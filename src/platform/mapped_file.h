@@ -9,9 +9,9 @@
 // Here the lost page and the rest of the mapping read as zeros instead, in
 // whatever thread reads them, and the file knows it: unchanged() turns
 // false, as it does when the file was written, cut or replaced since it was
-// mapped (its size, modification or change time, or the file its path names
-// are no longer what they were), also when its modification time was put
-// back. A reader asks unchanged() once it has read what it needs, and
+// mapped (its size or modification time, or the file its path names are no
+// longer what they were); for a file that may be written in place, also
+// when its modification time was put back (its change time). A reader asks unchanged() once it has read what it needs, and
 // before it reports damage it found, so that a file that changed
 // underneath is reported as such, never as damage or as data.
 // Any other SIGBUS ends the process as it would without the guard, after a
@@ -39,13 +39,22 @@ class MappedFile {
   // Whole: every page is mapped at once (a file read whole, soon). AsRead:
   // pages are mapped as they are read, sequential reading expected.
   enum class Pages { Whole, AsRead };
+  // How the file may change while it is read. InPlace: a user may write
+  // it where it stands (the exchange file an import reads), and may put its
+  // modification time back: its change time counts too. ByRename: a file
+  // of the store, never written in place but replaced by a new file
+  // renamed over it: its device, inode, size and modification time tell
+  // it. Its change time does not count, for it moves also when another
+  // name is linked to the file or one of its names is removed, as an
+  // import does with every file of the store while others read them.
+  enum class Writes { InPlace, ByRename };
 
   // Throws FileError (Czech, naming the file) when the file is missing or
   // cannot be read.
-  explicit MappedFile(const std::filesystem::path& p, Pages pages = Pages::Whole);
+  explicit MappedFile(const std::filesystem::path& p, Pages pages = Pages::Whole, Writes writes = Writes::InPlace);
   // A regular file already open for reading; the descriptor passes to the
   // object (closed also when the constructor throws). `p` names the file.
-  MappedFile(int fd, const std::filesystem::path& p, Pages pages);
+  MappedFile(int fd, const std::filesystem::path& p, Pages pages, Writes writes = Writes::InPlace);
   ~MappedFile();
   MappedFile(const MappedFile&) = delete;
   MappedFile& operator=(const MappedFile&) = delete;
@@ -64,10 +73,11 @@ class MappedFile {
   // false when the file no longer holds them all.
   bool read(std::size_t from, std::size_t length, char* out) const;
 
-  // True while no page was lost, the file still has the size, the
-  // modification time and the change time (of its inode: set by every
-  // write, and by putting the modification time back) that it had when it
-  // was mapped, and its path still names it (the same device and inode).
+  // True while no page was lost, the file still has the size and the
+  // modification time that it had when it was mapped (for Writes::InPlace
+  // also the change time of its inode: set by every write, and by putting
+  // the modification time back), and its path still names it (the same
+  // device and inode).
   bool unchanged() const;
 
  private:
@@ -77,8 +87,10 @@ class MappedFile {
   int fd_ = -1;
   void* data_ = nullptr;
   std::size_t size_ = 0;
+  Writes writes_ = Writes::InPlace;
   // Device, inode, size, modification and change time (seconds and
-  // nanoseconds) as the file had them when it was mapped.
+  // nanoseconds) as the file had them when it was mapped; the change time
+  // zero for Writes::ByRename.
   std::array<std::int64_t, 7> stamp_{};
   int slot_ = -1;  // the guard's record of the mapping
 };

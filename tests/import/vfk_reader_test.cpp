@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include "platform/dialogs_fake.h"
 #include "platform/mapped_file.h"
 #include "platform/text.h"
+#include "support/change_time.h"
 #include "support/temp_folder.h"
 
 namespace velan::import {
@@ -726,6 +728,42 @@ TEST(VfkReader, AFileThatShrinksOrVanishesWhileItIsReadIsAReadError) {
       EXPECT_EQ(e.what(), changed + "\r\nV importu nelze pokračovat.") << size;
     }
   }
+}
+
+// A user may write the exchange file where it stands while it is imported
+// and put its modification time back: the import still sees the change.
+namespace rewriting {
+fs::path file;
+void rewrite(const fs::path&) {
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  velan::testing::changeUntilTimeMoves(file, [&] {
+    std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+    out.seekp(0);
+    out << '&';
+    out.close();
+    const timespec back[2] = {st.st_atim, st.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), back, 0), 0);
+  });
+}
+}  // namespace rewriting
+
+TEST(VfkReader, AFileWrittenInPlaceWithItsTimePutBackWhileItIsReadIsAReadError) {
+  const velan::testing::TempFolder dir;
+  const fs::path path = dir.path() / "prepsany.vfk";
+  std::ofstream(path, std::ios::binary) << cp1250(twoTerritoryFile());
+  HeadlessProgress progress(nullptr, false);
+  MemoryProtocol protocol;
+  rewriting::file = path;
+  const auto previous = platform::setMapObserver(rewriting::rewrite);
+  try {
+    readVfkFile(path, progress, protocol);
+    ADD_FAILURE() << "accepted";
+  } catch (const VfkError& e) {
+    EXPECT_EQ(e.what(), "Soubor " + path.string() +
+                            " se během importu změnil nebo přestal být dostupný.\r\nV importu nelze pokračovat.");
+  }
+  platform::setMapObserver(previous);
 }
 
 TEST(VfkReader, WritesNothingAndCodeListFileOnRequest) {

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "platform/mapped_file.h"
+#include "support/change_time.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -143,6 +144,42 @@ TEST(MappedFile, AFileWrittenOverInPlaceGrownOrReplacedIsChanged) {
   TempFile empty;
   empty.put("");
   EXPECT_TRUE(MappedFile(empty.path).unchanged());
+}
+
+// A file of the store is replaced by rename, never written in place: a
+// second name linked to it, or removed again (as an import does with every
+// file of the store while others read them), moves its change time but
+// leaves it the file it was. A file that may be written in place counts
+// its change time, which a write with the modification time put back moves
+// as well.
+TEST(MappedFile, AStoreFileStaysUnchangedWhenANameIsLinkedToItOrRemoved) {
+  using Writes = MappedFile::Writes;
+  TempFile f;
+  const fs::path second = f.path.string() + ".druhe";
+  for (const Writes writes : {Writes::InPlace, Writes::ByRename}) {
+    const bool byRename = writes == Writes::ByRename;
+    f.put(std::string(kPage * 2, 'x'));
+    const MappedFile linked(f.path, MappedFile::Pages::Whole, writes);
+    velan::testing::changeUntilTimeMoves(
+        f.path, [&] { fs::create_hard_link(f.path, second); }, [&] { fs::remove(second); });
+    EXPECT_EQ(countX(linked.bytes()), kPage * 2);
+    EXPECT_EQ(linked.unchanged(), byRename) << byRename;
+    const MappedFile unlinked(f.path, MappedFile::Pages::Whole, writes);
+    velan::testing::changeUntilTimeMoves(
+        f.path, [&] { fs::remove(second); }, [&] { fs::create_hard_link(f.path, second); });
+    EXPECT_EQ(unlinked.unchanged(), byRename) << byRename;
+    // What a file of either kind is told by: its size, modification time
+    // and inode.
+    const MappedFile later(f.path, MappedFile::Pages::Whole, writes);
+    const timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) + 60, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, f.path.c_str(), times, 0), 0);
+    EXPECT_FALSE(later.unchanged()) << byRename;
+    const MappedFile replaced(f.path, MappedFile::Pages::Whole, writes);
+    std::ofstream(second, std::ios::binary) << std::string(kPage * 2, 'x');
+    ASSERT_EQ(::utimensat(AT_FDCWD, second.c_str(), times, 0), 0);
+    fs::rename(second, f.path);
+    EXPECT_FALSE(replaced.unchanged()) << byRename;
+  }
 }
 
 TEST(MappedFileDeathTest, ASigbusThatIsNoLostPageOfAMappedFileStillEndsTheProcess) {

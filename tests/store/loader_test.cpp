@@ -12,6 +12,7 @@
 #include "store/query_file.h"
 #include "store/store_layout.h"
 #include "store/table_set.h"
+#include "support/change_time.h"
 #include "support/other_user.h"
 #include "support/store_testing.h"
 
@@ -248,6 +249,48 @@ TEST_F(LoaderTest, AQueryFileThatShrinksWhileItIsReadIsAReadError) {
   }
   cutting::file.clear();
   platform::setMapObserver(previous);
+}
+
+// Another user's import links every file of the store into its staging
+// folder and later removes the old names: a territory read meanwhile loads
+// whole, for its files are the same files.
+namespace linking {
+fs::path file, second;
+void link(const fs::path& mapped) {
+  if (mapped != file) return;
+  velan::testing::changeUntilTimeMoves(
+      file, [] { fs::create_hard_link(file, second); }, [] { fs::remove(second); });
+}
+void unlink(const fs::path& mapped) {
+  if (mapped != file) return;
+  velan::testing::changeUntilTimeMoves(
+      file, [] { fs::remove(second); }, [] { fs::create_hard_link(file, second); });
+}
+}  // namespace linking
+
+TEST_F(LoaderTest, AQueryFileLinkedUnderAnotherNameWhileItIsReadLoadsWhole) {
+  write(789160, "090715", territory("100"));
+  const fs::path q = queryFilePath(root_ / "data", 789160, "090715");
+  linking::file = q;
+  linking::second = root_ / "druhe-jmeno.out";
+  TableSet whole;
+  NactiVerziKU(whole, 1, 789160, "090715", false, site_);
+  for (const auto observer : {linking::link, linking::unlink}) {
+    const auto previous = platform::setMapObserver(observer);
+    TableSet s;
+    try {
+      NactiVerziKU(s, 1, 789160, "090715", false, site_);
+    } catch (const TableError& e) {
+      ADD_FAILURE() << e.what();
+    }
+    platform::setMapObserver(previous);
+    EXPECT_EQ(s.matTabPAR.lastRecord(), whole.matTabPAR.lastRecord());
+    EXPECT_EQ(s.matTabOPSUB.lastRecord(), whole.matTabOPSUB.lastRecord());
+    EXPECT_EQ(s.matTabOBJRIZ.lastRecord(), whole.matTabOBJRIZ.lastRecord());
+    EXPECT_EQ(s.matTabPAR.at(3, 1), "10;20");
+  }
+  EXPECT_EQ(whole.matTabPAR.lastRecord(), 3);
+  linking::file.clear();
 }
 
 TEST_F(LoaderTest, AQueryFileLoadsOnlyWhenWholeAndAsItsSectionIndexSays) {

@@ -14,6 +14,8 @@
 #include <optional>
 #include <system_error>
 
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,6 +54,49 @@ void WorkbookWriter::setFont(std::string_view name, double size) {
 namespace {
 
 std::atomic<WorkbookTempObserver> gTempObserver{nullptr};
+std::atomic<WorkbookTempObserver> gRenameObserver{nullptr};
+
+// What happened when a finished temporary file was put under the target's
+// name: done; the name held another file, and both names were put back as
+// they stood (Undone) or that could not be done (Taken: the other file
+// stands under the target's name); the rename failed.
+enum class Placing { Done, Undone, Taken, Failed };
+
+// Renames the entry `from` of the open folder over `to` and checks that
+// `to` then holds the file `made`. The two names are exchanged where the
+// file system can (a new name only, when there is no target yet), so that
+// when `to` does not hold the file made, both names are put back as they
+// were: the target unchanged, whatever stood under `from` back there
+// (Undone). A target the exchange put under `from` is removed once the
+// workbook stands in its place. `error` gets the system's error number of
+// a rename that failed.
+Placing placeUnderName(int folder, const std::string& from, const std::string& to, const struct stat& made,
+                       int& error) {
+  enum { Exchanged, Added, Renamed } how = Exchanged;
+  if (::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_EXCHANGE) != 0) {
+    how = errno == ENOENT ? Added : Renamed;
+    const bool done = how == Added ? ::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE) == 0
+                                   : ::renameat(folder, from.c_str(), folder, to.c_str()) == 0;
+    if (!done && how == Added && (errno == EINVAL || errno == ENOSYS)) {
+      how = Renamed;
+      if (::renameat(folder, from.c_str(), folder, to.c_str()) != 0) return error = errno, Placing::Failed;
+    } else if (!done) {
+      return error = errno, Placing::Failed;
+    }
+  }
+  struct stat named {};
+  const bool holds = ::fstatat(folder, to.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(named.st_mode) &&
+                     named.st_dev == made.st_dev && named.st_ino == made.st_ino;
+  if (holds) {
+    if (how == Exchanged) ::unlinkat(folder, from.c_str(), 0);
+    return Placing::Done;
+  }
+  if (how == Exchanged && ::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_EXCHANGE) == 0)
+    return Placing::Undone;
+  if (how == Added && ::renameat2(folder, to.c_str(), folder, from.c_str(), RENAME_NOREPLACE) == 0)
+    return Placing::Undone;
+  return Placing::Taken;
+}
 
 std::string failedSave(const std::filesystem::path& file, std::string_view why) {
   return "Sešit " + file.string() + " se nepodařilo uložit (" + std::string(why) + ").";
@@ -167,19 +212,37 @@ bool WorkbookWriter::save(const std::filesystem::path& file) {
   // Only the file made goes over the target, and only once it is on the disk.
   if (!nameHoldsMade())
     return fail("jeho dočasný soubor " + tmp.string() + " byl během ukládání nahrazen jiným souborem");
-  int error = ::fsync(made.fd) != 0 ? errno : 0;
-  if (::close(made.fd) != 0 && error == 0) error = errno;
-  made.fd = -1;
+  // The file stays open until it stands under its name: its inode is not
+  // given to a file made in its place meanwhile.
+  const int error = ::fsync(made.fd) != 0 ? errno : 0;
   if (error != 0)
     return fail(error == ENOSPC || error == EDQUOT ? "na disku není dost místa" : "data nelze zapsat na disk");
-  std::error_code ec;
-  std::filesystem::rename(tmp, file, ec);
-  if (ec) return fail(ec.message());
+  // Put under its name in the folder held open, and checked there.
+  const std::filesystem::path folderPath = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+  const int folder = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return fail(failureReason(FileAction::Remove, file, errno));
+  if (const WorkbookTempObserver observer = gRenameObserver.load()) observer(tmp);
+  int renameError = 0;
+  const Placing placed =
+      placeUnderName(folder, tmp.filename().string(), file.filename().string(), madeStat, renameError);
+  ::close(folder);
+  if (placed == Placing::Undone || placed == Placing::Taken) {
+    error_ = failedSave(file, "jeho dočasný soubor " + tmp.string() +
+                                  " byl před přejmenováním nahrazen jiným souborem, který " +
+                                  (placed == Placing::Undone ? "program pod jménem sešitu nenechal"
+                                                             : "nyní stojí pod jménem sešitu"));
+    return false;
+  }
+  if (placed == Placing::Failed) return fail(failureReason(FileAction::Remove, file, renameError));
   return true;
 }
 
 WorkbookTempObserver setWorkbookTempObserver(WorkbookTempObserver observer) {
   return gTempObserver.exchange(observer);
+}
+
+WorkbookTempObserver setWorkbookRenameObserver(WorkbookTempObserver observer) {
+  return gRenameObserver.exchange(observer);
 }
 
 // ---------------------------------------------------------------- reader ---

@@ -17,9 +17,12 @@ namespace velan::platform {
 // Collects the cells of one sheet and saves them as a workbook. The file is
 // written into a file made new beside the target, put on the disk and
 // renamed over the target only when it is complete, so a failed save leaves
-// no file (and an existing one unchanged). When the temporary file's name
-// no longer holds the file made (replaced meanwhile), nothing is renamed
-// and the save fails saying so.
+// no file (and an existing one unchanged). The rename is made in the
+// folder held open, and afterwards the target's name must hold the file
+// written (its device and inode): when the temporary file's name no longer
+// held it (replaced meanwhile, also in the moment before the rename), what
+// was renamed goes back where it stood, the target is as it was, and the
+// save fails saying so.
 class WorkbookWriter {
  public:
   WorkbookWriter();
@@ -58,6 +61,9 @@ class WorkbookWriter {
 // made, before anything is written into it. Returns the previous observer.
 using WorkbookTempObserver = void (*)(const std::filesystem::path&);
 WorkbookTempObserver setWorkbookTempObserver(WorkbookTempObserver observer);
+// Tests: called with the same path once the workbook is written and on the
+// disk, just before it is renamed over the target.
+WorkbookTempObserver setWorkbookRenameObserver(WorkbookTempObserver observer);
 
 enum class WorkbookKind { Xls, Xlsx, Text };
 

@@ -4,6 +4,7 @@
 
 #include <QProcess>
 #include <QStandardPaths>
+#include <algorithm>
 #include <fstream>
 
 #include "support/zip_testing.h"
@@ -85,6 +86,17 @@ void replace(const fs::path& made) {
   else
     fs::copy_file(planted, made);
 }
+// Saves a workbook of one cell over `target` while `setObserver` has
+// replace() called; its error, or "" when it was saved.
+std::string saveReplaced(WorkbookTempObserver (*setObserver)(WorkbookTempObserver), const fs::path& target) {
+  writeBytes(planted, "keep");
+  const auto previous = setObserver(replace);
+  WorkbookWriter w;
+  w.setText(0, 0, "a");
+  const bool saved = w.save(target);
+  setObserver(previous);
+  return saved ? std::string() : w.error();
+}
 }  // namespace swapping
 
 TEST(Workbook, AReplacedTemporaryFileIsNeitherWrittenThroughNorPutInPlace) {
@@ -94,22 +106,61 @@ TEST(Workbook, AReplacedTemporaryFileIsNeitherWrittenThroughNorPutInPlace) {
   swapping::planted = d / "other.txt";
   for (bool asLink : {true, false}) {
     writeBytes(target, "old");
-    writeBytes(swapping::planted, "keep");
     swapping::asLink = asLink;
-    const auto previous = setWorkbookTempObserver(swapping::replace);
-    WorkbookWriter w;
-    w.setText(0, 0, "a");
-    const bool saved = w.save(target);
-    setWorkbookTempObserver(previous);
-    EXPECT_FALSE(saved) << asLink;
-    EXPECT_EQ(w.error(), "Sešit " + target.string() + " se nepodařilo uložit (jeho dočasný soubor " +
-                             swapping::temp.string() + " byl během ukládání nahrazen jiným souborem).")
+    const std::string error = swapping::saveReplaced(setWorkbookTempObserver, target);
+    EXPECT_EQ(error, "Sešit " + target.string() + " se nepodařilo uložit (jeho dočasný soubor " +
+                         swapping::temp.string() + " byl během ukládání nahrazen jiným souborem).")
         << asLink;
     EXPECT_TRUE(readBytes(swapping::planted) == "keep") << "the other file written, " << asLink;
     EXPECT_TRUE(readBytes(target) == "old") << "the target replaced, " << asLink;
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target))) << asLink;
     fs::remove(swapping::temp);
   }
+  fs::remove_all(d);
+}
+
+// The temporary file replaced in the last moment, after it was written and
+// checked, just before the rename: the target's name is checked after the
+// rename, and both names go back as they stood, whether a target was there
+// or not.
+TEST(Workbook, ATemporaryFileReplacedJustBeforeTheRenameIsNotPutInPlace) {
+  const fs::path d = tempDir() / "swapped-late";
+  fs::create_directories(d);
+  const fs::path target = d / "export.xlsx";
+  swapping::planted = d / "other.txt";
+  for (const bool targetThere : {true, false}) {
+    for (const bool asLink : {true, false}) {
+      SCOPED_TRACE(std::string(targetThere ? "a target" : "no target") + (asLink ? ", a link" : ", a file"));
+      fs::remove(target);
+      if (targetThere) writeBytes(target, "old");
+      swapping::asLink = asLink;
+      const std::string error = swapping::saveReplaced(setWorkbookRenameObserver, target);
+      EXPECT_EQ(error, "Sešit " + target.string() + " se nepodařilo uložit (jeho dočasný soubor " +
+                           swapping::temp.string() +
+                           " byl před přejmenováním nahrazen jiným souborem, který program pod jménem sešitu nenechal).");
+      EXPECT_EQ(readBytes(swapping::planted), "keep");
+      if (targetThere) {
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
+        EXPECT_EQ(readBytes(target), "old");
+      } else {
+        EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
+      }
+      // What was planted stands where it was planted.
+      EXPECT_EQ(fs::is_symlink(fs::symlink_status(swapping::temp)), asLink);
+      fs::remove(swapping::temp);
+    }
+  }
+  // Untouched, the workbook takes the target's place and nothing is left
+  // beside it.
+  writeBytes(target, "old");
+  WorkbookWriter w;
+  w.setText(0, 0, "a");
+  ASSERT_TRUE(w.save(target)) << w.error();
+  EXPECT_EQ(readFirstColumn(target).values, std::vector<std::string>{"a"});
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(d)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"export.xlsx", "other.txt"}));
   fs::remove_all(d);
 }
 

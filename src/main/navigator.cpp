@@ -32,9 +32,7 @@ results::HeaderTexts SessionData::headerTexts() const {
 
 std::filesystem::path SessionData::dataFolder() const { return store::dataFolderOf(s_.strCestaKoren); }
 
-std::filesystem::path SessionData::reportFolder() const {
-  return report::reportScratchFolder(s_.vCestaProgramu, s_.strCestaKoren, dataFolder());
-}
+std::filesystem::path SessionData::reportFolder() const { return report::reportScratchFolder(); }
 
 ProgramNavigator::ProgramNavigator(Session& s, platform::Dialogs& dialogs,
                                    std::function<void(const std::string&)> showStatus)

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <system_error>
 
 #include "platform/text.h"
 
@@ -10,16 +12,11 @@ namespace velan::report {
 namespace fs = std::filesystem;
 
 
-fs::path reportScratchFolder(const fs::path& programFolder, const std::string& dataRoot,
-                             const fs::path& dataFolder) {
-  auto norm = [](std::string s) {
-    std::replace(s.begin(), s.end(), '\\', '/');
-    while (s.size() > 1 && s.back() == '/') s.pop_back();
-    return s;
-  };
-  if (!platform::equalsNoCase(norm(programFolder.generic_string()), norm(dataRoot)))
-    return programFolder / "data";
-  return dataFolder;
+fs::path reportScratchFolder() {
+  if (const char* own = std::getenv("TMPDIR"); own && *own) return own;
+  std::error_code ec;
+  const fs::path system = fs::temp_directory_path(ec);
+  return ec ? fs::path("/tmp") : system;
 }
 
 std::string lineBreaksToBlanks(std::string_view text) {

@@ -112,12 +112,10 @@ inline constexpr int kPageBottomBlanks = 17;
 // keeps the two blanks of WrapText.
 inline constexpr double kCellBlanks = 3.0;
 
-// The folder of the two scratch files: the program folder's "data" folder when
-// the data root differs from the program folder (ignoring letter case), else
-// the store's data folder.
-std::filesystem::path reportScratchFolder(const std::filesystem::path& programFolder,
-                                          const std::string& dataRoot,
-                                          const std::filesystem::path& dataFolder);
+// The folder of the two scratch files: the user's own temporary folder
+// ($TMPDIR, else the system's), not a folder of the store, so that printing
+// needs no right to write where the store lies, which other users share.
+std::filesystem::path reportScratchFolder();
 
 // A caller's text made fit for one RTF line: line breaks and tabs become blanks and
 // "\", "{" and "}" are escaped, so the text is shown as written.

@@ -1,6 +1,7 @@
 #include "results/window_context.h"
 
 #include "platform/values.h"
+#include "report/report_writer.h"
 
 namespace velan::results {
 
@@ -24,7 +25,7 @@ HeaderTexts headerTextsOf(const CodeName& okres, const CodeName& obec, const Cod
 }
 
 std::filesystem::path TableDataView::reportFolder() const {
-  return report.empty() ? std::filesystem::temp_directory_path() : report;
+  return report.empty() ? report::reportScratchFolder() : report;
 }
 
 std::optional<std::int32_t> askLvNumber(platform::Dialogs& dialogs) {

@@ -79,7 +79,8 @@ class DataView {
   virtual HeaderTexts headerTexts() const = 0;
   // The data folder of the store (root/data/): the all-territory tables.
   virtual std::filesystem::path dataFolder() const = 0;
-  // The folder of the report writer's scratch files.
+  // The folder of the report writer's scratch files (the user's own
+  // temporary folder, report::reportScratchFolder).
   virtual std::filesystem::path reportFolder() const = 0;
   // The program folder: the all-territory tables are read through a copy
   // under it when the data root lies elsewhere. Empty: read in place.

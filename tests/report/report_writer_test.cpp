@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
+
 #include "platform/files.h"
 
 namespace velan::report::testing {
@@ -204,16 +206,16 @@ TEST_F(Writer, UnwritableScratchFolderIsReported) {
   EXPECT_NE(host.messages[0].find("nahled1.txt"), std::string::npos);
 }
 
-// The work files lie in the data folder that every user writes: what
-// another user planted under their names is never written through nor
-// waited on.
-TEST(ReportScratchFolder, DataFolderUnderTheProgramWhenTheRootDiffers) {
-  EXPECT_EQ(reportScratchFolder("/opt/velan", "/srv/katastr", "/srv/katastr/data"),
-            std::filesystem::path("/opt/velan/data"));
-  EXPECT_EQ(reportScratchFolder("/opt/velan", "/OPT/Velan\\", "/OPT/Velan/data"),
-            std::filesystem::path("/OPT/Velan/data"));
-  EXPECT_EQ(reportScratchFolder("/opt/velan", "/opt/velan", "/opt/velan/Data"),
-            std::filesystem::path("/opt/velan/Data"));
+// The work files lie in the user's own temporary folder, never in the
+// store: $TMPDIR, else the system's.
+TEST(ReportScratchFolder, TheUsersOwnTemporaryFolder) {
+  const char* was = std::getenv("TMPDIR");
+  const std::string kept = was ? was : "";
+  ::setenv("TMPDIR", "/home/uzivatel/tmp", 1);
+  EXPECT_EQ(reportScratchFolder(), std::filesystem::path("/home/uzivatel/tmp"));
+  ::unsetenv("TMPDIR");
+  EXPECT_EQ(reportScratchFolder(), std::filesystem::temp_directory_path());
+  if (was) ::setenv("TMPDIR", kept.c_str(), 1);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/files.h"
 #include "platform/values.h"
 #include "store/catalogue.h"
+#include "store/read_limits.h"
 #include "store/staged_store.h"
 #include "store/store_layout.h"
 #include "store/table.h"
@@ -272,7 +273,7 @@ void copyVersionListHome(const ImportEnvironment& env, const fs::path& dataFolde
   if (!platform::fileExists(list)) return;
   const fs::path local = store::programDataFolder(env.programFolder);
   makeFolder(local);
-  platform::copyFileOver(list, store::dataFilePath(local, store::kVersionListFileName));
+  platform::copyFileOver(list, store::dataFilePath(local, store::kVersionListFileName), store::kVersionListReadLimit);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/text.h"
 #include "store/catalogue.h"
 #include "store/query_file.h"
+#include "store/read_limits.h"
 #include "store/store_layout.h"
 
 namespace velan::import {
@@ -107,7 +108,8 @@ std::string_view trimmed(std::string_view v) {
 }
 
 std::string readIfThere(const fs::path& p) {
-  return platform::fileExists(p) ? platform::readFile(p, {platform::Links::Refuse}) : std::string();
+  return platform::fileExists(p) ? platform::readFile(p, {platform::Links::Refuse, store::kAllTerritoryTableReadLimit})
+                                 : std::string();
 }
 
 // First ";"-field of a line.
@@ -138,9 +140,9 @@ bool otherTerritoryHasRows(const fs::path& storeData, int n, const std::unordere
                    store::sectionIndexLost(store::sectionIndexBeside(file.path()))) {
           // A query file whose index is lost is read as the loader reads
           // it: by a walk from its start.
-          const platform::MappedFile bytes(platform::openForReading(file.path(), platform::Links::Refuse),
-                                           file.path(), platform::MappedFile::Pages::Whole,
-                                           platform::MappedFile::Writes::ByRename);
+          const platform::MappedFile bytes(
+              platform::openForReading(file.path(), platform::Links::Refuse, store::kQueryFileReadLimit), file.path(),
+              platform::MappedFile::Pages::Whole, platform::MappedFile::Writes::ByRename);
           for (const store::SectionSpan& s : store::walkSections(bytes.bytes()))
             if (s.code == n) return true;
         }
@@ -256,7 +258,8 @@ void DeleteKU(int n, int field, const std::vector<std::string>& codes, const fs:
 
 bool CtiTextSoubor(const fs::path& path, std::vector<std::string>& lines) {
   lines.clear();
-  if (platform::fileExists(path)) lines = platform::splitLines(platform::readFile(path, {platform::Links::Refuse}));
+  if (platform::fileExists(path))
+    lines = platform::splitLines(platform::readFile(path, {platform::Links::Refuse, store::kCodeListReadLimit}));
   if (lines.empty()) {
     lines.emplace_back();
     return false;
@@ -324,13 +327,13 @@ void SlucRadky(std::vector<std::string>& out, const std::vector<std::string>& fi
 void SpojCiselniky(const fs::path& stored, const fs::path& incoming) {
   std::vector<std::string> s, n;
   if (!CtiTextSoubor(stored, s)) {
-    if (platform::fileExists(incoming)) platform::copyFileOver(incoming, stored);
+    if (platform::fileExists(incoming)) platform::copyFileOver(incoming, stored, store::kCodeListReadLimit);
     return;
   }
   if (!CtiTextSoubor(incoming, n)) return;
   const std::vector<std::string> b1 = SeznamBloku(s);
   if (b1.empty()) {
-    platform::copyFileOver(incoming, stored);
+    platform::copyFileOver(incoming, stored, store::kCodeListReadLimit);
     return;
   }
   const std::vector<std::string> b2 = SeznamBloku(n);

@@ -69,6 +69,11 @@ bool fileExists(const fs::path& p) {
   return fs::is_regular_file(p, ec);
 }
 
+bool nothingAt(const fs::path& p) {
+  struct stat st {};
+  return ::lstat(p.c_str(), &st) != 0 && errno == ENOENT;
+}
+
 std::string missingFileText(const fs::path& p) {
   if (p.empty()) return kNoFileGiven;
   struct stat st {};
@@ -382,7 +387,8 @@ std::optional<RemovalFailure> removeBelowHolder(const fs::path& given, bool ownF
   return first;
 }
 
-// The name of a user, or the user's number when the system knows no name.
+}  // namespace
+
 std::string userName(uid_t uid) {
   struct passwd entry {};
   struct passwd* found = nullptr;
@@ -391,7 +397,6 @@ std::string userName(uid_t uid) {
     return found->pw_name;
   return "č. " + std::to_string(uid);
 }
-}  // namespace
 
 RemovalRefusal setRemovalRefusal(RemovalRefusal refusal) { return std::exchange(removalRefusal, refusal); }
 
@@ -680,8 +685,8 @@ int copyBytes(int in, const fs::path& to) {
   return error;
 }
 
-void copyFileOver(const fs::path& from, const fs::path& to) {
-  writeFileAtomic(to, readFile(from, ReadRules{Links::Refuse}));
+void copyFileOver(const fs::path& from, const fs::path& to, std::uint64_t maxBytes) {
+  writeFileAtomic(to, readFile(from, ReadRules{Links::Refuse, maxBytes}));
 }
 
 void moveFile(const fs::path& from, const fs::path& to) {
@@ -742,7 +747,7 @@ std::string linkNotReadText(const fs::path& link) {
   return linkRefusedText("Místo souboru je", link, "Program své soubory přes odkazy nečte");
 }
 
-int openForReading(const fs::path& p, Links links) {
+int openForReading(const fs::path& p, Links links, std::uint64_t maxBytes) {
   // Without waiting: a named pipe would hold the program until another
   // opened it for writing.
   const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
@@ -758,21 +763,25 @@ int openForReading(const fs::path& p, Links links) {
     throw FileError("Soubor " + p.string() + " nelze přečíst: " + (folder ? "je to adresář" : "není to obyčejný soubor") +
                     ".");
   }
+  const auto size = static_cast<std::uint64_t>(st.st_size);
+  if (size > maxBytes) {
+    ::close(fd);
+    throw FileError("Soubor " + p.string() + " nelze přečíst: je příliš velký (" + std::to_string(size) +
+                    " bajtů, nejvýše " + std::to_string(maxBytes) + ").");
+  }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
 
 std::string readFile(const fs::path& p, const ReadRules& rules) {
-  const int fd = openForReading(p, rules.links);
+  return readOpened(openForReading(p, rules.links, rules.maxBytes), p);
+}
+
+std::string readOpened(int fd, const fs::path& p) {
   struct stat st {};
   std::string data;
   bool read = ::fstat(fd, &st) == 0;
   const auto size = read ? static_cast<std::uint64_t>(st.st_size) : 0;
-  if (read && size > rules.maxBytes) {
-    ::close(fd);
-    throw FileError("Soubor " + p.string() + " nelze přečíst: je příliš velký (" + std::to_string(size) +
-                    " bajtů, nejvýše " + std::to_string(rules.maxBytes) + ").");
-  }
   try {
     data.resize(static_cast<std::size_t>(size));
   } catch (const std::exception&) {

@@ -47,6 +47,9 @@ std::vector<std::string> listFiles(const fs::path& dir);
 std::vector<std::string> listFolders(const fs::path& dir);
 
 bool fileExists(const fs::path& p);
+// Whether no entry at all stands under the name, not even a link that
+// leads nowhere.
+bool nothingAt(const fs::path& p);
 // What is said when a file was to be named and the name is empty.
 inline constexpr const char* kNoFileGiven = "Nebyl zadán žádný soubor.";
 // Why a file is not there to be read: "Soubor X neexistuje."; for a link
@@ -100,8 +103,9 @@ void renameOver(const fs::path& temp, const fs::path& target);
 void writeFileAtomic(const fs::path& p, std::string_view bytes);
 // Copies with overwrite, through a temporary file beside the target. The
 // program copies its own files only: a link in the source's place is
-// refused (readFile with Links::Refuse).
-void copyFileOver(const fs::path& from, const fs::path& to);
+// refused (readFile with Links::Refuse), and so is a source of more than
+// `maxBytes` bytes.
+void copyFileOver(const fs::path& from, const fs::path& to, std::uint64_t maxBytes = UINT64_MAX);
 // Moves a file, across devices as copy and delete.
 void moveFile(const fs::path& from, const fs::path& to);
 
@@ -234,6 +238,8 @@ RemovalRefusal setRemovalRefusal(RemovalRefusal refusal);
 // Whether an entry (its status as it stands, a link not followed) is owned
 // by the user the program runs as.
 bool ownedBySelf(const struct stat& status);
+// The name of a user, or "č. N" when the system knows no name.
+std::string userName(uid_t uid);
 // The entries of a folder as they stand (a link is not followed), read
 // through the folder's descriptor; empty when it cannot be read.
 struct FolderEntry {
@@ -284,11 +290,13 @@ std::string linkNotReadText(const fs::path& link);
 
 // Opens a file for reading without waiting: a named pipe, a device or a
 // folder in its place is refused at once (never waited on for a writer nor
-// read without end), and so is a link under Links::Refuse. Returns the
-// open descriptor of a regular file (the caller closes it). Throws
-// FileError: linkNotReadText; "Soubor X nelze přečíst: není to obyčejný
-// soubor." (or "je to adresář"); "Soubor X nelze otevřít." otherwise.
-int openForReading(const fs::path& p, Links links);
+// read without end), and so is a link under Links::Refuse, and a file of
+// more than `maxBytes` bytes. Returns the open descriptor of a regular
+// file (the caller closes it). Throws FileError: linkNotReadText; "Soubor
+// X nelze přečíst: není to obyčejný soubor." (or "je to adresář");
+// "Soubor X nelze přečíst: je příliš velký (N bajtů, nejvýše M)."; "Soubor
+// X nelze otevřít." otherwise.
+int openForReading(const fs::path& p, Links links, std::uint64_t maxBytes = UINT64_MAX);
 
 // How readFile(p, rules) reads a file.
 struct ReadRules {
@@ -297,11 +305,14 @@ struct ReadRules {
   // refused without being read.
   std::uint64_t maxBytes = UINT64_MAX;
 };
-// The whole file, opened as openForReading opens it and read no further
-// than the length it had then. Throws FileError as openForReading does,
-// "Soubor X nelze přečíst: je příliš velký (N bajtů, nejvýše M)." past
-// `maxBytes`, cannotReadText when the read fails.
+// The whole file, opened as openForReading opens it (no larger than
+// `maxBytes`) and read no further than the length it had then. Throws
+// FileError as openForReading does, cannotReadText when the read fails.
 std::string readFile(const fs::path& p, const ReadRules& rules);
+// The rest of the file open as `fd` (from openForReading), no further than
+// the length it has now; the descriptor is closed. Throws FileError
+// (cannotReadText of `p`).
+std::string readOpened(int fd, const fs::path& p);
 
 // A work file of the program's own (the report's line and page files),
 // written and then read back. It is made without a name in the folder of

@@ -10,6 +10,7 @@
 #include "platform/text.h"
 #include "store/catalogue.h"
 #include "store/columns.h"
+#include "store/read_limits.h"
 #include "store/store_layout.h"
 
 namespace velan::results {
@@ -64,7 +65,8 @@ fs::path allTerritoryFileToRead(const fs::path& programFolder, const fs::path& d
   if (!platform::fileExists(source)) throw AllTerritoryError(platform::missingFileText(source));
   if (programFolder.empty() || !store::isServerMode(programFolder, root)) return source;
   try {
-    return store::refreshCacheCopy(source, store::cacheFolder(programFolder), copyAgain);
+    return store::refreshCacheCopy(source, store::cacheFolder(programFolder), store::kAllTerritoryTableReadLimit,
+                                   copyAgain);
   } catch (const std::exception& e) {
     throw AllTerritoryError(e.what());
   }
@@ -106,7 +108,7 @@ AllTerritoryReader::AllTerritoryReader(const fs::path& file, AllTerritoryKind ki
   // A table of the store (or its cache copy): never through a link, and a
   // named pipe in its place is refused without waiting.
   try {
-    fd_ = platform::openForReading(file_, platform::Links::Refuse);
+    fd_ = platform::openForReading(file_, platform::Links::Refuse, store::kAllTerritoryTableReadLimit);
   } catch (const platform::FileError& e) {
     throw AllTerritoryError(e.what());
   }

@@ -29,6 +29,56 @@ using platform::Dialogs;
 
 namespace {
 
+// Whom the configuration may belong to: the user who runs the program, or
+// the administrator (root).
+bool mayConfigure(uid_t owner) { return owner == ::geteuid() || owner == 0; }
+
+// The refusal of "cesty.dat" when it, or a link on the way to the file it
+// stands for (`at`), belongs to another user.
+std::string foreignConfigurationText(const fs::path& cesty, const fs::path& at, const struct stat& st) {
+  const std::string owner = platform::userName(st.st_uid);
+  const bool link = S_ISLNK(st.st_mode);
+  std::string what;
+  if (at == cesty)
+    what = link ? " je symbolický odkaz uživatele " + owner : " patří uživateli " + owner;
+  else
+    what = std::string(" vede k ") + (link ? "symbolickému odkazu " : "souboru ") + at.string() + " uživatele " + owner;
+  return "Soubor " + cesty.string() + what + ".\r\n" +
+         "Program čte soubor cesty.dat (i přes symbolický odkaz) jen tehdy, když patří uživateli, který program "
+         "spouští, nebo správci systému (root).";
+}
+
+// The first line of "cesty.dat". The file may be a link (set up by whoever
+// installed the program), but it and every link on the way to the file it
+// stands for belong to the user or to root: another user who can write the
+// program folder would otherwise lead the program to a data root of
+// theirs, or to a private file of the user's, whose first line would show
+// in a message. What is read is the file checked. It holds one line: a
+// larger file, a pipe or a device in its place is refused, never read
+// without end nor waited on. Throws FileError.
+std::string readConfigurationLine(const fs::path& cesty) {
+  fs::path at = cesty;
+  struct stat st {};
+  for (int hop = 0;; ++hop) {
+    if (hop > 40 || ::lstat(at.c_str(), &st) != 0) throw platform::FileError(platform::missingFileText(cesty));
+    if (!mayConfigure(st.st_uid)) throw platform::FileError(foreignConfigurationText(cesty, at, st));
+    if (!S_ISLNK(st.st_mode)) break;
+    std::error_code ec;
+    const fs::path target = fs::read_symlink(at, ec);
+    if (ec) throw platform::FileError(platform::missingFileText(cesty));
+    at = target.is_absolute() ? target : at.parent_path() / target;
+  }
+  if (!S_ISREG(st.st_mode)) throw platform::FileError(platform::missingFileText(cesty));
+  const int fd = platform::openForReading(cesty, platform::Links::Follow, 1 << 16);
+  struct stat opened {};
+  if (::fstat(fd, &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino) {
+    ::close(fd);
+    throw platform::FileError("Soubor " + cesty.string() + " byl během čtení nahrazen jiným souborem.");
+  }
+  const std::string text = platform::readOpened(fd, cesty);
+  return text.substr(0, text.find_first_of("\r\n"));
+}
+
 // A folder as the messages show it: no trailing separator.
 std::string shownFolder(const fs::path& p) {
   std::string s = p.string();
@@ -270,17 +320,13 @@ StartupOutcome runStartup(Session& s, const fs::path& programFolder, Dialogs& di
 
   // "cesty.dat" names the data root on its first line.
   const auto cesty = platform::findNoCase(programFolder, "cesty.dat");
-  if (!cesty || !platform::fileExists(*cesty)) {
+  if (!cesty || platform::nothingAt(*cesty)) {
     dialogs.message(messageNoCesty(shownFolder(programFolder)));
     return StartupOutcome::Fatal;
   }
   std::string firstLine;
   try {
-    // The configuration may be a link (set up by whoever installed the
-    // program), but it holds one line: a larger file, a pipe or a device
-    // in its place is refused, never read without end nor waited on.
-    const std::string text = platform::readFile(*cesty, {platform::Links::Follow, 1 << 16});
-    firstLine = text.substr(0, text.find_first_of("\r\n"));
+    firstLine = readConfigurationLine(*cesty);
   } catch (const platform::FileError& e) {
     dialogs.message(e.what(), kStartupErrorTitle);
     return StartupOutcome::Fatal;
@@ -307,10 +353,16 @@ StartupOutcome runStartup(Session& s, const fs::path& programFolder, Dialogs& di
 
   const auto cisel = platform::findNoCase(dataFolder, "cisel.dat");
   const auto cisel1 = platform::findNoCase(dataFolder, "cisel1.dat");
-  if (!cisel || !platform::fileExists(*cisel) || !cisel1 || !platform::fileExists(*cisel1)) {
+  if (!cisel || platform::nothingAt(*cisel) || !cisel1 || platform::nothingAt(*cisel1)) {
     dialogs.message(messageNoCodeLists(s.strCestaData), kStartupErrorTitle);
     return StartupOutcome::Fatal;
   }
+  // Something else in a code list's place is said as what it is.
+  for (const fs::path& list : {*cisel, *cisel1})
+    if (!platform::fileExists(list)) {
+      dialogs.message(platform::missingFileText(list), kStartupErrorTitle);
+      return StartupOutcome::Fatal;
+    }
   try {
     s.colCiselniky.clear();
     store::NactiCiselniky(*cisel, s.colCiselniky);

@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "store/columns.h"
+#include "store/read_limits.h"
 #include "store/store_layout.h"
 #include "store/table.h"
 
@@ -20,10 +21,14 @@ std::string stripZeros(std::string_view s) {
   return std::string(s.substr(i));
 }
 
-// Lines of a version list as UTF-8; nullopt when the file is missing.
+// Lines of a version list as UTF-8; nullopt when nothing stands under its
+// name. Anything else in its place (a named pipe, a device, a folder, a link)
+// is refused, saying what stands there (platform::FileError).
 std::optional<std::vector<std::string>> readListLines(const fs::path& file) {
-  if (!platform::fileExists(file)) return std::nullopt;
-  return platform::splitLines(platform::cp1250ToUtf8(platform::readFile(file, {platform::Links::Refuse})));
+  if (platform::nothingAt(file)) return std::nullopt;
+  if (!platform::fileExists(file)) throw platform::FileError(platform::missingFileText(file));
+  return platform::splitLines(
+      platform::cp1250ToUtf8(platform::readFile(file, {platform::Links::Refuse, kVersionListReadLimit})));
 }
 
 // The store's lists are code page 1250; a list that the user edits is

@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "platform/values.h"
 #include "store/columns.h"
+#include "store/read_limits.h"
 
 namespace velan::store {
 
@@ -109,7 +110,7 @@ void NactiCiselnikyText(std::string_view bytes, CodeListCollection& collection) 
 void NactiCiselniky(const std::filesystem::path& file, CodeListCollection& collection) {
   std::string bytes;
   try {
-    bytes = platform::readFile(file, {platform::Links::Refuse});
+    bytes = platform::readFile(file, {platform::Links::Refuse, kCodeListReadLimit});
   } catch (const platform::FileError& e) {
     throw CodeListError(e.what());
   }

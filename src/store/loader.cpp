@@ -195,13 +195,14 @@ void readChecked(const QueryFiles& f, TableSet& set, int setNumber, bool twoVers
   const std::string query = f.shownQuery.string();
   std::optional<SectionIndex> index;
   if (!sectionIndexLost(f.index)) {
-    if (!platform::fileExists(f.index))
-      throw TableError(missingSectionIndexText(f.shownQuery, f.shownIndex));
+    // What stands in the index's place is said as the tables say it: a
+    // link, a pipe or folder, a file too large to be an index.
+    if (!platform::fileExists(f.index)) throw TableError(platform::missingFileText(f.index));
     std::string indexBytes;
     try {
       indexBytes = platform::readFile(f.index, {platform::Links::Refuse, kSectionIndexReadLimit});
-    } catch (const platform::FileError&) {
-      throw TableError("Index sekcí " + f.shownIndex.string() + " nelze přečíst.");
+    } catch (const platform::FileError& e) {
+      throw TableError(e.what());
     }
     if (indexBytes.size() != SectionIndex::kBytes)
       throw TableError("Index sekcí " + f.shownIndex.string() + " je poškozen: má " +

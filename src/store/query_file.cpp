@@ -172,7 +172,8 @@ QueryFileReader QueryFileReader::open(const std::filesystem::path& file) {
     // The store holds regular files only: a link in its place is refused.
     // Its files are replaced by rename, never written in place.
     return QueryFileReader(std::make_unique<const platform::MappedFile>(
-        platform::openForReading(file, platform::Links::Refuse), file, platform::MappedFile::Pages::Whole,
+        platform::openForReading(file, platform::Links::Refuse, kQueryFileReadLimit), file,
+        platform::MappedFile::Pages::Whole,
         platform::MappedFile::Writes::ByRename));
   } catch (const platform::FileError& e) {
     throw TableError(e.what());

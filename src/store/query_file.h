@@ -22,6 +22,7 @@
 
 #include "platform/files.h"
 #include "platform/mapped_file.h"
+#include "store/read_limits.h"
 #include "store/table.h"
 
 namespace velan::store {
@@ -47,10 +48,6 @@ class SectionIndex {
  private:
   std::array<std::int32_t, kEntries> entries_{};
 };
-
-// The most bytes an index file is read with: a larger one (a file planted
-// in its place) is refused unread.
-inline constexpr std::uint64_t kSectionIndexReadLimit = 1 << 16;
 
 // A section of a query file as its section index places it: its code and
 // the bytes [block, end) of its table block.

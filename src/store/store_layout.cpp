@@ -9,6 +9,7 @@
 
 #include "platform/files.h"
 #include "platform/text.h"
+#include "store/read_limits.h"
 #include "store/text_detail.h"
 
 namespace velan::store {
@@ -100,10 +101,6 @@ bool sectionIndexLost(const fs::path& index) {
   return fs::symlink_status(index, ec).type() == fs::file_type::not_found;
 }
 
-std::string missingSectionIndexText(const fs::path& query, const fs::path& index) {
-  return "Soubor " + query.string() + " nelze načíst: chybí jeho index sekcí " + index.string() + ".";
-}
-
 fs::path allTerritoryTablePath(const fs::path& dataFolder, int folder, std::string_view version) {
   return platform::resolveNoCase(platform::resolveNoCase(dataFolder, std::to_string(folder)),
                                  allTerritoryTableName(folder, version));
@@ -139,7 +136,7 @@ bool isServerMode(const fs::path& programFolder, const fs::path& root) {
   return !platform::equalsNoCase(comparableFolder(programFolder), comparableFolder(root));
 }
 
-fs::path refreshCacheCopy(const fs::path& source, const fs::path& cacheDir, bool copyAgain) {
+fs::path refreshCacheCopy(const fs::path& source, const fs::path& cacheDir, std::uint64_t maxBytes, bool copyAgain) {
   std::error_code ec;
   const auto sourceSize = fs::file_size(source, ec);
   if (ec) throw platform::FileError("Soubor " + source.string() + " neexistuje nebo jej nelze číst.");
@@ -160,7 +157,7 @@ fs::path refreshCacheCopy(const fs::path& source, const fs::path& cacheDir, bool
     const auto copyTime = fs::last_write_time(copy, e2);
     if (!e1 && !e2 && copySize == sourceSize && copyTime == sourceTime) return copy;
   }
-  platform::copyFileOver(source, copy);
+  platform::copyFileOver(source, copy, maxBytes);
   // A copy whose time cannot be set is simply copied again next time.
   fs::last_write_time(copy, sourceTime, ec);
   return copy;
@@ -174,10 +171,10 @@ fs::path queryFileToRead(const fs::path& programFolder, const fs::path& root, st
   if (!isServerMode(programFolder, root)) return query;
   const fs::path cache = cacheFolder(programFolder);
   const fs::path index = sectionIndexPath(data, territoryCode, version);
-  const fs::path cachedQuery = refreshCacheCopy(query, cache, copyAgain);
+  const fs::path cachedQuery = refreshCacheCopy(query, cache, kQueryFileReadLimit, copyAgain);
   if (!sectionIndexLost(index)) {
-    if (!platform::fileExists(index)) throw platform::FileError(missingSectionIndexText(query, index));
-    refreshCacheCopy(index, cache, copyAgain);
+    if (!platform::fileExists(index)) throw platform::FileError(platform::missingFileText(index));
+    refreshCacheCopy(index, cache, kSectionIndexReadLimit, copyAgain);
   } else if (const auto stale = platform::findNoCase(cache, index.filename().string())) {
     // A copy left from before would be read with the new query file and
     // refuse it as damaged: what cannot be removed is said as it is. A

@@ -86,9 +86,6 @@ fs::path sectionIndexBeside(const fs::path& queryFile);
 // leads nowhere, a folder, a damaged file) is the index, read as such or
 // refused, never walked past.
 bool sectionIndexLost(const fs::path& index);
-// "Soubor Q nelze načíst: chybí jeho index sekcí I.": an index that is not
-// lost but is no file to read (a link that leads nowhere, a folder).
-std::string missingSectionIndexText(const fs::path& query, const fs::path& index);
 fs::path allTerritoryTablePath(const fs::path& dataFolder, int folder, std::string_view version);
 fs::path commonTablePath(const fs::path& dataFolder, int number);
 // Files directly in the data folder (code lists, version lists ...).
@@ -111,9 +108,11 @@ bool isServerMode(const fs::path& programFolder, const fs::path& root);
 // from the source in size or in modification time, or always when
 // `copyAgain` (a copy found damaged). The copy takes the source's
 // modification time. Creates the cache folder when missing. Returns the path
-// of the copy. Throws platform::FileError (Czech) when the source is missing
-// or the copy fails.
-fs::path refreshCacheCopy(const fs::path& source, const fs::path& cacheDir, bool copyAgain = false);
+// of the copy. Throws platform::FileError (Czech) when the source is missing,
+// larger than `maxBytes` (the bound of its kind, store/read_limits.h), or
+// the copy fails.
+fs::path refreshCacheCopy(const fs::path& source, const fs::path& cacheDir, std::uint64_t maxBytes,
+                          bool copyAgain = false);
 
 // The query file the version loader reads; its section index is the file of
 // that name beside it. Outside server mode this is the store's file. In

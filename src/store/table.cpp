@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "store/columns.h"
+#include "store/read_limits.h"
 
 namespace velan::store {
 
@@ -225,7 +226,7 @@ bool readTableFile(const std::filesystem::path& path, Table& table) {
   if (!platform::fileExists(path)) return false;
   std::string data;
   try {
-    data = platform::readFile(path, {platform::Links::Refuse});
+    data = platform::readFile(path, {platform::Links::Refuse, kCommonTableReadLimit});
   } catch (const platform::FileError& e) {
     throw TableError(e.what());
   }

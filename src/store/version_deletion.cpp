@@ -8,6 +8,7 @@
 #include "platform/text.h"
 #include "platform/values.h"
 #include "store/catalogue.h"
+#include "store/read_limits.h"
 #include "store/store_layout.h"
 
 namespace velan::store {
@@ -88,7 +89,7 @@ std::string versionIdOfListDate(std::string_view date) {
 int ZrusPodleSeznamu(const fs::path& dataFolder) {
   const auto list = platform::findNoCase(dataFolder, "SeznamKU.txt");
   if (!list || !platform::fileExists(*list)) return 0;
-  std::string text = platform::readFile(*list, {platform::Links::Refuse});
+  std::string text = platform::readFile(*list, {platform::Links::Refuse, kVersionListReadLimit});
   if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
   if (!platform::isValidUtf8(text)) text = platform::cp1250ToUtf8(text);
   int result = 1;

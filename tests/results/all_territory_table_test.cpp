@@ -6,6 +6,7 @@
 // store that lies elsewhere).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "platform/text.h"
 #include "results/all_territory_table.h"
 #include "store/columns.h"
+#include "store/read_limits.h"
 #include "support/all_territory_testing.h"
 #include "support/store_testing.h"
 
@@ -219,6 +221,35 @@ TEST(AllTerritoryFile, WhatStandsInPlaceOfTheTableIsSaid) {
       EXPECT_EQ(std::string(e.what()), "Místo souboru " + c.file.string() + " je " + c.what +
                                            "; není to obyčejný soubor.");
     }
+  }
+}
+
+// A table one byte larger than any store holds (a sparse file planted in
+// its place) is refused unread, by the reader and by the copy into the
+// cache of a store that lies elsewhere.
+TEST(AllTerritoryFile, ATableOverItsBoundIsRefusedUnread) {
+  store::testing::TempFolder tmp;
+  const fs::path data = tmp.path() / "root" / "data", program = tmp.path() / "program";
+  fs::create_directories(program);
+  const std::uint64_t bound = store::kAllTerritoryTableReadLimit;
+  for (const AllTerritoryKind kind : {AllTerritoryKind::Bdp, AllTerritoryKind::Opsub}) {
+    const int folder = static_cast<int>(kind);
+    const fs::path file = data / std::to_string(folder) / ("tt.d0" + std::to_string(folder));
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary).close();
+    ASSERT_EQ(::truncate(file.c_str(), static_cast<off_t>(bound + 1)), 0);
+    const std::string refusal = "Soubor " + file.string() + " nelze přečíst: je příliš velký (" +
+                                std::to_string(bound + 1) + " bajtů, nejvýše " + std::to_string(bound) + ").";
+    for (const bool copied : {false, true}) {
+      try {
+        if (copied) allTerritoryFileToRead(program, data, kind, "");
+        else AllTerritoryReader(file, kind);
+        ADD_FAILURE() << file << " read, copied " << copied;
+      } catch (const AllTerritoryError& e) {
+        EXPECT_EQ(std::string(e.what()), refusal) << copied;
+      }
+    }
+    EXPECT_FALSE(fs::exists(program / "data" / "tmp" / file.filename()));
   }
 }
 

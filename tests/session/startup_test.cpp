@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "support/other_user.h"
@@ -14,6 +16,7 @@
 #include "session/startup.h"
 #include "platform/dialogs_fake.h"
 #include "platform/files.h"
+#include "store/catalogue.h"
 
 using namespace velan::ui;
 using velan::platform::FakeDialogs;
@@ -423,6 +426,138 @@ TEST(Startup, WhatStandsInPlaceOfACommonTableIsSaid) {
     EXPECT_EQ(d.shown()[0].text, "Místo souboru " + table.string() + " je " + c.kind + "; není to obyčejný soubor.\r\n" +
                                      kNoDatabaseAdvice);
   }
+}
+
+// A named pipe, a device or a folder in place of the configuration, a code
+// list or the version list is said as what it is, as the tables are (not
+// taken for a missing file, nor waited on).
+TEST(Startup, WhatStandsInPlaceOfTheConfigurationTheCodeListsOrTheVersionListIsSaid) {
+  enum class What { Pipe, Device, Folder };
+  struct Case {
+    const char* name;
+    What what;
+    const char* kind;
+  };
+  const Case cases[] = {
+      {"cesty.dat", What::Pipe, "pojmenovaná roura"},   {"cesty.dat", What::Device, "zařízení"},
+      {"cesty.dat", What::Folder, "adresář"},           {"cisel.dat", What::Pipe, "pojmenovaná roura"},
+      {"cisel.dat", What::Device, "zařízení"},          {"cisel1.dat", What::Folder, "adresář"},
+      {"VerzeKU.txt", What::Pipe, "pojmenovaná roura"}, {"VerzeKU.txt", What::Device, "zařízení"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.kind);
+    StoreFixture f;
+    f.writeDatabase();
+    const std::string name = c.name;
+    const fs::path file = (name == "cesty.dat" ? f.program : f.data) / name;
+    fs::remove(file);
+    if (c.what == What::Pipe) ASSERT_EQ(::mkfifo(file.c_str(), 0666), 0);
+    if (c.what == What::Device) ASSERT_EQ(::mknod(file.c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0);
+    if (c.what == What::Folder) fs::create_directory(file);
+    Session s;
+    FakeDialogs d;
+    StartupHooks hooks;
+    hooks.najdiPoslVerzi = [](const fs::path& p) { return velan::store::NajdiPoslVerzi(p); };
+    const StartupOutcome outcome = runStartup(s, f.program, d, hooks);
+    const std::string said = "Místo souboru " + file.string() + " je " + c.kind + "; není to obyčejný soubor.";
+    if (d.shown().size() != 1u) {
+      ADD_FAILURE() << d.shown().size() << " messages";
+      continue;
+    }
+    EXPECT_EQ(d.shown()[0].title, kStartupErrorTitle);
+    if (name == "VerzeKU.txt") {
+      // Without the list the start goes on, without the newest version.
+      EXPECT_EQ(outcome, StartupOutcome::Database);
+      EXPECT_EQ(d.shown()[0].text, messageVersionListUnreadable(said));
+    } else {
+      EXPECT_EQ(outcome, StartupOutcome::Fatal);
+      EXPECT_EQ(d.shown()[0].text, said);
+    }
+  }
+}
+
+// "cesty.dat", and every link on the way to the file it stands for, is
+// followed only when it belongs to the user who runs the program or to
+// root: another user's file or link (which could lead the program to a data
+// root of theirs, or to a private file of the user's, whose first line would
+// show in a message) is refused, naming its owner.
+TEST(Startup, TheConfigurationIsFollowedOnlyWhenItBelongsToTheUserOrToRoot) {
+  const std::string rule =
+      "\r\nProgram čte soubor cesty.dat (i přes symbolický odkaz) jen tehdy, když patří uživateli, který program "
+      "spouští, nebo správci systému (root).";
+  struct Case {
+    const char* what;
+    // Puts what stands at `cesty` (below `base`); returns the entry that
+    // belongs to another user.
+    std::function<fs::path(const fs::path& cesty, const fs::path& base, const std::string& line)> plant;
+    const char* said;  // what the message says of that entry
+  };
+  const Case cases[] = {
+      {"another user's file",
+       [](const fs::path& cesty, const fs::path&, const std::string& line) {
+         velan::testing::putFile(cesty, line);
+         velan::testing::giveToOtherUser(cesty);
+         return cesty;
+       },
+       " patří uživateli nobody"},
+      {"another user's link to a private file of the user's",
+       [](const fs::path& cesty, const fs::path& base, const std::string&) {
+         velan::testing::putFile(base / "soukromy.txt", "/tajne/misto\r\n");
+         fs::create_symlink(base / "soukromy.txt", cesty);
+         velan::testing::giveToOtherUser(cesty);
+         return cesty;
+       },
+       " je symbolický odkaz uživatele nobody"},
+      {"root's link to another user's file",
+       [](const fs::path& cesty, const fs::path& base, const std::string& line) {
+         velan::testing::putFile(base / "cizi.txt", line);
+         velan::testing::giveToOtherUser(base / "cizi.txt");
+         fs::create_symlink(base / "cizi.txt", cesty);
+         return base / "cizi.txt";
+       },
+       " vede k souboru {} uživatele nobody"},
+      {"root's link to another user's link to a private file of the user's",
+       [](const fs::path& cesty, const fs::path& base, const std::string&) {
+         velan::testing::putFile(base / "soukromy.txt", "/tajne/misto\r\n");
+         fs::create_symlink(base / "soukromy.txt", base / "cizi-odkaz");
+         velan::testing::giveToOtherUser(base / "cizi-odkaz");
+         fs::create_symlink("../cizi-odkaz", cesty);
+         return base / "program" / ".." / "cizi-odkaz";
+       },
+       " vede k symbolickému odkazu {} uživatele nobody"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StoreFixture f;
+    f.writeDatabase();
+    const fs::path cesty = f.program / "cesty.dat";
+    fs::remove(cesty);
+    const fs::path foreign = c.plant(cesty, f.base, f.root.string() + "\r\n");
+    std::string what = c.said;
+    if (const auto at = what.find("{}"); at != std::string::npos) what.replace(at, 2, foreign.string());
+    Session s;
+    FakeDialogs d;
+    EXPECT_EQ(runStartup(s, f.program, d), StartupOutcome::Fatal);
+    if (d.shown().size() != 1u) {
+      ADD_FAILURE() << d.shown().size() << " messages";
+      continue;
+    }
+    EXPECT_EQ(d.shown()[0].text, "Soubor " + cesty.string() + what + "." + rule);
+    EXPECT_EQ(d.shown()[0].title, kStartupErrorTitle);
+    EXPECT_TRUE(s.strCestaKoren.empty());
+  }
+  // Links of root's own (or the user's) to a file of root's are followed.
+  StoreFixture f;
+  f.writeDatabase();
+  const fs::path cesty = f.program / "cesty.dat";
+  fs::rename(cesty, f.base / "konfigurace.txt");
+  fs::create_symlink(f.base / "konfigurace.txt", f.base / "odkaz");
+  fs::create_symlink(f.base / "odkaz", cesty);
+  Session s;
+  FakeDialogs d;
+  EXPECT_EQ(runStartup(s, f.program, d), StartupOutcome::Database);
+  EXPECT_TRUE(d.shown().empty());
+  EXPECT_EQ(s.strCestaKoren, f.root.string());
 }
 
 TEST(Startup, ASwapCutBetweenItsRenamesIsCompleted) {

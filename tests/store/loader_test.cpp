@@ -461,7 +461,7 @@ TEST_F(LoaderTest, ServerModeReadsThroughTheCache) {
 
 // In server mode the store's section index is lost only as the loader
 // takes it without a cache (sectionIndexLost): a link that leads nowhere in
-// its place is refused alike, not walked past.
+// its place is refused alike, said as what it is, not walked past.
 TEST_F(LoaderTest, ServerModeTakesTheLostSectionIndexAsTheStoreDoes) {
   write(789160, "090715", territory("777"));
   const fs::path program = root_ / "program";
@@ -481,7 +481,8 @@ TEST_F(LoaderTest, ServerModeTakesTheLostSectionIndexAsTheStoreDoes) {
       NactiVerziKU(s, 1, 789160, "090715", false, site);
       ADD_FAILURE() << "loaded";
     } catch (const std::exception& e) {
-      EXPECT_EQ(e.what(), "Soubor " + query.string() + " nelze načíst: chybí jeho index sekcí " + index.string() + ".");
+      EXPECT_EQ(e.what(), "Soubor " + index.string() +
+                              " je symbolický odkaz, který nevede k souboru (vede nikam nebo v kruhu).");
     }
     EXPECT_TRUE(s.empty());
   }

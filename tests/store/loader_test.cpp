@@ -1,10 +1,12 @@
 #include "store/loader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <set>
 
 #include "platform/files.h"
@@ -291,6 +293,45 @@ TEST_F(LoaderTest, AQueryFileLinkedUnderAnotherNameWhileItIsReadLoadsWhole) {
   }
   EXPECT_EQ(whole.matTabPAR.lastRecord(), 3);
   linking::file.clear();
+}
+
+// A section index that is a link, or too large to be one, or something
+// else than a file, says why, as the tables do.
+TEST_F(LoaderTest, ASectionIndexThatCannotBeReadSaysWhy) {
+  write(789160, "090715", territory("100"));
+  const fs::path index = sectionIndexPath(root_ / "data", 789160, "090715");
+  const fs::path kept = root_ / "index.sek";
+  fs::rename(index, kept);
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"a link to a sound index", [&] { fs::create_symlink(kept, index); }, platform::linkNotReadText(index)},
+      {"too large",
+       [&] {
+         fs::copy_file(kept, index);
+         ASSERT_EQ(::truncate(index.c_str(), kSectionIndexReadLimit + 1), 0);
+       },
+       "Soubor " + index.string() + " nelze přečíst: je příliš velký (" +
+           std::to_string(kSectionIndexReadLimit + 1) + " bajtů, nejvýše " + std::to_string(kSectionIndexReadLimit) +
+           ")."},
+      {"a named pipe", [&] { ASSERT_EQ(::mkfifo(index.c_str(), 0600), 0); },
+       "Místo souboru " + index.string() + " je pojmenovaná roura; není to obyčejný soubor."},
+  };
+  for (const Case& c : cases) {
+    fs::remove(index);
+    c.plant();
+    TableSet s;
+    try {
+      NactiVerziKU(s, 1, 789160, "090715", false, site_);
+      ADD_FAILURE() << c.what << " loaded";
+    } catch (const TableError& e) {
+      EXPECT_EQ(e.what(), c.said) << c.what;
+    }
+    EXPECT_TRUE(s.empty()) << c.what;
+  }
 }
 
 TEST_F(LoaderTest, AQueryFileLoadsOnlyWhenWholeAndAsItsSectionIndexSays) {

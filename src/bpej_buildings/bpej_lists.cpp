@@ -115,6 +115,11 @@ bool bpejPartsExist(const store::TableSet& set, const BpejSelection& sel, platfo
   return false;
 }
 
+bool bpejListOpens(const store::TableSet& set, const BpejSelection& sel, bool typedCode, platform::Dialogs& dialogs) {
+  if (!typedCode && sel.kind == Kind::Kn) return true;
+  return bpejPartsExist(set, sel, dialogs);
+}
+
 std::string emptySelectionMessage(const BpejSelection& sel) {
   switch (sel.kind) {
     case Kind::All: return {};

@@ -74,6 +74,12 @@ std::vector<int> bpejPartRows(const store::TableSet& set, const BpejSelection& s
 // ("Parcely KN v tabulce BDP neexistují ", ..., none for every part),
 // titled "Chyba výběru".
 bool bpejPartsExist(const store::TableSet& set, const BpejSelection& sel, platform::Dialogs& dialogs);
+// The check of the menu's BPEJ list commands before the list opens
+// (window-dump asks the same): a selection typed at the code prompt
+// (`typedCode`; 0 every part, 1 KN, 2 ZE, else a code) and the ZE list of
+// the menu must have parts (bpejPartsExist); the KN list of the menu opens
+// whatever it holds (an empty one says so when it loads).
+bool bpejListOpens(const store::TableSet& set, const BpejSelection& sel, bool typedCode, platform::Dialogs& dialogs);
 // The message of an empty selection when a list loads: "Parcely KN
 // neexistují ", "Parcely ZE neexistují ", "Kód BPEJ neexistuje "; empty for
 // every part.

@@ -10,6 +10,12 @@
 
 namespace velan::bpej_buildings {
 
+bool bpejStatisticsExist(const store::TableSet& set, platform::Dialogs& dialogs) {
+  if (set.matTabBDP.lastRecord() >= 1) return true;
+  dialogs.message(kBonityNeexistuji, "Chyba výběru");
+  return false;
+}
+
 BpejCounts countBpej(const store::TableSet& set) {
   using B = store::col::BDP;
   const store::Table& bdp = set.matTabBDP;

@@ -14,11 +14,19 @@
 #include <map>
 #include <string>
 
+#include "platform/dialogs.h"
 #include "platform/grid_model.h"
 #include "results/links.h"
 #include "store/table_set.h"
 
 namespace velan::bpej_buildings {
+
+// The check of the menu command "Statistika BPEJ" before the window opens
+// (window-dump asks the same): a version without BPEJ parts says "Údaje o
+// bonitách v tomto KU neexistují " (titled "Chyba výběru") and opens
+// nothing.
+inline constexpr const char* kBonityNeexistuji = "Údaje o bonitách v tomto KU neexistují ";
+bool bpejStatisticsExist(const store::TableSet& set, platform::Dialogs& dialogs);
 
 struct BpejCount {
   std::int64_t parts = 0;

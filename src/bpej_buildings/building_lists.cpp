@@ -96,6 +96,24 @@ std::optional<PartsOfTown> checkedPartsOfTown(const std::filesystem::path& dataF
   }
 }
 
+std::optional<PartsOfTown> checkedBuildingList(int intTyp, const store::TableSet& set,
+                                               const std::filesystem::path& dataFolder, platform::Dialogs& dialogs) {
+  if (intTyp != 2 && set.matTabBUD.lastRecord() < 1) {
+    dialogs.message(kNejsouBudovy, "Soupis budov");
+    return std::nullopt;
+  }
+  return checkedPartsOfTown(dataFolder, dialogs);
+}
+
+std::optional<PartsOfTown> checkedUnitList(int /*intTyp*/, const store::TableSet& set,
+                                           const std::filesystem::path& dataFolder, platform::Dialogs& dialogs) {
+  if (set.matTabJED.lastRecord() < 1) {
+    dialogs.message(kNejsouJednotky, "Soupis jednotek");
+    return std::nullopt;
+  }
+  return checkedPartsOfTown(dataFolder, dialogs);
+}
+
 std::string numberKey(std::string_view digits) {
   const std::string d = platform::trim(digits);
   if (d.empty() || !platform::isDigits(d)) return std::string(10, '0');

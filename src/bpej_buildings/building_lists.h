@@ -52,6 +52,22 @@ PartsOfTown readPartsOfTown(const std::filesystem::path& dataFolder);
 // with names that are not the buildings' own.
 std::optional<PartsOfTown> checkedPartsOfTown(const std::filesystem::path& dataFolder, platform::Dialogs& dialogs);
 
+// The check of the menu's building and unit commands before their list
+// opens (window-dump asks the same): "Soupis budov" (intTyp 1) of a version
+// without buildings, and both unit commands of a version without units,
+// say so ("V daném KU nejsou budovy ", titled "Soupis budov"; "V daném KU
+// nejsou jednotky ", titled "Soupis jednotek"); "Rejstřík budov" opens
+// without buildings, with its captions alone. Then the parts of
+// municipalities (checkedPartsOfTown). Nothing after a message.
+using ListCheck = std::optional<PartsOfTown> (*)(int intTyp, const store::TableSet& set,
+                                                 const std::filesystem::path& dataFolder, platform::Dialogs& dialogs);
+inline constexpr const char* kNejsouBudovy = "V daném KU nejsou budovy ";
+inline constexpr const char* kNejsouJednotky = "V daném KU nejsou jednotky ";
+std::optional<PartsOfTown> checkedBuildingList(int intTyp, const store::TableSet& set,
+                                               const std::filesystem::path& dataFolder, platform::Dialogs& dialogs);
+std::optional<PartsOfTown> checkedUnitList(int intTyp, const store::TableSet& set,
+                                           const std::filesystem::path& dataFolder, platform::Dialogs& dialogs);
+
 // What the lists read besides table set 1.
 struct ListSources {
   const store::TableSet& set;

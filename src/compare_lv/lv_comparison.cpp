@@ -238,12 +238,16 @@ const char* zpravaExistence(LvVeVerzich where) {
   return "";
 }
 
+LvVeVerzich checkedLvInVersions(long long lv, const store::TableSet& sada1, const store::TableSet& sada2,
+                                platform::Dialogs& dialogs) {
+  const LvVeVerzich where = ExistujeLVveVerzich(lv, sada1, sada2);
+  if (where != LvVeVerzich::Both) dialogs.message(zpravaExistence(where));
+  return where;
+}
+
 bool ExistujeLVvObouVerzich(long long lv, const store::TableSet& sada1, const store::TableSet& sada2,
                             platform::Dialogs& dialogs) {
-  const LvVeVerzich where = ExistujeLVveVerzich(lv, sada1, sada2);
-  if (where == LvVeVerzich::Both) return true;
-  dialogs.message(zpravaExistence(where));
-  return false;
+  return checkedLvInVersions(lv, sada1, sada2, dialogs) == LvVeVerzich::Both;
 }
 
 std::string caption(const std::string& strVybrVerze1, const std::string& strVybrVerze2) {

@@ -84,6 +84,11 @@ inline constexpr const char* kLvJenV1 = "LV existuje v 1. KU a neexistuje ve 2. 
 inline constexpr const char* kLvJenV2 = "LV neexistuje v 1. KU a existuje ve 2. KU.";
 inline constexpr const char* kLvVZadne = "LV neexistuje ani v jednom z obou KU.";
 const char* zpravaExistence(LvVeVerzich where);
+// The check of the menu command "Výpis LV" of "Časové horizonty" (window-dump
+// asks the same): where the LV is, after the message of every case but
+// Both. The command then shows the LV extract of an LV of version 1 alone.
+LvVeVerzich checkedLvInVersions(long long lv, const store::TableSet& sada1, const store::TableSet& sada2,
+                                platform::Dialogs& dialogs);
 // The test of the openers: true when the LV is in both versions, otherwise
 // false after its message.
 bool ExistujeLVvObouVerzich(long long lv, const store::TableSet& sada1, const store::TableSet& sada2,

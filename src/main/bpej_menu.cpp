@@ -1,6 +1,7 @@
 #include "main/bpej_menu.h"
 
 #include "bpej_buildings/qt/bpej_forms.h"
+#include "bpej_buildings/bpej_statistics.h"
 #include "bpej_buildings/qt/bpejsum.h"
 #include "main/frm_katastr.h"
 #include "main/navigator.h"
@@ -47,7 +48,7 @@ void showKnZeList(FrmKatastr& w, std::int32_t selection) {
   if (!territoryCheck(s, w.dialogs())) return;
   s.lngKodBPEJ = selection;
   const BpejSelection sel = BpejSelection::typed(selection);
-  if (sel.kind == BpejSelection::Kind::Ze && !bpej_buildings::bpejPartsExist(s.sada1, sel, w.dialogs())) return;
+  if (!bpej_buildings::bpejListOpens(s.sada1, sel, false, w.dialogs())) return;
   showList(w, sel, {});
 }
 
@@ -100,7 +101,7 @@ void wireBpejCommands(FrmKatastr& w) {
     if (!territoryCheck(s, w.dialogs())) return;
     const auto query = askQuery(w, bpej_buildings::kZadejKodBpej);
     if (!query) return;
-    if (!bpej_buildings::bpejPartsExist(s.sada1, query->first, w.dialogs())) return;
+    if (!bpej_buildings::bpejListOpens(s.sada1, query->first, true, w.dialogs())) return;
     showList(w, query->first, query->second);
   });
   // "Soupis parcel KN s kódy BPEJ" and "Soupis parcel ZE s kódy BPEJ".
@@ -114,10 +115,7 @@ void wireBpejCommands(FrmKatastr& w) {
     s.lngKodBPEJ = 0;
     ProgramNavigator& nav = w.navigator();
     if (QWidget* open = nav.shownSingle("bpejsum")) open->close();
-    if (s.sada1.matTabBDP.lastRecord() < 1) {
-      w.dialogs().message("Údaje o bonitách v tomto KU neexistují ", "Chyba výběru");
-      return;
-    }
+    if (!bpej_buildings::bpejStatisticsExist(s.sada1, w.dialogs())) return;
     nav.showSingle("bpejsum", new bpej_buildings::Bpejsum(nav.context()));
   });
 }

@@ -9,21 +9,15 @@ namespace velan::ui {
 
 namespace {
 
-// A building or unit window of type intTyp: the territory check, the check
-// that the loaded version has such rows (when `empty` gives its message),
-// the table of parts of municipalities that names the buildings, then the
-// one window of its kind anew.
+// A building or unit window of type intTyp: the territory check, the
+// command's own check (bpej_buildings::checkedBuildingList or
+// checkedUnitList), then the one window of its kind anew.
 template <class Window>
-void openList(FrmKatastr& w, const char* name, int intTyp, const store::Table& rows, const char* empty,
-              const char* title) {
+void openList(FrmKatastr& w, const char* name, int intTyp, const bpej_buildings::ListCheck& check) {
   Session& s = w.session();
   if (!territoryCheck(s, w.dialogs())) return;
-  if (empty && rows.lastRecord() < 1) {
-    w.dialogs().message(empty, title);
-    return;
-  }
   ProgramNavigator& nav = w.navigator();
-  const auto parts = bpej_buildings::checkedPartsOfTown(nav.data().dataFolder(), w.dialogs());
+  const auto parts = check(intTyp, s.sada1, nav.data().dataFolder(), w.dialogs());
   if (!parts) return;
   nav.showSingle(name, new Window(nav.context(), intTyp, *parts));
 }
@@ -31,23 +25,11 @@ void openList(FrmKatastr& w, const char* name, int intTyp, const store::Table& r
 }  // namespace
 
 void wireBuildingCommands(FrmKatastr& w) {
-  using bpej_buildings::FrmSoupBud;
-  using bpej_buildings::FrmSoupJed;
-  const char* noBuildings = "V daném KU nejsou budovy ";
-  const char* noUnits = "V daném KU nejsou jednotky ";
-  // "Rejstřík budov" does not test for buildings; both unit commands test
-  // for units.
-  w.setCommand("mnuSoupBud", [&w, noBuildings] {
-    openList<FrmSoupBud>(w, "frmsoupbud", 1, w.session().sada1.matTabBUD, noBuildings, "Soupis budov");
-  });
-  w.setCommand("mnuRejsBud",
-               [&w] { openList<FrmSoupBud>(w, "frmsoupbud", 2, w.session().sada1.matTabBUD, nullptr, nullptr); });
-  w.setCommand("mnuSoupJed", [&w, noUnits] {
-    openList<FrmSoupJed>(w, "frmsoupjed", 1, w.session().sada1.matTabJED, noUnits, "Soupis jednotek");
-  });
-  w.setCommand("mnuRejstJed", [&w, noUnits] {
-    openList<FrmSoupJed>(w, "frmsoupjed", 2, w.session().sada1.matTabJED, noUnits, "Soupis jednotek");
-  });
+  using namespace bpej_buildings;
+  w.setCommand("mnuSoupBud", [&w] { openList<FrmSoupBud>(w, "frmsoupbud", 1, checkedBuildingList); });
+  w.setCommand("mnuRejsBud", [&w] { openList<FrmSoupBud>(w, "frmsoupbud", 2, checkedBuildingList); });
+  w.setCommand("mnuSoupJed", [&w] { openList<FrmSoupJed>(w, "frmsoupjed", 1, checkedUnitList); });
+  w.setCommand("mnuRejstJed", [&w] { openList<FrmSoupJed>(w, "frmsoupjed", 2, checkedUnitList); });
 }
 
 }  // namespace velan::ui

@@ -22,12 +22,9 @@ void wireLvComparisonCommands(FrmKatastr& w) {
     const std::optional<std::int32_t> asked = results::askLvNumber(dialogs);
     if (!asked) return;
     s.lngCisloLV = *asked;
-    const compare_lv::LvVeVerzich where = compare_lv::ExistujeLVveVerzich(s.lngCisloLV, s.sada1, s.sada2);
-    if (where != compare_lv::LvVeVerzich::Both) {
-      dialogs.message(compare_lv::zpravaExistence(where));
-      if (where == compare_lv::LvVeVerzich::Only1) w.navigator().showLvExtract(s.lngCisloLV);
-      return;
-    }
+    const compare_lv::LvVeVerzich where = compare_lv::checkedLvInVersions(s.lngCisloLV, s.sada1, s.sada2, dialogs);
+    if (where == compare_lv::LvVeVerzich::Only1) w.navigator().showLvExtract(s.lngCisloLV);
+    if (where != compare_lv::LvVeVerzich::Both) return;
     w.navigator().showSingle("frmhornkn", new compare_lv::FrmHorNkn(w.navigator().context(), s.lngCisloLV));
   });
 }

@@ -133,11 +133,7 @@ void ProgramNavigator::openParcelStatistics() {
 }
 
 void ProgramNavigator::showParcelStatistics() {
-  try {
-    showSingle("psum", new parcels::Psum(context()));
-  } catch (const std::exception& e) {
-    dialogs_.message(std::string("Statistiku parcel nelze sestavit.\r\n") + e.what());
-  }
+  if (auto psum = parcels::checkedParcelStatistics(context())) showSingle("psum", psum.release());
 }
 
 // The owner list of a name or an RČ/IČO of the loaded territory in a new

@@ -93,6 +93,7 @@ void GridModel::setCols(int n) {
   n = std::max(n, 0);
   cols_ = n;
   widths_.resize(static_cast<std::size_t>(n), 960.0);
+  designed_.resize(static_cast<std::size_t>(n), 0.0);
   aligns_.resize(static_cast<std::size_t>(n), HAlign::Left);
   for (auto& r : rows_) resizeRow(r);
   clampState();
@@ -154,6 +155,16 @@ std::vector<std::string> GridModel::rowTexts(int row) const {
 double GridModel::colWidth(int col) const {
   if (col < 0 || col >= cols_) return 0.0;
   return widths_[static_cast<std::size_t>(col)];
+}
+
+double GridModel::designedWidth(int col) const {
+  if (col < 0 || col >= cols_) return 0.0;
+  const double d = designed_[static_cast<std::size_t>(col)];
+  return d > 0 ? d : widths_[static_cast<std::size_t>(col)];
+}
+
+void GridModel::setDesignedWidth(int col, double twips) {
+  if (col >= 0 && col < cols_) designed_[static_cast<std::size_t>(col)] = std::max(twips, 0.0);
 }
 
 void GridModel::setColWidth(int col, double twips) {

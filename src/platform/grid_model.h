@@ -97,6 +97,12 @@ class GridModel {
   double colWidth(int col) const;  // twips; 0 hides the column
   void setColWidth(int col, double twips);
   bool isColumnVisible(int col) const { return colWidth(col) > 0; }
+  // The width a column was designed with (twips), which stays while the
+  // window fits its columns to its size and texts; the current width when
+  // none was given. A printout shares its page by these, so that what it
+  // prints does not follow the window's size.
+  double designedWidth(int col) const;
+  void setDesignedWidth(int col, double twips);
   HAlign colAlignment(int col) const;
   void setColAlignment(int col, HAlign a);
   // Sum of the column widths, twips.
@@ -189,6 +195,7 @@ class GridModel {
   int fixedRows_ = 1;
   int fixedCols_ = 0;
   std::vector<double> widths_;
+  std::vector<double> designed_;  // 0: none given
   std::vector<HAlign> aligns_;
   double rowHeight_ = 240.0;
   MergeMode mergeMode_ = MergeMode::Never;

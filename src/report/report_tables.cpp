@@ -28,7 +28,6 @@ std::string arrayCell(const TextArray& a, long row, long col) {
 }
 
 const char* kCellBorders = "\\clbrdrt\\brdrnone\\clbrdrl\\brdrnone\\clbrdrb\\brdrnone\\clbrdrr\\brdrnone\\cellx";
-constexpr long kMaxRowLines = 11;  // continuation lines of one record
 
 }  // namespace
 
@@ -277,12 +276,10 @@ long ReportWriter::writeRows(const std::vector<std::string>& cells, const std::v
                                                      : WrapText(text, widths[i], bold));
     tallest = std::max(tallest, wrapped.back().size());
   }
+  // Every line of the record is written, however many its cells wrap to:
+  // a record taller than the rest of a page goes on over the next pages
+  // (the pagination repeats the table's header rows above its rest).
   const long n = static_cast<long>(tallest) - 1;
-  if (n >= kMaxRowLines) {
-    host_.message("Prilis hodne pokracovacich radku v tabulce: " + std::to_string(n));
-    blnTableAbort = true;
-    return 0;
-  }
   const bool tabRows = intRowMode == 2;
   // A right-aligned text of a fitted column ends the cell's room (less
   // what is spared) before the next cell's text, which begins the row's

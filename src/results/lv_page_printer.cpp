@@ -346,7 +346,9 @@ std::vector<double> fitColumns(const GridModel& grid, double tableWidth, const T
                                                             CellJoin::EqualNeighbours, stop, pad);
   std::vector<platform::ColumnWant> wants(n);
   for (std::size_t c = 0; c < n; ++c) {
-    const double d = std::max(0.0, grid.colWidth(static_cast<int>(c)));
+    // The room the texts leave goes to the columns as they were designed,
+    // not as the window fits them to its size.
+    const double d = grid.colWidth(static_cast<int>(c)) > 0.0 ? grid.designedWidth(static_cast<int>(c)) : 0.0;
     if (d > 0.0) wants[c] = {words.single[c], std::max(words.single[c], texts.single[c]), d};
   }
   std::vector<double> w = platform::shareTableWidth(wants, tableWidth);

@@ -38,7 +38,9 @@
 // (platform/table_widths.h, fitColumns with the measurer): each column at
 // least as wide as its widest word and its lines of items, and as wide as
 // its longest text where the table allows; room left over goes to the
-// columns in proportion to their widths in the grid.
+// columns in proportion to the widths they were designed with
+// (GridModel::designedWidth), so that the printout does not follow the
+// window's size.
 //
 // Rows: equal neighbouring cells of a row are drawn once over their joined
 // widths; every text ends at least two blanks (a blank and the gap of a
@@ -160,8 +162,8 @@ std::vector<double> fitColumns(const platform::GridModel& grid, double tableWidt
 // widest word or its line of items (platform/item_columns.h, items `stop`
 // apart), as wide as its longest text where the table allows, the columns
 // whose texts need the least more made whole first; when every text fits,
-// the rest of the table goes to the columns in proportion to their widths
-// in the grid. A cell spanning equal neighbours gets the span as wide, by
+// the rest of the table goes to the columns in proportion to their
+// designed widths (GridModel::designedWidth). A cell spanning equal neighbours gets the span as wide, by
 // widening its first column. A word wider than half the table counts as
 // half the table (such a word is cut, see wrapText); when the words
 // together pass the table, each column gets its need scaled down to fit.

@@ -48,6 +48,8 @@ void SectionGrids::setUp() {
     // Twips per width unit: a grid that would not fit is narrowed to the window.
     const double t = measurer_.digitsWidth(sum);
     const double unit = sum == 0 ? 0 : (room - 500 > t ? t / sum : (room - 400) / sum);
+    // As designed whatever the window's room: the width of its "9" digits.
+    const double designedUnit = sum == 0 ? 0 : t / sum;
     g.setRows(1);
     g.setCols(n);
     g.setFixedRows(1);
@@ -58,6 +60,7 @@ void SectionGrids::setUp() {
       g.setColAlignment(c, platform::HAlign::Left);
       const int w = c < static_cast<int>(nums.size()) ? toInt(nums[static_cast<std::size_t>(c)]) : 0;
       g.setColWidth(c, platform::roundHalfEven(unit * w));
+      g.setDesignedWidth(c, designedUnit * w);
     }
     designed_[static_cast<std::size_t>(k)].clear();
     for (int c = 0; c < n; ++c) designed_[static_cast<std::size_t>(k)].push_back(g.colWidth(c));

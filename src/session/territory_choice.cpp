@@ -1,8 +1,13 @@
 #include "session/territory_choice.h"
 
+#include <stdexcept>
+
 #include "platform/values.h"
 #include "session/session.h"
+#include "store/catalogue.h"
+#include "store/loader.h"
 #include "store/store_layout.h"
+#include "store/territory.h"
 
 namespace velan::ui {
 
@@ -79,6 +84,30 @@ bool makeTerritoryCurrent(Session& s, std::int64_t territoryCode, platform::Dial
                                     {s.vCestaProgramu, s.strCestaKoren}, dialogs, none, showStatus, {}};
   store::NajdiObecKU(ctx, true);
   ctx.setStatus(store::statusOneVersion(s.strNazevKU, s.strVerze1));
+  return true;
+}
+
+bool loadTwoVersions(Session& s, const std::string& shown1, const std::string& shown2, platform::Dialogs& dialogs) {
+  const std::string id1 = store::versionIdFromText(shown1), id2 = store::versionIdFromText(shown2);
+  if (id1.size() != 6) throw std::invalid_argument("chybné datum verze: " + shown1);
+  if (id2.size() != 6) throw std::invalid_argument("chybné datum verze: " + shown2);
+  s.blnPoslVerze = false;
+  s.blnDveVerze = true;
+  s.strVerze1 = id1;
+  s.strVerze2 = id2;
+  s.strVybrVerze1 = shown1;
+  s.strVybrVerze2 = shown2;
+  const store::StoreSite site{s.vCestaProgramu, s.strCestaKoren};
+  std::string loading = s.strVerze1;
+  try {
+    store::NactiVerziKU(s.sada1, 1, s.lngKodKU, s.strVerze1, true, site);
+    loading = s.strVerze2;
+    store::NactiVerziKU(s.sada2, 2, s.lngKodKU, s.strVerze2, true, site);
+  } catch (const std::exception& e) {
+    dialogs.message(store::loadFailedText(store::territoryCodeText(s.lngKodKU), loading, e.what()));
+    return false;
+  }
+  ++s.loadGeneration;
   return true;
 }
 

@@ -49,4 +49,12 @@ struct Session;
 bool makeTerritoryCurrent(Session& s, std::int64_t territoryCode, platform::Dialogs& dialogs,
                           const std::function<void(const std::string&)>& showStatus = {});
 
+// Loads two dated versions of the current territory into table sets 1 and 2
+// as the two-version choice loads them, for a headless run (window-dump,
+// tests): the versions as the version dialog shows their dates
+// ("05.11.21"; the same date may be given twice). A date that is no date
+// throws std::invalid_argument; a load that fails is reported
+// (store::loadFailedText) and leaves the sets partly loaded: false then.
+bool loadTwoVersions(Session& s, const std::string& shown1, const std::string& shown2, platform::Dialogs& dialogs);
+
 }  // namespace velan::ui

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "results/qt/page_printing_qt.h"
 #include "lv/qt/nkn_form.h"
 #include "platform/dialogs_fake.h"
+#include "platform/qt/qt_text_measurer.h"
 #include "report/qt/frm_preview_image.h"
 
 namespace velan::lv {
@@ -100,6 +102,39 @@ TEST_F(LvPrintingWindow, NahledShowsThePagesThatTiskPrintsAndTheChoiceDecides) {
   ASSERT_EQ(f.intTiskOddilu()[1], 0);
   EXPECT_EQ(preview(f, caption), 1);
   EXPECT_EQ(caption, "strana  1/1");
+}
+
+// What "Tisk" prints does not follow the window's size: the LV printed at
+// the window's default size places its columns as after the window was
+// made wider (as a larger screen or the user makes it), so that
+// window-dump's printout, made headless on a small screen, is the
+// program's.
+TEST_F(LvPrintingWindow, TheColumnsArePlacedAsDesignedWhateverTheWindowsSize) {
+  NknForm f(context(), lv_);
+  f.show();
+  QApplication::processEvents();
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString((dir_ / "velikost.pdf").string()));
+  const PageArea area = pageAreaOf(lvPrinterOptions(&printer));
+  const PrintoutHead head = lvPrintoutHead("3306 Prachatice", "536010 Ředhošť", "610003 Ředhošť",
+                                           std::to_string(lv_), "3.3.2025");
+  const auto printed = [&] {
+    return layoutPrintout(std::make_shared<platform::QtTextMeasurer>(), area, head,
+                          lvPrintoutSections(f.extract(), f.intTiskOddilu()));
+  };
+  const auto asOpened = printed();
+  ASSERT_GT(asOpened.size(), 1u);
+  const QSize opened = f.size();
+  for (const int wider : {300, 900}) {
+    const QSize size(opened.width() + wider, opened.height() + wider / 3);
+    f.resize(size);
+    QApplication::processEvents();
+    ASSERT_EQ(f.size(), size);
+    const auto now = printed();
+    ASSERT_EQ(now.size(), asOpened.size()) << size.width();
+    for (std::size_t k = 0; k < now.size(); ++k) EXPECT_EQ(now[k].ops, asOpened[k].ops) << "page " << k + 1;
+  }
 }
 
 }  // namespace

@@ -297,6 +297,37 @@ TEST_F(Pages, ARunLongerThanAPageIsCutWhereThePageEnds) {
   EXPECT_EQ(page(2)[3 + 57], written[60]);
 }
 
+// A record of a hundred lines (a cell that wraps so far) is printed whole:
+// from where it stands over the next pages, each of them under the table's
+// header row, every line once and in order.
+TEST_F(Pages, ARecordTallerThanAPageGoesOnUnderItsHeader) {
+  w.ResetTableFormat();
+  w.SetColCount(2);
+  w.SetRowCount(1);
+  w.SetBoldRows(0);
+  w.SetWidthString("3000|400");
+  w.AddArrayRows(TextArray{{"Jméno", "x"}});
+  std::string tall = "a0";
+  for (int i = 1; i < 100; ++i) tall += " a" + std::to_string(i % 10);
+  w.AddRecord("první|" + tall);
+  w.AddRecord("druhý|b");
+  w.AddParagraph("konec");
+  const auto written = paginate();
+  EXPECT_TRUE(host.messages.empty());
+  ASSERT_EQ(written.size(), 1u + 100 + 1 + 1);
+  // 60 body lines a page: the header and 59 lines of the record, then the
+  // header again above the rest.
+  ASSERT_EQ(w.pageCount(), 2);
+  std::vector<std::string> body;
+  for (int p = 1; p <= 2; ++p) {
+    const auto lines = page(p);
+    EXPECT_EQ(lines[3], written[0]) << "the header on page " << p;
+    for (std::size_t k = 4; k < lines.size(); ++k)
+      if (lines[k] != kBlank) body.push_back(lines[k]);
+  }
+  EXPECT_EQ(body, std::vector<std::string>(written.begin() + 1, written.end()));
+}
+
 TEST_F(Pages, EndedTableIsNotRepeated) {
   table(57);           // lines 1-58: header and rows, the last row on line 58
   w.AddParagraph();    // line 59 ends the table

@@ -73,27 +73,30 @@ TEST_F(Tables, WrappedCellsGiveOneRowLinePerLine) {
   EXPECT_EQ(w.lineCount(), 3);
 }
 
-TEST_F(Tables, TwelveLinesAbortTheTablesButNotTheReport) {
+TEST_F(Tables, ARecordOfTwelveLinesOrMoreIsWrittenWhole) {
+  // Column 400 wide: one "a" a line.
   table(1, "400");
-  std::string eleven = "a", twelve = "a";
+  std::string eleven = "a", twelve = "a", forty = "a";
   for (int i = 1; i < 11; ++i) eleven += " a";
   for (int i = 1; i < 12; ++i) twelve += " a";
+  for (int i = 1; i < 40; ++i) forty += " a";
   w.AddRecord(eleven);
   EXPECT_EQ(w.lineCount(), 11);
   w.AddRecord(twelve);
-  EXPECT_EQ(w.lineCount(), 11);
-  EXPECT_EQ(host.messages, (std::vector<std::string>{"Prilis hodne pokracovacich radku v tabulce: 11"}));
-  EXPECT_TRUE(w.tableAborted());
+  EXPECT_EQ(w.lineCount(), 23);
+  w.AddRecord(forty);
+  EXPECT_EQ(w.lineCount(), 63);
+  EXPECT_TRUE(host.messages.empty()) << host.messages.front();
+  EXPECT_FALSE(w.tableAborted());
+  // The tables after it are written too.
   w.AddRecord("a");
-  w.SetWidthString("1");
   w.SetRowCount(1);
   w.AddArrayRows(TextArray{{"x"}});
   w.AddParagraph("Dále");
-  EXPECT_EQ(w.lineCount(), 12);
-  EXPECT_EQ(host.messages.size(), 1u);
-  // A new report clears the abort.
-  w.InitReport(1);
-  EXPECT_FALSE(w.tableAborted());
+  const auto out = lines();
+  ASSERT_EQ(out.size(), 66u);
+  for (std::size_t k = 11; k < 23; ++k) EXPECT_NE(out[k].find("\\pard\\intbl a\\cell"), std::string::npos) << k;
+  EXPECT_NE(out[64].find("\\pard\\intbl x\\cell"), std::string::npos);
 }
 
 TEST_F(Tables, ColumnCountMismatchesAreReported) {
@@ -101,7 +104,9 @@ TEST_F(Tables, ColumnCountMismatchesAreReported) {
   EXPECT_EQ(host.messages.back(), "SetWidthString - Nesouhlas v poctu sloupcu: 2 3");
   EXPECT_TRUE(w.tableAborted());
 
+  // A new report clears the abort.
   w.InitReport(1);
+  EXPECT_FALSE(w.tableAborted());
   table(2, "1000|1000");
   // The report goes on: a wrong count of caps aborts only its tables.
   w.SetMaxWidthString("1");

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -429,6 +430,95 @@ TEST(GeneratedPrintouts, NoWordOfAnLvIsBrokenAcrossLines) {
     const ToolRun r = velan::testing::windowDump(prog + "nknForm lngCisloLV=" + lv + " pdf=" + pdf.string());
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(brokenWords(r, layoutPages(pdf)), std::vector<std::string>{});
+  }
+  fs::remove_all(dir);
+}
+
+// The words of a text, split at blanks.
+std::vector<std::string> wordsOf(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+// The rows of a dump's grids, each as its cells (the row number first).
+std::vector<std::vector<std::string>> dumpRows(const ToolRun& r) {
+  std::vector<std::vector<std::string>> rows;
+  for (const std::string& l : r.lines) {
+    if (l.empty() || !std::isdigit(static_cast<unsigned char>(l[0]))) continue;
+    std::vector<std::string> cells;
+    std::istringstream in(l);
+    for (std::string c; std::getline(in, c, '\t');) cells.push_back(c);
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+// A company whose name and address wrap to more than twelve lines in the
+// name column (vfkgen --long-owner: it buys an LV in the second version):
+// the owner list per LV and the owner comparison print its record whole,
+// every word in order, and the records after it, without a message; the
+// report writer once dropped the table at a record of twelve lines.
+TEST(LongOwnerPrintouts, ARecordOfManyLinesIsPrintedWholeAndTheListGoesOn) {
+  const fs::path dir = velan::testing::programFolder("velan-printout-long-");
+  for (int v = 1; v <= 2; ++v) {
+    const fs::path vfk = dir / ("v" + std::to_string(v) + ".vfk");
+    const std::string gen = (velan::testing::binFolder() / "vfkgen").string() + " --out " + vfk.string() +
+                            " --territories 1 --parcels 200 --seed 7 --long-owner --version " + std::to_string(v) +
+                            " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(gen.c_str()), 0);
+    ASSERT_TRUE(velan::testing::buildStore(dir, v == 1 ? "--new" : "--add", vfk));
+  }
+  std::vector<std::string> dates;
+  for (const auto& e : fs::directory_iterator(dir / "root" / "data" / "610003")) {
+    const std::string name = e.path().filename().string();
+    if (name.front() == 't' && name.size() > 7) dates.push_back(name.substr(1, 6));
+  }
+  ASSERT_EQ(dates.size(), 2u);
+  std::sort(dates.begin(), dates.end());
+  const auto shown = [](const std::string& id) { return id.substr(4, 2) + "." + id.substr(2, 2) + "." + id.substr(0, 2); };
+  const std::string prog = "--program-dir " + (dir / "prog").string() + " --territory 610003 ";
+  for (const std::string& window :
+       {std::string("vlaForm mode=3"), "--versions " + shown(dates[0]) + " " + shown(dates[1]) + " frmHorVla order=3"}) {
+    SCOPED_TRACE(window);
+    const fs::path pdf = dir / "vlastnici.pdf";
+    const ToolRun r = velan::testing::windowDump(prog + window + " pdf=" + pdf.string());
+    EXPECT_EQ(r.status, 0);
+    for (const std::string& l : r.lines) EXPECT_NE(l.rfind("M\t", 0), 0u) << l;
+    // The company's name and address, and the name of the list's last row.
+    const auto rows = dumpRows(r);
+    ASSERT_GT(rows.size(), 2u);
+    const auto company = std::find_if(rows.begin(), rows.end(), [](const std::vector<std::string>& cells) {
+      return cells.size() > 3 && cells[3].rfind("Wohnungsbaugenossenschaften", 0) == 0;
+    });
+    ASSERT_NE(company, rows.end());
+    ASSERT_NE(company + 1, rows.end()) << "records follow it";
+    const std::vector<std::string> owner = wordsOf((*company)[3]);
+    ASSERT_GT(rows.back().size(), 3u);
+    const std::vector<std::string> lastName = wordsOf(rows.back()[3]);
+    ASSERT_FALSE(lastName.empty());
+    // Its words in order over the printed lines, more than twelve of them.
+    std::vector<std::string> lines;
+    for (const auto& page : layoutPages(pdf))
+      for (const std::string& l : page) lines.push_back(l);
+    std::size_t next = 0, first = 0, last = 0;
+    for (std::size_t k = 0; k < lines.size() && next < owner.size(); ++k)
+      for (const std::string& w : wordsOf(lines[k]))
+        if (next < owner.size() && w == owner[next]) {
+          if (next == 0) first = k;
+          last = k;
+          ++next;
+        }
+    EXPECT_EQ(next, owner.size()) << "printed up to: " << (next < owner.size() ? owner[next] : "");
+    EXPECT_GT(last - first + 1, 12u);
+    // The records after it: the list's last name stands below it.
+    std::string rest;
+    for (std::size_t k = last + 1; k < lines.size(); ++k) rest += lines[k] + " ";
+    const std::vector<std::string> tail = wordsOf(rest);
+    EXPECT_NE(std::search(tail.begin(), tail.end(), lastName.begin(), lastName.begin() + 1), tail.end())
+        << rows.back()[3];
+    fs::remove(pdf);
   }
   fs::remove_all(dir);
 }

@@ -613,6 +613,79 @@ TEST_F(VfkgenTest, LaterVersionMakesEveryKindOfChangeOnTheSameTerritories) {
   for (const auto& [name, n] : r2.blockCounts) EXPECT_EQ(f2.blocks[name].rows.size(), n) << name;
 }
 
+// --long-owner: the later version holds one change more, a sale in the
+// first territory to a company whose name and seat abroad fill their fields
+// as far as the lengths the format declares allow; the earlier version is
+// the same as without it.
+TEST_F(VfkgenTest, LongOwnerBuysAnLvInTheLaterVersion) {
+  const auto codePoints = [](const std::string& s) {
+    return std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+  };
+  for (int v : {1, 2}) {
+    Options plain = small(dir_ / ("a" + std::to_string(v) + ".vfk"), Format::V60, v);
+    Options longOwner = small(dir_ / ("b" + std::to_string(v) + ".vfk"), Format::V60, v);
+    longOwner.longOwner = true;
+    const Result a = generate(plain), b = generate(longOwner);
+    if (v == 1) {
+      EXPECT_EQ(readAll(plain.out), readAll(longOwner.out));
+      continue;
+    }
+    std::vector<std::string> more;
+    for (const std::string& c : b.changes)
+      if (std::find(a.changes.begin(), a.changes.end(), c) == a.changes.end()) more.push_back(c);
+    ASSERT_EQ(more.size(), 1u);
+    EXPECT_EQ(b.changes.size(), a.changes.size() + 1);
+    const VfkFile f = readVfk(longOwner.out);
+    EXPECT_EQ(more[0].rfind(ids(f, "KATUZE", "KOD").begin()->substr(0, 6) + "\townership-sale\tLV ", 0), 0u) << more[0];
+    const Block& opsub = f.blocks.at("OPSUB");
+    const auto company = std::find_if(opsub.rows.begin(), opsub.rows.end(), [&](const auto& row) {
+      return row[static_cast<std::size_t>(opsub.field("NAZEV"))].rfind("Wohnungsbaugenossenschaften", 0) == 0;
+    });
+    ASSERT_NE(company, opsub.rows.end());
+    const auto at = [&](const char* name) { return (*company)[static_cast<std::size_t>(opsub.field(name))]; };
+    EXPECT_EQ(more[0].substr(more[0].rfind("->") + 2), at("ID"));
+    EXPECT_GT(codePoints(at("NAZEV")) + codePoints(at("NAZEV_ULICE")) + codePoints(at("OBEC")) +
+                  codePoints(at("CAST_OBCE")) + codePoints(at("STAT")),
+              400);
+    for (const auto& [name, declared] : std::map<std::string, long>{{"NAZEV", 255}, {"NAZEV_ULICE", 48}, {"OBEC", 48},
+                                                                    {"CAST_OBCE", 48}, {"STAT", 100},
+                                                                    {"CISLO_ORIENTACNI", 4}, {"PSC", 5}})
+      EXPECT_LE(codePoints(at(name.c_str())), declared) << name;
+  }
+}
+
+// --bare-last: the last territory holds no buildings, units or BPEJ parts
+// in either version (the others do), and every key still resolves.
+TEST_F(VfkgenTest, BareLastHasNoBuildingsUnitsOrBpejParts) {
+  for (int v : {1, 2}) {
+    Options o = small(dir_ / ("bare" + std::to_string(v) + ".vfk"), Format::V32, v);
+    o.bareLast = true;
+    o.truth = (dir_ / ("bare" + std::to_string(v) + ".tsv")).string();
+    generate(o);
+    std::map<std::string, std::set<std::string>> kinds;  // territory -> kinds of facts
+    std::string first, last;
+    std::istringstream truth(readAll(o.truth));
+    for (std::string line; std::getline(truth, line);) {
+      if (line.empty() || line[0] == '#' || line.find('\t') == std::string::npos) continue;
+      const std::string kind = line.substr(0, line.find('\t'));
+      const std::string ku = line.substr(kind.size() + 1, 6);
+      if (kind == "KU") {
+        if (first.empty()) first = ku;
+        last = ku;
+      }
+      kinds[ku].insert(kind);
+    }
+    for (const char* kind : {"BUD", "JED", "BDP"}) {
+      EXPECT_FALSE(kinds[last].count(kind)) << kind << " in version " << v;
+      EXPECT_TRUE(kinds[first].count(kind)) << kind << " in version " << v;
+    }
+    EXPECT_TRUE(kinds[last].count("PAR"));
+    const VfkFile f = readVfk(o.out);
+    EXPECT_EQ(f.problem, "");
+    checkKeys(f);
+  }
+}
+
 TEST_F(VfkgenTest, TruthAgreesWithTheFile) {
   Options o = small(dir_ / "t.vfk", Format::V32);
   o.truth = (dir_ / "t.tsv").string();
@@ -688,6 +761,10 @@ TEST(VfkgenOptions, CommandLineIsCheckedWithCzechMessages) {
                             "--only", "5"},
                            o, err));
   EXPECT_TRUE(o.realMix);
+  EXPECT_FALSE(o.longOwner);
+  EXPECT_TRUE(parseOptions({"--out", "x.vfk", "--long-owner", "--bare-last"}, o, err));
+  EXPECT_TRUE(o.longOwner);
+  EXPECT_TRUE(o.bareLast);
   EXPECT_EQ(o.territories, 5);
   EXPECT_EQ(o.parcels, 100);
   EXPECT_EQ(o.seed, 9u);

@@ -2,7 +2,7 @@
 // of one LV as the window shows it (caption, boxes, seven grids with every
 // column), every LV with all=1, the parcel window and the parcel statistics
 // of the territory, the BPEJ statistics, the building list and register and
-// the unit list, and the exit statuses of a missing LV or parcel, an
+// the unit commands' message, and the exit statuses of a missing LV or parcel, an
 // unknown window and a missing territory. On a generated store of two
 // territories: the owner windows (the four modes of the owner list, the
 // search over all territories with and without a territory, the LV
@@ -212,10 +212,13 @@ TEST_F(WindowDump, BpejStatisticsBuildingsAndUnitsOfTheRealFile) {
   EXPECT_EQ(bud.lines[8].rfind("1\tNa parcele st.14/1\tbez čp/če\tst.14/1\t", 0), 0u) << bud.lines[8];
   EXPECT_EQ(bud.lines[9].rfind("2\tSaladín,č.p.5\tč.p.\tst.5/1\tobjekt k bydlení\t154\t", 0), 0u) << bud.lines[9];
   EXPECT_EQ(run(program() + " --territory 789160 frmSoupBud intTyp=2").lines[0], "C\tRejstřík budov v KÚ");
-  // No units in the file: the captions alone.
-  const DumpResult jed = run(program() + " --territory 789160 frmSoupJed");
-  ASSERT_EQ(jed.status, 0);
-  EXPECT_EQ(jed.lines.size(), 8u);
+  // No units in the file: the message of the menu's unit commands alone, as
+  // the program shows it.
+  for (const char* typ : {"1", "2"}) {
+    const DumpResult jed = run(program() + " --territory 789160 frmSoupJed intTyp=" + typ);
+    EXPECT_EQ(jed.status, 2);
+    EXPECT_EQ(jed.lines, std::vector<std::string>{"M\tSoupis jednotek\tV daném KU nejsou jednotky "});
+  }
   EXPECT_EQ(run(program() + " --territory 789160 frmSoupJed intTyp=3").status, 1);
 }
 
@@ -343,9 +346,10 @@ TEST_F(WindowDump, BpejListsOfTheTerritoryAndOfAllTerritoriesOfTheRealFile) {
   EXPECT_EQ(code.lines.back(), "4\t3\t20133\t\t\t");
   // Every KN part; no ZE parcel in the file.
   EXPECT_EQ(run(program() + " --territory 789160 bpejForm vyber=KN").lines.back(), "91\t90\t711021\t\t\t");
-  // A window that shows a message exits with 2, whatever the window.
+  // A window that shows a message exits with 2, whatever the window; the
+  // menu's ZE list and a typed code are checked as the menu checks them.
   const DumpResult ze = run(program() + " --territory 789160 bpejForm vyber=ZE");
-  EXPECT_EQ(ze.lines.back(), "M\tChyba výběru\tParcely ZE neexistují ");
+  EXPECT_EQ(ze.lines.back(), "M\tChyba výběru\tParcely ZE v tabulce BDP neexistují ");
   EXPECT_EQ(ze.status, 2);
   for (const char* args : {" bpejFormAll vyber=ZE", " bpejFormAll lngKodBPEJ=12345"}) {
     const DumpResult empty = run(program() + args);
@@ -354,7 +358,7 @@ TEST_F(WindowDump, BpejListsOfTheTerritoryAndOfAllTerritoriesOfTheRealFile) {
     EXPECT_EQ(empty.status, 2) << args;
   }
   const DumpResult noCode = run(program() + " --territory 789160 bpejForm lngKodBPEJ=12345");
-  EXPECT_EQ(noCode.lines.back(), "M\tChyba výběru\tKód BPEJ neexistuje ");
+  EXPECT_EQ(noCode.lines.back(), "M\tChyba výběru\tKód BPEJ v tabulce BDP neexistuje ");
   EXPECT_EQ(noCode.status, 2);
   // All territories: no territory needed; the store's newest date.
   const DumpResult all = run(program() + " bpejFormAll lngKodBPEJ=83401");

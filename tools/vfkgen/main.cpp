@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "vfkgen --out SOUBOR [--territories N] [--parcels P] [--seed S] [--version 1|2]\n"
                  "       [--encoding iso-8859-2|cp1250|utf-8] [--format 3.2|6.0] [--anonymised] [--real-mix]\n"
-                 "       [--awkward-last] [--only K]\n"
+                 "       [--awkward-last] [--bare-last] [--long-owner] [--only K]\n"
                  "       [--truth SOUBOR]\n");
     return 2;
   }

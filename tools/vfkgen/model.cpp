@@ -64,6 +64,17 @@ const std::vector<City> kCities = {
     {"Brno", "Královo Pole", "61200", "Brno-město"}, {"Plzeň", "Doubravka", "31200", "Plzeň-město"},
     {"Písek", "Budějovické Předměstí", "39701", "Písek"}, {"Tábor", "Čelkovice", "39003", "Tábor"},
     {"Český Krumlov", "Plešivec", "38101", "Český Krumlov"}, {"Ústí nad Labem", "Střekov", "40003", "Ústí nad Labem"}};
+// The company of --long-owner: its name of long compound words, 255
+// characters as the exchange format declares NAZEV, and its seat abroad,
+// each field within its declared length.
+constexpr const char* kLongOwnerName =
+    "Wohnungsbaugenossenschaften Grundstücksverwaltungsfirma Mühlenwerksgenossenschaften "
+    "Liegenschaftsverwaltungsamt Holzvermarktungsgemeinschaft Bewirtschaftungsgemeinschaft "
+    "Jagdgenossenschaftsverbände Waldbesitzervereinigungsbund Fischereigenossenschaftsbund";
+constexpr const char* kLongOwnerStreet = "Sankt-Johann-Nepomuk-Wallfahrtskirchenstraße";
+constexpr const char* kLongOwnerTown = "Freyung-Grafenau-Schönberger-Land-Waldkirchen";
+constexpr const char* kLongOwnerPart = "Schönbrunn-am-Lusen-Hohenröhren-Waldhäuser";
+constexpr const char* kLongOwnerPostcode = "94078";
 const std::vector<const char*> kRights36 = {"36", "37", "38", "39", "40", "41", "42", "44", "45", "46", "47"};
 const std::vector<const char*> kRightsPerson = {"48", "49", "50", "51", "52"};
 
@@ -425,9 +436,9 @@ int tprOf(const std::string& typrav) {
 class Builder {
  public:
   Builder(std::uint64_t seed, int t, int parcels, const Geography& geo, const SharedSubjects& shared, bool realMix,
-          bool awkward)
+          bool awkward, bool longOwner = false, bool bare = false)
       : rng_(mixSeed(seed, static_cast<std::uint64_t>(t) + 1)), geo_(geo), sh_(shared), P_(std::max(parcels, 20)),
-        realMix_(realMix), awkward_(awkward) {
+        realMix_(realMix), awkward_(awkward), longOwner_(longOwner), bare_(bare) {
     T_.index = t;
     T_.mixedIds = awkward;
     T_.ku = &geo.kus[static_cast<std::size_t>(t)];
@@ -451,14 +462,16 @@ class Builder {
       foreignProceedings();
       notesAgainstOwnersElsewhere();
     }
-    // The awkward territory has no soil-quality parts in version 1.
-    if (awkward_)
+    // The awkward territory has no soil-quality parts in version 1, the
+    // bare one none at all.
+    if (awkward_ || bare_)
       for (auto& p : T_.parcels) p.bpej.clear();
   }
 
   Territory& territory() { return T_; }
   void changes(std::uint64_t seed);
   void awkwardChanges(const std::vector<Parcel>& before);
+  void longOwnerBuys();
 
  private:
   Rng rng_;
@@ -467,6 +480,8 @@ class Builder {
   int P_;
   bool realMix_ = false;
   bool awkward_ = false;
+  bool longOwner_ = false;
+  bool bare_ = false;  // no buildings, units or soil-quality parts
   int nT_ = 1;
   Territory T_;
   bool v2_ = false;
@@ -820,7 +835,7 @@ class Builder {
 
   void parcels() {
     int nB = P_ * 22 / 100, nZ = P_ * 12 / 100, nL = P_ - nB - nZ;
-    int unitBuildings = std::max(1, P_ / 400);
+    int unitBuildings = bare_ ? 0 : std::max(1, P_ / 400);
     // building parcels
     int stem = 1, made = 0, rr = 0;
     std::vector<int> order(privateLvs_);
@@ -947,6 +962,7 @@ class Builder {
   }
 
   void buildings() {
+    if (bare_) return;  // its building parcels stand empty
     int unitBuildings = std::max(1, P_ / 400);
     std::vector<int> bp;
     for (int i = 0; i < static_cast<int>(T_.parcels.size()); ++i) {
@@ -1495,6 +1511,15 @@ class Builder {
   }
 
   std::string lvText(int lv) const { return "LV " + num(T_.lvs[static_cast<std::size_t>(lv)].number); }
+
+  // The LVs that the changes so far name ("LV 12"), as lvText writes them.
+  std::set<std::string> touchedLvs() const {
+    std::set<std::string> touched;
+    for (const std::string& c : T_.changes)
+      for (std::size_t at = c.find("LV "); at != std::string::npos; at = c.find("LV ", at + 3))
+        touched.insert(c.substr(at, c.find_first_not_of("0123456789", at + 3) - at));
+    return touched;
+  }
 };
 
 void Builder::changes(std::uint64_t seed) {
@@ -1758,7 +1783,7 @@ void Builder::changes(std::uint64_t seed) {
     {
       for (int i = 0; i < static_cast<int>(T_.parcels.size()); ++i) {
         Parcel& p = T_.parcels[static_cast<std::size_t>(i)];
-        if (p.deleted || p.pze || p.drupoz != 13 || p.building >= 0 || p.lv < 0) continue;
+        if (bare_ || p.deleted || p.pze || p.drupoz != 13 || p.building >= 0 || p.lv < 0) continue;
         changeProceeding("V", 107, {"169"}, d);
         p.zpvypa = 0;
         int b = addBuilding({i}, 1, 7, p.lv);
@@ -1795,10 +1820,7 @@ void Builder::changes(std::uint64_t seed) {
   // same owner, LV, share and right type, on an LV that no other change
   // touches.
   {
-    std::set<std::string> touched;
-    for (const std::string& c : T_.changes)
-      for (std::size_t at = c.find("LV "); at != std::string::npos; at = c.find("LV ", at + 3))
-        touched.insert(c.substr(at, c.find_first_not_of("0123456789", at + 3) - at));
+    const std::set<std::string> touched = touchedLvs();
     std::set<int> pinnedLvs;
     for (const auto& p : T_.parcels)
       if (p.pinned && p.lv >= 0) pinnedLvs.insert(p.lv);
@@ -1814,6 +1836,36 @@ void Builder::changes(std::uint64_t seed) {
       note("ownership-renewed", lvText(o.lv), subjectToken(o.subject));
       break;
     }
+  }
+  if (longOwner_) longOwnerBuys();
+}
+
+// --long-owner: a company whose name and address run to some four hundred
+// characters of long compound words (a German firm's), each field as long
+// as the exchange format lets it be, buys an LV of one owner that no other
+// change touches. Its name and address wrap to many lines in a list's name
+// column.
+void Builder::longOwnerBuys() {
+  const std::set<std::string> touched = touchedLvs();
+  for (int lv : singleOwnerLvs(false)) {
+    if (touched.count(lvText(lv))) continue;
+    std::uint64_t before = 0;
+    for (auto& o : T_.ownerships)
+      if (!o.deleted && o.lv == lv) {
+        o.deleted = true;
+        before = o.subject;
+      }
+    Date d;
+    const int doc = changeProceeding("V", 124, {"131"}, d);
+    Subject s = makeBody(rng_, T_.nextId(kOPSUB), 11, kLongOwnerName, true, kLongOwnerTown, kLongOwnerPart,
+                         kLongOwnerStreet, "", kLongOwnerPostcode);
+    s.orientNo = "12a";
+    s.state = "Spolková republika Německo";
+    s.created = d;
+    T_.subjects.push_back(s);
+    own(lv, s.id, 1, 1, "30", procOfDoc(doc), doc);
+    note("ownership-sale", lvText(lv), subjectToken(before) + "->" + subjectToken(s.id));
+    return;
   }
 }
 
@@ -1860,8 +1912,8 @@ void Builder::awkwardChanges(const std::vector<Parcel>& before) {
 }
 
 Territory makeTerritory(std::uint64_t seed, int t, int parcels, const Geography& geo, const SharedSubjects& shared,
-                        bool version2, bool realMix, bool awkwardKeys) {
-  Builder b(seed, t, parcels, geo, shared, realMix, awkwardKeys);
+                        bool version2, bool realMix, bool awkwardKeys, bool longOwner, bool bare) {
+  Builder b(seed, t, parcels, geo, shared, realMix, awkwardKeys, longOwner, bare);
   b.build();
   if (version2) {
     const std::vector<Parcel> before = b.territory().parcels;

@@ -298,9 +298,13 @@ inline std::string subjectToken(std::uint64_t id) { return "{S" + std::to_string
 // territory. `awkwardKeys`
 // makes the territory the one of awkward keys and references (see
 // --awkward-last in vfkgen.h).
+// `longOwner` (version 2) makes a company of a very long name and address
+// the buyer of an LV (see --long-owner in vfkgen.h); `bare` leaves the
+// territory without buildings, units and soil-quality parts (see
+// --bare-last).
 Territory makeTerritory(std::uint64_t seed, int t, int parcels, const Geography& geo,
                         const SharedSubjects& shared, bool version2, bool realMix = false,
-                        bool awkwardKeys = false);
+                        bool awkwardKeys = false, bool longOwner = false, bool bare = false);
 
 // The parcel or local subject ID of a sequence in the awkward territory: odd sequences eleven
 // digits, even ones nine (sequences below 899990), both ending in 010 as

@@ -1054,7 +1054,8 @@ Result Generator::run() {
   truth(std::string("FILE\t") + (opt_.format == Format::V32 ? "3.2" : "6.0") + "\t" + enc + "\t" + num(opt_.version) + "\t" + vid + "\t" + numU(opt_.seed));
   auto make = [&](int t) {
     return makeTerritory(opt_.seed, t, opt_.parcels, geo_, shared_, opt_.version == 2, opt_.realMix,
-                         opt_.awkwardLast && t + 1 == opt_.territories);
+                         opt_.awkwardLast && t + 1 == opt_.territories, opt_.longOwner && t == 0,
+                         opt_.bareLast && t + 1 == opt_.territories);
   };
   if (opt_.only > 0) {
     // One territory's own export: its records, the rights of the other
@@ -1119,6 +1120,14 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
     }
     if (a == "--awkward-last") {
       o.awkwardLast = true;
+      continue;
+    }
+    if (a == "--long-owner") {
+      o.longOwner = true;
+      continue;
+    }
+    if (a == "--bare-last") {
+      o.bareLast = true;
       continue;
     }
     if (i + 1 >= args.size()) {

@@ -3,7 +3,8 @@
 //
 //   vfkgen --out FILE [--territories N] [--parcels P] [--seed S] [--version 1|2]
 //          [--encoding iso-8859-2|cp1250|utf-8] [--format 3.2|6.0] [--anonymised]
-//          [--real-mix] [--awkward-last] [--only K] [--truth FILE]
+//          [--real-mix] [--awkward-last] [--bare-last] [--long-owner] [--only K]
+//          [--truth FILE]
 //
 // One run writes one exchange file of N territories (default 3) with about P
 // parcels each (default 400). The same options give the same bytes. Format 3.2
@@ -54,6 +55,16 @@
 // version 1 has no soil-quality parts (BDP) while version 2 has some
 // (bpej-added), and in version 2 one parcel's PAR_ID names another parcel
 // (parcel-linked), on an LV whose parcels no other change touches.
+//
+// --bare-last makes the last territory one of fields and woods: no
+// buildings (its building parcels stand empty), no units and no
+// soil-quality parts, in either version.
+//
+// --long-owner: in version 2 a company of the first territory's whose name
+// and seat abroad run to some four hundred characters of long compound words
+// (each field as long as the exchange format lets it be) buys an LV of one
+// owner that no other change touches (an ownership-sale); in a list's name
+// column its name and address wrap to a dozen lines and more.
 //
 // Standard output, one line per item, fields separated by a tab:
 //   change <TAB> <territory code> <TAB> <kind> <TAB> <object> <TAB> <detail>
@@ -153,6 +164,8 @@ struct Options {
   bool anonymised = false;
   bool realMix = false;        // the record mix of real exports (see above)
   bool awkwardLast = false;    // the last territory of awkward keys (see above)
+  bool bareLast = false;       // the last territory without buildings, units, BPEJ parts (see above)
+  bool longOwner = false;      // a buyer of a very long name and address (see above)
   int only = 0;                // 1..territories: that territory alone (see above); 0 all
   std::string truth;           // empty: no ground-truth file
 };

@@ -144,26 +144,14 @@ int main(int argc, char** argv) {
         out.messages(dialogs);
         return 2;
       }
+      // The two versions of a comparison, as the two-version choice loads them.
       if (!a.version1.empty()) {
-        // The two versions of a comparison, as the two-version choice loads them.
-        s.blnPoslVerze = false;
-        s.blnDveVerze = true;
-        s.strVerze1 = versionOf(a.version1);
-        s.strVerze2 = versionOf(a.version2);
-        s.strVybrVerze1 = a.version1;
-        s.strVybrVerze2 = a.version2;
-        const store::StoreSite site{s.vCestaProgramu, s.strCestaKoren};
-        std::string loading = s.strVerze1;
-        try {
-          store::NactiVerziKU(s.sada1, 1, s.lngKodKU, s.strVerze1, true, site);
-          loading = s.strVerze2;
-          store::NactiVerziKU(s.sada2, 2, s.lngKodKU, s.strVerze2, true, site);
-        } catch (const std::exception& e) {
-          dialogs.message(store::loadFailedText(store::territoryCodeText(s.lngKodKU), loading, e.what()));
+        versionOf(a.version1);
+        versionOf(a.version2);
+        if (!ui::loadTwoVersions(s, a.version1, a.version2, dialogs)) {
           out.messages(dialogs);
           return 2;
         }
-        ++s.loadGeneration;
       }
     }
     ui::ProgramNavigator program(s, dialogs);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "bpej_buildings/bpej_statistics.h"
 #include "bpej_buildings/qt/bpej_forms.h"
 #include "bpej_buildings/qt/bpejsum.h"
 #include "bpej_buildings/qt/building_windows.h"
@@ -39,37 +40,44 @@ namespace {
 
 int printToPdf(DumpRun& run, QPushButton* tisk);
 
-// nknForm, the LV extract: lngCisloLV=N, or all=1 for every LV.
+// The LV extract of one LV of table set 1, as the window shows it, and its
+// printout with pdf=; an LV that the window does not open: its messages.
+// `named`: a line "LV <n>" first (all=1).
+int dumpLvExtract(DumpRun& run, std::int32_t lv, bool named) {
+  const std::size_t before = run.dialogs.shown().size();
+  if (named) run.out.line("LV " + std::to_string(lv));
+  lv::NknForm form(run.context, lv);
+  QApplication::processEvents();
+  if (form.listVlast().empty()) {  // the LV did not open
+    run.out.messages(run.dialogs, before);
+    return 2;
+  }
+  run.out.caption(platform::fromQString(form.windowTitle()));
+  for (const auto& [control, text] : form.shownTexts()) run.out.box(control, text);
+  for (int k = 1; k <= lv::LvExtract::kSections; ++k) run.out.grid(k, form.extract().grid(k));
+  run.out.messages(run.dialogs, before);
+  return printToPdf(run, form.cmdTisk());
+}
+
+// nknForm, the LV extract: lngCisloLV=N (checked as the menu checks it), or
+// all=1 for every LV.
 int dumpNknForm(DumpRun& run) {
   const auto& in = run.inputs;
-  std::vector<std::int32_t> lvs;
   const bool all = in.count("all") && in.at("all") == "1";
   if (in.count("all") && !all) throw UsageError("all= bere jen hodnotu 1");
-  if (all) {
-    if (!run.pdf.empty()) throw UsageError("pdf= tiskne jen jeden LV (lngCisloLV=)");
-    for (const std::string& lv : run.context.data.indexes1().lvNumbers)
-      if (const auto v = platform::toLong(lv)) lvs.push_back(*v);
-  } else {
+  if (!all) {
     if (!in.count("lngCisloLV")) throw UsageError("nknForm potřebuje lngCisloLV= nebo all=1");
-    lvs.push_back(static_cast<std::int32_t>(numberInput(in, "lngCisloLV")));
-  }
-  int status = 0;
-  for (std::int32_t lv : lvs) {
-    const std::size_t before = run.dialogs.shown().size();
-    if (all) run.out.line("LV " + std::to_string(lv));
-    lv::NknForm form(run.context, lv);
-    QApplication::processEvents();
-    if (form.listVlast().empty()) {  // the LV did not open
-      run.out.messages(run.dialogs, before);
-      status = 2;
-      continue;
+    const auto lv = static_cast<std::int32_t>(numberInput(in, "lngCisloLV"));
+    if (!store::ExistujeLV(lv, run.context.data.sada1(), run.dialogs)) {
+      run.out.messages(run.dialogs);
+      return 2;
     }
-    run.out.caption(platform::fromQString(form.windowTitle()));
-    for (const auto& [control, text] : form.shownTexts()) run.out.box(control, text);
-    for (int k = 1; k <= lv::LvExtract::kSections; ++k) run.out.grid(k, form.extract().grid(k));
-    run.out.messages(run.dialogs, before);
-    status = std::max(status, printToPdf(run, form.cmdTisk()));
+    return dumpLvExtract(run, lv, false);
   }
+  if (!run.pdf.empty()) throw UsageError("pdf= tiskne jen jeden LV (lngCisloLV=)");
+  int status = 0;
+  for (const std::string& text : run.context.data.indexes1().lvNumbers)
+    if (const auto lv = platform::toLong(text)) status = std::max(status, dumpLvExtract(run, *lv, true));
   return status;
 }
 
@@ -134,6 +142,12 @@ int dumpFrmSoupPar(DumpRun& run) {
   f.strZpVyBu = text("strZpVyBu");
   f.strZpOchN = text("strZpOchN");
   if (f.cancelled()) throw UsageError("intSelParOption2=-1 znamená zrušený výběr");
+  // The parcel of the comparison list, checked as the menu's parcel dialog
+  // checks it.
+  if (f.comparison() && !ui::ExistujeParcela(inputs.ParCis, run.context.data.sada1(), run.dialogs)) {
+    run.out.messages(run.dialogs);
+    return 2;
+  }
   parcels::FrmSoupPar form(run.context, inputs);
   QApplication::processEvents();
   return dumpListWindow(run, form, 0);
@@ -154,10 +168,15 @@ int dumpFrmParXls(DumpRun& run) {
   return dumpListWindow(run, form, 0);
 }
 
-// pForm, the parcel information: strCisloParcely= the designation.
+// pForm, the parcel information: strCisloParcely= the designation, checked
+// as the menu's parcel dialog checks it.
 int dumpPForm(DumpRun& run) {
   if (!run.inputs.count("strCisloParcely") || run.inputs.at("strCisloParcely").empty())
     throw UsageError("pForm potřebuje strCisloParcely=");
+  if (!ui::ExistujeParcela(run.inputs.at("strCisloParcely"), run.context.data.sada1(), run.dialogs)) {
+    run.out.messages(run.dialogs);
+    return 2;
+  }
   parcels::PForm form(run.context, run.inputs.at("strCisloParcely"));
   QApplication::processEvents();
   return dumpListWindow(run, form, 0);
@@ -165,15 +184,13 @@ int dumpPForm(DumpRun& run) {
 
 // psum, the parcel statistics of the territory: no input.
 int dumpPsum(DumpRun& run) {
-  try {
-    parcels::Psum form(run.context);
-    QApplication::processEvents();
-    return dumpListWindow(run, form, 0);
-  } catch (const store::CodeListError& e) {
-    run.dialogs.message(e.what());
+  const auto form = parcels::checkedParcelStatistics(run.context);
+  if (!form) {
     run.out.messages(run.dialogs);
     return 2;
   }
+  QApplication::processEvents();
+  return dumpListWindow(run, *form, 0);
 }
 
 // StatistikaParcel, the parcel statistics of the whole store: out=PATH
@@ -265,8 +282,12 @@ int dumpFrmHorNkn(DumpRun& run) {
   if (!in.count("lngCisloLV")) throw UsageError("frmHorNkn potřebuje lngCisloLV=");
   const auto lv = static_cast<std::int32_t>(numberInput(in, "lngCisloLV"));
   const results::DataView& data = run.context.data;
-  if (!compare_lv::ExistujeLVvObouVerzich(lv, data.sada1(), data.sada2(), run.dialogs)) {
+  // Checked as the menu checks it: an LV of version 1 alone shows its LV
+  // extract after the message.
+  const compare_lv::LvVeVerzich where = compare_lv::checkedLvInVersions(lv, data.sada1(), data.sada2(), run.dialogs);
+  if (where != compare_lv::LvVeVerzich::Both) {
     run.out.messages(run.dialogs);
+    if (where == compare_lv::LvVeVerzich::Only1) dumpLvExtract(run, lv, false);
     return 2;
   }
   compare_lv::FrmHorNkn form(run.context, lv);
@@ -290,8 +311,12 @@ int typInput(const DumpRun& run) {
   return static_cast<int>(typ);
 }
 
-// bpejsum, the BPEJ statistics: no input.
+// bpejsum, the BPEJ statistics: no input; checked as the menu checks it.
 int dumpBpejsum(DumpRun& run) {
+  if (!bpej_buildings::bpejStatisticsExist(run.context.data.sada1(), run.dialogs)) {
+    run.out.messages(run.dialogs);
+    return 2;
+  }
   bpej_buildings::Bpejsum form(run.context);
   QApplication::processEvents();
   return dumpListWindow(run, form, 0);
@@ -299,11 +324,12 @@ int dumpBpejsum(DumpRun& run) {
 
 // frmSoupBud, the building list (intTyp=1) or register (intTyp=2), and
 // frmSoupJed, the unit list or register: opened as their menu commands open
-// them, after the table of parts of municipalities is read.
-template <class Window>
+// them, after the command's check (bpej_buildings::checkedBuildingList,
+// checkedUnitList).
+template <class Window, bpej_buildings::ListCheck check>
 int dumpBuildingOrUnitList(DumpRun& run) {
   const int typ = typInput(run);
-  const auto parts = bpej_buildings::checkedPartsOfTown(run.context.data.dataFolder(), run.dialogs);
+  const auto parts = check(typ, run.context.data.sada1(), run.context.data.dataFolder(), run.dialogs);
   if (!parts) {
     run.out.messages(run.dialogs);
     return 2;
@@ -341,8 +367,15 @@ bpej_buildings::BpejSelection bpejSelectionInput(const DumpRun& run) {
   return BpejSelection::typed(*code);
 }
 
-// bpejForm, the BPEJ parcel list of the territory.
+// bpejForm, the BPEJ parcel list of the territory, checked as the menu
+// checks it: lngKodBPEJ= (and vyber=all, the code 0) as a typed code,
+// vyber=KN|ZE as the menu's lists.
 int dumpBpejForm(DumpRun& run) {
+  const bool typed = !run.inputs.count("vyber") || run.inputs.at("vyber") == "all";
+  if (!bpej_buildings::bpejListOpens(run.context.data.sada1(), bpejSelectionInput(run), typed, run.dialogs)) {
+    run.out.messages(run.dialogs);
+    return 2;
+  }
   bpej_buildings::BpejForm form(run.context, bpejSelectionInput(run), bpejFilterInputs(run));
   QApplication::processEvents();
   return dumpListWindow(run, form, 0);
@@ -434,8 +467,10 @@ const std::vector<WindowEntry>& registeredWindows() {
       {"bpejFormAll", false, {"lngKodBPEJ", "vyber", "intSelParOption1", "intSelParOption2", "intParcely"},
        dumpBpejFormAll},
       {"bpejsum", true, {}, dumpBpejsum},
-      {"frmSoupBud", true, {"intTyp"}, dumpBuildingOrUnitList<bpej_buildings::FrmSoupBud>},
-      {"frmSoupJed", true, {"intTyp"}, dumpBuildingOrUnitList<bpej_buildings::FrmSoupJed>},
+      {"frmSoupBud", true, {"intTyp"},
+       dumpBuildingOrUnitList<bpej_buildings::FrmSoupBud, bpej_buildings::checkedBuildingList>},
+      {"frmSoupJed", true, {"intTyp"},
+       dumpBuildingOrUnitList<bpej_buildings::FrmSoupJed, bpej_buildings::checkedUnitList>},
       {"vlaForm", true, {"mode", "key"}, dumpVlaForm},
       {"vlaFormAll", false, {"key"}, dumpVlaFormAll},
       {"frmUhrnLV", true, {"lngCisloLV"}, dumpFrmUhrnLV},

@@ -128,4 +128,13 @@ results::FrameReport Psum::report() const {
   return r;
 }
 
+std::unique_ptr<Psum> checkedParcelStatistics(results::WindowContext ctx) {
+  try {
+    return std::make_unique<Psum>(ctx);
+  } catch (const std::exception& e) {
+    ctx.dialogs.message(std::string("Statistiku parcel nelze sestavit.\r\n") + e.what());
+    return nullptr;
+  }
+}
+
 }  // namespace velan::parcels

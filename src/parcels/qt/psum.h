@@ -5,6 +5,7 @@
 // buildings, simplified-evidence parcels with their area, LVs and
 // co-owners in boxes above it; report, export, simple column search. It is
 // one shared window, never in a slot; its territory box is no link.
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,5 +42,10 @@ class Psum : public results::ListWindow {
   QLineEdit* txtSpoluvlastnici_ = nullptr;
   QLineEdit* txtVymera_ = nullptr;
 };
+
+// The window as the menu command makes it (window-dump makes it so too):
+// null after the message that says why the statistics cannot be counted
+// ("Statistiku parcel nelze sestavit." and the reason).
+std::unique_ptr<Psum> checkedParcelStatistics(results::WindowContext ctx);
 
 }  // namespace velan::parcels

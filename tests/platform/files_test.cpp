@@ -319,7 +319,7 @@ TEST(Files, OnlyAFolderOfTheProgramOwnIsRemovedAsSuch) {
       {"link", "je to symbolický odkaz"},
       {"file", "je to soubor"},
       {"pipe", "je to pojmenovaná roura"},
-      {"other user's folder", "patří uživateli nobody"},
+      {"other user's folder", "patří jinému uživateli (nobody)"},
   };
   const fs::path p = t.path / "data-stara-0123456789ab";
   for (const Case& c : cases) {

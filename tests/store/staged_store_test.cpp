@@ -172,6 +172,16 @@ TEST_F(StagedStoreRoot, AnInterruptedSwapIsCompletedOrUndone) {
   recoverStagedStore(data);
   EXPECT_EQ(readFile(data / "cisel.dat"), "new");
   EXPECT_FALSE(fs::exists(stagingFolderOf(data)));
+
+  // A folder that another user put in place of the new state never becomes
+  // the data folder: the old store comes back, and that folder stays.
+  fs::create_directories(stagingFolderOf(data));
+  writeFileAtomic(stagingFolderOf(data) / "cisel.dat", "another user's");
+  velan::testing::giveToOtherUser(stagingFolderOf(data));
+  fs::rename(data, retiredFolderOf(data));
+  recoverStagedStore(data);
+  EXPECT_EQ(readFile(data / "cisel.dat"), "new");
+  EXPECT_EQ(readFile(stagingFolderOf(data) / "cisel.dat"), "another user's");
 }
 
 TEST_F(StagedStoreRoot, StartUpRepairsWhatAStoppedImportLeftUnlessAnImportRuns) {
@@ -410,14 +420,22 @@ TEST_F(StagedStoreRoot, ALeftoverThatTheProgramDidNotMakeIsLeftAndNamedWhenItBlo
   struct Case {
     fs::path left;
     const char* what;
-    std::string reason;
+    std::string said;  // after the folder's name
+  };
+  // Another user's leftover is that user's to remove (or the administrator's).
+  const std::string othersFolder =
+      ": patří jinému uživateli (nobody), a proto jej program neodstraní.\r\nOdstranit jej může jen uživatel "
+      "nobody (nebo správce).";
+  auto notMade = [](const std::string& reason) {
+    return ": program jej nevytvořil (" + reason +
+           "), a proto jej neodstraní.\r\nOdstraňte jej jako uživatel, který k tomu má právo (nebo jako správce).";
   };
   const Case cases[] = {
-      {stagingFolderOf(data), "folder", "patří uživateli nobody"},
-      {stagingFolderOf(data), "link", "je to symbolický odkaz"},
-      {stagingFolderOf(data), "file", "je to soubor"},
-      {retiredFolderOf(data), "folder", "patří uživateli nobody"},
-      {retiredFolderOf(data), "link", "je to symbolický odkaz"},
+      {stagingFolderOf(data), "folder", othersFolder},
+      {stagingFolderOf(data), "link", notMade("je to symbolický odkaz")},
+      {stagingFolderOf(data), "file", notMade("je to soubor")},
+      {retiredFolderOf(data), "folder", othersFolder},
+      {retiredFolderOf(data), "link", notMade("je to symbolický odkaz")},
   };
   for (const Case& c : cases) {
     const std::string what = c.what;
@@ -433,10 +451,7 @@ TEST_F(StagedStoreRoot, ALeftoverThatTheProgramDidNotMakeIsLeftAndNamedWhenItBlo
       StagedStore s(data, StagedStore::Start::Copy);
       ADD_FAILURE() << "began over " << c.left << " " << what;
     } catch (const StagingError& e) {
-      EXPECT_EQ(std::string(e.what()), "Importu stojí v cestě " + c.left.string() + ": program jej nevytvořil (" +
-                                           c.reason +
-                                           "), a proto jej neodstraní.\r\nOdstraňte jej jako uživatel, který k tomu "
-                                           "má právo (nebo jako správce).");
+      EXPECT_EQ(std::string(e.what()), "Importu stojí v cestě " + c.left.string() + c.said);
     }
     EXPECT_TRUE(fs::exists(fs::symlink_status(c.left))) << c.left << " " << what;
     if (what == "folder") {

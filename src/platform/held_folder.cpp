@@ -176,18 +176,21 @@ HeldFolder::HeldFolder(const fs::path& p) : path_(plainForm(p)), name_(path_.fil
   int error = 0;
   holder_ = openFolder(path_.has_parent_path() ? path_.parent_path() : fs::path("."), error);
   if (!holder_.isOpen()) throw FileError(folderNotMadeText(path_, error));
-  auto inTheWay = [this]() -> FileError {
+  auto inTheWay = [this](bool made) -> FileError {
     struct stat standing {};
-    if (::fstatat(holder_.fd(), name_.c_str(), &standing, AT_SYMLINK_NOFOLLOW) != 0)
-      return FileError(folderNotMadeText(path_, errno));
-    return FileError(inTheWayText(path_, standing));
+    if (::fstatat(holder_.fd(), name_.c_str(), &standing, AT_SYMLINK_NOFOLLOW) == 0)
+      return FileError(inTheWayText(path_, standing));
+    if (made && errno == ENOENT)
+      return FileError("Adresář " + path_.string() +
+                       ", který import právě vytvořil, mezitím přejmenoval nebo odstranil jiný uživatel.");
+    return FileError(folderNotMadeText(path_, errno));
   };
   tellFolderObserver(path_, FolderStep::AboutToMake);
   // Only for its owner while the program works in it: a default ACL of the
   // folder that holds it gives no other user a way in either (the group
   // class of a mode of 0700 is empty).
   if (::mkdirat(holder_.fd(), name_.c_str(), 0700) != 0) {
-    if (errno == EEXIST) throw inTheWay();
+    if (errno == EEXIST) throw inTheWay(false);
     throw FileError(folderNotMadeText(path_, errno));
   }
   tellFolderObserver(path_, FolderStep::Made);
@@ -198,7 +201,7 @@ HeldFolder::HeldFolder(const fs::path& p) : path_(plainForm(p)), name_(path_.fil
   if (!folder_.isOpen() || ::fstat(folder_.fd(), &status_) != 0 || !madeByProgram(status_, S_IFDIR) ||
       !isEmpty(folder_.fd())) {
     folder_.reset();
-    throw inTheWay();
+    throw inTheWay(true);
   }
   if (::fchmod(folder_.fd(), 0700) != 0) throw FileError(folderNotMadeText(path_, errno));
   std::lock_guard<std::mutex> guard(heldLock);

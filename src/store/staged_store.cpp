@@ -428,7 +428,6 @@ bool renameAway(int root, const std::string& from, const std::string& to) {
 
 // What stands where the staging folder stood, as a message says it.
 std::string standingText(const struct stat& st) {
-  if (st.st_mode == 0) return "nic";
   if (S_ISLNK(st.st_mode)) return "symbolický odkaz";
   if (S_ISDIR(st.st_mode))
     return platform::ownedBySelf(st) ? "jiný adresář"
@@ -455,10 +454,10 @@ void StagedStore::commit() {
   const int root = held.holderFd();
   const std::string dataName = data_.filename().string(), stagingName = held.name();
   auto swappedAway = [this](const struct stat& standing) {
-    return StagingError("Adresář " + staging_.string() +
-                        ", ve kterém import připravil nová data, byl během importu přejmenován; na jeho místě je "
-                        "nyní " +
-                        standingText(standing) +
+    const std::string moved =
+        "Adresář " + staging_.string() + ", ve kterém import připravil nová data, byl během importu přejmenován";
+    if (standing.st_mode == 0) return StagingError(moved + ".\r\nNová data proto do databáze nepřešla.");
+    return StagingError(moved + "; na jeho místě je nyní " + standingText(standing) +
                         ".\r\nNová data proto do databáze nepřešla; co na jeho místě stojí, program nezměnil.");
   };
   auto dataHoldsNewState = [&] {

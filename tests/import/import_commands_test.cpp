@@ -898,7 +898,15 @@ TEST_F(ImportSite, FoldersOfTheImportRacedByAnotherUsersSwapsLeadNothingElsewher
         EXPECT_TRUE(snapshot(data()) == site.undisturbed) << round;
       } else {
         ++refused;
-        EXPECT_NE(r.message.find("symbolický odkaz"), std::string::npos) << r.message;
+        // Named: the link found in place of the folder made (or, caught
+        // between the other user's two steps, the folder gone).
+        auto names = [&r](const fs::path& folder) {
+          return r.message.rfind("Importu stojí v cestě " + folder.string() +
+                                     ": program jej nevytvořil (je to symbolický odkaz)",
+                                 0) == 0 ||
+                 r.message.rfind("Adresář " + folder.string() + ", ", 0) == 0;
+        };
+        EXPECT_TRUE(names(pom) || (swapStaging && names(staging))) << r.message;
         EXPECT_EQ(r.message.find("disk"), std::string::npos) << r.message;
         EXPECT_TRUE(snapshot(data()) == before) << round;
       }

@@ -19,6 +19,7 @@
 #include "import/vfk_source.h"
 #include "platform/beep.h"
 #include "platform/files.h"
+#include "platform/held_folder.h"
 #include "platform/values.h"
 #include "store/catalogue.h"
 #include "store/read_limits.h"
@@ -51,44 +52,47 @@ double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(
 // descriptors, only while it is the effective user's own real folder).
 void removeQuietly(const fs::path& p) { (void)platform::removeOwnTree(p); }
 
-std::string folderNotMadeText(const fs::path& p, int error) {
-  return "Adresář " + p.string() + " nelze vytvořit" +
-         (error == ENOSPC || error == EDQUOT ? ": na disku není dost místa." : ".");
-}
-
 // The import's work folder in the program folder, which other users may
 // write: what an earlier run left there is cleared away first (a link or
 // another user's folder there stops the import, left as it is), the folder
-// is made anew by this run, and removed when the run ends, however it ends.
+// is made anew by this run and held by its descriptor (platform::HeldFolder:
+// private while the run works, everything below it reached through the
+// descriptor), and removed when the run ends, however it ends.
 class WorkFolder {
  public:
-  explicit WorkFolder(fs::path p) : path_(std::move(p)) {
-    store::clearOwnLeftover(path_);
-    if (::mkdir(path_.c_str(), 0777) != 0) throw platform::FileError(folderNotMadeText(path_, errno));
-  }
-  ~WorkFolder() { removeQuietly(path_); }
+  explicit WorkFolder(const fs::path& p) : held_(clearedAway(p)) {}
+  ~WorkFolder() { (void)held_.remove(); }
   WorkFolder(const WorkFolder&) = delete;
   WorkFolder& operator=(const WorkFolder&) = delete;
 
  private:
-  fs::path path_;
+  static const fs::path& clearedAway(const fs::path& p) {
+    store::clearOwnLeftover(p);
+    return p;
+  }
+  platform::HeldFolder held_;
 };
 
-void makeFolder(const fs::path& p) {
-  std::error_code ec;
-  fs::create_directories(p, ec);
-  if (ec) throw platform::FileError(folderNotMadeText(p, ec.value()));
-}
+void makeFolder(const fs::path& p) { platform::makeFolders(p); }
 
 // Moves a folder's files (and subfolders) into another, overwriting: renamed
-// where both lie on one file system, else copied and removed.
+// where both lie on one file system, else copied and removed. Both are the
+// run's own folders: a link or anything but a folder or a regular file in
+// them is refused, never followed.
 void moveFolder(const fs::path& from, const fs::path& to) {
+  int error = 0;
+  const platform::Descriptor folder = platform::openFolder(from, error);
+  if (!folder.isOpen()) throw platform::FileError("Adresář " + from.string() + " nelze přečíst.");
   makeFolder(to);
-  for (const auto& e : fs::directory_iterator(from)) {
-    const fs::path target = to / e.path().filename();
-    if (e.is_directory()) moveFolder(e.path(), target);
-    else if (e.is_regular_file()) platform::moveFile(e.path(), target);
+  for (const platform::FolderEntry& e : platform::listAsTheyStand(folder.fd(), error)) {
+    const fs::path source = from / e.name, target = to / e.name;
+    if (S_ISDIR(e.status.st_mode)) moveFolder(source, target);
+    else if (S_ISREG(e.status.st_mode)) platform::moveFile(source, target);
+    else
+      throw platform::FileError(S_ISLNK(e.status.st_mode) ? platform::linkNotReadText(source)
+                                                          : platform::missingFileText(source));
   }
+  if (error != 0) throw platform::FileError("Adresář " + from.string() + " nelze přečíst.");
 }
 
 void startPhase4(Progress& p, std::string_view label) {
@@ -408,8 +412,8 @@ ImportResult addTerritories(const ImportEnvironment& env, const fs::path& given)
       for (const fs::path& from : {store::queryFilePath(work, k, run.version()),
                                    store::sectionIndexPath(work, k, run.version())}) {
         const fs::path to = platform::resolveNoCase(stage, code) / from.filename();
-        std::error_code ec;
-        if (const auto old = platform::findNoCase(to.parent_path(), from.filename().string())) fs::remove(*old, ec);
+        if (const auto old = platform::findNoCase(to.parent_path(), from.filename().string()))
+          platform::removeFile(*old);
         platform::moveFile(from, to);
       }
       if (last > 0) {

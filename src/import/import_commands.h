@@ -22,7 +22,10 @@
 // new database outside server mode, which is written straight into the
 // staging folder. In server mode (the data root is not the program folder)
 // the results are copied into the staging folder on the data root, and the
-// program folder's "data" folder receives the new "VerzeKU.txt".
+// program folder's "data" folder receives the new "VerzeKU.txt". "pom" and
+// the staging folder lie in folders that other users may write: each is
+// made by the run where nothing stands under its name, private while the
+// run works, and reached only through its descriptor (platform::HeldFolder).
 #include <chrono>
 #include <filesystem>
 #include <functional>

@@ -125,23 +125,20 @@ std::string_view secondField(std::string_view line) {
 // rows of section N (its section index places the section): the store's
 // all-territory table N must then hold rows of that territory.
 bool otherTerritoryHasRows(const fs::path& storeData, int n, const std::unordered_set<std::string_view>& codes) {
-  std::error_code ec;
-  for (const auto& folder : fs::directory_iterator(storeData, ec)) {
-    const std::string name = folder.path().filename().string();
-    if (!folder.is_directory(ec) || name.size() != 6 || name.find_first_not_of("0123456789") != std::string::npos ||
-        codes.count(name))
-      continue;
-    for (const auto& file : fs::directory_iterator(folder.path(), ec)) {
-      const std::string f = platform::toLower(file.path().filename().string());
+  for (const std::string& name : platform::listFolders(storeData)) {
+    if (name.size() != 6 || name.find_first_not_of("0123456789") != std::string::npos || codes.count(name)) continue;
+    for (const std::string& fileName : platform::listFiles(storeData / name)) {
+      const fs::path file = storeData / name / fileName;
+      const std::string f = platform::toLower(fileName);
       try {
         if (f.size() >= 5 && f[0] == 's' && f.ends_with(".sek")) {
-          if (store::readSectionIndex(file.path()).position(n) != 0) return true;
+          if (store::readSectionIndex(file).position(n) != 0) return true;
         } else if (f.size() >= 5 && f[0] == 't' && f.ends_with(".out") &&
-                   store::sectionIndexLost(store::sectionIndexBeside(file.path()))) {
+                   store::sectionIndexLost(store::sectionIndexBeside(file))) {
           // A query file whose index is lost is read as the loader reads
           // it: by a walk from its start.
           const platform::MappedFile bytes(
-              platform::openForReading(file.path(), platform::Links::Refuse, store::kQueryFileReadLimit), file.path(),
+              platform::openForReading(file, platform::Links::Refuse, store::kQueryFileReadLimit), file,
               platform::MappedFile::Pages::Whole, platform::MappedFile::Writes::ByRename);
           for (const store::SectionSpan& s : store::walkSections(bytes.bytes()))
             if (s.code == n) return true;
@@ -191,8 +188,7 @@ void SlucSoubory(const fs::path& stored, const fs::path& incoming, const fs::pat
 
 void SlucTabulku(int n, const fs::path& storeData, const fs::path& workFolder) {
   const fs::path stored = store::commonTablePath(storeData, n);
-  std::error_code ec;
-  fs::create_directories(stored.parent_path(), ec);
+  platform::makeFolders(stored.parent_path());
   SlucSoubory(stored, store::commonTablePath(workFolder, n), stored);
 }
 
@@ -204,8 +200,7 @@ void DeleteKU(int n, int field, const std::vector<std::string>& codes, const fs:
   const int width = n == 5 ? kAllBdpLastField : kAllOpsubLastField;
 
   const fs::path folder = platform::resolveNoCase(storeData, std::to_string(n));
-  std::error_code ec;
-  fs::create_directories(folder, ec);
+  platform::makeFolders(folder);
   std::string version = store::GetLastDateAll(folder);
   if (version == store::kNoVersion) version.clear();
   const fs::path storedPath = store::allTerritoryTablePath(storeData, n, version);

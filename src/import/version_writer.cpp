@@ -47,8 +47,7 @@ class StagedFiles {
   StagedFiles(const StagedFiles&) = delete;
   StagedFiles& operator=(const StagedFiles&) = delete;
   ~StagedFiles() {
-    std::error_code ec;
-    for (const auto& f : files_) fs::remove(f.first, ec);
+    for (const auto& f : files_) platform::removeFile(f.first);
   }
 
   void write(const fs::path& target, std::string_view bytes) {
@@ -88,8 +87,7 @@ class StagedFiles {
 class AllTerritoryFile {
  public:
   AllTerritoryFile(fs::path target, int lastField) : target_(std::move(target)), lastField_(lastField) {
-    std::error_code ec;
-    fs::create_directories(target_.parent_path(), ec);
+    platform::makeFolders(target_.parent_path());
     platform::TempFile temp = platform::createTempBeside(target_);
     fd_ = temp.fd;
     temp_ = std::move(temp.path);
@@ -97,15 +95,14 @@ class AllTerritoryFile {
       platform::writeAll(fd_, std::string(8, '\0'), target_);
     } catch (...) {
       ::close(fd_);
-      ::unlink(temp_.c_str());
+      platform::removeFile(temp_);
       throw;
     }
   }
   ~AllTerritoryFile() {
     if (fd_ >= 0) {
       ::close(fd_);
-      std::error_code ec;
-      fs::remove(temp_, ec);
+      platform::removeFile(temp_);
     }
   }
 
@@ -125,8 +122,7 @@ class AllTerritoryFile {
     fd_ = -1;
     if (::close(fd) != 0) {
       const int error = errno;
-      std::error_code ec;
-      fs::remove(temp_, ec);
+      platform::removeFile(temp_);
       cannotWrite(target_, error);
     }
     staged.add(temp_, target_);
@@ -164,8 +160,7 @@ TerritoryVersion writeTerritory(const RecordSource& source, const fs::path& work
   const std::int64_t number = codeNumber(six);
   const fs::path query = store::queryFilePath(workFolder, number, version);
   const fs::path index = store::sectionIndexPath(workFolder, number, version);
-  std::error_code ec;
-  fs::create_directories(query.parent_path(), ec);
+  platform::makeFolders(query.parent_path());
   if (staged) {
     staged->write(query, v.query);
     staged->write(index, sectionIndexBytes(v));

@@ -16,21 +16,68 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/descriptor.h"
+#include "platform/held_folder.h"
 #include "platform/text.h"
 
 namespace velan::platform {
 
-std::optional<fs::path> findNoCase(const fs::path& dir, std::string_view name) {
-  std::error_code ec;
-  const fs::path exact = dir / fs::path(std::string(name));
-  if (fs::exists(exact, ec)) return exact;
-  std::optional<fs::path> found;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string entry = it->path().filename().string();
-    if (equalsNoCase(entry, name)) {
-      if (!found || entry < found->filename().string()) found = it->path();
-    }
+namespace {
+
+// The names in the open folder `fd` (without "." and ".."), sorted, read
+// through a copy of its descriptor; `fd` stays open. `error` gets the
+// system's error number when the folder cannot be read.
+std::vector<std::string> namesIn(int fd, int& error) {
+  std::vector<std::string> names;
+  error = 0;
+  const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  DIR* dir = copy < 0 ? nullptr : ::fdopendir(copy);
+  if (!dir) {
+    error = errno;
+    if (copy >= 0) ::close(copy);
+    return names;
   }
+  ::rewinddir(dir);
+  for (;;) {
+    errno = 0;
+    const dirent* e = ::readdir(dir);
+    if (!e) {
+      error = errno;
+      break;
+    }
+    const std::string_view name = e->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The status of what `p` names (a link followed with `flags` 0, not with
+// AT_SYMLINK_NOFOLLOW), found as placeOf() finds it.
+bool statusOf(const fs::path& p, struct stat& status, int flags) {
+  const Place place = placeOf(p);
+  return place.error == 0 && ::fstatat(place.at, place.name.c_str(), &status, flags) == 0;
+}
+
+// The name of an entry made beside the one that `place` names.
+std::string besideName(const Place& place, const std::string& leaf) {
+  if (place.at != AT_FDCWD) return leaf;
+  return (fs::path(place.name).parent_path() / leaf).string();
+}
+
+}  // namespace
+
+std::optional<fs::path> findNoCase(const fs::path& dir, std::string_view name) {
+  const fs::path exact = dir / fs::path(std::string(name));
+  struct stat st {};
+  if (statusOf(exact, st, 0)) return exact;
+  int error = 0;
+  const Descriptor folder = openFolder(dir, error);
+  if (!folder.isOpen()) return std::nullopt;
+  std::optional<fs::path> found;
+  for (const std::string& entry : namesIn(folder.fd(), error))
+    if (equalsNoCase(entry, name) && (!found || entry < found->filename().string())) found = dir / entry;
   return found;
 }
 
@@ -50,13 +97,14 @@ fs::path resolvePathNoCase(const fs::path& path) {
 namespace {
 std::vector<std::string> listEntries(const fs::path& dir, bool folders) {
   std::vector<std::string> names;
-  std::error_code ec;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code ec2;
-    const bool isDir = it->is_directory(ec2);
-    if (isDir == folders) names.push_back(it->path().filename().string());
+  int error = 0;
+  const Descriptor folder = openFolder(dir, error);
+  if (!folder.isOpen()) return names;
+  for (std::string& name : namesIn(folder.fd(), error)) {
+    struct stat st {};
+    const bool isDir = ::fstatat(folder.fd(), name.c_str(), &st, 0) == 0 && S_ISDIR(st.st_mode);
+    if (isDir == folders) names.push_back(std::move(name));
   }
-  std::sort(names.begin(), names.end());
   return names;
 }
 }  // namespace
@@ -65,13 +113,15 @@ std::vector<std::string> listFiles(const fs::path& dir) { return listEntries(dir
 std::vector<std::string> listFolders(const fs::path& dir) { return listEntries(dir, true); }
 
 bool fileExists(const fs::path& p) {
-  std::error_code ec;
-  return fs::is_regular_file(p, ec);
+  struct stat st {};
+  return statusOf(p, st, 0) && S_ISREG(st.st_mode);
 }
 
 bool nothingAt(const fs::path& p) {
   struct stat st {};
-  return ::lstat(p.c_str(), &st) != 0 && errno == ENOENT;
+  const Place place = placeOf(p);
+  if (place.error) return place.error == ENOENT;
+  return ::fstatat(place.at, place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
 }
 
 std::string missingFileText(const fs::path& p) {
@@ -97,8 +147,8 @@ const char* kindText(mode_t mode) {
 std::string cannotReadText(const fs::path& p) { return "Soubor " + p.string() + " nelze přečíst."; }
 
 bool folderExists(const fs::path& p) {
-  std::error_code ec;
-  return fs::is_directory(p, ec);
+  struct stat st {};
+  return statusOf(p, st, 0) && S_ISDIR(st.st_mode);
 }
 
 std::string readFile(const fs::path& p) { return readFile(p, ReadRules{}); }
@@ -256,46 +306,6 @@ void noteFailure(std::optional<RemovalFailure>& first, RemovalFailure failure) {
   if (!first) first = std::move(failure);
 }
 
-// A descriptor closed when it goes.
-struct Descriptor {
-  int fd = -1;
-  explicit Descriptor(int d) : fd(d) {}
-  ~Descriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-};
-
-// The names in the open folder `fd` (without "." and ".."), read through a
-// copy of its descriptor; `fd` stays open. `error` gets the system's error
-// number when the folder cannot be read.
-std::vector<std::string> namesIn(int fd, int& error) {
-  std::vector<std::string> names;
-  error = 0;
-  const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-  DIR* dir = copy < 0 ? nullptr : ::fdopendir(copy);
-  if (!dir) {
-    error = errno;
-    if (copy >= 0) ::close(copy);
-    return names;
-  }
-  ::rewinddir(dir);
-  for (;;) {
-    errno = 0;
-    const dirent* e = ::readdir(dir);
-    if (!e) {
-      error = errno;
-      break;
-    }
-    const std::string_view name = e->d_name;
-    if (name != "." && name != "..") names.emplace_back(name);
-  }
-  ::closedir(dir);
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // A folder below one opened: through its descriptor, never through a link,
 // without waiting on a named pipe put in its place.
 int openFolderAt(int dirFd, const std::string& name) {
@@ -312,18 +322,32 @@ int unlinkEntry(int dirFd, const std::string& name, const fs::path& shown, bool 
 void removeAt(int dirFd, const std::string& name, const fs::path& shown, std::optional<RemovalFailure>& first);
 
 // Removes what the open folder `folder` holds, then the folder itself (the
-// entry `name` of `dirFd`).
-void removeFolderAt(int dirFd, const std::string& name, const Descriptor& folder, const fs::path& shown,
+// entry `name` of `dirFd`) while that name still leads to it: what stands
+// there instead (a link, another user's folder put in its place) is left
+// alone and said as it is.
+void removeFolderAt(int dirFd, const std::string& name, int folder, const fs::path& shown,
                     std::optional<RemovalFailure>& first) {
   int error = 0;
-  for (const std::string& entry : namesIn(folder.fd, error)) removeAt(folder.fd, entry, shown / entry, first);
+  for (const std::string& entry : namesIn(folder, error)) removeAt(folder, entry, shown / entry, first);
   if (error != 0) noteFailure(first, RemovalFailure{shown, error, true});
-  if (const int refused = unlinkEntry(dirFd, name, shown, true)) noteFailure(first, RemovalFailure{shown, refused});
+  struct stat opened {}, standing {};
+  auto standsElse = [&] {
+    return ::fstatat(dirFd, name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) == 0 &&
+           (standing.st_dev != opened.st_dev || standing.st_ino != opened.st_ino);
+  };
+  if (::fstat(folder, &opened) == 0 && standsElse()) {
+    noteFailure(first, RemovalFailure{shown, 0, false, true, standing});
+    return;
+  }
+  const int refused = unlinkEntry(dirFd, name, shown, true);
+  // Swapped between the look and the removal: a link there is no folder.
+  if (refused == ENOTDIR && standsElse()) noteFailure(first, RemovalFailure{shown, 0, false, true, standing});
+  else if (refused != 0) noteFailure(first, RemovalFailure{shown, refused});
 }
 
 void removeAt(int dirFd, const std::string& name, const fs::path& shown, std::optional<RemovalFailure>& first) {
   const Descriptor folder(openFolderAt(dirFd, name));
-  if (folder.fd >= 0) return removeFolderAt(dirFd, name, folder, shown, first);
+  if (folder.isOpen()) return removeFolderAt(dirFd, name, folder.fd(), shown, first);
   const int error = errno;
   if (error == ENOENT) return;
   // Not a folder (a link among them, removed itself), or a folder that
@@ -340,50 +364,45 @@ fs::path withoutTrailingSeparator(fs::path p) {
   return p;
 }
 
-// The folder that holds `p`, opened by its path (it may be reached through
-// links, as the data root may).
-int openHolder(const fs::path& p) {
-  const fs::path holder = p.parent_path().empty() ? fs::path(".") : p.parent_path();
-  return ::open(holder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-}
-
 std::optional<RemovalFailure> removeBelowHolder(const fs::path& given, bool ownFolderOnly) {
   const fs::path p = withoutTrailingSeparator(given);
   const std::string name = p.filename().string();
   std::optional<RemovalFailure> first;
-  const Descriptor holder(openHolder(p));
-  if (holder.fd < 0) {
-    if (errno != ENOENT) first = RemovalFailure{p, errno, true};
+  // The folder that holds `p`: by its path (it may be reached through links,
+  // as the data root may), or through the descriptors of a held folder.
+  int error = 0;
+  const Descriptor holder = openFolder(p.parent_path().empty() ? fs::path(".") : p.parent_path(), error);
+  if (!holder.isOpen()) {
+    if (error != ENOENT) first = RemovalFailure{p, error, true};
     return first;
   }
   if (!ownFolderOnly) {
-    removeAt(holder.fd, name, p, first);
+    removeAt(holder.fd(), name, p, first);
     return first;
   }
   struct stat st {};
-  if (::fstatat(holder.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+  if (::fstatat(holder.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno != ENOENT) first = RemovalFailure{p, errno, true};
     return first;
   }
-  const RemovalFailure foreign{p, 0, false, true, st};
-  if (!S_ISDIR(st.st_mode) || !ownedBySelf(st)) return foreign;
-  const Descriptor folder(openFolderAt(holder.fd, name));
-  if (folder.fd < 0) {
-    const int error = errno;
+  if (!madeByProgram(st, S_IFDIR)) return RemovalFailure{p, 0, false, true, st};
+  const Descriptor folder(openFolderAt(holder.fd(), name));
+  if (!folder.isOpen()) {
+    error = errno;
     if (error == ENOENT) return first;
     // Swapped since it was looked at.
     if (error == ELOOP || error == ENOTDIR) {
-      if (::fstatat(holder.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return first;
+      if (::fstatat(holder.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return first;
       return RemovalFailure{p, 0, false, true, st};
     }
     // A folder of its own that cannot be read goes when it is empty.
     first = RemovalFailure{p, error, true};
-    (void)unlinkEntry(holder.fd, name, p, true);
+    (void)unlinkEntry(holder.fd(), name, p, true);
     return first;
   }
   // What is opened is what is judged.
-  if (::fstat(folder.fd, &st) != 0 || !ownedBySelf(st)) return RemovalFailure{p, 0, false, true, st};
-  removeFolderAt(holder.fd, name, folder, p, first);
+  if (::fstat(folder.fd(), &st) != 0 || !madeByProgram(st, S_IFDIR)) return RemovalFailure{p, 0, false, true, st};
+  removeFolderAt(holder.fd(), name, folder.fd(), p, first);
   return first;
 }
 
@@ -398,23 +417,49 @@ std::string userName(uid_t uid) {
   return "č. " + std::to_string(uid);
 }
 
+namespace {
+constexpr const char* kRemoveAsEntitled = "Odstraňte jej jako uživatel, který k tomu má právo (nebo jako správce).";
+}  // namespace
+
 RemovalRefusal setRemovalRefusal(RemovalRefusal refusal) { return std::exchange(removalRefusal, refusal); }
 
 std::optional<RemovalFailure> removeTree(const fs::path& p) { return removeBelowHolder(p, false); }
 
 std::optional<RemovalFailure> removeOwnTree(const fs::path& p) { return removeBelowHolder(p, true); }
 
+std::optional<RemovalFailure> removeOpenTree(int holder, const std::string& name, int folder, const fs::path& shown) {
+  std::optional<RemovalFailure> first;
+  removeFolderAt(holder, name, folder, shown, first);
+  return first;
+}
+
 std::string removalReason(const RemovalFailure& failure) {
   if (failure.foreign) {
     const mode_t mode = failure.status.st_mode;
-    if (S_ISDIR(mode) || (S_ISREG(mode) && !ownedBySelf(failure.status)))
-      return "patří uživateli " + userName(failure.status.st_uid);
+    if ((S_ISDIR(mode) || S_ISREG(mode)) && !ownedBySelf(failure.status))
+      return "patří jinému uživateli (" + userName(failure.status.st_uid) + ")";
     return std::string("je to ") + (S_ISREG(mode) ? "soubor" : kindText(mode));
   }
   return failureReason(failure.listing ? FileAction::List : FileAction::Remove, failure.entry, failure.error);
 }
 
+std::string inTheWayText(const fs::path& p, const struct stat& standing) {
+  const RemovalFailure foreign{p, 0, false, true, standing};
+  // Another user's folder or file: that user's (or the administrator's) to remove.
+  if ((S_ISDIR(standing.st_mode) || S_ISREG(standing.st_mode)) && !ownedBySelf(standing)) {
+    const std::string user = userName(standing.st_uid);
+    return "Importu stojí v cestě " + p.string() + ": " + removalReason(foreign) +
+           ", a proto jej program neodstraní.\r\nOdstranit jej může jen uživatel " + user + " (nebo správce).";
+  }
+  return "Importu stojí v cestě " + p.string() + ": program jej nevytvořil (" + removalReason(foreign) +
+         "), a proto jej neodstraní.\r\n" + kRemoveAsEntitled;
+}
+
 bool ownedBySelf(const struct stat& status) { return status.st_uid == ::geteuid(); }
+
+bool madeByProgram(const struct stat& status, mode_t kind) {
+  return (status.st_mode & S_IFMT) == kind && ownedBySelf(status);
+}
 
 std::vector<FolderEntry> listAsTheyStand(int folder, int& error) {
   std::vector<FolderEntry> entries;
@@ -430,23 +475,23 @@ std::vector<FolderEntry> listAsTheyStand(int folder, int& error) {
 }
 
 std::vector<FolderEntry> listAsTheyStand(const fs::path& dir) {
-  const Descriptor folder(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.fd < 0) return {};
   int error = 0;
-  std::vector<FolderEntry> entries = listAsTheyStand(folder.fd, error);
+  const Descriptor folder = openFolder(dir, error);
+  if (!folder.isOpen()) return {};
+  std::vector<FolderEntry> entries = listAsTheyStand(folder.fd(), error);
   std::erase_if(entries, [](const FolderEntry& e) { return e.statusError != 0; });
   return entries;
 }
 
 void removeOwnFiles(const fs::path& dir,
                     const std::function<bool(std::string_view name, const struct stat& status)>& pick) {
-  const Descriptor folder(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.fd < 0) return;
   int error = 0;
-  for (const std::string& name : namesIn(folder.fd, error)) {
+  const Descriptor folder = openFolder(dir, error);
+  if (!folder.isOpen()) return;
+  for (const std::string& name : namesIn(folder.fd(), error)) {
     struct stat st {};
-    if (::fstatat(folder.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (S_ISREG(st.st_mode) && ownedBySelf(st) && pick(name, st)) ::unlinkat(folder.fd, name.c_str(), 0);
+    if (::fstatat(folder.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (madeByProgram(st, S_IFREG) && pick(name, st)) ::unlinkat(folder.fd(), name.c_str(), 0);
   }
 }
 
@@ -458,16 +503,17 @@ std::vector<std::string> partsOf(const fs::path& relative) {
   return parts;
 }
 
-// The folder that holds the last of `parts` below `base`: `base` opened by
-// its path, each folder below it through the one before, never through a
-// link; -1 with errno set when one cannot be opened.
-int openHolderBelow(const fs::path& base, const std::vector<std::string>& parts) {
-  int fd = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  for (std::size_t i = 0; i + 1 < parts.size() && fd >= 0; ++i) {
-    const int below = openFolderAt(fd, parts[i]);
-    const int error = errno;
-    ::close(fd);
-    fd = below;
+// The folder that holds the last of `parts` below `base`: `base` opened as
+// openFolder() opens it, each folder below it through the one before, never
+// through a link; not open, with errno set, when one cannot be opened.
+Descriptor openHolderBelow(const fs::path& base, const std::vector<std::string>& parts) {
+  int error = 0;
+  Descriptor fd = openFolder(base, error);
+  errno = error;
+  for (std::size_t i = 0; i + 1 < parts.size() && fd.isOpen(); ++i) {
+    Descriptor below(openFolderAt(fd.fd(), parts[i]));
+    error = errno;
+    fd = std::move(below);
     errno = error;
   }
   return fd;
@@ -477,22 +523,22 @@ int openHolderBelow(const fs::path& base, const std::vector<std::string>& parts)
 bool removeFileBelow(const fs::path& base, const fs::path& relative) {
   const std::vector<std::string> parts = partsOf(relative);
   if (parts.empty() || parts.back().empty()) return false;
-  const Descriptor folder(openHolderBelow(base, parts));
-  return folder.fd >= 0 && ::unlinkat(folder.fd, parts.back().c_str(), 0) == 0;
+  const Descriptor folder = openHolderBelow(base, parts);
+  return folder.isOpen() && ::unlinkat(folder.fd(), parts.back().c_str(), 0) == 0;
 }
 
 std::optional<RemovalFailure> removeOwnFileBelow(const fs::path& base, const fs::path& relative) {
   const std::vector<std::string> parts = partsOf(relative);
   const fs::path shown = base / relative;
   if (parts.empty() || parts.back().empty()) return RemovalFailure{shown, ENOENT};
-  const Descriptor folder(openHolderBelow(base, parts));
-  if (folder.fd < 0) return RemovalFailure{shown, errno};
+  const Descriptor folder = openHolderBelow(base, parts);
+  if (!folder.isOpen()) return RemovalFailure{shown, errno};
   struct stat status {};
-  if (::fstatat(folder.fd, parts.back().c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+  if (::fstatat(folder.fd(), parts.back().c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
     return errno == ENOENT ? std::nullopt : std::optional(RemovalFailure{shown, errno});
   if (S_ISDIR(status.st_mode)) return RemovalFailure{shown, EISDIR};
-  if (!S_ISREG(status.st_mode) || !ownedBySelf(status)) return RemovalFailure{shown, 0, false, true, status};
-  if (const int error = unlinkEntry(folder.fd, parts.back(), shown, false)) return RemovalFailure{shown, error};
+  if (!madeByProgram(status, S_IFREG)) return RemovalFailure{shown, 0, false, true, status};
+  if (const int error = unlinkEntry(folder.fd(), parts.back(), shown, false)) return RemovalFailure{shown, error};
   return std::nullopt;
 }
 
@@ -525,33 +571,55 @@ FileError syncFailure(const fs::path& folder, int error) {
 }  // namespace
 
 void syncFolder(const fs::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  const int error = fd < 0 ? errno : ::fsync(fd) != 0 ? errno : 0;
-  if (fd >= 0) ::close(fd);
+  int error = 0;
+  const Descriptor fd = openFolder(folder, error);
+  if (fd.isOpen() && ::fsync(fd.fd()) != 0) error = errno;
   if (error != 0) throw syncFailure(folder, error);
   if (syncObserver) syncObserver(folder);
 }
 
+namespace {
+// The regular files and folders below the open folder `folder` (as paths
+// relative to it, `below` before each), every folder read through the
+// descriptor of the one that holds it and never through a link. Returns 0
+// or the system's error number of a folder that cannot be read.
+int collectBelow(int folder, const std::string& below, std::vector<std::string>& entries) {
+  int error = 0;
+  for (const std::string& name : namesIn(folder, error)) {
+    struct stat st {};
+    if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno == ENOENT) continue;
+      return errno;
+    }
+    if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) continue;
+    entries.push_back(below + name);
+    if (!S_ISDIR(st.st_mode)) continue;
+    const Descriptor sub(openFolderAt(folder, name));
+    if (!sub.isOpen()) return errno;
+    if (const int failed = collectBelow(sub.fd(), below + name + "/", entries)) return failed;
+  }
+  return error;
+}
+}  // namespace
+
 void syncFolderTree(const fs::path& folder) {
   auto failure = [&folder](int error) { return syncFailure(folder, error); };
-  std::vector<fs::path> entries;
-  std::error_code ec;
-  fs::recursive_directory_iterator it(folder, ec);
-  if (ec) throw failure(ec.value());
-  for (const fs::recursive_directory_iterator end; it != end; it.increment(ec)) {
-    if (ec) break;
-    const fs::file_status st = it->symlink_status(ec);
-    if (ec) break;
-    if (fs::is_regular_file(st) || fs::is_directory(st)) entries.push_back(it->path());
-  }
-  if (ec) throw failure(ec.value());
-  entries.push_back(folder);
+  int error = 0;
+  const Descriptor top = openFolder(folder, error);
+  if (!top.isOpen()) throw failure(error);
+  // Everything below is reached from the folder's descriptor: the folders
+  // on the way one by one while they are listed, and each entry then by its
+  // path below the folder (the folders that the program syncs are its own,
+  // private while it works).
+  std::vector<std::string> entries;
+  if (const int failed = collectBelow(top.fd(), "", entries)) throw failure(failed);
+  entries.emplace_back(".");
   // Each sync waits for the disk: several run at once.
   std::atomic<std::size_t> next{0};
   std::atomic<int> firstError{0};
   auto work = [&] {
     for (std::size_t i; (i = next.fetch_add(1)) < entries.size() && firstError.load() == 0;) {
-      const int fd = ::open(entries[i].c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+      const int fd = ::openat(top.fd(), entries[i].c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
       int error = fd < 0 ? errno : ::fsync(fd) != 0 ? errno : 0;
       if (fd >= 0) ::close(fd);
       if (error != 0) {
@@ -610,21 +678,39 @@ bool isTempFileName(std::string_view name) {
 }
 
 TempFile createTempBeside(const fs::path& target) {
+  const Place place = placeOf(target);
+  if (place.error) throwCannotWrite(target, place.error);
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string hex = randomHex(kTempRandomBytes);
     if (hex.empty()) throwCannotWrite(target, errno);
-    fs::path temp = target.parent_path() / tempFileName(target.filename().string(), hex);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd >= 0) return {fd, std::move(temp)};
+    const std::string name = tempFileName(target.filename().string(), hex);
+    const int fd = ::openat(place.at, besideName(place, name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                            0644);
+    if (fd >= 0) return {fd, target.parent_path() / name};
     if (errno != EEXIST) throwCannotWrite(target, errno);
   }
   throw FileError(cannotWriteText(target, EEXIST));
 }
 
+bool removeFile(const fs::path& p) {
+  const Place place = placeOf(p);
+  return place.error == 0 && ::unlinkat(place.at, place.name.c_str(), 0) == 0;
+}
+
+namespace {
+// Renames `from` to `to` (each found as placeOf() finds it); 0 or the
+// system's error number.
+int renameEntry(const fs::path& from, const fs::path& to) {
+  const Place a = placeOf(from), b = placeOf(to);
+  if (a.error || b.error) return a.error ? a.error : b.error;
+  return ::renameat(a.at, a.name.c_str(), b.at, b.name.c_str()) == 0 ? 0 : errno;
+}
+}  // namespace
+
 void renameOver(const fs::path& temp, const fs::path& target) {
-  if (::rename(temp.c_str(), target.c_str()) == 0) return;
-  const int error = errno;
-  ::unlink(temp.c_str());
+  const int error = renameEntry(temp, target);
+  if (error == 0) return;
+  removeFile(temp);
   throwCannotWrite(target, error);
 }
 
@@ -634,20 +720,22 @@ void writeFileAtomic(const fs::path& p, std::string_view bytes) {
     writeAll(tmp.fd, bytes, p);
   } catch (const FileError&) {
     ::close(tmp.fd);
-    ::unlink(tmp.path.c_str());
+    removeFile(tmp.path);
     throw;
   }
   int error = ::fsync(tmp.fd) != 0 ? errno : 0;
   if (::close(tmp.fd) != 0 && error == 0) error = errno;
   if (error != 0) {
-    ::unlink(tmp.path.c_str());
+    removeFile(tmp.path);
     throw FileError(cannotWriteText(p, error));
   }
   renameOver(tmp.path, p);
 }
 
 int copyBytes(int in, const fs::path& to) {
-  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  const Place place = placeOf(to);
+  if (place.error) return place.error;
+  const int out = ::openat(place.at, place.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (out < 0) return errno;
   int error = 0;
   bool kernelCopy = true;
@@ -681,7 +769,7 @@ int copyBytes(int in, const fs::path& to) {
     }
   }
   if (::close(out) != 0 && error == 0) error = errno;
-  if (error != 0) ::unlink(to.c_str());
+  if (error != 0) ::unlinkat(place.at, place.name.c_str(), 0);
   return error;
 }
 
@@ -690,11 +778,14 @@ void copyFileOver(const fs::path& from, const fs::path& to, std::uint64_t maxByt
 }
 
 void moveFile(const fs::path& from, const fs::path& to) {
-  std::error_code ec;
-  fs::rename(from, to, ec);
-  if (!ec) return;
+  if (renameEntry(from, to) == 0) return;
   copyFileOver(from, to);
-  fs::remove(from, ec);
+  removeFile(from);
+}
+
+std::string folderNotMadeText(const fs::path& p, int error) {
+  return "Adresář " + p.string() + " nelze vytvořit" +
+         (error == ENOSPC || error == EDQUOT ? ": na disku není dost místa." : ".");
 }
 
 void prefaultMemory(void* p, std::size_t bytes) {
@@ -750,8 +841,11 @@ std::string linkNotReadText(const fs::path& link) {
 int openForReading(const fs::path& p, Links links, std::uint64_t maxBytes) {
   // Without waiting: a named pipe would hold the program until another
   // opened it for writing.
-  const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
-                                       (links == Links::Refuse ? O_NOFOLLOW : 0));
+  const Place place = placeOf(p);
+  if (place.error) errno = place.error;
+  const int fd = place.error ? -1
+                             : ::openat(place.at, place.name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
+                                                                          (links == Links::Refuse ? O_NOFOLLOW : 0));
   if (fd < 0) {
     if (errno == ELOOP && links == Links::Refuse) throw FileError(linkNotReadText(p));
     throw FileError("Soubor " + p.string() + " nelze otevřít.");

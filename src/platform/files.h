@@ -2,6 +2,11 @@
 // File helpers standing in for the platform's file system object: names
 // matched without regard to letter case, sorted listings, whole-file reads
 // and an atomic replace (write beside, then rename).
+//
+// A path below a folder that the program holds by its descriptor
+// (held_folder.h) is reached from that descriptor, one folder at a time and
+// never through a link, by every function here that takes a path; any
+// other path is taken as it is.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -108,6 +113,16 @@ void writeFileAtomic(const fs::path& p, std::string_view bytes);
 void copyFileOver(const fs::path& from, const fs::path& to, std::uint64_t maxBytes = UINT64_MAX);
 // Moves a file, across devices as copy and delete.
 void moveFile(const fs::path& from, const fs::path& to);
+// Removes a file (a link as a link; never a folder). False when it cannot
+// be removed or is not there.
+bool removeFile(const fs::path& p);
+// Makes the folder `p` and the folders on the way to it that are missing,
+// as create_directories does; below a held folder (held_folder.h) each
+// through the one that holds it, never through a link. Throws FileError
+// (folderNotMadeText; what stands in the way when it is no folder).
+void makeFolders(const fs::path& p);
+// "Adresář X nelze vytvořit." (a full disk says so).
+std::string folderNotMadeText(const fs::path& p, int error);
 
 // The message of a file that could not be written, from the system's error
 // number: a full disk (or an exhausted quota) says so, and so does a folder
@@ -220,16 +235,28 @@ struct RemovalFailure {
 // through the descriptor of the one that holds it, never through a link,
 // and each entry is removed relative to its folder's descriptor (a link is
 // removed as a link), so a folder swapped for a link while it is removed
-// never leads the removal elsewhere. What it could not remove stays as it
-// was.
+// never leads the removal elsewhere. A folder is removed from its name once
+// emptied only while the name still leads to it: what stands there instead
+// is left alone (a failure marked `foreign`). What it could not remove
+// stays as it was.
 std::optional<RemovalFailure> removeTree(const fs::path& p);
+// The same of the folder `name` of the open folder `holder`, which the
+// program holds open as `folder` (`shown` names it): everything in it is
+// removed through `folder`, then the folder while its name still leads to
+// it.
+std::optional<RemovalFailure> removeOpenTree(int holder, const std::string& name, int folder, const fs::path& shown);
 // removeTree() of a folder that this program made: only a real folder (not
 // a link) owned by the effective user; anything else is left alone (a
 // failure marked `foreign`).
 std::optional<RemovalFailure> removeOwnTree(const fs::path& p);
 // "chybí právo zápisu do adresáře X" and the like (failureReason); for a
-// foreign entry what it is: "je to symbolický odkaz", "patří uživateli N".
+// foreign entry what it is: "je to symbolický odkaz", "patří jinému
+// uživateli (N)".
 std::string removalReason(const RemovalFailure& failure);
+// What is said of an entry that stands where the program makes a folder of
+// its own, or of one it left that it may not remove (a foreign failure):
+// "Importu stojí v cestě X: ..." with what it is and who may remove it.
+std::string inTheWayText(const fs::path& p, const struct stat& standing);
 // Tests: asked before each entry removeTree() removes; a non-zero error
 // number refuses that entry as the system would. Returns the previous one.
 using RemovalRefusal = int (*)(const fs::path&);
@@ -240,6 +267,12 @@ RemovalRefusal setRemovalRefusal(RemovalRefusal refusal);
 bool ownedBySelf(const struct stat& status);
 // The name of a user, or "č. N" when the system knows no name.
 std::string userName(uid_t uid);
+// Whether an entry (its status as it stands, a link not followed) is one
+// that this program made where other users write: of the kind it makes
+// there (`S_IFDIR` a real folder, `S_IFREG` a regular file; never a link)
+// and owned by the user the program runs as. The one test of what the
+// program takes as its own, clears away or removes there.
+bool madeByProgram(const struct stat& status, mode_t kind);
 // The entries of a folder as they stand (a link is not followed), read
 // through the folder's descriptor; empty when it cannot be read.
 struct FolderEntry {

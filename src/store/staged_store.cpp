@@ -8,11 +8,14 @@
 
 #include <cctype>
 #include <cerrno>
+#include <fstream>
 #include <system_error>
 #include <utility>
 #include <vector>
 
+#include "platform/descriptor.h"
 #include "platform/files.h"
+#include "platform/held_folder.h"
 #include "platform/text.h"
 
 namespace velan::store {
@@ -41,15 +44,9 @@ fs::path siblingOfPlain(const fs::path& dataFolder, const char* suffix) {
   return p.parent_path() / (p.filename().string() + suffix);
 }
 
-bool diskFull(const std::error_code& ec) { return ec.value() == ENOSPC || ec.value() == EDQUOT; }
-
 bool present(const fs::path& p) {
   std::error_code ec;
   return fs::symlink_status(p, ec).type() != fs::file_type::not_found;
-}
-
-[[noreturn]] void cannotMakeFolder(const fs::path& p, const std::error_code& ec) {
-  throw StagingError("Adresář " + p.string() + " nelze vytvořit" + (diskFull(ec) ? ": na disku není dost místa." : "."));
 }
 
 CopyObserver copyObserver = nullptr;
@@ -98,13 +95,17 @@ void linkOrCopy(int folder, const std::string& name, const fs::path& from, const
     noFileInStore(from, st.st_mode);
   }
   try {
-    if (::linkat(folder, name.c_str(), AT_FDCWD, to.c_str(), 0) == 0) {
+    // The copy lies in the staging folder, which the run holds: it is
+    // reached through its descriptor.
+    const platform::Place target = platform::placeOf(to);
+    if (target.error == 0 && ::linkat(folder, name.c_str(), target.at, target.name.c_str(), 0) == 0) {
       struct stat linked {};
-      if (::lstat(to.c_str(), &linked) == 0 && linked.st_dev == st.st_dev && linked.st_ino == st.st_ino) {
+      if (::fstatat(target.at, target.name.c_str(), &linked, AT_SYMLINK_NOFOLLOW) == 0 && linked.st_dev == st.st_dev &&
+          linked.st_ino == st.st_ino) {
         ::close(in);
         return;
       }
-      ::unlink(to.c_str());  // the entry changed meanwhile: what was opened is copied
+      ::unlinkat(target.at, target.name.c_str(), 0);  // the entry changed meanwhile: what was opened is copied
     }
     if (const int error = platform::copyBytes(in, to)) {
       if (error == ENOSPC || error == EDQUOT) throw StagingError(platform::cannotWriteText(to, error));
@@ -116,21 +117,6 @@ void linkOrCopy(int folder, const std::string& name, const fs::path& from, const
   }
   ::close(in);
 }
-
-// An open folder of the store.
-class OpenFolder {
- public:
-  explicit OpenFolder(int fd) : fd_(fd) {}
-  ~OpenFolder() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  OpenFolder(const OpenFolder&) = delete;
-  OpenFolder& operator=(const OpenFolder&) = delete;
-  int fd() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // An entry of an open folder of the store as it stands (a link is not
 // followed): a link is refused, and so is anything that is neither a folder
@@ -170,21 +156,34 @@ int openStoreFolder(int folder, const std::string& name, const fs::path& shown) 
   cannotList(shown);
 }
 
-void makeFolder(const fs::path& to) {
-  std::error_code ec;
-  fs::create_directories(to, ec);
-  if (ec) cannotMakeFolder(to, ec);
+// Makes the folder `to` of the staging folder (through the staging folder's
+// descriptor), with the mode and group of the store's folder `from` that
+// it copies, so that other users keep what they had whatever the importing
+// user's umask (the importing user keeps every right to it).
+void makeFolder(const fs::path& to, int from) {
+  try {
+    platform::makeFolders(to);
+  } catch (const platform::FileError& e) {
+    throw StagingError(e.what());
+  }
+  struct stat source {};
+  int error = 0;
+  const platform::Descriptor made = platform::openFolder(to, error);
+  if (!made.isOpen() || ::fstat(from, &source) != 0) return;
+  // A group the user is not in stays the user's own.
+  (void)::fchown(made.fd(), static_cast<uid_t>(-1), source.st_gid);
+  (void)::fchmod(made.fd(), (source.st_mode & 07777) | S_IRWXU);
 }
 
 // Copies the folders and regular files of the open folder `from` (named
-// `shown`) into `to`, every folder below it opened through the one that
-// holds it; anything else below the data folder (a link, a device, a named
-// pipe) is refused.
+// `shown`) into the folder `to`, every folder below it opened through the
+// one that holds it; anything else below the data folder (a link, a device,
+// a named pipe) is refused.
 void cloneTree(int from, const fs::path& shown, const fs::path& to) {
-  makeFolder(to);
   for (const StoreEntry& e : entriesOf(from, shown)) {
     if (e.folder) {
-      const OpenFolder below(openStoreFolder(from, e.name, shown / e.name));
+      const platform::Descriptor below(openStoreFolder(from, e.name, shown / e.name));
+      makeFolder(to / e.name, below.fd());
       cloneTree(below.fd(), shown / e.name, to / e.name);
     } else {
       linkOrCopy(from, e.name, shown / e.name, to / e.name);
@@ -192,14 +191,13 @@ void cloneTree(int from, const fs::path& shown, const fs::path& to) {
   }
 }
 
-void removeQuietly(const fs::path& p) { (void)platform::removeTree(p); }
 // What an earlier run left: removed only when this program made it (a
 // folder of the effective user's own); anything else stays as it is.
 void removeOwnQuietly(const fs::path& p) { (void)platform::removeOwnTree(p); }
 
 bool ownFolder(const fs::path& p) {
   struct stat st {};
-  return ::lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && platform::ownedBySelf(st);
+  return ::lstat(p.c_str(), &st) == 0 && platform::madeByProgram(st, S_IFDIR);
 }
 
 // Old states set aside: "<data>-stara-" and twelve hex digits, beside the
@@ -215,7 +213,7 @@ std::vector<fs::path> asideFolders(const fs::path& dataFolder) {
   const fs::path parent = plain(dataFolder).parent_path();
   for (const platform::FolderEntry& e : platform::listAsTheyStand(parent)) {
     if (!e.name.starts_with(prefix) || !platform::endsInHex(e.name, prefix.size(), 2 * kAsideRandomBytes)) continue;
-    if (S_ISDIR(e.status.st_mode) && platform::ownedBySelf(e.status)) found.push_back(parent / e.name);
+    if (platform::madeByProgram(e.status, S_IFDIR)) found.push_back(parent / e.name);
   }
   return found;
 }
@@ -252,10 +250,7 @@ std::string setAside(const fs::path& dataFolder, const fs::path& folder, const s
 // in the way, also when it is not what this program made (a link, a file,
 // another user's folder), which is left as it is.
 [[noreturn]] void inTheWay(const fs::path& folder, const platform::RemovalFailure& failure) {
-  throw StagingError("Importu stojí v cestě " + folder.string() + ": program jej nevytvořil (" +
-                     platform::removalReason(failure) +
-                     "), a proto jej neodstraní.\r\nOdstraňte jej jako uživatel, který k tomu má právo (nebo "
-                     "jako správce).");
+  throw StagingError(platform::inTheWayText(folder, failure.status));
 }
 
 void clearLeftover(const fs::path& dataFolder, const fs::path& folder, std::vector<std::string>& notes) {
@@ -308,7 +303,7 @@ void recoverStagedStore(const fs::path& dataFolder) {
     // The swap without exchange was cut after the store was renamed away: the
     // staging folder is complete (it is renamed only when it is), else the
     // old store comes back.
-    if (fs::exists(staging, ec)) {
+    if (ownFolder(staging)) {
       fs::rename(staging, data, ec);
     } else {
       fs::rename(retired, data, ec);
@@ -364,14 +359,21 @@ StagedStore::StagedStore(const fs::path& dataFolder, Start start)
   // What could not be removed there is set aside, or stops the run.
   clearLeftover(data_, staging_, notes_);
   clearLeftover(data_, retiredFolderOf(data_), notes_);
-  makeFolder(staging_);
+  // The staging folder is made by this run, held by its descriptor and
+  // private until it is swapped in; whatever stands under its name (put
+  // there by another user since it was cleared away) stops the run.
+  try {
+    held_ = std::make_unique<platform::HeldFolder>(staging_);
+  } catch (const platform::FileError& e) {
+    throw StagingError(e.what());
+  }
   std::error_code ec;
   if (!fs::is_directory(data_, ec)) return;
   // What was made of a copy that fails (a refused link, a full disk) goes
   // with it.
   try {
-    const OpenFolder data(::open(data_.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC));
-    if (data.fd() < 0) cannotList(data_);
+    const platform::Descriptor data(::open(data_.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC));
+    if (!data.isOpen()) cannotList(data_);
     if (start == Start::Copy) {
       cloneTree(data.fd(), data_, staging_);
       return;
@@ -380,27 +382,68 @@ StagedStore::StagedStore(const fs::path& dataFolder, Start start)
     // tables, the territories and what described the old database.
     for (const StoreEntry& e : entriesOf(data.fd(), data_)) {
       if (e.folder && !platform::isDigits(e.name)) {
-        const OpenFolder below(openStoreFolder(data.fd(), e.name, data_ / e.name));
+        const platform::Descriptor below(openStoreFolder(data.fd(), e.name, data_ / e.name));
+        makeFolder(staging_ / e.name, below.fd());
         cloneTree(below.fd(), data_ / e.name, staging_ / e.name);
       }
       if (!e.folder && !replacedByNewDatabase(e.name)) linkOrCopy(data.fd(), e.name, data_ / e.name, staging_ / e.name);
     }
   } catch (...) {
-    removeQuietly(staging_);
+    (void)held_->remove();
     throw;
   }
 }
 
 StagedStore::~StagedStore() {
-  if (!committed_) removeQuietly(staging_);
+  if (!committed_ && held_) (void)held_->remove();
 }
 
 std::vector<std::string> StagedStore::takeNotes() { return std::exchange(notes_, {}); }
 
+namespace {
+
+bool sameEntry(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// The process's file mode creation mask, read without changing it.
+mode_t currentUmask() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with("Umask:")) {
+      try {
+        return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+      } catch (const std::exception&) {
+        break;
+      }
+    }
+  return 022;  // the usual one
+}
+
+// Renames the entry `from` of the open folder `root` to `to` where no entry
+// of that name stands (a file system that cannot tell takes a plain rename).
+bool renameAway(int root, const std::string& from, const std::string& to) {
+  if (::renameat2(root, from.c_str(), root, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+  return ::renameat(root, from.c_str(), root, to.c_str()) == 0;
+}
+
+// What stands where the staging folder stood, as a message says it.
+std::string standingText(const struct stat& st) {
+  if (S_ISLNK(st.st_mode)) return "symbolický odkaz";
+  if (S_ISDIR(st.st_mode))
+    return platform::ownedBySelf(st) ? "jiný adresář"
+                                     : "adresář, který " + platform::removalReason({{}, 0, false, true, st});
+  return S_ISREG(st.st_mode) ? "soubor" : platform::kindText(st.st_mode);
+}
+
+}  // namespace
+
 void StagedStore::commit() {
+  platform::HeldFolder& held = *held_;
   // Every file was written beside its name and renamed in; each file and
   // folder of the staging folder is made durable before the swap, which is
   // the last step, so that a power cut never leaves a store of empty files.
+  // It is synced through its descriptor: a link put in its place leads the
+  // sync nowhere.
   try {
     platform::syncFolderTree(staging_);
   } catch (const StagingError&) {
@@ -408,6 +451,39 @@ void StagedStore::commit() {
   } catch (const platform::FileError& e) {
     throw StagingError(e.what());
   }
+  const int root = held.holderFd();
+  const std::string dataName = data_.filename().string(), stagingName = held.name();
+  auto swappedAway = [this](const struct stat& standing) {
+    const std::string moved =
+        "Adresář " + staging_.string() + ", ve kterém import připravil nová data, byl během importu přejmenován";
+    if (standing.st_mode == 0) return StagingError(moved + ".\r\nNová data proto do databáze nepřešla.");
+    return StagingError(moved + "; na jeho místě je nyní " + standingText(standing) +
+                        ".\r\nNová data proto do databáze nepřešla; co na jeho místě stojí, program nezměnil.");
+  };
+  auto dataHoldsNewState = [&] {
+    struct stat st {};
+    return ::fstatat(root, dataName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && held.is(st);
+  };
+
+  // The old data folder, held by its descriptor while it is swapped out.
+  const platform::Descriptor old(::openat(root, dataName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat oldStatus {};
+  if (old.isOpen() ? ::fstat(old.fd(), &oldStatus) != 0 : errno != ENOENT)
+    throw StagingError("Adresář " + data_.string() + " nelze nahradit novými daty.");
+  // The new data folder takes the mode and group of the one it replaces (a
+  // group the user is not in stays the user's own); a first data folder
+  // gets what the folder would have been made with.
+  if (old.isOpen()) {
+    (void)::fchown(held.fd(), static_cast<uid_t>(-1), oldStatus.st_gid);
+    (void)::fchmod(held.fd(), oldStatus.st_mode & 07777);
+  } else {
+    (void)::fchmod(held.fd(), 0777 & ~currentUmask());
+  }
+  struct stat standing {};
+  if (!held.inPlace(&standing)) throw swappedAway(standing);
+  // From here on its name leads elsewhere.
+  held.release();
+
   // The swap itself is made durable before the run reports success.
   auto swapped = [this] {
     committed_ = true;
@@ -417,36 +493,62 @@ void StagedStore::commit() {
       notes_.push_back(std::string(e.what()) + "\r\nNová data jsou v databázi, ale nemusí přečkat výpadek napájení.");
     }
   };
-  // The old state that this run swapped out is the program's, whoever
-  // imported it.
-  auto oldStateAway = [this](const fs::path& folder) {
-    if (const auto failure = platform::removeTree(folder))
-      notes_.push_back(setAside(data_, folder, "Starý stav databáze v adresáři " + folder.string(), *failure));
+  // The old state that this run swapped out (`name` in the root) is the
+  // program's, whoever imported it: removed through its descriptor, or set
+  // aside while its name still leads to it.
+  auto oldStateAway = [&](const std::string& name) {
+    const fs::path shown = data_.parent_path() / name;
+    const auto failure = platform::removeOpenTree(root, name, old.fd(), shown);
+    struct stat st {};
+    if (failure && ::fstatat(root, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && sameEntry(st, oldStatus))
+      notes_.push_back(setAside(data_, shown, "Starý stav databáze v adresáři " + shown.string(), *failure));
   };
-  std::error_code ec;
-  if (!fs::exists(data_, ec)) {
-    fs::rename(staging_, data_, ec);
-    if (ec) throw StagingError("Adresář " + data_.string() + " nelze vytvořit.");
+  // What another user put under the staging folder's name between the look
+  // and the rename never stays in place of the data folder: it goes back,
+  // and the run says what it is.
+  auto refuseSwapped = [&] {
+    struct stat st {};
+    if (::fstatat(root, stagingName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) st = {};
+    throw swappedAway(st);
+  };
+
+  if (!old.isOpen()) {
+    if (!renameAway(root, stagingName, dataName)) throw StagingError("Adresář " + data_.string() + " nelze vytvořit.");
+    if (!dataHoldsNewState()) {
+      (void)renameAway(root, dataName, stagingName);
+      refuseSwapped();
+    }
     swapped();
     return;
   }
-  if (::renameat2(AT_FDCWD, staging_.c_str(), AT_FDCWD, data_.c_str(), RENAME_EXCHANGE) == 0) {
+  if (::renameat2(root, stagingName.c_str(), root, dataName.c_str(), RENAME_EXCHANGE) == 0) {
+    if (!dataHoldsNewState()) {
+      (void)::renameat2(root, stagingName.c_str(), root, dataName.c_str(), RENAME_EXCHANGE);
+      refuseSwapped();
+    }
     swapped();
-    oldStateAway(staging_);  // now the old state
+    oldStateAway(stagingName);
     return;
   }
+  // A file system without the exchange: the store is renamed away and the
+  // staging folder renamed in (recoverStagedStore() completes a swap cut
+  // between the two).
   const fs::path retired = retiredFolderOf(data_);
+  const std::string retiredName = retired.filename().string();
   clearLeftover(data_, retired, notes_);
-  fs::rename(data_, retired, ec);
-  if (ec) throw StagingError("Adresář " + data_.string() + " nelze nahradit novými daty.");
-  fs::rename(staging_, data_, ec);
-  if (ec) {
-    std::error_code back;
-    fs::rename(retired, data_, back);
+  if (!renameAway(root, dataName, retiredName))
+    throw StagingError("Adresář " + data_.string() + " nelze nahradit novými daty.");
+  if (!renameAway(root, stagingName, dataName)) {
+    (void)renameAway(root, retiredName, dataName);
     throw StagingError("Adresář " + data_.string() + " nelze nahradit novými daty.");
   }
+  if (!dataHoldsNewState()) {
+    (void)renameAway(root, dataName, stagingName);
+    (void)renameAway(root, retiredName, dataName);
+    refuseSwapped();
+  }
   swapped();
-  oldStateAway(retired);
+  oldStateAway(retiredName);
 }
 
 }  // namespace velan::store

@@ -16,10 +16,20 @@
 // changed in place: it is replaced (written beside and renamed, or moved
 // over), which leaves the store's own file as it was.
 //
-// commit() exchanges the two folders in one step (renameat2 with
-// RENAME_EXCHANGE); where the file system cannot do that, the store is renamed
-// away and the staging folder renamed in, and recoverStagedStore() completes
-// such a swap that was cut between the two renames.
+// The staging folder is made by the run itself where nothing stands under
+// its name, and held by its descriptor (platform::HeldFolder): private while
+// the run works, everything below it is reached through the descriptor, so
+// another user who renames it away and puts a link in its place leads
+// nothing elsewhere.
+//
+// commit() gives the staging folder the mode and group of the data folder it
+// replaces and exchanges the two folders in one step (renameat2 with
+// RENAME_EXCHANGE, relative to the descriptor of the folder that holds
+// them); where the file system cannot do that, the store is renamed away and
+// the staging folder renamed in, and recoverStagedStore() completes such a
+// swap that was cut between the two renames. Before and after the swap the
+// data folder's name is checked to lead to the folder that was made: what
+// another user put in its place never becomes the data folder.
 //
 // An old state that cannot be removed (a folder in it that the importing
 // user may not change) never stands in the way of a later run: it is renamed
@@ -34,10 +44,15 @@
 // whoever imported it, and goes. Every removal opens each folder through
 // the one that holds it and never follows a link (platform::removeTree).
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/files.h"
+
+namespace velan::platform {
+class HeldFolder;
+}
 
 namespace velan::store {
 
@@ -133,7 +148,9 @@ class StagedStore {
   // synced), then swaps it in and makes the swap durable (the folder that
   // holds the data folder synced); the old state is removed afterwards, or
   // set aside when it cannot be (a note says so). Throws StagingError when
-  // the swap cannot be done; the store is then unchanged.
+  // the swap cannot be done, also when another user renamed the staging
+  // folder away (naming what stands in its place); the store is then
+  // unchanged.
   void commit();
   bool committed() const { return committed_; }
 
@@ -144,6 +161,7 @@ class StagedStore {
 
  private:
   fs::path data_, staging_;
+  std::unique_ptr<platform::HeldFolder> held_;
   bool committed_ = false;
   std::vector<std::string> notes_;
 };

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,6 +32,8 @@
 #include "store/store_layout.h"
 #include "support/locked_folder.h"
 #include "support/other_user.h"
+#include "support/swapped_folder.h"
+#include "platform/held_folder.h"
 #include "vfk_fixture.h"
 #include "vfkgen.h"
 
@@ -126,6 +132,31 @@ struct ImportSite : ::testing::Test {
   void newDatabase(const fs::path& file) {
     const auto r = import::newDatabase(env(), false, file);
     ASSERT_EQ(r.outcome, import::ImportOutcome::Done) << r.message;
+  }
+  // A store of the first version kept aside (`pristine`), what an
+  // undisturbed import of the second makes of it, and a folder elsewhere
+  // that links of another user lead to.
+  struct MeddledSite {
+    fs::path pristine, elsewhere;
+    std::map<std::string, std::string> undisturbed, elsewhereBefore;
+  };
+  MeddledSite meddledSite() {
+    MeddledSite site{dir / "pristine", dir / "elsewhere", {}, {}};
+    install();
+    newDatabase(files().v1);
+    fs::copy(data(), site.pristine, fs::copy_options::recursive);
+    EXPECT_EQ(import::addTerritories(env(), files().v2).outcome, import::ImportOutcome::Done);
+    site.undisturbed = snapshot(data());
+    fs::create_directories(site.elsewhere / "16");
+    platform::writeFileAtomic(site.elsewhere / "16" / "tt16.dat", "kept");
+    site.elsewhereBefore = velan::testing::treeOf(site.elsewhere);
+    return site;
+  }
+  // The store of the first version again; what it holds.
+  std::map<std::string, std::string> restore(const MeddledSite& site) {
+    fs::remove_all(data());
+    fs::copy(site.pristine, data(), fs::copy_options::recursive);
+    return snapshot(data());
   }
 };
 
@@ -473,15 +504,18 @@ TEST_F(ImportSite, TheWorkFolderInTheProgramFolderIsClearedOnlyWhenItIsTheProgra
   struct Case {
     const char* what;
     std::function<void()> plant;
+    std::string said;
   };
   const Case cases[] = {
-      {"a link to another folder", [&] { fs::create_directory_symlink(elsewhere, pom); }},
+      {"a link to another folder", [&] { fs::create_directory_symlink(elsewhere, pom); },
+       ": program jej nevytvořil (je to symbolický odkaz)"},
       {"another user's folder",
        [&] {
          fs::create_directories(pom / "5");
          platform::writeFileAtomic(pom / "5" / "kept.dat", "kept");
          velan::testing::giveToOtherUser(pom);
-       }},
+       },
+       ": patří jinému uživateli (nobody), a proto jej program neodstraní.\r\nOdstranit jej může jen uživatel nobody"},
   };
   for (const Case& c : cases) {
     c.plant();
@@ -489,7 +523,7 @@ TEST_F(ImportSite, TheWorkFolderInTheProgramFolderIsClearedOnlyWhenItIsTheProgra
     dialogs.clear();
     const auto r = import::addTerritories(env(), files().v2);
     EXPECT_EQ(r.outcome, import::ImportOutcome::Failed) << c.what;
-    EXPECT_NE(r.message.find("Importu stojí v cestě " + pom.string() + ": program jej nevytvořil"), std::string::npos)
+    EXPECT_NE(r.message.find("Importu stojí v cestě " + pom.string() + c.said), std::string::npos)
         << c.what << ": " << r.message;
     EXPECT_TRUE(snapshot(data()) == before) << c.what;
     EXPECT_EQ(platform::readFile(elsewhere / "5" / "kept.dat"), "kept") << c.what;
@@ -707,4 +741,248 @@ TEST_F(ImportSite, AFolderOfTheStagingFolderThatRefusesMidwayIsNamedAsItIsWithWh
   EXPECT_EQ(said, "Soubor " + file + " nelze zapsat: chybí právo zápisu do adresáře " +
                       fs::path(file).parent_path().string() + ".\r\nDatabáze zůstala beze změny.");
   EXPECT_TRUE(snapshot(data()) == before);
+}
+
+namespace {
+// What another user of the shared program folder does to the import's own
+// folders, at a moment a hook of the test chooses.
+struct Meddling {
+  fs::path folder;     // the folder meddled with
+  fs::path elsewhere;  // where a link put in its place leads
+  bool planted = false;
+  bool done = false;
+  // The folder is renamed away and a link to `elsewhere` put in its place.
+  void swap() {
+    fs::rename(folder, folder.string() + "-moved");
+    fs::create_directory_symlink(elsewhere, folder);
+    done = true;
+  }
+  // A folder of the other user's, open to all, stands where the folder is
+  // about to be made.
+  void plant() {
+    fs::create_directories(folder);
+    platform::writeFileAtomic(folder / "planted.txt", "another user's");
+    velan::testing::giveToOtherUser(folder);
+    ::chmod(folder.c_str(), 0777);
+    planted = done = true;
+  }
+};
+Meddling meddling;
+
+void swapWhenMade(const fs::path& p, platform::FolderStep step) {
+  if (!meddling.done && step == platform::FolderStep::Made && p == meddling.folder) meddling.swap();
+}
+void swapTheFirstMadeBelow(const fs::path& p, platform::FolderStep step) {
+  if (meddling.done || step != platform::FolderStep::Made || p.parent_path() != meddling.folder) return;
+  meddling.folder = p;
+  meddling.swap();
+}
+void plantBeforeItIsMade(const fs::path& p, platform::FolderStep step) {
+  if (!meddling.done && step == platform::FolderStep::AboutToMake && p == meddling.folder) meddling.plant();
+}
+
+// Swaps the meddled folder for a link once phase 3 writes the versions.
+class SwappingProgress : public import::Progress {
+ protected:
+  void showLabel1(const std::string& text) override {
+    if (!meddling.done && text.rfind("Fáze 3", 0) == 0) meddling.swap();
+  }
+};
+}  // namespace
+
+// Another user of the shared program folder (the data root of the single
+// layout) swaps the import's work folder "pom", the staging folder
+// "data-nova" or a folder below "pom" for a link the moment each is made or
+// while the versions are written, or plants a folder of that user's own
+// where "data-nova" or "pom" is about to be made: nothing is ever written
+// where a link leads, a planted folder never becomes the data folder, and
+// the import either ends as an undisturbed one would or refuses, naming what
+// stood in its way (never the disk).
+TEST_F(ImportSite, FoldersOfTheImportSwappedOrPlantedByAnotherUserLeadNothingElsewhere) {
+  const MeddledSite site = meddledSite();
+  const fs::path& elsewhere = site.elsewhere;
+  const fs::path pom = program / "pom", staging = store::stagingFolderOf(data());
+  const std::string notMade = ": program jej nevytvořil (je to symbolický odkaz), a proto jej neodstraní.";
+
+  struct Case {
+    const char* what;
+    bool newDb;
+    fs::path folder;
+    platform::FolderObserver hook;  // or nullptr: swapped in phase 3
+    std::string said;               // the refusal begins so ("" when the import goes through)
+  };
+  const Case cases[] = {
+      {"pom swapped when made", false, pom, swapWhenMade, "Importu stojí v cestě " + pom.string() + notMade},
+      {"data-nova swapped when made", false, staging, swapWhenMade, "Importu stojí v cestě " + staging.string() + notMade},
+      {"data-nova swapped when made (new database)", true, staging, swapWhenMade,
+       "Importu stojí v cestě " + staging.string() + notMade},
+      {"a folder below pom swapped when made", false, pom, swapTheFirstMadeBelow, "Adresář " + pom.string() + "/"},
+      {"another user's folder planted at data-nova", false, staging, plantBeforeItIsMade,
+       "Importu stojí v cestě " + staging.string() + ": patří jinému uživateli (nobody)"},
+      {"another user's folder planted at data-nova (new database)", true, staging, plantBeforeItIsMade,
+       "Importu stojí v cestě " + staging.string() + ": patří jinému uživateli (nobody)"},
+      {"another user's folder planted at pom", false, pom, plantBeforeItIsMade,
+       "Importu stojí v cestě " + pom.string() + ": patří jinému uživateli (nobody)"},
+      {"data-nova swapped while the versions are written", false, staging, nullptr,
+       "Adresář " + staging.string() +
+           ", ve kterém import připravil nová data, byl během importu přejmenován; na jeho místě je nyní symbolický "
+           "odkaz."},
+      {"data-nova swapped while the versions are written (new database)", true, staging, nullptr,
+       "Adresář " + staging.string() +
+           ", ve kterém import připravil nová data, byl během importu přejmenován; na jeho místě je nyní symbolický "
+           "odkaz."},
+      {"pom swapped while the versions are written", false, pom, nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    const auto before = restore(site);
+    meddling = Meddling{c.folder, elsewhere};
+    const auto previous = platform::setFolderObserver(c.hook);
+    SwappingProgress swapping;
+    import::ImportEnvironment e = env();
+    import::ImportEnvironment meddled{e.programFolder, e.root, e.dialogs, swapping, {}, {}, {}, e.today, {}};
+    dialogs.clear();
+    if (c.newDb) dialogs.answerMessage(MessageAnswer::Ok);
+    const auto r = c.newDb ? import::newDatabase(c.hook ? e : meddled, true, files().v2)
+                           : import::addTerritories(c.hook ? e : meddled, files().v2);
+    platform::setFolderObserver(previous);
+    EXPECT_TRUE(meddling.done) << c.what;
+    if (c.said.empty()) {
+      EXPECT_EQ(r.outcome, import::ImportOutcome::Done) << c.what << ": " << r.message;
+      EXPECT_TRUE(snapshot(data()) == site.undisturbed) << c.what;
+    } else {
+      EXPECT_EQ(r.outcome, import::ImportOutcome::Failed) << c.what;
+      EXPECT_EQ(r.message.rfind(c.said, 0), 0u) << c.what << ": " << r.message;
+      EXPECT_EQ(r.message.find("disk"), std::string::npos) << c.what << ": " << r.message;
+      EXPECT_TRUE(snapshot(data()) == before) << c.what;
+    }
+    EXPECT_TRUE(velan::testing::treeOf(elsewhere) == site.elsewhereBefore) << c.what;
+    if (meddling.planted) {
+      EXPECT_EQ(platform::readFile(c.folder / "planted.txt"), "another user's") << c.what;
+      EXPECT_FALSE(fs::exists(data() / "planted.txt")) << c.what;
+    } else if (meddling.folder.parent_path() != pom) {
+      EXPECT_TRUE(fs::is_symlink(meddling.folder)) << c.what;  // left as it stands
+    }
+    // The folder made and renamed away is emptied through its descriptor.
+    const fs::path moved = meddling.folder.string() + "-moved";
+    if (fs::exists(moved)) EXPECT_TRUE(fs::is_empty(moved)) << c.what;
+    fs::remove_all(meddling.folder);
+    fs::remove_all(moved);
+    fs::remove_all(pom);
+  }
+}
+
+// The same from another user's process racing the import: it renames "pom"
+// and "data-nova" away the moment each appears and puts a link in its
+// place, and would a folder below "pom" too, but cannot enter it.
+TEST_F(ImportSite, FoldersOfTheImportRacedByAnotherUsersSwapsLeadNothingElsewhere) {
+  const MeddledSite site = meddledSite();
+  const fs::path& elsewhere = site.elsewhere;
+  // The program folder and the data root are one folder that every user
+  // may write.
+  ::chmod(program.c_str(), 0777);
+  const fs::path pom = program / "pom", staging = store::stagingFolderOf(data());
+  int done = 0, refused = 0;
+  for (const bool swapStaging : {false, true})
+    for (int round = 0; round < 3; ++round) {
+      const auto before = restore(site);
+      dialogs.clear();
+      import::ImportResult r;
+      {
+        std::vector<fs::path> folders{pom, pom / "16", pom / "5"};
+        if (swapStaging) folders.push_back(staging);
+        const velan::testing::OtherUserSwaps race(folders, elsewhere);
+        r = import::addTerritories(env(), files().v2);
+      }
+      if (r.outcome == import::ImportOutcome::Done) {
+        ++done;
+        EXPECT_TRUE(snapshot(data()) == site.undisturbed) << round;
+      } else {
+        ++refused;
+        // Named: the link found in place of the folder made (or, caught
+        // between the other user's two steps, the folder gone).
+        auto names = [&r](const fs::path& folder) {
+          return r.message.rfind("Importu stojí v cestě " + folder.string() +
+                                     ": program jej nevytvořil (je to symbolický odkaz)",
+                                 0) == 0 ||
+                 r.message.rfind("Adresář " + folder.string() + ", ", 0) == 0;
+        };
+        EXPECT_TRUE(names(pom) || (swapStaging && names(staging))) << r.message;
+        EXPECT_EQ(r.message.find("disk"), std::string::npos) << r.message;
+        EXPECT_TRUE(snapshot(data()) == before) << round;
+      }
+      EXPECT_TRUE(velan::testing::treeOf(elsewhere) == site.elsewhereBefore) << round;
+      int swapped = 0;
+      for (const auto& e : fs::directory_iterator(program))
+        if (e.path().filename().string().find("-moved-") != std::string::npos) {
+          ++swapped;
+          fs::remove_all(e.path());
+        }
+      EXPECT_GE(swapped, swapStaging ? 2 : 1) << round;  // the other user did swap them
+      fs::remove(pom);
+      fs::remove(staging);
+    }
+  EXPECT_EQ(done + refused, 6);
+  std::cout << "imports done " << done << ", refused " << refused << "\n";
+}
+
+namespace {
+// While phase 3 writes the versions: which of the run's folders the other
+// user could make a file in, and their modes.
+class PeekingProgress : public import::Progress {
+ public:
+  explicit PeekingProgress(std::vector<fs::path> folders) : folders_(std::move(folders)) {}
+  std::vector<std::string> seen;
+
+ protected:
+  void showLabel1(const std::string& text) override {
+    if (text.rfind("Fáze 3", 0) != 0) return;
+    for (const fs::path& f : folders_) {
+      struct stat st {};
+      if (::stat(f.c_str(), &st) != 0) continue;
+      const std::string made = velan::testing::asOtherUser([&] {
+        const int fd = ::open((f / "planted").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+        if (fd >= 0) ::close(fd);
+        return std::string(fd >= 0 ? "other user writes" : "private");
+      });
+      char mode[8];
+      std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+      seen.push_back(f.filename().string() + " " + mode + " " + made);
+    }
+  }
+
+ private:
+  std::vector<fs::path> folders_;
+};
+}  // namespace
+
+// The folders of a run are private while it works, whatever the umask or a
+// default ACL of the shared folder; the new data folder takes the mode and
+// group of the one it replaces, so other users keep what they had.
+TEST_F(ImportSite, TheRunsFoldersArePrivateAndTheNewDataFolderKeepsTheModeAndGroupOfTheOld) {
+  install();
+  newDatabase(files().v1);
+  ::chmod(program.c_str(), 0777);
+  ASSERT_TRUE(velan::testing::grantOtherUserByDefault(program));
+  ASSERT_EQ(::chown(data().c_str(), static_cast<uid_t>(-1), velan::testing::kOtherGroup), 0);
+  ASSERT_EQ(::chmod(data().c_str(), 0777), 0);
+  const fs::path pom = program / "pom", staging = store::stagingFolderOf(data());
+  for (const mode_t umask : {mode_t{0}, mode_t{077}})
+    for (const bool newDb : {false, true}) {
+      PeekingProgress peeking({pom, staging});
+      import::ImportEnvironment e = env();
+      import::ImportEnvironment peeked{e.programFolder, e.root, e.dialogs, peeking, {}, {}, {}, e.today, {}};
+      dialogs.clear();
+      if (newDb) dialogs.answerMessage(MessageAnswer::Ok);
+      const mode_t previous = ::umask(umask);
+      const auto r = newDb ? import::newDatabase(peeked, true, files().v2) : import::addTerritories(peeked, files().v2);
+      ::umask(previous);
+      ASSERT_EQ(r.outcome, import::ImportOutcome::Done) << r.message;
+      std::vector<std::string> expected{"data-nova 0700 private"};
+      if (!newDb) expected.insert(expected.begin(), "pom 0700 private");
+      EXPECT_EQ(peeking.seen, expected) << umask << newDb;
+      struct stat st {};
+      ASSERT_EQ(::stat(data().c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, 0777u) << umask << newDb;
+      EXPECT_EQ(st.st_gid, velan::testing::kOtherGroup) << umask << newDb;
+    }
 }

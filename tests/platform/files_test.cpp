@@ -285,16 +285,29 @@ TEST(Files, ARemovalNeverFollowsAFolderSwappedForALink) {
   const auto otherBefore = treeOf(other);
   struct Case {
     fs::path swap, to;
+    std::string said;  // what the removal says of the swapped folder ("" when it says nothing)
   };
-  // The folder being removed itself, and the folder of the first entry
-  // removed (the entries go in the order of their names: 18/a.dat first).
-  const Case cases[] = {{tree, other}, {tree / "18", other / "18"}};
+  // The entries go in the order of their names: 18/a.dat is removed first,
+  // and the swap comes just before it. By then the folder being removed and
+  // folder 18 are open; folder 5 is not yet reached and is found a link.
+  const Case cases[] = {
+      {tree, other, "je to symbolický odkaz"},  // the name leads to a link once the folder is emptied
+      {tree / "18", other / "18", "je to symbolický odkaz"},
+      {tree / "5", other / "5", ""},  // a link, removed as a link (the folder moved beside it stays)
+  };
   for (const Case& c : cases) {
     putStore(tree, "staged");
     {
       const velan::testing::SwapOnFirstRemoval swap(c.swap, c.to);
-      (void)removeTree(tree);
+      const auto failure = removeTree(tree);
       EXPECT_TRUE(swap.done()) << c.swap;
+      if (c.said.empty()) {
+        EXPECT_FALSE(fs::exists(fs::symlink_status(c.swap))) << c.swap;
+      } else {
+        ASSERT_TRUE(failure.has_value()) << c.swap;
+        EXPECT_EQ(failure->entry, c.swap);
+        EXPECT_EQ(removalReason(*failure), c.said) << c.swap;
+      }
     }
     EXPECT_EQ(treeOf(other), otherBefore) << c.swap;
     // The link is left or removed as a link, never followed.
@@ -303,6 +316,36 @@ TEST(Files, ARemovalNeverFollowsAFolderSwappedForALink) {
     fs::remove_all(c.swap.string() + "-moved");
     fs::remove_all(tree);
   }
+}
+
+// The same against a thread that keeps swapping the folders of the tree for
+// links, at moments the removal cannot foresee.
+TEST(Files, ARemovalRacedBySwapsOfItsFoldersNeverReachesWhatTheLinksName) {
+  TempDir t;
+  const fs::path tree = t.path / "data-nova", other = t.path / "other" / "data";
+  std::vector<fs::path> folders;
+  for (int n = 0; n < 40; ++n) {
+    const std::string name = std::to_string(600000 + n);
+    fs::create_directories(other / name);
+    put(other / name / "a.dat", "another store");
+    folders.push_back(tree / name);
+  }
+  const auto otherBefore = treeOf(other);
+  long flips = 0;
+  for (int round = 0; round < 30; ++round) {
+    for (const fs::path& f : folders) {
+      fs::create_directories(f);
+      for (const char* file : {"a.dat", "b.dat", "c.dat"}) put(f / file, "staged");
+    }
+    {
+      const velan::testing::FlippingFolders race(folders, other);
+      (void)removeTree(tree);
+      flips += race.flips();
+    }
+    fs::remove_all(tree);
+  }
+  EXPECT_GT(flips, 0);
+  EXPECT_EQ(treeOf(other), otherBefore);
 }
 
 TEST(Files, OnlyAFolderOfTheProgramOwnIsRemovedAsSuch) {
@@ -319,7 +362,7 @@ TEST(Files, OnlyAFolderOfTheProgramOwnIsRemovedAsSuch) {
       {"link", "je to symbolický odkaz"},
       {"file", "je to soubor"},
       {"pipe", "je to pojmenovaná roura"},
-      {"other user's folder", "patří uživateli nobody"},
+      {"other user's folder", "patří jinému uživateli (nobody)"},
   };
   const fs::path p = t.path / "data-stara-0123456789ab";
   for (const Case& c : cases) {

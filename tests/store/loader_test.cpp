@@ -597,7 +597,7 @@ TEST_F(LoaderTest, ACachedSectionIndexThatCannotBeRemovedIsSaidSo) {
     NactiVerziKU(s, 1, 789160, "090715", false, server);
     ADD_FAILURE() << "loaded";
   } catch (const platform::FileError& e) {
-    EXPECT_EQ(e.what(), lead + "patří uživateli nobody.");
+    EXPECT_EQ(e.what(), lead + "patří jinému uživateli (nobody).");
   }
   EXPECT_EQ(platform::readFile(cachedIndex), "planted");
   EXPECT_EQ(platform::readFile(elsewhere), "kept");

@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -172,6 +173,16 @@ TEST_F(StagedStoreRoot, AnInterruptedSwapIsCompletedOrUndone) {
   recoverStagedStore(data);
   EXPECT_EQ(readFile(data / "cisel.dat"), "new");
   EXPECT_FALSE(fs::exists(stagingFolderOf(data)));
+
+  // A folder that another user put in place of the new state never becomes
+  // the data folder: the old store comes back, and that folder stays.
+  fs::create_directories(stagingFolderOf(data));
+  writeFileAtomic(stagingFolderOf(data) / "cisel.dat", "another user's");
+  velan::testing::giveToOtherUser(stagingFolderOf(data));
+  fs::rename(data, retiredFolderOf(data));
+  recoverStagedStore(data);
+  EXPECT_EQ(readFile(data / "cisel.dat"), "new");
+  EXPECT_EQ(readFile(stagingFolderOf(data) / "cisel.dat"), "another user's");
 }
 
 TEST_F(StagedStoreRoot, StartUpRepairsWhatAStoppedImportLeftUnlessAnImportRuns) {
@@ -228,36 +239,90 @@ TEST_F(StagedStoreRoot, AnEntrySwappedForAPipeWhileTheStoreIsCopiedIsRefusedNotW
 }
 
 namespace {
-fs::path swapRoot;
+fs::path swapRoot, swapWhat;
 bool swapped = false;
-// As the first file of folder 18 is copied, the folder is swapped for a
-// link to a folder elsewhere that holds a file of the same name.
+// As the first file of folder 18 is copied, the folder `swapWhat` of the
+// store is swapped for a link to a folder elsewhere that holds a file of
+// the same name.
 void swapFolderForALink(const fs::path& p) {
   const fs::path data = swapRoot / "data";
   if (swapped || p.parent_path() != data / "18") return;
   swapped = true;
-  fs::rename(data / "18", swapRoot / "moved-18");
-  fs::create_directory_symlink(swapRoot / "secret", data / "18");
+  fs::rename(swapWhat, swapRoot / ("moved-" + swapWhat.filename().string()));
+  fs::create_directory_symlink(swapRoot / "secret", swapWhat);
 }
 }  // namespace
 
 TEST_F(StagedStoreRoot, AFolderSwappedForALinkWhileItIsCopiedLeadsTheCopyNowhereElse) {
   fs::create_directories(root / "secret");
   writeFileAtomic(root / "secret" / "tt18.dat", "secret");
+  writeFileAtomic(root / "secret" / "t250101610001.out", "secret");
   swapRoot = root;
-  swapped = false;
-  const auto previous = setCopyObserver(swapFolderForALink);
-  {
-    // The folder is read through what was opened, not through its name.
-    StagedStore s(data, StagedStore::Start::Copy);
+  // Folder 18 is open when it is swapped: it is read through what was
+  // opened, not through its name. Folder 610001 is not yet reached (the
+  // entries go in the order of their names): it is found a link, refused.
+  for (const char* folder : {"18", "610001"}) {
+    swapWhat = data / folder;
+    swapped = false;
+    const auto previous = setCopyObserver(swapFolderForALink);
+    try {
+      StagedStore s(data, StagedStore::Start::Copy);
+      EXPECT_EQ(std::string(folder), "18") << "copied through the link";
+      EXPECT_EQ(readFile(s.folder() / "18" / "tt18.dat"), "old table");
+    } catch (const velan::platform::FileError& e) {
+      EXPECT_EQ(std::string(folder), "610001") << e.what();
+      EXPECT_NE(std::string(e.what()).find("symbolický odkaz " + swapWhat.string() + "."), std::string::npos)
+          << e.what();
+    }
+    setCopyObserver(previous);
     EXPECT_TRUE(swapped);
-    EXPECT_EQ(readFile(s.folder() / "18" / "tt18.dat"), "old table");
-    struct stat st {};
-    ASSERT_EQ(::stat((root / "secret" / "tt18.dat").c_str(), &st), 0);
-    EXPECT_EQ(st.st_nlink, 1u);  // never linked into the copy
+    for (const char* file : {"tt18.dat", "t250101610001.out"}) {
+      struct stat st {};
+      ASSERT_EQ(::stat((root / "secret" / file).c_str(), &st), 0);
+      EXPECT_EQ(st.st_nlink, 1u) << folder;  // never linked into the copy
+      EXPECT_EQ(readFile(root / "secret" / file), "secret");
+    }
+    EXPECT_FALSE(fs::exists(stagingFolderOf(data))) << folder;
+    fs::remove(swapWhat);
+    fs::rename(root / ("moved-" + std::string(folder)), swapWhat);
   }
-  setCopyObserver(previous);
-  EXPECT_EQ(readFile(root / "secret" / "tt18.dat"), "secret");
+}
+
+// The same against a thread that keeps swapping the store's folders for
+// links, at moments the copy cannot foresee: the copy either refuses (a
+// link found, a folder gone for a moment) or copies the store, never what a
+// link names.
+TEST_F(StagedStoreRoot, ACopyRacedBySwapsOfTheStoreFoldersNeverTakesWhatTheLinksName) {
+  const fs::path secret = root / "secret";
+  std::vector<fs::path> folders;
+  for (int n = 0; n < 30; ++n) {
+    const std::string name = std::to_string(610010 + n);
+    fs::create_directories(data / name);
+    fs::create_directories(secret / name);
+    writeFileAtomic(data / name / ("t250101" + name + ".out"), "old version");
+    writeFileAtomic(secret / name / ("t250101" + name + ".out"), "secret");
+    folders.push_back(data / name);
+  }
+  long flips = 0;
+  for (int round = 0; round < 30; ++round) {
+    const velan::testing::FlippingFolders race(folders, secret, std::chrono::microseconds(300));
+    try {
+      StagedStore s(data, StagedStore::Start::Copy);
+      for (const fs::path& f : folders)
+        if (fs::exists(s.folder() / f.filename()))
+          for (const auto& e : fs::directory_iterator(s.folder() / f.filename()))
+            EXPECT_EQ(readFile(e.path()), "old version") << e.path();
+    } catch (const velan::platform::FileError&) {
+      // a link found, or a folder gone for a moment: refused
+    }
+    flips += race.flips();
+  }
+  EXPECT_GT(flips, 0);
+  for (const auto& e : fs::recursive_directory_iterator(secret)) {
+    if (!e.is_regular_file()) continue;
+    EXPECT_EQ(readFile(e.path()), "secret");
+    EXPECT_EQ(fs::hard_link_count(e.path()), 1u) << e.path();
+  }
 }
 
 namespace {
@@ -410,14 +475,22 @@ TEST_F(StagedStoreRoot, ALeftoverThatTheProgramDidNotMakeIsLeftAndNamedWhenItBlo
   struct Case {
     fs::path left;
     const char* what;
-    std::string reason;
+    std::string said;  // after the folder's name
+  };
+  // Another user's leftover is that user's to remove (or the administrator's).
+  const std::string othersFolder =
+      ": patří jinému uživateli (nobody), a proto jej program neodstraní.\r\nOdstranit jej může jen uživatel "
+      "nobody (nebo správce).";
+  auto notMade = [](const std::string& reason) {
+    return ": program jej nevytvořil (" + reason +
+           "), a proto jej neodstraní.\r\nOdstraňte jej jako uživatel, který k tomu má právo (nebo jako správce).";
   };
   const Case cases[] = {
-      {stagingFolderOf(data), "folder", "patří uživateli nobody"},
-      {stagingFolderOf(data), "link", "je to symbolický odkaz"},
-      {stagingFolderOf(data), "file", "je to soubor"},
-      {retiredFolderOf(data), "folder", "patří uživateli nobody"},
-      {retiredFolderOf(data), "link", "je to symbolický odkaz"},
+      {stagingFolderOf(data), "folder", othersFolder},
+      {stagingFolderOf(data), "link", notMade("je to symbolický odkaz")},
+      {stagingFolderOf(data), "file", notMade("je to soubor")},
+      {retiredFolderOf(data), "folder", othersFolder},
+      {retiredFolderOf(data), "link", notMade("je to symbolický odkaz")},
   };
   for (const Case& c : cases) {
     const std::string what = c.what;
@@ -433,10 +506,7 @@ TEST_F(StagedStoreRoot, ALeftoverThatTheProgramDidNotMakeIsLeftAndNamedWhenItBlo
       StagedStore s(data, StagedStore::Start::Copy);
       ADD_FAILURE() << "began over " << c.left << " " << what;
     } catch (const StagingError& e) {
-      EXPECT_EQ(std::string(e.what()), "Importu stojí v cestě " + c.left.string() + ": program jej nevytvořil (" +
-                                           c.reason +
-                                           "), a proto jej neodstraní.\r\nOdstraňte jej jako uživatel, který k tomu "
-                                           "má právo (nebo jako správce).");
+      EXPECT_EQ(std::string(e.what()), "Importu stojí v cestě " + c.left.string() + c.said);
     }
     EXPECT_TRUE(fs::exists(fs::symlink_status(c.left))) << c.left << " " << what;
     if (what == "folder") {

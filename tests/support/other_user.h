@@ -9,8 +9,10 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -30,6 +32,23 @@ inline void giveToOtherUser(const std::filesystem::path& p) {
   if (!std::filesystem::is_directory(std::filesystem::symlink_status(p, ec))) return;
   for (const auto& e : std::filesystem::recursive_directory_iterator(p, ec))
     (void)::lchown(e.path().c_str(), kOtherUser, kOtherGroup);
+}
+
+// A default ACL on the folder `folder` that gives the other user every right
+// to what is made in it (as an administrator may set on a shared folder).
+// False when the file system refuses it.
+inline bool grantOtherUserByDefault(const std::filesystem::path& folder) {
+  struct Entry {
+    std::uint16_t tag, perm;
+    std::uint32_t id;
+  };
+  constexpr std::uint32_t kNone = 0xFFFFFFFF;
+  // The owner, the other user, the owning group, the mask, everyone else.
+  const Entry entries[] = {{0x01, 7, kNone}, {0x02, 7, kOtherUser}, {0x04, 7, kNone}, {0x10, 7, kNone}, {0x20, 7, kNone}};
+  std::string blob(4, '\0');
+  blob[0] = 2;  // the version of the format
+  for (const Entry& e : entries) blob.append(reinterpret_cast<const char*>(&e), sizeof e);
+  return ::setxattr(folder.c_str(), "system.posix_acl_default", blob.data(), blob.size(), 0) == 0;
 }
 
 // Runs `piece` as the other user in a child process and returns what it

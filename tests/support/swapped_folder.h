@@ -10,9 +10,20 @@
 //   platform::removeTree(data / "data-nova");
 //   EXPECT_TRUE(swap.done());
 //   EXPECT_EQ(velan::testing::treeOf(another), before);
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/files.h"
 
@@ -48,6 +59,110 @@ class SwapOnFirstRemoval {
     return 0;
   }
   platform::RemovalRefusal previous_ = nullptr;
+};
+
+// Another thread of the same user racing the program: while the object
+// lives, each of `folders` is again and again renamed away ("<folder>-moved")
+// with a link to `linkTarget` / its name put in its place for `hold`, then
+// put back, so that the program finds the link in place at moments it
+// cannot foresee.
+//
+//   velan::testing::FlippingFolders race({tree / "18", tree / "5"}, other);
+class FlippingFolders {
+ public:
+  FlippingFolders(std::vector<std::filesystem::path> folders, const std::filesystem::path& linkTarget,
+                  std::chrono::microseconds hold = {})
+      : folders_(std::move(folders)), target_(linkTarget), hold_(hold), thread_([this] { run(); }) {}
+  ~FlippingFolders() {
+    stop_ = true;
+    thread_.join();
+  }
+  FlippingFolders(const FlippingFolders&) = delete;
+  FlippingFolders& operator=(const FlippingFolders&) = delete;
+  // How many times a link stood in a folder's place.
+  long flips() const { return flips_; }
+
+ private:
+  void run() {
+    while (!stop_)
+      for (const std::filesystem::path& f : folders_) {
+        const std::string moved = f.string() + "-moved", link = (target_ / f.filename()).string();
+        if (::rename(f.c_str(), moved.c_str()) != 0) continue;
+        if (::symlink(link.c_str(), f.c_str()) == 0) {
+          ++flips_;
+          if (hold_.count() > 0) std::this_thread::sleep_for(hold_);
+          else std::this_thread::yield();
+          ::unlink(f.c_str());
+        }
+        ::rename(moved.c_str(), f.c_str());
+      }
+  }
+  std::vector<std::filesystem::path> folders_;
+  std::filesystem::path target_;
+  std::chrono::microseconds hold_;
+  std::atomic<bool> stop_{false};
+  std::atomic<long> flips_{0};
+  std::thread thread_;
+};
+
+// Another user racing the program from a process of that user's (the user
+// "nobody", tests/support/other_user.h; the test runs as root): while the
+// object lives, each of `folders` that stands as a real folder is renamed
+// away ("<folder>-moved-<n>") the moment it appears, and a link to
+// `linkTarget` is put in its place. A folder that user may not rename
+// (below a private folder) stays as it is.
+class OtherUserSwaps {
+ public:
+  OtherUserSwaps(const std::vector<std::filesystem::path>& folders, const std::filesystem::path& linkTarget) {
+    std::vector<std::string> names;
+    std::vector<std::string> moved;
+    for (const auto& f : folders) {
+      names.push_back(f.string());
+      moved.push_back(f.string() + "-moved-" + std::string(24, '\0'));
+    }
+    const std::string target = linkTarget.string();
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return;
+    child_ = ::fork();
+    if (child_ == 0) {
+      ::close(ends[1]);
+      if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
+          ::setresuid(65534, 65534, 65534) != 0)
+        ::_exit(1);
+      // Until the test closes its end of the pipe.
+      for (unsigned long n = 0;; ++n) {
+        if (n % 64 == 0) {
+          pollfd told{ends[0], POLLIN, 0};
+          if (::poll(&told, 1, 0) != 0) ::_exit(0);
+        }
+        for (std::size_t i = 0; i < names.size(); ++i) {
+          struct stat st {};
+          if (::lstat(names[i].c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+          // "<folder>-moved-<n>", made without taking memory (the child of
+          // a process that may have other threads).
+          char* end = moved[i].data() + names[i].size() + 7;
+          for (unsigned long k = n;; k /= 10) {
+            *end++ = static_cast<char>('0' + k % 10);
+            if (k < 10) break;
+          }
+          *end = '\0';
+          if (::rename(names[i].c_str(), moved[i].c_str()) == 0) (void)::symlink(target.c_str(), names[i].c_str());
+        }
+      }
+    }
+    ::close(ends[0]);
+    stop_ = ends[1];
+  }
+  ~OtherUserSwaps() {
+    if (stop_ >= 0) ::close(stop_);
+    if (child_ > 0) ::waitpid(child_, nullptr, 0);
+  }
+  OtherUserSwaps(const OtherUserSwaps&) = delete;
+  OtherUserSwaps& operator=(const OtherUserSwaps&) = delete;
+
+ private:
+  pid_t child_ = -1;
+  int stop_ = -1;
 };
 
 // Every file below a folder with its bytes, and every folder ("<folder>").

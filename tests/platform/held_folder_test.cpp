@@ -1,0 +1,159 @@
+// Folders the program makes where other users write: made only where
+// nothing stands, private while the program works in them, and reached
+// through their descriptors whatever another user puts under their names.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/held_folder.h"
+#include "support/other_user.h"
+#include "support/swapped_folder.h"
+#include "support/temp_folder.h"
+
+namespace fs = std::filesystem;
+using namespace velan::platform;
+using velan::testing::treeOf;
+
+namespace {
+
+// Whether the other user can make a file in `folder`.
+bool otherUserCanWriteIn(const fs::path& folder) {
+  return velan::testing::asOtherUser([&] {
+           const int fd = ::open((folder / "planted").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+           if (fd < 0) return std::string("refused");
+           ::close(fd);
+           return std::string("made");
+         }) == "made";
+}
+
+fs::path swapAt;
+fs::path swapTo;
+// Another user renames the folder away the moment it is made and puts a
+// link in its place.
+void swapWhenMade(const fs::path& p, FolderStep step) {
+  if (step != FolderStep::Made || p != swapAt) return;
+  fs::rename(p, p.string() + "-moved");
+  fs::create_directory_symlink(swapTo, p);
+}
+
+}  // namespace
+
+TEST(HeldFolder, IsPrivateWhateverTheUmaskOrADefaultAclAndMadeOnlyWhereNothingStands) {
+  const velan::testing::TempFolder t;
+  ASSERT_TRUE(velan::testing::grantOtherUserByDefault(t.path()));
+  ::chmod(t.path().c_str(), 0777);
+  const mode_t umask = ::umask(0);
+  {
+    const HeldFolder held(t.path() / "pom");
+    struct stat st {};
+    ASSERT_EQ(::stat((t.path() / "pom").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    EXPECT_FALSE(otherUserCanWriteIn(t.path() / "pom"));
+    // What the platform makes below it is as private.
+    makeFolders(t.path() / "pom" / "16");
+    EXPECT_FALSE(otherUserCanWriteIn(t.path() / "pom" / "16"));
+  }
+  ::umask(umask);
+  fs::remove_all(t.path() / "pom");
+
+  const fs::path p = t.path() / "data-nova", elsewhere = t.path() / "elsewhere";
+  fs::create_directories(elsewhere);
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+    std::string said;  // after "Importu stojí v cestě <p>"
+  };
+  const std::string notMade = "), a proto jej neodstraní.\r\nOdstraňte jej jako uživatel, který k tomu má právo (nebo "
+                              "jako správce).";
+  const Case cases[] = {
+      {"another user's folder",
+       [&] {
+         fs::create_directories(p);
+         velan::testing::giveToOtherUser(p);
+       },
+       ": patří jinému uživateli (nobody), a proto jej program neodstraní.\r\nOdstranit jej může jen uživatel nobody "
+       "(nebo správce)."},
+      {"a link", [&] { fs::create_directory_symlink(elsewhere, p); }, ": program jej nevytvořil (je to symbolický odkaz" + notMade},
+      {"a file", [&] { std::ofstream(p) << "x"; }, ": program jej nevytvořil (je to soubor" + notMade},
+      // Never taken as found, even the user's own.
+      {"an own folder", [&] { fs::create_directories(p / "16"); }, ": program jej nevytvořil (je to adresář" + notMade},
+  };
+  for (const Case& c : cases) {
+    c.plant();
+    const auto before = fs::symlink_status(p).type();
+    try {
+      const HeldFolder held(p);
+      ADD_FAILURE() << "made over " << c.what;
+    } catch (const FileError& e) {
+      EXPECT_EQ(std::string(e.what()), "Importu stojí v cestě " + p.string() + c.said) << c.what;
+    }
+    EXPECT_EQ(fs::symlink_status(p).type(), before) << c.what;
+    fs::remove_all(p);
+  }
+  EXPECT_TRUE(fs::is_empty(elsewhere));
+
+  // Renamed away and replaced by a link the moment it is made: what is
+  // opened is not what was made, and the link is left as it stands.
+  swapAt = p;
+  swapTo = elsewhere;
+  const FolderObserver previous = setFolderObserver(swapWhenMade);
+  try {
+    const HeldFolder held(p);
+    ADD_FAILURE() << "held through a link";
+  } catch (const FileError& e) {
+    EXPECT_EQ(std::string(e.what()), "Importu stojí v cestě " + p.string() +
+                                         ": program jej nevytvořil (je to symbolický odkaz" + notMade);
+  }
+  setFolderObserver(previous);
+  EXPECT_TRUE(fs::is_symlink(p));
+  EXPECT_TRUE(fs::is_empty(elsewhere));
+}
+
+TEST(HeldFolder, PathsBelowItLeadThroughItsDescriptorWhateverStandsUnderItsName) {
+  const velan::testing::TempFolder t;
+  const fs::path p = t.path() / "data-nova", moved = t.path() / "moved", other = t.path() / "other";
+  fs::create_directories(other / "16");
+  std::ofstream(other / "16" / "tt16.dat") << "another user's";
+  const auto otherBefore = treeOf(other);
+  HeldFolder held(p);
+  writeFileAtomic(p / "cisel1.dat", "codes");
+  // Another user renames it away and puts a link to a folder of theirs in
+  // its place.
+  fs::rename(p, moved);
+  fs::create_directory_symlink(other, p);
+  EXPECT_FALSE(held.inPlace());
+
+  makeFolders(p / "16");
+  writeFileAtomic(p / "16" / "tt16.dat", "table");
+  copyFileOver(p / "cisel1.dat", p / "16" / "copy.dat");
+  moveFile(p / "16" / "copy.dat", p / "16" / "moved.dat");
+  EXPECT_EQ(readFile(p / "16" / "tt16.dat"), "table");
+  EXPECT_TRUE(fileExists(p / "16" / "moved.dat"));
+  EXPECT_EQ(listFiles(p / "16"), (std::vector<std::string>{"moved.dat", "tt16.dat"}));
+  EXPECT_EQ(listFolders(p), std::vector<std::string>{"16"});
+  EXPECT_EQ(resolveNoCase(p, "CISEL1.DAT"), p / "cisel1.dat");
+  syncFolderTree(p);
+  EXPECT_TRUE(removeFile(p / "16" / "moved.dat"));
+  EXPECT_EQ(treeOf(moved), (std::map<std::string, std::string>{
+                               {"16", "<folder>"}, {"16/tt16.dat", "table"}, {"cisel1.dat", "codes"}}));
+  EXPECT_EQ(treeOf(other), otherBefore);
+
+  // Removed through its descriptor; the link under its name stays.
+  const auto failure = held.remove();
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(removalReason(*failure), "je to symbolický odkaz");
+  EXPECT_TRUE(fs::is_empty(moved));
+  EXPECT_TRUE(fs::is_symlink(p));
+  EXPECT_EQ(treeOf(other), otherBefore);
+}

@@ -343,6 +343,17 @@ TEST_F(WindowDump, BpejListsOfTheTerritoryAndOfAllTerritoriesOfTheRealFile) {
   EXPECT_EQ(code.lines.back(), "4\t3\t20133\t\t\t");
   // Every KN part; no ZE parcel in the file.
   EXPECT_EQ(run(program() + " --territory 789160 bpejForm vyber=KN").lines.back(), "91\t90\t711021\t\t\t");
+  // The code frames of the filter dialog, by codes: the parts on arable
+  // land (2), on arable land and gardens (5), in a protected zone (11).
+  for (const auto& [ticks, last] : std::vector<std::pair<std::string, std::string>>{
+           {"druhy=2", "30\t29\t268939\t\t\t"},
+           {"druhy=2,5", "37\t36\t275871\t\t\t"},
+           {"ochrany=11", "88\t87\t690789\t\t\t"},
+           {"druhy=2 ochrany=26", "1\t0\t0\t\t\t"}})
+    EXPECT_EQ(run(program() + " --territory 789160 bpejForm lngKodBPEJ=0 " + ticks).lines.back(), last) << ticks;
+  // The table of all territories tells no land kind or protection.
+  EXPECT_EQ(run(program() + " bpejFormAll vyber=all druhy=2").status, 1);
+  EXPECT_EQ(run(program() + " bpejFormAll vyber=all ochrany=11").status, 1);
   // A window that shows a message exits with 2, whatever the window.
   const DumpResult ze = run(program() + " --territory 789160 bpejForm vyber=ZE");
   EXPECT_EQ(ze.lines.back(), "M\tChyba výběru\tParcely ZE neexistují ");

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "platform/text.h"
+#include "platform/values.h"
 
 namespace velan::platform {
 
@@ -770,8 +771,9 @@ std::string readFile(const fs::path& p, const ReadRules& rules) {
   const auto size = read ? static_cast<std::uint64_t>(st.st_size) : 0;
   if (read && size > rules.maxBytes) {
     ::close(fd);
-    throw FileError("Soubor " + p.string() + " nelze přečíst: je příliš velký (" + std::to_string(size) +
-                    " bajtů, nejvýše " + std::to_string(rules.maxBytes) + ").");
+    throw FileError("Soubor " + p.string() + " nelze přečíst: je příliš velký (" +
+                    countedNoun(static_cast<std::int64_t>(size), "bajt", "bajty", "bajtů") + ", nejvýše " +
+                    std::to_string(rules.maxBytes) + ").");
   }
   try {
     data.resize(static_cast<std::size_t>(size));

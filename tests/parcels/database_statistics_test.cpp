@@ -225,6 +225,16 @@ TEST(DatabaseStatistics, TheMenuCommandSaysWhereTheWorkbookIs) {
       << p.dialogs.shown()[0].text;
   EXPECT_TRUE(fs::exists(file));
   EXPECT_TRUE(p.session.strVybrPoradiKU.empty()) << "no territory is chosen by the command";
+  // One territory: the count in its own form.
+  for (std::size_t i = 1; i < st.built.territories.size(); ++i) {
+    const fs::path folder = st.built.dataFolder / std::to_string(st.built.territories[i]);
+    fs::rename(folder, folder.string() + ".x");
+  }
+  p.dialogs.clear();
+  p.w.item("StatPar")->trigger();
+  ASSERT_FALSE(p.dialogs.shown().empty());
+  EXPECT_EQ(p.dialogs.shown()[0].text.rfind("Statistika parcel 1 katastrálního území je uložena v souboru ", 0), 0u)
+      << p.dialogs.shown()[0].text;
   // A data folder that cannot take the file: the failure names it.
   fs::remove(file);
   fs::create_directories(file / "blocked");

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -267,10 +268,12 @@ TEST(DialogKeys, VersionDialogsTakeTheDateClickedOnce) {
   EXPECT_EQ(beeps.count, 0);
 }
 
-// Presses Escape in the control that has the focus in the modal dialog that
-// `open` shows; true when that closed the dialog. A dialog that Escape
-// leaves open is closed by its "Storno" (so that the test goes on).
-bool escapeCloses(const std::function<void()>& open) {
+// Presses `key`, after `prepare`, in the control that has the focus in the
+// modal dialog that `open` shows (or in the control `prepare` returns);
+// true when that closed the dialog. A dialog that the key leaves open is
+// closed by its "Storno" (so that the test goes on).
+bool keyCloses(Qt::Key key, const std::function<void()>& open,
+               const std::function<QWidget*(QWidget*)>& prepare = {}) {
   bool closed = false;
   QTimer timer;
   timer.setInterval(5);
@@ -278,8 +281,9 @@ bool escapeCloses(const std::function<void()>& open) {
     QWidget* m = QApplication::activeModalWidget();
     if (!m) return;
     timer.stop();
-    QWidget* target = m->focusWidget() ? m->focusWidget() : m;
-    QTest::keyClick(target, Qt::Key_Escape);
+    QWidget* target = prepare ? prepare(m) : nullptr;
+    if (!target) target = m->focusWidget() ? m->focusWidget() : m;
+    QTest::keyClick(target, key);
     QApplication::processEvents();
     closed = !m->isVisible();
     if (closed) return;
@@ -293,6 +297,7 @@ bool escapeCloses(const std::function<void()>& open) {
   open();
   return closed;
 }
+bool escapeCloses(const std::function<void()>& open) { return keyCloses(Qt::Key_Escape, open); }
 
 TEST(DialogKeys, EscapeCancelsEveryDialogAsStornoDoes) {
   testing::ensureApp();
@@ -381,6 +386,47 @@ TEST(DialogKeys, EscapeCancelsEveryDialogAsStornoDoes) {
     EXPECT_EQ(answer, "");
   }
   EXPECT_EQ(beeps.count, 0);
+}
+
+// Enter takes "O.K." in the dialogs of one action.
+TEST(DialogKeys, EnterTakesOkInDialogsOfOneAction) {
+  testing::ensureApp();
+  VersionStore s;
+  {
+    SCOPED_TRACE("the order of the owner comparison");
+    int mode = -1;
+    EXPECT_TRUE(keyCloses(Qt::Key_Return, [&] { mode = compare::FrmTrVla::ask(); }, [](QWidget* d) -> QWidget* {
+      for (QRadioButton* r : d->findChildren<QRadioButton*>())
+        if (r->text() == QString::fromUtf8("podle jména/názvu")) {
+          r->click();
+          r->setFocus();
+          return r;
+        }
+      return nullptr;
+    }));
+    EXPECT_EQ(mode, compare::kPodleJmena);
+  }
+  {
+    SCOPED_TRACE("the list of versions");
+    const import::MaintenanceEnvironment env{s.data, s.dialogs, {}};
+    s.dialogs.clear();
+    EXPECT_TRUE(keyCloses(Qt::Key_Return, [&] { FrmSeznamKU(env).exec(); }));
+    EXPECT_EQ(s.dialogs.shown().size(), 1u) << "the command ran and told its outcome";
+  }
+  for (const bool inList : {true, false}) {
+    SCOPED_TRACE(inList ? "one version: Enter in the list" : "one version: Enter in the box");
+    VersionPick pick;
+    pick.loadVersions(s.st, s.data, s.dialogs);
+    store::TerritoryState st = s.st;
+    EXPECT_TRUE(keyCloses(Qt::Key_Return, [&] { FrmVerze(pick, st).exec(); }, [&](QWidget* d) -> QWidget* {
+      auto* w = static_cast<FrmVerze*>(d);
+      clickItem(w->lstVerze(), itemNamed(w->lstVerze(), "01.03.09"));
+      if (inList) return w->lstVerze();
+      w->txtVerze()->setFocus();
+      return w->txtVerze();
+    }));
+    EXPECT_EQ(st.strVerze1, "090301");
+  }
 }
 
 TEST(DialogKeys, TheListOfVersionsHasOneNameInTheMenuAndOnItsDialog) {

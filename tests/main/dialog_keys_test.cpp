@@ -2,7 +2,8 @@
 // events on the real dialogs: the territory picker opens with the last name
 // selected so that typing replaces it; a date clicked once in a version
 // dialog is the one "OK" takes; Escape cancels every dialog as its "Storno"
-// does; the list of versions has one name in the menu and on its dialog.
+// does; Enter takes "O.K." in the dialogs of one action; the list of
+// versions has one name in the menu and on its dialog.
 #include <gtest/gtest.h>
 
 #include <QAction>

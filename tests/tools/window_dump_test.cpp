@@ -189,7 +189,7 @@ TEST_F(WindowDump, ParcelWindowAndStatisticsOfTheTerritory) {
   const DumpResult db = run(program() + " StatistikaParcel out=" + out.string());
   ASSERT_EQ(db.status, 0);
   EXPECT_EQ(db.lines[0], "C\tStatistika parcel v databázi");
-  EXPECT_EQ(db.lines.back(), "B\tZprava\tStatistika parcel 1 katastrálních území je uložena v souboru " +
+  EXPECT_EQ(db.lines.back(), "B\tZprava\tStatistika parcel 1 katastrálního území je uložena v souboru " +
                                  out.string() + ".");
 }
 

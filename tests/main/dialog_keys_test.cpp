@@ -128,7 +128,7 @@ TEST(DialogKeys, PickerOpensWithTheLastNameSelectedSoThatTypingReplacesIt) {
 // Typing a new name: the code and ordinal boxes follow the row the list
 // highlights (never the territory chosen before), and "O.K." takes that
 // row, also for a name typed in part. A name that no row begins with
-// empties them; "O.K." then says why.
+// empties them and leaves no row highlighted; "O.K." then says why.
 TEST(DialogKeys, PickerBoxesFollowTheHighlightedRowAndOkTakesIt) {
   testing::ensureApp();
   velan::testing::PickerFixture p(kTerritories);
@@ -167,6 +167,9 @@ TEST(DialogKeys, PickerBoxesFollowTheHighlightedRowAndOkTakesIt) {
   EXPECT_EQ(text(w->identKU()), "");
   EXPECT_EQ(text(w->PorcisKU()), "");
   EXPECT_EQ(p.beeps.count, 1);
+  // No row stays highlighted.
+  EXPECT_EQ(w->lstKU()->currentItem(), nullptr);
+  EXPECT_TRUE(w->lstKU()->selectedItems().isEmpty());
   QTest::mouseClick(w->btnStore(), Qt::LeftButton);
   EXPECT_EQ(p.beeps.count, 2);
   EXPECT_TRUE(w->isVisible());
@@ -186,12 +189,15 @@ TEST(DialogKeys, PickerBoxesFollowTheHighlightedRowAndOkTakesIt) {
   ASSERT_EQ(p.dialogs.messages().size(), 1u);
   EXPECT_EQ(p.dialogs.messages()[0].text, TerritoryPicker::okMessage("", "", ""));
   EXPECT_NE(p.dialogs.messages()[0].text.find("Není vybráno katastrální území."), std::string::npos);
-  // "Ad", then Backspace after "x": Adamov highlighted, the boxes empty;
-  // the name does not contradict it, so "O.K." takes it.
+  // "Ad", then Backspace after "x": Adamov highlighted again, the boxes
+  // follow it; "O.K." takes it.
   QTest::keyClicks(w->nazevKU(), "adx");
+  EXPECT_EQ(w->lstKU()->currentItem(), nullptr);
   QTest::keyClick(w->nazevKU(), Qt::Key_Backspace);
   EXPECT_EQ(text(w->nazevKU()), "ad");
+  ASSERT_NE(w->lstKU()->currentItem(), nullptr);
   EXPECT_EQ(w->lstKU()->currentItem()->text(0).toStdString(), "Adamov");
+  EXPECT_EQ(text(w->PorcisKU()), "3");
   QTest::mouseClick(w->btnStore(), Qt::LeftButton);
   EXPECT_EQ(w->result(), QDialog::Accepted);
   EXPECT_EQ(p.st.strVybrNazevKU, "Adamov");

@@ -305,6 +305,13 @@ TEST_F(OwnerDump, SearchOverAllTerritoriesAndTheLvSummary) {
   EXPECT_EQ(territories.size(), 2u);
   // With a territory its rows link by name.
   const DumpResult here = run(program() + " --territory " + codes[0] + " vlaFormAll key=nov");
+  // No district over rows of every territory, not even that of the one
+  // loaded; the date alone.
+  for (const DumpResult* d : {&all, &here}) {
+    ASSERT_GE(d->lines.size(), 2u);
+    EXPECT_EQ(d->lines[1].rfind("B\tDatum\t", 0), 0u) << d->lines[1];
+    for (const std::string& line : d->lines) EXPECT_NE(line.rfind("B\tOkres", 0), 0u) << line;
+  }
   for (const std::string& row : gridRows(here)) {
     const auto f = fields(row);
     if (f[0] == "0") continue;
@@ -371,9 +378,10 @@ TEST_F(WindowDump, BpejListsOfTheTerritoryAndOfAllTerritoriesOfTheRealFile) {
   const DumpResult all = run(program() + " bpejFormAll lngKodBPEJ=83401");
   ASSERT_EQ(all.status, 0);
   EXPECT_EQ(all.lines[0], "C\tSoupis všech parcel ze všech KÚ se zadaným kódem BPEJ  83401");
-  EXPECT_EQ(all.lines[2], "B\tDatum\t5.11.2021");
-  EXPECT_EQ(all.lines[3], "A1\tL\tL\tR\tL\tL\tL");
-  EXPECT_EQ(all.lines[6].rfind("1\t@789160\t428\t5951\t83401\t", 0), 0u) << all.lines[6];
+  // No district over rows of every territory.
+  EXPECT_EQ(all.lines[1], "B\tDatum\t5.11.2021");
+  EXPECT_EQ(all.lines[2], "A1\tL\tL\tR\tL\tL\tL");
+  EXPECT_EQ(all.lines[5].rfind("1\t@789160\t428\t5951\t83401\t", 0), 0u) << all.lines[5];
   EXPECT_EQ(all.lines.back(), "4\t3\t\t20133\t\t\t");
   EXPECT_EQ(run(program() + " bpejFormAll vyber=XY").status, 1);
 }

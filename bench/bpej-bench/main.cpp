@@ -115,13 +115,13 @@ void allTerritories(const bench::Args& args, const AllArgs& all) {
               all.parcels, records, static_cast<long long>(fs::file_size(file)), common->first.c_str(),
               common->second);
 
-  timeIt("all-read", args.runs, [&] { (void)bpej_buildings::readAllTerritoryBpej(file, sel, {}); });
+  timeIt("all-read", args.runs, [&] { (void)bpej_buildings::readAllTerritoryBpej(file, sel, {}, {}); });
   platform::FakeDialogs dialogs;
   results::TableDataView data;
   results::InertNavigator navigator;
   navigator.targets.parcel = true;
   timeIt("all-window", args.runs, [&] {
-    const auto read = bpej_buildings::readAllTerritoryBpej(file, sel, {});
+    const auto read = bpej_buildings::readAllTerritoryBpej(file, sel, {}, {});
     bpej_buildings::BpejFormAll form(results::WindowContext{data, dialogs, navigator, false}, sel, {}, read);
     form.show();
     QApplication::processEvents();

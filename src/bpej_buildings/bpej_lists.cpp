@@ -1,12 +1,14 @@
 #include "bpej_buildings/bpej_lists.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "bpej_buildings/bpej_statistics.h"
 #include "bpej_buildings/building_lists.h"
 #include "platform/text.h"
 #include "platform/values.h"
 #include "results/all_territory_table.h"
+#include "results/parcel_row.h"
 #include "store/columns.h"
 #include "store/parcel_keys.h"
 #include "store/parcel_lookup.h"
@@ -131,9 +133,11 @@ std::string emptySelectionMessage(const BpejSelection& sel) {
 }
 
 BpejListFill fillBpejList(platform::GridModel& grid, const store::TableSet& set, const std::vector<int>& bdpRows,
-                          const results::ParcelFilter& filter, const results::LinkTargets& links) {
+                          const results::ParcelFilter& filter, const store::CodeListCollection& lists,
+                          const results::LinkTargets& links) {
   const store::Table& bdp = set.matTabBDP;
   const store::Table& par = set.matTabPAR;
+  const results::ParcelFilterTest passes(filter, lists);
   BpejListFill fill;
   std::vector<ListRow> rows;
   for (int b : bdpRows) {
@@ -142,7 +146,9 @@ BpejListFill fillBpejList(platform::GridModel& grid, const store::TableSet& set,
     const auto r = platform::toLong(bdp.get(Bdp::RADEK_PAR, b));
     if (!r || *r < 1 || *r > par.lastRecord()) continue;
     const std::string kind = store::DruhCislaPar(par, *r);
-    if (!results::passesKind(filter, kindNumber(kind))) continue;
+    const results::ParcelUse use =
+        passes.restrictsUse() ? results::VyuzitiParcely(par, *r, set.matTabBUD, lists) : results::ParcelUse{};
+    if (!passes.passes(par, *r, kindNumber(kind), use)) continue;
     const std::string& stem = par.get(Par::KMENOVE_CISLO_PAR, *r);
     const std::string& sub = par.get(Par::PODDELENI_CISLA_PAR, *r);
     const std::string& part = par.get(Par::DIL_PARCELY, *r);
@@ -158,9 +164,16 @@ BpejListFill fillBpejList(platform::GridModel& grid, const store::TableSet& set,
   return fill;
 }
 
+bool allTerritoriesAnswer(const results::ParcelFilter& filter) {
+  return filter.strDruPo.empty() && filter.strZpOchN.empty();
+}
+
 AllBpejRead readAllTerritoryBpej(const std::filesystem::path& file, const BpejSelection& sel,
-                                 const results::ParcelFilter& filter,
+                                 const results::ParcelFilter& filter, const store::CodeListCollection& lists,
                                  const std::function<void(double percent)>& progress) {
+  if (!allTerritoriesAnswer(filter))
+    throw std::invalid_argument("the table of all territories holds no land kind or protection");
+  const results::ParcelFilterTest passes(filter, lists);
   results::AllTerritoryReader in(file, results::AllTerritoryKind::Bdp);
   const SelectionTest inSelection(sel);
   AllBpejRead read;
@@ -177,7 +190,10 @@ AllBpejRead readAllTerritoryBpej(const std::filesystem::path& file, const BpejSe
     const std::vector<std::string> items = platform::splitCopies(results::fieldText(data), ';');
     const auto item = [&](std::size_t i) { return i < items.size() ? items[i] : std::string(); };
     const std::string kind = store::DruhCislaPar(item(0), item(1), item(2), "", "");
-    if (!results::passesKind(filter, kindNumber(kind))) continue;
+    // Its land use (the table keeps no building's use).
+    results::ParcelUse use;
+    use.code = item(4);
+    if (!passes.passes(kindNumber(kind), use, {}, {})) continue;
     const std::string subPart = results::fieldText(f[Bdp::PODDELENI_A_DIL]);
     const std::size_t semi = subPart.find(';');
     const std::string part = semi == std::string::npos ? std::string() : subPart.substr(semi + 1);

@@ -9,17 +9,23 @@
 // a code of 0, 1 or 2 (opened from the statistics or an LV) is a code like
 // any other; only a number typed at a prompt means the whole list, KN or ZE
 // as BpejSelection::typed says. A part without a code is never listed. The
-// parcel filter keeps a part when its parcel's kind passes the numbering and
-// building/land tests. Rows are sorted by their parcel key (all
-// territories: by territory first); a closing row holds the number of rows
-// and their total area.
+// parcel filter (results/parcel_filter.h, as the parcel list applies it)
+// keeps a part when its parcel passes every frame of the filter dialog: the
+// numbering, building or land parcels, the land kind, the land use and the
+// protections of the part's parcel. Rows are sorted by their parcel key
+// (all territories: by territory first); a closing row holds the number of
+// rows and their total area.
 //
 //   const BpejSelection sel = BpejSelection::typed(*results::bpejCodeOf(answer));
 //   if (!bpejPartsExist(set, sel, dialogs)) return;
-//   fillBpejList(grid, set, bpejPartRows(set, sel), filter, links);
+//   fillBpejList(grid, set, bpejPartRows(set, sel), filter, lists, links);
 //
 // All territories: the table is read once, record after record; only the
-// parts of the selection that pass the filter are kept. A part's designation
+// parts of the selection that pass the filter are kept. The table gives a
+// part's parcel its numbering and its land use, not its land kind or its
+// protections: the filter dialog of this list has no frames for those
+// (results::kVyberBpejVse), and a filter that restricts them is refused
+// (std::invalid_argument). A part's designation
 // and key carry its own part number (díl), so parcels that differ only by
 // part stay distinct. A parcel is a link only in the rows of the territory
 // that is loaded; the territory code of any other row is a link that makes
@@ -93,7 +99,8 @@ struct BpejListFill {
 // Fills the grid of bpejForm (row 0 keeps the captions): designation (link
 // to the parcel), area, code, PolVZ, key; then the closing row.
 BpejListFill fillBpejList(platform::GridModel& grid, const store::TableSet& set, const std::vector<int>& bdpRows,
-                          const results::ParcelFilter& filter, const results::LinkTargets& links);
+                          const results::ParcelFilter& filter, const store::CodeListCollection& lists,
+                          const results::LinkTargets& links);
 
 // ---- all territories ----
 
@@ -113,8 +120,11 @@ struct AllBpejRead {
 // gets the share read after every kProgressStep records. Throws
 // results::AllTerritoryError for a damaged table.
 AllBpejRead readAllTerritoryBpej(const std::filesystem::path& file, const BpejSelection& sel,
-                                 const results::ParcelFilter& filter,
+                                 const results::ParcelFilter& filter, const store::CodeListCollection& lists,
                                  const std::function<void(double percent)>& progress = {});
+// Whether the list of all territories can apply the filter (no land kind,
+// no protection).
+bool allTerritoriesAnswer(const results::ParcelFilter& filter);
 
 // Fills the grid of bpejFormAll with the rows and the closing row, then
 // marks the links for the territory loaded now (markAllBpejLinks).

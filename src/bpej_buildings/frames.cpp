@@ -120,12 +120,16 @@ ListFrameConfig bpejFormAllConfig() {
   c.keyColumn = 5;
   c.textColumns = {0, 1, 3};
   c.numberColumns = {2};
+  // No district, municipality or territory: the rows are of every
+  // territory. The date in the first row.
+  c.labels.okres.clear();
   c.labels.obec.clear();
   c.labels.katUz.clear();
+  c.places.row2 = c.places.row1;
   c.territoryLink = false;
   c.newestDate = true;
   c.reportTitle = results::FrameTitle::Newest;
-  c.labelBlock = results::FrameLabelBlock::DistrictOnlyColon;
+  c.labelBlock = results::FrameLabelBlock::MadeOnlyColon;
   c.takesSlot = false;
   return c;
 }

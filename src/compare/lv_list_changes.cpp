@@ -110,8 +110,10 @@ const std::vector<Pass>& passes() {
        {},
        {},
        {}},
+      // The share, the right type and (below) the owner: an ownership as
+      // the owner comparison counts it.
       {kVlastnici, &store::TableSet::matTabVLA, V::CISLO_LV,
-       {V::PODIL_CITATEL, V::PODIL_JMENOVATEL},
+       {V::TYPRAV_KOD, V::PODIL_CITATEL, V::PODIL_JMENOVATEL},
        {},
        {},
        {{V::RADEK_OPSUB, Ref::Subject}}},

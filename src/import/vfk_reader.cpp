@@ -13,6 +13,7 @@
 #include "import/vfk_file.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
+#include "platform/values.h"
 
 namespace velan::import {
 
@@ -26,6 +27,9 @@ bool startsWith(std::string_view s, std::string_view p) { return s.substr(0, p.s
 bool isDataLine(std::string_view s) { return s.size() >= 2 && s[0] == '&' && (s[1] == 'D' || s[1] == 'd'); }
 
 std::string lineText(std::uint64_t n) { return "Řádek " + std::to_string(n) + " souboru .VFK"; }
+std::string bytesText(std::size_t n) {
+  return platform::countedNoun(static_cast<std::int64_t>(n), "bajt", "bajty", "bajtů");
+}
 
 [[noreturn]] void fail(const std::string& message) { failVfk(message); }
 
@@ -187,8 +191,7 @@ bool VfkReader::readPhysical(std::string_view& line, bool& rebuilt) {
     textEnd = (e > s && base[e - 1] == '\r') ? e - 1 : e;
     ++lineNo_;
     if (textEnd - s > options_.maxLineBytes)
-      fail(lineText(lineNo_) + " je delší než " + std::to_string(options_.maxLineBytes) +
-           " bajtů; soubor je poškozen nebo to není soubor .VFK.");
+      fail(lineText(lineNo_) + " je delší než " + bytesText(options_.maxLineBytes) + "; soubor je poškozen nebo to není soubor .VFK.");
   };
   std::size_t s = pos_, te, next;
   lineStartNo_ = lineNo_ + 1;
@@ -224,8 +227,8 @@ bool VfkReader::readPhysical(std::string_view& line, bool& rebuilt) {
       s = next + 1;
       lineAt(s, te, next);
       if (scratch_.size() + (te - s) > options_.maxLineBytes)
-        fail(lineText(lineStartNo_) + " je delší než " + std::to_string(options_.maxLineBytes) +
-             " bajtů; soubor je poškozen nebo to není soubor .VFK.");
+        fail(lineText(lineStartNo_) + " je delší než " + bytesText(options_.maxLineBytes) +
+             "; soubor je poškozen nebo to není soubor .VFK.");
       continue;
     }
     break;
@@ -461,8 +464,8 @@ bool VfkReader::knownBlock(int number, std::vector<FieldDef> fields, std::uint32
         if (!readLine()) break;
         joined_ += line_;
         if (joined_.size() > options_.maxLineBytes)
-          fail(lineText(lineNo) + " je i s pokračovacími řádky delší než " + std::to_string(options_.maxLineBytes) +
-               " bajtů; soubor je poškozen.");
+          fail(lineText(lineNo) + " je i s pokračovacími řádky delší než " + bytesText(options_.maxLineBytes) +
+               "; soubor je poškozen.");
       }
       rec = joined_;
       rebuilt = true;

@@ -18,9 +18,11 @@ using bpej_buildings::BpejFormAll;
 using bpej_buildings::BpejSelection;
 
 // A BPEJ code asked with `prompt` (it becomes lngKodBPEJ), then the filter
-// dialog for the BPEJ lists: nothing when the answer is empty or not a
-// number (after its message), or the dialog was cancelled.
-std::optional<std::pair<BpejSelection, results::ParcelFilter>> askQuery(FrmKatastr& w, const char* prompt) {
+// dialog for the BPEJ list of the territory or of all territories
+// (`typVyberu`): nothing when the answer is empty or not a number (after its
+// message), or the dialog was cancelled.
+std::optional<std::pair<BpejSelection, results::ParcelFilter>> askQuery(FrmKatastr& w, const char* prompt,
+                                                                       int typVyberu) {
   Session& s = w.session();
   const std::string answer = w.dialogs().input(prompt, bpej_buildings::kVyberKoduBpej);
   if (answer.empty()) return std::nullopt;
@@ -30,7 +32,7 @@ std::optional<std::pair<BpejSelection, results::ParcelFilter>> askQuery(FrmKatas
     return std::nullopt;
   }
   s.lngKodBPEJ = *code;
-  const results::ParcelFilter filter = results::askParcelFilter(2, s.colCiselniky1, w.dialogs(), &w);
+  const results::ParcelFilter filter = results::askParcelFilter(typVyberu, s.colCiselniky1, w.dialogs(), &w);
   if (filter.cancelled()) return std::nullopt;
   return std::pair(BpejSelection::typed(*code), filter);
 }
@@ -64,7 +66,7 @@ std::optional<bpej_buildings::AllBpejRead> readAllTerritories(FrmKatastr& w, con
     try {
       results::readAllTerritoryTable(data.programFolder(), data.dataFolder(), results::AllTerritoryKind::Bdp, version,
                                      [&](const std::filesystem::path& file) {
-                                       read = bpej_buildings::readAllTerritoryBpej(file, sel, filter, progress);
+                                       read = bpej_buildings::readAllTerritoryBpej(file, sel, filter, data.colCiselniky1(), progress);
                                      });
     } catch (const results::AllTerritoryError& e) {
       w.dialogs().message(e.what());
@@ -85,7 +87,7 @@ void wireBpejCommands(FrmKatastr& w) {
                                                              results::AllTerritoryKind::Bdp, w.dialogs());
     if (!version) return;
     s.lngKodBPEJ = 0;
-    const auto query = askQuery(w, bpej_buildings::kZadejKodBpejVse);
+    const auto query = askQuery(w, bpej_buildings::kZadejKodBpejVse, results::kVyberBpejVse);
     if (!query) return;
     const auto& [sel, filter] = *query;
     const auto read = readAllTerritories(w, *version, sel, filter);
@@ -99,7 +101,7 @@ void wireBpejCommands(FrmKatastr& w) {
     Session& s = w.session();
     s.lngKodBPEJ = 0;
     if (!territoryCheck(s, w.dialogs())) return;
-    const auto query = askQuery(w, bpej_buildings::kZadejKodBpej);
+    const auto query = askQuery(w, bpej_buildings::kZadejKodBpej, results::kVyberBpej);
     if (!query) return;
     if (!bpej_buildings::bpejListOpens(s.sada1, query->first, true, w.dialogs())) return;
     showList(w, query->first, query->second);

@@ -10,8 +10,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <set>
 
 #include "import/deletion_commands.h"
 #include "platform/qt/window_helpers.h"
@@ -80,6 +82,32 @@ const std::vector<MenuDef>& menuTree() {
   return tree;
 }
 
+std::vector<std::string> withMnemonics(const std::vector<std::string>& captions) {
+  std::vector<std::string> out;
+  std::set<char> taken;
+  const auto plain = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  const auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); };
+  for (const std::string& caption : captions) {
+    // The letters in the order they are tried: first letters of words, then
+    // the others.
+    std::vector<std::size_t> tried;
+    for (int pass = 0; pass < 2; ++pass)
+      for (std::size_t i = 0; i < caption.size(); ++i) {
+        const bool wordStart = i == 0 || caption[i - 1] == ' ' || caption[i - 1] == ',' || caption[i - 1] == '(' ||
+                               caption[i - 1] == '/' || caption[i - 1] == '-';
+        if (plain(caption[i]) && wordStart == (pass == 0)) tried.push_back(i);
+      }
+    std::string marked = caption;
+    for (std::size_t i : tried)
+      if (taken.insert(lower(caption[i])).second) {
+        marked.insert(i, 1, '&');
+        break;
+      }
+    out.push_back(std::move(marked));
+  }
+  return out;
+}
+
 bool itemWithoutDatabase(std::string_view name) {
   return name == "mnuNknImport" || name == "mnuPrinter" || name == "mnuAbout" || name == "mnuKonec";
 }
@@ -119,19 +147,38 @@ FrmKatastr::FrmKatastr(Session& session, platform::Dialogs& dialogs, QWidget* pa
 }
 
 void FrmKatastr::buildMenus() {
-  for (const MenuDef& def : menuTree()) {
-    QMenu* m = menuBar()->addMenu(QString::fromUtf8(def.menu.caption));
+  // Every menu and item has its letter (Alt + the letter on the menu bar,
+  // the letter in an open menu).
+  std::vector<std::string> titles;
+  for (const MenuDef& def : menuTree()) titles.push_back(def.menu.caption);
+  titles.push_back("Konec");
+  const std::vector<std::string> barTitles = withMnemonics(titles);
+  for (std::size_t k = 0; k < menuTree().size(); ++k) {
+    const MenuDef& def = menuTree()[k];
+    QMenu* m = menuBar()->addMenu(QString::fromUtf8(barTitles[k]));
     m->setObjectName(QString::fromUtf8(def.menu.name));
     menus_.emplace(def.menu.name, m);
-    for (const MenuEntry& e : def.items) {
-      QAction* a = std::string_view(e.caption) == "-" ? m->addSeparator() : m->addAction(QString::fromUtf8(e.caption));
+    std::vector<std::string> captions;
+    for (const MenuEntry& e : def.items) captions.push_back(e.caption);
+    const std::vector<std::string> marked = withMnemonics(captions);
+    for (std::size_t i = 0; i < def.items.size(); ++i) {
+      const MenuEntry& e = def.items[i];
+      QAction* a = std::string_view(e.caption) == "-" ? m->addSeparator() : m->addAction(QString::fromUtf8(marked[i]));
       a->setObjectName(QString::fromUtf8(e.name));
       a->setEnabled(false);
       items_.emplace(e.name, a);
       connect(a, &QAction::triggered, this, [this, name = std::string(e.name)] { runCommand(name); });
     }
   }
-  QAction* konec = menuBar()->addAction(QStringLiteral("Konec"));
+  // F10 opens the first menu that can be opened; the arrows go on from there.
+  connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this, [this] {
+    for (QAction* a : menuBar()->actions())
+      if (a->menu() && a->isVisible() && a->isEnabled()) {
+        menuBar()->setActiveAction(a);
+        return;
+      }
+  });
+  QAction* konec = menuBar()->addAction(QString::fromUtf8(barTitles.back()));
   konec->setObjectName(QStringLiteral("mnuKonec"));
   konec->setEnabled(false);
   items_.emplace("mnuKonec", konec);

@@ -40,6 +40,11 @@ struct MenuDef {
   bool withoutDatabase;  // the menu stays visible without a database
 };
 const std::vector<MenuDef>& menuTree();
+// The captions of one menu, or of the menu bar, each with its mnemonic
+// ("&Parcely"), the letters apart within the list: the first free letter
+// that begins a word, else any free letter (the letters a to z only, which
+// every keyboard has); "-" stays as it is.
+std::vector<std::string> withMnemonics(const std::vector<std::string>& captions);
 // Items that stay visible without a database (in menus that stay).
 bool itemWithoutDatabase(std::string_view name);
 

@@ -24,6 +24,7 @@ FrmSeznamKU::FrmSeznamKU(const import::MaintenanceEnvironment& env, QWidget* par
   layout->addWidget(frame);
   cmdOK_ = plainButton(QStringLiteral("OK"), this);
   cmdStorno_ = plainButton(QStringLiteral("Storno"), this);
+  cmdOK_->setDefault(true);  // Enter makes the list
   platform::addRow(layout, {cmdOK_, cmdStorno_});
   connect(cmdOK_, &QPushButton::clicked, this, [this] {
     import::vytvorSeznamVerzi(env_, optKU_->isChecked() ? 1 : 2);

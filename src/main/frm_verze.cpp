@@ -70,7 +70,10 @@ bool FrmVerze::eventFilter(QObject* watched, QEvent* event) {
   if (watched == lstVerze_ && event->type() == QEvent::KeyPress) {
     pick_.listKeyDown();
     txtVerze_->setText(toQString(pick_.txtVerze));
-    return isEnterKey(static_cast<QKeyEvent*>(event));
+    if (!isEnterKey(static_cast<QKeyEvent*>(event))) return false;
+    // Enter takes the date highlighted, as "OK" does.
+    bttnOK_->click();
+    return true;
   }
   return QDialog::eventFilter(watched, event);
 }
@@ -78,8 +81,11 @@ bool FrmVerze::eventFilter(QObject* watched, QEvent* event) {
 void FrmVerze::closeEvent(QCloseEvent* e) { e->ignore(); }
 
 void FrmVerze::keyPressEvent(QKeyEvent* e) {
-  // Enter presses no button (Escape is "Storno", escapePresses).
-  if (isEnterKey(e)) return;
+  // Enter is "OK" (Escape is "Storno", escapePresses).
+  if (isEnterKey(e)) {
+    bttnOK_->click();
+    return;
+  }
   QDialog::keyPressEvent(e);
 }
 

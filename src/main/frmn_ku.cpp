@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "platform/qt/dialogs_qt.h"
 #include "platform/qt/window_helpers.h"
@@ -147,6 +148,10 @@ void FrmnKU::applyRequests() {
   const int sel = picker_.selected();
   if (sel >= 0 && sel < lstKU_->topLevelItemCount() && lstKU_->indexOfTopLevelItem(lstKU_->currentItem()) != sel)
     lstKU_->setCurrentItem(lstKU_->topLevelItem(sel));
+  if (sel < 0) {  // none highlighted
+    lstKU_->setCurrentItem(nullptr);
+    lstKU_->clearSelection();
+  }
 
   if (picker_.scrollRequest && sel >= 0 && sel < lstKU_->topLevelItemCount())
     lstKU_->scrollToItem(lstKU_->topLevelItem(sel));
@@ -179,8 +184,10 @@ bool FrmnKU::eventFilter(QObject* watched, QEvent* event) {
     picker_.nameKeyDown(key);
     if (key != TerritoryPicker::Key::Tab && key != TerritoryPicker::Key::Delete && ch != 0) {
       // A typed character replaces the selected text: what stays left of it
-      // is what the name begins with.
-      const int caret = nazevKU_->hasSelectedText() ? nazevKU_->selectionStart() : nazevKU_->cursorPosition();
+      // is what the name begins with. Backspace deletes the selected text,
+      // else the character before the caret.
+      int caret = nazevKU_->hasSelectedText() ? nazevKU_->selectionStart() : nazevKU_->cursorPosition();
+      if (key == TerritoryPicker::Key::Backspace && !nazevKU_->hasSelectedText()) caret = std::max(0, caret - 1);
       const QString left = nazevKU_->text().left(caret);
       picker_.nameKeyPress(fromQString(left), enter ? U'\r' : ch);
     }

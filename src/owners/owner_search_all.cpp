@@ -340,20 +340,21 @@ results::ListFrameConfig vlaFormAllConfig() {
   c.fixedCols = 1;
   c.keyColumn = vlaall::KLIC;
   c.textColumns = {vlaall::KU, vlaall::RC_ICO};
-  c.labels = {"Okres  ", "", "", "Datum"};
+  // No district: the rows are of every territory.
+  c.labels = {"", "", "", "Datum"};
   c.territoryLink = false;
   c.newestDate = true;
   c.exportMode = results::FrameExport::None;
   c.reportTitle = results::FrameTitle::Newest;
   c.reportTitle2 = "Výpis vlastníků ze všech KÚ podle příjmení";
-  c.labelBlock = results::FrameLabelBlock::DistrictOnly;
+  c.labelBlock = results::FrameLabelBlock::MadeOnly;
   c.stretchColumn = 5;
   c.reportOrientation = 1;
   c.reportCaps = {{vlaall::RC_ICO, 3000}};
   c.landscapeBelow = 1000;
   c.takesSlot = false;
   results::FramePlaces& p = c.places = results::ownerListPlaces();
-  p.row2 = p.row1;  // the date stands in the district's row
+  p.row2 = p.row1;  // the date in the first row
   p.gridTop = 1560;
   p.tisk = {240, 1095};
   p.nahled = {1560, 1095};

@@ -223,8 +223,10 @@ StatistikaParcelResult StatistikaParcel(const StatistikaParcelInputs& in) {
     return res;
   }
   res.ok = true;
-  res.message = "Statistika parcel " + std::to_string(res.territories) + " katastrálních území je uložena v souboru " +
-                res.file.string() + ".";
+  res.message = "Statistika parcel " +
+                platform::countedNoun(res.territories, "katastrálního území", "katastrálních území",
+                                      "katastrálních území") +
+                " je uložena v souboru " + res.file.string() + ".";
   for (const std::string& s : skipped) res.message += "\r\nNepřečteno: " + s;
   return res;
 }

@@ -19,6 +19,7 @@
 #include "platform/descriptor.h"
 #include "platform/held_folder.h"
 #include "platform/text.h"
+#include "platform/values.h"
 
 namespace velan::platform {
 
@@ -860,8 +861,9 @@ int openForReading(const fs::path& p, Links links, std::uint64_t maxBytes) {
   const auto size = static_cast<std::uint64_t>(st.st_size);
   if (size > maxBytes) {
     ::close(fd);
-    throw FileError("Soubor " + p.string() + " nelze přečíst: je příliš velký (" + std::to_string(size) +
-                    " bajtů, nejvýše " + std::to_string(maxBytes) + ").");
+    throw FileError("Soubor " + p.string() + " nelze přečíst: je příliš velký (" +
+                    countedNoun(static_cast<std::int64_t>(size), "bajt", "bajty", "bajtů") + ", nejvýše " +
+                    std::to_string(maxBytes) + ").");
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;

@@ -166,6 +166,10 @@ std::string groupedDigits(std::int64_t n) {
   return out;
 }
 
+std::string countedNoun(std::int64_t n, std::string_view one, std::string_view few, std::string_view many) {
+  return std::to_string(n) + " " + std::string(n == 1 ? one : n >= 2 && n <= 4 ? few : many);
+}
+
 std::string dateText(const Date& d) { return format("%d.%d.%d", d.day, d.month, d.year); }
 std::string dateTextShort(const Date& d) { return format("%02d.%02d.%02d", d.day, d.month, ((d.year % 100) + 100) % 100); }
 std::string dateTextLong(const Date& d) { return format("%02d.%02d.%04d", d.day, d.month, d.year); }

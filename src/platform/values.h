@@ -47,6 +47,10 @@ std::string hectaresText(double squareMetres, char decimalMark = kDecimalComma);
 // A count for a reader: its thousands set apart by blanks ("1 557 100",
 // "26 920", "-1 000").
 std::string groupedDigits(std::int64_t n);
+// A count and its noun in the Czech form for that count: `one` for 1, `few`
+// for 2 to 4, `many` for any other ("1 pole", "3 pole", "12 polí"; in the
+// second case "1 katastrálního území", "2 katastrálních území").
+std::string countedNoun(std::int64_t n, std::string_view one, std::string_view few, std::string_view many);
 
 // Proper case: the first character and every character after a blank, tab,
 // line feed, vertical tab, form feed, carriage return or NUL become upper

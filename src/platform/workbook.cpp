@@ -22,6 +22,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "platform/text_column.h"
+#include "platform/workbook_numbers.h"
 #include "platform/xlsx_reader.h"
 
 namespace velan::platform {
@@ -191,7 +192,7 @@ bool WorkbookWriter::save(const std::filesystem::path& file) {
     // Widths in characters of the longest text; numbers as written.
     std::map<int, std::size_t> widths;
     for (const Cell& c : cells_) {
-      const std::size_t n = c.number ? numberText(c.value).size() + (c.text.empty() ? 0 : 4) : charCount(c.text);
+      const std::size_t n = c.number ? numberCellText(c.value).size() + (c.text.empty() ? 0 : 4) : charCount(c.text);
       widths[c.col] = std::max(widths[c.col], n);
     }
     for (const auto& [col, n] : widths)
@@ -209,6 +210,12 @@ bool WorkbookWriter::save(const std::filesystem::path& file) {
   const lxw_error closeErr = workbook_close(wb);  // frees the workbook in any case
   if (err == LXW_NO_ERROR) err = closeErr;
   if (err != LXW_NO_ERROR) return fail(lxw_strerror(err));
+  // The library writes numbers with sixteen digits: each is put back as
+  // its shortest decimal.
+  NumberCells numbers;
+  for (const Cell& c : cells_)
+    if (c.number && std::isfinite(c.value)) numbers[{c.row, c.col}] = c.value;
+  if (const std::string why = shortenWrittenNumbers(outName, made.fd, numbers); !why.empty()) return fail(why);
   // Only the file made goes over the target, and only once it is on the disk.
   if (!nameHoldsMade())
     return fail("jeho dočasný soubor " + tmp.string() + " byl během ukládání nahrazen jiným souborem");
@@ -262,6 +269,16 @@ std::string numberText(double v) {
   const bool whole = v == std::floor(v) && std::fabs(v) < 1e15;
   const auto res = whole ? std::to_chars(buf, buf + sizeof buf, v == 0 ? 0.0 : v, std::chars_format::fixed, 0)
                          : std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+  return std::string(buf, res.ptr);
+}
+
+std::string numberCellText(double v) {
+  if (!std::isfinite(v)) return {};
+  if (v == 0) return "0";
+  char buf[400];
+  const double a = std::fabs(v);
+  const auto res = a >= 1e-5 && a < 1e15 ? std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed)
+                                         : std::to_chars(buf, buf + sizeof buf, v);
   return std::string(buf, res.ptr);
 }
 

@@ -129,5 +129,9 @@ SheetRead readSheet(const std::filesystem::path& file, const WorkbookLimits& lim
 // A number as a cell's text: whole numbers without decimals, others with up
 // to 15 significant digits.
 std::string numberText(double v);
+// A number as a written workbook holds it: the shortest decimal that reads
+// back as the value (0.5943, not 0.5943000000000001), without an exponent
+// from 1e-5 to 1e15.
+std::string numberCellText(double v);
 
 }  // namespace velan::platform

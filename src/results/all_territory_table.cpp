@@ -8,6 +8,7 @@
 
 #include "platform/files.h"
 #include "platform/text.h"
+#include "platform/values.h"
 #include "store/catalogue.h"
 #include "store/columns.h"
 #include "store/read_limits.h"
@@ -129,7 +130,7 @@ AllTerritoryReader::AllTerritoryReader(const fs::path& file, AllTerritoryKind ki
   if (kind_ == AllTerritoryKind::Bdp) {
     if (last == 0) last = kBdpFields - 1;  // a header of an early writer
     if (last != kBdpFields - 1)
-      fail("je poškozen: záznamy tabulky mají " + std::to_string(last + 1) + " polí, očekává se " +
+      fail("je poškozen: záznamy tabulky mají " + platform::countedNoun(last + 1, "pole", "pole", "polí") + ", očekává se " +
            std::to_string(kBdpFields) + ".");
     fixedWidth_ = kBdpFields;
   } else {
@@ -139,7 +140,7 @@ AllTerritoryReader::AllTerritoryReader(const fs::path& file, AllTerritoryKind ki
     } else if (last == kOpsubFields - 1) {
       mayWiden_ = true;
     } else {
-      fail("je poškozen: záznamy tabulky mají " + std::to_string(last + 1) + " polí, očekává se " +
+      fail("je poškozen: záznamy tabulky mají " + platform::countedNoun(last + 1, "pole", "pole", "polí") + ", očekává se " +
            std::to_string(kOpsubOldFields) + " nebo " + std::to_string(kOpsubFields) + ".");
     }
   }

@@ -291,8 +291,8 @@ void writeFrameReport(report::ReportWriter& w, int kind, const FrameReport& r) {
   w.SetColCount(4);
   w.SetWidthString(widthString({pw / 8, 3 * pw / 8, pw / 8, 3 * pw / 8}));
   if (r.labelBlock != FrameLabelBlock::Common) {
-    const char* made = r.labelBlock == FrameLabelBlock::DistrictOnlyColon ? "|Vyhotoveno:|" : "|Vyhotoveno|";
-    w.AddRecord("Okres:|" + r.header.okresReport + made + r.today);
+    const char* made = r.labelBlock == FrameLabelBlock::MadeOnlyColon ? "||Vyhotoveno:|" : "||Vyhotoveno|";
+    w.AddRecord(made + r.today);
   } else {
     w.AddRecord("Okres:|" + r.header.okresReport + "|Obec:|" + r.header.obecReport);
     w.AddRecord("Kat. území:|" + r.header.katUzReport + "|Vyhotoveno:|" + r.today);

@@ -56,10 +56,10 @@ enum class FrameExport { None, Rows, ListedParcels };
 // store's newest date (the all-territory windows).
 enum class FrameTitle { Common, Colon, Newest };
 // The report's label/value block: district, municipality, territory and
-// today (two records), or district and today only (one record), its last
-// label "Vyhotoveno" without a colon (DistrictOnly) or with one
-// (DistrictOnlyColon).
-enum class FrameLabelBlock { Common, DistrictOnly, DistrictOnlyColon };
+// today (two records), or today only (one record: the windows over all
+// territories, whose rows have districts of their own), its label
+// "Vyhotoveno" without a colon (MadeOnly) or with one (MadeOnlyColon).
+enum class FrameLabelBlock { Common, MadeOnly, MadeOnlyColon };
 // What follows the caption: nothing, the version date (d.m.yyyy), the
 // store's newest date, or the two compared versions ("v1 a v2").
 enum class CaptionSuffix { None, VersionDate, NewestDate, TwoVersions };

@@ -7,6 +7,7 @@
 
 #include "platform/table_widths.h"
 #include "platform/text.h"
+#include "platform/values.h"
 #include "results/lv_section_rows.h"
 
 namespace velan::results {
@@ -494,7 +495,8 @@ bool printPages(const std::vector<RecordedPage>& pages, PageSurface& printer) {
 }
 
 std::string previewLimitText(int pages) {
-  return "Na vašem počítači je možno zobrazit a vytisknout pouze " + std::to_string(pages) + " stran.\r\n" +
+  return "Na vašem počítači je možno zobrazit a vytisknout pouze " + platform::countedNoun(pages, "stranu", "strany", "stran") +
+         ".\r\n" +
          "Rozdělte, prosím, výpis LV na části (např. A+B,A+B1+C+D,A+E)";
 }
 

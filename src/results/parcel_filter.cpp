@@ -78,15 +78,20 @@ ParcelFilterTest::ParcelFilterTest(const ParcelFilter& f, const store::CodeListC
 }
 
 bool ParcelFilterTest::passes(const store::Table& par, int row, int kind, const ParcelUse& use) const {
+  return passes(kind, use, par.get(P::DRUPOZ_KOD, row), par.get(P::KODY_OCHRANY, row));
+}
+
+bool ParcelFilterTest::passes(int kind, const ParcelUse& use, std::string_view landKind,
+                              std::string_view protections) const {
   if (!passesKind(f_, kind)) return false;
   if (useRestricted_) {
     if (use.code.empty()) return false;
     if (!(use.fromBuilding ? buildingUse_ : landUse_).has(use.code)) return false;
   }
-  if (landKind_.restricted && !landKind_.has(par.get(P::DRUPOZ_KOD, row))) return false;
+  if (landKind_.restricted && !landKind_.has(std::string(landKind))) return false;
   if (protection_.restricted) {
     bool any = false;
-    for (std::string_view code : platform::split(par.get(P::KODY_OCHRANY, row), ';'))
+    for (std::string_view code : platform::split(protections, ';'))
       any = any || protection_.has(platform::trim(code));
     if (!any) return false;
   }
@@ -109,11 +114,12 @@ ParcelFilterChoice::ParcelFilterChoice(int typVyberu, const store::CodeListColle
   numbering.checked.assign(numbering.items.size(), false);
   numbering.checked[0] = true;
   frames_.push_back(std::move(numbering));
+  const bool allTerritories = typ_ == kVyberBpejVse;
   checks(FilterFrame::LandUse, "Způsob využití pozemku", 4000, "všechno", "ZPVYPO");
-  if (typ_ != 2) checks(FilterFrame::BuildingUse, "Způsob využití budovy", 4000, "všechno", "ZPVYBU");
-  checks(FilterFrame::Protection, "Způsob ochrany nemovitosti", 5000, "všechno", "ZPOCHN");
+  if (typ_ == kVyberParcel) checks(FilterFrame::BuildingUse, "Způsob využití budovy", 4000, "všechno", "ZPVYBU");
+  if (!allTerritories) checks(FilterFrame::Protection, "Způsob ochrany nemovitosti", 5000, "všechno", "ZPOCHN");
   frames_.push_back({FilterFrame::Parcels, "Parcely", true, 3000, {"všechny", "stavební", "pozemkové"}, {true, false, false}, {}});
-  checks(FilterFrame::LandKind, "Druh pozemku", 3000, "všechny", "DRUPOZ");
+  if (!allTerritories) checks(FilterFrame::LandKind, "Druh pozemku", 3000, "všechny", "DRUPOZ");
 }
 
 FilterFrameState* ParcelFilterChoice::find(FilterFrame f) {
@@ -166,8 +172,8 @@ std::optional<ParcelFilter> ParcelFilterChoice::ok(platform::Dialogs& dialogs) c
   out.intParcely = chosen(*frame(FilterFrame::Parcels));
   out.strZpVyPo = frame(FilterFrame::LandUse)->list;
   if (const FilterFrameState* b = frame(FilterFrame::BuildingUse)) out.strZpVyBu = b->list;
-  out.strDruPo = frame(FilterFrame::LandKind)->list;
-  out.strZpOchN = frame(FilterFrame::Protection)->list;
+  if (const FilterFrameState* k = frame(FilterFrame::LandKind)) out.strDruPo = k->list;
+  if (const FilterFrameState* p = frame(FilterFrame::Protection)) out.strZpOchN = p->list;
   return out;
 }
 

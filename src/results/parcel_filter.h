@@ -64,6 +64,9 @@ class ParcelFilterTest {
   // parcel passes when either accepted list holds it, while one of them
   // restricts), land kind and protection.
   bool passes(const store::Table& par, int row, int kind, const ParcelUse& use) const;
+  // The same over a parcel's values: its land-kind code and its protection
+  // codes joined by ";" (a parcel of a table other than a loaded one).
+  bool passes(int kind, const ParcelUse& use, std::string_view landKind, std::string_view protections) const;
   // Whether the use, land-kind or protection frames restrict at all (the
   // use look-up is needed only then, or for the row itself).
   bool restrictsUse() const { return useRestricted_; }
@@ -96,9 +99,15 @@ struct FilterFrameState {
   std::string list;                // check boxes: the ticked captions joined by ";"
 };
 
+// The lists the dialog serves (TypVyberu): the parcel list; the BPEJ list
+// of the territory, whose parts answer every frame but the building use;
+// the BPEJ list of all territories, whose table gives a part's parcel its
+// numbering and land use only (no land kind, protection or building).
+inline constexpr int kVyberParcel = 1, kVyberBpej = 2, kVyberBpejVse = 3;
+
 // The dialog's state: built from the code lists of the imported data (a
-// list that is missing gives a frame with its first item alone). `typVyberu`
-// 1 serves the parcel list, 2 the BPEJ lists (no building-use frame).
+// list that is missing gives a frame with its first item alone). It has
+// the frames that its list can answer (see kVyberParcel ...).
 class ParcelFilterChoice {
  public:
   ParcelFilterChoice(int typVyberu, const store::CodeListCollection& lists);

@@ -79,25 +79,30 @@ bool beginsWith(const std::string& name, std::string_view search) {
 
 void TerritoryPicker::nameKeyPress(std::string_view leftOfCaret, char32_t ch) {
   if (ch == U'\r' || ch == U'\n') return;
-  if (ch != U'\b') {
-    std::string search(leftOfCaret);
-    platform::utf8Append(search, ch);
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-      if (beginsWith(items_[i].name, search)) {
-        // The boxes follow the highlighted item; the name box keeps what
-        // was typed.
-        selected_ = static_cast<int>(i);
-        identKU = items_[i].code;
-        PorcisKU = items_[i].ordinal;
-        obec_ = items_[i].obec;
-        scrollRequest = true;
-        return;
-      }
+  std::string search(leftOfCaret);
+  if (ch != U'\b') platform::utf8Append(search, ch);
+  if (search.empty()) {  // Backspace left nothing to search for
+    identKU.clear();
+    PorcisKU.clear();
+    return;
+  }
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    if (beginsWith(items_[i].name, search)) {
+      // The boxes follow the highlighted item; the name box keeps what was
+      // typed.
+      selected_ = static_cast<int>(i);
+      identKU = items_[i].code;
+      PorcisKU = items_[i].ordinal;
+      obec_ = items_[i].obec;
+      scrollRequest = true;
+      return;
     }
   }
   platform::beep();
   identKU.clear();
   PorcisKU.clear();
+  // No name begins with what was typed: no item stays highlighted.
+  selected_ = -1;
 }
 
 void TerritoryPicker::nameKeyDown(Key k) {

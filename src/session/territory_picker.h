@@ -49,11 +49,13 @@ class TerritoryPicker {
 
   // Name box. Key press of a typed character (type-ahead): `leftOfCaret` is
   // the box's text left of the caret before the character goes in; '\r'
-  // (Enter) is let through, '\b' (Backspace) finds nothing. The first item
-  // whose name begins with the search text is highlighted and the code and
-  // ordinal boxes follow it (never those of the territory before); none: a
-  // beep, and the code and ordinal boxes are emptied. The window enters the
-  // character into the box itself.
+  // (Enter) is let through. For '\b' (Backspace) `leftOfCaret` is what
+  // remains left of the caret once the Backspace has deleted. The first
+  // item whose name begins with the search text is highlighted and the code
+  // and ordinal boxes follow it (never those of the territory before); none:
+  // a beep, the code and ordinal boxes are emptied and no item is
+  // highlighted. A Backspace that leaves nothing empties the code and
+  // ordinal boxes. The window enters the character into the box itself.
   void nameKeyPress(std::string_view leftOfCaret, char32_t ch);
   // Enter or Tab: the three boxes from the highlighted item; Delete or
   // Backspace: the code and ordinal boxes emptied.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/values.h"
 #include "store/columns.h"
 #include "store/lacking_sections.h"
 #include "store/query_file.h"
@@ -206,7 +207,8 @@ void readChecked(const QueryFiles& f, TableSet& set, int setNumber, bool twoVers
     }
     if (indexBytes.size() != SectionIndex::kBytes)
       throw TableError("Index sekcí " + f.shownIndex.string() + " je poškozen: má " +
-                       std::to_string(indexBytes.size()) + " bajtů místo 124.");
+                       platform::countedNoun(static_cast<std::int64_t>(indexBytes.size()), "bajt", "bajty", "bajtů") +
+                       " místo 124.");
     index = SectionIndex::fromBytes(indexBytes);
   }
   QueryFileReader q = QueryFileReader::open(f.query);

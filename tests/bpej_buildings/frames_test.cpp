@@ -34,7 +34,7 @@ struct Window {
   bool reset;
   FrameExport exportMode;
   const char* title1;
-  bool districtOnly;
+  bool madeOnly;  // the report's label block: today alone
   int shownColumns;  // in the report's table
   int stretch;
 };
@@ -47,7 +47,8 @@ std::vector<Window> windows() {
       {"bpejForm", bpejFormConfig(), {"Okres  ", "Obec  ", "Katastrální území", "Datum"}, FrameSearch::Full, true,
        FrameExport::Rows, common, false, 4, 0},
       {"bpejsum", bpejsumConfig(), bpej, FrameSearch::Simple, false, FrameExport::None, common, false, 4, 0},
-      {"bpejFormAll", bpejFormAllConfig(), {"Okres  ", "", "", "Datum"}, FrameSearch::Full, true, FrameExport::None,
+      // No district over rows of every territory.
+      {"bpejFormAll", bpejFormAllConfig(), {"", "", "", "Datum"}, FrameSearch::Full, true, FrameExport::None,
        "Výpis údajů z katastru nemovitostí k datu 1.2.2024", true, 5, 0},
       {"frmSoupBud", soupBudConfig(1), reg, FrameSearch::Full, true, FrameExport::Rows, common, false, 5, 1},
       {"frmSoupJed", soupJedConfig(2), reg, FrameSearch::Full, true, FrameExport::Rows, common, false, 6, 2},
@@ -82,9 +83,9 @@ TEST(Frames, EachWindowGetsItsHeaderSearchExportAndReport) {
     EXPECT_TRUE(hasLine(lines, w.title1));
     EXPECT_TRUE(hasLine(lines, "Druhý titul"));
     const auto rows = tableRows(lines);
-    if (w.districtOnly) {
+    if (w.madeOnly) {
       ASSERT_EQ(rows.size(), 3u);
-      EXPECT_EQ(rows[0], (Cells{"Okres:", "3306 Prachatice", "Vyhotoveno:", "14.12.2026"}));
+      EXPECT_EQ(rows[0], (Cells{"", "", "Vyhotoveno:", "14.12.2026"}));
     } else {
       ASSERT_EQ(rows.size(), 4u);
       EXPECT_EQ(rows[0], (Cells{"Okres:", "3306 Prachatice", "Obec:", "550094 Vimperk"}));

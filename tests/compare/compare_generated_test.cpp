@@ -10,9 +10,11 @@
 
 #include "compare/bpej_changes.h"
 #include "compare/lv_list_changes.h"
+#include "compare_lv/lv_comparison.h"
 #include "compare/owner_changes.h"
 #include "compare/parcel_changes.h"
 #include "support/generated_store_testing.h"
+#include "store/columns.h"
 #include "store/parcel_lookup.h"
 #include "support/truth_testing.h"
 
@@ -367,6 +369,43 @@ void expectLvListChanges(TwoVersionStore& g) {
 }
 
 TEST(ComparisonsGenerated, LvListNamesEveryChangedLvUnderItsKindOfRecord) { expectLvListChanges(store2()); }
+
+// A later version where one ownership changed its right type and nothing
+// else: the LV list, the owner comparison and the LV comparison all name
+// that LV.
+TEST(ComparisonsGenerated, ARightTypeChangedAloneChangesTheLvInEveryComparison) {
+  using V = store::col::VLA;
+  TwoVersionStore& g = store2();
+  const store::Table& vla = g.set1.matTabVLA;
+  int row = 0;
+  std::string otherType;
+  for (int r = 1; r <= vla.lastRecord() && otherType.empty(); ++r) {
+    if (vla.get(V::CISLO_LV, r).empty() || vla.get(V::RADEK_OPSUB, r).empty()) continue;
+    if (!row) row = r;
+    else if (vla.get(V::TYPRAV_KOD, r) != vla.get(V::TYPRAV_KOD, row)) otherType = vla.get(V::TYPRAV_KOD, r);
+  }
+  ASSERT_GT(row, 0);
+  ASSERT_FALSE(otherType.empty());
+  const std::string lv = vla.get(V::CISLO_LV, row);
+  store::TableSet later = g.set1;
+  later.matTabVLA.at(V::TYPRAV_KOD, row) = otherType;
+  store::LvIndexCache cache;
+  const store::LvIndexes& laterIx = cache.get(later);
+
+  const Listing list = VypisZmenyLV(ZjistiZmenyLV(g.set1, later), g.set1, later);
+  ASSERT_EQ(list.rows.size(), 1u);
+  const ListedRow& r = list.rows[0];
+  EXPECT_EQ(r.cells[LvListCol::KLIC], lv);
+  EXPECT_EQ(r.cells[0], " " + lv);
+  for (int c = LvListCol::LV + 1; c < LvListCol::KLIC; ++c)
+    EXPECT_EQ(r.cells[static_cast<std::size_t>(c)], c == LvListCol::VLASTNICI ? "+" : "") << c;
+
+  const Listing owners = SrovnejVlastniky(ownersOf(g.set1, g.ix1()), ownersOf(later, laterIx), g.typy, kPodleLV);
+  ASSERT_FALSE(owners.rows.empty());
+  for (const ListedRow& o : owners.rows) EXPECT_EQ(o.cells[OwnerCol::LV].substr(1), lv);
+
+  EXPECT_TRUE(compare_lv::hasChanges(compare_lv::SrovnejLV(lv, {g.set1, g.ix1()}, {later, laterIx}, g.typy, g.lists)));
+}
 
 void expectNothingAgainstItself(TwoVersionStore& g) {
   for (const store::TableSet* set : {&g.set1, &g.set2}) {

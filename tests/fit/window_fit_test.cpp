@@ -269,7 +269,7 @@ TEST(WindowFit, DialogsOfTheMenusAndTheImport) {
 // small for it.
 TEST(WindowFit, ParcelFilterShowsItsColumnsWhole) {
   Program p;
-  for (int typ : {1, 2}) {
+  for (int typ : {results::kVyberParcel, results::kVyberBpej, results::kVyberBpejVse}) {
     SCOPED_TRACE(typ);
     ModalWatch modal;
     modal.then([&](QWidget* d) {

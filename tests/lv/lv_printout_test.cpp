@@ -557,7 +557,7 @@ TEST(LvPrintout, PreviewPageLimit) {
   std::string message;
   EXPECT_EQ(previewPages(pages, a4(), preview, &message), 1);
   EXPECT_EQ(message,
-            "Na vašem počítači je možno zobrazit a vytisknout pouze 4 stran.\r\n"
+            "Na vašem počítači je možno zobrazit a vytisknout pouze 4 strany.\r\n"
             "Rozdělte, prosím, výpis LV na části (např. A+B,A+B1+C+D,A+E)");
   EXPECT_EQ(preview.maxPage, 0);
   EXPECT_EQ(preview.canvasCount(), 1);

@@ -2,7 +2,8 @@
 // events on the real dialogs: the territory picker opens with the last name
 // selected so that typing replaces it; a date clicked once in a version
 // dialog is the one "OK" takes; Escape cancels every dialog as its "Storno"
-// does; the list of versions has one name in the menu and on its dialog.
+// does; Enter takes "O.K." in the dialogs of one action; the list of
+// versions has one name in the menu and on its dialog.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -126,7 +128,7 @@ TEST(DialogKeys, PickerOpensWithTheLastNameSelectedSoThatTypingReplacesIt) {
 // Typing a new name: the code and ordinal boxes follow the row the list
 // highlights (never the territory chosen before), and "O.K." takes that
 // row, also for a name typed in part. A name that no row begins with
-// empties them; "O.K." then says why.
+// empties them and leaves no row highlighted; "O.K." then says why.
 TEST(DialogKeys, PickerBoxesFollowTheHighlightedRowAndOkTakesIt) {
   testing::ensureApp();
   velan::testing::PickerFixture p(kTerritories);
@@ -165,6 +167,9 @@ TEST(DialogKeys, PickerBoxesFollowTheHighlightedRowAndOkTakesIt) {
   EXPECT_EQ(text(w->identKU()), "");
   EXPECT_EQ(text(w->PorcisKU()), "");
   EXPECT_EQ(p.beeps.count, 1);
+  // No row stays highlighted.
+  EXPECT_EQ(w->lstKU()->currentItem(), nullptr);
+  EXPECT_TRUE(w->lstKU()->selectedItems().isEmpty());
   QTest::mouseClick(w->btnStore(), Qt::LeftButton);
   EXPECT_EQ(p.beeps.count, 2);
   EXPECT_TRUE(w->isVisible());
@@ -184,12 +189,15 @@ TEST(DialogKeys, PickerBoxesFollowTheHighlightedRowAndOkTakesIt) {
   ASSERT_EQ(p.dialogs.messages().size(), 1u);
   EXPECT_EQ(p.dialogs.messages()[0].text, TerritoryPicker::okMessage("", "", ""));
   EXPECT_NE(p.dialogs.messages()[0].text.find("Není vybráno katastrální území."), std::string::npos);
-  // "Ad", then Backspace after "x": Adamov highlighted, the boxes empty;
-  // the name does not contradict it, so "O.K." takes it.
+  // "Ad", then Backspace after "x": Adamov highlighted again, the boxes
+  // follow it; "O.K." takes it.
   QTest::keyClicks(w->nazevKU(), "adx");
+  EXPECT_EQ(w->lstKU()->currentItem(), nullptr);
   QTest::keyClick(w->nazevKU(), Qt::Key_Backspace);
   EXPECT_EQ(text(w->nazevKU()), "ad");
+  ASSERT_NE(w->lstKU()->currentItem(), nullptr);
   EXPECT_EQ(w->lstKU()->currentItem()->text(0).toStdString(), "Adamov");
+  EXPECT_EQ(text(w->PorcisKU()), "3");
   QTest::mouseClick(w->btnStore(), Qt::LeftButton);
   EXPECT_EQ(w->result(), QDialog::Accepted);
   EXPECT_EQ(p.st.strVybrNazevKU, "Adamov");
@@ -267,10 +275,12 @@ TEST(DialogKeys, VersionDialogsTakeTheDateClickedOnce) {
   EXPECT_EQ(beeps.count, 0);
 }
 
-// Presses Escape in the control that has the focus in the modal dialog that
-// `open` shows; true when that closed the dialog. A dialog that Escape
-// leaves open is closed by its "Storno" (so that the test goes on).
-bool escapeCloses(const std::function<void()>& open) {
+// Presses `key`, after `prepare`, in the control that has the focus in the
+// modal dialog that `open` shows (or in the control `prepare` returns);
+// true when that closed the dialog. A dialog that the key leaves open is
+// closed by its "Storno" (so that the test goes on).
+bool keyCloses(Qt::Key key, const std::function<void()>& open,
+               const std::function<QWidget*(QWidget*)>& prepare = {}) {
   bool closed = false;
   QTimer timer;
   timer.setInterval(5);
@@ -278,8 +288,9 @@ bool escapeCloses(const std::function<void()>& open) {
     QWidget* m = QApplication::activeModalWidget();
     if (!m) return;
     timer.stop();
-    QWidget* target = m->focusWidget() ? m->focusWidget() : m;
-    QTest::keyClick(target, Qt::Key_Escape);
+    QWidget* target = prepare ? prepare(m) : nullptr;
+    if (!target) target = m->focusWidget() ? m->focusWidget() : m;
+    QTest::keyClick(target, key);
     QApplication::processEvents();
     closed = !m->isVisible();
     if (closed) return;
@@ -293,6 +304,7 @@ bool escapeCloses(const std::function<void()>& open) {
   open();
   return closed;
 }
+bool escapeCloses(const std::function<void()>& open) { return keyCloses(Qt::Key_Escape, open); }
 
 TEST(DialogKeys, EscapeCancelsEveryDialogAsStornoDoes) {
   testing::ensureApp();
@@ -381,6 +393,47 @@ TEST(DialogKeys, EscapeCancelsEveryDialogAsStornoDoes) {
     EXPECT_EQ(answer, "");
   }
   EXPECT_EQ(beeps.count, 0);
+}
+
+// Enter takes "O.K." in the dialogs of one action.
+TEST(DialogKeys, EnterTakesOkInDialogsOfOneAction) {
+  testing::ensureApp();
+  VersionStore s;
+  {
+    SCOPED_TRACE("the order of the owner comparison");
+    int mode = -1;
+    EXPECT_TRUE(keyCloses(Qt::Key_Return, [&] { mode = compare::FrmTrVla::ask(); }, [](QWidget* d) -> QWidget* {
+      for (QRadioButton* r : d->findChildren<QRadioButton*>())
+        if (r->text() == QString::fromUtf8("podle jména/názvu")) {
+          r->click();
+          r->setFocus();
+          return r;
+        }
+      return nullptr;
+    }));
+    EXPECT_EQ(mode, compare::kPodleJmena);
+  }
+  {
+    SCOPED_TRACE("the list of versions");
+    const import::MaintenanceEnvironment env{s.data, s.dialogs, {}};
+    s.dialogs.clear();
+    EXPECT_TRUE(keyCloses(Qt::Key_Return, [&] { FrmSeznamKU(env).exec(); }));
+    EXPECT_EQ(s.dialogs.shown().size(), 1u) << "the command ran and told its outcome";
+  }
+  for (const bool inList : {true, false}) {
+    SCOPED_TRACE(inList ? "one version: Enter in the list" : "one version: Enter in the box");
+    VersionPick pick;
+    pick.loadVersions(s.st, s.data, s.dialogs);
+    store::TerritoryState st = s.st;
+    EXPECT_TRUE(keyCloses(Qt::Key_Return, [&] { FrmVerze(pick, st).exec(); }, [&](QWidget* d) -> QWidget* {
+      auto* w = static_cast<FrmVerze*>(d);
+      clickItem(w->lstVerze(), itemNamed(w->lstVerze(), "01.03.09"));
+      if (inList) return w->lstVerze();
+      w->txtVerze()->setFocus();
+      return w->txtVerze();
+    }));
+    EXPECT_EQ(st.strVerze1, "090301");
+  }
 }
 
 TEST(DialogKeys, TheListOfVersionsHasOneNameInTheMenuAndOnItsDialog) {

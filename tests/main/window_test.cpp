@@ -7,7 +7,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <set>
 
 #include "fixture.h"
 #include "main/about.h"
@@ -54,6 +56,18 @@ std::vector<std::string> usableItems(const FrmKatastr& w) {
   return names;
 }
 
+// A caption as it reads, without its mnemonic mark.
+QString shown(QString text) { return text.remove(QLatin1Char('&')); }
+
+// The letter after the one mark of a caption; 0 when it has no single mark
+// before a letter a-z.
+char mnemonicOf(const QString& text) {
+  const qsizetype at = text.indexOf(QLatin1Char('&'));
+  if (at < 0 || text.indexOf(QLatin1Char('&'), at + 1) >= 0 || at + 1 >= text.size()) return 0;
+  const QChar c = text[at + 1].toLower();
+  return c >= QLatin1Char('a') && c <= QLatin1Char('z') ? static_cast<char>(c.unicode()) : 0;
+}
+
 }  // namespace
 
 TEST(FrmKatastr, MenuTreeAndCaptions) {
@@ -62,12 +76,12 @@ TEST(FrmKatastr, MenuTreeAndCaptions) {
   EXPECT_EQ(t.w.windowTitle(), QStringLiteral("Informační systém YRK - Katastr nemovitostí"));
   EXPECT_EQ(visibleMenus(t.w), (std::vector<std::string>{"mnuSelKUmain", "mnuLV", "mnuHleVla", "mnuParcHle", "mnuBudHle",
                                                          "mnuBPEJ", "MnuDB", "mnuPomoc", "mnuCasHor", "mnuKonec"}));
-  EXPECT_EQ(t.w.menu("mnuBudHle")->title(), QStringLiteral("Budovy,Jednotky"));
-  EXPECT_EQ(t.w.item("mnuRusPodleSeznamu")->text(), QStringLiteral("Rušení starých verzí  podle seznamu"));
-  EXPECT_EQ(t.w.item("ParXls")->text(),
+  EXPECT_EQ(shown(t.w.menu("mnuBudHle")->title()), QStringLiteral("Budovy,Jednotky"));
+  EXPECT_EQ(shown(t.w.item("mnuRusPodleSeznamu")->text()), QStringLiteral("Rušení starých verzí  podle seznamu"));
+  EXPECT_EQ(shown(t.w.item("ParXls")->text()),
             QStringLiteral("Informace o vybraných parcelách (zadaných v souboru typu XLS nebo TXT)"));
   EXPECT_TRUE(t.w.item("oddelovac")->isSeparator());
-  EXPECT_EQ(t.w.item("mnuKonec")->text(), QStringLiteral("Konec"));
+  EXPECT_EQ(shown(t.w.item("mnuKonec")->text()), QStringLiteral("Konec"));
   EXPECT_EQ(t.w.item("nothing"), nullptr);
   EXPECT_EQ(t.w.menu("mnuNknLv"), nullptr);
   std::size_t items = 0;
@@ -81,6 +95,71 @@ TEST(FrmKatastr, MenuTreeAndCaptions) {
   EXPECT_TRUE(t.w.item("mnuNknImport")->isEnabled());
   EXPECT_TRUE(t.w.item("mnuAbout")->isEnabled());
   EXPECT_FALSE(t.w.menu("mnuCasHor")->menuAction()->isEnabled());
+}
+
+// Every menu title and item has a letter of its own within its menu (the
+// menu bar for the titles), a plain one that every keyboard types, first
+// letters of words where they are free.
+TEST(FrmKatastr, EveryMenuAndItemHasItsOwnLetter) {
+  velan::testing::ensureApp();
+  Window t;
+  const auto expectOwnLetters = [](const QList<QAction*>& actions, const std::string& where) {
+    std::set<char> letters;
+    for (QAction* a : actions) {
+      if (a->isSeparator()) continue;
+      const char c = mnemonicOf(a->text());
+      EXPECT_NE(c, 0) << where << ": " << a->text().toStdString();
+      EXPECT_TRUE(letters.insert(c).second) << where << ": " << a->text().toStdString();
+    }
+  };
+  expectOwnLetters(t.w.menuBar()->actions(), "menu bar");
+  for (const MenuDef& def : menuTree()) {
+    QMenu* m = t.w.menu(def.menu.name);
+    EXPECT_EQ(shown(m->title()).toStdString(), def.menu.caption);
+    expectOwnLetters(m->actions(), def.menu.name);
+    for (const MenuEntry& e : def.items) {
+      if (t.w.item(e.name)->isSeparator()) continue;
+      EXPECT_EQ(shown(t.w.item(e.name)->text()).toStdString(), e.caption);
+    }
+  }
+  EXPECT_EQ(t.w.menu("mnuParcHle")->title(), QStringLiteral("&Parcely"));
+  EXPECT_EQ(t.w.item("mnuKonec")->text(), QStringLiteral("&Konec"));
+  EXPECT_EQ(withMnemonics({"Parcely", "Vlastníci", "BPEJ", "Výpis LV", "-"}),
+            (std::vector<std::string>{"&Parcely", "&Vlastníci", "&BPEJ", "Výpis &LV", "-"}));
+}
+
+// The menus as a keyboard opens them: Alt and a menu's letter, F10 for the
+// first menu and the arrows on, a menu item's letter in the open menu.
+TEST(FrmKatastr, TheMenusOpenFromTheKeyboard) {
+  velan::testing::ensureApp();
+  StoreFixture f;
+  f.writeDatabase();
+  Window t;
+  ASSERT_EQ(t.w.start(f.program), StartupOutcome::Database);
+  t.w.show();
+  t.w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&t.w));
+  const auto letter = [](const QString& text) { return Qt::Key(Qt::Key_A + (mnemonicOf(text) - 'a')); };
+
+  QMenu* lv = t.w.menu("mnuLV");
+  ASSERT_NE(mnemonicOf(lv->title()), 0);
+  ASSERT_NE(mnemonicOf(t.w.item("mnuUhrnLV")->text()), 0);
+  QTest::keyClick(&t.w, letter(lv->title()), Qt::AltModifier);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return lv->isVisible(); }, 1000));
+  // The item's letter in the open menu runs its command (no territory: the
+  // command says so).
+  QTest::keyClick(lv, letter(t.w.item("mnuUhrnLV")->text()));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !lv->isVisible(); }, 1000));
+  ASSERT_EQ(t.dialogs.shown().size(), 1u);
+  EXPECT_EQ(t.dialogs.shown()[0].text, "Není vybráno katastrální území.");
+
+  QTest::keyClick(&t.w, Qt::Key_F10);
+  QMenu* first = t.w.menu("mnuSelKUmain");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return first->isVisible(); }, 1000));
+  QTest::keyClick(first, Qt::Key_Right);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return lv->isVisible() && !first->isVisible(); }, 1000));
+  QTest::keyClick(lv, Qt::Key_Escape);
+  t.w.close();
 }
 
 TEST(FrmKatastr, StartsInTheNoDatabaseState) {

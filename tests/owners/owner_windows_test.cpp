@@ -5,10 +5,13 @@
 // over all territories), "Nový výběr", a printout and an export.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QStyleHints>
+#include <QTest>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -60,6 +63,23 @@ struct Program {
   template <class W>
   std::vector<W*> shown() {
     return velan::testing::shownWindows<W>();
+  }
+  // The summary of an LV whose owners have two names, opened from the menu.
+  FrmUhrnLV* summaryOfTwoNames() {
+    const std::string ku = g.territories[0];
+    choose(ku);
+    std::string lv;
+    for (const auto& f : g.facts("LV", ku)) {
+      if (!f[4].empty() || !lv.empty()) continue;
+      const LvSummary sum = NactiUhrnLV(std::stoi(f[2]), s.sada1, s.matTypyPrav);
+      for (const SummaryOwner& o : sum.owners)
+        if (o.searchKey != sum.owners[0].searchKey) lv = f[2];
+    }
+    EXPECT_FALSE(lv.empty());
+    dialogs.answerInput(lv);
+    run("mnuUhrnLV");
+    const auto open = shown<FrmUhrnLV>();
+    return open.size() == 1 ? open[0] : nullptr;
   }
   std::vector<std::string> texts() const {
     std::vector<std::string> out;
@@ -251,19 +271,9 @@ TEST(OwnerWindows, LvSummaryFromTheMenuTheLvBoxAndItsLinks) {
   EXPECT_EQ(p.texts().back(), "V daném KU neexistuje toto LV ");
   EXPECT_TRUE(p.shown<FrmUhrnLV>().empty());
 
-  // An LV with owners of two names.
-  std::string lv;
-  for (const auto& f : p.g.facts("LV", ku)) {
-    if (!f[4].empty() || !lv.empty()) continue;
-    const LvSummary s = NactiUhrnLV(std::stoi(f[2]), p.s.sada1, p.s.matTypyPrav);
-    for (const SummaryOwner& o : s.owners)
-      if (o.searchKey != s.owners[0].searchKey) lv = f[2];
-  }
-  ASSERT_FALSE(lv.empty());
-  p.dialogs.answerInput(lv);
-  p.run("mnuUhrnLV");
-  ASSERT_EQ(p.shown<FrmUhrnLV>().size(), 1u);
-  FrmUhrnLV* summary = p.shown<FrmUhrnLV>()[0];
+  FrmUhrnLV* summary = p.summaryOfTwoNames();
+  ASSERT_NE(summary, nullptr);
+  const std::string lv = std::to_string(summary->summary().lv);
   EXPECT_EQ(summary->windowTitle().toStdString(), "Úhrnné údaje listu vlastnictví");
   EXPECT_EQ(summary->lblLV()->text().toStdString(), lv);
   ASSERT_GT(summary->cbVlastnik()->count(), 0);
@@ -317,6 +327,85 @@ TEST(OwnerWindows, LvSummaryFromTheMenuTheLvBoxAndItsLinks) {
   const std::string text = velan::testing::pdfText(pdf);
   EXPECT_NE(text.find("Úhrnné údaje listu vlastnictví číslo: " + lv), std::string::npos) << text;
   EXPECT_NE(text.find("Parcely ve zjednodušené evidenci"), std::string::npos);
+}
+
+// The owner box as the user handles it, by the toolkit's mouse and key
+// events on the box, its drop-down list and what stands under the list.
+TEST(OwnerWindows, TheOwnerBoxOpensTheOwnerListByDoubleClickAndEnter) {
+  Program p;
+  FrmUhrnLV* summary = p.summaryOfTwoNames();
+  ASSERT_NE(summary, nullptr);
+  const auto& owners = summary->summary().owners;
+  const int other = static_cast<int>(
+      std::find_if(owners.begin(), owners.end(),
+                   [&](const SummaryOwner& o) { return o.searchKey != owners[0].searchKey; }) -
+      owners.begin());
+  ASSERT_LT(other, static_cast<int>(owners.size()));
+  QComboBox* box = summary->cbVlastnik();
+  QAbstractItemView* list = box->view();
+  const auto itemAt = [&](int i) { return list->visualRect(list->model()->index(i, 0)).center(); };
+  // The owner list the double-click opened (its search), and closed again.
+  const auto opened = [&]() -> std::string {
+    const auto shown = p.shown<VlaForm>();
+    if (shown.size() != 1) return "(" + std::to_string(shown.size()) + " owner lists)";
+    const std::string key = shown[0]->str();
+    shown[0]->close();
+    QApplication::processEvents();
+    return key;
+  };
+
+  // A double-click on the closed box: the first click opens the list over
+  // the box, the second lands there on the box's owner.
+  QTest::mousePress(box, Qt::LeftButton);
+  ASSERT_TRUE(list->isVisible());
+  QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, itemAt(0));
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, itemAt(0));
+  QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, itemAt(0));
+  EXPECT_FALSE(list->isVisible());
+  EXPECT_EQ(opened(), owners[0].searchKey);
+
+  // A double-click on another owner of the open list: the first click
+  // chooses the owner and closes the list, the second lands on what stood
+  // under it, and is no click of its own there.
+  const int doubleClickTime = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+  QTest::mouseClick(box, Qt::LeftButton);
+  ASSERT_TRUE(list->isVisible());
+  QTest::qWait(doubleClickTime + 100);  // the pointer moves to the owner
+  const QPoint at = list->viewport()->mapToGlobal(itemAt(other));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, itemAt(other));
+  EXPECT_FALSE(list->isVisible());
+  EXPECT_EQ(box->currentIndex(), other);
+  EXPECT_TRUE(p.shown<VlaForm>().empty()) << "one click only chooses";
+  ASSERT_TRUE(summary->rect().contains(summary->mapFromGlobal(at)));
+  QWidget* under = summary->childAt(summary->mapFromGlobal(at));
+  if (!under) under = summary;
+  QTest::mouseDClick(under, Qt::LeftButton, {}, under->mapFromGlobal(at));
+  QTest::mouseRelease(under, Qt::LeftButton, {}, under->mapFromGlobal(at));
+  EXPECT_EQ(opened(), owners[static_cast<std::size_t>(other)].searchKey);
+  if (auto* edit = qobject_cast<QLineEdit*>(under)) {
+    EXPECT_FALSE(edit->hasSelectedText());
+  }
+
+  // One click on an owner, and a double-click elsewhere after the
+  // double-click time: that one is the other control's own (the LV box
+  // opens the LV extract).
+  QTest::mouseClick(box, Qt::LeftButton);
+  QTest::qWait(doubleClickTime + 100);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, itemAt(0));
+  ASSERT_FALSE(list->isVisible());
+  QTest::qWait(doubleClickTime + 100);
+  QTest::mouseDClick(summary->lblLV(), Qt::LeftButton);
+  EXPECT_TRUE(p.shown<VlaForm>().empty());
+  EXPECT_EQ(p.shown<lv::NknForm>().size(), 1u);
+
+  // The keyboard: an arrow chooses the next owner on the closed box, Enter
+  // opens the owner list for it.
+  summary->activateWindow();
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_Down);
+  ASSERT_EQ(box->currentIndex(), 1);
+  QTest::keyClick(box, Qt::Key_Return);
+  EXPECT_EQ(opened(), owners[1].searchKey);
 }
 
 }  // namespace

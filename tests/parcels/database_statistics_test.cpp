@@ -22,6 +22,7 @@
 #include "support/program_window_testing.h"
 #include "support/qt_application.h"
 #include "support/store_testing.h"
+#include "support/zip_testing.h"
 #include "vfkgen.h"
 
 namespace velan::parcels {
@@ -134,6 +135,20 @@ TEST(DatabaseStatistics, EveryTerritoryAndTheTotalsReadBackAsTheirStatistics) {
   EXPECT_NE(res.message.find("Nepřečteno: 999998"), std::string::npos) << "the damaged territory is named";
   EXPECT_EQ(res.message.find("999997"), std::string::npos) << "an undated query file is no version";
 
+  // Each number as its shortest decimal (areas as the window shows them,
+  // 0.5943, not 0.5943000000000001).
+  const auto xml = velan::testing::zipMember(file, "xl/worksheets/sheet1.xml");
+  ASSERT_TRUE(xml);
+  int numbers = 0, fractions = 0;
+  for (std::size_t at = xml->find("<v>"); at != std::string::npos; at = xml->find("<v>", at + 3)) {
+    const std::string v = xml->substr(at + 3, xml->find("</v>", at) - at - 3);
+    EXPECT_EQ(platform::numberCellText(std::stod(v)), v);
+    ++numbers;
+    fractions += v.find('.') != std::string::npos;
+  }
+  EXPECT_GT(numbers, 100);
+  EXPECT_GT(fractions, 10);
+
   const platform::SheetRead back = platform::readSheet(file);
   ASSERT_TRUE(back.ok) << back.error;
   Sheet sheet;
@@ -210,6 +225,16 @@ TEST(DatabaseStatistics, TheMenuCommandSaysWhereTheWorkbookIs) {
       << p.dialogs.shown()[0].text;
   EXPECT_TRUE(fs::exists(file));
   EXPECT_TRUE(p.session.strVybrPoradiKU.empty()) << "no territory is chosen by the command";
+  // One territory: the count in its own form.
+  for (std::size_t i = 1; i < st.built.territories.size(); ++i) {
+    const fs::path folder = st.built.dataFolder / std::to_string(st.built.territories[i]);
+    fs::rename(folder, folder.string() + ".x");
+  }
+  p.dialogs.clear();
+  p.w.item("StatPar")->trigger();
+  ASSERT_FALSE(p.dialogs.shown().empty());
+  EXPECT_EQ(p.dialogs.shown()[0].text.rfind("Statistika parcel 1 katastrálního území je uložena v souboru ", 0), 0u)
+      << p.dialogs.shown()[0].text;
   // A data folder that cannot take the file: the failure names it.
   fs::remove(file);
   fs::create_directories(file / "blocked");

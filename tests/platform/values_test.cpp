@@ -67,6 +67,23 @@ TEST(GroupedDigits, ThousandsSetApartByBlanks) {
   for (const auto& c : cases) EXPECT_EQ(groupedDigits(c.n), c.text) << c.n;
 }
 
+// The Czech forms of a noun after a count.
+TEST(CountedNoun, OneFewOrMany) {
+  const struct {
+    std::int64_t n;
+    const char* pole;
+    const char* uzemi;
+  } cases[] = {{0, "0 polí", "0 katastrálních území"},   {1, "1 pole", "1 katastrálního území"},
+               {2, "2 pole", "2 katastrálních území"},   {4, "4 pole", "4 katastrálních území"},
+               {5, "5 polí", "5 katastrálních území"},   {11, "11 polí", "11 katastrálních území"},
+               {22, "22 polí", "22 katastrálních území"}, {101, "101 polí", "101 katastrálních území"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(countedNoun(c.n, "pole", "pole", "polí"), c.pole);
+    EXPECT_EQ(countedNoun(c.n, "katastrálního území", "katastrálních území", "katastrálních území"), c.uzemi);
+  }
+  EXPECT_EQ(countedNoun(3, "stranu", "strany", "stran"), "3 strany");
+}
+
 TEST(ProperCase, WordsStartAfterBlanksOnly) {
   EXPECT_EQ(properCase("HORNÍ-DOLNÍ LHOTA"), "Horní-dolní Lhota");
   EXPECT_EQ(properCase("ŘÍČANY U PRAHY"), "Říčany U Prahy");

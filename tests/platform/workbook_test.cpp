@@ -288,6 +288,48 @@ TEST(Workbook, NumberTexts) {
   EXPECT_EQ(numberText(1e20), "1e+20");
 }
 
+// Number cells hold the shortest decimal that reads back as their value:
+// the file says 0.5943 where the library alone writes 0.5943000000000001.
+TEST(Workbook, NumberCellsHoldTheirShortestDecimals) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {{0.5943, "0.5943"},     {98.3787, "98.3787"}, {0.0724, "0.0724"},  {0.0865, "0.0865"},
+                        {0.5005, "0.5005"},     {123, "123"},         {2.5, "2.5"},        {-12.35, "-12.35"},
+                        {1000000, "1000000"},   {0, "0"},             {0.1 + 0.2, "0.30000000000000004"},
+                        {1e-7, "1e-07"},        {1e20, "1e+20"},      {123456789012345, "123456789012345"}};
+  const fs::path file = tempDir() / "numbers.xlsx";
+  WorkbookWriter w;
+  w.setText(0, 0, "Výměra");
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(numberCellText(cases[i].value), cases[i].text);
+    w.setNumber(static_cast<int>(i) + 1, 0, cases[i].value);
+    w.setNumber(static_cast<int>(i) + 1, 1, cases[i].value, "###0.0000");
+  }
+  w.setFitColumns(true);
+  ASSERT_TRUE(w.save(file)) << w.error();
+  const auto sheet = velan::testing::zipMember(file, "xl/worksheets/sheet1.xml");
+  ASSERT_TRUE(sheet);
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    for (const char* col : {"A", "B"}) {
+      const std::string ref = std::string(col) + std::to_string(i + 2);
+      const std::size_t at = sheet->find("<c r=\"" + ref + "\"");
+      ASSERT_NE(at, std::string::npos) << ref;
+      const std::string cell = sheet->substr(at, sheet->find("</c>", at) - at);
+      EXPECT_NE(cell.find("<v>" + std::string(cases[i].text) + "</v>"), std::string::npos) << cell;
+    }
+  // Read back as the values they were; the text cell stays text.
+  const SheetRead back = readSheet(file);
+  ASSERT_TRUE(back.ok) << back.error;
+  EXPECT_EQ(back.rows[0][0], (SheetCell{"Výměra", false}));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const SheetCell& c = back.rows[i + 1][0];
+    EXPECT_TRUE(c.number);
+    EXPECT_EQ(c.text, numberText(cases[i].value));
+  }
+}
+
 namespace {
 
 using Members = std::vector<std::pair<std::string, std::string>>;

@@ -111,6 +111,8 @@ TEST(GridExport, NumbersOfRightAlignedColumnsAreNumberCells) {
       {" 10001", HAlign::Right, "<v>10001</v>"},  // a changed row's blank mark
       {"12,5", HAlign::Right, "<v>12.5</v>"},
       {"0.25", HAlign::Right, "<v>0.25</v>"},
+      {"0,5943", HAlign::Right, "<v>0.5943</v>"},  // the shortest decimal of the value
+      {"98,3787", HAlign::Right, "<v>98.3787</v>"},
       {"+10001", HAlign::Right, "<t>+10001</t>"},  // a record of one version only
       {"-10001", HAlign::Right, "<t>-10001</t>"},
       {"0012", HAlign::Right, "<t>0012</t>"},

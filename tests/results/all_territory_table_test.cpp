@@ -149,6 +149,7 @@ TEST(AllTerritoryReader, DamagedFilesStopWithAMessageNamingTheRecord) {
       {"header cut", good.substr(0, 6), "je poškozen: chybí hlavička tabulky."},
       {"negative count", block(32, -4, {}), "je poškozen: hlavička tabulky je neplatná."},
       {"unknown width", block(19, {a}), "je poškozen: záznamy tabulky mají 20 polí, očekává se 31 nebo 33."},
+      {"a width of few fields", block(2, {a}), "je poškozen: záznamy tabulky mají 3 pole, očekává se 31 nebo 33."},
       {"field length beyond the format", badLength, "je poškozen: záznam č. 2"},
       {"record without a territory code", block(32, {a, shifted}), "je poškozen: záznam č. 2 nemá tvar záznamu tabulky"},
       {"31 fields under a current header, then garbage", block(32, {subject("1", "600001", "A", 31), Record(40, "x")}),

@@ -285,7 +285,7 @@ TEST_F(FrameReportTest, VariantsOfTitleBlockBodyAndTable) {
   FrameReport r = frameReport(testing::testListConfig(), header(), g);
   r.title = FrameTitle::Newest;
   r.title2.clear();
-  r.labelBlock = FrameLabelBlock::DistrictOnly;
+  r.labelBlock = FrameLabelBlock::MadeOnly;
   r.today = "1.1.2025";
   r.body = [](report::ReportWriter& w, double) { w.AddParagraph("vlastní blok"); };
   r.table = [](report::ReportWriter& w, double) {
@@ -302,15 +302,14 @@ TEST_F(FrameReportTest, VariantsOfTitleBlockBodyAndTable) {
   EXPECT_FALSE(hasLine(lines, "st.5")) << "the window's table replaces the grid";
   bool block = false;
   for (const auto& l : lines)
-    if (cellsOf(l) == std::vector<std::string>{"Okres:", "3306 Prachatice", "Vyhotoveno", "1.1.2025"}) block = true;
-  EXPECT_TRUE(block);
+    if (cellsOf(l) == std::vector<std::string>{"", "", "Vyhotoveno", "1.1.2025"}) block = true;
+  EXPECT_TRUE(block) << "today alone, no district";
   r.title = FrameTitle::Colon;
-  r.labelBlock = FrameLabelBlock::DistrictOnlyColon;
+  r.labelBlock = FrameLabelBlock::MadeOnlyColon;
   w.InitReport(1);
   const auto colon = write(r);
   EXPECT_TRUE(hasLine(colon, "k datu: 5.3.2009"));
-  EXPECT_EQ(testing::tableRows(colon)[0],
-            (std::vector<std::string>{"Okres:", "3306 Prachatice", "Vyhotoveno:", "1.1.2025"}));
+  EXPECT_EQ(testing::tableRows(colon)[0], (std::vector<std::string>{"", "", "Vyhotoveno:", "1.1.2025"}));
 }
 
 TEST_F(FrameReportTest, CappedColumnsAndTheLandscapeRule) {

@@ -141,6 +141,18 @@ TEST(ParcelFilterChoice, FramesFromTheCodeLists) {
   EXPECT_EQ(one.frame(FilterFrame::LandUse)->items.front(), "všechno");
   EXPECT_EQ(one.frame(FilterFrame::Numbering)->items.size(), 6u);
   EXPECT_EQ(two.frame(FilterFrame::BuildingUse), nullptr);
+  // The list of all territories: its table gives the numbering and the land
+  // use only.
+  ParcelFilterChoice three(kVyberBpejVse, l);
+  captions.clear();
+  for (const auto& f : three.frames()) captions.push_back(f.caption);
+  EXPECT_EQ(captions, (std::vector<std::string>{"Druh číslování parcel", "Způsob využití pozemku", "Parcely"}));
+  three.click(FilterFrame::LandUse, 1);
+  platform::FakeDialogs d;
+  const auto f = three.ok(d);
+  ASSERT_TRUE(f);
+  EXPECT_EQ(*f, (ParcelFilter{0, 0, 0, "", f->strZpVyPo, "", ""}));
+  EXPECT_FALSE(f->strZpVyPo.empty());
   // A missing list gives its frame alone with its first item.
   const ParcelFilterChoice none(1, store::CodeListCollection{});
   EXPECT_EQ(none.frame(FilterFrame::Protection)->items, (std::vector<std::string>{"všechno"}));

@@ -313,16 +313,28 @@ TEST(Picker, ListAndTypeAhead) {
   typeName(p, "ús");
   EXPECT_EQ(p.items()[p.selected()].code, "600001");
   EXPECT_EQ(beeps.count, 0);
-  // A letter no name begins with: beep, code and ordinal emptied.
+  // A letter no name begins with: beep, code and ordinal emptied, no item
+  // highlighted.
   p.identKU = "x";
   p.PorcisKU = "y";
   typeName(p, "q");
   EXPECT_EQ(beeps.count, 1);
   EXPECT_EQ(p.identKU, "");
   EXPECT_EQ(p.PorcisKU, "");
-  // Backspace finds nothing either.
-  p.nameKeyPress(p.nazevKU, U'\b');
+  EXPECT_EQ(p.selected(), -1);
+  // Backspace: what remains left of the caret finds its item again; what
+  // begins no name beeps; nothing left empties the boxes.
+  p.nameKeyPress("úsx", U'\b');
   EXPECT_EQ(beeps.count, 2);
+  EXPECT_EQ(p.selected(), -1);
+  p.nameKeyPress("ús", U'\b');
+  EXPECT_EQ(beeps.count, 2);
+  ASSERT_GE(p.selected(), 0);
+  EXPECT_EQ(p.items()[p.selected()].code, "600001");
+  EXPECT_EQ(p.identKU, "600001");
+  p.nameKeyPress("", U'\b');
+  EXPECT_EQ(p.identKU, "");
+  EXPECT_EQ(p.items()[p.selected()].code, "600001");
   // The code box accepts digits and Backspace only; Enter beeps as well.
   EXPECT_TRUE(p.codeKeyPress(U'7'));
   EXPECT_TRUE(p.codeKeyPress(U'\b'));

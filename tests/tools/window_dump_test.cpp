@@ -189,7 +189,7 @@ TEST_F(WindowDump, ParcelWindowAndStatisticsOfTheTerritory) {
   const DumpResult db = run(program() + " StatistikaParcel out=" + out.string());
   ASSERT_EQ(db.status, 0);
   EXPECT_EQ(db.lines[0], "C\tStatistika parcel v databázi");
-  EXPECT_EQ(db.lines.back(), "B\tZprava\tStatistika parcel 1 katastrálních území je uložena v souboru " +
+  EXPECT_EQ(db.lines.back(), "B\tZprava\tStatistika parcel 1 katastrálního území je uložena v souboru " +
                                  out.string() + ".");
 }
 
@@ -308,6 +308,13 @@ TEST_F(OwnerDump, SearchOverAllTerritoriesAndTheLvSummary) {
   EXPECT_EQ(territories.size(), 2u);
   // With a territory its rows link by name.
   const DumpResult here = run(program() + " --territory " + codes[0] + " vlaFormAll key=nov");
+  // No district over rows of every territory, not even that of the one
+  // loaded; the date alone.
+  for (const DumpResult* d : {&all, &here}) {
+    ASSERT_GE(d->lines.size(), 2u);
+    EXPECT_EQ(d->lines[1].rfind("B\tDatum\t", 0), 0u) << d->lines[1];
+    for (const std::string& line : d->lines) EXPECT_NE(line.rfind("B\tOkres", 0), 0u) << line;
+  }
   for (const std::string& row : gridRows(here)) {
     const auto f = fields(row);
     if (f[0] == "0") continue;
@@ -346,6 +353,17 @@ TEST_F(WindowDump, BpejListsOfTheTerritoryAndOfAllTerritoriesOfTheRealFile) {
   EXPECT_EQ(code.lines.back(), "4\t3\t20133\t\t\t");
   // Every KN part; no ZE parcel in the file.
   EXPECT_EQ(run(program() + " --territory 789160 bpejForm vyber=KN").lines.back(), "91\t90\t711021\t\t\t");
+  // The code frames of the filter dialog, by codes: the parts on arable
+  // land (2), on arable land and gardens (5), in a protected zone (11).
+  for (const auto& [ticks, last] : std::vector<std::pair<std::string, std::string>>{
+           {"druhy=2", "30\t29\t268939\t\t\t"},
+           {"druhy=2,5", "37\t36\t275871\t\t\t"},
+           {"ochrany=11", "88\t87\t690789\t\t\t"},
+           {"druhy=2 ochrany=26", "1\t0\t0\t\t\t"}})
+    EXPECT_EQ(run(program() + " --territory 789160 bpejForm lngKodBPEJ=0 " + ticks).lines.back(), last) << ticks;
+  // The table of all territories tells no land kind or protection.
+  EXPECT_EQ(run(program() + " bpejFormAll vyber=all druhy=2").status, 1);
+  EXPECT_EQ(run(program() + " bpejFormAll vyber=all ochrany=11").status, 1);
   // A window that shows a message exits with 2, whatever the window; the
   // menu's ZE list and a typed code are checked as the menu checks them.
   const DumpResult ze = run(program() + " --territory 789160 bpejForm vyber=ZE");
@@ -364,9 +382,10 @@ TEST_F(WindowDump, BpejListsOfTheTerritoryAndOfAllTerritoriesOfTheRealFile) {
   const DumpResult all = run(program() + " bpejFormAll lngKodBPEJ=83401");
   ASSERT_EQ(all.status, 0);
   EXPECT_EQ(all.lines[0], "C\tSoupis všech parcel ze všech KÚ se zadaným kódem BPEJ  83401");
-  EXPECT_EQ(all.lines[2], "B\tDatum\t5.11.2021");
-  EXPECT_EQ(all.lines[3], "A1\tL\tL\tR\tL\tL\tL");
-  EXPECT_EQ(all.lines[6].rfind("1\t@789160\t428\t5951\t83401\t", 0), 0u) << all.lines[6];
+  // No district over rows of every territory.
+  EXPECT_EQ(all.lines[1], "B\tDatum\t5.11.2021");
+  EXPECT_EQ(all.lines[2], "A1\tL\tL\tR\tL\tL\tL");
+  EXPECT_EQ(all.lines[5].rfind("1\t@789160\t428\t5951\t83401\t", 0), 0u) << all.lines[5];
   EXPECT_EQ(all.lines.back(), "4\t3\t\t20133\t\t\t");
   EXPECT_EQ(run(program() + " bpejFormAll vyber=XY").status, 1);
 }

@@ -26,10 +26,12 @@
 #include "parcels/qt/p_form.h"
 #include "parcels/qt/psum.h"
 #include "platform/qt/dialogs_qt.h"
+#include "platform/text.h"
 #include "platform/values.h"
 #include "platform/workbook.h"
 #include "report/qt/print_target.h"
 #include "results/all_territory_table.h"
+#include "results/parcel_row.h"
 #include "session/shared_checks.h"
 #include "store/parcel_lookup.h"
 #include "window_dump.h"
@@ -339,13 +341,27 @@ int dumpBuildingOrUnitList(DumpRun& run) {
   return dumpListWindow(run, form, 0);
 }
 
-// The numbering and building/land inputs of the BPEJ lists (absent: every
-// parcel).
+// The filter inputs of the BPEJ lists (absent: every parcel): the numbering
+// and building/land choices, and the ticks of the code frames as codes
+// joined by commas, druhy= (land kinds), vyuziti= (land uses), ochrany=
+// (protections), taken as the dialog takes their captions.
 results::ParcelFilter bpejFilterInputs(const DumpRun& run) {
   results::ParcelFilter f;
   f.intSelParOption1 = intInput(run.inputs, "intSelParOption1", 0);
   f.intSelParOption2 = intInput(run.inputs, "intSelParOption2", 0);
   f.intParcely = intInput(run.inputs, "intParcely", 0);
+  const auto ticked = [&](const char* name, std::string_view list) {
+    std::vector<std::string> captions;
+    if (run.inputs.count(name))
+      for (const std::string& code : platform::splitCopies(run.inputs.at(name), ','))
+        if (const std::string c = platform::trim(code); !c.empty())
+          captions.push_back(results::captionOrCode(run.context.data.colCiselniky1(), list, c));
+    if (run.inputs.count(name) && captions.empty()) throw UsageError(std::string(name) + "= potřebuje kódy");
+    return platform::join(captions, ';');
+  };
+  f.strDruPo = ticked("druhy", "DRUPOZ");
+  f.strZpVyPo = ticked("vyuziti", "ZPVYPO");
+  f.strZpOchN = ticked("ochrany", "ZPOCHN");
   return f;
 }
 
@@ -396,7 +412,8 @@ int dumpBpejFormAll(DumpRun& run) {
   bpej_buildings::AllBpejRead read;
   try {
     read = bpej_buildings::readAllTerritoryBpej(
-        results::allTerritoryFileToRead({}, data.dataFolder(), results::AllTerritoryKind::Bdp, *version), sel, filter);
+        results::allTerritoryFileToRead({}, data.dataFolder(), results::AllTerritoryKind::Bdp, *version), sel, filter,
+        data.colCiselniky1());
   } catch (const results::AllTerritoryError& e) {
     run.dialogs.message(e.what());
     run.out.messages(run.dialogs);
@@ -463,8 +480,12 @@ const std::vector<WindowEntry>& registeredWindows() {
       {"pForm", true, {"strCisloParcely"}, dumpPForm},
       {"psum", true, {}, dumpPsum},
       {"StatistikaParcel", false, {"out"}, dumpStatistikaParcel},
-      {"bpejForm", true, {"lngKodBPEJ", "vyber", "intSelParOption1", "intSelParOption2", "intParcely"}, dumpBpejForm},
-      {"bpejFormAll", false, {"lngKodBPEJ", "vyber", "intSelParOption1", "intSelParOption2", "intParcely"},
+      {"bpejForm",
+       true,
+       {"lngKodBPEJ", "vyber", "intSelParOption1", "intSelParOption2", "intParcely", "druhy", "vyuziti", "ochrany"},
+       dumpBpejForm},
+      // The table of all territories has no land kind or protection.
+      {"bpejFormAll", false, {"lngKodBPEJ", "vyber", "intSelParOption1", "intSelParOption2", "intParcely", "vyuziti"},
        dumpBpejFormAll},
       {"bpejsum", true, {}, dumpBpejsum},
       {"frmSoupBud", true, {"intTyp"},

@@ -46,7 +46,8 @@ void BpejForm::load() {
     grid().setRows(1);
     sayEmptyAnswer(ctx_.dialogs, emptySelectionMessage(sel_), kChybaVyberu);
   } else {
-    filled_ = fillBpejList(grid(), ctx_.data.sada1(), rows, filter_, results::openedTargets(ctx_.navigator));
+    filled_ = fillBpejList(grid(), ctx_.data.sada1(), rows, filter_, ctx_.data.colCiselniky1(),
+                           results::openedTargets(ctx_.navigator));
   }
   gridFilled();
 }
@@ -64,7 +65,7 @@ void BpejForm::newChoice() {
     return;
   }
   const results::ParcelFilter f =
-      askFilter_ ? askFilter_() : results::askParcelFilter(2, ctx_.data.colCiselniky1(), ctx_.dialogs, this);
+      askFilter_ ? askFilter_() : results::askParcelFilter(results::kVyberBpej, ctx_.data.colCiselniky1(), ctx_.dialogs, this);
   if (f.cancelled()) return;
   const BpejSelection sel = BpejSelection::typed(*code);
   if (!bpejPartsExist(ctx_.data.sada1(), sel, ctx_.dialogs)) return;

@@ -25,6 +25,7 @@ FrmTrVla::FrmTrVla(QWidget* parent) : QDialog(parent) {
   tw.place(btnOK_, 240, 2400, 1095, 375);
   btnStorno_ = platform::plainButton(QStringLiteral("Storno"), this);
   tw.place(btnStorno_, 1800, 2400, 1215, 375);
+  btnOK_->setDefault(true);  // Enter takes the order chosen
 
   option1_->setChecked(true);
   connect(option1_, &QRadioButton::toggled, this, [this](bool on) {

@@ -1,14 +1,21 @@
 #include "owners/qt/frm_uhrn_lv.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStyleHints>
+#include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/qt/dialogs_qt.h"
 #include "platform/qt/qt_text_measurer.h"
@@ -33,6 +40,116 @@ constexpr double kLeft = 120, kBoxWidth = 1455, kBoxHeight = 285, kStep = 360, k
 constexpr double kDistrictBoxWidth = 2295, kTerritoryBoxWidth = 2655;
 
 }  // namespace
+
+// The owner box's double-click, which the drop-down list stands in the way
+// of: the first click on the closed box opens the list over it, so the
+// second one lands in the list (a double-click on its item); a click on an
+// item of the open list chooses that owner and closes the list, so the
+// second one lands on whatever stood under the list (taken as the second
+// click when it comes in the double-click time, where the first one was).
+// Enter on the closed box acts as the double-click on its owner.
+class OwnerBoxClicks : public QObject {
+ public:
+  OwnerBoxClicks(QComboBox* box, std::function<void(int)> open) : QObject(box), box_(box), open_(std::move(open)) {
+    view()->viewport()->installEventFilter(this);
+    box_->installEventFilter(this);
+    expire_.setSingleShot(true);
+    connect(&expire_, &QTimer::timeout, this, [this] {
+      armed_ = -1;
+      swallowing_ = false;
+      listenEverywhere();
+    });
+  }
+  ~OwnerBoxClicks() override { qApp->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+    const bool mouse = press || type == QEvent::MouseButtonRelease;
+    if (swallowing_ && mouse) {
+      // What remains of a double-click that has been answered; a new press
+      // is a click of its own.
+      if (type != QEvent::MouseButtonPress) {
+        if (type == QEvent::MouseButtonRelease) swallowing_ = false;
+        listenEverywhere();
+        return true;
+      }
+      swallowing_ = false;
+      listenEverywhere();
+    }
+    if (armed_ >= 0 && press) {
+      const auto* e = static_cast<QMouseEvent*>(event);
+      const int index = armed_;
+      armed_ = -1;
+      listenEverywhere();
+      const int distance = QGuiApplication::styleHints()->mouseDoubleClickDistance();
+      if (e->button() == Qt::LeftButton && (e->globalPosition().toPoint() - armedAt_).manhattanLength() <= distance) {
+        answer(index);
+        return true;
+      }
+    }
+    if (watched == box_) {
+      if (type == QEvent::MouseButtonDblClick) {
+        answer(box_->currentIndex());
+        return true;
+      }
+      if (type == QEvent::KeyPress && platform::isEnterKey(static_cast<QKeyEvent*>(event)) && box_->currentIndex() >= 0) {
+        open_(box_->currentIndex());
+        return true;
+      }
+    } else if (watched == view()->viewport() && mouse) {
+      const auto* e = static_cast<QMouseEvent*>(event);
+      const int index = view()->indexAt(e->position().toPoint()).row();
+      if (type == QEvent::MouseButtonDblClick && index >= 0) {
+        answer(index);
+        return true;
+      }
+      // A click on an item: the list chooses it (and closes); a second
+      // click may follow where it was.
+      if (type == QEvent::MouseButtonRelease && e->button() == Qt::LeftButton && index >= 0) {
+        armed_ = index;
+        armedAt_ = e->globalPosition().toPoint();
+        listenEverywhere();
+        expire_.start(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QAbstractItemView* view() const { return box_->view(); }
+
+  // While a second click is awaited, or the rest of an answered one, every
+  // widget's mouse events pass here first (the second click lands where
+  // the list was, on whatever stands there).
+  void listenEverywhere() {
+    const bool on = armed_ >= 0 || swallowing_;
+    if (on == everywhere_) return;
+    everywhere_ = on;
+    if (on) qApp->installEventFilter(this);
+    else qApp->removeEventFilter(this);
+  }
+  // The double-click on owner `index`: it becomes the box's owner, the list
+  // closes, and the rest of the double-click goes nowhere.
+  void answer(int index) {
+    armed_ = -1;
+    swallowing_ = true;
+    listenEverywhere();
+    expire_.start(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    if (index >= 0 && index < box_->count()) box_->setCurrentIndex(index);
+    box_->hidePopup();
+    if (box_->currentIndex() >= 0) open_(box_->currentIndex());
+  }
+
+  QComboBox* box_;
+  std::function<void(int)> open_;
+  int armed_ = -1;
+  QPoint armedAt_;
+  bool swallowing_ = false;
+  bool everywhere_ = false;
+  QTimer expire_;
+};
 
 FrmUhrnLV::FrmUhrnLV(results::WindowContext ctx, std::int32_t lngCisloLV, QWidget* parent)
     : QWidget(parent, Qt::Window),
@@ -207,7 +324,10 @@ void FrmUhrnLV::build() {
   connect(cmdStorno_, &QPushButton::clicked, this, [this] { close(); });
   platform::escapePresses(this, cmdStorno_);
   connect(cbVlastnik_, &QComboBox::activated, this, [this](int i) { chooseOwner(i); });
-  cbVlastnik_->installEventFilter(this);
+  new OwnerBoxClicks(cbVlastnik_, [this](int i) {
+    chooseOwner(i);
+    ownerDoubleClicked();
+  });
   lblLV_->installEventFilter(this);
   txtKU_->installEventFilter(this);
   if (!summary_.owners.empty()) {
@@ -278,8 +398,7 @@ std::vector<std::pair<std::string, std::string>> FrmUhrnLV::shownTexts() const {
 
 bool FrmUhrnLV::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonDblClick) {
-    if (watched == cbVlastnik_) ownerDoubleClicked();
-    else if (watched == lblLV_) lvDoubleClicked();
+    if (watched == lblLV_) lvDoubleClicked();
     else if (watched == txtKU_) territoryDoubleClicked();
     else return QWidget::eventFilter(watched, event);
     return true;

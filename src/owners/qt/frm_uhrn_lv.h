@@ -2,8 +2,9 @@
 // The LV summary window frmUhrnLV: one LV of the loaded version in read-only
 // boxes laid out in two columns (lv_summary.h): the header boxes, the LV
 // (a link to the LV extract), the owners in a drop-down list with the
-// chosen one's identifier and characteristic (a double-click on the list
-// shows the menu's owner list for the owner's surname or name), the hectares per
+// chosen one's identifier and characteristic (a double-click on the box or
+// on an owner of its open list, or Enter on the box, shows the menu's owner
+// list for the owner's surname or name), the hectares per
 // land kind, the totals and the simplified evidence; "Tisk", "Náhled" and
 // "Storno". It is the one shared window of its kind.
 #include <QWidget>

@@ -80,6 +80,7 @@ FrmVybPar::FrmVybPar(int typVyberu, const store::CodeListCollection& lists, plat
   }
   double top = placed[FilterFrame::Numbering].top + placed[FilterFrame::Numbering].height;
   for (FilterFrame f : {FilterFrame::Parcels, FilterFrame::LandKind}) {
+    if (!placed.count(f)) continue;
     Placed& p = placed[f];
     p.left = kGap;
     p.top = top + kGap;

@@ -1,11 +1,11 @@
 #pragma once
 // frmVybPar "Výběr parcel": the parcel filter dialog over its widget-free
 // state (results/parcel_filter.h). Modal, as large as its content (at most
-// the screen), over the window that opened it; six frames of option buttons
-// and check boxes, each as wide as its longest caption, in a scrollable
-// area, built from the code lists of the imported data; "OK" hands the
-// filter back once every check-box frame has something ticked; "Storno",
-// Escape and the close box cancel.
+// the screen), over the window that opened it; the frames of option buttons
+// and check boxes that its list can answer, each as wide as its longest
+// caption, in a scrollable area, built from the code lists of the imported
+// data; "OK" hands the filter back once every check-box frame has
+// something ticked; "Storno", Escape and the close box cancel.
 //
 //   const results::ParcelFilter f = results::askParcelFilter(1, lists, dialogs, parent);
 //   if (f.cancelled()) return;
@@ -29,7 +29,7 @@ namespace velan::results {
 class FrmVybPar : public QDialog {
   Q_OBJECT
  public:
-  // `typVyberu` 1 for the parcel list, 2 for the BPEJ lists.
+  // `typVyberu`: kVyberParcel, kVyberBpej or kVyberBpejVse (parcel_filter.h).
   FrmVybPar(int typVyberu, const store::CodeListCollection& lists, platform::Dialogs& dialogs,
             QWidget* parent = nullptr);
 

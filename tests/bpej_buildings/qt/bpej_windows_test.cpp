@@ -11,6 +11,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
+#include <functional>
+#include <map>
 
 #include "bpej_buildings/qt/bpej_forms.h"
 #include "bpej_buildings/qt/bpejsum.h"
@@ -18,6 +21,7 @@
 #include "platform/workbook.h"
 #include "program_store.h"
 #include "support/tool_testing.h"
+#include "results/parcel_row.h"
 #include "results/qt/frm_vyb_par.h"
 #include "store/columns.h"
 #include "support/store_testing.h"
@@ -31,13 +35,22 @@ using testing::Program;
 using testing::ProgramStore;
 using Kind = BpejSelection::Kind;
 
-// The filter dialog that opens next answers with "OK" (every parcel) or
-// "Storno".
-void answerFilter(bool ok) {
-  QTimer::singleShot(0, [ok] {
-    if (auto* d = qobject_cast<results::FrmVybPar*>(QApplication::activeModalWidget()))
+// The filter dialog that opens next answers with "OK" (every parcel, or
+// what `tick` ticks first) or "Storno".
+void answerFilter(bool ok, std::function<void(results::FrmVybPar&)> tick = {}) {
+  QTimer::singleShot(0, [ok, tick] {
+    if (auto* d = qobject_cast<results::FrmVybPar*>(QApplication::activeModalWidget())) {
+      if (tick) tick(*d);
       (ok ? d->bttnOK() : d->bttnStorno())->click();
+    }
   });
+}
+
+// The frames the dialog offers.
+std::vector<results::FilterFrame> framesOf(const results::FrmVybPar& d) {
+  std::vector<results::FilterFrame> out;
+  for (const auto& f : d.choice().frames()) out.push_back(f.frame);
+  return out;
 }
 
 std::size_t partsOfCode(const ProgramStore& store, const std::string& ku, const std::string& code) {
@@ -103,6 +116,35 @@ TEST(BpejWindows, ListsFromTheMenusWithPromptsChecksNewChoiceAndDrillDowns) {
   EXPECT_FALSE(list->cmdVyber()->isHidden());
   EXPECT_EQ(list->filled().rows, static_cast<int>(partsOfCode(store, ku, code)));
 
+  // A land kind ticked in the dialog: the parts of the code on parcels of
+  // that kind (a code whose parts lie on several kinds).
+  std::map<std::string, std::map<std::string, int>> kindsOfCode;  // code -> land kind -> parts
+  std::map<std::string, std::string> kindOf;                      // designation -> land kind
+  for (const Fields& f : store.facts("PAR", ku)) kindOf[f[2]] = f[9];
+  for (const Fields& f : store.facts("BDP", ku))
+    if (!kindOf.at(f[2]).empty()) ++kindsOfCode[f[3]][kindOf.at(f[2])];
+  const auto mixed = std::max_element(kindsOfCode.begin(), kindsOfCode.end(),
+                                      [](const auto& a, const auto& b) { return a.second.size() < b.second.size(); });
+  ASSERT_GE(mixed->second.size(), 2u);
+  const auto& [kind, parts] = *mixed->second.begin();
+  std::vector<results::FilterFrame> frames;
+  p.dialogs.clear();
+  p.dialogs.answerInput(mixed->first);
+  answerFilter(true, [&](results::FrmVybPar& d) {
+    frames = framesOf(d);
+    const auto& items = d.choice().frame(results::FilterFrame::LandKind)->items;
+    const auto at = std::find(items.begin(), items.end(), results::captionOrCode(p.s.colCiselniky1, "DRUPOZ", kind));
+    ASSERT_NE(at, items.end());
+    d.item(results::FilterFrame::LandKind, static_cast<int>(at - items.begin()))->click();
+  });
+  p.run("mnuKodBpej");
+  using F = results::FilterFrame;
+  EXPECT_EQ(frames, (std::vector<F>{F::Numbering, F::LandUse, F::Protection, F::Parcels, F::LandKind}));
+  ASSERT_EQ(p.shown<BpejForm>().size(), 1u);
+  list = p.shown<BpejForm>()[0];
+  EXPECT_EQ(list->filled().rows, parts);
+  EXPECT_LT(list->filled().rows, static_cast<int>(partsOfCode(store, ku, mixed->first)));
+
   // "Nový výběr": an empty answer and a cancelled filter leave the list.
   const int rows = list->grid().rows();
   p.dialogs.answerInput("");
@@ -111,7 +153,7 @@ TEST(BpejWindows, ListsFromTheMenusWithPromptsChecksNewChoiceAndDrillDowns) {
   answerFilter(false);
   list->NovyVyber();
   EXPECT_EQ(list->grid().rows(), rows);
-  EXPECT_EQ(list->selection(), BpejSelection::ofCode(std::stoll(code)));
+  EXPECT_EQ(list->selection(), BpejSelection::ofCode(std::stoll(mixed->first)));
   EXPECT_EQ(list->report().title2, list->windowTitle().toStdString());
   // Typed 0: every part, in place.
   p.dialogs.answerInput("0");
@@ -187,8 +229,13 @@ TEST(BpejWindows, AllTerritoriesWithoutATerritoryThenSwitchingFromTheList) {
   EXPECT_EQ(p.dialogs.shown()[1].text, "Chybně zadán kód BPEJ");
   p.dialogs.clear();
   p.dialogs.answerInput("0");
-  answerFilter(true);
+  // Its table gives a part's parcel its numbering and land use only: the
+  // dialog has no land-kind or protection frame.
+  std::vector<results::FilterFrame> frames;
+  answerFilter(true, [&](results::FrmVybPar& d) { frames = framesOf(d); });
   p.run("mnuKodAllBPEJ");
+  using F = results::FilterFrame;
+  EXPECT_EQ(frames, (std::vector<F>{F::Numbering, F::LandUse, F::Parcels}));
   EXPECT_TRUE(p.w->menuBar()->isEnabled());
   ASSERT_EQ(p.shown<BpejFormAll>().size(), 1u);
   BpejFormAll& all = *p.shown<BpejFormAll>()[0];

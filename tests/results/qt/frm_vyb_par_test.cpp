@@ -61,6 +61,15 @@ TEST(FrmVybPar, ClicksOkAndTheCloseBox) {
   QTimer::singleShot(0, &closed, [&] { closed.close(); });
   closed.exec();
   EXPECT_TRUE(closed.result().cancelled());
+  // The dialog of the list of all territories: no land-kind or protection
+  // frame, the parcels frame under the numbering.
+  FrmVybPar all(kVyberBpejVse, l, d);
+  EXPECT_FALSE(all.frameBox(FilterFrame::LandKind));
+  EXPECT_FALSE(all.frameBox(FilterFrame::Protection));
+  EXPECT_GT(all.frameBox(FilterFrame::Parcels)->y(), all.frameBox(FilterFrame::Numbering)->geometry().bottom());
+  all.item(FilterFrame::LandUse, 1)->click();
+  all.bttnOK()->click();
+  EXPECT_EQ(all.result().strZpVyPo, all.choice().frame(FilterFrame::LandUse)->items[1]);
   // askParcelFilter: "Storno".
   QTimer::singleShot(0, [] {
     if (auto* w = qobject_cast<FrmVybPar*>(QApplication::activeModalWidget())) w->bttnStorno()->click();

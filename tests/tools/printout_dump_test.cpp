@@ -2,8 +2,9 @@
 // PDF file), read back with pdftotext, on a store built as the sample store
 // is (scripts/sample.sh: four generated territories at two dates): the
 // owner list per LV keeps every record whole on its page and gives the
-// names the room that an empty column does not need; the LV printout ends
-// no page with a heading or captions; a column of numbers stands
+// names the room that an empty column does not need; the owner comparison
+// gives a share of a few words the room of the empty column; the LV
+// printout ends no page with a heading or captions; a column of numbers stands
 // right-aligned, caption included, on the screen (the dump's alignment
 // line) and on paper.
 #include <gtest/gtest.h>
@@ -430,6 +431,82 @@ TEST(GeneratedPrintouts, NoWordOfAnLvIsBrokenAcrossLines) {
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(brokenWords(r, layoutPages(pdf)), std::vector<std::string>{});
   }
+  fs::remove_all(dir);
+}
+
+// The owner comparison on paper of the sample's first territory, where
+// the second version gives a state organisation's holding ("Příslušnost
+// hospodařit s majetkem státu" in place of a share) to another
+// organisation: the share column takes the room that the always-empty
+// "Posl.změna" gives up (its caption broken after its full stop), the
+// names keep theirs; the share is not broken a word a line ("s" /
+// "majetkem" / "státu").
+TEST(GeneratedPrintouts, OwnerComparisonGivesTheShareItsRoom) {
+  const fs::path dir = velan::testing::programFolder("velan-printout-owners-");
+  const auto generate = [&](int version, const fs::path& vfk) {
+    const std::string gen = (velan::testing::binFolder() / "vfkgen").string() + " --out " + vfk.string() +
+                            " --territories 4 --parcels 600 --seed 2024 --version " + std::to_string(version) +
+                            " >/dev/null 2>&1";
+    return std::system(gen.c_str()) == 0;
+  };
+  ASSERT_TRUE(generate(1, dir / "v1.vfk"));
+  ASSERT_TRUE(generate(2, dir / "v2.vfk"));
+  // Version 2: the first holding of right type 92 passes to the subject of
+  // the second.
+  std::vector<std::string> lines;
+  {
+    std::ifstream in(dir / "v2.vfk", std::ios::binary);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+  }
+  const auto fields = [](const std::string& l) {
+    std::vector<std::string> f;
+    std::istringstream in(l);
+    for (std::string x; std::getline(in, x, ';');) f.push_back(x);
+    return f;
+  };
+  std::vector<std::size_t> state;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].rfind("&DVLA;", 0) == 0 && lines[i].find(";\"92\";") != std::string::npos) state.push_back(i);
+  ASSERT_GE(state.size(), 2u);
+  std::vector<std::string> first = fields(lines[state[0]]);
+  const std::vector<std::string> second = fields(lines[state[1]]);
+  // OPSUB_ID stands before TYPRAV_KOD.
+  const auto subject = [](const std::vector<std::string>& f) {
+    return static_cast<std::size_t>(std::find(f.begin(), f.end(), "\"92\"") - f.begin()) - 1;
+  };
+  ASSERT_EQ(subject(first), subject(second));
+  ASSERT_NE(first[subject(first)], second[subject(second)]);
+  first[subject(first)] = second[subject(second)];
+  std::string changed;
+  for (std::size_t k = 0; k < first.size(); ++k) changed += (k ? ";" : "") + first[k];
+  lines[state[0]] = changed;
+  {
+    std::ofstream out(dir / "v2.vfk", std::ios::binary);
+    for (const std::string& l : lines) out << l << '\n';
+  }
+  ASSERT_TRUE(velan::testing::buildStore(dir, "--new", dir / "v1.vfk"));
+  ASSERT_TRUE(velan::testing::buildStore(dir, "--add", dir / "v2.vfk"));
+  int shares = 0;
+  for (const char* territory : {"610003", "610076", "610149", "610222"}) {
+    const fs::path pdf = dir / "vlastnici.pdf";
+    const ToolRun r = velan::testing::windowDump("--program-dir " + (dir / "prog").string() + " --territory " +
+                                                 territory + " --versions 01.04.24 03.03.25 frmHorVla order=3 pdf=" +
+                                                 pdf.string());
+    if (r.status != 0) continue;
+    for (const auto& page : layoutPages(pdf))
+      for (std::size_t i = 0; i < page.size(); ++i) {
+        if (page[i].find("Příslušnost") == std::string::npos) continue;
+        ++shares;
+        SCOPED_TRACE(std::string(territory) + ": " + page[i]);
+        // Its words on at most three lines: "majetkem" beside "státu".
+        std::size_t k = i;
+        while (k < page.size() && page[k].find("státu") == std::string::npos) ++k;
+        ASSERT_LT(k, page.size());
+        EXPECT_LE(k - i, 2u);
+        EXPECT_NE(page[k].find("majetkem státu"), std::string::npos) << page[k];
+      }
+  }
+  EXPECT_GE(shares, 1) << "the comparison lists the holding";
   fs::remove_all(dir);
 }
 

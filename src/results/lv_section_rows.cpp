@@ -278,20 +278,24 @@ void SectionRowWriter::sectionA(GridModel& g, const store::LvSections& s, const 
         g.setText(r, 2, a.get(Uv::IDENTITA, i));
         markLink(g, r, 2, LinkTarget::Owner, on);
       } else if (!a.get(Uv::TEXT_PARTNER_1, i).empty()) {
+        // The partners of a joint holding go with it.
         ++r;
         g.setText(r, 1, a.get(Uv::TEXT_PARTNER_1, i));
         g.setText(r, 2, a.get(Uv::IDENTITA, i));
         markLink(g, r, 2, LinkTarget::Owner, on);
+        g.setContinuesEntry(r, true);
         ++r;
         g.setText(r, 1, a.get(Uv::TEXT_PARTNER_2, i));
         g.setText(r, 2, a.get(Uv::IDENTITA_2, i));
         markLink(g, r, 2, LinkTarget::Owner, on);
+        g.setContinuesEntry(r, true);
       } else {
         g.setText(r, 2, a.get(Uv::IDENTITA, i));
         markLink(g, r, 2, LinkTarget::Owner, on);
         ++r;
         g.setText(r, 2, a.get(Uv::IDENTITA_2, i));
         markLink(g, r, 2, LinkTarget::Owner, on);
+        g.setContinuesEntry(r, true);
       }
       ++r;
     }
@@ -631,6 +635,8 @@ int SectionRowWriter::rightEntry(GridModel& g, int L, const Table& d, int i, con
       for (int c = 0; c < 4; ++c) g.setText(L, c, ref);
     }
   }
+  // The entry's lines below its head go with it.
+  for (int row = h + 1; row <= L; ++row) g.setContinuesEntry(row, true);
   return L;
 }
 
@@ -664,6 +670,7 @@ void SectionRowWriter::sectionE(GridModel& g, const store::LvSections& s, const 
     const LinkTargets& on = pr.links(i);
     r += 2;
     G();
+    const int headRow = r;
     g.setMergeRow(r, true);
     const std::string& type = e.get(Re::TYP_LISTINY, i);
     const int d = toInt(e.get(Re::RADEK_LISTIN, i));
@@ -735,6 +742,8 @@ void SectionRowWriter::sectionE(GridModel& g, const store::LvSections& s, const 
         G();
       }
     }
+    // The document's lines go with its head.
+    for (int row = headRow + 1; row <= r; ++row) g.setContinuesEntry(row, true);
   }
   g.setRows(r + 1);
 }
@@ -796,6 +805,8 @@ void SectionRowWriter::sectionF(GridModel& g, const store::LvSections& s, const 
       g.setText(r, 1, pt.number);
       markLink(g, r, 1, LinkTarget::Parcel, on);
     }
+    // The further parts of a parcel go with its first.
+    g.setContinuesEntry(r, grouped);
     g.setText(r, 2, pt.code);
     if (bpejCodeOf(pt.code)) markLink(g, r, 2, LinkTarget::Bpej, on);
     g.setText(r, 3, pt.area);

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "platform/text.h"
+#include "report/report_writer.h"
 #include "results/right_rows_comparison.h"
 #include "results/version_merge.h"
 #include "store/columns.h"
@@ -156,6 +157,9 @@ std::vector<results::PrintoutSection> printoutSections(const HorVb& h) {
 results::PrintoutStyle printoutStyle() {
   results::PrintoutStyle style;
   style.limitNamesPagesHeld = true;
+  // The LV lists of both sides stand beside each other in the head line
+  // ("LV pro 16;31;345", "LV k  336"): they keep the lists' gap.
+  style.cellBlanks = report::kCellBlanks;
   return style;
 }
 

@@ -118,7 +118,8 @@ results::PrintoutHead printoutHead(const std::string& caption, const results::He
 // has easement rows.
 std::vector<results::PrintoutSection> printoutSections(const HorVb& h);
 // The style of the printout: the shared one, whose preview names in its
-// page-limit message the pages it could hold.
+// page-limit message the pages it could hold, with the gap of the lists
+// between neighbouring columns (report::kCellBlanks).
 results::PrintoutStyle printoutStyle();
 
 }  // namespace velan::compare_easements

@@ -5,6 +5,7 @@
 
 #include "platform/text.h"
 #include "results/list_frame.h"
+#include "results/parcel_row.h"
 #include "results/section_a_rights.h"
 #include "store/columns.h"
 #include "store/owners.h"
@@ -33,24 +34,6 @@ std::string codeAndCaption(const store::CodeListCollection& lists, std::string_v
   if (code.empty()) return {};
   const std::string c = caption(lists, list, code);
   return c.empty() ? code : code + gap + c;
-}
-
-// The captions of a ";"-list of protection codes, in code order.
-std::string protectionText(const store::CodeListCollection& lists, const std::string& codes) {
-  std::vector<std::string> items;
-  for (std::string_view c : platform::split(codes, ';'))
-    if (!c.empty()) items.emplace_back(c);
-  std::stable_sort(items.begin(), items.end(), [](const std::string& a, const std::string& b) {
-    const bool da = platform::isDigits(a), db = platform::isDigits(b);
-    if (da && db && a.size() != b.size()) return a.size() < b.size();
-    return a < b;
-  });
-  std::string text;
-  for (const std::string& code : items) {
-    const std::string c = caption(lists, "ZPOCHN", code);
-    text += (text.empty() ? "" : ", ") + (c.empty() ? code : c);
-  }
-  return text;
 }
 
 std::string typeLabel(const std::string& subjectType) {
@@ -101,7 +84,7 @@ ParcelInfo parcelInfo(const std::string& designation, const store::TableSet& set
   b.mapa = par.at(P::MAPOVY_LIST, r);
   b.vyuziti = codeAndCaption(lists, "ZPVYPO", par.at(P::ZPVYPA_KOD, r), " ");
   b.polVZ = par.at(P::OZNACENI_RIZENI, r);
-  b.ochrana = protectionText(lists, par.at(P::KODY_OCHRANY, r));
+  b.ochrana = results::protectionText(lists, par.at(P::KODY_OCHRANY, r));
   // The building on the parcel: its number by its kind, its use in place of
   // the land use.
   const std::string& budRow = par.at(P::RADEK_BUD, r);

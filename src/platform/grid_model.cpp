@@ -236,6 +236,14 @@ void GridModel::setHeadingRow(int row, bool heading) {
   if (row >= 0 && row < rows()) rows_[static_cast<std::size_t>(row)].heading = heading;
 }
 
+bool GridModel::continuesEntry(int row) const {
+  return row >= 0 && row < rows() && rows_[static_cast<std::size_t>(row)].continues;
+}
+
+void GridModel::setContinuesEntry(int row, bool continues) {
+  if (row >= 0 && row < rows()) rows_[static_cast<std::size_t>(row)].continues = continues;
+}
+
 std::vector<std::pair<int, int>> GridModel::mergedRuns(int row) const {
   std::vector<std::pair<int, int>> runs;
   if (mergeMode_ == MergeMode::Never || !mergeRow(row)) return runs;

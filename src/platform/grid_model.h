@@ -131,6 +131,13 @@ class GridModel {
   // moves with its row in sorting.
   bool headingRow(int row) const;
   void setHeadingRow(int row, bool heading);
+  // A row that continues the entry of the row above it (a right's persons,
+  // parcels and documents below its heading; a document's lines): a
+  // printout keeps an entry on one page where it fits on one, and repeats
+  // its first row on the page where it goes on. The mark moves with its
+  // row in sorting.
+  bool continuesEntry(int row) const;
+  void setContinuesEntry(int row, bool continues);
 
   // --- current cell and selection (Row, Col, RowSel, ColSel) ---
   int row() const { return row_; }
@@ -179,6 +186,7 @@ class GridModel {
     std::vector<CellColour> colours;  // empty while every cell is Default
     bool merge = false;
     bool heading = false;
+    bool continues = false;
   };
   void resizeRow(Row& r) const;
   // Tells the observers at once, or while redraw is off marks it pending.

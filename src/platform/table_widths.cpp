@@ -61,7 +61,9 @@ std::vector<double> shareTableWidth(const std::vector<ColumnWant>& wants, double
   for (std::size_t c = 0; c < n; ++c)
     if (whole[c] > least[c] && static_cast<int>(c) != takesRest) order.push_back(c);
   const auto most = [&](std::size_t c) { return whole[c] > table * 0.75; };
+  // Captions alone come after the texts: they break before a text does.
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    if (wants[a].captionOnly != wants[b].captionOnly) return wants[b].captionOnly;
     if (most(a) != most(b)) return most(b);
     return whole[a] - least[a] < whole[b] - least[b];
   });
@@ -76,6 +78,17 @@ std::vector<double> shareTableWidth(const std::vector<ColumnWant>& wants, double
     rest -= whole[order[k]] - least[order[k]];
     w[order[k]] = whole[order[k]];
   }
+  // When a text stays short, the room the captions alone would take goes
+  // to the texts still short, in proportion to what they lack.
+  double lack = 0.0, freed = 0.0;
+  for (std::size_t i = k; i < order.size(); ++i) {
+    if (wants[order[i]].captionOnly) freed += whole[order[i]] - least[order[i]];
+    else lack += whole[order[i]] - least[order[i]];
+  }
+  freed = std::min({freed, lack, rest});
+  for (std::size_t i = k; i < order.size() && freed > 0.0; ++i)
+    if (!wants[order[i]].captionOnly) w[order[i]] += freed * (whole[order[i]] - least[order[i]]) / lack;
+  rest -= freed;
   // What is left goes to the column that takes the rest, up to its whole
   // width, then to the columns still short, in proportion to what they lack.
   if (taker) {
@@ -84,10 +97,10 @@ std::vector<double> shareTableWidth(const std::vector<ColumnWant>& wants, double
     w[t] += more;
     rest -= more;
   }
-  double lack = 0.0;
-  for (std::size_t i = k; i < order.size(); ++i) lack += whole[order[i]] - least[order[i]];
+  lack = 0.0;
+  for (std::size_t i = k; i < order.size(); ++i) lack += whole[order[i]] - w[order[i]];
   for (std::size_t i = k; i < order.size() && lack > 0.0; ++i)
-    w[order[i]] += rest * (whole[order[i]] - least[order[i]]) / lack;
+    w[order[i]] += rest * (whole[order[i]] - w[order[i]]) / lack;
   return w;
 }
 

@@ -26,6 +26,10 @@ struct ColumnWant {
   double least = 0.0;   // the widest word (twips, its padding included)
   double whole = 0.0;   // the longest text on one line; at least `least`
   double weight = 0.0;  // its share of room the columns do not need
+  // A column with nothing below its caption: its caption stands whole only
+  // where no text of another column stays broken; otherwise the room it
+  // would take goes to the texts still short.
+  bool captionOnly = false;
 };
 
 // The widths of the columns (hidden ones ask nothing and get 0). Room
@@ -36,7 +40,9 @@ struct ColumnWant {
 // that takes what the others leave (the column that a list lets give up
 // width, its main text): the others are made whole only while they leave
 // it half the room beyond the least widths (or what it lacks, when that is
-// less), and what is left after them goes to it first.
+// less), and what is left after them goes to it first, but what a column
+// of a caption alone would take beyond its least width (its caption
+// broken) goes to the texts still short.
 std::vector<double> shareTableWidth(const std::vector<ColumnWant>& wants, double table, int takesRest = -1);
 
 }  // namespace velan::platform

@@ -132,7 +132,7 @@ void ReportWriter::FitColumnsToPage(int column, int noWarning) {
       const double w = sngColWidths[c];
       if (w <= 0) continue;
       const double least = hasText_[c] ? std::max(captionPieceWidths_[c], wordWidths_[c]) : captionPieceWidths_[c];
-      wants[c] = {std::min(w, least > 0 ? least : w), w, 0.0};
+      wants[c] = {std::min(w, least > 0 ? least : w), w, 0.0, !hasText_[c]};
     }
     sngColWidths = platform::shareTableWidth(wants, sngPageWidth, intStretchCol);
   }

@@ -37,8 +37,9 @@ std::size_t fittingHead(const TextMeasurer& m, std::string_view word, double wid
   return best;
 }
 
-// Splits one line of text (no line breaks in it) for the width.
-void wrapLine(const TextMeasurer& m, std::string_view text, double width, std::vector<std::string>& out) {
+// Splits one line of text (no line breaks in it) for the width; the lines
+// after the first for `next`.
+void wrapLine(const TextMeasurer& m, std::string_view text, double width, double next, std::vector<std::string>& out) {
   if (m.textWidth(text) < width) {
     out.emplace_back(text);
     return;
@@ -49,6 +50,8 @@ void wrapLine(const TextMeasurer& m, std::string_view text, double width, std::v
     out.emplace_back(text);
     return;
   }
+  const std::size_t first = out.size();
+  const auto room = [&] { return out.size() > first ? next : width; };
   std::string line;
   double lw = 0.0;
   std::size_t start = 0;
@@ -57,7 +60,7 @@ void wrapLine(const TextMeasurer& m, std::string_view text, double width, std::v
     if (end == std::string_view::npos) end = text.size();
     const std::string_view word = text.substr(start, end - start);
     const double ww = m.textWidth(std::string(word) + " ");
-    if (lw + ww < width) {
+    if (lw + ww < room()) {
       lw += ww;
       line += ' ';
       line += word;
@@ -68,8 +71,8 @@ void wrapLine(const TextMeasurer& m, std::string_view text, double width, std::v
       line.assign(word);
       lw = m.textWidth(word);
       // A word wider than the column by itself goes on in pieces that fit.
-      while (lw >= width && platform::charCount(line) > 1) {
-        const std::size_t head = fittingHead(m, line, width);
+      while (lw >= room() && platform::charCount(line) > 1) {
+        const std::size_t head = fittingHead(m, line, room());
         out.push_back(line.substr(0, head));
         line.erase(0, head);
         lw = m.textWidth(line);
@@ -78,6 +81,37 @@ void wrapLine(const TextMeasurer& m, std::string_view text, double width, std::v
     start = end + 1;
   }
   out.push_back(std::move(line));
+}
+
+// The length of a label that begins a text: blanks, a word ending in ":"
+// and the blanks after it ("   Listina:   ", " OS: "), when text follows;
+// 0 for a text without one.
+std::size_t labelLength(std::string_view text) {
+  const std::size_t word = text.find_first_not_of(' ');
+  if (word == std::string_view::npos) return 0;
+  const std::size_t blank = text.find(' ', word);
+  if (blank == std::string_view::npos || text[blank - 1] != ':') return 0;
+  const std::size_t after = text.find_first_not_of(' ', blank);
+  return after == std::string_view::npos ? 0 : after;
+}
+
+// The last column of the cell that begins at column `col` of a row: equal
+// neighbouring texts join into one cell; a text joined over two or more
+// visible columns that begins at the row's first visible column, with no
+// text in a visible column to its right, takes the whole row (a document
+// line is not held to the columns of the person above it).
+int cellEnd(const GridModel& grid, int row, int col, int cols) {
+  const std::string& t = grid.text(row, col);
+  int m = col;
+  while (m + 1 < cols && grid.text(row, m + 1) == t) ++m;
+  int first = 0;
+  while (first < cols && !grid.isColumnVisible(first)) ++first;
+  int visible = 0;
+  for (int k = col; k <= m; ++k) visible += grid.isColumnVisible(k) ? 1 : 0;
+  if (col != first || visible < 2) return m;
+  for (int k = m + 1; k < cols; ++k)
+    if (grid.isColumnVisible(k) && !grid.text(row, k).empty()) return m;
+  return cols - 1;
 }
 
 // The items of a line of items as cells: one a column of items, its lines
@@ -154,6 +188,7 @@ class PagePrinter {
       rule(kSectionsTop);
       if (rowsLeft) y_ = kContinueTop;
     }
+    top_ = y_;
   }
 
   // The footer of the page; then, unless the document ends, the next page
@@ -180,7 +215,8 @@ class PagePrinter {
   int rowLines(const GridModel& g, int r) {
     setSize(style_.textSize);
     int n = 1;
-    for (const auto& c : layoutRow(s_, g, r, widths_, L_, stop_)) n = std::max(n, static_cast<int>(c.lines.size()));
+    for (const auto& c : layoutRow(s_, g, r, widths_, L_, stop_, style_.cellBlanks))
+      n = std::max(n, static_cast<int>(c.lines.size()));
     return n;
   }
 
@@ -193,18 +229,58 @@ class PagePrinter {
     return true;
   }
 
-  // Whether rows r, r + 1, ... from y stand on this page up to and with the
-  // first row that is no heading row and draws a text (the row that a
-  // heading heads; blank rows before it go with the heading): that row
-  // must begin where the page still takes a row and fit above the footer.
-  // A heading at the end of the grid needs only itself.
-  bool headedRowsFit(const GridModel& g, int r, double y) {
-    for (; r < g.rows(); ++r) {
+  // The first row of the entry that row r belongs to.
+  static int entryStart(const GridModel& g, int r) {
+    while (r > 0 && g.continuesEntry(r)) --r;
+    return r;
+  }
+
+  // The last row of the entry that row r begins, blank rows at its end
+  // left out (r itself when no row continues it).
+  int entryEnd(const GridModel& g, int r) const {
+    int e = r;
+    for (int k = r + 1; k < g.rows() && g.continuesEntry(k); ++k)
+      if (!blankRow(g, k)) e = k;
+    return e;
+  }
+
+  // Whether rows first..last drawn from y stand on one page: each begins
+  // where the page still takes a row, and each fits above the footer.
+  bool rowsFit(const GridModel& g, int first, int last, double y) {
+    for (int r = first; r <= last; ++r) {
       const int n = rowLines(g, r);
-      if (r + 1 == g.rows() || (!g.headingRow(r) && !blankRow(g, r))) return y <= B_ - 150.0 && fits(y, n);
+      if (y > B_ - 150.0 || !fits(y, n)) return false;
       y += n * P_;
     }
     return true;
+  }
+
+  // Whether rows r, r + 1, ... from y stand on this page up to and with the
+  // first row that is no heading row and draws a text (the row that a
+  // heading heads; blank rows before it go with the heading), and with the
+  // rest of the entry that row begins when the headings and the whole
+  // entry stand on a page begun at `fresh`. A heading at the end of the
+  // grid needs only itself.
+  bool headedRowsFit(const GridModel& g, int r, double y, double fresh) {
+    const int first = r;
+    while (r + 1 < g.rows() && (g.headingRow(r) || blankRow(g, r))) ++r;
+    const int e = entryEnd(g, r);
+    return rowsFit(g, first, e > r && rowsFit(g, first, e, fresh) ? e : r, y);
+  }
+
+  // Whether row r follows headings (a sub-heading, the captions) with
+  // nothing but blank rows between: the headings took it along.
+  bool headed(const GridModel& g, int r) const {
+    while (--r > 0 && !g.headingRow(r) && blankRow(g, r)) {
+    }
+    return r <= 0 || g.headingRow(r);
+  }
+
+  // Whether the entry that row r begins stands whole below y, or cannot
+  // stand whole on any page.
+  bool entryFits(const GridModel& g, int r, double y) {
+    const int e = entryEnd(g, r);
+    return e == r || rowsFit(g, r, e, y) || !rowsFit(g, r, e, kContinueTop);
   }
 
   void drawSection(const PrintoutSection& sec, bool last) {
@@ -214,16 +290,18 @@ class PagePrinter {
     setSize(style_.textSize);
     if (g) {
       stop_ = platform::itemStop(*g, s_);
-      widths_ = fitColumns(*g, R_ - 1.5 * L_, s_, stop_);
+      widths_ = fitColumns(*g, R_ - 1.5 * L_, s_, stop_, style_.cellBlanks);
     }
     W_ = R_ - 1.5 * L_;
-    // A section's title and captions stand on the page of its first row
+    // A section's title and captions stand on the page of its first entry
     // (and of the rows its first headings head).
-    if (!empty && y0 > kSectionsTop && g->rows() > 1 &&
-        !headedRowsFit(*g, 1, y0 + 550.0 + rowLines(*g, 0) * P_)) {
-      endPage(false, false);
-      drawSection(sec, last);
-      return;
+    if (!empty && y0 > kSectionsTop && g->rows() > 1) {
+      const double captions = 550.0 + rowLines(*g, 0) * P_;
+      if (!headedRowsFit(*g, 1, y0 + captions, kSectionsTop + captions)) {
+        endPage(false, false);
+        drawSection(sec, last);
+        return;
+      }
     }
     rule(y0);
     if (empty) {
@@ -241,17 +319,46 @@ class PagePrinter {
     for (int r = 0; r < rows; ++r) {
       const bool lastRow = r + 1 == rows;
       // A heading (a sub-heading, the captions under it) begins the next
-      // page when the row it heads would not stand on this one.
-      if (r > 0 && g->headingRow(r) && y_ > kContinueTop && !headedRowsFit(*g, r, y_)) endPage(false, true);
+      // page when the entry it heads would not stand on this one; so does
+      // an entry that would not stand whole on this page but does on one.
+      if (r > 0 && y_ > top_ &&
+          (g->headingRow(r) ? !headedRowsFit(*g, r, y_, kContinueTop)
+                            : !g->continuesEntry(r) && !headed(*g, r) && !entryFits(*g, r, y_)))
+        endPage(false, true);
       drawRow(*g, r);
       y_ += P_;
       if (lastRow) {
         if (last || y_ > B_ - 500.0) endPage(last, false);
       } else if (y_ > B_ - 150.0) {
-        endPage(false, true);
+        breakBefore(*g, r + 1);
       }
     }
     y_ += 300.0;
+  }
+
+  // Ends the page inside a section before row r: when row r goes on with
+  // an entry begun above it, the next page first repeats the entry's first
+  // row, marked as continued.
+  void breakBefore(const GridModel& g, int r) {
+    endPage(false, true);
+    if (g.continuesEntry(r)) drawContinued(g, entryStart(g, r));
+  }
+
+  // The first row of an entry again, its first text (and the equal texts
+  // beside it, which join it) followed by the mark of a continued entry.
+  void drawContinued(const GridModel& g, int r) {
+    GridModel row(1, g.cols());
+    std::string first;
+    for (int c = 0; c < g.cols(); ++c) {
+      row.setColAlignment(c, g.colAlignment(c));
+      const std::string& t = g.text(r, c);
+      const bool visible = c < static_cast<int>(widths_.size()) && widths_[static_cast<std::size_t>(c)] != 0.0;
+      if (first.empty() && visible && t.find_first_not_of(' ') != std::string::npos) first = t;
+      row.setText(0, c, !first.empty() && t == first ? t + style_.continuedSuffix : t);
+    }
+    drawRow(row, 0);
+    y_ += P_;
+    top_ = y_;
   }
 
   // Draws one row at y_ and leaves y_ at the top of its lowest line. A row
@@ -259,10 +366,10 @@ class PagePrinter {
   // page goes on over the next pages.
   void drawRow(const GridModel& g, int r) {
     setSize(style_.textSize);
-    const std::vector<RowCell> cells = layoutRow(s_, g, r, widths_, L_, stop_);
+    const std::vector<RowCell> cells = layoutRow(s_, g, r, widths_, L_, stop_, style_.cellBlanks);
     int n = 1;
     for (const auto& c : cells) n = std::max(n, static_cast<int>(c.lines.size()));
-    if (!fits(y_, n) && y_ > kContinueTop) endPage(false, true);
+    if (!fits(y_, n) && y_ > top_) breakBefore(g, r);
     int first = 0;
     for (;;) {
       int take = n - first;
@@ -270,20 +377,23 @@ class PagePrinter {
       take = std::min(take, n - first);
       for (const auto& c : cells)
         for (int k = first; k < first + take && k < static_cast<int>(c.lines.size()); ++k)
-          line(c, y_ + (k - first) * P_, c.lines[static_cast<std::size_t>(k)]);
+          line(c, k, y_ + (k - first) * P_);
       first += take;
       if (first >= n) {
         y_ += (take - 1) * P_;
         return;
       }
       y_ += take * P_;
-      endPage(false, true);
+      breakBefore(g, r);
     }
   }
 
-  // A line of a cell: from its left edge, or ending at its right edge.
-  void line(const RowCell& c, double y, const std::string& t) {
-    if (c.right <= 0) return text(c.x, y, t);
+  // Line k of a cell: from its left edge (a further line of a hanging
+  // text from where the text after its label begins), or ending at its
+  // right edge.
+  void line(const RowCell& c, int k, double y) {
+    const std::string& t = c.lines[static_cast<std::size_t>(k)];
+    if (c.right <= 0) return text(c.x + (k > 0 ? c.hang : 0.0), y, t);
     const std::string trimmed = platform::trimSpaces(t);
     text(c.right - s_.textWidth(trimmed), y, trimmed);
   }
@@ -293,6 +403,7 @@ class PagePrinter {
   const PrintoutStyle& style_;
   double U_ = 0, V_ = 0, L_ = 0, R_ = 0, B_ = 0, W_ = 0, P_ = 0, footH_ = 0;
   double y_ = 0;
+  double top_ = 0;  // where the rows of this page begin
   double dateX_ = 0;
   int page_ = 1;
   std::vector<std::pair<double, double>> items_;
@@ -335,10 +446,11 @@ std::vector<double> fitColumns(const GridModel& grid, double tableWidth) {
   return widths;
 }
 
-std::vector<double> fitColumns(const GridModel& grid, double tableWidth, const TextMeasurer& measurer, double stop) {
+std::vector<double> fitColumns(const GridModel& grid, double tableWidth, const TextMeasurer& measurer, double stop,
+                               double blanks) {
   const std::size_t n = static_cast<std::size_t>(grid.cols());
   platform::TextWidths widths(measurer);
-  const double pad = measurer.textWidth("  ");
+  const double pad = measurer.textWidth(std::string(static_cast<std::size_t>(blanks), ' '));
   using platform::CellFit;
   using platform::CellJoin;
   const platform::ColumnNeeds words = platform::columnNeeds(grid, widths, CellFit::LongestWord,
@@ -406,10 +518,10 @@ std::vector<double> fitColumns(const GridModel& grid, double tableWidth, const T
   return w;
 }
 
-std::vector<std::string> wrapText(const TextMeasurer& measurer, std::string_view text, double width) {
+std::vector<std::string> wrapText(const TextMeasurer& measurer, std::string_view text, double width, double next) {
   std::vector<std::string> out;
   if (text.find('\n') == std::string_view::npos) {
-    wrapLine(measurer, text, width, out);
+    wrapLine(measurer, text, width, next > 0.0 ? next : width, out);
     return out;
   }
   std::size_t start = 0;
@@ -419,7 +531,7 @@ std::vector<std::string> wrapText(const TextMeasurer& measurer, std::string_view
     std::string_view piece = text.substr(start, end - start);
     if (!piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
     if (measurer.textWidth(rtrimBlanks(piece)) >= width)
-      wrapLine(measurer, piece, width, out);
+      wrapLine(measurer, piece, width, width, out);
     else
       out.emplace_back(piece);
     start = end + 1;
@@ -428,21 +540,18 @@ std::vector<std::string> wrapText(const TextMeasurer& measurer, std::string_view
 }
 
 std::vector<RowCell> layoutRow(const TextMeasurer& measurer, const GridModel& grid, int row,
-                               const std::vector<double>& widths, double x, double stop) {
+                               const std::vector<double>& widths, double x, double stop, double blanks) {
   std::vector<RowCell> cells;
   const int cols = std::min(grid.cols(), static_cast<int>(widths.size()));
-  const double gap = measurer.textWidth("  ");
+  const double gap = measurer.textWidth(std::string(static_cast<std::size_t>(blanks), ' '));
   double x0 = x;
   for (int j = 0; j < cols; ++j) {
     double w = widths[static_cast<std::size_t>(j)];
     const std::string& t = grid.text(row, j);
     if (w != 0.0 && !t.empty()) {
-      int m = j;
-      while (m + 1 < cols && grid.text(row, m + 1) == t) {
-        ++m;
-        w += widths[static_cast<std::size_t>(m)];
-      }
-      // Every text ends at least two blanks (a blank and the gap of a
+      const int m = cellEnd(grid, row, j, cols);
+      for (int k = j + 1; k <= m; ++k) w += widths[static_cast<std::size_t>(k)];
+      // Every text ends at least `blanks` blanks (a blank and the gap of a
       // column) before its column's right edge, whatever its alignment, and
       // begins at the column's left edge at the earliest: the texts of
       // neighbouring columns stay that far apart. A column fitted to its
@@ -455,10 +564,17 @@ std::vector<RowCell> layoutRow(const TextMeasurer& measurer, const GridModel& gr
         continue;
       }
       RowCell cell{x0, {}};
-      if (measurer.textWidth(rtrimBlanks(t)) >= room || t.find('\n') != std::string::npos)
-        cell.lines = wrapText(measurer, t, room);
-      else
+      if (measurer.textWidth(rtrimBlanks(t)) >= room || t.find('\n') != std::string::npos) {
+        // A labelled text ("Listina:", "OS:") hangs its further lines under
+        // the text after its label (the first line begins with a blank).
+        const std::size_t label = t.find('\n') == std::string::npos ? labelLength(t) : 0;
+        double hang = label ? measurer.textWidth(" " + t.substr(0, label)) : 0.0;
+        if (hang >= room / 2.0) hang = 0.0;
+        cell.lines = wrapText(measurer, t, room, room - hang);
+        if (cell.lines.size() > 1) cell.hang = hang;
+      } else {
         cell.lines.push_back(t);
+      }
       if (m == j && grid.colAlignment(j) == platform::HAlign::Right) cell.right = x0 + w - gap;
       cells.push_back(std::move(cell));
       j = m;

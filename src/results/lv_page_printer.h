@@ -28,11 +28,18 @@
 // the next row would begin below B - 150, after a section's last row when
 // it would begin below B - 500, and always after the last drawn section.
 // Continuation pages repeat the head but neither the section title nor its
-// caption row. Headings stay with what they head: a section whose first row
-// would not begin on the page (below B - 150, or not above the footer)
-// begins on the next one, title and captions with it; a grid's heading rows
-// (GridModel::headingRow: a sub-heading, the captions under it) begin the
-// next page when the first row below them would not stand on this one.
+// caption row. An entry (a row and the rows that continue it,
+// GridModel::continuesEntry: a right with its persons, parcels and
+// documents, a document with its lines) stands whole on one page: one that
+// would not stand whole on the rest of a page but does on a page begins the
+// next one; one longer than a page goes on where the page ends, and the
+// next page repeats its first row, its first text followed by
+// " (pokračování)". Headings stay with what they head: a section whose
+// first entry would not stand on the page (below B - 150, or not above the
+// footer) begins on the next one, title and captions with it; a grid's
+// heading rows (GridModel::headingRow: a sub-heading, the captions under
+// it) begin the next page when the entry below them would not stand on this
+// one. (An entry longer than a page needs only its first row there.)
 //
 // Columns: the table's width shared by the rule of every printout
 // (platform/table_widths.h, fitColumns with the measurer): each column at
@@ -43,15 +50,18 @@
 // window's size.
 //
 // Rows: equal neighbouring cells of a row are drawn once over their joined
-// widths; every text ends at least two blanks (a blank and the gap of a
-// column) before its column's right edge, whatever its alignment, so that
-// the texts of neighbouring columns never run together: a cell that does
-// not fit so is wrapped at blanks (a word wider than the column, which only
-// a word wider than half the table can be, is cut into pieces that fit);
-// the items of a line of items stand in the grid's item columns. Nothing
-// is dropped: a cell takes as many lines as its text needs, a row that
-// would run into the footer begins on the next page, and a row taller than
-// a page goes on over the next pages.
+// widths (a joined text that begins the row with nothing to its right, as
+// a document line, over the whole row); every text ends at least two
+// blanks (a blank and the gap of a column; the style may ask more) before
+// its column's right edge, whatever its alignment, so that the texts of
+// neighbouring columns never run together: a cell that does not fit so is
+// wrapped at blanks (a word wider than the column, which only a word wider
+// than half the table can be, is cut into pieces that fit); the items of a
+// line of items stand in the grid's item columns; the further lines of a
+// labelled text ("Listina:", "OS:") hang under the text after its label.
+// Nothing is dropped: a cell takes as many lines as its text needs, a row
+// that would run into the footer begins on the next page, and a row taller
+// than a page goes on over the next pages.
 //
 // The printer and the preview get the same pages: layoutPrintout() draws
 // them once into recorded pages of the printer's printable area, which
@@ -103,9 +113,16 @@ struct PrintoutStyle {
   double titleSize = 12.0;
   double textSize = 8.0;
   std::string emptySuffix = "  -  bez zápisu";
+  // After the first text of an entry's first row, repeated on the page
+  // where the entry goes on.
+  std::string continuedSuffix = " (pokračování)";
   std::string footerText = "Program VELAN";
   std::string pagePrefix = "strana  ";
   double ruleWidth = 10.0;  // twips
+  // Blanks between a text and its column's right edge, whatever its
+  // alignment (a blank and the gap of a column): the room that keeps the
+  // texts of neighbouring columns apart. Whole blanks.
+  double cellBlanks = 2.0;
   // The preview's page-limit message names the pages the preview could
   // hold; otherwise one fewer, as the LV extract's message does.
   bool limitNamesPagesHeld = false;
@@ -157,8 +174,8 @@ std::string previewLimitText(int pages);
 // whole twip, halves to even; hidden columns stay 0).
 std::vector<double> fitColumns(const platform::GridModel& grid, double tableWidth);
 // The column widths of a grid for a table `tableWidth` wide, sized to what
-// the columns hold as the measurer measures it (two blanks beyond each
-// text), by platform::shareTableWidth: each column at least as wide as its
+// the columns hold as the measurer measures it (`blanks` blanks beyond
+// each text), by platform::shareTableWidth: each column at least as wide as its
 // widest word or its line of items (platform/item_columns.h, items `stop`
 // apart), as wide as its longest text where the table allows, the columns
 // whose texts need the least more made whole first; when every text fits,
@@ -168,7 +185,7 @@ std::vector<double> fitColumns(const platform::GridModel& grid, double tableWidt
 // half the table (such a word is cut, see wrapText); when the words
 // together pass the table, each column gets its need scaled down to fit.
 std::vector<double> fitColumns(const platform::GridModel& grid, double tableWidth,
-                               const platform::TextMeasurer& measurer, double stop);
+                               const platform::TextMeasurer& measurer, double stop, double blanks = 2.0);
 
 // A text split into lines for a column `width` twips wide, measured in the
 // measurer's current font: the text itself when it is narrower (or when it
@@ -178,30 +195,37 @@ std::vector<double> fitColumns(const platform::GridModel& grid, double tableWidt
 // blank). Blanks that begin the text give way to its first word when they
 // leave it no room: no line holds blanks alone. A word that does not fit a
 // line by itself is cut into pieces that do. Line breaks inside the text
-// are kept.
+// are kept. The lines after the first of a text without line breaks are
+// split for `next` when it is given (a text that hangs under its label).
 std::vector<std::string> wrapText(const platform::TextMeasurer& measurer, std::string_view text,
-                                  double width);
+                                  double width, double next = 0.0);
 
 // One drawn cell of a row: its left edge and its lines; the lines of a
-// right-aligned column (areas) end at `right`, two blanks before the
-// column's right edge.
+// right-aligned column (areas) end at `right`, the room of the cell
+// (`blanks` blanks) before the column's right edge.
 struct RowCell {
   double x = 0.0;
   std::vector<std::string> lines;
   double right = 0.0;  // 0: the lines begin at x
+  double hang = 0.0;   // the lines after the first begin at x + hang
 };
 // The cells of a grid row with their left edges from x on, using the column
 // widths given: hidden and empty cells draw nothing; equal neighbouring
-// texts join into one cell; a cell whose text without trailing blanks does
-// not end two blanks before its (joined) column's right edge is wrapped for
-// that room; a cell of a column that the grid aligns right (and not
-// joined with its neighbours) stands right-aligned, its caption too. A
-// line of items gives one cell per item, item i at i x `stop` (the grid's
-// item stop; 0: the stop of the cell's own items); a line too wide for the
-// room of its column goes on in as many lines as it needs, its items in
-// the same columns.
+// texts join into one cell, and a joined text that begins the row over two
+// or more columns with nothing to its right takes the whole row; a cell
+// whose text without trailing blanks does not end `blanks` blanks before
+// its (joined) column's right edge is wrapped for that room; a cell of a
+// column that the grid aligns right (and not joined with its neighbours)
+// stands right-aligned, its caption too. A wrapped text that begins with a
+// label (blanks, a word ending in ":" and blanks: "   Listina:   ",
+// " OS: ") hangs its further lines under the text after the label, split
+// for the room that leaves. A line of items gives one cell per item, item
+// i at i x `stop` (the grid's item stop; 0: the stop of the cell's own
+// items); a line too wide for the room of its column goes on in as many
+// lines as it needs, its items in the same columns.
 std::vector<RowCell> layoutRow(const platform::TextMeasurer& measurer, const platform::GridModel& grid,
-                               int row, const std::vector<double>& widths, double x, double stop = 0.0);
+                               int row, const std::vector<double>& widths, double x, double stop = 0.0,
+                               double blanks = 2.0);
 
 // ---- the LV extract and its comparisons ----
 

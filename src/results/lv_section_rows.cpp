@@ -9,6 +9,7 @@
 #include "platform/text.h"
 #include "platform/values.h"
 #include "results/list_frame.h"
+#include "results/parcel_row.h"
 #include "results/version_merge.h"
 #include "store/columns.h"
 #include "store/owners.h"
@@ -100,16 +101,6 @@ std::string dateShown(const std::string& cell) {
   if (!platform::parseDate(cell)) return {};
   const std::size_t blank = cell.find(' ');
   return blank == std::string::npos ? cell : cell.substr(0, blank);
-}
-
-// The protection captions of a ";"-list, each after a blank.
-std::string protection(const std::string& codes, const store::CodeList* list) {
-  std::string out;
-  for (const std::string& c : split(codes, ';', false)) {
-    const std::string cap = caption(list, c);
-    if (!cap.empty()) out += " " + cap;
-  }
-  return out;
 }
 
 // Rows of a row table (column, row from 0); 0 when it is the single empty
@@ -287,20 +278,24 @@ void SectionRowWriter::sectionA(GridModel& g, const store::LvSections& s, const 
         g.setText(r, 2, a.get(Uv::IDENTITA, i));
         markLink(g, r, 2, LinkTarget::Owner, on);
       } else if (!a.get(Uv::TEXT_PARTNER_1, i).empty()) {
+        // The partners of a joint holding go with it.
         ++r;
         g.setText(r, 1, a.get(Uv::TEXT_PARTNER_1, i));
         g.setText(r, 2, a.get(Uv::IDENTITA, i));
         markLink(g, r, 2, LinkTarget::Owner, on);
+        g.setContinuesEntry(r, true);
         ++r;
         g.setText(r, 1, a.get(Uv::TEXT_PARTNER_2, i));
         g.setText(r, 2, a.get(Uv::IDENTITA_2, i));
         markLink(g, r, 2, LinkTarget::Owner, on);
+        g.setContinuesEntry(r, true);
       } else {
         g.setText(r, 2, a.get(Uv::IDENTITA, i));
         markLink(g, r, 2, LinkTarget::Owner, on);
         ++r;
         g.setText(r, 2, a.get(Uv::IDENTITA_2, i));
         markLink(g, r, 2, LinkTarget::Owner, on);
+        g.setContinuesEntry(r, true);
       }
       ++r;
     }
@@ -312,7 +307,6 @@ void SectionRowWriter::sectionA(GridModel& g, const store::LvSections& s, const 
 
 void SectionRowWriter::sectionB(GridModel& g, const store::LvSections& s, const LvSources& src) const {
   const auto& lists = src.colCiselniky1;
-  const store::CodeList* zpochn = listOf(lists, "ZPOCHN");
   const store::CodeList* zpvypo = listOf(lists, "ZPVYPO");
   const store::CodeList* zpvybu = listOf(lists, "ZPVYBU");
   const store::CodeList* typbud = listOf(lists, "TYPBUD");
@@ -374,7 +368,7 @@ void SectionRowWriter::sectionB(GridModel& g, const store::LvSections& s, const 
           g.setText(r, 6, stem + two(counter));
           g.setText(r, 1, m.get(Rpar::VYMERA, i));
           g.setText(r, 2, caption(drupoz, m.get(Rpar::DRUPOZ_KOD, i)));
-          if (!m.get(Rpar::KODY_OCHRANY, i).empty()) g.setText(r, 4, protection(m.get(Rpar::KODY_OCHRANY, i), zpochn));
+          if (!m.get(Rpar::KODY_OCHRANY, i).empty()) g.setText(r, 4, protectionText(lists, m.get(Rpar::KODY_OCHRANY, i)));
           if (!m.get(Rpar::RADEK_BUD, i).empty() && k == 1 && m.get(Rpar::CISLO_LV_BUDOVY, i) != lv) {
             text = "*" + text;
             g.setText(r, 5, "Jen pozemek");
@@ -402,7 +396,7 @@ void SectionRowWriter::sectionB(GridModel& g, const store::LvSections& s, const 
             g.setText(r, 2, caption(zpvybu, bud.get(Bud::ZPVYBU_KOD, b)));
           }
           grow();
-          if (!m.get(Rpar::KODY_OCHRANY, i).empty()) g.setText(r, 4, protection(m.get(Rpar::KODY_OCHRANY, i), zpochn));
+          if (!m.get(Rpar::KODY_OCHRANY, i).empty()) g.setText(r, 4, protectionText(lists, m.get(Rpar::KODY_OCHRANY, i)));
           std::string under = store::ParCisText(store::DruhCislaPar(par, p), par.get(Par::KMENOVE_CISLO_PAR, p), par.get(Par::PODDELENI_CISLA_PAR, p),
                                                 par.get(Par::DIL_PARCELY, p));
           if (known && !bud.get(Bud::TYPBUD_KOD, b).empty())
@@ -641,6 +635,8 @@ int SectionRowWriter::rightEntry(GridModel& g, int L, const Table& d, int i, con
       for (int c = 0; c < 4; ++c) g.setText(L, c, ref);
     }
   }
+  // The entry's lines below its head go with it.
+  for (int row = h + 1; row <= L; ++row) g.setContinuesEntry(row, true);
   return L;
 }
 
@@ -674,6 +670,7 @@ void SectionRowWriter::sectionE(GridModel& g, const store::LvSections& s, const 
     const LinkTargets& on = pr.links(i);
     r += 2;
     G();
+    const int headRow = r;
     g.setMergeRow(r, true);
     const std::string& type = e.get(Re::TYP_LISTINY, i);
     const int d = toInt(e.get(Re::RADEK_LISTIN, i));
@@ -745,6 +742,8 @@ void SectionRowWriter::sectionE(GridModel& g, const store::LvSections& s, const 
         G();
       }
     }
+    // The document's lines go with its head.
+    for (int row = headRow + 1; row <= r; ++row) g.setContinuesEntry(row, true);
   }
   g.setRows(r + 1);
 }
@@ -806,6 +805,8 @@ void SectionRowWriter::sectionF(GridModel& g, const store::LvSections& s, const 
       g.setText(r, 1, pt.number);
       markLink(g, r, 1, LinkTarget::Parcel, on);
     }
+    // The further parts of a parcel go with its first.
+    g.setContinuesEntry(r, grouped);
     g.setText(r, 2, pt.code);
     if (bpejCodeOf(pt.code)) markLink(g, r, 2, LinkTarget::Bpej, on);
     g.setText(r, 3, pt.area);

@@ -7,7 +7,12 @@
 // (links.h). The sub-headings (a right type's name in section A, the kinds
 // of property in section B, the captions of its buildings and units) are
 // heading rows (GridModel::setHeadingRow): on paper they stand on the page
-// of the row they head.
+// of the entry they head. The rows of an entry below its first continue it
+// (GridModel::setContinuesEntry): the lines of a right of sections B1, C and
+// D below its head, of a document of section E below its head, the
+// partners of a joint holding of section A, the further soil-quality parts
+// of a parcel of section F; on paper an entry stands whole on a page where
+// it fits on one.
 #include <array>
 #include <string>
 #include <vector>

@@ -28,6 +28,24 @@ std::string captionOrCode(const store::CodeListCollection& lists, std::string_vi
   return code;
 }
 
+std::string protectionText(const store::CodeListCollection& lists, const std::string& codes) {
+  std::vector<std::string> items;
+  for (std::string_view c : platform::split(codes, ';'))
+    if (!c.empty()) items.emplace_back(c);
+  std::stable_sort(items.begin(), items.end(), [](const std::string& a, const std::string& b) {
+    const bool da = platform::isDigits(a), db = platform::isDigits(b);
+    if (da && db && a.size() != b.size()) return a.size() < b.size();
+    return a < b;
+  });
+  std::string text;
+  const store::CodeList* zpochn = lists.find("ZPOCHN");
+  for (const std::string& code : items) {
+    const std::string* caption = zpochn ? zpochn->find(code) : nullptr;
+    text += (text.empty() ? "" : ", ") + (caption && !caption->empty() ? *caption : code);
+  }
+  return text;
+}
+
 ParcelUse VyuzitiParcely(const store::Table& par, int row, const store::Table& bud,
                          const store::CodeListCollection& lists) {
   ParcelUse u;

@@ -71,6 +71,13 @@ inline constexpr const char* kOmezeniParcelTitle = "Omezení počtu vypisovanýc
 // the code itself when the list (or the collection) lacks it.
 std::string captionOrCode(const store::CodeListCollection& lists, std::string_view list, const std::string& code);
 
+// The captions of a ";"-list of protection codes (code list "ZPOCHN") in
+// the order of the codes (numbers as numbers), joined by ", "; a code that
+// the list lacks (or gives no caption) stands as itself. The parcel window and section B of the
+// LV windows (the grid, its printout, the LV comparison) list a parcel's
+// protections so.
+std::string protectionText(const store::CodeListCollection& lists, const std::string& codes);
+
 // The use of a parcel (VyuzitiParcely): its land use (PAR ZPVYPA_KOD) with
 // the caption from "ZPVYPO"; a parcel without a land-use code that carries a
 // building (PAR RADEK_BUD, a row of the building table) takes the building's

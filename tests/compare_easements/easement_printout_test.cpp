@@ -1,8 +1,9 @@
 // The printout of the easement comparison as "Tisk" and "Náhled" make it on
 // the shared page printer: the caption as the page title, the district,
 // municipality and territory, the preview's pages equal to the PDF's, every
-// word of every row in the PDF's text (pdftotext); versions without
-// easements print the section title and "  -  bez zápisu" on one page.
+// word of every row in the PDF's text (pdftotext), the LV lists of both
+// sides the lists' gap apart; versions without easements print the section
+// title and "  -  bez zápisu" on one page.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -35,14 +36,22 @@ results::HeaderTexts header(const std::string& ku) {
   return h;
 }
 
+// The comparison of the generated store's two versions, filled.
+struct Filled {
+  velan::testing::TwoVersionStore& w = velan::testing::twoVersionStore({600, 11});
+  platform::QtTextMeasurer measurer{results::kLvFont};
+  HorVb h{measurer};
+  Filled() {
+    h.fill(SrovnejVB({w.set1, w.ix1()}, {w.set2, w.ix2()}, w.typy), {w.set1, w.ix1(), w.typy, w.lists},
+           {w.set2, w.ix2(), w.typy, w.lists});
+  }
+};
+
 TEST(EasementPrintout, PreviewAndPdfHoldEveryRow) {
   velan::testing::testApplication();
-  auto& w = velan::testing::twoVersionStore({600, 11});
-  platform::QtTextMeasurer measurer(results::kLvFont);
-  HorVb h(measurer);
-  h.fill(SrovnejVB({w.set1, w.ix1()}, {w.set2, w.ix2()}, w.typy), {w.set1, w.ix1(), w.typy, w.lists},
-         {w.set2, w.ix2(), w.typy, w.lists});
-  const auto sections = printoutSections(h);
+  Filled f;
+  auto& w = f.w;
+  const auto sections = printoutSections(f.h);
   ASSERT_EQ(sections.size(), 1u);
   ASSERT_FALSE(sections[0].empty);
   const std::string title = caption("05.03.09", "05.03.10");
@@ -62,6 +71,33 @@ TEST(EasementPrintout, PreviewAndPdfHoldEveryRow) {
   const auto inPdf = velan::testing::wordCounts(velan::testing::pdfText(pdf));
   for (const auto& [word, n] : velan::testing::cellWords(sections)) EXPECT_GE(inPdf.count(word) ? inPdf.at(word) : 0, n) << word;
   fs::remove(pdf);
+}
+
+// The head line of an entry names the LV lists of both sides in two
+// neighbouring columns ("LV pro 10", "LV k  116"): on paper and in the
+// preview they stand the lists' gap apart (three blanks), more than the
+// two blanks inside "LV k  116", so they never read as one text.
+TEST(EasementPrintout, TheLvListsOfBothSidesStandTheListsGapApart) {
+  velan::testing::testApplication();
+  Filled f;
+  const fs::path pdf = fs::temp_directory_path() / ("velan-easements-gap-" + std::to_string(::getpid()) + ".pdf");
+  const auto pages = velan::testing::printAndPreview(printoutHead(caption("05.03.09", "05.03.10"), header(f.w.ku)),
+                                                     printoutSections(f.h), pdf, printoutStyle());
+  fs::remove(pdf);
+  platform::QtTextMeasurer m;
+  m.setFont({"MS Sans Serif", 8.0, false});
+  const double blank = m.textWidth(" ");
+  int heads = 0;
+  for (const auto& page : pages)
+    for (const platform::TextOp* pro : page.texts()) {
+      if (pro->text.rfind("LV pro ", 0) != 0) continue;
+      for (const platform::TextOp* k : page.texts())
+        if (k->text.rfind("LV k  ", 0) == 0 && k->y == pro->y) {
+          ++heads;
+          EXPECT_GE(k->x - (pro->x + m.textWidth(pro->text)), 3 * blank - 1.0) << pro->text << " | " << k->text;
+        }
+    }
+  EXPECT_GT(heads, 2);
 }
 
 TEST(EasementPrintout, VersionsWithoutEasementsPrintOneLine) {

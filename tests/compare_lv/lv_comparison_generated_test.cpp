@@ -10,6 +10,7 @@
 #include <set>
 
 #include "compare_lv/lv_comparison.h"
+#include "parcels/parcel_info.h"
 #include "results/version_merge.h"
 #include "store/columns.h"
 #include "store/lv_indexes.h"
@@ -230,6 +231,13 @@ TEST_F(GeneratedComparison, EveryChangeAppearsInItsSectionWithItsMark) {
       EXPECT_TRUE(hasCell(f->h.grid(2), 1, " " + object));
       EXPECT_TRUE(hasCell(f->h.grid(2), 2, " " + object));
       EXPECT_TRUE(hasCell(f->h.grid(2), 2, detail.substr(detail.find("->") + 2)));
+      // Its protections as the parcel window of each version lists them.
+      for (int v : {1, 2})
+        for (const auto& row : part(f->h.grid(2), v))
+          if (row[0] == " " + object) {
+            const parcels::ParcelInfo info = parcels::parcelInfo(object, set(v), ix(v), w_->typy, w_->lists);
+            EXPECT_EQ(row[4], info.boxes.ochrana) << "version " << v;
+          }
     } else if (kind == "parcel-split" || kind == "parcel-reuse") {
       const auto f = compare(lvOfParcel(1, object));
       EXPECT_TRUE(hasCell(f->h.grid(2), 1, "+" + object)) << "the old parcel only in version 1";
@@ -318,6 +326,29 @@ TEST_F(GeneratedComparison, EveryChangeAppearsInItsSectionWithItsMark) {
 // Sections A, B and F of every LV against the ground truth of both versions:
 // a record is marked exactly when it is in one version only or its values
 // differ; every LV that no change touches shows no mark at all.
+// Section B lists a changed parcel's protections as the parcel window of
+// its version does (in code order, joined by commas; the LV extract's test
+// on the real file shows parcels of several).
+TEST_F(GeneratedComparison, ParcelProtectionsStandAsInTheParcelWindow) {
+  int rows = 0;
+  for (const std::string& lv : commonLvs()) {
+    const auto f = compare(lv);
+    for (int v : {1, 2})
+      for (const auto& row : part(f->h.grid(2), v)) {
+        // A parcel row: its area in column 1; its mark, "P " and "*" before the designation.
+        if (row[1].empty() || row[1].find_first_not_of("0123456789") != std::string::npos) continue;
+        std::string d = row[0].substr(1);
+        if (d.rfind("P ", 0) == 0) d.erase(0, 2);
+        if (!d.empty() && d[0] == '*') d.erase(0, 1);
+        const parcels::ParcelInfo info = parcels::parcelInfo(d, set(v), ix(v), w_->typy, w_->lists);
+        ASSERT_TRUE(info.found) << d;
+        EXPECT_EQ(row[4], info.boxes.ochrana) << "LV " << lv << " " << d << " version " << v;
+        rows += !row[4].empty();
+      }
+  }
+  EXPECT_GT(rows, 5) << "changed parcels with protections";
+}
+
 TEST_F(GeneratedComparison, NothingElseIsMarked) {
   // The LVs that the changes touch.
   std::set<std::string> touched;

@@ -3,7 +3,9 @@
 // ownership row of the file with its share (counted from the file's own
 // lines), every right of B1, C and D carries a document line that
 // is never empty, section E has one head row per document, every parcel
-// that a right or a document lists is shown, and the printout (measured in
+// that a right or a document lists is shown, section B lists a parcel's
+// protections as the parcel window does (in code order, joined by commas:
+// the file's parcels carry up to four), and the printout (measured in
 // Qt's font) draws every line of parcels on one line.
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 
 #include "lv/lv_extract.h"
 #include "parcel_lists_testing.h"
+#include "parcels/parcel_info.h"
 #include "platform/qt/qt_text_measurer.h"
 #include "support/qt_application.h"
 #include "store/codelists.h"
@@ -48,7 +51,7 @@ TEST(LvExtractRealFile, EveryLvOfTheFileFillsEverySection) {
     sharesOf[lvOfTel[v.at("TEL_ID")]].insert(v.at("PODIL_CITATEL") + "/" + v.at("PODIL_JMENOVATEL"));
     ++ownerships;
   }
-  int lvs = 0, rights = 0, documents = 0, parcels = 0, parcelLines = 0;
+  int lvs = 0, rights = 0, documents = 0, parcels = 0, parcelLines = 0, protected_ = 0;
   for (std::int64_t ku : built.territories) {
     store::TableSet set;
     store::NactiVerziKU(set, 1, ku, built.version, false, {built.root, built.root});
@@ -79,6 +82,18 @@ TEST(LvExtractRealFile, EveryLvOfTheFileFillsEverySection) {
           }
         }
       }
+      // Section B: every parcel's protections as its parcel window shows them.
+      const platform::GridModel& b = x.grid(2);
+      for (int r = 1; r < b.rows(); ++r) {
+        if (!b.isLink(r, 0)) continue;
+        std::string d = b.text(r, 0);
+        if (d.rfind("P ", 0) == 0) d.erase(0, 2);
+        if (!d.empty() && d[0] == '*') d.erase(0, 1);
+        const parcels::ParcelInfo info = parcels::parcelInfo(d, set, ix, typy, lists);
+        ASSERT_TRUE(info.found) << d;
+        EXPECT_EQ(b.text(r, 4), info.boxes.ochrana) << d;
+        protected_ += info.boxes.ochrana.find(", ") != std::string::npos;
+      }
       int heads = 0;
       for (int r = 1; r < x.grid(6).rows(); ++r)
         if (x.grid(6).text(r, 0).rfind("*  ", 0) == 0) ++heads;
@@ -100,6 +115,7 @@ TEST(LvExtractRealFile, EveryLvOfTheFileFillsEverySection) {
   EXPECT_GT(documents, 0);
   EXPECT_GT(parcels, 40);
   EXPECT_GT(parcelLines, 10);
+  EXPECT_GT(protected_, 100) << "parcels with several protections";
   std::printf("LVs %d, rights %d, document lines %d, listed parcels %d\n", lvs, rights, documents, parcels);
 }
 

@@ -322,6 +322,64 @@ TEST(LvPrintout, AreasStandRightAlignedUnderTheirCaption) {
   EXPECT_NEAR(at(pages[0], "r1c0").x, 400.0, 1e-6);
 }
 
+// A document line below a person: it takes the width of the whole row
+// (nothing stands right of it), not the columns the person's texts sized,
+// and its further lines hang under the text after "Listina: ", not at the
+// column's left edge where the next entry's "*" stands. So does the text
+// after " OS: ".
+TEST(LvPrintout, ADocumentLineTakesTheRowAndHangsUnderItsLabel) {
+  FixedWidthMeasurer m;  // 80 twips a character
+  GridModel g(4, 6);
+  const std::vector<double> widths = {1000, 1000, 1000, 1500, 1500, 1000};
+  for (int c = 0; c < 3; ++c) g.setText(1, c, " Novák Jan RČ/IČO: 1");
+  for (int c = 3; c < 5; ++c) g.setText(1, c, "Nováková Eva RČ/IČO: 2");
+  g.setText(1, 5, "V-1/2020");
+  std::string document = "   Listina:   Smlouva kupní";
+  for (int i = 0; i < 30; ++i) document += " slovo" + std::to_string(i);
+  for (int c = 0; c < 3; ++c) g.setText(2, c, document);
+  // With a text right of it the line keeps to its three columns.
+  g.setText(2, 5, "x");
+  const std::size_t inItsColumns = layoutRow(m, g, 2, widths, 400)[0].lines.size();
+  g.setText(2, 5, "");
+  const auto cells = layoutRow(m, g, 2, widths, 400);
+  ASSERT_EQ(cells.size(), 1u);
+  // 7000 twips less two blanks hold 85 characters a line, 3000 only 35.
+  EXPECT_LE(2 * cells[0].lines.size(), inItsColumns);
+  EXPECT_GT(platform::charCount(cells[0].lines[0]), 75u) << cells[0].lines[0];
+  EXPECT_EQ(cells[0].lines[0].rfind("    Listina:   Smlouva kupní slovo0", 0), 0u) << cells[0].lines[0];
+  // The further line from where "Smlouva" begins: the blank the first line
+  // begins with and the label's fourteen characters.
+  EXPECT_DOUBLE_EQ(cells[0].hang, 15 * 80.0);
+  EXPECT_EQ(cells[0].lines[1].rfind("slovo", 0), 0u) << cells[0].lines[1];
+  // On the page: the further line stands under "Smlouva".
+  g.setText(3, 1, " OS: Novák Jan, Dlouhá 12, 11000 Praha 1 - Staré Město, Česká republika");
+  g.setText(3, 2, g.text(3, 1));
+  g.setText(3, 3, "1");
+  for (int c = 0; c < 6; ++c) g.setColWidth(c, widths[static_cast<std::size_t>(c)]);
+  const auto pages = layout({{" C", &g, false}});
+  ASSERT_EQ(pages.size(), 1u);
+  const auto texts = pages[0].texts();
+  const auto line = [&](const std::string& begins, const TextOp* below) {
+    const auto t = std::find_if(texts.begin(), texts.end(), [&](const TextOp* t) {
+      return t->text.rfind(begins, 0) == 0 && (!below || std::abs(t->y - (below->y + kP)) < 1e-6);
+    });
+    return t == texts.end() ? nullptr : *t;
+  };
+  const TextOp* first = line("    Listina:", nullptr);
+  ASSERT_NE(first, nullptr);
+  const TextOp* next = line("slovo", first);
+  ASSERT_NE(next, nullptr) << "the document wraps";
+  EXPECT_NEAR(next->x, first->x + 15 * 80.0, 1e-6);
+  const auto os = std::find_if(texts.begin(), texts.end(),
+                               [](const TextOp* t) { return t->text.find("OS:") != std::string::npos; });
+  ASSERT_NE(os, texts.end());
+  const auto osNext = std::find_if(texts.begin(), texts.end(), [&](const TextOp* t) {
+    return std::abs(t->y - ((*os)->y + kP)) < 1e-6 && t->x > (*os)->x;
+  });
+  ASSERT_NE(osNext, texts.end()) << "the owner's text wraps";
+  EXPECT_NEAR((*osNext)->x, (*os)->x + 6 * 80.0, 1e-6) << "under the name after \" OS: \"";
+}
+
 TEST(LvPrintout, WrapFollowsTheWordRule) {
   FixedWidthMeasurer m;  // 80 twips a character
   // "Oprávnění " fits, the two words do not.
@@ -602,6 +660,22 @@ TEST(LvPrintout, ARowIsDrawnWholeAndThePageEndsAfterIt) {
   EXPECT_DOUBLE_EQ(at(pages[1], "row" + std::to_string(r + 1)).y, 1850.0);
 }
 
+// A grid of rows "r<row>c<col>" printed as one section: page 2 begins with
+// row `first` at 1850, page 1 ends with the row before it, and every row
+// stands once.
+void expectSecondPageFrom(const GridModel& g, const std::string& title, int first) {
+  const auto pages = layout({{title, &g, false}});
+  ASSERT_GE(pages.size(), 2u);
+  EXPECT_EQ(pages[0].findText("r" + std::to_string(first) + "c0"), nullptr);
+  EXPECT_NE(pages[0].findText("r" + std::to_string(first - 1) + "c0"), nullptr);
+  EXPECT_DOUBLE_EQ(at(pages[1], "r" + std::to_string(first) + "c0").y, 1850.0);
+  for (int row = 1; row < g.rows(); ++row) {
+    int seen = 0;
+    for (const auto& p : pages) seen += p.findText("r" + std::to_string(row) + "c1") ? 1 : 0;
+    EXPECT_EQ(seen, 1) << row;
+  }
+}
+
 // A heading (a sub-heading and the captions under it, as section B heads its
 // buildings) stands on the page of the row it heads: when that row would
 // not begin on the page, the heading begins the next one.
@@ -615,18 +689,8 @@ TEST(LvPrintout, HeadingRowsStandOnThePageOfTheRowTheyHead) {
     SCOPED_TRACE(marked ? "headings" : "plain rows");
     g->setHeadingRow(r - 1, marked);
     g->setHeadingRow(r, marked);
-    const auto pages = layout({{" B   Nemovitosti", g.get(), false}});
-    ASSERT_GE(pages.size(), 2u);
     // Unmarked rows fill page 1 to row r; marked ones move with row r + 1.
-    const int firstOnPage2 = marked ? r - 1 : r + 1;
-    EXPECT_EQ(pages[0].findText("r" + std::to_string(firstOnPage2) + "c0"), nullptr);
-    EXPECT_NE(pages[0].findText("r" + std::to_string(firstOnPage2 - 1) + "c0"), nullptr);
-    EXPECT_DOUBLE_EQ(at(pages[1], "r" + std::to_string(firstOnPage2) + "c0").y, 1850.0);
-    for (int row = 1; row <= r + 5; ++row) {
-      int seen = 0;
-      for (const auto& p : pages) seen += p.findText("r" + std::to_string(row) + "c1") ? 1 : 0;
-      EXPECT_EQ(seen, 1) << row;
-    }
+    expectSecondPageFrom(*g, " B   Nemovitosti", marked ? r - 1 : r + 1);
   }
 }
 
@@ -650,6 +714,89 @@ TEST(LvPrintout, SectionTitleAndCaptionsStandWithTheFirstRow) {
   EXPECT_DOUBLE_EQ(at(pages[1], " B").y, 1900.0);
   EXPECT_DOUBLE_EQ(at(pages[1], "cap1").y, 2350.0);
   EXPECT_DOUBLE_EQ(at(pages[1], "r1c1").y, 2350.0 + kP);
+}
+
+// The rows of an entry (a right with its persons, parcels and documents)
+// stand on one page: an entry that would not stand whole on the rest of a
+// page but does on a page begins the next one; the rows before it stay.
+TEST(LvPrintout, AnEntryStandsWholeOnOnePage) {
+  // Rows 1..r fill page 1 up to its last row; rows r - 2..r + 2 are one entry.
+  const int r = static_cast<int>(std::floor((kB - 150.0 - 2350.0) / kP));
+  auto g = grid({1000, 1000}, r + 5);
+  for (bool marked : {false, true}) {
+    SCOPED_TRACE(marked ? "an entry" : "plain rows");
+    for (int row = r - 1; row <= r + 2; ++row) g->setContinuesEntry(row, marked);
+    expectSecondPageFrom(*g, " C", marked ? r - 2 : r + 1);
+  }
+}
+
+// An entry longer than a page goes on where the page ends, and the next
+// page repeats its first row, its first text (and the equal texts beside
+// it) followed by " (pokračování)", above the rest of the entry. A break
+// between two entries repeats nothing.
+TEST(LvPrintout, AnEntryLongerThanAPageGoesOnUnderItsFirstRowMarkedContinued) {
+  const int lines = 100;
+  GridModel g(lines + 4, 3);
+  for (int c = 0; c < 3; ++c) g.setColWidth(c, 2000);
+  g.setText(1, 0, "*  Věcné břemeno");
+  g.setText(1, 1, "*  Věcné břemeno");
+  g.setText(1, 2, "V-1/2020");
+  for (int i = 1; i <= lines; ++i) {
+    g.setText(1 + i, 1, "line" + std::to_string(i));
+    g.setContinuesEntry(1 + i, true);
+  }
+  g.setText(lines + 2, 0, "*  Zástavní právo");
+  g.setText(lines + 3, 1, "its line");
+  g.setContinuesEntry(lines + 3, true);
+  const auto pages = layout({{" C   Omezení vlastnického práva", &g, false}});
+  ASSERT_GE(pages.size(), 2u);
+  EXPECT_EQ(pages[0].findText("*  Věcné břemeno (pokračování)"), nullptr);
+  EXPECT_DOUBLE_EQ(at(pages[0], "*  Věcné břemeno").x, 400.0);
+  for (std::size_t p = 1; p < pages.size(); ++p) {
+    SCOPED_TRACE("page " + std::to_string(p + 1));
+    const TextOp& head = at(pages[p], "*  Věcné břemeno (pokračování)");
+    EXPECT_DOUBLE_EQ(head.y, 1850.0);
+    EXPECT_DOUBLE_EQ(head.x, 400.0) << "one text over the columns it joins";
+    EXPECT_DOUBLE_EQ(at(pages[p], "V-1/2020").y, 1850.0);
+    // The entry goes on below it.
+    const auto texts = pages[p].texts();
+    const auto next = std::find_if(texts.begin(), texts.end(),
+                                   [](const TextOp* t) { return std::abs(t->y - (1850.0 + kP)) < 1e-6; });
+    ASSERT_NE(next, texts.end());
+    EXPECT_EQ((*next)->text.rfind("line", 0), 0u) << (*next)->text;
+  }
+  for (int i = 1; i <= lines; ++i) {
+    int seen = 0;
+    for (const auto& p : pages) seen += p.findText("line" + std::to_string(i)) ? 1 : 0;
+    EXPECT_EQ(seen, 1) << i;
+  }
+  int heads = 0;
+  for (const auto& p : pages) heads += p.findText("*  Zástavní právo (pokračování)") ? 1 : 0;
+  EXPECT_EQ(heads, 0);
+}
+
+// A section's title and captions stand with its whole first entry, not
+// with its first row alone.
+TEST(LvPrintout, SectionTitleAndCaptionsStandWithTheWholeFirstEntry) {
+  // Section A ends where B's title, captions and the first two rows of its
+  // first entry, but not the third, still fit.
+  const int rows = 52;
+  auto a = grid({1000}, rows);
+  auto b = grid({1000, 1000}, 4);
+  const double yB = 2350.0 + (rows + 1) * kP + 300.0;
+  ASSERT_LE(yB - 300.0, kB - 500.0);
+  ASSERT_LE(yB + 550.0 + 2 * kP, kB - 150.0);
+  ASSERT_GT(yB + 550.0 + 3 * kP, kB - 150.0);
+  for (bool marked : {false, true}) {
+    SCOPED_TRACE(marked ? "an entry" : "plain rows");
+    b->setContinuesEntry(2, marked);
+    b->setContinuesEntry(3, marked);
+    const auto pages = layout({{" A", a.get(), false}, {" B", b.get(), false}});
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[marked ? 0 : 1].findText(" B"), nullptr);
+    EXPECT_NEAR(at(pages[marked ? 1 : 0], " B").y, marked ? 1900.0 : yB + 100.0, 1e-6);
+    if (marked) EXPECT_DOUBLE_EQ(at(pages[1], "r3c1").y, 2350.0 + 3 * kP);
+  }
 }
 
 }  // namespace

@@ -73,17 +73,19 @@ TEST(OwnerListPrintout, SampleTerritoriesOnFewPagesWithTheNamesWide) {
       longRights += grid.text(r, vla::PODIL) == "Příslušnost hospodařit s majetkem státu" ? 1 : 0;
 
     // The whole list: the columns but the names at most as wide as their
-    // captions or twelve characters, the names the rest of the page, more
-    // than a third of it beside the six other columns and the room each
-    // keeps beside its text (it printed on 18 pages, the names an eighth of
-    // the page wide, when one long right widened the share column); six
-    // pages for every 150 rows.
+    // captions or twelve characters (the share wider by the room that the
+    // empty "Posl.změna" gives up, its caption broken, while a long right
+    // stays broken), the names the rest of the page, more than a third of
+    // it beside the six other columns and the room each keeps beside its
+    // text (it printed on 18 pages, the names an eighth of the page wide,
+    // when one long right widened the share column); six pages for every
+    // 150 rows.
     const Printed whole = print(grid, tmp.path() / (ku + ".pdf"), ku);
     EXPECT_GE(whole.widths[vla::JMENO], 0.35 * whole.pageWidth) << whole.widths[vla::JMENO] << " of " << whole.pageWidth;
     double total = 0;
     for (double w : whole.widths) total += w;
     EXPECT_NEAR(total, whole.pageWidth, 1) << "the name column takes the rest of the page";
-    EXPECT_LT(whole.widths[vla::PODIL], 0.15 * whole.pageWidth);
+    EXPECT_LT(whole.widths[vla::PODIL], whole.pageWidth / 6);
     EXPECT_LE(whole.pages, (6 * rows + 149) / 150) << rows << " rows";
     // A list of 150 rows on at most six pages.
     grid.setRows(151);

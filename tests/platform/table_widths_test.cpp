@@ -41,6 +41,14 @@ TEST(TableWidths, ColumnsShareTheTableByTheirWordsAndTexts) {
       // A text that would leave it less than half of 700 stays broken.
       {"what the others leave goes to it first", {{100, 300, 0}, {100, 800, 1}, {100, 900, 0}}, 1000, 1,
        {300, 600, 100}},
+      // A column of a caption alone (an empty "Posl.změna") breaks its
+      // caption while a text stays short: the 100 it would take go to that
+      // text (the share beside the names), not to column 1.
+      {"a caption alone gives way to a text still short",
+       {{100, 300, 0}, {100, 800, 1}, {100, 900, 0}, {100, 200, 0, true}}, 1100, 1, {300, 500, 200, 100}},
+      // Where every text stands whole, the caption does too.
+      {"a caption alone whole where the texts are", {{100, 300, 0}, {100, 800, 1}, {100, 200, 0, true}}, 1000, 1,
+       {300, 500, 200}},
       // The long word may be cut: its whole width is made last.
       {"a word wider than half the table counts as half", {{900, 900, 1}, {100, 200, 1}}, 1000, -1, {800, 200}},
       {"words beyond the table scaled down", {{400, 400, 1}, {400, 500, 1}, {400, 400, 1}}, 900, -1,

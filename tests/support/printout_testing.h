@@ -53,17 +53,18 @@ inline std::map<std::string, int> cellWords(const std::vector<results::PrintoutS
 // preview holds the pages of the printout's layout and returns them.
 inline std::vector<platform::RecordedPage> printAndPreview(const results::PrintoutHead& head,
                                                            const std::vector<results::PrintoutSection>& sections,
-                                                           const std::filesystem::path& pdf) {
+                                                           const std::filesystem::path& pdf,
+                                                           const results::PrintoutStyle& style = {}) {
   std::filesystem::remove(pdf);
   QPrinter active(QPrinter::HighResolution);
   active.setOutputFormat(QPrinter::PdfFormat);
   active.setOutputFileName(QString::fromStdString(pdf.string()));
   platform::FakeDialogs dialogs;
-  EXPECT_TRUE(results::tiskPrintout(head, sections, &active, dialogs));
+  EXPECT_TRUE(results::tiskPrintout(head, sections, &active, dialogs, "VypisLV.pdf", style));
   report::PreviewPages preview(std::make_shared<platform::QtTextMeasurer>());
-  EXPECT_EQ(results::nahledPrintout(head, sections, &active, preview, dialogs), 0);
+  EXPECT_EQ(results::nahledPrintout(head, sections, &active, preview, dialogs, style), 0);
   const results::PageArea area = results::pageAreaOf(results::lvPrinterOptions(&active));
-  auto pages = results::layoutPrintout(std::make_shared<platform::QtTextMeasurer>(), area, head, sections);
+  auto pages = results::layoutPrintout(std::make_shared<platform::QtTextMeasurer>(), area, head, sections, style);
   EXPECT_EQ(preview.maxPage + 1, static_cast<int>(pages.size()));
   for (std::size_t k = 0; k < pages.size() && static_cast<int>(k) <= preview.maxPage; ++k)
     EXPECT_EQ(preview.page(static_cast<int>(k)).ops, pages[k].ops) << "page " << k + 1;

@@ -2,10 +2,12 @@
 // PDF file), read back with pdftotext, on a store built as the sample store
 // is (scripts/sample.sh: four generated territories at two dates): the
 // owner list per LV keeps every record whole on its page and gives the
-// names the room that an empty column does not need; the LV printout ends
-// no page with a heading or captions; a column of numbers stands
-// right-aligned, caption included, on the screen (the dump's alignment
-// line) and on paper.
+// names the room that an empty column does not need; the owner comparison
+// gives a share of a few words the room of the empty column; the LV
+// printout ends no page with a heading or captions and begins none inside
+// an entry that fits on a page; a column of numbers stands right-aligned,
+// caption included, on the screen (the dump's alignment line) and on
+// paper.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -276,6 +278,84 @@ std::vector<std::string> pagesEndingWithAHeading(const ToolRun& r, const std::ve
   return wrong;
 }
 
+// A line of a page as its words, one blank apart.
+std::string words(const std::string& line) {
+  std::istringstream in(line);
+  std::string out;
+  for (std::string w; in >> w;) out += (out.empty() ? "" : " ") + w;
+  return out;
+}
+
+// The letter of a section whose title the line is ("C Omezení vlastnického
+// práva"), or nothing.
+std::string sectionOf(const std::string& line) {
+  static const std::vector<std::pair<std::string, std::string>> titles = {
+      {"A Oprávněné subjekty", "A"}, {"B Nemovitosti", "B"}, {"B1 Jiná práva", "B1"},
+      {"C Omezení vlastnického práva", "C"}, {"D Jiné zápisy", "D"}, {"E Nabývací tituly", "E"},
+      {"F Bonitní díly parcel", "F"}};
+  const std::string w = words(line);
+  for (const auto& [title, letter] : titles)
+    if (w.rfind(title, 0) == 0) return letter;
+  return {};
+}
+
+// The first line of an entry of sections B1, C, D and E: "*" and the type
+// of a right or a document, behind the change mark of a comparison.
+bool entryHead(const std::string& line) {
+  const std::string w = words(line);
+  return w.rfind("*", 0) == 0 || w.rfind("+*", 0) == 0 || w.rfind("-*", 0) == 0;
+}
+
+// The pages of an LV printout that begin inside an entry (a right with its
+// persons, parcels and documents; a document with its lines; the further
+// soil-quality parts of a parcel): the first line below the page head is
+// no entry's first line, nor the first line of the entry that the page
+// before ended in, marked " (pokračování)" (an entry longer than a page).
+// A section's rows are told apart by their text, as a reader does.
+// Returns the lines that begin a page wrongly.
+std::vector<std::string> pagesBeginningInsideAnEntry(const std::vector<std::vector<std::string>>& pages) {
+  std::vector<std::string> wrong;
+  std::string section, head;  // the section and the entry running at the end of a page
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    // The page's lines below the head ("Kat. území" and the LV) and above the footer.
+    std::vector<std::string> content;
+    bool below = false;
+    for (const std::string& l : pages[p]) {
+      if (l.find("Program VELAN") != std::string::npos) break;
+      if (below && !trimmed(l).empty()) content.push_back(l);
+      below = below || l.find("Kat. území") != std::string::npos;
+    }
+    if (p > 0 && !content.empty() && sectionOf(content[0]).empty()) {
+      const std::string first = words(content[0]);
+      const std::size_t mark = first.find(" (pokračování)");
+      bool inside = false;
+      if (mark != std::string::npos) {
+        inside = !entryHead(first) || words(first.substr(0, mark) + first.substr(mark + 14)) != head;
+      } else if (section == "B1" || section == "C" || section == "D" || section == "E") {
+        inside = !entryHead(first) && first != "-----";
+      } else if (section == "F") {
+        // A further part of a parcel: its code and area alone.
+        std::istringstream in(first);
+        std::vector<std::string> items;
+        for (std::string w; in >> w;) items.push_back(w);
+        inside = items.size() <= 2 && std::all_of(items.begin(), items.end(), isNumber);
+      }
+      if (inside) wrong.push_back("page " + std::to_string(p + 1) + " (" + section + "): " + first);
+    }
+    for (const std::string& l : content) {
+      if (const std::string letter = sectionOf(l); !letter.empty()) {
+        section = letter;
+        head.clear();
+      } else if (entryHead(l)) {
+        const std::string w = words(l);
+        const std::size_t mark = w.find(" (pokračování)");
+        head = mark == std::string::npos ? w : words(w.substr(0, mark) + w.substr(mark + 14));
+      }
+    }
+  }
+  return wrong;
+}
+
 // LV 10001 of Třebětice (610149): no page ends with a section's title, its
 // captions or a sub-heading of section B; the last line before the footer
 // is always a row of entries (or an empty section, which is whole).
@@ -523,13 +603,92 @@ TEST(LongOwnerPrintouts, ARecordOfManyLinesIsPrintedWholeAndTheListGoesOn) {
   fs::remove_all(dir);
 }
 
+// The owner comparison on paper of the sample's first territory, where
+// the second version gives a state organisation's holding ("Příslušnost
+// hospodařit s majetkem státu" in place of a share) to another
+// organisation: the share column takes the room that the always-empty
+// "Posl.změna" gives up (its caption broken after its full stop), the
+// names keep theirs; the share is not broken a word a line ("s" /
+// "majetkem" / "státu").
+TEST(GeneratedPrintouts, OwnerComparisonGivesTheShareItsRoom) {
+  const fs::path dir = velan::testing::programFolder("velan-printout-owners-");
+  const auto generate = [&](int version, const fs::path& vfk) {
+    const std::string gen = (velan::testing::binFolder() / "vfkgen").string() + " --out " + vfk.string() +
+                            " --territories 4 --parcels 600 --seed 2024 --version " + std::to_string(version) +
+                            " >/dev/null 2>&1";
+    return std::system(gen.c_str()) == 0;
+  };
+  ASSERT_TRUE(generate(1, dir / "v1.vfk"));
+  ASSERT_TRUE(generate(2, dir / "v2.vfk"));
+  // Version 2: the first holding of right type 92 passes to the subject of
+  // the second.
+  std::vector<std::string> lines;
+  {
+    std::ifstream in(dir / "v2.vfk", std::ios::binary);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+  }
+  const auto fields = [](const std::string& l) {
+    std::vector<std::string> f;
+    std::istringstream in(l);
+    for (std::string x; std::getline(in, x, ';');) f.push_back(x);
+    return f;
+  };
+  std::vector<std::size_t> state;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].rfind("&DVLA;", 0) == 0 && lines[i].find(";\"92\";") != std::string::npos) state.push_back(i);
+  ASSERT_GE(state.size(), 2u);
+  std::vector<std::string> first = fields(lines[state[0]]);
+  const std::vector<std::string> second = fields(lines[state[1]]);
+  // OPSUB_ID stands before TYPRAV_KOD.
+  const auto subject = [](const std::vector<std::string>& f) {
+    return static_cast<std::size_t>(std::find(f.begin(), f.end(), "\"92\"") - f.begin()) - 1;
+  };
+  ASSERT_EQ(subject(first), subject(second));
+  ASSERT_NE(first[subject(first)], second[subject(second)]);
+  first[subject(first)] = second[subject(second)];
+  std::string changed;
+  for (std::size_t k = 0; k < first.size(); ++k) changed += (k ? ";" : "") + first[k];
+  lines[state[0]] = changed;
+  {
+    std::ofstream out(dir / "v2.vfk", std::ios::binary);
+    for (const std::string& l : lines) out << l << '\n';
+  }
+  ASSERT_TRUE(velan::testing::buildStore(dir, "--new", dir / "v1.vfk"));
+  ASSERT_TRUE(velan::testing::buildStore(dir, "--add", dir / "v2.vfk"));
+  int shares = 0;
+  for (const char* territory : {"610003", "610076", "610149", "610222"}) {
+    const fs::path pdf = dir / "vlastnici.pdf";
+    const ToolRun r = velan::testing::windowDump("--program-dir " + (dir / "prog").string() + " --territory " +
+                                                 territory + " --versions 01.04.24 03.03.25 frmHorVla order=3 pdf=" +
+                                                 pdf.string());
+    if (r.status != 0) continue;
+    for (const auto& page : layoutPages(pdf))
+      for (std::size_t i = 0; i < page.size(); ++i) {
+        if (page[i].find("Příslušnost") == std::string::npos) continue;
+        ++shares;
+        SCOPED_TRACE(std::string(territory) + ": " + page[i]);
+        // Its words on at most three lines: "majetkem" beside "státu".
+        std::size_t k = i;
+        while (k < page.size() && page[k].find("státu") == std::string::npos) ++k;
+        ASSERT_LT(k, page.size());
+        EXPECT_LE(k - i, 2u);
+        EXPECT_NE(page[k].find("majetkem státu"), std::string::npos) << page[k];
+      }
+  }
+  EXPECT_GE(shares, 1) << "the comparison lists the holding";
+  fs::remove_all(dir);
+}
+
 // An anonymised export as the cadastre publishes it today (format 6.0), its
 // second generated territory alone (Žichovice of Ředhošť): every LV printed
 // with pdf=. No page ends with a heading: a section that follows one printed
 // as a single line ("D   Jiné zápisy  -  bez zápisu") begins the next page
 // with its title and captions when its first entry (below a blank row)
-// does not stand on this one. Its columns fit their texts: the captions
-// of the buildings ("Část obce, č.budovy", "Na parcele") stand on one line.
+// does not stand on this one. No page breaks an entry (a right with its
+// persons, parcels and documents, a document with its lines) that fits on
+// a page: each page goes on with an entry's first line. Its columns fit
+// their texts: the captions of the buildings ("Část obce, č.budovy", "Na
+// parcele") stand on one line.
 TEST(AnonymisedPrintouts, NoLvEndsAPageWithAHeading) {
   const fs::path dir = velan::testing::programFolder("velan-printout-anon-");
   const fs::path vfk = dir / "anon.vfk";
@@ -560,6 +719,7 @@ TEST(AnonymisedPrintouts, NoLvEndsAPageWithAHeading) {
     ASSERT_FALSE(pages.empty());
     pagesAfterTheFirst += static_cast<int>(pages.size()) - 1;
     EXPECT_EQ(pagesEndingWithAHeading(r, pages), std::vector<std::string>{});
+    EXPECT_EQ(pagesBeginningInsideAnEntry(pages), std::vector<std::string>{});
     EXPECT_EQ(brokenWords(r, pages), std::vector<std::string>{});
     for (const auto& lines : pages)
       for (const auto& l : lines) {

@@ -122,7 +122,8 @@ TEST_F(WindowDump, OneLvAsTheWindowShowsIt) {
     return std::string();
   };
   EXPECT_EQ(at("0\tParcela\t"), "0\tParcela\tVýměra\tDruh pozemku\tZpůsob využití\tZpůsob ochrany\t\tsort");
-  EXPECT_EQ(at("2\t@353\t").rfind("2\t@353\t14778\tlesní pozemek\t\t ", 0), 0u) << "a parcel link";
+  EXPECT_EQ(at("2\t@353\t").rfind("2\t@353\t14778\tlesní pozemek\t\tchráněná krajinná oblast - II.-IV.zóna, ", 0), 0u)
+      << "a parcel link, its protections as the parcel window lists them";
   // The owner's name and identifier open the owner list.
   // (The anonymised export names no one: the name cell is empty, without
   // a stray comma.)

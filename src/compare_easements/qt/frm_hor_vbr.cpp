@@ -93,7 +93,9 @@ std::vector<results::PrintoutSection> FrmHorVbr::printoutSections() const {
   return compare_easements::printoutSections(*grids_);
 }
 
-void FrmHorVbr::print() { results::printSections(printoutHead(), printoutSections(), ctx_.dialogs, "SrovnaniVB.pdf"); }
+void FrmHorVbr::print() {
+  results::printSections(printoutHead(), printoutSections(), ctx_.dialogs, "SrovnaniVB.pdf", printoutStyle());
+}
 
 void FrmHorVbr::preview() {
   results::previewSections(printoutHead(), printoutSections(), ctx_.dialogs, this, printoutStyle());

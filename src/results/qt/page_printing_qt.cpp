@@ -66,8 +66,8 @@ const QPrinter* activePrinter(platform::Dialogs& dialogs) {
 }
 
 bool printSections(const PrintoutHead& head, const std::vector<PrintoutSection>& sections,
-                   platform::Dialogs& dialogs, const std::string& defaultPdfName) {
-  return tiskPrintout(head, sections, activePrinter(dialogs), dialogs, defaultPdfName);
+                   platform::Dialogs& dialogs, const std::string& defaultPdfName, const PrintoutStyle& style) {
+  return tiskPrintout(head, sections, activePrinter(dialogs), dialogs, defaultPdfName, style);
 }
 
 void previewSections(const PrintoutHead& head, const std::vector<PrintoutSection>& sections,

@@ -63,7 +63,7 @@ class PrinterOfDialogs {
 const QPrinter* activePrinter(platform::Dialogs& dialogs);
 // "Tisk" of a window: the sections on the active printer.
 bool printSections(const PrintoutHead& head, const std::vector<PrintoutSection>& sections,
-                   platform::Dialogs& dialogs, const std::string& defaultPdfName);
+                   platform::Dialogs& dialogs, const std::string& defaultPdfName, const PrintoutStyle& style = {});
 // "Náhled" of a window: the sections in the page-image preview, shown
 // modally over `parent`.
 void previewSections(const PrintoutHead& head, const std::vector<PrintoutSection>& sections,

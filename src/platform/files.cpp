@@ -685,7 +685,7 @@ TempFile createTempBeside(const fs::path& target) {
     const std::string hex = randomHex(kTempRandomBytes);
     if (hex.empty()) throwCannotWrite(target, errno);
     const std::string name = tempFileName(target.filename().string(), hex);
-    const int fd = ::openat(place.at, besideName(place, name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+    const int fd = ::openat(place.at, besideName(place, name).c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                             0644);
     if (fd >= 0) return {fd, target.parent_path() / name};
     if (errno != EEXIST) throwCannotWrite(target, errno);

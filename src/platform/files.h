@@ -88,7 +88,7 @@ bool isTempFileName(std::string_view name);
 // A new, empty file beside `target` (in its folder) under a name of its own
 // (tempFileName), created only when no entry of that name exists
 // and never through a link (O_CREAT | O_EXCL | O_NOFOLLOW), open for
-// writing. Whatever another user planted in the folder is never written
+// writing and reading back. Whatever another user planted in the folder is never written
 // through, and two runs never share a temporary file. Throws FileError
 // (cannotWriteText of `target`; a FolderError when the folder refused).
 struct TempFile {

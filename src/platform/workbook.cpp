@@ -215,7 +215,7 @@ bool WorkbookWriter::save(const std::filesystem::path& file) {
   NumberCells numbers;
   for (const Cell& c : cells_)
     if (c.number && std::isfinite(c.value)) numbers[{c.row, c.col}] = c.value;
-  if (const std::string why = shortenWrittenNumbers(outName, made.fd, numbers); !why.empty()) return fail(why);
+  if (const std::string why = shortenWrittenNumbers(made.fd, numbers); !why.empty()) return fail(why);
   // Only the file made goes over the target, and only once it is on the disk.
   if (!nameHoldsMade())
     return fail("jeho dočasný soubor " + tmp.string() + " byl během ukládání nahrazen jiným souborem");

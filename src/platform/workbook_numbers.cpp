@@ -4,13 +4,12 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 
 #include <unistd.h>
 
+#include "platform/files.h"
 #include "platform/workbook.h"
 
 namespace velan::platform {
@@ -130,11 +129,21 @@ std::string workbookWithShortestNumbers(const std::string& bytes, const NumberCe
   return out;
 }
 
-std::string shortenWrittenNumbers(const std::string& name, int fd, const NumberCells& numbers) {
+std::string shortenWrittenNumbers(int fd, const NumberCells& numbers) {
   if (numbers.empty()) return {};
-  std::ifstream in(name, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-  if (!in.good() && !in.eof()) return "zapsaný sešit nelze přečíst";
+  // Read back through the file made, from its start (its offset is used
+  // by nothing else: it is written at given offsets).
+  std::string bytes;
+  const int again = ::dup(fd);
+  if (again < 0 || ::lseek(again, 0, SEEK_SET) != 0) {
+    if (again >= 0) ::close(again);
+    return "zapsaný sešit nelze přečíst";
+  }
+  try {
+    bytes = readOpened(again, "sešit");
+  } catch (const FileError&) {
+    return "zapsaný sešit nelze přečíst";
+  }
   std::string error;
   const std::string rewritten = workbookWithShortestNumbers(bytes, numbers, error);
   if (!error.empty()) return error;

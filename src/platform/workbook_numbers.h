@@ -23,10 +23,10 @@ std::string withShortestNumbers(std::string_view sheetXml, const NumberCells& nu
 // withShortestNumbers; empty `error` on success, else why (Czech).
 std::string workbookWithShortestNumbers(const std::string& bytes, const NumberCells& numbers, std::string& error);
 
-// The workbook the library has written under `name` (the name it was given)
-// rewritten so, into the open file `fd` (written from its start, cut to the
-// new length). Empty on success, else why (Czech). Nothing to do without
+// The workbook the library has written into the open file `fd`, read back
+// through it and rewritten so (written from its start, cut to the new
+// length). Empty on success, else why (Czech). Nothing to do without
 // number cells.
-std::string shortenWrittenNumbers(const std::string& name, int fd, const NumberCells& numbers);
+std::string shortenWrittenNumbers(int fd, const NumberCells& numbers);
 
 }  // namespace velan::platform

@@ -60,31 +60,53 @@ std::atomic<WorkbookTempObserver> gRenameObserver{nullptr};
 // What happened when a finished temporary file was put under the target's
 // name: done; the name held another file, and both names were put back as
 // they stood (Undone) or that could not be done (Taken: the other file
-// stands under the target's name); the rename failed.
-enum class Placing { Done, Undone, Taken, Failed };
+// stands under the target's name); the name held something other than a
+// file (a folder, a link, ...), left where it stood (NotAFile) or, when it
+// could not be put back, now under the temporary name (Moved); the rename
+// failed.
+enum class Placing { Done, Undone, Taken, NotAFile, Moved, Failed };
 
 // Renames the entry `from` of the open folder over `to` and checks that
-// `to` then holds the file `made`. The two names are exchanged where the
-// file system can (a new name only, when there is no target yet), so that
-// when `to` does not hold the file made, both names are put back as they
-// were: the target unchanged, whatever stood under `from` back there
-// (Undone). A target the exchange put under `from` is removed once the
-// workbook stands in its place. `error` gets the system's error number of
-// a rename that failed.
+// `to` then holds the file `made`. Only a file (or nothing) under `to` is
+// replaced: whatever else stands there is left as it stands, its status in
+// `standing`. The two names are exchanged where the file system can (a new
+// name only, when there is no target yet), so that when `to` does not hold
+// the file made, or what the exchange took away from `to` is no file, both
+// names are put back as they were: the target unchanged, whatever stood
+// under `from` back there (Undone, NotAFile). A file the exchange put under
+// `from` is removed once the workbook stands in its place. `error` gets the
+// system's error number of a rename that failed.
 Placing placeUnderName(int folder, const std::string& from, const std::string& to, const struct stat& made,
-                       int& error) {
+                       int& error, struct stat& standing) {
+  const auto noFile = [&](const char* name) {
+    return ::fstatat(folder, name, &standing, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(standing.st_mode);
+  };
   enum { Exchanged, Added, Renamed } how = Exchanged;
-  if (::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_EXCHANGE) != 0) {
-    how = errno == ENOENT ? Added : Renamed;
-    const bool done = how == Added ? ::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE) == 0
-                                   : ::renameat(folder, from.c_str(), folder, to.c_str()) == 0;
-    if (!done && how == Added && (errno == EINVAL || errno == ENOSYS)) {
-      how = Renamed;
-      if (::renameat(folder, from.c_str(), folder, to.c_str()) != 0) return error = errno, Placing::Failed;
-    } else if (!done) {
-      return error = errno, Placing::Failed;
+  // Something that comes under the target's name between the attempts is
+  // exchanged with, as a target that stood there from the start.
+  for (int attempt = 0;; ++attempt) {
+    if (::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_EXCHANGE) == 0) {
+      how = Exchanged;
+      break;
     }
+    if (errno == ENOENT) {
+      how = Added;
+      if (::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE) == 0) break;
+      if (errno == EEXIST && attempt < 3) continue;
+      if (errno != EINVAL && errno != ENOSYS) return error = errno, Placing::Failed;
+    }
+    // A file system without the exchange: a plain rename, over a file only
+    // (a folder refuses it in any case).
+    how = Renamed;
+    if (noFile(to.c_str())) return Placing::NotAFile;
+    if (::renameat(folder, from.c_str(), folder, to.c_str()) != 0) return error = errno, Placing::Failed;
+    break;
   }
+  // What the exchange took from the target's name goes back unless it is a
+  // file.
+  if (how == Exchanged && noFile(from.c_str()))
+    return ::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_EXCHANGE) == 0 ? Placing::NotAFile
+                                                                                       : Placing::Moved;
   struct stat named {};
   const bool holds = ::fstatat(folder, to.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(named.st_mode) &&
                      named.st_dev == made.st_dev && named.st_ino == made.st_ino;
@@ -97,6 +119,20 @@ Placing placeUnderName(int folder, const std::string& from, const std::string& t
   if (how == Added && ::renameat2(folder, to.c_str(), folder, from.c_str(), RENAME_NOREPLACE) == 0)
     return Placing::Undone;
   return Placing::Taken;
+}
+
+// What stands in a file's place, as the messages say it: its kind, and its
+// owner when that is another user.
+std::string standingText(const struct stat& standing) {
+  std::string text = kindText(standing.st_mode);
+  if (!ownedBySelf(standing)) text += " uživatele " + userName(standing.st_uid);
+  return text;
+}
+
+// Why a save is refused when something other than a file stands under the
+// workbook's name.
+std::string notAFileText(const struct stat& standing) {
+  return "pod jeho jménem stojí " + standingText(standing) + "; sešitem program nahradí jen obyčejný soubor";
 }
 
 std::string failedSave(const std::filesystem::path& file, std::string_view why) {
@@ -122,6 +158,13 @@ bool WorkbookWriter::save(const std::filesystem::path& file) {
   // (strings inline), so large grids stay quick and small.
   std::stable_sort(cells_.begin(), cells_.end(),
                    [](const Cell& a, const Cell& b) { return a.row != b.row ? a.row < b.row : a.col < b.col; });
+  // Only a file under the workbook's name is replaced: a folder, a link or
+  // anything else stays as it stands (looked at again when the workbook is
+  // put in place).
+  if (struct stat standing {}; ::lstat(file.c_str(), &standing) == 0 && !S_ISREG(standing.st_mode)) {
+    error_ = failedSave(file, notAFileText(standing));
+    return false;
+  }
   // The workbook is written into a file made new beside the target (never
   // through a link) and renamed over it. The library opens its output by
   // name: it is given the name of the descriptor of the file made, so it
@@ -230,14 +273,21 @@ bool WorkbookWriter::save(const std::filesystem::path& file) {
   if (folder < 0) return fail(failureReason(FileAction::Remove, file, errno));
   if (const WorkbookTempObserver observer = gRenameObserver.load()) observer(tmp);
   int renameError = 0;
+  struct stat standing {};
   const Placing placed =
-      placeUnderName(folder, tmp.filename().string(), file.filename().string(), madeStat, renameError);
+      placeUnderName(folder, tmp.filename().string(), file.filename().string(), madeStat, renameError, standing);
   ::close(folder);
   if (placed == Placing::Undone || placed == Placing::Taken) {
     error_ = failedSave(file, "jeho dočasný soubor " + tmp.string() +
                                   " byl před přejmenováním nahrazen jiným souborem, který " +
                                   (placed == Placing::Undone ? "program pod jménem sešitu nenechal"
                                                              : "nyní stojí pod jménem sešitu"));
+    return false;
+  }
+  if (placed == Placing::NotAFile) return fail(notAFileText(standing));
+  if (placed == Placing::Moved) {
+    error_ = "Sešit " + file.string() + " je uložen, ale co stálo pod jeho jménem (" + standingText(standing) +
+             "), je nyní pod jménem " + tmp.string() + ".";
     return false;
   }
   if (placed == Placing::Failed) return fail(failureReason(FileAction::Remove, file, renameError));

@@ -22,7 +22,9 @@ namespace velan::platform {
 // written (its device and inode): when the temporary file's name no longer
 // held it (replaced meanwhile, also in the moment before the rename), what
 // was renamed goes back where it stood, the target is as it was, and the
-// save fails saying so.
+// save fails saying so. Only a file under the target's name is replaced: a
+// folder, a link or anything else there stays as it stands, and the save
+// fails saying what stands there.
 class WorkbookWriter {
  public:
   WorkbookWriter();

@@ -9,6 +9,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 
 #include "parcels/database_statistics.h"
@@ -18,6 +20,7 @@
 #include "store/catalogue.h"
 #include "store/loader.h"
 #include "support/import_testing.h"
+#include "support/other_user.h"
 #include "support/parcel_testing.h"
 #include "support/program_window_testing.h"
 #include "support/qt_application.h"
@@ -235,13 +238,44 @@ TEST(DatabaseStatistics, TheMenuCommandSaysWhereTheWorkbookIs) {
   ASSERT_FALSE(p.dialogs.shown().empty());
   EXPECT_EQ(p.dialogs.shown()[0].text.rfind("Statistika parcel 1 katastrálního území je uložena v souboru ", 0), 0u)
       << p.dialogs.shown()[0].text;
-  // A data folder that cannot take the file: the failure names it.
-  fs::remove(file);
-  fs::create_directories(file / "blocked");
-  p.dialogs.clear();
-  p.w.item("StatPar")->trigger();
-  ASSERT_FALSE(p.dialogs.shown().empty());
-  EXPECT_NE(p.dialogs.shown()[0].text.find(file.string()), std::string::npos) << p.dialogs.shown()[0].text;
+  // Another user's folder, or a link, under the workbook's name stays as it
+  // stands, and the command says what stands there.
+  const fs::path elsewhere = st.tmp.path() / "jinde";
+  fs::create_directories(elsewhere);
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"another user's folder",
+       [&] {
+         fs::create_directories(file / "cizi");
+         velan::testing::giveToOtherUser(file);
+       },
+       "adresář uživatele nobody"},
+      {"a link to a folder", [&] { fs::create_directory_symlink(elsewhere, file); }, "symbolický odkaz"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(file);
+    c.plant();
+    const auto before = fs::symlink_status(file).type();
+    const std::size_t entries = std::distance(fs::directory_iterator(st.built.dataFolder), fs::directory_iterator());
+    p.dialogs.clear();
+    p.w.item("StatPar")->trigger();
+    ASSERT_FALSE(p.dialogs.shown().empty());
+    EXPECT_EQ(p.dialogs.shown()[0].text, "Sešit " + file.string() + " se nepodařilo uložit (pod jeho jménem stojí " +
+                                             c.said + "; sešitem program nahradí jen obyčejný soubor).");
+    EXPECT_EQ(fs::symlink_status(file).type(), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(st.built.dataFolder), fs::directory_iterator()),
+              static_cast<std::ptrdiff_t>(entries))
+        << "nothing moved aside in the data folder";
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+    if (before == fs::file_type::directory) {
+      EXPECT_TRUE(fs::is_directory(file / "cizi"));
+    }
+  }
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <fstream>
 
+#include <sys/stat.h>
+
+#include "support/other_user.h"
 #include "support/zip_testing.h"
 
 using namespace velan::platform;
@@ -161,6 +164,84 @@ TEST(Workbook, ATemporaryFileReplacedJustBeforeTheRenameIsNotPutInPlace) {
   for (const auto& e : fs::directory_iterator(d)) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"export.xlsx", "other.txt"}));
+  fs::remove_all(d);
+}
+
+namespace standing {
+std::function<void()> plant;
+void plantNow(const fs::path&) { plant(); }
+}  // namespace standing
+
+// Only a file under the workbook's name is replaced: a folder (the user's
+// own or another user's, empty or not), a link (to a file or to a folder)
+// or a named pipe stays as it stands, whether it stood there before the
+// save or came just before the workbook was put in its place, and the save
+// is refused saying what stands there. Nothing else is left in the folder.
+TEST(Workbook, OnlyAFileUnderTheWorkbooksNameIsReplaced) {
+  const fs::path d = tempDir() / "standing";
+  fs::remove_all(d);
+  fs::create_directories(d);
+  const fs::path target = d / "StatistikaParcel.xlsx";
+  const fs::path other = d / "jiny.txt";
+  writeBytes(other, "keep");
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"an empty folder", [&] { fs::create_directory(target); }, "adresář"},
+      {"another user's folder that holds a file",
+       [&] {
+         fs::create_directory(target);
+         writeBytes(target / "cizi.txt", "cizi");
+         velan::testing::giveToOtherUser(target);
+       },
+       "adresář uživatele nobody"},
+      {"a link to a file", [&] { fs::create_symlink(other, target); }, "symbolický odkaz"},
+      {"another user's link to a folder",
+       [&] {
+         fs::create_symlink(d, target);
+         velan::testing::giveToOtherUser(target);
+       },
+       "symbolický odkaz uživatele nobody"},
+      {"a named pipe", [&] { ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0); }, "pojmenovaná roura"},
+  };
+  for (const bool late : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (late ? ", planted just before the rename" : ", there before the save"));
+      fs::remove_all(target);
+      if (!late) c.plant();
+      struct stat before {};
+      standing::plant = c.plant;
+      const auto previous = setWorkbookRenameObserver(late ? standing::plantNow : nullptr);
+      WorkbookWriter w;
+      w.setText(0, 0, "a");
+      const bool saved = w.save(target);
+      setWorkbookRenameObserver(previous);
+      EXPECT_FALSE(saved);
+      EXPECT_EQ(w.error(), "Sešit " + target.string() + " se nepodařilo uložit (pod jeho jménem stojí " + c.said +
+                               "; sešitem program nahradí jen obyčejný soubor).");
+      // What was planted stands where it was, as it was.
+      ASSERT_EQ(::lstat(target.c_str(), &before), 0);
+      EXPECT_FALSE(S_ISREG(before.st_mode));
+      if (S_ISDIR(before.st_mode) && before.st_uid != 0) {
+        EXPECT_EQ(readBytes(target / "cizi.txt"), "cizi");
+      }
+      EXPECT_EQ(readBytes(other), "keep");
+      std::vector<std::string> names;
+      for (const auto& e : fs::directory_iterator(d)) names.push_back(e.path().filename().string());
+      std::sort(names.begin(), names.end());
+      EXPECT_EQ(names, (std::vector<std::string>{"StatistikaParcel.xlsx", "jiny.txt"}));
+    }
+  }
+  // A file there is replaced.
+  fs::remove_all(target);
+  writeBytes(target, "old");
+  WorkbookWriter w;
+  w.setText(0, 0, "a");
+  ASSERT_TRUE(w.save(target)) << w.error();
+  EXPECT_EQ(readFirstColumn(target).values, std::vector<std::string>{"a"});
   fs::remove_all(d);
 }
 

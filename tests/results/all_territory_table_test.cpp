@@ -225,8 +225,9 @@ TEST(AllTerritoryFile, WhatStandsInPlaceOfTheTableIsSaid) {
   }
 }
 
-// A table one byte larger than any store holds (a sparse file planted in
-// its place) is refused unread, by the reader and by the copy into the
+// A table one byte larger than any store holds, or one of 2 GB whose
+// header counts its records as a sound table does (sparse files planted in
+// its place), is refused unread, by the reader and by the copy into the
 // cache of a store that lies elsewhere.
 TEST(AllTerritoryFile, ATableOverItsBoundIsRefusedUnread) {
   store::testing::TempFolder tmp;
@@ -234,23 +235,29 @@ TEST(AllTerritoryFile, ATableOverItsBoundIsRefusedUnread) {
   fs::create_directories(program);
   const std::uint64_t bound = store::kAllTerritoryTableReadLimit;
   for (const AllTerritoryKind kind : {AllTerritoryKind::Bdp, AllTerritoryKind::Opsub}) {
-    const int folder = static_cast<int>(kind);
-    const fs::path file = data / std::to_string(folder) / ("tt.d0" + std::to_string(folder));
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary).close();
-    ASSERT_EQ(::truncate(file.c_str(), static_cast<off_t>(bound + 1)), 0);
-    const std::string refusal = "Soubor " + file.string() + " nelze přečíst: je příliš velký (" +
-                                std::to_string(bound + 1) + " bajtů, nejvýše " + std::to_string(bound) + ").";
-    for (const bool copied : {false, true}) {
-      try {
-        if (copied) allTerritoryFileToRead(program, data, kind, "");
-        else AllTerritoryReader(file, kind);
-        ADD_FAILURE() << file << " read, copied " << copied;
-      } catch (const AllTerritoryError& e) {
-        EXPECT_EQ(std::string(e.what()), refusal) << copied;
+    for (const std::uint64_t size : {bound + 1, std::uint64_t{2'000'000'000}}) {
+      const int folder = static_cast<int>(kind);
+      const fs::path file = data / std::to_string(folder) / ("tt.d0" + std::to_string(folder));
+      SCOPED_TRACE(file.string() + " of " + std::to_string(size) + " bytes");
+      fs::create_directories(file.parent_path());
+      const Record one = kind == AllTerritoryKind::Bdp
+                             ? Record{"600001", "12", "45", "2;", "", "PKN;2;;2;;;", "7", "73211", "1500"}
+                             : subject("1", "600001", "Novák");
+      std::ofstream(file, std::ios::binary) << block(kind == AllTerritoryKind::Bdp ? 8 : 32, 10'000'000, {one});
+      ASSERT_EQ(::truncate(file.c_str(), static_cast<off_t>(size)), 0);
+      const std::string refusal = "Soubor " + file.string() + " nelze přečíst: je příliš velký (" +
+                                  std::to_string(size) + " bajtů, nejvýše " + std::to_string(bound) + ").";
+      for (const bool copied : {false, true}) {
+        try {
+          if (copied) allTerritoryFileToRead(program, data, kind, "");
+          else AllTerritoryReader(file, kind);
+          ADD_FAILURE() << file << " read, copied " << copied;
+        } catch (const AllTerritoryError& e) {
+          EXPECT_EQ(std::string(e.what()), refusal) << copied;
+        }
       }
+      EXPECT_FALSE(fs::exists(program / "data" / "tmp" / file.filename()));
     }
-    EXPECT_FALSE(fs::exists(program / "data" / "tmp" / file.filename()));
   }
 }
 

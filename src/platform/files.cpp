@@ -129,8 +129,15 @@ std::string missingFileText(const fs::path& p) {
   if (p.empty()) return kNoFileGiven;
   struct stat st {};
   const bool there = ::lstat(p.c_str(), &st) == 0;
-  if (there && S_ISLNK(st.st_mode))
-    return "Soubor " + p.string() + " je symbolický odkaz, který nevede k souboru (vede nikam nebo v kruhu).";
+  if (there && S_ISLNK(st.st_mode)) {
+    const std::string lead = "Soubor " + p.string() + " je symbolický odkaz, který nevede k souboru";
+    struct stat target {};
+    std::error_code ec;
+    const fs::path leads = fs::canonical(p, ec);
+    if (ec || ::stat(p.c_str(), &target) != 0) return lead + " (vede nikam nebo v kruhu).";
+    return lead + ": vede k " + leads.string() + ", a tam je " +
+           (S_ISREG(target.st_mode) ? "soubor" : kindText(target.st_mode)) + ".";
+  }
   if (there && !S_ISREG(st.st_mode))
     return "Místo souboru " + p.string() + " je " + kindText(st.st_mode) + "; není to obyčejný soubor.";
   return "Soubor " + p.string() + " neexistuje.";

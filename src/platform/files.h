@@ -58,10 +58,11 @@ bool nothingAt(const fs::path& p);
 // What is said when a file was to be named and the name is empty.
 inline constexpr const char* kNoFileGiven = "Nebyl zadán žádný soubor.";
 // Why a file is not there to be read: "Soubor X neexistuje."; for a link
-// that leads to no file (nowhere, to a folder, or round in a loop), that;
-// for something else in its place (a folder, a named pipe, a device) what
-// it is ("Místo souboru X je adresář; není to obyčejný soubor.");
-// kNoFileGiven for an empty name.
+// that leads to no file, where it leads and what stands there ("Soubor X je
+// symbolický odkaz, který nevede k souboru: vede k Y, a tam je adresář."),
+// or that it leads nowhere or round in a loop; for something else in its
+// place (a folder, a named pipe, a device) what it is ("Místo souboru X je
+// adresář; není to obyčejný soubor."); kNoFileGiven for an empty name.
 std::string missingFileText(const fs::path& p);
 // What an entry is when it is no regular file ("adresář", "pojmenovaná
 // roura", "soket", "zařízení", "symbolický odkaz", "zvláštní soubor").

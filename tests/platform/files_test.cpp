@@ -421,9 +421,20 @@ TEST(Files, WhatStandsInPlaceOfAFileIsSaid) {
   ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
   EXPECT_EQ(missingFileText(p), "Místo souboru " + p.string() + " je pojmenovaná roura; není to obyčejný soubor.");
   fs::remove(p);
-  fs::create_directory_symlink(t.path, p);
-  EXPECT_EQ(missingFileText(p), "Soubor " + p.string() +
-                                    " je symbolický odkaz, který nevede k souboru (vede nikam nebo v kruhu).");
+  // A link that leads to no file: where it leads and what stands there, or
+  // that it leads nowhere or round in a loop.
+  const std::string link = "Soubor " + p.string() + " je symbolický odkaz, který nevede k souboru";
+  fs::create_directory_symlink(t.path / "." / "", p);
+  EXPECT_EQ(missingFileText(p), link + ": vede k " + fs::canonical(t.path).string() + ", a tam je adresář.");
+  fs::remove(p);
+  fs::create_symlink("/dev/null", p);
+  EXPECT_EQ(missingFileText(p), link + ": vede k /dev/null, a tam je zařízení.");
+  fs::remove(p);
+  fs::create_symlink(t.path / "nic", p);
+  EXPECT_EQ(missingFileText(p), link + " (vede nikam nebo v kruhu).");
+  fs::remove(p);
+  fs::create_symlink(p, p);
+  EXPECT_EQ(missingFileText(p), link + " (vede nikam nebo v kruhu).");
   EXPECT_EQ(std::string(kindText(S_IFSOCK)), "soket");
   EXPECT_EQ(std::string(kindText(S_IFCHR)), "zařízení");
 }

@@ -430,9 +430,10 @@ TEST(Startup, WhatStandsInPlaceOfACommonTableIsSaid) {
 
 // A named pipe, a device or a folder in place of the configuration, a code
 // list or the version list is said as what it is, as the tables are (not
-// taken for a missing file, nor waited on).
+// taken for a missing file, nor waited on); a link there that leads to a
+// folder or a device, where it leads and what stands there.
 TEST(Startup, WhatStandsInPlaceOfTheConfigurationTheCodeListsOrTheVersionListIsSaid) {
-  enum class What { Pipe, Device, Folder };
+  enum class What { Pipe, Device, Folder, LinkToFolder, LinkToDevice };
   struct Case {
     const char* name;
     What what;
@@ -443,6 +444,8 @@ TEST(Startup, WhatStandsInPlaceOfTheConfigurationTheCodeListsOrTheVersionListIsS
       {"cesty.dat", What::Folder, "adresář"},           {"cisel.dat", What::Pipe, "pojmenovaná roura"},
       {"cisel.dat", What::Device, "zařízení"},          {"cisel1.dat", What::Folder, "adresář"},
       {"VerzeKU.txt", What::Pipe, "pojmenovaná roura"}, {"VerzeKU.txt", What::Device, "zařízení"},
+      {"cesty.dat", What::LinkToFolder, "adresář"},     {"cesty.dat", What::LinkToDevice, "zařízení"},
+      {"cisel.dat", What::LinkToFolder, "adresář"},     {"cisel1.dat", What::LinkToDevice, "zařízení"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + c.kind);
@@ -454,12 +457,19 @@ TEST(Startup, WhatStandsInPlaceOfTheConfigurationTheCodeListsOrTheVersionListIsS
     if (c.what == What::Pipe) ASSERT_EQ(::mkfifo(file.c_str(), 0666), 0);
     if (c.what == What::Device) ASSERT_EQ(::mknod(file.c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0);
     if (c.what == What::Folder) fs::create_directory(file);
+    const fs::path leads = c.what == What::LinkToFolder ? f.base / "jinde" : fs::path("/dev/null");
+    if (c.what == What::LinkToFolder) fs::create_directory(leads);
+    if (c.what == What::LinkToFolder || c.what == What::LinkToDevice) fs::create_symlink(leads, file);
     Session s;
     FakeDialogs d;
     StartupHooks hooks;
     hooks.najdiPoslVerzi = [](const fs::path& p) { return velan::store::NajdiPoslVerzi(p); };
     const StartupOutcome outcome = runStartup(s, f.program, d, hooks);
-    const std::string said = "Místo souboru " + file.string() + " je " + c.kind + "; není to obyčejný soubor.";
+    const bool link = c.what == What::LinkToFolder || c.what == What::LinkToDevice;
+    const std::string said =
+        link ? "Soubor " + file.string() + " je symbolický odkaz, který nevede k souboru: vede k " +
+                   fs::canonical(leads).string() + ", a tam je " + c.kind + "."
+             : "Místo souboru " + file.string() + " je " + c.kind + "; není to obyčejný soubor.";
     if (d.shown().size() != 1u) {
       ADD_FAILURE() << d.shown().size() << " messages";
       continue;

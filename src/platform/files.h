@@ -355,7 +355,8 @@ std::string readOpened(int fd, const fs::path& p);
 // under any name there is never written through, read nor waited on, and
 // two reports at once never share a file. What is read back comes through
 // the descriptor that wrote it; the file is gone when it is closed. The
-// path only names the file in messages.
+// path only names the file in messages; a folder that takes no file is
+// named itself ("Pracovní soubor nelze založit: adresář X neexistuje.").
 class WorkFile {
  public:
   WorkFile() = default;

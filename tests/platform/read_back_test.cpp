@@ -158,8 +158,8 @@ TEST_F(ReadBack, AWorkFileIsMadeWithoutANameAndReadBackThroughItsDescriptor) {
   }
   // A folder that takes no file is said.
   const fs::path inFile = t.path() / "vlastni" / "nahled1.txt";
-  EXPECT_EQ(message([&] { WorkFile f(inFile); }), "Soubor " + inFile.string() + " nelze otevřít pro zápis: adresář " +
-                                                      (t.path() / "vlastni").string() + " neexistuje.");
+  EXPECT_EQ(message([&] { WorkFile f(inFile); }),
+            "Pracovní soubor nelze založit: adresář " + (t.path() / "vlastni").string() + " neexistuje.");
 }
 
 TEST_F(ReadBack, ALineLongerThanTheBoundIsNotRead) {

@@ -194,10 +194,8 @@ TEST_F(WorkFiles, AFolderThatTakesNoFileStopsTheReportWithTheMessage) {
     other.AddParagraph("Radek sestavy");
     other.EndReport();
     ASSERT_EQ(otherHost.messages.size(), 1u) << kind;
-    EXPECT_EQ(otherHost.messages[0].rfind("Soubor " + (notAFolder / "data" / "nahled1.txt").string() +
-                                          " nelze otevřít pro zápis: ", 0),
-              0u)
-        << otherHost.messages[0];
+    EXPECT_EQ(otherHost.messages[0],
+              "Pracovní soubor nelze založit: adresář " + (notAFolder / "data").string() + " neexistuje.");
     EXPECT_EQ(otherHost.previews + otherHost.prints, 0) << kind;
   }
 }

@@ -4,6 +4,10 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/files.h"
 
@@ -195,6 +199,8 @@ TEST_F(Writer, EndReportPreviewsOrPrints) {
   EXPECT_TRUE(w.pageText().empty());
 }
 
+// A folder that takes no work file is named, not the work file, which is
+// never made.
 TEST_F(Writer, UnwritableScratchFolderIsReported) {
   std::filesystem::path file = dir / "soubor";
   std::ofstream(file) << "x";
@@ -203,19 +209,44 @@ TEST_F(Writer, UnwritableScratchFolderIsReported) {
   w.AddTitle("A");
   w.CloseLineFile();
   ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_NE(host.messages[0].find("nahled1.txt"), std::string::npos);
+  EXPECT_EQ(host.messages[0], "Pracovní soubor nelze založit: adresář " + (file / "sub").string() + " neexistuje.");
 }
 
 // The work files lie in the user's own temporary folder, never in the
-// store: $TMPDIR, else the system's.
+// store: $TMPDIR; unset or empty, the system's. A $TMPDIR that is missing
+// (and cannot be made) stops a report with a message that names it.
 TEST(ReportScratchFolder, TheUsersOwnTemporaryFolder) {
-  const char* was = std::getenv("TMPDIR");
-  const std::string kept = was ? was : "";
-  ::setenv("TMPDIR", "/home/uzivatel/tmp", 1);
-  EXPECT_EQ(reportScratchFolder(), std::filesystem::path("/home/uzivatel/tmp"));
-  ::unsetenv("TMPDIR");
-  EXPECT_EQ(reportScratchFolder(), std::filesystem::temp_directory_path());
-  if (was) ::setenv("TMPDIR", kept.c_str(), 1);
+  const char* const names[] = {"TMPDIR", "TMP", "TEMP", "TEMPDIR"};
+  std::vector<std::optional<std::string>> kept;
+  for (const char* name : names) {
+    const char* was = std::getenv(name);
+    kept.push_back(was ? std::optional<std::string>(was) : std::nullopt);
+    ::unsetenv(name);
+  }
+  const std::filesystem::path own = scratchDir();
+  EXPECT_EQ(reportScratchFolder(), std::filesystem::path("/tmp")) << "unset";
+  ::setenv("TMPDIR", "", 1);
+  EXPECT_EQ(reportScratchFolder(), std::filesystem::path("/tmp")) << "empty";
+  ::setenv("TMPDIR", own.c_str(), 1);
+  EXPECT_EQ(reportScratchFolder(), own);
+  const std::filesystem::path file = own / "soubor";
+  std::ofstream(file) << "x";
+  const std::filesystem::path missing = file / "tmp";
+  ::setenv("TMPDIR", missing.c_str(), 1);
+  EXPECT_EQ(reportScratchFolder(), missing) << "missing";
+  FakeReportHost host;
+  ReportWriter w(host, reportScratchFolder());
+  w.InitReport(1);
+  w.AddTitle("A");
+  w.CloseLineFile();
+  w.EndReport();
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0], "Pracovní soubor nelze založit: adresář " + missing.string() + " neexistuje.");
+  EXPECT_EQ(host.previews + host.prints, 0);
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    if (kept[i]) ::setenv(names[i], kept[i]->c_str(), 1);
+    else ::unsetenv(names[i]);
+  }
 }
 
 }  // namespace

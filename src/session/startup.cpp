@@ -1,6 +1,7 @@
 #include "session/startup.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <ctime>
@@ -28,6 +29,8 @@ namespace fs = std::filesystem;
 using platform::Dialogs;
 
 namespace {
+
+std::atomic<ConfigurationObserver> gConfigurationObserver{nullptr};
 
 // Whom the configuration may belong to: the user who runs the program, or
 // the administrator (root).
@@ -69,6 +72,7 @@ std::string readConfigurationLine(const fs::path& cesty) {
     at = target.is_absolute() ? target : at.parent_path() / target;
   }
   if (!S_ISREG(st.st_mode)) throw platform::FileError(platform::missingFileText(cesty));
+  if (const ConfigurationObserver observer = gConfigurationObserver.load()) observer(cesty);
   const int fd = platform::openForReading(cesty, platform::Links::Follow, 1 << 16);
   struct stat opened {};
   if (::fstat(fd, &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino) {
@@ -95,6 +99,10 @@ std::string asUtf8(std::string_view bytes) {
 std::string toText(long v) { return std::to_string(v); }
 
 }  // namespace
+
+ConfigurationObserver setConfigurationObserver(ConfigurationObserver observer) {
+  return gConfigurationObserver.exchange(observer);
+}
 
 void setStartValues(Session& s) {
   s.blnPoslVerze = true;

@@ -56,6 +56,12 @@ void removeStaleProbes(const std::filesystem::path& folder);
 // files of the effective user's own), never another "*.tmp~".
 void removeStaleCacheCopies(const std::filesystem::path& programFolder);
 
+// Tests: called with the path of "cesty.dat" once it and every link on the
+// way to the file it stands for are checked, just before it is opened.
+// Returns the previous observer.
+using ConfigurationObserver = void (*)(const std::filesystem::path&);
+ConfigurationObserver setConfigurationObserver(ConfigurationObserver observer);
+
 // Message texts of the start-up (M1 to M4); line breaks are "\r\n".
 std::string messageNotWritable(const std::string& folder);           // M1, the program's title
 std::string messageNoCesty(const std::string& programFolder);        // M2, the program's title

@@ -570,6 +570,48 @@ TEST(Startup, TheConfigurationIsFollowedOnlyWhenItBelongsToTheUserOrToRoot) {
   EXPECT_EQ(s.strCestaKoren, f.root.string());
 }
 
+namespace swapping {
+fs::path replaced;  // the file put aside for another user's
+std::string line;   // the first line of that user's file
+void replace(const fs::path&) {
+  fs::rename(replaced, replaced.string() + ".puvodni");
+  velan::testing::putFile(replaced, line);
+  velan::testing::giveToOtherUser(replaced);
+}
+}  // namespace swapping
+
+// What is read is the file whose owner was checked: "cesty.dat", or the file
+// a link of root's leads to, replaced by another user's file between the
+// check and the opening (which would lead the program to that user's data
+// root) is refused.
+TEST(Startup, TheConfigurationReadIsTheOneChecked) {
+  for (const bool throughLink : {false, true}) {
+    SCOPED_TRACE(throughLink ? "the file a link leads to" : "cesty.dat itself");
+    StoreFixture f;
+    f.writeDatabase();
+    const fs::path cesty = f.program / "cesty.dat";
+    swapping::replaced = cesty;
+    if (throughLink) {
+      swapping::replaced = f.base / "konfigurace.txt";
+      fs::rename(cesty, swapping::replaced);
+      fs::create_symlink(swapping::replaced, cesty);
+    }
+    const fs::path foreignRoot = f.base / "cizi-koren";
+    fs::create_directories(foreignRoot / "data");
+    swapping::line = foreignRoot.string() + "\r\n";
+    const auto previous = setConfigurationObserver(swapping::replace);
+    Session s;
+    FakeDialogs d;
+    const StartupOutcome outcome = runStartup(s, f.program, d);
+    setConfigurationObserver(previous);
+    EXPECT_EQ(outcome, StartupOutcome::Fatal);
+    ASSERT_EQ(d.shown().size(), 1u);
+    EXPECT_EQ(d.shown()[0].text, "Soubor " + cesty.string() + " byl během čtení nahrazen jiným souborem.");
+    EXPECT_EQ(d.shown()[0].title, kStartupErrorTitle);
+    EXPECT_TRUE(s.strCestaKoren.empty());
+  }
+}
+
 TEST(Startup, ASwapCutBetweenItsRenamesIsCompleted) {
   StoreFixture f;
   // The new state complete beside the store, the store renamed away.

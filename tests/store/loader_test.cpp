@@ -277,21 +277,25 @@ TEST_F(LoaderTest, AQueryFileLinkedUnderAnotherNameWhileItIsReadLoadsWhole) {
   linking::second = root_ / "druhe-jmeno.out";
   TableSet whole;
   NactiVerziKU(whole, 1, 789160, "090715", false, site_);
+  ASSERT_EQ(whole.matTabPAR.lastRecord(), 3);
   for (const auto observer : {linking::link, linking::unlink}) {
+    SCOPED_TRACE(observer == linking::link ? "linked" : "unlinked");
     const auto previous = platform::setMapObserver(observer);
     TableSet s;
+    std::string failure;
     try {
       NactiVerziKU(s, 1, 789160, "090715", false, site_);
-    } catch (const TableError& e) {
-      ADD_FAILURE() << e.what();
+    } catch (const std::exception& e) {
+      failure = e.what();
     }
     platform::setMapObserver(previous);
-    EXPECT_EQ(s.matTabPAR.lastRecord(), whole.matTabPAR.lastRecord());
+    // A load that failed is this test's failure, not a crash of the rest.
+    ASSERT_EQ(failure, "");
+    ASSERT_EQ(s.matTabPAR.lastRecord(), whole.matTabPAR.lastRecord());
     EXPECT_EQ(s.matTabOPSUB.lastRecord(), whole.matTabOPSUB.lastRecord());
     EXPECT_EQ(s.matTabOBJRIZ.lastRecord(), whole.matTabOBJRIZ.lastRecord());
     EXPECT_EQ(s.matTabPAR.at(3, 1), "10;20");
   }
-  EXPECT_EQ(whole.matTabPAR.lastRecord(), 3);
   linking::file.clear();
 }
 

@@ -33,7 +33,7 @@ inline constexpr std::uint64_t kSectionIndexReadLimit = 64 * 1024;
 // for 160,000 parcels; the owner search's benchmark searches a subject
 // table of a million subjects, 170 MB. The windows over all territories
 // read such a table whole (the import holds it in memory twice), so the
-// bound stays near what stores hold: some 2.7 million parcels, at which a
+// bound stays near what stores hold: some 2.8 million parcels, at which a
 // search takes seconds, not minutes. Its header cannot bound it instead: a
 // record may hold fields of up to 32 kB each.
 inline constexpr std::uint64_t kAllTerritoryTableReadLimit = 256 * kMebibyte;

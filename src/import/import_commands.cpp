@@ -198,22 +198,24 @@ class Run {
     }
   }
 
-  // Reports a failure of a phase; the store was not touched. Files of the
-  // staging folder are named as in the data folder, unless `asItIs` (a
-  // failure of the staging folder itself).
-  void fail(std::string_view title, const std::string& text, bool asItIs = false) {
+  // Reports a failure of a phase; the store was not touched (unless
+  // `elsewhere`: the message says where it is). Files of the staging folder
+  // are named as in the data folder, unless `asItIs` (a failure of the
+  // staging folder itself).
+  void fail(std::string_view title, const std::string& text, bool asItIs = false, bool elsewhere = false) {
     hourglass(false);
     result_.seconds = std::lround(secondsSince(start_));
     result_.outcome = ImportOutcome::Failed;
     if (env_.hideProgress) env_.hideProgress();
     const std::string shown =
         dataFolder_.empty() || asItIs ? text : store::shownWithDataFolder(text, dataFolder_);
-    say(shown, title);
+    say(shown, title, elsewhere);
   }
 
-  // Shows why the store stays as it was.
-  void say(const std::string& text, std::string_view title) {
-    result_.message = text + "\r\n" + std::string(kStoreUnchanged);
+  // Shows why the store stays as it was (or, `elsewhere`, only what the
+  // text says).
+  void say(const std::string& text, std::string_view title, bool elsewhere = false) {
+    result_.message = elsewhere ? text : text + "\r\n" + std::string(kStoreUnchanged);
     env_.dialogs.message(result_.message, title);
   }
 
@@ -230,6 +232,8 @@ class Run {
       fail(e.title(), e.what());
     } catch (const std::bad_alloc&) {
       fail(kFailureTitle, "Pro import není dost paměti.");
+    } catch (const store::StoreElsewhereError& e) {
+      fail(kFailureTitle, e.what(), true, true);
     } catch (const platform::FolderError& e) {
       fail(kFailureTitle, e.what(), true);
     } catch (const std::exception& e) {

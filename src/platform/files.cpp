@@ -372,6 +372,36 @@ fs::path withoutTrailingSeparator(fs::path p) {
   return p;
 }
 
+// The folder `name` of the open folder `holder` (`p` names it), removed
+// when it is a folder that this program made.
+std::optional<RemovalFailure> removeOwnIn(int holder, const std::string& name, const fs::path& p) {
+  std::optional<RemovalFailure> first;
+  struct stat st {};
+  if (::fstatat(holder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno != ENOENT) first = RemovalFailure{p, errno, true};
+    return first;
+  }
+  if (!madeByProgram(st, S_IFDIR)) return RemovalFailure{p, 0, false, true, st};
+  const Descriptor folder(openFolderAt(holder, name));
+  if (!folder.isOpen()) {
+    const int error = errno;
+    if (error == ENOENT) return first;
+    // Swapped since it was looked at.
+    if (error == ELOOP || error == ENOTDIR) {
+      if (::fstatat(holder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return first;
+      return RemovalFailure{p, 0, false, true, st};
+    }
+    // A folder of its own that cannot be read goes when it is empty.
+    first = RemovalFailure{p, error, true};
+    (void)unlinkEntry(holder, name, p, true);
+    return first;
+  }
+  // What is opened is what is judged.
+  if (::fstat(folder.fd(), &st) != 0 || !madeByProgram(st, S_IFDIR)) return RemovalFailure{p, 0, false, true, st};
+  removeFolderAt(holder, name, folder.fd(), p, first);
+  return first;
+}
+
 std::optional<RemovalFailure> removeBelowHolder(const fs::path& given, bool ownFolderOnly) {
   const fs::path p = withoutTrailingSeparator(given);
   const std::string name = p.filename().string();
@@ -384,33 +414,8 @@ std::optional<RemovalFailure> removeBelowHolder(const fs::path& given, bool ownF
     if (error != ENOENT) first = RemovalFailure{p, error, true};
     return first;
   }
-  if (!ownFolderOnly) {
-    removeAt(holder.fd(), name, p, first);
-    return first;
-  }
-  struct stat st {};
-  if (::fstatat(holder.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-    if (errno != ENOENT) first = RemovalFailure{p, errno, true};
-    return first;
-  }
-  if (!madeByProgram(st, S_IFDIR)) return RemovalFailure{p, 0, false, true, st};
-  const Descriptor folder(openFolderAt(holder.fd(), name));
-  if (!folder.isOpen()) {
-    error = errno;
-    if (error == ENOENT) return first;
-    // Swapped since it was looked at.
-    if (error == ELOOP || error == ENOTDIR) {
-      if (::fstatat(holder.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return first;
-      return RemovalFailure{p, 0, false, true, st};
-    }
-    // A folder of its own that cannot be read goes when it is empty.
-    first = RemovalFailure{p, error, true};
-    (void)unlinkEntry(holder.fd(), name, p, true);
-    return first;
-  }
-  // What is opened is what is judged.
-  if (::fstat(folder.fd(), &st) != 0 || !madeByProgram(st, S_IFDIR)) return RemovalFailure{p, 0, false, true, st};
-  removeFolderAt(holder.fd(), name, folder.fd(), p, first);
+  if (ownFolderOnly) return removeOwnIn(holder.fd(), name, p);
+  removeAt(holder.fd(), name, p, first);
   return first;
 }
 
@@ -434,6 +439,10 @@ RemovalRefusal setRemovalRefusal(RemovalRefusal refusal) { return std::exchange(
 std::optional<RemovalFailure> removeTree(const fs::path& p) { return removeBelowHolder(p, false); }
 
 std::optional<RemovalFailure> removeOwnTree(const fs::path& p) { return removeBelowHolder(p, true); }
+
+std::optional<RemovalFailure> removeOwnTree(int holder, const std::string& name, const fs::path& shown) {
+  return removeOwnIn(holder, name, shown);
+}
 
 std::optional<RemovalFailure> removeOpenTree(int holder, const std::string& name, int folder, const fs::path& shown) {
   std::optional<RemovalFailure> first;
@@ -461,6 +470,24 @@ std::string inTheWayText(const fs::path& p, const struct stat& standing) {
   }
   return "Importu stojí v cestě " + p.string() + ": program jej nevytvořil (" + removalReason(foreign) +
          "), a proto jej neodstraní.\r\n" + kRemoveAsEntitled;
+}
+
+std::string standingText(const struct stat& standing) {
+  const mode_t mode = standing.st_mode;
+  const std::string kind = S_ISREG(mode) ? "soubor" : kindText(mode);
+  if (!S_ISDIR(mode) && !S_ISREG(mode) && !S_ISLNK(mode)) return kind;
+  if (!ownedBySelf(standing)) return kind + ", který patří jinému uživateli (" + userName(standing.st_uid) + ")";
+  return S_ISDIR(mode) ? "jiný adresář" : kind;
+}
+
+std::string replacedFolderText(const fs::path& p, const struct stat& standing) {
+  if (ownedBySelf(standing))
+    return "Adresář " + p.string() + ", který import právě vytvořil, byl mezitím nahrazen: na jeho místě je nyní " +
+           standingText(standing) + ".\r\nProgram jej nezměnil ani neodstraní; odstraňte jej jako uživatel, který k "
+           "tomu má právo (nebo jako správce).";
+  return "Adresář " + p.string() + ", který import právě vytvořil, mezitím nahradil jiný uživatel: na jeho místě je "
+         "nyní " + standingText(standing) + ".\r\nProgram jej nezměnil ani neodstraní; odstranit jej může jen uživatel " +
+         userName(standing.st_uid) + " (nebo správce).";
 }
 
 bool ownedBySelf(const struct stat& status) { return status.st_uid == ::geteuid(); }
@@ -581,9 +608,13 @@ FileError syncFailure(const fs::path& folder, int error) {
 void syncFolder(const fs::path& folder) {
   int error = 0;
   const Descriptor fd = openFolder(folder, error);
-  if (fd.isOpen() && ::fsync(fd.fd()) != 0) error = errno;
   if (error != 0) throw syncFailure(folder, error);
-  if (syncObserver) syncObserver(folder);
+  syncFolder(fd.fd(), folder);
+}
+
+void syncFolder(int folder, const fs::path& shown) {
+  if (::fsync(folder) != 0) throw syncFailure(shown, errno);
+  if (syncObserver) syncObserver(shown);
 }
 
 namespace {

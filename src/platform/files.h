@@ -217,6 +217,8 @@ class OwnFile {
 // Makes a folder's entries durable (the names renamed into it or out of it).
 // Throws FileError like syncFolderTree; tells the sync observer.
 void syncFolder(const fs::path& folder);
+// The same of the open folder `folder`, which `shown` names.
+void syncFolder(int folder, const fs::path& shown);
 
 // The first entry that removeTree() could not remove (or could not read,
 // `listing`), and the system's error number. For removeOwnTree(), `foreign`
@@ -250,6 +252,8 @@ std::optional<RemovalFailure> removeOpenTree(int holder, const std::string& name
 // a link) owned by the effective user; anything else is left alone (a
 // failure marked `foreign`).
 std::optional<RemovalFailure> removeOwnTree(const fs::path& p);
+// The same of the entry `name` of the open folder `holder` (`shown` names it).
+std::optional<RemovalFailure> removeOwnTree(int holder, const std::string& name, const fs::path& shown);
 // "chybí právo zápisu do adresáře X" and the like (failureReason); for a
 // foreign entry what it is: "je to symbolický odkaz", "patří jinému
 // uživateli (N)".
@@ -258,6 +262,16 @@ std::string removalReason(const RemovalFailure& failure);
 // its own, or of one it left that it may not remove (a foreign failure):
 // "Importu stojí v cestě X: ..." with what it is and who may remove it.
 std::string inTheWayText(const fs::path& p, const struct stat& standing);
+// What stands where the program's own folder stood, as a message says it
+// after "na jeho místě je nyní": "symbolický odkaz", "jiný adresář",
+// "soubor"; an entry of another user's with its owner ("symbolický odkaz,
+// který patří jinému uživateli (N)", "adresář, který patří ...").
+std::string standingText(const struct stat& standing);
+// What is said of a folder that the program has just made where other
+// users write, when another entry (`standing`) stands under its name by the
+// time it is opened: who replaced it (another user, for an entry of another
+// user's) and what stands there.
+std::string replacedFolderText(const fs::path& p, const struct stat& standing);
 // Tests: asked before each entry removeTree() removes; a non-zero error
 // number refuses that entry as the system would. Returns the previous one.
 using RemovalRefusal = int (*)(const fs::path&);

@@ -176,10 +176,20 @@ HeldFolder::HeldFolder(const fs::path& p) : path_(plainForm(p)), name_(path_.fil
   int error = 0;
   holder_ = openFolder(path_.has_parent_path() ? path_.parent_path() : fs::path("."), error);
   if (!holder_.isOpen()) throw FileError(folderNotMadeText(path_, error));
+  make();
+}
+
+HeldFolder::HeldFolder(int holder, const fs::path& p)
+    : path_(plainForm(p)), name_(path_.filename().string()), holder_(::fcntl(holder, F_DUPFD_CLOEXEC, 0)) {
+  if (!holder_.isOpen()) throw FileError(folderNotMadeText(path_, errno));
+  make();
+}
+
+void HeldFolder::make() {
   auto inTheWay = [this](bool made) -> FileError {
     struct stat standing {};
     if (::fstatat(holder_.fd(), name_.c_str(), &standing, AT_SYMLINK_NOFOLLOW) == 0)
-      return FileError(inTheWayText(path_, standing));
+      return FileError(made ? replacedFolderText(path_, standing) : inTheWayText(path_, standing));
     if (made && errno == ENOENT)
       return FileError("Adresář " + path_.string() +
                        ", který import právě vytvořil, mezitím přejmenoval nebo odstranil jiný uživatel.");

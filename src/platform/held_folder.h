@@ -30,10 +30,14 @@ namespace velan::platform {
 class HeldFolder {
  public:
   // Makes the folder `p`. Throws FileError: inTheWayText() for an entry
-  // that stood under its name, or that stands there once the folder was
-  // made (another user's folder, a link); folderNotMadeText() when the
+  // that stood under its name; replacedFolderText() for one that stands
+  // there once the folder was made (another user renamed it away and put a
+  // folder of theirs or a link in its place); folderNotMadeText() when the
   // folder cannot be made.
   explicit HeldFolder(const fs::path& p);
+  // The same in the open folder `holder` (which `p`'s folder names in
+  // messages), reached through its descriptor, not by its path.
+  HeldFolder(int holder, const fs::path& p);
   // Stops holding the folder, which stays as it is.
   ~HeldFolder();
   HeldFolder(const HeldFolder&) = delete;
@@ -42,8 +46,8 @@ class HeldFolder {
   const fs::path& path() const { return path_; }
   const std::string& name() const { return name_; }
   int fd() const { return folder_.fd(); }
-  // The folder that holds it (opened by its path when it was made: the data
-  // root may be reached through links).
+  // The folder that holds it (opened by its path when it was made, unless
+  // it was given: the data root may be reached through links).
   int holderFd() const { return holder_.fd(); }
 
   // Whether its name still leads to it; `standing` (when given) gets the
@@ -61,6 +65,8 @@ class HeldFolder {
   std::optional<RemovalFailure> remove();
 
  private:
+  void make();
+
   fs::path path_;
   std::string name_;
   Descriptor holder_, folder_;

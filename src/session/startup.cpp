@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/files.h"
+#include "platform/links.h"
 #include "platform/text.h"
 #include "store/catalogue.h"
 #include "store/codelists.h"
@@ -32,23 +33,12 @@ namespace {
 
 std::atomic<ConfigurationObserver> gConfigurationObserver{nullptr};
 
-// Whom the configuration may belong to: the user who runs the program, or
-// the administrator (root).
-bool mayConfigure(uid_t owner) { return owner == ::geteuid() || owner == 0; }
-
 // The refusal of "cesty.dat" when it, or a link on the way to the file it
 // stands for (`at`), belongs to another user.
 std::string foreignConfigurationText(const fs::path& cesty, const fs::path& at, const struct stat& st) {
-  const std::string owner = platform::userName(st.st_uid);
-  const bool link = S_ISLNK(st.st_mode);
-  std::string what;
-  if (at == cesty)
-    what = link ? " je symbolický odkaz uživatele " + owner : " patří uživateli " + owner;
-  else
-    what = std::string(" vede k ") + (link ? "symbolickému odkazu " : "souboru ") + at.string() + " uživatele " + owner;
-  return "Soubor " + cesty.string() + what + ".\r\n" +
-         "Program čte soubor cesty.dat (i přes symbolický odkaz) jen tehdy, když patří uživateli, který program "
-         "spouští, nebo správci systému (root).";
+  return platform::foreignLinkText("Soubor", cesty, at, st,
+                                   "Program čte soubor cesty.dat (i přes symbolický odkaz) jen tehdy, když patří "
+                                   "uživateli, který program spouští, nebo správci systému (root).");
 }
 
 // The first line of "cesty.dat". The file may be a link (set up by whoever
@@ -60,17 +50,11 @@ std::string foreignConfigurationText(const fs::path& cesty, const fs::path& at, 
 // larger file, a pipe or a device in its place is refused, never read
 // without end nor waited on. Throws FileError.
 std::string readConfigurationLine(const fs::path& cesty) {
-  fs::path at = cesty;
-  struct stat st {};
-  for (int hop = 0;; ++hop) {
-    if (hop > 40 || ::lstat(at.c_str(), &st) != 0) throw platform::FileError(platform::missingFileText(cesty));
-    if (!mayConfigure(st.st_uid)) throw platform::FileError(foreignConfigurationText(cesty, at, st));
-    if (!S_ISLNK(st.st_mode)) break;
-    std::error_code ec;
-    const fs::path target = fs::read_symlink(at, ec);
-    if (ec) throw platform::FileError(platform::missingFileText(cesty));
-    at = target.is_absolute() ? target : at.parent_path() / target;
-  }
+  const platform::LinkEnd end = platform::followOwnLinks(cesty);
+  const struct stat& st = end.status;
+  if (end.foreign || (end.error == 0 && st.st_mode != 0 && !platform::mayLeadTheProgram(st.st_uid)))
+    throw platform::FileError(foreignConfigurationText(cesty, end.shown, st));
+  if (end.error != 0 || st.st_mode == 0) throw platform::FileError(platform::missingFileText(cesty));
   if (!S_ISREG(st.st_mode)) throw platform::FileError(platform::missingFileText(cesty));
   if (const ConfigurationObserver observer = gConfigurationObserver.load()) observer(cesty);
   const int fd = platform::openForReading(cesty, platform::Links::Follow, 1 << 16);
@@ -347,8 +331,17 @@ StartupOutcome runStartup(Session& s, const fs::path& programFolder, Dialogs& di
   }
   removeStaleProbes(s.strCestaKoren);
 
-  // What a stopped import left behind is repaired, unless an import runs.
-  store::recoverInterruptedImport(s.strCestaKoren, store::importWorkFolder(programFolder));
+  // What a stopped import left behind is repaired, unless an import runs;
+  // an old state left as the store is said. A data folder that is another
+  // user's link is not followed: the program has no store.
+  std::vector<std::string> recoveryNotes;
+  try {
+    store::recoverInterruptedImport(s.strCestaKoren, store::importWorkFolder(programFolder), &recoveryNotes);
+  } catch (const store::StagingError& e) {
+    dialogs.message(e.what(), kStartupErrorTitle);
+    return StartupOutcome::Fatal;
+  }
+  for (const std::string& note : recoveryNotes) dialogs.message(note, kStartupErrorTitle);
 
   // The data folder, matched without regard to letter case.
   const fs::path dataFolder = platform::resolveNoCase(s.strCestaKoren + "/", "data");

@@ -16,6 +16,7 @@
 #include "platform/descriptor.h"
 #include "platform/files.h"
 #include "platform/held_folder.h"
+#include "platform/links.h"
 #include "platform/text.h"
 
 namespace velan::store {
@@ -28,15 +29,48 @@ fs::path sibling(const fs::path& dataFolder, const char* suffix) {
   return p.parent_path() / (p.filename().string() + suffix);
 }
 
-// The data folder itself; when it is reached through a link, the folder the
-// link names, so that the staging folder lies beside that one and the swap
-// leaves the link as it is.
+// The refusal of a data folder that is, or leads through, a link of
+// another user's (`at`, as it stands).
+std::string foreignDataLinkText(const fs::path& data, const fs::path& at, const struct stat& st) {
+  return platform::foreignLinkText("Adresář", data, at, st,
+                                   "Program pracuje s databází přes symbolický odkaz jen tehdy, když odkaz (i každý "
+                                   "další na cestě k ní) patří uživateli, který program spouští, nebo správci "
+                                   "systému (root).");
+}
+
+// The data folder as a run reaches it: the folder that holds it, opened
+// once, and its name there. Where "data" is a link (of the user's or root's
+// own), the folder it leads to, so that the staging folder lies beside that
+// one and the swap leaves the link as it is. Everything beside the data
+// folder is done through that descriptor, as beside a real "data".
+struct Site {
+  platform::Descriptor holder;
+  std::string name;
+  fs::path data;  // as messages name it
+
+  int fd() const { return holder.fd(); }
+  std::string nameOf(const char* suffix) const { return name + suffix; }
+  fs::path pathOf(const std::string& entry) const { return data.parent_path() / entry; }
+};
+
+// Throws StagingError: another user's link on the way, a way that cannot be
+// followed.
+Site siteOf(const fs::path& dataFolder) {
+  const fs::path given = sibling(dataFolder, "");
+  platform::LinkEnd end = platform::followOwnLinks(given);
+  if (end.foreign) throw StagingError(foreignDataLinkText(given, end.shown, end.status));
+  if (!end.holder.isOpen())
+    throw StagingError("Adresář " + given.string() + " nelze otevřít: " +
+                       platform::failureReason(platform::FileAction::List, end.shown, end.error) + ".");
+  return Site{std::move(end.holder), end.name, end.shown};
+}
+
+// The data folder as names beside it are made of it: where a run would
+// reach it (siteOf), else as it is given.
 fs::path plain(const fs::path& dataFolder) {
-  const fs::path p = sibling(dataFolder, "");
-  std::error_code ec;
-  if (!fs::is_symlink(p, ec)) return p;
-  const fs::path target = fs::canonical(p, ec);
-  return ec ? p : target;
+  const fs::path given = sibling(dataFolder, "");
+  const platform::LinkEnd end = platform::followOwnLinks(given);
+  return end.holder.isOpen() ? end.shown : given;
 }
 
 fs::path siblingOfPlain(const fs::path& dataFolder, const char* suffix) {
@@ -48,6 +82,16 @@ bool present(const fs::path& p) {
   std::error_code ec;
   return fs::symlink_status(p, ec).type() != fs::file_type::not_found;
 }
+
+// The entry `name` of the open folder `at` as it stands (a link not
+// followed); a zero st_mode when nothing stands there.
+struct stat statusAt(int at, const std::string& name) {
+  struct stat st {};
+  if (::fstatat(at, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) st = {};
+  return st;
+}
+
+bool presentAt(int at, const std::string& name) { return statusAt(at, name).st_mode != 0; }
 
 CopyObserver copyObserver = nullptr;
 
@@ -191,57 +235,61 @@ void cloneTree(int from, const fs::path& shown, const fs::path& to) {
   }
 }
 
-// What an earlier run left: removed only when this program made it (a
-// folder of the effective user's own); anything else stays as it is.
-void removeOwnQuietly(const fs::path& p) { (void)platform::removeOwnTree(p); }
+// What an earlier run left beside the data folder: removed only when this
+// program made it (a folder of the effective user's own); anything else
+// stays as it is.
+void removeOwnQuietly(const Site& site, const std::string& name) {
+  (void)platform::removeOwnTree(site.fd(), name, site.pathOf(name));
+}
 
-bool ownFolder(const fs::path& p) {
-  struct stat st {};
-  return ::lstat(p.c_str(), &st) == 0 && platform::madeByProgram(st, S_IFDIR);
+bool ownFolderAt(const Site& site, const std::string& name) {
+  return platform::madeByProgram(statusAt(site.fd(), name), S_IFDIR);
 }
 
 // Old states set aside: "<data>-stara-" and twelve hex digits, beside the
 // data folder.
-std::string asidePrefix(const fs::path& dataFolder) { return retiredFolderOf(dataFolder).filename().string() + "-"; }
+std::string asidePrefix(const Site& site) { return site.nameOf("-stara-"); }
 constexpr std::size_t kAsideRandomBytes = 6;
 
 // The old states set aside that this program made: real folders (not
 // links) of the effective user's own, of the program's names.
-std::vector<fs::path> asideFolders(const fs::path& dataFolder) {
-  const std::string prefix = asidePrefix(dataFolder);
-  std::vector<fs::path> found;
-  const fs::path parent = plain(dataFolder).parent_path();
-  for (const platform::FolderEntry& e : platform::listAsTheyStand(parent)) {
-    if (!e.name.starts_with(prefix) || !platform::endsInHex(e.name, prefix.size(), 2 * kAsideRandomBytes)) continue;
-    if (platform::madeByProgram(e.status, S_IFDIR)) found.push_back(parent / e.name);
+std::vector<std::string> asideFolders(const Site& site) {
+  const std::string prefix = asidePrefix(site);
+  std::vector<std::string> found;
+  int error = 0;
+  for (const platform::FolderEntry& e : platform::listAsTheyStand(site.fd(), error)) {
+    if (e.statusError || !e.name.starts_with(prefix) ||
+        !platform::endsInHex(e.name, prefix.size(), 2 * kAsideRandomBytes))
+      continue;
+    if (platform::madeByProgram(e.status, S_IFDIR)) found.push_back(e.name);
   }
   return found;
 }
 
-fs::path newAsideFolder(const fs::path& dataFolder) {
+std::string newAsideName(const Site& site) {
   for (;;) {
     const std::string hex = platform::randomHex(kAsideRandomBytes);
     if (hex.empty()) return {};
-    const fs::path p = plain(dataFolder).parent_path() / (asidePrefix(dataFolder) + hex);
-    if (!present(p)) return p;
+    const std::string name = asidePrefix(site) + hex;
+    if (!presentAt(site.fd(), name)) return name;
   }
 }
 
-// Sets aside `folder`, which could not be removed (`failure`), so that it
-// never stands where a run works. Returns what the user is to be told
-// (`subject` names the folder). Whether it is still in the way, present()
-// says.
-std::string setAside(const fs::path& dataFolder, const fs::path& folder, const std::string& subject,
+// Sets aside the entry `name` beside the data folder, which could not be
+// removed (`failure`), so that it never stands where a run works. Returns
+// what the user is to be told (`subject` names the folder). Whether it is
+// still in the way, presentAt() says.
+std::string setAside(const Site& site, const std::string& name, const std::string& subject,
                      const platform::RemovalFailure& failure) {
   const std::string cause = subject + " nelze odstranit: " + platform::removalReason(failure) + ".\r\n";
   const std::string remedy = "; odstraňte jej jako uživatel, který k tomu má právo (nebo jako správce).";
-  const fs::path aside = newAsideFolder(dataFolder);
+  const std::string aside = newAsideName(site);
   if (aside.empty()) return cause + "Adresář nelze ani přejmenovat" + remedy;
-  if (::renameat2(AT_FDCWD, folder.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
-    return cause + "Adresář byl přejmenován na " + aside.string() + remedy;
+  if (::renameat2(site.fd(), name.c_str(), site.fd(), aside.c_str(), RENAME_NOREPLACE) == 0)
+    return cause + "Adresář byl přejmenován na " + site.pathOf(aside).string() + remedy;
   const int error = errno;
-  return cause + "Adresář nelze ani přejmenovat na " + aside.string() + ": " +
-         platform::failureReason(platform::FileAction::Remove, aside, error) + remedy;
+  return cause + "Adresář nelze ani přejmenovat na " + site.pathOf(aside).string() + ": " +
+         platform::failureReason(platform::FileAction::Remove, site.pathOf(aside), error) + remedy;
 }
 
 // A staging or retired folder that an earlier run left is cleared away
@@ -253,15 +301,111 @@ std::string setAside(const fs::path& dataFolder, const fs::path& folder, const s
   throw StagingError(platform::inTheWayText(folder, failure.status));
 }
 
-void clearLeftover(const fs::path& dataFolder, const fs::path& folder, std::vector<std::string>& notes) {
-  if (!present(folder)) return;
-  const auto failure = platform::removeOwnTree(folder);
+void clearLeftover(const Site& site, const std::string& name, std::vector<std::string>& notes) {
+  if (!presentAt(site.fd(), name)) return;
+  const fs::path folder = site.pathOf(name);
+  const auto failure = platform::removeOwnTree(site.fd(), name, folder);
   if (!failure) return;
   if (failure->foreign) inTheWay(folder, *failure);
   const std::string note =
-      setAside(dataFolder, folder, "Adresář " + folder.string() + ", který zůstal po předchozím importu,", *failure);
-  if (present(folder)) throw StagingError(note);
+      setAside(site, name, "Adresář " + folder.string() + ", který zůstal po předchozím importu,", *failure);
+  if (presentAt(site.fd(), name)) throw StagingError(note);
   notes.push_back(note);
+}
+
+// What a message says of a store that is not under the data folder's name.
+constexpr const char* kPutBackLater =
+    "Až na místě adresáře {} nebude nic, program při dalším spuštění vrátí databázi na místo.";
+std::string putBackLater(const fs::path& data) {
+  std::string text = kPutBackLater;
+  text.replace(text.find("{}"), 2, data.string());
+  return text;
+}
+
+// The files whose presence makes a store whole: the code lists and, in a
+// database, the territory and right-type tables.
+constexpr const char* kWholeStoreFiles[][2] = {
+    {nullptr, "cisel.dat"}, {nullptr, "cisel1.dat"}, {"16", "tt16.dat"}, {"18", "tt18.dat"}};
+
+// Whether the folder `folder` of the open folder `at` holds a regular file
+// `file` (in its folder `below`, when given), each opened without following
+// a link.
+bool holdsFile(int at, const std::string& folder, const char* below, const char* file) {
+  platform::Descriptor f(::openat(at, folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (f.isOpen() && below)
+    f.reset(::openat(f.fd(), below, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  return f.isOpen() && S_ISREG(statusAt(f.fd(), file).st_mode);
+}
+
+// Whether the data folder holds a whole store of the program's in place of
+// the old state `retired`: a real folder of the user's or root's own that
+// holds each file of a whole store that the old state held.
+bool wholeStoreInPlace(const Site& site, const std::string& retired) {
+  const struct stat data = statusAt(site.fd(), site.name);
+  if (!S_ISDIR(data.st_mode) || !platform::mayLeadTheProgram(data.st_uid)) return false;
+  for (const auto& [below, file] : kWholeStoreFiles)
+    if (holdsFile(site.fd(), retired, below, file) && !holdsFile(site.fd(), site.name, below, file)) return false;
+  return true;
+}
+
+// Whether the old state `retired` is a store (a real folder that holds
+// a code list).
+bool holdsAStore(const Site& site, const std::string& retired) {
+  return S_ISDIR(statusAt(site.fd(), retired).st_mode) &&
+         (holdsFile(site.fd(), retired, nullptr, "cisel.dat") || holdsFile(site.fd(), retired, nullptr, "cisel1.dat"));
+}
+
+// Brings the data folder to a whole state after an interrupted run (see
+// recoverStagedStore()). Returns false when the old state is left where it
+// is as the store (`notes` says where and why).
+bool recoverAt(const Site& site, std::vector<std::string>& notes) {
+  const std::string staging = site.nameOf("-nova"), retired = site.nameOf("-stara");
+  const int at = site.fd();
+  bool kept = false;
+  if (!presentAt(at, site.name) && presentAt(at, retired)) {
+    // The swap without exchange was cut after the store was renamed away: the
+    // staging folder is complete (it is renamed only when it is), else the
+    // old store comes back.
+    const std::string back = ownFolderAt(site, staging) ? staging : retired;
+    const int error =
+        ::renameat2(at, back.c_str(), at, site.name.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+    if (error != 0 && back == retired && holdsAStore(site, retired)) {
+      notes.push_back("Databáze je po přerušené výměně dat v adresáři " + site.pathOf(retired).string() +
+                      "; zpět na " + site.data.string() + " ji nelze přejmenovat: " +
+                      platform::failureReason(platform::FileAction::Remove, site.pathOf(retired), error) +
+                      ".\r\nPřejmenujte ji jako uživatel, který k tomu má právo (nebo jako správce).");
+      kept = true;
+    }
+  }
+  removeOwnQuietly(site, staging);
+  // The old state goes only when a whole store of the program's stands in
+  // its place: one that another user put there in the midst of a swap never
+  // takes the store's place for good.
+  if (!kept && presentAt(at, retired)) {
+    if (wholeStoreInPlace(site, retired)) {
+      removeOwnQuietly(site, retired);
+    } else if (holdsAStore(site, retired)) {
+      const struct stat data = statusAt(at, site.name);
+      const std::string standing = S_ISDIR(data.st_mode) && platform::mayLeadTheProgram(data.st_uid)
+                                       ? "adresář, který neobsahuje celou databázi"
+                                       : platform::standingText(data);
+      notes.push_back("Starý stav databáze, který zůstal po přerušené výměně dat, je v adresáři " +
+                      site.pathOf(retired).string() + "; program jej neodstranil, protože na místě adresáře " +
+                      site.data.string() + " je " + standing + ".\r\n" + putBackLater(site.data));
+      kept = true;
+    }
+  }
+  for (const std::string& aside : asideFolders(site)) removeOwnQuietly(site, aside);
+  return !kept;
+}
+
+// Whether an interrupted run left something beside the data folder that
+// start-up is to bring in order.
+bool leftoversAt(const Site& site) {
+  const std::string retired = site.nameOf("-stara");
+  const bool swapCut = !presentAt(site.fd(), site.name) && presentAt(site.fd(), retired);
+  return swapCut || ownFolderAt(site, site.nameOf("-nova")) || ownFolderAt(site, retired) ||
+         (holdsAStore(site, retired) && !wholeStoreInPlace(site, retired)) || !asideFolders(site).empty();
 }
 
 }  // namespace
@@ -295,23 +439,10 @@ std::string shownWithDataFolder(std::string text, const fs::path& dataFolder) {
   return text;
 }
 
-void recoverStagedStore(const fs::path& dataFolder) {
-  const fs::path data = plain(dataFolder), staging = stagingFolderOf(dataFolder),
-                 retired = retiredFolderOf(dataFolder);
-  std::error_code ec;
-  if (!fs::exists(data, ec) && fs::exists(retired, ec)) {
-    // The swap without exchange was cut after the store was renamed away: the
-    // staging folder is complete (it is renamed only when it is), else the
-    // old store comes back.
-    if (ownFolder(staging)) {
-      fs::rename(staging, data, ec);
-    } else {
-      fs::rename(retired, data, ec);
-    }
-  }
-  removeOwnQuietly(staging);
-  removeOwnQuietly(retired);
-  for (const fs::path& aside : asideFolders(dataFolder)) removeOwnQuietly(aside);
+void recoverStagedStore(const fs::path& dataFolder, std::vector<std::string>* notes) {
+  std::vector<std::string> said;
+  (void)recoverAt(siteOf(dataFolder), said);
+  if (notes) notes->insert(notes->end(), said.begin(), said.end());
 }
 
 fs::path importLockPath(const fs::path& root) { return root / "import.lock"; }
@@ -339,41 +470,54 @@ ImportLock::~ImportLock() {
   if (fd_ >= 0) ::close(fd_);  // closing releases the lock
 }
 
-bool recoverInterruptedImport(const fs::path& root, const fs::path& workFolder) {
-  const fs::path data = platform::resolveNoCase(root, "data");
-  std::error_code ec;
-  const bool swapCut = !fs::exists(plain(data), ec) && fs::exists(retiredFolderOf(data), ec);
-  const bool leftovers = swapCut || ownFolder(stagingFolderOf(data)) || ownFolder(retiredFolderOf(data)) ||
-                         ownFolder(workFolder) || !asideFolders(data).empty();
-  if (!leftovers) return true;
+bool recoverInterruptedImport(const fs::path& root, const fs::path& workFolder, std::vector<std::string>* notes) {
+  const Site site = siteOf(platform::resolveNoCase(root, "data"));
+  struct stat work {};
+  const bool ownWork = ::lstat(workFolder.c_str(), &work) == 0 && platform::madeByProgram(work, S_IFDIR);
+  if (!leftoversAt(site) && !ownWork) return true;
   const ImportLock lock(root);
   if (!lock.held()) return false;
-  recoverStagedStore(data);
-  removeOwnQuietly(workFolder);
+  std::vector<std::string> said;
+  (void)recoverAt(site, said);
+  if (notes) notes->insert(notes->end(), said.begin(), said.end());
+  (void)platform::removeOwnTree(workFolder);
   return true;
 }
 
-StagedStore::StagedStore(const fs::path& dataFolder, Start start)
-    : data_(plain(dataFolder)), staging_(stagingFolderOf(dataFolder)) {
-  recoverStagedStore(data_);
+StagedStore::StagedStore(const fs::path& dataFolder, Start start) {
+  const Site site = siteOf(dataFolder);
+  data_ = site.data;
+  name_ = site.name;
+  staging_ = site.pathOf(site.nameOf("-nova"));
+  // An old state left where it is as the store stops the run: it is not
+  // cleared away as a leftover.
+  std::vector<std::string> kept;
+  if (!recoverAt(site, kept)) throw StoreElsewhereError(kept.front());
   // What could not be removed there is set aside, or stops the run.
-  clearLeftover(data_, staging_, notes_);
-  clearLeftover(data_, retiredFolderOf(data_), notes_);
+  clearLeftover(site, site.nameOf("-nova"), notes_);
+  clearLeftover(site, site.nameOf("-stara"), notes_);
   // The staging folder is made by this run, held by its descriptor and
   // private until it is swapped in; whatever stands under its name (put
   // there by another user since it was cleared away) stops the run.
   try {
-    held_ = std::make_unique<platform::HeldFolder>(staging_);
+    held_ = std::make_unique<platform::HeldFolder>(site.fd(), staging_);
   } catch (const platform::FileError& e) {
     throw StagingError(e.what());
   }
-  std::error_code ec;
-  if (!fs::is_directory(data_, ec)) return;
   // What was made of a copy that fails (a refused link, a full disk) goes
   // with it.
   try {
-    const platform::Descriptor data(::open(data_.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC));
-    if (!data.isOpen()) cannotList(data_);
+    // The store, opened through the folder that holds it and never through
+    // a link: the one that commit() swaps out is this one.
+    const platform::Descriptor data(
+        ::openat(site.fd(), name_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!data.isOpen()) {
+      if (errno == ENOENT) return;  // a first store
+      const struct stat standing = statusAt(site.fd(), name_);
+      if (standing.st_mode != 0 && !S_ISDIR(standing.st_mode)) throw StagingError(replacedDataText(standing));
+      cannotList(data_);
+    }
+    if (::fstat(data.fd(), &dataStatus_) != 0) cannotList(data_);
     if (start == Start::Copy) {
       cloneTree(data.fd(), data_, staging_);
       return;
@@ -392,6 +536,15 @@ StagedStore::StagedStore(const fs::path& dataFolder, Start start)
     (void)held_->remove();
     throw;
   }
+}
+
+std::string StagedStore::replacedDataText(const struct stat& standing) const {
+  if (standing.st_mode == 0)
+    return "Adresář " + data_.string() +
+           " byl během importu přejmenován nebo odstraněn.\r\nNová data proto do databáze nepřešla.";
+  return "Adresář " + data_.string() + " byl během importu nahrazen: na jeho místě je nyní " +
+         platform::standingText(standing) +
+         ".\r\nNová data proto do databáze nepřešla; co na jeho místě stojí, program nezměnil.";
 }
 
 StagedStore::~StagedStore() {
@@ -426,16 +579,23 @@ bool renameAway(int root, const std::string& from, const std::string& to) {
   return ::renameat(root, from.c_str(), root, to.c_str()) == 0;
 }
 
-// What stands where the staging folder stood, as a message says it.
-std::string standingText(const struct stat& st) {
-  if (S_ISLNK(st.st_mode)) return "symbolický odkaz";
-  if (S_ISDIR(st.st_mode))
-    return platform::ownedBySelf(st) ? "jiný adresář"
-                                     : "adresář, který " + platform::removalReason({{}, 0, false, true, st});
-  return S_ISREG(st.st_mode) ? "soubor" : platform::kindText(st.st_mode);
+SwapHook swapHook = nullptr;
+
+// Takes the step `step` of the swap: `rename` runs unless the test hook
+// refuses it (errno then says why, as the system would).
+template <typename Rename>
+bool swapStep(SwapStep step, Rename rename) {
+  if (swapHook)
+    if (const int refused = swapHook(step)) {
+      errno = refused;
+      return false;
+    }
+  return rename();
 }
 
 }  // namespace
+
+SwapHook setSwapHook(SwapHook hook) { return std::exchange(swapHook, hook); }
 
 void StagedStore::commit() {
   platform::HeldFolder& held = *held_;
@@ -452,24 +612,53 @@ void StagedStore::commit() {
     throw StagingError(e.what());
   }
   const int root = held.holderFd();
-  const std::string dataName = data_.filename().string(), stagingName = held.name();
+  const std::string dataName = name_, stagingName = held.name(), retiredName = name_ + "-stara";
+  const fs::path retired = data_.parent_path() / retiredName;
   auto swappedAway = [this](const struct stat& standing) {
     const std::string moved =
         "Adresář " + staging_.string() + ", ve kterém import připravil nová data, byl během importu přejmenován";
     if (standing.st_mode == 0) return StagingError(moved + ".\r\nNová data proto do databáze nepřešla.");
-    return StagingError(moved + "; na jeho místě je nyní " + standingText(standing) +
+    return StagingError(moved + "; na jeho místě je nyní " + platform::standingText(standing) +
                         ".\r\nNová data proto do databáze nepřešla; co na jeho místě stojí, program nezměnil.");
   };
-  auto dataHoldsNewState = [&] {
-    struct stat st {};
-    return ::fstatat(root, dataName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && held.is(st);
+  auto dataHoldsNewState = [&] { return held.is(statusAt(root, dataName)); };
+  // Why the data folder cannot be replaced (the system's error number of
+  // the step refused, `target` the name it was to take): what stands there,
+  // or the missing right.
+  auto cannotReplace = [&](int error, const std::string& target) {
+    const struct stat standing = statusAt(root, target);
+    std::string why;
+    if ((error == EEXIST || error == ENOTEMPTY) && standing.st_mode != 0)
+      why = target == dataName ? "během výměny se na jeho místě objevil " + platform::standingText(standing)
+                               : "na místě adresáře " + (data_.parent_path() / target).string() + " stojí " +
+                                     platform::standingText(standing);
+    else
+      why = platform::failureReason(platform::FileAction::Remove, data_, error);
+    return "Adresář " + data_.string() + " nelze nahradit novými daty: " + why + ".";
+  };
+  // The old store, renamed away to `retired`, comes back under the data
+  // folder's name, and `failure` is said; where it cannot come back, the
+  // run says where it is.
+  auto putBack = [&](const std::string& failure) {
+    if (renameAway(root, retiredName, dataName)) throw StagingError(failure);
+    throw StoreElsewhereError(failure + "\r\nDatabáze (bez nových dat) je nyní v adresáři " + retired.string() +
+                              "; co stojí na místě adresáře " + data_.string() + ", program nezměnil. " +
+                              putBackLater(data_));
   };
 
-  // The old data folder, held by its descriptor while it is swapped out.
+  // The old data folder, held by its descriptor while it is swapped out: the
+  // one the run copied, or nothing when there was none.
   const platform::Descriptor old(::openat(root, dataName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   struct stat oldStatus {};
-  if (old.isOpen() ? ::fstat(old.fd(), &oldStatus) != 0 : errno != ENOENT)
-    throw StagingError("Adresář " + data_.string() + " nelze nahradit novými daty.");
+  if (!old.isOpen() && errno != ENOENT) {
+    const int error = errno;
+    const struct stat standing = statusAt(root, dataName);
+    if (standing.st_mode != 0 && !S_ISDIR(standing.st_mode)) throw StagingError(replacedDataText(standing));
+    throw StagingError(cannotReplace(error, dataName));
+  }
+  if (old.isOpen() && ::fstat(old.fd(), &oldStatus) != 0) throw StagingError(cannotReplace(errno, dataName));
+  if ((old.isOpen() || dataStatus_.st_mode != 0) && !sameEntry(oldStatus, dataStatus_))
+    throw StagingError(replacedDataText(statusAt(root, dataName)));
   // The new data folder takes the mode and group of the one it replaces (a
   // group the user is not in stays the user's own); a first data folder
   // gets what the folder would have been made with.
@@ -485,10 +674,10 @@ void StagedStore::commit() {
   held.release();
 
   // The swap itself is made durable before the run reports success.
-  auto swapped = [this] {
+  auto swapped = [&] {
     committed_ = true;
     try {
-      platform::syncFolder(data_.parent_path());
+      platform::syncFolder(root, data_.parent_path());
     } catch (const platform::FileError& e) {
       notes_.push_back(std::string(e.what()) + "\r\nNová data jsou v databázi, ale nemusí přečkat výpadek napájení.");
     }
@@ -499,32 +688,34 @@ void StagedStore::commit() {
   auto oldStateAway = [&](const std::string& name) {
     const fs::path shown = data_.parent_path() / name;
     const auto failure = platform::removeOpenTree(root, name, old.fd(), shown);
-    struct stat st {};
-    if (failure && ::fstatat(root, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && sameEntry(st, oldStatus))
-      notes_.push_back(setAside(data_, shown, "Starý stav databáze v adresáři " + shown.string(), *failure));
+    if (failure && sameEntry(statusAt(root, name), oldStatus)) {
+      const Site site{platform::Descriptor(::fcntl(root, F_DUPFD_CLOEXEC, 0)), name_, data_};
+      notes_.push_back(setAside(site, name, "Starý stav databáze v adresáři " + shown.string(), *failure));
+    }
   };
   // What another user put under the staging folder's name between the look
   // and the rename never stays in place of the data folder: it goes back,
   // and the run says what it is.
-  auto refuseSwapped = [&] {
-    struct stat st {};
-    if (::fstatat(root, stagingName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) st = {};
-    throw swappedAway(st);
+  auto swappedMeanwhile = [&] { return swappedAway(statusAt(root, stagingName)); };
+  auto renameIn = [&] {
+    return swapStep(SwapStep::RenameIn, [&] { return renameAway(root, stagingName, dataName); });
   };
 
   if (!old.isOpen()) {
-    if (!renameAway(root, stagingName, dataName)) throw StagingError("Adresář " + data_.string() + " nelze vytvořit.");
+    if (!renameIn()) throw StagingError("Adresář " + data_.string() + " nelze vytvořit.");
     if (!dataHoldsNewState()) {
       (void)renameAway(root, dataName, stagingName);
-      refuseSwapped();
+      throw swappedMeanwhile();
     }
     swapped();
     return;
   }
-  if (::renameat2(root, stagingName.c_str(), root, dataName.c_str(), RENAME_EXCHANGE) == 0) {
+  if (swapStep(SwapStep::Exchange, [&] {
+        return ::renameat2(root, stagingName.c_str(), root, dataName.c_str(), RENAME_EXCHANGE) == 0;
+      })) {
     if (!dataHoldsNewState()) {
       (void)::renameat2(root, stagingName.c_str(), root, dataName.c_str(), RENAME_EXCHANGE);
-      refuseSwapped();
+      throw swappedMeanwhile();
     }
     swapped();
     oldStateAway(stagingName);
@@ -532,20 +723,20 @@ void StagedStore::commit() {
   }
   // A file system without the exchange: the store is renamed away and the
   // staging folder renamed in (recoverStagedStore() completes a swap cut
-  // between the two).
-  const fs::path retired = retiredFolderOf(data_);
-  const std::string retiredName = retired.filename().string();
-  clearLeftover(data_, retired, notes_);
-  if (!renameAway(root, dataName, retiredName))
-    throw StagingError("Adresář " + data_.string() + " nelze nahradit novými daty.");
-  if (!renameAway(root, stagingName, dataName)) {
-    (void)renameAway(root, retiredName, dataName);
-    throw StagingError("Adresář " + data_.string() + " nelze nahradit novými daty.");
+  // between the two). Whatever another user puts under the data folder's
+  // name in between, the old store comes back under it, or the run says
+  // where it is.
+  {
+    const Site site{platform::Descriptor(::fcntl(root, F_DUPFD_CLOEXEC, 0)), name_, data_};
+    clearLeftover(site, retiredName, notes_);
   }
+  if (!swapStep(SwapStep::RenameAway, [&] { return renameAway(root, dataName, retiredName); }))
+    throw StagingError(cannotReplace(errno, retiredName));
+  if (!renameIn()) putBack(cannotReplace(errno, dataName));
   if (!dataHoldsNewState()) {
-    (void)renameAway(root, dataName, stagingName);
-    (void)renameAway(root, retiredName, dataName);
-    refuseSwapped();
+    // What stood under the staging folder's name goes back there.
+    if (!renameAway(root, dataName, stagingName)) putBack(cannotReplace(EEXIST, dataName));
+    putBack(swappedMeanwhile().what());
   }
   swapped();
   oldStateAway(retiredName);

@@ -22,6 +22,14 @@
 // another user who renames it away and puts a link in its place leads
 // nothing elsewhere.
 //
+// The data folder may be a link (set up by whoever installed the program),
+// followed only when it, and each link on the way to the folder it leads
+// to, belongs to the user who runs the program or to root
+// (platform::followOwnLinks); another user's link is refused, naming it and
+// its owner. Where it is followed, everything beside the folder it leads to
+// is done as beside a real data folder: through the descriptor of the
+// folder that holds it, never through a link.
+//
 // commit() gives the staging folder the mode and group of the data folder it
 // replaces and exchanges the two folders in one step (renameat2 with
 // RENAME_EXCHANGE, relative to the descriptor of the folder that holds
@@ -29,7 +37,10 @@
 // the staging folder renamed in, and recoverStagedStore() completes such a
 // swap that was cut between the two renames. Before and after the swap the
 // data folder's name is checked to lead to the folder that was made: what
-// another user put in its place never becomes the data folder.
+// another user put in its place never becomes the data folder. A swap that
+// is refused or cut leaves the store under the data folder's name, or says
+// where it is (StoreElsewhereError); start-up removes the old state only
+// when a whole store of the program's stands in its place.
 //
 // An old state that cannot be removed (a folder in it that the importing
 // user may not change) never stands in the way of a later run: it is renamed
@@ -45,6 +56,7 @@
 // the one that holds it and never follows a link (platform::removeTree).
 #include <filesystem>
 #include <memory>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -69,6 +81,14 @@ class StagingError : public platform::FolderError {
  public:
   using platform::FolderError::FolderError;
 };
+// A failure after which the store is not under the data folder's name (the
+// swap could neither be completed nor undone: another user put something in
+// its place): its message says where the store is, and the store is not
+// "unchanged".
+class StoreElsewhereError : public StagingError {
+ public:
+  using StagingError::StagingError;
+};
 
 // Clears away a folder that an earlier run of this program left where a run
 // works now (a real folder owned by the effective user, removed through
@@ -84,9 +104,15 @@ std::string shownWithDataFolder(std::string text, const fs::path& dataFolder);
 
 // Brings the data folder to a whole state after an interrupted run: a swap
 // cut between its two renames is completed (the staging folder is complete
-// by then) or undone; leftover staging and retired folders, and old states
-// set aside, that this program made are removed as far as they can be.
-void recoverStagedStore(const fs::path& dataFolder);
+// by then) or undone; leftover staging folders and old states set aside
+// that this program made are removed as far as they can be, and so is the
+// retired folder, but only where a whole store of the program's stands
+// under the data folder's name (a real folder of the user's or root's own
+// that holds each code list and table of a whole store that the old state
+// holds); else an old state that is a store is left where it is, and
+// `notes` (when given) says where and why. Throws StagingError for a data
+// folder that is another user's link (or leads through one).
+void recoverStagedStore(const fs::path& dataFolder, std::vector<std::string>* notes = nullptr);
 
 // The lock an import holds in the data root for its whole run (a lock on the
 // file "import.lock", which the system releases when the process ends, also
@@ -118,10 +144,13 @@ class ImportLock {
 // renames, staging or retired folders, old states set aside, the work folder
 // `workFolder`, each of them a folder that this program made) and no import
 // holds the lock of `root`, the swap is completed or undone and the
-// leftovers are removed. A clean store is not touched (not even the lock
-// file is made), nor is what another user left. Returns false when an
-// import holds the lock.
-bool recoverInterruptedImport(const fs::path& root, const fs::path& workFolder);
+// leftovers are removed (recoverStagedStore(), whose notes go to `notes`). A
+// clean store is not touched (not even the lock file is made), nor is what
+// another user left. Returns false when an import holds the lock. Throws
+// StagingError for a data folder that is another user's link (or leads
+// through one): nothing beside it is touched.
+bool recoverInterruptedImport(const fs::path& root, const fs::path& workFolder,
+                              std::vector<std::string>* notes = nullptr);
 
 class StagedStore {
  public:
@@ -134,7 +163,9 @@ class StagedStore {
   // make is left as it is and refused. Throws StagingError, or
   // platform::FileError for a link in the store (Czech), when the staging
   // folder cannot be made; a named pipe, socket or device in the store is
-  // refused too.
+  // refused too, and so is a data folder that is another user's link (or
+  // leads through one). StoreElsewhereError when an old state is the store
+  // (recoverStagedStore()).
   StagedStore(const fs::path& dataFolder, Start start);
   // Removes the staging folder unless it was committed.
   ~StagedStore();
@@ -149,8 +180,10 @@ class StagedStore {
   // holds the data folder synced); the old state is removed afterwards, or
   // set aside when it cannot be (a note says so). Throws StagingError when
   // the swap cannot be done, also when another user renamed the staging
-  // folder away (naming what stands in its place); the store is then
-  // unchanged.
+  // folder away or replaced the data folder since it was copied (naming
+  // what stands in its place); the store is then unchanged.
+  // StoreElsewhereError when the store could not be brought back under the
+  // data folder's name (saying where it is).
   void commit();
   bool committed() const { return committed_; }
 
@@ -160,11 +193,26 @@ class StagedStore {
   std::vector<std::string> takeNotes();
 
  private:
+  // The data folder replaced by `standing` (nothing: a zero st_mode) since
+  // the run copied it.
+  std::string replacedDataText(const struct stat& standing) const;
+
   fs::path data_, staging_;
+  std::string name_;  // of the data folder in the folder that holds it
+  struct stat dataStatus_ {};  // the data folder copied (a zero st_mode: none)
   std::unique_ptr<platform::HeldFolder> held_;
   bool committed_ = false;
   std::vector<std::string> notes_;
 };
+
+// Tests: asked just before each step of the swap in commit(): the exchange
+// of the two folders, and, where the exchange is refused or a first data
+// folder is made, renaming the store away and the staging folder in. A
+// non-zero error number refuses that step as the system would. Returns the
+// previous one.
+enum class SwapStep { Exchange, RenameAway, RenameIn };
+using SwapHook = int (*)(SwapStep step);
+SwapHook setSwapHook(SwapHook hook);
 
 // Tests: called with each entry of the store just before the staging copy
 // opens it. Returns the previous one.

@@ -751,10 +751,11 @@ struct Meddling {
   fs::path elsewhere;  // where a link put in its place leads
   bool planted = false;
   bool done = false;
-  // The folder is renamed away and a link to `elsewhere` put in its place.
+  // The folder is renamed away and a link of the other user's to
+  // `elsewhere` put in its place.
   void swap() {
     fs::rename(folder, folder.string() + "-moved");
-    fs::create_directory_symlink(elsewhere, folder);
+    velan::testing::putOtherUsersLink(elsewhere, folder);
     done = true;
   }
   // A folder of the other user's, open to all, stands where the folder is
@@ -802,7 +803,15 @@ TEST_F(ImportSite, FoldersOfTheImportSwappedOrPlantedByAnotherUserLeadNothingEls
   const MeddledSite site = meddledSite();
   const fs::path& elsewhere = site.elsewhere;
   const fs::path pom = program / "pom", staging = store::stagingFolderOf(data());
-  const std::string notMade = ": program jej nevytvořil (je to symbolický odkaz), a proto jej neodstraní.";
+  // The folder just made, swapped by another user.
+  const std::string replaced =
+      ", který import právě vytvořil, mezitím nahradil jiný uživatel: na jeho místě je nyní symbolický odkaz, který "
+      "patří jinému uživateli (nobody).\r\nProgram jej nezměnil ani neodstraní; odstranit jej může jen uživatel "
+      "nobody (nebo správce).";
+  const std::string swappedLater =
+      ", ve kterém import připravil nová data, byl během importu přejmenován; na jeho místě je nyní symbolický "
+      "odkaz, který patří jinému uživateli (nobody).\r\nNová data proto do databáze nepřešla; co na jeho místě "
+      "stojí, program nezměnil.";
 
   struct Case {
     const char* what;
@@ -812,10 +821,10 @@ TEST_F(ImportSite, FoldersOfTheImportSwappedOrPlantedByAnotherUserLeadNothingEls
     std::string said;               // the refusal begins so ("" when the import goes through)
   };
   const Case cases[] = {
-      {"pom swapped when made", false, pom, swapWhenMade, "Importu stojí v cestě " + pom.string() + notMade},
-      {"data-nova swapped when made", false, staging, swapWhenMade, "Importu stojí v cestě " + staging.string() + notMade},
+      {"pom swapped when made", false, pom, swapWhenMade, "Adresář " + pom.string() + replaced},
+      {"data-nova swapped when made", false, staging, swapWhenMade, "Adresář " + staging.string() + replaced},
       {"data-nova swapped when made (new database)", true, staging, swapWhenMade,
-       "Importu stojí v cestě " + staging.string() + notMade},
+       "Adresář " + staging.string() + replaced},
       {"a folder below pom swapped when made", false, pom, swapTheFirstMadeBelow, "Adresář " + pom.string() + "/"},
       {"another user's folder planted at data-nova", false, staging, plantBeforeItIsMade,
        "Importu stojí v cestě " + staging.string() + ": patří jinému uživateli (nobody)"},
@@ -824,13 +833,9 @@ TEST_F(ImportSite, FoldersOfTheImportSwappedOrPlantedByAnotherUserLeadNothingEls
       {"another user's folder planted at pom", false, pom, plantBeforeItIsMade,
        "Importu stojí v cestě " + pom.string() + ": patří jinému uživateli (nobody)"},
       {"data-nova swapped while the versions are written", false, staging, nullptr,
-       "Adresář " + staging.string() +
-           ", ve kterém import připravil nová data, byl během importu přejmenován; na jeho místě je nyní symbolický "
-           "odkaz."},
+       "Adresář " + staging.string() + swappedLater},
       {"data-nova swapped while the versions are written (new database)", true, staging, nullptr,
-       "Adresář " + staging.string() +
-           ", ve kterém import připravil nová data, byl během importu přejmenován; na jeho místě je nyní symbolický "
-           "odkaz."},
+       "Adresář " + staging.string() + swappedLater},
       {"pom swapped while the versions are written", false, pom, nullptr, ""},
   };
   for (const Case& c : cases) {
@@ -985,4 +990,97 @@ TEST_F(ImportSite, TheRunsFoldersArePrivateAndTheNewDataFolderKeepsTheModeAndGro
       EXPECT_EQ(st.st_mode & 07777, 0777u) << umask << newDb;
       EXPECT_EQ(st.st_gid, velan::testing::kOtherGroup) << umask << newDb;
     }
+}
+
+namespace {
+// Another user renames "data" away and puts a link of theirs to `target` in
+// its place, the moment the import's work folder "pom" is made.
+fs::path linkedData, linkTarget;
+void linkDataWhenPomIsMade(const fs::path& p, platform::FolderStep step) {
+  if (step != platform::FolderStep::Made || p.filename() != "pom" || linkedData.empty()) return;
+  fs::rename(linkedData, linkedData.string() + ".x");
+  velan::testing::putOtherUsersLink(linkTarget, linkedData);
+  linkedData.clear();
+}
+}  // namespace
+
+// "data" swapped by another user for a link to a private store of the
+// importing user's, before a new database or the moment an added
+// territory's work folder is made: the import refuses, naming the link and
+// its owner, and the private store and the folders beside it stay as they
+// were.
+TEST_F(ImportSite, AnImportNeverFollowsAnotherUsersLinkInPlaceOfTheDataFolder) {
+  install();
+  newDatabase(files().v1);
+  const fs::path hidden = dir / "private", target = hidden / "data";
+  fs::create_directories(hidden);
+  fs::copy(data(), target, fs::copy_options::recursive);
+  fs::create_directories(hidden / "data-stara-00112233aabb");
+  platform::writeFileAtomic(hidden / "data-stara-00112233aabb" / "kept.txt", "root's");
+  ::chmod(hidden.c_str(), 0700);
+  const auto hiddenBefore = velan::testing::treeOf(hidden);
+  const std::string refusal =
+      "Adresář " + data().string() +
+      " je symbolický odkaz uživatele nobody.\r\nProgram pracuje s databází přes symbolický odkaz jen tehdy, když "
+      "odkaz (i každý další na cestě k ní) patří uživateli, který program spouští, nebo správci systému "
+      "(root).\r\nDatabáze zůstala beze změny.";
+  for (const bool newDb : {true, false}) {
+    SCOPED_TRACE(newDb ? "new database" : "added territories");
+    dialogs.clear();
+    import::ImportResult r;
+    if (newDb) {
+      fs::rename(data(), data().string() + ".x");
+      velan::testing::putOtherUsersLink(target, data());
+      dialogs.answerMessage(MessageAnswer::Ok);
+      r = import::newDatabase(env(), true, files().v2);
+    } else {
+      linkedData = data();
+      linkTarget = target;
+      const auto previous = platform::setFolderObserver(linkDataWhenPomIsMade);
+      r = import::addTerritories(env(), files().v2);
+      platform::setFolderObserver(previous);
+      EXPECT_TRUE(linkedData.empty());  // swapped
+    }
+    EXPECT_EQ(r.outcome, import::ImportOutcome::Failed);
+    EXPECT_EQ(r.message, refusal);
+    EXPECT_TRUE(fs::is_symlink(data()));
+    EXPECT_EQ(velan::testing::treeOf(hidden), hiddenBefore);
+    fs::remove(data());
+    fs::rename(data().string() + ".x", data());
+  }
+}
+
+namespace {
+fs::path gapFolder;
+int noExchangeAndAFolderInTheGap(store::SwapStep step) {
+  if (step == store::SwapStep::Exchange) return EINVAL;
+  if (step == store::SwapStep::RenameIn) {
+    fs::create_directory(gapFolder);
+    velan::testing::giveToOtherUser(gapFolder);
+  }
+  return 0;
+}
+}  // namespace
+
+// Where the exchange is refused and another user makes a folder under the
+// data folder's name the moment the store was renamed away, the import says
+// where the store is, not that it stayed unchanged.
+TEST_F(ImportSite, AnImportCutOffFromTheDataFolderInTheMidstOfTheSwapSaysWhereTheStoreIs) {
+  install();
+  newDatabase(files().v1);
+  const auto before = snapshot(data());
+  gapFolder = data();
+  const auto previous = store::setSwapHook(noExchangeAndAFolderInTheGap);
+  const auto r = import::addTerritories(env(), files().v2);
+  store::setSwapHook(previous);
+  const std::string retired = store::retiredFolderOf(data()).string();
+  EXPECT_EQ(r.outcome, import::ImportOutcome::Failed);
+  EXPECT_EQ(r.message, "Adresář " + data().string() +
+                           " nelze nahradit novými daty: během výměny se na jeho místě objevil adresář, který patří "
+                           "jinému uživateli (nobody).\r\nDatabáze (bez nových dat) je nyní v adresáři " + retired +
+                           "; co stojí na místě adresáře " + data().string() +
+                           ", program nezměnil. Až na místě adresáře " + data().string() +
+                           " nebude nic, program při dalším spuštění vrátí databázi na místo.");
+  EXPECT_TRUE(snapshot(retired) == before);
+  EXPECT_TRUE(fs::is_empty(data()));
 }

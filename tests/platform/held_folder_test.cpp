@@ -38,13 +38,13 @@ bool otherUserCanWriteIn(const fs::path& folder) {
 }
 
 fs::path swapAt;
-fs::path swapTo;
-// Another user renames the folder away the moment it is made and puts a
-// link in its place.
+std::function<void(const fs::path&)> planted;
+// Another user renames the folder away the moment it is made (between
+// mkdirat and openat) and puts something of theirs in its place.
 void swapWhenMade(const fs::path& p, FolderStep step) {
   if (step != FolderStep::Made || p != swapAt) return;
   fs::rename(p, p.string() + "-moved");
-  fs::create_directory_symlink(swapTo, p);
+  planted(p);
 }
 
 }  // namespace
@@ -103,20 +103,56 @@ TEST(HeldFolder, IsPrivateWhateverTheUmaskOrADefaultAclAndMadeOnlyWhereNothingSt
   }
   EXPECT_TRUE(fs::is_empty(elsewhere));
 
-  // Renamed away and replaced by a link the moment it is made: what is
-  // opened is not what was made, and the link is left as it stands.
-  swapAt = p;
-  swapTo = elsewhere;
-  const FolderObserver previous = setFolderObserver(swapWhenMade);
-  try {
-    const HeldFolder held(p);
-    ADD_FAILURE() << "held through a link";
-  } catch (const FileError& e) {
-    EXPECT_EQ(std::string(e.what()), "Importu stojí v cestě " + p.string() +
-                                         ": program jej nevytvořil (je to symbolický odkaz" + notMade);
+  // Renamed away and replaced the moment it is made: what is opened is not
+  // what was made (another user's link or folder, or a folder that holds
+  // something), and what stands there is left as it stands.
+  const std::string byOther = ".\r\nProgram jej nezměnil ani neodstraní; odstranit jej může jen uživatel nobody (nebo "
+                              "správce).";
+  const Case replaced[] = {
+      {"another user's link",
+       [&] {
+         velan::testing::putOtherUsersLink(elsewhere, p);
+       },
+       ", který import právě vytvořil, mezitím nahradil jiný uživatel: na jeho místě je nyní symbolický odkaz, "
+       "který patří jinému uživateli (nobody)" + byOther},
+      {"another user's empty folder",
+       [&] {
+         fs::create_directory(p);
+         velan::testing::giveToOtherUser(p);
+       },
+       ", který import právě vytvořil, mezitím nahradil jiný uživatel: na jeho místě je nyní adresář, který patří "
+       "jinému uživateli (nobody)" + byOther},
+      {"an own folder that holds something",
+       [&] {
+         fs::create_directories(p / "16");
+         std::ofstream(p / "16" / "tt16.dat") << "kept";
+       },
+       ", který import právě vytvořil, byl mezitím nahrazen: na jeho místě je nyní jiný adresář.\r\nProgram jej "
+       "nezměnil ani neodstraní; odstraňte jej jako uživatel, který k tomu má právo (nebo jako správce)."},
+  };
+  for (const Case& c : replaced) {
+    swapAt = p;
+    planted = [&c](const fs::path&) { c.plant(); };
+    const FolderObserver previous = setFolderObserver(swapWhenMade);
+    try {
+      const HeldFolder held(p);
+      ADD_FAILURE() << "held " << c.what;
+    } catch (const FileError& e) {
+      EXPECT_EQ(std::string(e.what()), "Adresář " + p.string() + c.said) << c.what;
+    }
+    setFolderObserver(previous);
+    struct stat st {};
+    ASSERT_EQ(::lstat(p.c_str(), &st), 0) << c.what;
+    // Left as it stands.
+    const bool own = std::string(c.what).starts_with("an own");
+    EXPECT_EQ(st.st_uid == ::geteuid(), own) << c.what;
+    if (S_ISDIR(st.st_mode)) {
+      EXPECT_EQ(treeOf(p).size(), own ? 2u : 0u) << c.what;
+    }
+    EXPECT_TRUE(fs::is_empty(p.string() + "-moved")) << c.what;  // what was made, renamed away
+    fs::remove_all(p);
+    fs::remove_all(p.string() + "-moved");
   }
-  setFolderObserver(previous);
-  EXPECT_TRUE(fs::is_symlink(p));
   EXPECT_TRUE(fs::is_empty(elsewhere));
 }
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -610,6 +611,69 @@ TEST(Startup, TheConfigurationReadIsTheOneChecked) {
     EXPECT_EQ(d.shown()[0].title, kStartupErrorTitle);
     EXPECT_TRUE(s.strCestaKoren.empty());
   }
+}
+
+// "data" in the data root swapped by another user for a link to a folder of
+// the user's: start-up refuses to follow it, naming the link and its
+// owner, and clears nothing beside the folder it leads to, not even
+// folders of the program's names that the user made there.
+TEST(Startup, ADataFolderThatIsAnotherUsersLinkIsNotFollowedAndNothingBesideWhereItLeadsIsCleared) {
+  StoreFixture f;
+  const fs::path proj = f.base / "projekty" / "proj";
+  fs::create_directories(proj / "podklady");
+  velan::testing::putFile(proj / "podklady" / "plan.txt", "root's");
+  for (const char* beside : {"proj-nova", "proj-stara", "proj-stara-00112233aabb"}) {
+    fs::create_directories(proj.parent_path() / beside);
+    velan::testing::putFile(proj.parent_path() / beside / "plan.txt", "root's");
+  }
+  std::map<std::string, std::string> before;
+  for (const auto& e : fs::recursive_directory_iterator(proj.parent_path()))
+    before[e.path().string()] = e.is_regular_file() ? velan::platform::readFile(e.path()) : "<folder>";
+  fs::rename(f.data, f.root / "data.x");
+  velan::testing::putOtherUsersLink(proj, f.data);
+  Session s;
+  FakeDialogs d;
+  EXPECT_EQ(runStartup(s, f.program, d), StartupOutcome::Fatal);
+  ASSERT_EQ(d.shown().size(), 1u);
+  EXPECT_EQ(d.shown()[0].text,
+            "Adresář " + f.data.string() +
+                " je symbolický odkaz uživatele nobody.\r\nProgram pracuje s databází přes symbolický odkaz jen "
+                "tehdy, když odkaz (i každý další na cestě k ní) patří uživateli, který program spouští, nebo správci "
+                "systému (root).");
+  EXPECT_EQ(d.shown()[0].title, kStartupErrorTitle);
+  std::map<std::string, std::string> after;
+  for (const auto& e : fs::recursive_directory_iterator(proj.parent_path()))
+    after[e.path().string()] = e.is_regular_file() ? velan::platform::readFile(e.path()) : "<folder>";
+  EXPECT_EQ(after, before);
+  EXPECT_TRUE(fs::is_symlink(f.data));
+}
+
+// The old store left by a swap that another user cut off (a folder of
+// theirs under the data folder's name) stays, and start-up says where it is.
+TEST(Startup, AnOldStoreLeftBesideAnotherUsersFolderInPlaceOfTheDataFolderStaysAndIsSaid) {
+  StoreFixture f;
+  const fs::path retired = f.root / "data-stara";
+  fs::rename(f.data, retired);
+  fs::create_directories(f.data);
+  velan::testing::giveToOtherUser(f.data);
+  Session s;
+  FakeDialogs d;
+  EXPECT_EQ(runStartup(s, f.program, d), StartupOutcome::Fatal);  // no code lists in that folder
+  ASSERT_GE(d.shown().size(), 1u);
+  EXPECT_EQ(d.shown()[0].text, "Starý stav databáze, který zůstal po přerušené výměně dat, je v adresáři " +
+                                   retired.string() + "; program jej neodstranil, protože na místě adresáře " +
+                                   f.data.string() + " je adresář, který patří jinému uživateli (nobody).\r\nAž na "
+                                   "místě adresáře " + f.data.string() +
+                                   " nebude nic, program při dalším spuštění vrátí databázi na místo.");
+  EXPECT_TRUE(fs::exists(retired / "cisel.dat"));
+  // Once that folder is gone, the store comes back.
+  fs::remove(f.data);
+  Session again;
+  FakeDialogs quiet;
+  EXPECT_EQ(runStartup(again, f.program, quiet), StartupOutcome::NoDatabase);
+  EXPECT_TRUE(quiet.shown().empty());
+  EXPECT_TRUE(fs::exists(f.data / "cisel.dat"));
+  EXPECT_FALSE(fs::exists(retired));
 }
 
 TEST(Startup, ASwapCutBetweenItsRenamesIsCompleted) {

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -161,7 +162,7 @@ TEST(StagedStoreMessages, TheStagingFolderIsNamedAsTheDataFolder) {
 
 TEST_F(StagedStoreRoot, AnInterruptedSwapIsCompletedOrUndone) {
   // Cut after the store was renamed away, with the new state complete.
-  fs::create_directories(stagingFolderOf(data));
+  fs::copy(data, stagingFolderOf(data), fs::copy_options::recursive);  // the new state is whole
   writeFileAtomic(stagingFolderOf(data) / "cisel.dat", "new");
   fs::rename(data, retiredFolderOf(data));
   recoverStagedStore(data);
@@ -192,7 +193,7 @@ TEST_F(StagedStoreRoot, StartUpRepairsWhatAStoppedImportLeftUnlessAnImportRuns) 
   EXPECT_FALSE(fs::exists(importLockPath(root)));
 
   // Cut between the two renames of the swap, the work folder left behind.
-  fs::create_directories(stagingFolderOf(data));
+  fs::copy(data, stagingFolderOf(data), fs::copy_options::recursive);  // the new state is whole
   writeFileAtomic(stagingFolderOf(data) / "cisel.dat", "new");
   fs::rename(data, retiredFolderOf(data));
   fs::create_directories(work / "1");
@@ -571,4 +572,305 @@ TEST_F(StagedStoreRoot, ANamedPipeOrSocketInTheStoreIsRefusedAndNamed) {
       if (sock >= 0) ::close(sock);
       fs::remove(c.entry);
     }
+}
+
+namespace {
+const std::string kDataLinkRule =
+    "\r\nProgram pracuje s databází přes symbolický odkaz jen tehdy, když odkaz (i každý další na cestě k ní) patří "
+    "uživateli, který program spouští, nebo správci systému (root).";
+}  // namespace
+
+// Another user renames "data" away and puts a link in its place (or in the
+// way of a link of root's) that leads to a private store of root's: neither
+// an import nor start-up follows it; what it leads to and the folders of
+// the program's names beside that are left as they are.
+TEST_F(StagedStoreRoot, ADataFolderLedThroughAnotherUsersLinkIsRefusedAndNothingWhereItLeadsIsTouched) {
+  const fs::path hidden = root / "private", target = hidden / "data";
+  putState(target, "private store");
+  fs::create_directories(target / "18");
+  writeFileAtomic(target / "18" / "tt18.dat", "private table");
+  for (const char* beside : {"data-nova", "data-stara", "data-stara-00112233aabb"})
+    putState(hidden / beside, std::string("root's ") + beside);
+  ::chmod(hidden.c_str(), 0700);
+  const auto hiddenBefore = treeOf(hidden);
+  fs::rename(data, root / "data.x");  // as the other user did
+
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+    std::string said;  // after "Adresář <data>"
+  };
+  const fs::path way = root / "way", door = root / "door";
+  const Case cases[] = {
+      {"another user's link",
+       [&] {
+         velan::testing::putOtherUsersLink(target, data);
+       },
+       " je symbolický odkaz uživatele nobody."},
+      {"root's link to another user's link",
+       [&] {
+         velan::testing::putOtherUsersLink(target, way);
+         fs::create_directory_symlink(way, data);
+       },
+       " vede k symbolickému odkazu " + way.string() + " uživatele nobody."},
+      {"root's link through another user's link on the way",
+       [&] {
+         velan::testing::putOtherUsersLink(hidden, door);
+         fs::create_directory_symlink(door / "data", data);
+       },
+       " vede k symbolickému odkazu " + door.string() + " uživatele nobody."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.plant();
+    const std::string refusal = "Adresář " + data.string() + c.said + kDataLinkRule;
+    for (const auto start : {StagedStore::Start::Copy, StagedStore::Start::NewDatabase}) {
+      try {
+        StagedStore s(data, start);
+        s.commit();
+        ADD_FAILURE() << "imported through the link";
+      } catch (const StagingError& e) {
+        EXPECT_EQ(std::string(e.what()), refusal);
+      }
+    }
+    try {
+      recoverInterruptedImport(root, root / "program" / "pom");
+      ADD_FAILURE() << "started through the link";
+    } catch (const StagingError& e) {
+      EXPECT_EQ(std::string(e.what()), refusal);
+    }
+    EXPECT_FALSE(fs::exists(importLockPath(root)));
+    EXPECT_TRUE(fs::is_symlink(data));
+    EXPECT_EQ(treeOf(hidden), hiddenBefore);
+    fs::remove(data);
+    fs::remove(way);
+    fs::remove(door);
+  }
+  // The link of root's own leads there: what beside it the program made is
+  // cleared away, the rest left.
+  fs::create_directory_symlink(target, data);
+  velan::testing::giveToOtherUser(hidden / "data-stara-00112233aabb");
+  EXPECT_TRUE(recoverInterruptedImport(root, root / "program" / "pom"));
+  EXPECT_FALSE(fs::exists(hidden / "data-nova"));
+  EXPECT_FALSE(fs::exists(hidden / "data-stara"));
+  EXPECT_TRUE(fs::exists(hidden / "data-stara-00112233aabb"));
+  EXPECT_EQ(readFile(data / "18" / "tt18.dat"), "private table");
+}
+
+namespace {
+// The swap as a file system without the exchange makes it, and another
+// user who makes a folder of theirs under the data folder's name the moment
+// the store was renamed away.
+bool plantInTheGap = false;
+fs::path gapData;
+int noExchangeAndAFolderInTheGap(SwapStep step) {
+  if (step == SwapStep::Exchange) return EINVAL;
+  if (step == SwapStep::RenameIn && plantInTheGap) {
+    fs::create_directory(gapData);
+    writeFileAtomic(gapData / "planted.txt", "another user's");
+    velan::testing::giveToOtherUser(gapData);
+  }
+  return 0;
+}
+}  // namespace
+
+TEST_F(StagedStoreRoot, ASwapWithoutTheExchangeNeverLosesTheStoreToAFolderPutInItsPlace) {
+  const auto previous = setSwapHook(noExchangeAndAFolderInTheGap);
+  gapData = data;
+  // Undisturbed, the store is renamed away and the new state renamed in.
+  plantInTheGap = false;
+  {
+    StagedStore s(data, StagedStore::Start::Copy);
+    writeFileAtomic(s.folder() / "18" / "tt18.dat", "new table");
+    s.commit();
+  }
+  EXPECT_EQ(readFile(data / "18" / "tt18.dat"), "new table");
+  EXPECT_FALSE(fs::exists(retiredFolderOf(data)));
+
+  // Another user's folder in the gap: the store stays whole where it was
+  // renamed to, and the run says so.
+  const auto storeBefore = treeOf(data);
+  const fs::path retired = retiredFolderOf(data);
+  plantInTheGap = true;
+  try {
+    StagedStore s(data, StagedStore::Start::Copy);
+    writeFileAtomic(s.folder() / "18" / "tt18.dat", "newer table");
+    s.commit();
+    ADD_FAILURE() << "swapped";
+  } catch (const StoreElsewhereError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Adresář " + data.string() +
+                  " nelze nahradit novými daty: během výměny se na jeho místě objevil adresář, který patří jinému "
+                  "uživateli (nobody).\r\nDatabáze (bez nových dat) je nyní v adresáři " + retired.string() +
+                  "; co stojí na místě adresáře " + data.string() + ", program nezměnil. Až na místě adresáře " +
+                  data.string() + " nebude nic, program při dalším spuštění vrátí databázi na místo.");
+  }
+  setSwapHook(previous);
+  EXPECT_EQ(treeOf(retired), storeBefore);
+  EXPECT_EQ(treeOf(data), (std::map<std::string, std::string>{{"planted.txt", "another user's"}}));
+  EXPECT_FALSE(fs::exists(stagingFolderOf(data)));
+
+  // Start-up does not take the other user's folder for the store: the old
+  // state stays, and it says where.
+  const std::string kept = "Starý stav databáze, který zůstal po přerušené výměně dat, je v adresáři " +
+                           retired.string() + "; program jej neodstranil, protože na místě adresáře " +
+                           data.string() + " je adresář, který patří jinému uživateli (nobody).\r\nAž na místě "
+                           "adresáře " + data.string() + " nebude nic, program při dalším spuštění vrátí databázi na "
+                           "místo.";
+  std::vector<std::string> notes;
+  EXPECT_TRUE(recoverInterruptedImport(root, root / "program" / "pom", &notes));
+  EXPECT_EQ(notes, std::vector<std::string>{kept});
+  EXPECT_EQ(treeOf(retired), storeBefore);
+  // Nor does an import clear it away.
+  try {
+    StagedStore s(data, StagedStore::Start::Copy);
+    ADD_FAILURE() << "began over the old state";
+  } catch (const StoreElsewhereError& e) {
+    EXPECT_EQ(std::string(e.what()), kept);
+  }
+  EXPECT_EQ(treeOf(retired), storeBefore);
+
+  // Once the folder is gone, start-up puts the store back.
+  fs::remove_all(data);
+  EXPECT_TRUE(recoverInterruptedImport(root, root / "program" / "pom"));
+  EXPECT_EQ(treeOf(data), storeBefore);
+  EXPECT_FALSE(fs::exists(retired));
+}
+
+namespace {
+// Another user renames the staging folder away and puts a link of theirs
+// in its place, at the step of the swap that `swapAt` names (or before the
+// swap, when none), and whether a step of the swap was taken.
+struct StagingSwap {
+  fs::path staging, elsewhere;
+  std::optional<SwapStep> at;
+  bool refuseExchange = false;
+  int steps = 0;
+  void swap() const {
+    fs::rename(staging, staging.string() + "-moved");
+    velan::testing::putOtherUsersLink(elsewhere, staging);
+  }
+};
+StagingSwap stagingSwap;
+int swapTheStagingFolder(SwapStep step) {
+  ++stagingSwap.steps;
+  if (stagingSwap.at == step) stagingSwap.swap();
+  return step == SwapStep::Exchange && stagingSwap.refuseExchange ? EINVAL : 0;
+}
+}  // namespace
+
+// Before the swap, what stands under the staging folder's name is looked at;
+// after it, what stands under the data folder's name: a link another user
+// put in place of the staging folder in the moment between the look and the
+// swap goes back, and never stays the data folder; one put there before the
+// swap never takes the data folder's name, not even for a moment.
+TEST_F(StagedStoreRoot, WhatAnotherUserPutsInPlaceOfTheStagingFolderNeverBecomesTheDataFolder) {
+  const fs::path elsewhere = root / "elsewhere", staging = stagingFolderOf(data);
+  putState(elsewhere, "another user's");
+  const auto elsewhereBefore = treeOf(elsewhere), storeBefore = treeOf(data);
+  struct Case {
+    const char* what;
+    std::optional<SwapStep> at;
+    bool refuseExchange, firstStore;
+  };
+  const Case cases[] = {
+      {"before the swap", std::nullopt, false, false},
+      {"at the exchange", SwapStep::Exchange, false, false},
+      {"at the rename, without the exchange", SwapStep::RenameIn, true, false},
+      {"at the rename of a first data folder", SwapStep::RenameIn, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.firstStore) fs::rename(data, root / "kept");
+    stagingSwap = {staging, elsewhere, c.at, c.refuseExchange, 0};
+    const auto previous = setSwapHook(swapTheStagingFolder);
+    try {
+      StagedStore s(data, StagedStore::Start::Copy);
+      writeFileAtomic(s.folder() / "cisel.dat", "new");
+      if (!c.at) stagingSwap.swap();
+      s.commit();
+      ADD_FAILURE() << "swapped in";
+    } catch (const StagingError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "Adresář " + staging.string() +
+                    ", ve kterém import připravil nová data, byl během importu přejmenován; na jeho místě je nyní "
+                    "symbolický odkaz, který patří jinému uživateli (nobody).\r\nNová data proto do databáze "
+                    "nepřešla; co na jeho místě stojí, program nezměnil.");
+    }
+    setSwapHook(previous);
+    if (!c.at) {
+      EXPECT_EQ(stagingSwap.steps, 0);
+    }
+    EXPECT_TRUE(fs::is_symlink(staging));
+    EXPECT_FALSE(fs::exists(retiredFolderOf(data)));
+    if (c.firstStore) {
+      EXPECT_FALSE(fs::exists(fs::symlink_status(data)));
+      fs::rename(root / "kept", data);
+    }
+    EXPECT_FALSE(fs::is_symlink(data));
+    EXPECT_EQ(treeOf(data), storeBefore);
+    EXPECT_EQ(treeOf(elsewhere), elsewhereBefore);
+    fs::remove(staging);
+    fs::remove_all(staging.string() + "-moved");
+  }
+}
+
+// The data folder renamed away after the run copied it, and something
+// else put in its place: the run says what stands there, and the new data
+// never replace it.
+TEST_F(StagedStoreRoot, ADataFolderReplacedAfterTheCopyIsSaidAsWhatStandsThere) {
+  const fs::path elsewhere = root / "elsewhere", moved = root / "data.x";
+  putState(elsewhere, "another user's");
+  const auto elsewhereBefore = treeOf(elsewhere), storeBefore = treeOf(data);
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+    std::string standing;
+  };
+  const Case cases[] = {
+      {"another user's link",
+       [&] {
+         velan::testing::putOtherUsersLink(elsewhere, data);
+       },
+       "symbolický odkaz, který patří jinému uživateli (nobody)"},
+      {"another user's folder",
+       [&] {
+         putState(data, "another user's");
+         velan::testing::giveToOtherUser(data);
+       },
+       "adresář, který patří jinému uživateli (nobody)"},
+      {"another folder", [&] { putState(data, "another copy"); }, "jiný adresář"},
+      {"nothing", [] {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::map<std::string, std::string> planted;
+    try {
+      StagedStore s(data, StagedStore::Start::Copy);
+      writeFileAtomic(s.folder() / "cisel.dat", "new");
+      fs::rename(data, moved);
+      c.plant();
+      if (fs::exists(fs::symlink_status(data))) planted = treeOf(data);
+      s.commit();
+      ADD_FAILURE() << "swapped in";
+    } catch (const StagingError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "Adresář " + data.string() +
+                    (c.standing.empty() ? " byl během importu přejmenován nebo odstraněn.\r\nNová data proto do "
+                                          "databáze nepřešla."
+                                        : " byl během importu nahrazen: na jeho místě je nyní " + c.standing +
+                                              ".\r\nNová data proto do databáze nepřešla; co na jeho místě stojí, "
+                                              "program nezměnil."));
+    }
+    if (c.standing.empty()) {
+      EXPECT_FALSE(fs::exists(fs::symlink_status(data)));
+    } else {
+      EXPECT_EQ(treeOf(data), planted);
+    }
+    EXPECT_EQ(treeOf(moved), storeBefore);
+    EXPECT_EQ(treeOf(elsewhere), elsewhereBefore);
+    EXPECT_FALSE(fs::exists(stagingFolderOf(data)));
+    fs::remove_all(data);
+    fs::rename(moved, data);
+  }
 }

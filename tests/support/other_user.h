@@ -34,6 +34,12 @@ inline void giveToOtherUser(const std::filesystem::path& p) {
     (void)::lchown(e.path().c_str(), kOtherUser, kOtherGroup);
 }
 
+// A link of the other user's at `link` that leads to the folder `target`.
+inline void putOtherUsersLink(const std::filesystem::path& target, const std::filesystem::path& link) {
+  std::filesystem::create_directory_symlink(target, link);
+  giveToOtherUser(link);
+}
+
 // A default ACL on the folder `folder` that gives the other user every right
 // to what is made in it (as an administrator may set on a shared folder).
 // False when the file system refuses it.

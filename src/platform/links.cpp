@@ -1,0 +1,142 @@
+#include "platform/links.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <deque>
+#include <utility>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace velan::platform {
+
+namespace {
+
+// Links followed one after another before the way counts as a loop (as the
+// system counts them).
+constexpr int kMostLinks = 40;
+
+// A folder on the way: only looked through (its entries are looked at and
+// opened), so a folder that may be entered but not listed is passed too.
+constexpr int kWayFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+
+}  // namespace
+
+bool mayLeadTheProgram(uid_t owner) { return owner == ::geteuid() || owner == 0; }
+
+LinkEnd followOwnLinks(const fs::path& given) {
+  LinkEnd end;
+  fs::path p = given;
+  while (p.has_relative_path() && p.filename().empty()) p = p.parent_path();
+  const fs::path base = p.parent_path();
+  Descriptor at(::open(base.empty() ? "." : base.c_str(), kWayFlags));
+  if (!at.isOpen()) {
+    end.error = errno;
+    end.shown = p;
+    return end;
+  }
+  fs::path shownBase = base;
+  std::deque<std::string> rest{p.filename().string()};
+  int links = 0, retries = 0;
+  auto fail = [&end](int error, const fs::path& shown) {
+    end.error = error;
+    end.shown = shown;
+    return std::move(end);
+  };
+  while (!rest.empty()) {
+    const std::string name = std::move(rest.front());
+    rest.pop_front();
+    const bool last = rest.empty();
+    const fs::path shown = shownBase / name;
+    if (name == "..") {
+      // The folder above the one reached, as the system finds it; a way
+      // that ends there names no entry of a folder.
+      if (last) return fail(EINVAL, shown);
+      Descriptor above(::openat(at.fd(), "..", kWayFlags));
+      if (!above.isOpen()) return fail(errno, shown);
+      at = std::move(above);
+      shownBase = shown;
+      continue;
+    }
+    struct stat st {};
+    if (::fstatat(at.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno != ENOENT || !last) return fail(errno, shown);
+      st = {};  // nothing stands there: the way ends beside it
+    }
+    if (S_ISLNK(st.st_mode)) {
+      // The link itself is opened, and what was opened is judged and read.
+      const Descriptor link(::openat(at.fd(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+      if (!link.isOpen() || ::fstat(link.fd(), &st) != 0) return fail(errno, shown);
+      if (!S_ISLNK(st.st_mode)) {
+        // Swapped since it was looked at: looked at again.
+        if (++retries > kMostLinks) return fail(ELOOP, shown);
+        rest.push_front(name);
+        continue;
+      }
+      if (!mayLeadTheProgram(st.st_uid)) {
+        end.foreign = true;
+        end.shown = shown;
+        end.status = st;
+        return end;
+      }
+      if (++links > kMostLinks) return fail(ELOOP, shown);
+      std::vector<char> text(PATH_MAX + 1);
+      const ssize_t length = ::readlinkat(link.fd(), "", text.data(), text.size());
+      if (length < 0) return fail(errno, shown);
+      if (static_cast<std::size_t>(length) >= text.size()) return fail(ENAMETOOLONG, shown);
+      const fs::path target(std::string(text.data(), static_cast<std::size_t>(length)));
+      std::vector<std::string> parts;
+      for (const fs::path& part : target.relative_path())
+        if (!part.empty() && part != ".") parts.push_back(part.string());
+      rest.insert(rest.begin(), parts.begin(), parts.end());
+      if (target.is_absolute()) {
+        at.reset(::open("/", kWayFlags));
+        if (!at.isOpen()) return fail(errno, target.root_path());
+        shownBase = target.root_path();
+      }
+      // A link that names its own folder (".") leads to no entry of one.
+      if (rest.empty()) return fail(EINVAL, shown);
+      continue;
+    }
+    if (last) {
+      // The folder that holds the entry, open for reading where it can be
+      // (to be listed and synced), else as it was reached.
+      Descriptor readable(::openat(at.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+      end.holder = readable.isOpen() ? std::move(readable) : std::move(at);
+      end.name = name;
+      end.shown = shown;
+      end.status = st;
+      return end;
+    }
+    if (!S_ISDIR(st.st_mode)) return fail(ENOTDIR, shown);
+    Descriptor below(::openat(at.fd(), name.c_str(), kWayFlags | O_NOFOLLOW));
+    if (!below.isOpen()) {
+      // Swapped for a link since it was looked at: looked at again.
+      if (errno != ELOOP && errno != ENOTDIR) return fail(errno, shown);
+      if (++retries > kMostLinks) return fail(ELOOP, shown);
+      rest.push_front(name);
+      continue;
+    }
+    at = std::move(below);
+    shownBase = shown;
+  }
+  return fail(EINVAL, shownBase);
+}
+
+std::string foreignLinkText(std::string_view kind, const fs::path& entry, const fs::path& at, const struct stat& st,
+                            std::string_view rule) {
+  const std::string owner = userName(st.st_uid);
+  std::string what;
+  if (at == entry)
+    what = S_ISLNK(st.st_mode) ? " je symbolický odkaz uživatele " + owner : " patří uživateli " + owner;
+  else
+    what = std::string(" vede k ") +
+           (S_ISLNK(st.st_mode) ? "symbolickému odkazu " : S_ISDIR(st.st_mode) ? "adresáři " : "souboru ") +
+           at.string() + " uživatele " + owner;
+  return std::string(kind) + " " + entry.string() + what + ".\r\n" + std::string(rule);
+}
+
+}  // namespace velan::platform

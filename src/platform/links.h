@@ -1,0 +1,59 @@
+#pragma once
+// Links that the program follows where other users write: the configuration
+// "cesty.dat" beside the program and the data folder "data" in the data
+// root may be symbolic links (set up by whoever installed the program), but
+// only links of the user who runs the program or of the administrator
+// (root). Another user who may rename entries in such a folder would
+// otherwise lead the program to a place of that user's choosing: a private
+// store to be replaced, a private file whose first line shows in a message.
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/descriptor.h"
+
+namespace velan::platform {
+
+namespace fs = std::filesystem;
+
+// Whether a link the program follows may belong to `owner`: the user who
+// runs the program, or root.
+bool mayLeadTheProgram(uid_t owner);
+
+// Where the entry `p` leads. The folder that holds `p` is taken as it is
+// (the program folder, the data root: their paths may lead through links);
+// from there `p` and each link it leads to is followed one at a time, and
+// so is each link on the way to the folders a link names, every folder
+// opened through the one that holds it. Each link is read through what was
+// looked at (opened itself, never by its name again), and followed only when
+// it belongs to the user or to root (mayLeadTheProgram).
+struct LinkEnd {
+  // The folder that holds the entry reached (open unless `foreign` or
+  // `error`), and the entry's name there.
+  Descriptor holder;
+  std::string name;
+  // The entry reached as messages name it (the links' texts joined as they
+  // are), or the link of another user's that was met.
+  fs::path shown;
+  // The entry reached, or that link, as it stands (a link not followed); a
+  // zero st_mode when nothing stands under the name (the holder is open).
+  struct stat status {};
+  bool foreign = false;
+  // The system's error number when the way cannot be followed (a folder on
+  // it missing or no folder, too many links).
+  int error = 0;
+};
+LinkEnd followOwnLinks(const fs::path& p);
+
+// The refusal of `entry` ("Soubor"/"Adresář" as `kind` says) when it, or a
+// link on the way to what it stands for (`at`, whose status is `st`), belongs
+// to another user: "<kind> X je symbolický odkaz uživatele N." (or "patří
+// uživateli N", "vede k symbolickému odkazu Y uživatele N", "vede k souboru Y
+// uživatele N"), then `rule` on a line of its own.
+std::string foreignLinkText(std::string_view kind, const fs::path& entry, const fs::path& at, const struct stat& st,
+                            std::string_view rule);
+
+}  // namespace velan::platform

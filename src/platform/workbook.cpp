@@ -123,7 +123,7 @@ Placing placeUnderName(int folder, const std::string& from, const std::string& t
 
 // What stands in a file's place, as the messages say it: its kind, and its
 // owner when that is another user.
-std::string standingText(const struct stat& standing) {
+std::string whatStandsText(const struct stat& standing) {
   std::string text = kindText(standing.st_mode);
   if (!ownedBySelf(standing)) text += " uživatele " + userName(standing.st_uid);
   return text;
@@ -132,7 +132,7 @@ std::string standingText(const struct stat& standing) {
 // Why a save is refused when something other than a file stands under the
 // workbook's name.
 std::string notAFileText(const struct stat& standing) {
-  return "pod jeho jménem stojí " + standingText(standing) + "; sešitem program nahradí jen obyčejný soubor";
+  return "pod jeho jménem stojí " + whatStandsText(standing) + "; sešitem program nahradí jen obyčejný soubor";
 }
 
 std::string failedSave(const std::filesystem::path& file, std::string_view why) {
@@ -286,7 +286,7 @@ bool WorkbookWriter::save(const std::filesystem::path& file) {
   }
   if (placed == Placing::NotAFile) return fail(notAFileText(standing));
   if (placed == Placing::Moved) {
-    error_ = "Sešit " + file.string() + " je uložen, ale co stálo pod jeho jménem (" + standingText(standing) +
+    error_ = "Sešit " + file.string() + " je uložen, ale co stálo pod jeho jménem (" + whatStandsText(standing) +
              "), je nyní pod jménem " + tmp.string() + ".";
     return false;
   }

@@ -46,8 +46,30 @@ std::vector<double> shareTableWidth(const std::vector<ColumnWant>& wants, double
     leastSum += least[c];
     wholeSum += whole[c];
   }
+  const bool taker = takesRest >= 0 && static_cast<std::size_t>(takesRest) < n;
+  if (leastSum > table && taker) {
+    // The column that takes the rest gives way first: its words break,
+    // down to those that never do, and the table is shared as when its
+    // words fit.
+    const auto t = static_cast<std::size_t>(takesRest);
+    const double kept = std::clamp(wants[t].unbroken, 0.0, least[t]);
+    leastSum -= least[t] - kept;
+    least[t] = kept;
+  }
   if (leastSum > table) {
-    for (std::size_t c = 0; c < n; ++c) w[c] = table * least[c] / leastSum;
+    // The other columns give way, each in proportion to what it can give
+    // beyond its words that never break; when even those do not fit, every
+    // column is scaled down.
+    double can = 0.0, unbroken = 0.0;
+    std::vector<double> kept(n, 0.0);
+    for (std::size_t c = 0; c < n; ++c) {
+      kept[c] = std::clamp(wants[c].unbroken, 0.0, least[c]);
+      can += least[c] - kept[c];
+      unbroken += kept[c];
+    }
+    const double over = leastSum - table;
+    for (std::size_t c = 0; c < n; ++c)
+      w[c] = can >= over ? least[c] - over * (least[c] - kept[c]) / can : table * kept[c] / unbroken;
     return w;
   }
   if (wholeSum <= table) return spreadRoom(whole, wants, table);
@@ -69,7 +91,6 @@ std::vector<double> shareTableWidth(const std::vector<ColumnWant>& wants, double
   });
   w = least;
   double rest = table - leastSum;
-  const bool taker = takesRest >= 0 && static_cast<std::size_t>(takesRest) < n;
   const double takerLacks = taker ? whole[static_cast<std::size_t>(takesRest)] - least[static_cast<std::size_t>(takesRest)] : 0.0;
   double budget = rest - std::min(rest / 2.0, takerLacks);
   std::size_t k = 0;

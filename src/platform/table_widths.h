@@ -15,9 +15,13 @@
 // the columns that cannot all be whole share what is then left, in
 // proportion to what each still lacks: a text breaks only when the columns
 // together cannot hold the texts on one line. A least width wider than
-// half the table counts as half the table (such a word is cut); when even
-// the least widths pass the table, each column gets its least width scaled
-// down to fit.
+// half the table counts as half the table (such a word is cut). When even
+// the least widths pass the table, the column that takes the rest (below)
+// gives way first, its words broken down to those that never break
+// (`unbroken`: numbers, codes, dates), and the table is shared as above;
+// when that is not enough, the other columns give way down to their
+// unbroken words, each in proportion to what it can give, and only when
+// even the unbroken words pass the table is every column scaled down.
 #include <vector>
 
 namespace velan::platform {
@@ -30,6 +34,9 @@ struct ColumnWant {
   // where no text of another column stays broken; otherwise the room it
   // would take goes to the texts still short.
   bool captionOnly = false;
+  // Its widest word that is never broken (a number, code or date, or a
+  // word of its caption); at most `least`.
+  double unbroken = 0.0;
 };
 
 // The widths of the columns (hidden ones ask nothing and get 0). Room

@@ -27,6 +27,16 @@ std::string arrayCell(const TextArray& a, long row, long col) {
   return static_cast<std::size_t>(col) < r.size() ? r[static_cast<std::size_t>(col)] : std::string();
 }
 
+bool hasDigit(std::string_view text) { return text.find_first_of("0123456789") != std::string_view::npos; }
+
+// The width of the widest word with a digit (a number, code or date).
+double longestDigitWordWidth(std::string_view text, platform::TextWidths& width) {
+  double most = 0.0;
+  for (std::string_view word : platform::split(text, ' '))
+    if (hasDigit(word)) most = std::max(most, width(word));
+  return most;
+}
+
 const char* kCellBorders = "\\clbrdrt\\brdrnone\\clbrdrl\\brdrnone\\clbrdrb\\brdrnone\\clbrdrr\\brdrnone\\cellx";
 
 }  // namespace
@@ -46,6 +56,7 @@ void ReportWriter::SetColCount(int n) {
   sngColWidths.assign(cols, 0.0);
   captionPieceWidths_.assign(cols, 0.0);
   wordWidths_.assign(cols, 0.0);
+  digitWordWidths_.assign(cols, 0.0);
   hasText_.assign(cols, false);
   rightAligned_.assign(cols, false);
   fitted_.assign(cols, false);
@@ -132,7 +143,8 @@ void ReportWriter::FitColumnsToPage(int column, int noWarning) {
       const double w = sngColWidths[c];
       if (w <= 0) continue;
       const double least = hasText_[c] ? std::max(captionPieceWidths_[c], wordWidths_[c]) : captionPieceWidths_[c];
-      wants[c] = {std::min(w, least > 0 ? least : w), w, 0.0, !hasText_[c]};
+      wants[c] = {std::min(w, least > 0 ? least : w), w, 0.0, !hasText_[c],
+                  std::min(w, std::max(captionPieceWidths_[c], digitWordWidths_[c]))};
     }
     sngColWidths = platform::shareTableWidth(wants, sngPageWidth, intStretchCol);
   }
@@ -178,6 +190,11 @@ void ReportWriter::fitWidths(long rows, long cols, bool skipSpanning, const Repo
         const double word = std::max(platform::longestWordWidth(t, words1), platform::longestWordWidth(t, words2)) +
                             cellRoom_;
         wordWidths_[k] = std::max(wordWidths_[k], word);
+      }
+      if (!bold && std::max(w1, w2) > digitWordWidths_[k] && hasDigit(t)) {
+        const double word =
+            std::max(longestDigitWordWidth(t, words1), longestDigitWordWidth(t, words2)) + cellRoom_;
+        digitWordWidths_[k] = std::max(digitWordWidths_[k], word);
       }
       double& w = sngColWidths[k];
       w = std::max({w, w1, w2});

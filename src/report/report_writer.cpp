@@ -280,15 +280,18 @@ std::vector<std::string> captionPieces(std::string_view word) {
 }
 
 std::vector<std::string> ReportWriter::WrapText(std::string_view text, double width, bool caption) const {
-  return wrapLines(text, width - 2 * sngBlankWidth, width - 2 * sngPrinterBlankWidth, caption);
+  return wrapLines(text, width - 2 * sngBlankWidth, width - 2 * sngPrinterBlankWidth, caption, false);
 }
 
 std::vector<std::string> ReportWriter::WrapCell(std::string_view text, double width, bool caption) const {
-  return wrapLines(text, width - cellRoom_, width - cellRoom_, caption);
+  return wrapLines(text, width - cellRoom_, width - cellRoom_, caption, true);
 }
 
-std::vector<std::string> ReportWriter::wrapLines(std::string_view text, double room1, double room2,
-                                                 bool caption) const {
+std::vector<std::string> ReportWriter::wrapLines(std::string_view text, double room1, double room2, bool caption,
+                                                 bool breakWords) const {
+  const auto fitsRoom = [&](std::string_view line) {
+    return !(objMeasure && objMeasure->textWidth(line) > room1) && !(printer_ && printer_->textWidth(line) > room2);
+  };
   const std::vector<std::string> words = platform::splitCopies(platform::trimSpaces(text), ' ');
   // The pieces of the text, each with what joins it to the piece before: a
   // blank between words, nothing after a full stop inside a caption's word.
@@ -310,16 +313,29 @@ std::vector<std::string> ReportWriter::wrapLines(std::string_view text, double r
     const std::string& word = pieces[i].first;
     const std::string piece = i == 0 || !pieces[i].second ? word : " " + word;
     const std::string candidate = current + piece;
-    bool fits = true;
-    if (objMeasure && objMeasure->textWidth(candidate) > room1) fits = false;
-    if (fits && printer_ && printer_->textWidth(candidate) > room2) fits = false;
-    if (fits) {
+    if (fitsRoom(candidate)) {
       current = candidate;
-    } else if (!current.empty()) {
-      lines.push_back(platform::trimSpaces(current));
-      current = word;
-    } else {
-      current = word;
+      continue;
+    }
+    if (!current.empty()) lines.push_back(platform::trimSpaces(current));
+    current = word;
+    if (!breakWords) continue;
+    // A word wider than the line: lines of as many of its characters as
+    // fit (the longest such beginning, found by halving), at least one.
+    while (!fitsRoom(current)) {
+      std::vector<std::size_t> ends;  // the byte after each character
+      for (std::size_t pos = 0; pos < current.size();) {
+        platform::utf8Next(current, pos);
+        ends.push_back(pos);
+      }
+      if (ends.size() < 2) break;
+      std::size_t low = 0, high = ends.size() - 1;  // ends[low] fits (one character always stays), ends[high] not
+      while (high - low > 1) {
+        const std::size_t mid = (low + high) / 2;
+        (fitsRoom(std::string_view(current).substr(0, ends[mid])) ? low : high) = mid;
+      }
+      lines.push_back(current.substr(0, ends[low]));
+      current.erase(0, ends[low]);
     }
   }
   lines.push_back(current);

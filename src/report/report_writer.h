@@ -165,7 +165,9 @@ class ReportWriter {
   // after a full stop inside a word ("Posl." over "změna").
   std::vector<std::string> WrapText(std::string_view text, double width, bool caption = false) const;
   // The same for a table's cell `width` wide: its lines leave the cell's
-  // room (cellRoom) free.
+  // room (cellRoom) free, and a word wider than a line by itself is broken
+  // where the line ends (as many of its characters as fit, at least one), so
+  // that the row has as many lines as the page shows.
   std::vector<std::string> WrapCell(std::string_view text, double width, bool caption = false) const;
   // The room of a table's cell beside its text, twips: kCellBlanks blanks
   // of the wider measuring surface in whole twips, and what is spared for
@@ -190,7 +192,10 @@ class ReportWriter {
   // each with the room of a cell (kCellBlanks),
   // the columns whose texts need the least more made whole first and the
   // stretch column (1-based) last; so a text breaks only when the columns
-  // together cannot hold it on one line. Then the stretch column takes the
+  // together cannot hold it on one line. When even the widest words do not
+  // fit, the stretch column gives way first and its longest words break;
+  // numbers, codes and dates (words with a digit) and the words of the
+  // captions never do. Then the stretch column takes the
   // rest of the page width, narrower or wider than fitted. A stretch column
   // left 0 wide or less is reported as SetStretchColumn reports it, unless
   // `noWarning` is not 0. Every printed list of a result window is fitted
@@ -286,8 +291,10 @@ class ReportWriter {
   void content(long first, long last);
   platform::TextMeasurer& measure() const { return *objMeasure; }
   // Lines of at most `room1` on the measuring surface and `room2` on the
-  // printer (WrapText, WrapCell).
-  std::vector<std::string> wrapLines(std::string_view text, double room1, double room2, bool caption) const;
+  // printer (WrapText, WrapCell); `breakWords`: a word too wide for a line
+  // is broken.
+  std::vector<std::string> wrapLines(std::string_view text, double room1, double room2, bool caption,
+                                     bool breakWords) const;
   std::string rowDefinition() const;
   // The gap a table row keeps inside each side of its cells (\trgaph),
   // whole twips.
@@ -362,10 +369,11 @@ class ReportWriter {
   long lngColCount = 0;
   std::vector<double> sngColWidths;
   // Per column, from the last FitWidths operation: the width of the widest
-  // piece of its bold rows (broken at blanks and after full stops) and of
-  // its widest word, blanks included; whether any other
+  // piece of its bold rows (broken at blanks and after full stops), of
+  // its widest word and of its widest word with a digit (a number, code or
+  // date, never broken), blanks included; whether any other
   // row has text in it; and whether its cells are right-aligned.
-  std::vector<double> captionPieceWidths_, wordWidths_;
+  std::vector<double> captionPieceWidths_, wordWidths_, digitWordWidths_;
   std::vector<bool> hasText_;
   std::vector<bool> rightAligned_;
   // Per column: whether its width was fitted to its texts (FitWidths), not

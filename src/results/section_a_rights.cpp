@@ -15,8 +15,10 @@ bool isOwnershipRight(const store::Table& matTypyPrav, std::string_view typeCode
 std::string shareOrRightName(const store::Table& matTypyPrav, std::string_view typeCode, const std::string& share) {
   if (isOwnershipRight(matTypyPrav, typeCode, share)) return share;
   const int t = store::rightTypeRow(matTypyPrav, typeCode);
-  const std::string name = t ? matTypyPrav.get(store::col::TYPRAV::NAZEV, t) : std::string();
-  return name.empty() ? std::string(typeCode) : name;
+  const std::string named = t ? matTypyPrav.get(store::col::TYPRAV::NAZEV, t) : std::string();
+  const std::string name = named.empty() ? std::string(typeCode) : named;
+  // A row without a share has its numerator and denominator empty ("/").
+  return share.empty() || share == "/" ? name : share + " " + name;
 }
 
 }  // namespace velan::results

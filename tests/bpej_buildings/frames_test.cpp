@@ -82,12 +82,14 @@ TEST(Frames, EachWindowGetsItsHeaderSearchExportAndReport) {
     const auto lines = report::testing::lineFileLines(writer);
     EXPECT_TRUE(hasLine(lines, w.title1));
     EXPECT_TRUE(hasLine(lines, "Druhý titul"));
+    // The data row on one line or more: its texts pass the page together,
+    // so where the columns give way their words break.
     const auto rows = tableRows(lines);
     if (w.madeOnly) {
-      ASSERT_EQ(rows.size(), 3u);
+      ASSERT_GE(rows.size(), 3u);
       EXPECT_EQ(rows[0], (Cells{"", "", "Vyhotoveno:", "14.12.2026"}));
     } else {
-      ASSERT_EQ(rows.size(), 4u);
+      ASSERT_GE(rows.size(), 4u);
       EXPECT_EQ(rows[0], (Cells{"Okres:", "3306 Prachatice", "Obec:", "550094 Vimperk"}));
       EXPECT_EQ(rows[1], (Cells{"Kat. území:", "789160 Saladín", "Vyhotoveno:", "14.12.2026"}));
     }

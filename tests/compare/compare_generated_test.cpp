@@ -248,7 +248,8 @@ void expectOwnerChanges(TwoVersionStore& g) {
       EXPECT_EQ(l.rows[k].linked, l.rows[k].flag == results::kOnly1 || l.rows[k].flag == results::kChanged1);
     // Every change of ownership is there, under its LV (a change of shares
     // between two items of one owner changes none of the owner's items).
-    for (const char* kind : {"ownership-sale", "ownership-inheritance", "share-change", "lv-new", "lv-closed"})
+    for (const char* kind :
+         {"ownership-sale", "ownership-inheritance", "share-change", "right-share-change", "lv-new", "lv-closed"})
       for (const Fields& c : g.changesOf(kind)) {
         const std::string lv = c[2].substr(3);
         if (ownersOfLv(g, 1, lv) == ownersOfLv(g, 2, lv)) continue;
@@ -296,7 +297,7 @@ void expectLvListChanges(TwoVersionStore& g) {
   for (const Fields& c : g.changes) {
     const std::string& kind = c[1];
     if (kind == "ownership-sale" || kind == "ownership-inheritance" || kind == "share-change" ||
-        kind == "ownership-renewed")
+        kind == "right-share-change" || kind == "ownership-renewed")
       expectMark(c[2].substr(3), LvListCol::VLASTNICI, kind);
     if (kind == "lv-new" || kind == "lv-closed") {
       expectMark(c[2].substr(3), LvListCol::PARCELY, kind);
@@ -405,6 +406,28 @@ TEST(ComparisonsGenerated, ARightTypeChangedAloneChangesTheLvInEveryComparison) 
   for (const ListedRow& o : owners.rows) EXPECT_EQ(o.cells[OwnerCol::LV].substr(1), lv);
 
   EXPECT_TRUE(compare_lv::hasChanges(compare_lv::SrovnejLV(lv, {g.set1, g.ix1()}, {later, laterIx}, g.typy, g.lists)));
+}
+
+// The share of a right that is no ownership (the state's holding that a
+// state body manages, right type 92) changes alone: the LV's pair of rows
+// reads the old share and the new one, each before the right's name.
+TEST(ComparisonsGenerated, AShareOfARightThatIsNoOwnershipReadsOnBothRows) {
+  TwoVersionStore& g = store2();
+  const std::vector<Fields> changes = g.changesOf("right-share-change");
+  ASSERT_FALSE(changes.empty());
+  const Listing l = SrovnejVlastniky(ownersOf(g.set1, g.ix1()), ownersOf(g.set2, g.ix2()), g.typy, kPodleLV);
+  for (const Fields& c : changes) {
+    const std::string lv = c[2].substr(3);
+    SCOPED_TRACE(lv + " " + c[3]);
+    ASSERT_EQ(c[3].substr(0, 3), "92 ");
+    const std::size_t arrow = c[3].find("->");
+    std::vector<std::pair<int, std::string>> shown;
+    for (const ListedRow& r : l.rows)
+      if (r.cells[OwnerCol::LV].substr(1) == lv) shown.emplace_back(r.flag, r.cells[OwnerCol::PODIL]);
+    const std::string name = " Příslušnost hospodařit s majetkem státu";
+    EXPECT_EQ(shown, (std::vector<std::pair<int, std::string>>{{results::kChanged1, c[3].substr(3, arrow - 3) + name},
+                                                              {results::kChanged2, c[3].substr(arrow + 2) + name}}));
+  }
 }
 
 void expectNothingAgainstItself(TwoVersionStore& g) {

@@ -55,7 +55,8 @@ TEST(ParcelInfo, GeneratedParcelsShowTheirOwnersSharesBpejAndBuilding) {
     EXPECT_EQ(info.boxes.dPoz, p[9].empty() ? "" : p[9] + "  " + caption(g.lists, "DRUPOZ", p[9]));
 
     // Owners: every section-A row of the LV in order, with its own share;
-    // a right that is not ownership by its right type's name.
+    // a right that is not ownership by its share (when it has one) and its
+    // right type's name.
     const std::vector<Fields>& rows = ownersOf[p[4]];
     ASSERT_EQ(info.owners.size(), rows.size()) << p[2] << " on LV " << p[4];
     std::map<std::string, int> seen;
@@ -71,7 +72,8 @@ TEST(ParcelInfo, GeneratedParcelsShowTheirOwnersSharesBpejAndBuilding) {
         EXPECT_EQ(shown.podil, o[6]);
       } else {
         const int t = std::stoi(o[5]);
-        EXPECT_EQ(shown.podil, g.typy.at(store::col::TYPRAV::NAZEV, t)) << o[5];
+        const std::string& name = g.typy.at(store::col::TYPRAV::NAZEV, t);
+        EXPECT_EQ(shown.podil, o[6].empty() ? name : o[6] + " " + name) << o[5];
         ++notOwnership;
       }
       sjm += shown.typ == "SJM";

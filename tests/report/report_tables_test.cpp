@@ -172,7 +172,11 @@ TEST_F(Tables, ColumnsFittedToThePageAroundTheStretchColumn) {
   // what is spared, 321 twips here).
   const double R = w.cellRoom();
   ASSERT_EQ(R, 321);
-  const double scaled = 10774 / (200 + R + 3 * half);
+  // Words that pass the page even when the names give way: the names keep
+  // their caption's word, the other two give way by what each can beyond
+  // the word of its caption ("Podíl", "Pol.").
+  const double over = (200 + R) + (500 + R) + 2 * half - 10774;
+  const double can = (half - (500 + R)) + (half - (400 + R));
   const struct {
     const char* what;
     TextArray cells;
@@ -196,9 +200,16 @@ TEST_F(Tables, ColumnsFittedToThePageAroundTheStretchColumn) {
       {"narrower than the page: nothing is capped, the stretch column widens",
        {{"LV", "Jméno", "Podíl", "Pol.VZ"}, {"12", "Novák Jan", "1/2 a 3/4 spoluvlastnictví", "V-1/2024"}},
        {200 + R, 10774 - (200 + R) - (2600 + R) - (800 + R), 2600 + R, 800 + R}},
-      {"words that pass the page together: each column its words scaled down",
+      // The widest words pass the page: the names give way first, their
+      // words broken down to their caption's, and the rest is shared as
+      // when they fit; the LV number and the code stay whole.
+      {"words that pass the page: the names give way, numbers and codes stay whole",
+       {{"LV", "Jméno", "Podíl", "Pol.VZ"},
+        {"10001", name, "Příslušnost hospodařit s majetkem státu", "V-50769/2024-123-4567890123456789"}},
+       {500 + R, 10774 - (500 + R) - (1100 + R) - (3300 + R), 1100 + R, 3300 + R}},
+      {"words that pass the page even without the names': the others give way too",
        {{"LV", "Jméno", "Podíl", "Pol.VZ"}, {"12", name, std::string(60, 'p'), std::string(60, 'v')}},
-       {(200 + R) * scaled, half * scaled, half * scaled, half * scaled}},
+       {200 + R, 500 + R, half - over * (half - (500 + R)) / can, half - over * (half - (400 + R)) / can}},
   };
   // A two-row list, its caption row bold, fitted to the page.
   const auto fit = [this](const TextArray& cells, std::vector<double> gridWidths = {}) {
@@ -224,7 +235,7 @@ TEST_F(Tables, ColumnsFittedToThePageAroundTheStretchColumn) {
   // A stretch column left without width (hidden in the grid) is reported,
   // without a warning when asked so; a column outside the table changes
   // nothing.
-  fit(cases[4].cells, {1000, 0, 1000, 1000});
+  fit(cases[5].cells, {1000, 0, 1000, 1000});
   EXPECT_EQ(host.messages, (std::vector<std::string>{"Šířka sloupce 2 je 0"}));
   w.FitColumnsToPage(2, 1);
   EXPECT_EQ(host.messages.size(), 1u);
@@ -243,6 +254,33 @@ TEST_F(Tables, ColumnsFittedToThePageAroundTheStretchColumn) {
   }
   EXPECT_EQ(shares,
             (std::vector<std::string>{"\\b Podíl\\b0", " Příslušnost", " hospodařit", " s majetkem", " státu"}));
+}
+
+// A word wider than its fitted cell (the names of a list that gives way)
+// is broken where the line ends, so the record has as many row lines as
+// the page shows; the number beside it stays whole.
+TEST_F(Tables, AWordWiderThanItsFittedCellIsBrokenWhereTheLineEnds) {
+  TestGrid g;
+  const std::string word(80, 'j');
+  g.cells = {{"LV", "Jméno"}, {"10001", "a " + word + " b"}};
+  w.ResetTableFormat();
+  w.SetColCount(2);
+  w.SetRowCount(2);
+  w.SetBoldRows(0);
+  w.FitWidthsToGrid(g);
+  // The names 2000 wide: their cell's room (less 321) holds 16 characters.
+  w.SetMaxWidthString("|2000");
+  w.AddGridRows(g);
+  std::vector<std::string> lv, names;
+  for (const auto& l : lines()) {
+    const std::size_t first = l.find("\\pard\\intbl");
+    const std::size_t second = l.find("\\pard\\intbl", first + 1);
+    lv.push_back(l.substr(first + 11, l.find("\\cell", first) - first - 11));
+    names.push_back(l.substr(second + 11, l.find("\\cell", second) - second - 11));
+  }
+  const std::string piece = " " + word.substr(0, 16);
+  EXPECT_EQ(names, (std::vector<std::string>{"\\b Jméno\\b0", " a", piece, piece, piece, piece, piece, " b"}));
+  EXPECT_EQ(lv, (std::vector<std::string>{"\\b LV\\b0", " 10001", " ", " ", " ", " ", " ", " "}));
 }
 
 // Right-aligned cells (areas, counts) and their caption end one blank

@@ -320,8 +320,10 @@ TEST_F(FrameReportTest, CappedColumnsAndTheLandscapeRule) {
   // page, is narrower than 1000 twips; the portrait attempt leaves nothing
   // behind and no warning. A column narrow by its content takes the rest of
   // the page in the fitting, so it stays portrait, as does any stretch
-  // column of 1000 twips and more. Only words that pass the portrait page
-  // together (each at most half of it) squeeze the stretch column so.
+  // column of 1000 twips and more. Where the words pass the portrait page
+  // together (each at most half of it), the stretch column gives way first,
+  // down to its caption's word, and the other columns' words break; only
+  // numbers, which never break, squeeze it further.
   const struct {
     std::string lv, parcel, area;
     double cap;
@@ -330,7 +332,8 @@ TEST_F(FrameReportTest, CappedColumnsAndTheLandscapeRule) {
       {"12", "st.5", "120", 3000, 1},                                        // narrow by its content
       {"12", std::string(30, 'W'), "120", 3000, 1},                          // wide enough, the table fits
       {std::string(90, 'W'), std::string(30, 'W'), std::string(80, '9'), 3000, 1},  // the words leave it room
-      {std::string(90, 'W'), "st.5", std::string(80, '9'), 6000, 2}  // squeezed by the words of a wide table
+      {std::string(90, 'W'), "st.5", std::string(80, '9'), 6000, 1},  // the LV's word breaks
+      {std::string(90, '9'), "st.5", std::string(80, '9'), 6000, 2}   // squeezed by the numbers of a wide table
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lv.size() + c.parcel.size());

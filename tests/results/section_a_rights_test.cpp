@@ -1,5 +1,5 @@
-// Section-A rows that are not ownership: shown by their right type's name,
-// never as owners.
+// Section-A rows that are not ownership: shown by their share and their
+// right type's name, never as owners.
 #include "results/section_a_rights.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +32,10 @@ TEST(SectionARights, OwnershipByTheRightTypesSection) {
       {"30", "1/2", true, "1/2"},
       {"24", "", true, ""},
       {"92", "", false, "Příslušnost hospodařit s majetkem státu"},
-      {"109", "1/1", false, "Právo hospodařit s majetkem státu"},  // a share does not make it ownership
+      {"92", "/", false, "Příslušnost hospodařit s majetkem státu"},  // neither numerator nor denominator
+      // A share does not make it ownership, and stands before its name.
+      {"92", "1/4", false, "1/4 Příslušnost hospodařit s majetkem státu"},
+      {"109", "1/1", false, "1/1 Právo hospodařit s majetkem státu"},
       {"58", "", false, "Právo trvalého užívání"},
       {"777", "1/3", true, "1/3"},  // unknown type: by its share
       {"777", "", false, "777"},

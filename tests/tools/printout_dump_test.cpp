@@ -99,6 +99,17 @@ bool isNumber(const std::string& s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return (c >= '0' && c <= '9') || c == ','; });
 }
 
+// A program folder (made as programFolder makes it) over a store built from
+// the one file that vfkgen writes with `options`; empty when either fails.
+fs::path storeOfGeneratedFile(const std::string& prefix, const std::string& options) {
+  const fs::path dir = velan::testing::programFolder(prefix);
+  const fs::path vfk = dir / "generated.vfk";
+  const std::string gen = (velan::testing::binFolder() / "vfkgen").string() + " --out " + vfk.string() + " " +
+                          options + " >/dev/null 2>&1";
+  if (std::system(gen.c_str()) != 0 || !velan::testing::buildStore(dir, "--new", vfk)) return {};
+  return dir;
+}
+
 // The sample store: four generated territories, the first version made the
 // new database, the second added as the newer one.
 class SamplePrintouts : public ::testing::Test {
@@ -497,12 +508,9 @@ std::vector<std::string> brokenWords(const ToolRun& r, const std::vector<std::ve
 // has its captions over two columns each beside a long text across the
 // first three, and none of them is broken inside a word.
 TEST(GeneratedPrintouts, NoWordOfAnLvIsBrokenAcrossLines) {
-  const fs::path dir = velan::testing::programFolder("velan-printout-sample-");
-  const fs::path vfk = dir / "sample.vfk";
-  const std::string gen = (velan::testing::binFolder() / "vfkgen").string() + " --out " + vfk.string() +
-                          " --territories 4 --parcels 600 --seed 2024 --version 2 --only 2 >/dev/null 2>&1";
-  ASSERT_EQ(std::system(gen.c_str()), 0);
-  ASSERT_TRUE(velan::testing::buildStore(dir, "--new", vfk));
+  const fs::path dir =
+      storeOfGeneratedFile("velan-printout-sample-", "--territories 4 --parcels 600 --seed 2024 --version 2 --only 2");
+  ASSERT_FALSE(dir.empty());
   const std::string prog = "--program-dir " + (dir / "prog").string() + " --territory 610076 ";
   for (const char* lv : {"68", "1"}) {
     SCOPED_TRACE(std::string("LV ") + lv);
@@ -582,14 +590,22 @@ TEST(LongOwnerPrintouts, ARecordOfManyLinesIsPrintedWholeAndTheListGoesOn) {
     std::vector<std::string> lines;
     for (const auto& page : layoutPages(pdf))
       for (const std::string& l : page) lines.push_back(l);
+    // A word wider than the name column goes on on the next line.
     std::size_t next = 0, first = 0, last = 0;
+    std::string broken;  // what is still to come of a broken word
     for (std::size_t k = 0; k < lines.size() && next < owner.size(); ++k)
-      for (const std::string& w : wordsOf(lines[k]))
-        if (next < owner.size() && w == owner[next]) {
-          if (next == 0) first = k;
+      for (const std::string& w : wordsOf(lines[k])) {
+        if (next >= owner.size()) break;
+        const std::string want = broken.empty() ? owner[next] : broken;
+        if (next == 0 && broken.empty() && want.compare(0, w.size(), w) == 0) first = k;
+        if (w == want) {
           last = k;
           ++next;
+          broken.clear();
+        } else if (want.size() > w.size() && want.compare(0, w.size(), w) == 0) {
+          broken = want.substr(w.size());
         }
+      }
     EXPECT_EQ(next, owner.size()) << "printed up to: " << (next < owner.size() ? owner[next] : "");
     EXPECT_GT(last - first + 1, 12u);
     // The records after it: the list's last name stands below it.
@@ -600,6 +616,65 @@ TEST(LongOwnerPrintouts, ARecordOfManyLinesIsPrintedWholeAndTheListGoesOn) {
         << rows.back()[3];
     fs::remove(pdf);
   }
+  fs::remove_all(dir);
+}
+
+// The owner list per LV of a territory where one owner's name and address
+// are of words wider than the page allows beside the other columns
+// (vfkgen --long-owner, the later version alone): the names give way, their
+// longest words broken; every LV number, birth number, IČO, share and
+// proceeding stands whole (the columns were all scaled down: "10001"
+// printed as "1000" above "1"), and a right's name in the share column on
+// a few lines, not a word a line.
+TEST(LongOwnerPrintouts, TheNamesGiveWayAndNumbersStandWhole) {
+  const fs::path dir =
+      storeOfGeneratedFile("velan-printout-longlv-", "--territories 1 --seed 7 --version 2 --long-owner");
+  ASSERT_FALSE(dir.empty());
+  const fs::path pdf = dir / "seznam.pdf";
+  const ToolRun r = velan::testing::windowDump("--program-dir " + (dir / "prog").string() +
+                                               " --territory 610003 vlaForm mode=3 pdf=" + pdf.string());
+  ASSERT_EQ(r.status, 0);
+  const auto rows = dumpRows(r);
+  ASSERT_GT(rows.size(), 100u);
+  std::vector<std::string> lines;
+  std::multiset<std::string> printed;
+  for (const auto& page : layoutPages(pdf))
+    for (const std::string& l : page) {
+      lines.push_back(l);
+      for (const std::string& w : wordsOf(l)) printed.insert(w);
+    }
+  // The LV numbers, in the list's order, each beginning a line.
+  std::size_t k = 0;
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    ASSERT_GT(rows[i].size(), 8u);
+    const std::string lv = rows[i][1].substr(rows[i][1].rfind('@') == 0 ? 1 : 0);
+    while (k < lines.size() && (wordsOf(lines[k]).empty() || wordsOf(lines[k])[0] != lv)) ++k;
+    ASSERT_LT(k, lines.size()) << "LV " << lv << " of row " << i << " whole at the beginning of a line";
+    ++k;
+  }
+  // Every word with a digit of the birth numbers and IČO, the shares and
+  // the proceedings.
+  bool longOwner = false;
+  for (const auto& row : rows) {
+    longOwner = longOwner || row[3].rfind("Wohnungsbaugenossenschaften", 0) == 0;
+    for (const std::size_t c : {5u, 7u, 8u})
+      for (const std::string& w : wordsOf(row[c]))
+        if (w.find_first_of("0123456789") != std::string::npos) {
+          EXPECT_TRUE(printed.count(w)) << w;
+        }
+  }
+  EXPECT_TRUE(longOwner);
+  // The right's name: "majetkem státu" on one line, at most two below
+  // "Příslušnost".
+  int rights = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].find("Příslušnost") == std::string::npos) continue;
+    ++rights;
+    std::size_t j = i;
+    while (j < lines.size() && j <= i + 2 && lines[j].find("majetkem státu") == std::string::npos) ++j;
+    EXPECT_LE(j, i + 2) << lines[i];
+  }
+  EXPECT_GE(rights, 2);
   fs::remove_all(dir);
 }
 
@@ -690,13 +765,9 @@ TEST(GeneratedPrintouts, OwnerComparisonGivesTheShareItsRoom) {
 // their texts: the captions of the buildings ("Část obce, č.budovy", "Na
 // parcele") stand on one line.
 TEST(AnonymisedPrintouts, NoLvEndsAPageWithAHeading) {
-  const fs::path dir = velan::testing::programFolder("velan-printout-anon-");
-  const fs::path vfk = dir / "anon.vfk";
-  const std::string gen = (velan::testing::binFolder() / "vfkgen").string() + " --out " + vfk.string() +
-                          " --anonymised --format 6.0 --territories 4 --parcels 600 --seed 2024 --only 2"
-                          " >/dev/null 2>&1";
-  ASSERT_EQ(std::system(gen.c_str()), 0);
-  ASSERT_TRUE(velan::testing::buildStore(dir, "--new", vfk));
+  const fs::path dir = storeOfGeneratedFile(
+      "velan-printout-anon-", "--anonymised --format 6.0 --territories 4 --parcels 600 --seed 2024 --only 2");
+  ASSERT_FALSE(dir.empty());
   const std::string prog = "--program-dir " + (dir / "prog").string() + " --territory 610076 ";
   const ToolRun all = velan::testing::windowDump(prog + "nknForm all=1");
   std::vector<std::string> lvs;

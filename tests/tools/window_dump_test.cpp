@@ -167,8 +167,9 @@ TEST_F(WindowDump, ParcelWindowAndStatisticsOfTheTerritory) {
   const auto pos = std::find(p.lines.begin(), p.lines.end(), "G1");
   ASSERT_NE(pos, p.lines.end());
   EXPECT_EQ(*(pos + 1), "0\tRČ/IČO\tChar\tvlastník\tpodíl");
-  EXPECT_EQ(*(pos + 3), "2\t@57558755\tOPO\t@\tPrávo hospodařit s majetkem státu")
-      << "a right that is not ownership; the owner's identifier and name open the owner list";
+  EXPECT_EQ(*(pos + 3), "2\t@57558755\tOPO\t@\t1/1 Právo hospodařit s majetkem státu")
+      << "a right that is not ownership, its share before its name; the owner's identifier and name open the "
+         "owner list";
   EXPECT_EQ(run(program() + " --territory 789160 pForm strCisloParcely=st.999").status, 2);
   EXPECT_EQ(run(program() + " --territory 789160 pForm").status, 1);
 

@@ -472,6 +472,7 @@ class Builder {
   void changes(std::uint64_t seed);
   void awkwardChanges(const std::vector<Parcel>& before);
   void longOwnerBuys();
+  void managedShareChanges();
 
  private:
   Rng rng_;
@@ -712,7 +713,9 @@ class Builder {
     own(lvRegion_, sh_.roadsOrg, 0, 0, "93", -1, -1);
     lvForest_ = addLv(60002, "state");
     own(lvForest_, sh_.state, 1, 1, "30", -1, -1);
-    own(lvForest_, sh_.forests, 0, 0, "92", -1, -1);
+    // The forests manage half the state's holding: a right that is no
+    // ownership with a share of its own, as real exports write them.
+    own(lvForest_, sh_.forests, 1, 2, "92", -1, -1);
     for (int i = 1; i <= M; ++i) {
       int lv = addLv(i, "");
       privateLvs_.push_back(lv);
@@ -1838,6 +1841,21 @@ void Builder::changes(std::uint64_t seed) {
     }
   }
   if (longOwner_) longOwnerBuys();
+  managedShareChanges();
+}
+
+// The share of the state's holding that the forests manage (a right of
+// type 92, no ownership) goes down from 1/2 to 1/4; nothing else of the
+// LV changes.
+void Builder::managedShareChanges() {
+  for (auto& o : T_.ownerships) {
+    if (o.deleted || o.lv != lvForest_ || o.typrav != "92" || o.den == 0) continue;
+    const std::string before = num(o.num) + "/" + num(o.den);
+    o.num = 1;
+    o.den = 4;
+    note("right-share-change", lvText(o.lv), o.typrav + " " + before + "->1/4");
+    return;
+  }
 }
 
 // --long-owner: a company whose name and address run to some four hundred

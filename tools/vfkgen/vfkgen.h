@@ -76,6 +76,8 @@
 //       ownership-sale        LV n             old owner id->new owner id
 //       ownership-inheritance LV n             old owner id->heir id,heir id (1/2 each)
 //       share-change          LV n             old shares ","->new shares ","
+//       right-share-change    LV n             right type, old share->new share ("92 1/2->1/4": the
+//                                              share of a right that is no ownership)
 //       lv-new                LV n             designations "," from LV m
 //       lv-closed             LV n             -> LV m (parcels moved there, owners gone)
 //       easement-added        JPV id           39 burdened designation -> entitled designation

@@ -337,11 +337,14 @@ class PagePrinter {
   }
 
   // Ends the page inside a section before row r: when row r goes on with
-  // an entry begun above it, the next page first repeats the entry's first
-  // row, marked as continued.
+  // an entry begun above it and a text of the entry is still to come (not
+  // only the blank rows that end it), the next page first repeats the
+  // entry's first row, marked as continued.
   void breakBefore(const GridModel& g, int r) {
     endPage(false, true);
-    if (g.continuesEntry(r)) drawContinued(g, entryStart(g, r));
+    if (!g.continuesEntry(r)) return;
+    const int start = entryStart(g, r);
+    if (entryEnd(g, start) >= r) drawContinued(g, start);
   }
 
   // The first row of an entry again, its first text (and the equal texts

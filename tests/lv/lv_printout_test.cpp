@@ -775,6 +775,26 @@ TEST(LvPrintout, AnEntryLongerThanAPageGoesOnUnderItsFirstRowMarkedContinued) {
   EXPECT_EQ(heads, 0);
 }
 
+// An entry whose last text ends a page, only its blank rows left (the
+// blank line a document of section E ends with): the next page repeats
+// nothing of it.
+TEST(LvPrintout, AnEntryWhoseLastTextEndsAPageIsNotMarkedContinued) {
+  // Rows 1..r fill page 1 up to its last row; r - 1 and r are an entry,
+  // r + 1 its blank row.
+  const int r = static_cast<int>(std::floor((kB - 150.0 - 2350.0) / kP));
+  auto g = grid({1000, 1000}, r + 4);
+  g->setText(r - 1, 0, "*  Změna výměr obnovou operátu");
+  g->setText(r + 1, 0, "    ");
+  g->setText(r + 1, 1, "");
+  g->setContinuesEntry(r, true);
+  g->setContinuesEntry(r + 1, true);
+  const auto pages = layout({{" D   Jiné zápisy", g.get(), false}});
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_NE(pages[0].findText("r" + std::to_string(r) + "c1"), nullptr) << "the entry ends page 1";
+  for (const auto* t : pages[1].texts()) EXPECT_EQ(t->text.find("(pokračování)"), std::string::npos) << t->text;
+  EXPECT_DOUBLE_EQ(at(pages[1], "r" + std::to_string(r + 2) + "c0").y, 1850.0 + kP) << "below the blank row";
+}
+
 // A section's title and captions stand with its whole first entry, not
 // with its first row alone.
 TEST(LvPrintout, SectionTitleAndCaptionsStandWithTheWholeFirstEntry) {

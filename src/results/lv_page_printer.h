@@ -58,7 +58,8 @@
 // wrapped at blanks (a word wider than the column, which only a word wider
 // than half the table can be, is cut into pieces that fit); the items of a
 // line of items stand in the grid's item columns; the further lines of a
-// labelled text ("Listina:", "OS:") hang under the text after its label.
+// labelled text ("Listina:", "OS:", an entry's "*") hang under the text
+// after its label.
 // Nothing is dropped: a cell takes as many lines as its text needs, a row
 // that would run into the footer begins on the next page, and a row taller
 // than a page goes on over the next pages.
@@ -218,8 +219,10 @@ struct RowCell {
 // column that the grid aligns right (and not joined with its neighbours)
 // stands right-aligned, its caption too. A wrapped text that begins with a
 // label (blanks, a word ending in ":" and blanks: "   Listina:   ",
-// " OS: ") hangs its further lines under the text after the label, split
-// for the room that leaves. A line of items gives one cell per item, item
+// " OS: "; or the "*" of an entry and blanks: "*  ", "+*  " with a
+// comparison's change mark) hangs its further lines under the text after
+// the label, split for the room that leaves; any other wrapped text goes
+// on at its column's left edge. A line of items gives one cell per item, item
 // i at i x `stop` (the grid's item stop; 0: the stop of the cell's own
 // items); a line too wide for the room of its column goes on in as many
 // lines as it needs, its items in the same columns.

@@ -380,6 +380,50 @@ TEST(LvPrintout, ADocumentLineTakesTheRowAndHangsUnderItsLabel) {
   EXPECT_NEAR((*osNext)->x, (*os)->x + 6 * 80.0, 1e-6) << "under the name after \" OS: \"";
 }
 
+// A wrapped text hangs its further lines under the text after its label
+// (a word ending in ":") or after the "*" that begins an entry (a document
+// of section E, a right, with a comparison's change mark before it); any
+// other wrapped text, also one with a colon inside its first word, goes on
+// at its column's left edge.
+TEST(LvPrintout, OnlyALabelOrAnEntrysStarHangsTheFurtherLines) {
+  FixedWidthMeasurer m;  // 80 twips a character
+  const std::string words = " aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn oooo pppp";
+  struct Case {
+    std::string text;
+    int hang;  // characters, with the blank the first line begins with
+  };
+  const std::vector<Case> cases = {
+      {"   Listina:   Smlouva" + words, 15},
+      {" OS: Novák" + words, 6},
+      {"*  Smlouva kupní V-1/2020 ze dne 1.2.2020 Právní moc ke dni" + words, 4},
+      {"+*  Smlouva" + words, 5},
+      {"-*  Smlouva" + words, 5},
+      {" *  Smlouva" + words, 5},
+      {"Novák Jan, Dlouhá" + words, 0},
+      {"    Změna" + words, 0},
+      {"12:30 Smlouva" + words, 0},
+      {"** Smlouva" + words, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    GridModel g(2, 1);
+    g.setText(1, 0, c.text);
+    const auto cells = layoutRow(m, g, 1, {4000}, 400);
+    ASSERT_EQ(cells.size(), 1u);
+    ASSERT_GT(cells[0].lines.size(), 1u);
+    EXPECT_DOUBLE_EQ(cells[0].hang, c.hang * 80.0);
+    // The first line begins with a blank, so the hung lines begin under
+    // the first character after the label.
+    if (c.hang > 0) {
+      EXPECT_EQ(std::string(" " + c.text).find_first_not_of(' ', static_cast<std::size_t>(c.hang) - 1),
+                static_cast<std::size_t>(c.hang));
+    }
+    // Each further line fits the room that the hang leaves.
+    for (std::size_t k = 1; k < cells[0].lines.size(); ++k)
+      EXPECT_LT(w8(cells[0].lines[k]), 4000 - 160 + 1 - c.hang * 80.0) << cells[0].lines[k];
+  }
+}
+
 TEST(LvPrintout, WrapFollowsTheWordRule) {
   FixedWidthMeasurer m;  // 80 twips a character
   // "Oprávnění " fits, the two words do not.

@@ -159,7 +159,7 @@ class PagePrinter {
   int run(const std::vector<PrintoutSection>& sections) {
     drawHead(false);
     if (sections.empty()) {
-      endPage(true, false);
+      if (style_.footerWithoutSections) endPage(true, false);
       return page_;
     }
     for (std::size_t i = 0; i < sections.size(); ++i) drawSection(sections[i], i + 1 == sections.size());

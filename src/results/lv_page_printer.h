@@ -127,6 +127,9 @@ struct PrintoutStyle {
   // The preview's page-limit message names the pages the preview could
   // hold; otherwise one fewer, as the LV extract's message does.
   bool limitNamesPagesHeld = false;
+  // A printout without sections (none chosen) is one page: its head and,
+  // unless this is false, the footer with the page number.
+  bool footerWithoutSections = true;
 };
 
 // Layout figures of a page (twips).

@@ -21,7 +21,9 @@
 //         section is one line, its title and "  -  bez zápisu"
 //   footer: a rule, 150 below it "Program VELAN" at L and "strana  <n>"
 //         right-aligned; on the last page no higher than B - 300, where
-//         B = V - 1200 is the bottom limit of the rows
+//         B = V - 1200 is the bottom limit of the rows; a printout
+//         without sections ends its one page with it unless its style
+//         says otherwise (PrintoutStyle::footerWithoutSections)
 //
 // Every column of a section is scaled to the table width W = R - 600, so
 // every rule runs from L to L + W = R - 200. A page ends after a row when
@@ -34,7 +36,8 @@
 // would not stand whole on the rest of a page but does on a page begins the
 // next one; one longer than a page goes on where the page ends, and the
 // next page repeats its first row, its first text followed by
-// " (pokračování)". Headings stay with what they head: a section whose
+// " (pokračování)", above the entry's further text (not above the blank
+// rows that end it, which alone repeat nothing). Headings stay with what they head: a section whose
 // first entry would not stand on the page (below B - 150, or not above the
 // footer) begins on the next one, title and captions with it; a grid's
 // heading rows (GridModel::headingRow: a sub-heading, the captions under

@@ -300,4 +300,10 @@ results::PrintoutHead printoutHead(const std::string& caption, const results::He
   return h;
 }
 
+results::PrintoutStyle printoutStyle() {
+  results::PrintoutStyle style;
+  style.footerWithoutSections = false;
+  return style;
+}
+
 }  // namespace velan::compare_lv

@@ -142,5 +142,9 @@ bool isEmptyComparisonSection(const platform::GridModel& grid);
 std::vector<results::PrintoutSection> printoutSections(const HorNkn& h, const std::vector<int>& intTiskOddilu);
 results::PrintoutHead printoutHead(const std::string& caption, const results::HeaderTexts& header,
                                    const std::string& listVlast);
+// The style of the printout: the shared one, except that a printout with
+// no section chosen is its page head alone, without the footer and page
+// number.
+results::PrintoutStyle printoutStyle();
 
 }  // namespace velan::compare_lv

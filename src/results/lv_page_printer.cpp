@@ -83,14 +83,17 @@ void wrapLine(const TextMeasurer& m, std::string_view text, double width, double
   out.push_back(std::move(line));
 }
 
-// The length of a label that begins a text: blanks, a word ending in ":"
-// and the blanks after it ("   Listina:   ", " OS: "), when text follows;
-// 0 for a text without one.
+// The length of a label that begins a text, when text follows it: blanks,
+// a word ending in ":" ("   Listina:   ", " OS: ") or the "*" that begins
+// an entry ("*  ", after a comparison's change mark "+*  "), and the blanks
+// after it; 0 for a text without one.
 std::size_t labelLength(std::string_view text) {
   const std::size_t word = text.find_first_not_of(' ');
   if (word == std::string_view::npos) return 0;
   const std::size_t blank = text.find(' ', word);
-  if (blank == std::string_view::npos || text[blank - 1] != ':') return 0;
+  if (blank == std::string_view::npos) return 0;
+  const std::string_view first = text.substr(word, blank - word);
+  if (first.back() != ':' && first != "*" && first != "+*" && first != "-*") return 0;
   const std::size_t after = text.find_first_not_of(' ', blank);
   return after == std::string_view::npos ? 0 : after;
 }
@@ -156,7 +159,7 @@ class PagePrinter {
   int run(const std::vector<PrintoutSection>& sections) {
     drawHead(false);
     if (sections.empty()) {
-      endPage(true, false);
+      if (style_.footerWithoutSections) endPage(true, false);
       return page_;
     }
     for (std::size_t i = 0; i < sections.size(); ++i) drawSection(sections[i], i + 1 == sections.size());
@@ -337,11 +340,14 @@ class PagePrinter {
   }
 
   // Ends the page inside a section before row r: when row r goes on with
-  // an entry begun above it, the next page first repeats the entry's first
-  // row, marked as continued.
+  // an entry begun above it and a text of the entry is still to come (not
+  // only the blank rows that end it), the next page first repeats the
+  // entry's first row, marked as continued.
   void breakBefore(const GridModel& g, int r) {
     endPage(false, true);
-    if (g.continuesEntry(r)) drawContinued(g, entryStart(g, r));
+    if (!g.continuesEntry(r)) return;
+    const int start = entryStart(g, r);
+    if (entryEnd(g, start) >= r) drawContinued(g, start);
   }
 
   // The first row of an entry again, its first text (and the equal texts
@@ -565,8 +571,9 @@ std::vector<RowCell> layoutRow(const TextMeasurer& measurer, const GridModel& gr
       }
       RowCell cell{x0, {}};
       if (measurer.textWidth(rtrimBlanks(t)) >= room || t.find('\n') != std::string::npos) {
-        // A labelled text ("Listina:", "OS:") hangs its further lines under
-        // the text after its label (the first line begins with a blank).
+        // A labelled text ("Listina:", "OS:", an entry's "*") hangs its
+        // further lines under the text after its label (the first line
+        // begins with a blank).
         const std::size_t label = t.find('\n') == std::string::npos ? labelLength(t) : 0;
         double hang = label ? measurer.textWidth(" " + t.substr(0, label)) : 0.0;
         if (hang >= room / 2.0) hang = 0.0;

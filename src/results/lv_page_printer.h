@@ -21,7 +21,9 @@
 //         section is one line, its title and "  -  bez zápisu"
 //   footer: a rule, 150 below it "Program VELAN" at L and "strana  <n>"
 //         right-aligned; on the last page no higher than B - 300, where
-//         B = V - 1200 is the bottom limit of the rows
+//         B = V - 1200 is the bottom limit of the rows; a printout
+//         without sections ends its one page with it unless its style
+//         says otherwise (PrintoutStyle::footerWithoutSections)
 //
 // Every column of a section is scaled to the table width W = R - 600, so
 // every rule runs from L to L + W = R - 200. A page ends after a row when
@@ -34,7 +36,8 @@
 // would not stand whole on the rest of a page but does on a page begins the
 // next one; one longer than a page goes on where the page ends, and the
 // next page repeats its first row, its first text followed by
-// " (pokračování)". Headings stay with what they head: a section whose
+// " (pokračování)", above the entry's further text (not above the blank
+// rows that end it, which alone repeat nothing). Headings stay with what they head: a section whose
 // first entry would not stand on the page (below B - 150, or not above the
 // footer) begins on the next one, title and captions with it; a grid's
 // heading rows (GridModel::headingRow: a sub-heading, the captions under
@@ -58,7 +61,8 @@
 // wrapped at blanks (a word wider than the column, which only a word wider
 // than half the table can be, is cut into pieces that fit); the items of a
 // line of items stand in the grid's item columns; the further lines of a
-// labelled text ("Listina:", "OS:") hang under the text after its label.
+// labelled text ("Listina:", "OS:", an entry's "*") hang under the text
+// after its label.
 // Nothing is dropped: a cell takes as many lines as its text needs, a row
 // that would run into the footer begins on the next page, and a row taller
 // than a page goes on over the next pages.
@@ -126,6 +130,9 @@ struct PrintoutStyle {
   // The preview's page-limit message names the pages the preview could
   // hold; otherwise one fewer, as the LV extract's message does.
   bool limitNamesPagesHeld = false;
+  // A printout without sections (none chosen) is one page: its head and,
+  // unless this is false, the footer with the page number.
+  bool footerWithoutSections = true;
 };
 
 // Layout figures of a page (twips).
@@ -218,8 +225,10 @@ struct RowCell {
 // column that the grid aligns right (and not joined with its neighbours)
 // stands right-aligned, its caption too. A wrapped text that begins with a
 // label (blanks, a word ending in ":" and blanks: "   Listina:   ",
-// " OS: ") hangs its further lines under the text after the label, split
-// for the room that leaves. A line of items gives one cell per item, item
+// " OS: "; or the "*" of an entry and blanks: "*  ", "+*  " with a
+// comparison's change mark) hangs its further lines under the text after
+// the label, split for the room that leaves; any other wrapped text goes
+// on at its column's left edge. A line of items gives one cell per item, item
 // i at i x `stop` (the grid's item stop; 0: the stop of the cell's own
 // items); a line too wide for the room of its column goes on in as many
 // lines as it needs, its items in the same columns.

@@ -7,18 +7,25 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
+#include <filesystem>
+#include <unistd.h>
 
 #include "compare_lv/qt/frm_hor_nkn.h"
 #include "platform/dialogs_fake.h"
 #include "platform/qt/grid_view.h"
+#include "platform/qt/qt_text_measurer.h"
+#include "results/qt/page_printing_qt.h"
 #include "results/version_merge.h"
 #include "support/qt_application.h"
+#include "support/tool_testing.h"
 #include "two_version_store.h"
 
 namespace velan::compare_lv {
 namespace {
 
 using platform::FakeDialogs;
+namespace fs = std::filesystem;
 
 class FrmHorNknTest : public ::testing::Test {
  protected:
@@ -134,6 +141,43 @@ TEST_F(FrmHorNknTest, NovyVyberTellsWhereAnLvIsMissingAndKeepsTheComparison) {
   dialogs_.answerInput("");
   f.NovyVyber();
   EXPECT_EQ(f.listVlast(), other);
+}
+
+// Nothing chosen ("Vše" unticked, no section ticked): "Tisk" and the
+// preview give one page with the page head alone, without the footer and
+// the page number.
+TEST_F(FrmHorNknTest, NothingChosenPrintsThePageHeadAlone) {
+  const std::string lv = changed("ownership-sale");
+  FrmHorNkn f({data_, dialogs_, navigator_, true}, std::stoi(lv));
+  f.check(1)->click();
+  ASSERT_TRUE(f.printoutSections().empty());
+
+  // No printer is installed here, or the fake's printer is the default one:
+  // "Tisk" writes the PDF that the user names.
+  const fs::path pdf = fs::temp_directory_path() / ("velan-horNkn-none-" + std::to_string(::getpid()) + ".pdf");
+  fs::remove(pdf);
+  dialogs_.answerFile(pdf.string());
+  f.cmdTisk()->click();
+  ASSERT_TRUE(fs::exists(pdf));
+  const std::string text = velan::testing::pdfText(pdf);
+  fs::remove(pdf);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 1) << "one page";
+  for (const char* head : {"Srovnání verzí 05.03.09 a 05.03.10", "k datu :", "Okres:", "Obec:", "Kat. území:",
+                           "List vlastnictví:"})
+    EXPECT_NE(text.find(head), std::string::npos) << head;
+  EXPECT_EQ(text.find("Program VELAN"), std::string::npos) << text;
+  EXPECT_EQ(text.find("strana"), std::string::npos) << text;
+
+  // The preview of the same choice: one page, its head and no rule.
+  report::PreviewPages preview(std::make_shared<platform::QtTextMeasurer>());
+  ASSERT_EQ(results::nahledPrintout(f.printoutHead(), f.printoutSections(), nullptr, preview, dialogs_, printoutStyle()),
+            0);
+  ASSERT_EQ(preview.maxPage, 0);
+  const platform::RecordedPage& page = preview.page(0);
+  EXPECT_NE(page.findText(f.windowTitle().toStdString()), nullptr);
+  EXPECT_EQ(page.texts().size(), 6u) << "the title, the date and the four header items";
+  EXPECT_TRUE(page.lines().empty());
+  EXPECT_EQ(page.findText("Program VELAN"), nullptr);
 }
 
 }  // namespace

@@ -327,26 +327,63 @@ TEST_F(GeneratedComparison, EveryChangeAppearsInItsSectionWithItsMark) {
 // a record is marked exactly when it is in one version only or its values
 // differ; every LV that no change touches shows no mark at all.
 // Section B lists a changed parcel's protections as the parcel window of
-// its version does (in code order, joined by commas; the LV extract's test
-// on the real file shows parcels of several).
+// its version does: their captions in the order of their codes as numbers
+// (2 before 9 before 14), joined by commas. The territory of what real
+// exports hold, whose parcels have one to three protections each, in the
+// order of their records; the expected text is made from the ground truth.
 TEST_F(GeneratedComparison, ParcelProtectionsStandAsInTheParcelWindow) {
-  int rows = 0;
-  for (const std::string& lv : commonLvs()) {
-    const auto f = compare(lv);
+  testing::TwoVersionStore& m = velan::testing::twoVersionStore({600, 11, 1, false, false, true});
+  const store::CodeList* zpochn = m.lists.find("ZPOCHN");
+  ASSERT_NE(zpochn, nullptr);
+  // The captions of the parcel's codes (ground truth, record order) in
+  // the order of their numbers.
+  const auto expected = [&](int v, const std::string& designation, bool& telling) {
+    Fields parcel;
+    for (const Fields& f : m.facts(v, "PAR"))
+      if (f[2] == designation) parcel = f;
+    std::vector<std::string> codes = split(parcel.at(13), ',');
+    std::vector<std::string> byNumber = codes, byText = codes;
+    std::sort(byNumber.begin(), byNumber.end(),
+              [](const std::string& a, const std::string& b) { return std::stoi(a) < std::stoi(b); });
+    std::sort(byText.begin(), byText.end());
+    // Codes whose record order and order as texts both differ from their
+    // order as numbers tell a wrong order from the right one.
+    telling = byNumber != codes && byNumber != byText;
+    std::string text;
+    for (const std::string& code : byNumber) {
+      const std::string* caption = zpochn->find(code);
+      text += (text.empty() ? "" : ", ") + (caption ? *caption : code);
+    }
+    return text;
+  };
+  int rows = 0, telling = 0;
+  for (const std::string& lv : m.ix1().lvNumbers) {
+    if (ExistujeLVveVerzich(std::stoll(lv), m.set1, m.set2) != LvVeVerzich::Both) continue;
+    platform::FixedWidthMeasurer measurer;
+    HorNkn h{measurer, {}, results::LinkTargets::all()};
+    h.fill(SrovnejLV(lv, {m.set1, m.ix1()}, {m.set2, m.ix2()}, m.typy, m.lists), {m.set1, m.ix1(), m.typy, m.lists},
+           {m.set2, m.ix2(), m.typy, m.lists});
     for (int v : {1, 2})
-      for (const auto& row : part(f->h.grid(2), v)) {
+      for (const auto& row : part(h.grid(2), v)) {
         // A parcel row: its area in column 1; its mark, "P " and "*" before the designation.
         if (row[1].empty() || row[1].find_first_not_of("0123456789") != std::string::npos) continue;
         std::string d = row[0].substr(1);
         if (d.rfind("P ", 0) == 0) d.erase(0, 2);
         if (!d.empty() && d[0] == '*') d.erase(0, 1);
-        const parcels::ParcelInfo info = parcels::parcelInfo(d, set(v), ix(v), w_->typy, w_->lists);
-        ASSERT_TRUE(info.found) << d;
-        EXPECT_EQ(row[4], info.boxes.ochrana) << "LV " << lv << " " << d << " version " << v;
-        rows += !row[4].empty();
+        SCOPED_TRACE("LV " + lv + " " + d + " version " + std::to_string(v));
+        bool tells = false;
+        const std::string want = expected(v, d, tells);
+        EXPECT_EQ(row[4], want);
+        const store::TableSet& set = v == 1 ? m.set1 : m.set2;
+        const parcels::ParcelInfo info = parcels::parcelInfo(d, set, v == 1 ? m.ix1() : m.ix2(), m.typy, m.lists);
+        ASSERT_TRUE(info.found);
+        EXPECT_EQ(info.boxes.ochrana, want) << "the parcel window";
+        rows += !want.empty();
+        telling += tells;
       }
   }
   EXPECT_GT(rows, 5) << "changed parcels with protections";
+  EXPECT_GT(telling, 0) << "changed parcels whose codes tell a wrong order";
 }
 
 TEST_F(GeneratedComparison, NothingElseIsMarked) {

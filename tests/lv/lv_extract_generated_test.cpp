@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <unistd.h>
@@ -374,6 +375,64 @@ TEST_F(GeneratedExtract, EveryParcelOfEveryListAndEveryDocumentNumberIsShown) {
   EXPECT_GT(lines, 5);
   EXPECT_GT(prefixed, 0) << "documents with a register prefix";
   EXPECT_GT(polVz, 0);
+}
+
+// The rows that continue an entry are marked, row by row, in every section
+// grid of every LV, and no other row: the rows of a joint holding's
+// partners below its owner line (A, the line with the share), a right's
+// lines below its head (B1, C and D, "*  " and the type's name), a
+// document's lines below its head (E, "*  " and the document's type), a
+// parcel's further soil-quality parts below the part with its number (F).
+// A row continues an entry when it has any text (blanks too), is no
+// heading, does not begin an entry and an entry began above it; so does a
+// row without text between two rows of an entry.
+TEST_F(GeneratedExtract, TheRowsThatContinueAnEntryAreMarkedByTheWriter) {
+  struct Kind {
+    int index;
+    const char* what;
+    std::function<bool(const platform::GridModel&, int)> begins;
+  };
+  const auto star = [](const platform::GridModel& g, int r) { return g.text(r, 0).rfind("*  ", 0) == 0; };
+  const std::vector<Kind> kinds = {
+      {1, "partners of a joint holding", [](const auto& g, int r) { return !g.text(r, 3).empty(); }},
+      {3, "lines of a right in B1", star},
+      {4, "lines of a right in C", star},
+      {5, "lines of a right in D", star},
+      {6, "lines of a document", star},
+      {7, "further parts of a parcel", [](const auto& g, int r) { return !g.text(r, 1).empty(); }},
+  };
+  std::map<int, int> marked;
+  for (const auto& lvf : facts("LV")) {
+    const std::string lv = lvf[2];
+    auto f = fill(lv);
+    for (const Kind& k : kinds) {
+      const platform::GridModel& g = f->x.grid(k.index);
+      const auto hasText = [&](int r) {
+        for (int c = 0; c < g.cols(); ++c)
+          if (!g.text(r, c).empty()) return true;
+        return false;
+      };
+      const auto inEntry = [&](int r) { return !k.begins(g, r) && !g.headingRow(r) && g.text(r, 0) != kBezZapisu; };
+      bool begun = false;
+      for (int r = 1; r < g.rows(); ++r) {
+        // A row without any text inside an entry goes with it; one after
+        // an entry's last text (as the blank row before the next entry)
+        // may or may not: the printout leaves such rows out of the entry.
+        int next = r;
+        while (next < g.rows() && !hasText(next)) ++next;
+        const bool continues = begun && next < g.rows() && inEntry(next);
+        if (hasText(r)) begun = begun || k.begins(g, r);
+        if (next > r && !continues) {
+          begun = false;
+          continue;
+        }
+        EXPECT_EQ(g.continuesEntry(r), continues) << "LV " << lv << ", " << k.what << ", row " << r << ": "
+                                                  << platform::join(g.rowTexts(r), '|');
+        marked[k.index] += continues;
+      }
+    }
+  }
+  for (const Kind& k : kinds) EXPECT_GT(marked[k.index], 0) << k.what;
 }
 
 TEST_F(GeneratedExtract, LinksArePaintedOnlyForTargetsThatExist) {

@@ -8,7 +8,10 @@
 // VELAN_LVPRINT_PDF names a file to keep the PDF in, for a look at it.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QPrinter>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -23,6 +26,7 @@
 #include "results/lv_page_printer.h"
 #include "results/qt/page_printing_qt.h"
 #include "platform/dialogs_fake.h"
+#include "platform/qt/painter_surface.h"
 #include "platform/qt/qt_text_measurer.h"
 #include "store/lv_sections.h"
 #include "support/printout_testing.h"
@@ -108,6 +112,62 @@ TEST_F(GeneratedPrintout, PreviewAndPdfHoldTheSamePagesWithEveryRow) {
   // Lines of parcels are never wrapped, in Qt's font on the printer's table.
   platform::QtTextMeasurer measurer;
   EXPECT_GT(testing::expectParcelLinesOnOneLine(sections_, measurer, area.areaWidth - 1000.0), 0);
+}
+
+// The first and last columns of pixels that a text of a page inks on the
+// preview's image at `dpi` (drawn alone); {-1, -1} when it inks none.
+std::pair<int, int> inkedColumns(const platform::RecordedPage& page, const platform::TextOp& t, double dpi) {
+  const platform::RecordedPage alone{page.width, 600.0, {platform::TextOp{t.x, 100.0, t.text, t.font, t.colour}}};
+  const QImage img = platform::renderPageImage(alone, dpi);
+  int first = -1, last = -1;
+  for (int x = 0; x < img.width(); ++x)
+    for (int y = 0; y < img.height(); ++y)
+      if (qGray(img.pixel(x, y)) < 192) {
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+  return {first, last};
+}
+
+// The preview shows what the paper shows: on the image of every page, as
+// the preview draws it on a screen, each text ends within the width the
+// layout measured it at (so within its column), and clear of the text to
+// its right on its line.
+TEST_F(GeneratedPrintout, ThePreviewDrawsNoTextPastItsColumnOrOverItsNeighbour) {
+  QPrinter active(QPrinter::HighResolution);
+  active.setOutputFormat(QPrinter::PdfFormat);
+  active.setOutputFileName(QString::fromStdString((fs::temp_directory_path() / "velan-unused.pdf").string()));
+  platform::FakeDialogs dialogs;
+  report::PreviewPages preview(std::make_shared<platform::QtTextMeasurer>());
+  ASSERT_EQ(nahledPrintout(head_, sections_, &active, preview, dialogs), 0);
+  const double dpi = 96.0;
+  platform::QtTextMeasurer measured;
+  int neighbours = 0;
+  for (int k = 0; k <= preview.maxPage; ++k) {
+    SCOPED_TRACE("page " + std::to_string(k + 1));
+    std::vector<const platform::TextOp*> texts = preview.page(k).texts();
+    std::stable_sort(texts.begin(), texts.end(), [](const auto* a, const auto* b) {
+      return a->y != b->y ? a->y < b->y : a->x < b->x;
+    });
+    const platform::TextOp* left = nullptr;  // the last text that inked, and its ink
+    std::pair<int, int> leftInk;
+    for (const platform::TextOp* text : texts) {
+      const platform::TextOp& t = *text;
+      const std::pair<int, int> ink = inkedColumns(preview.page(k), t, dpi);
+      if (ink.first < 0) continue;
+      measured.setFont(t.font);
+      const double end = platform::twipsToDots(t.x + measured.textWidth(t.text), dpi);
+      EXPECT_LE(ink.second, std::ceil(end)) << t.text;
+      if (left && left->y == t.y) {
+        EXPECT_LT(leftInk.second + 1, ink.first) << left->text << " | " << t.text;
+        ++neighbours;
+      }
+      left = text;
+      leftInk = ink;
+    }
+  }
+  EXPECT_GT(neighbours, 100);
 }
 
 TEST_F(GeneratedPrintout, NoPrinterAsksForThePdfFile) {

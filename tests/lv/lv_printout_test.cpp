@@ -380,6 +380,50 @@ TEST(LvPrintout, ADocumentLineTakesTheRowAndHangsUnderItsLabel) {
   EXPECT_NEAR((*osNext)->x, (*os)->x + 6 * 80.0, 1e-6) << "under the name after \" OS: \"";
 }
 
+// A wrapped text hangs its further lines under the text after its label
+// (a word ending in ":") or after the "*" that begins an entry (a document
+// of section E, a right, with a comparison's change mark before it); any
+// other wrapped text, also one with a colon inside its first word, goes on
+// at its column's left edge.
+TEST(LvPrintout, OnlyALabelOrAnEntrysStarHangsTheFurtherLines) {
+  FixedWidthMeasurer m;  // 80 twips a character
+  const std::string words = " aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn oooo pppp";
+  struct Case {
+    std::string text;
+    int hang;  // characters, with the blank the first line begins with
+  };
+  const std::vector<Case> cases = {
+      {"   Listina:   Smlouva" + words, 15},
+      {" OS: Novák" + words, 6},
+      {"*  Smlouva kupní V-1/2020 ze dne 1.2.2020 Právní moc ke dni" + words, 4},
+      {"+*  Smlouva" + words, 5},
+      {"-*  Smlouva" + words, 5},
+      {" *  Smlouva" + words, 5},
+      {"Novák Jan, Dlouhá" + words, 0},
+      {"    Změna" + words, 0},
+      {"12:30 Smlouva" + words, 0},
+      {"** Smlouva" + words, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    GridModel g(2, 1);
+    g.setText(1, 0, c.text);
+    const auto cells = layoutRow(m, g, 1, {4000}, 400);
+    ASSERT_EQ(cells.size(), 1u);
+    ASSERT_GT(cells[0].lines.size(), 1u);
+    EXPECT_DOUBLE_EQ(cells[0].hang, c.hang * 80.0);
+    // The first line begins with a blank, so the hung lines begin under
+    // the first character after the label.
+    if (c.hang > 0) {
+      EXPECT_EQ(std::string(" " + c.text).find_first_not_of(' ', static_cast<std::size_t>(c.hang) - 1),
+                static_cast<std::size_t>(c.hang));
+    }
+    // Each further line fits the room that the hang leaves.
+    for (std::size_t k = 1; k < cells[0].lines.size(); ++k)
+      EXPECT_LT(w8(cells[0].lines[k]), 4000 - 160 + 1 - c.hang * 80.0) << cells[0].lines[k];
+  }
+}
+
 TEST(LvPrintout, WrapFollowsTheWordRule) {
   FixedWidthMeasurer m;  // 80 twips a character
   // "Oprávnění " fits, the two words do not.
@@ -773,6 +817,26 @@ TEST(LvPrintout, AnEntryLongerThanAPageGoesOnUnderItsFirstRowMarkedContinued) {
   int heads = 0;
   for (const auto& p : pages) heads += p.findText("*  Zástavní právo (pokračování)") ? 1 : 0;
   EXPECT_EQ(heads, 0);
+}
+
+// An entry whose last text ends a page, only its blank rows left (the
+// blank line a document of section E ends with): the next page repeats
+// nothing of it.
+TEST(LvPrintout, AnEntryWhoseLastTextEndsAPageIsNotMarkedContinued) {
+  // Rows 1..r fill page 1 up to its last row; r - 1 and r are an entry,
+  // r + 1 its blank row.
+  const int r = static_cast<int>(std::floor((kB - 150.0 - 2350.0) / kP));
+  auto g = grid({1000, 1000}, r + 4);
+  g->setText(r - 1, 0, "*  Změna výměr obnovou operátu");
+  g->setText(r + 1, 0, "    ");
+  g->setText(r + 1, 1, "");
+  g->setContinuesEntry(r, true);
+  g->setContinuesEntry(r + 1, true);
+  const auto pages = layout({{" D   Jiné zápisy", g.get(), false}});
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_NE(pages[0].findText("r" + std::to_string(r) + "c1"), nullptr) << "the entry ends page 1";
+  for (const auto* t : pages[1].texts()) EXPECT_EQ(t->text.find("(pokračování)"), std::string::npos) << t->text;
+  EXPECT_DOUBLE_EQ(at(pages[1], "r" + std::to_string(r + 2) + "c0").y, 1850.0 + kP) << "below the blank row";
 }
 
 // A section's title and captions stand with its whole first entry, not

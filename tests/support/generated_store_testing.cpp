@@ -34,6 +34,7 @@ vfkgen::Result generate(const fs::path& dir, const GeneratedOptions& options, in
   o.seed = options.seed;
   o.version = version;
   o.awkwardLast = options.awkwardLast;
+  o.realMix = options.realMix;
   if (options.anonymised) {
     o.anonymised = true;
     o.format = vfkgen::Format::V60;
@@ -45,7 +46,8 @@ fs::path freshDir(const std::string& name, const GeneratedOptions& options) {
   const fs::path dir = fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()) + "-" +
                                                     std::to_string(options.parcels) + "-" + std::to_string(options.seed) + "-" +
                                                     std::to_string(options.territories) +
-                                                    (options.awkwardLast ? "-awkward" : "") + (options.anonymised ? "-anonymised" : ""));
+                                                    (options.awkwardLast ? "-awkward" : "") + (options.anonymised ? "-anonymised" : "") +
+                                                    (options.realMix ? "-real-mix" : ""));
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
@@ -83,7 +85,7 @@ void TwoVersionStore::fillView(TestData& data) {
 
 namespace {
 
-using Key = std::tuple<int, std::uint64_t, int, bool, bool>;
+using Key = std::tuple<int, std::uint64_t, int, bool, bool, bool>;
 
 std::map<Key, std::unique_ptr<GeneratedStore>>& stores() {
   static auto* all = new std::map<Key, std::unique_ptr<GeneratedStore>>;
@@ -101,7 +103,7 @@ void removeStores() {
 }  // namespace
 
 GeneratedStore& generatedStore(const GeneratedOptions& options) {
-  auto& slot = stores()[{options.parcels, options.seed, options.territories, options.awkwardLast, options.anonymised}];
+  auto& slot = stores()[{options.parcels, options.seed, options.territories, options.awkwardLast, options.anonymised, options.realMix}];
   if (slot) return *slot;
   if (stores().size() == 1) std::atexit(removeStores);
   slot = std::make_unique<GeneratedStore>();
@@ -141,7 +143,7 @@ void removeTwoVersionStores() {
 }  // namespace
 
 TwoVersionStore& twoVersionStore(const GeneratedOptions& options) {
-  auto& slot = twoVersionStores()[{options.parcels, options.seed, options.territories, options.awkwardLast, options.anonymised}];
+  auto& slot = twoVersionStores()[{options.parcels, options.seed, options.territories, options.awkwardLast, options.anonymised, options.realMix}];
   if (slot) return *slot;
   if (twoVersionStores().size() == 1) std::atexit(removeTwoVersionStores);
   slot = std::make_unique<TwoVersionStore>();

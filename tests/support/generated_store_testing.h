@@ -47,6 +47,9 @@ struct GeneratedOptions {
   // An anonymised export of format 6.0, as the public ones are: subjects
   // without names, birth numbers or addresses, under long text IDs.
   bool anonymised = false;
+  // What real exports hold beside (vfkgen --real-mix): one to three
+  // protections a parcel and more.
+  bool realMix = false;
 };
 
 // Territories of that size and seed; table set 1 holds the first.

@@ -117,9 +117,12 @@ std::vector<results::PrintoutSection> FrmHorNkn::printoutSections() const {
 }
 
 void FrmHorNkn::print() {
-  results::printSections(printoutHead(), printoutSections(), ctx_.dialogs, "SrovnaniLV" + listVlast() + ".pdf");
+  results::printSections(printoutHead(), printoutSections(), ctx_.dialogs, "SrovnaniLV" + listVlast() + ".pdf",
+                         printoutStyle());
 }
 
-void FrmHorNkn::preview() { results::previewSections(printoutHead(), printoutSections(), ctx_.dialogs, this); }
+void FrmHorNkn::preview() {
+  results::previewSections(printoutHead(), printoutSections(), ctx_.dialogs, this, printoutStyle());
+}
 
 }  // namespace velan::compare_lv

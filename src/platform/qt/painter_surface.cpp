@@ -51,6 +51,7 @@ double PainterSurface::dy(double twips) const {
 
 void PainterSurface::setFont(const FontSpec& font) {
   measurer_.setFont(font);
+  if (layout_) layout_->setFont(font);
   if (painter_) painter_->setFont(toQFont(font));
 }
 
@@ -65,8 +66,20 @@ void PainterSurface::drawText(double x, double y, std::string_view utf8) {
   if (!painter_) return;
   const QFontMetricsF fm(painter_->font(), painter_->device());
   painter_->setPen(toQColor(colour_));
-  painter_->drawText(QPointF(dx(x), dy(y) + fm.ascent()),
-                     QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+  const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  const QPointF at(dx(x), dy(y) + fm.ascent());
+  const double drawn = layout_ ? fm.horizontalAdvance(text) : 0.0;
+  if (drawn <= 0.0) {
+    painter_->drawText(at, text);
+    return;
+  }
+  // A screen font at a small size is hinted wider (or narrower) than the
+  // layout measured: the text is drawn squeezed (or widened) to its width.
+  painter_->save();
+  painter_->translate(at);
+  painter_->scale(dx(layout_->textWidth(utf8)) / drawn, 1.0);
+  painter_->drawText(QPointF(0.0, 0.0), text);
+  painter_->restore();
 }
 
 void PainterSurface::drawLine(double x1, double y1, double x2, double y2) {
@@ -236,6 +249,7 @@ QImage renderPageImage(const RecordedPage& page, double dpi) {
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setRenderHint(QPainter::TextAntialiasing, true);
   PainterSurface surface(&p, page.width, page.height, page.width, page.height);
+  surface.drawAtLayoutWidths();
   replay(page, surface);
   p.end();
   return img;

@@ -7,6 +7,7 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/page_surface.h"
@@ -43,6 +44,12 @@ class PainterSurface : public PageSurface {
   bool newPage() override { return false; }
   bool endDocument() override { return true; }
 
+  // Every text is drawn as wide as the layout's measurer (QtTextMeasurer
+  // without a device) measures it, not as wide as the device's font makes
+  // it: a page laid out for paper shows on a screen image as on paper, each
+  // text within the room the layout gave it.
+  void drawAtLayoutWidths() { layout_.emplace(measurer_.font()); }
+
  protected:
   void setGeometry(double paperW, double paperH, double areaW, double areaH, double offX, double offY);
   QPainter* painter_;
@@ -52,6 +59,7 @@ class PainterSurface : public PageSurface {
   double dy(double twips) const;
   void applyPen();
   QtTextMeasurer measurer_;
+  std::optional<QtTextMeasurer> layout_;
   double paperW_, paperH_, areaW_, areaH_, offX_, offY_;
 };
 
@@ -114,7 +122,8 @@ class PrinterSurface : public PainterSurface {
   bool ended_ = false;
 };
 
-// The page as an image at the given resolution, on white paper.
+// The page as an image at the given resolution, on white paper, its texts
+// as wide as the layout measured them (PainterSurface::drawAtLayoutWidths).
 QImage renderPageImage(const RecordedPage& page, double dpi);
 
 // Twips to device dots and back at a resolution.

@@ -58,7 +58,10 @@ struct Program {
     QApplication::closeAllWindows();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
-  void choose(const std::string& ku) { ASSERT_TRUE(ui::makeTerritoryCurrent(s, std::stoll(ku), dialogs)); }
+  void choose(const std::string& ku) {
+    ui::NoVersionDialogs none;  // the newest version needs no dialog
+    ASSERT_TRUE(ui::makeTerritoryCurrent(s, std::stoll(ku), dialogs, none));
+  }
   void run(const char* command) { w->item(command)->trigger(); }
   template <class W>
   std::vector<W*> shown() {
@@ -230,8 +233,10 @@ TEST(OwnerWindows, SearchOverAllTerritoriesSwitchesTheTerritoryThroughALink) {
     return f->vlaFormMode() == kPodleJmena && f->str() == all->found().rows[static_cast<std::size_t>(row) - 1].searchKey;
   }));
 
-  // A territory that does not load (its versions gone) is reported and
-  // changes nothing.
+  // A territory whose folder is gone: the catalogue's message (its listed
+  // version cannot be read), and no territory chosen (as after a cancelled
+  // choice); the tables loaded before stay, and no row links by name any
+  // more.
   const int other = firstRow(g, vlaall::KU, p.g.territories[0]);
   ASSERT_GT(other, 0);
   const fs::path folder = p.g.built.dataFolder / p.g.territories[0];
@@ -239,9 +244,13 @@ TEST(OwnerWindows, SearchOverAllTerritoriesSwitchesTheTerritoryThroughALink) {
   p.dialogs.clear();
   all->gridDoubleClicked(other, vlaall::KU);
   fs::rename(folder.string() + ".x", folder);
-  EXPECT_EQ(p.dialogs.shown().size(), 1u);
+  ASSERT_EQ(p.texts().size(), 1u);
+  EXPECT_NE(p.texts()[0].find(p.g.territories[0]), std::string::npos) << p.texts()[0];
+  EXPECT_EQ(p.w->statusTerritory(), "Katastrální území: nevybráno");
+  EXPECT_FALSE(p.s.territoryChosen());
   EXPECT_EQ(p.s.strKodNactenehoKU, target);
-  EXPECT_TRUE(g.isLink(row, vlaall::JMENO));
+  EXPECT_FALSE(g.isLink(row, vlaall::JMENO));
+  EXPECT_TRUE(g.isLink(row, vlaall::KU));
   EXPECT_TRUE(g.isLink(other, vlaall::KU));
 
   // Another window made a third territory current: the links follow it

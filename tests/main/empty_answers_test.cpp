@@ -183,6 +183,10 @@ TEST(EmptyAnswers, TheProgramAndWindowDumpShowTheSameMessageAndNoWindow) {
        "V daném KU neexistuje parcela tohoto parcelního čísla "},
       {"mnuSrovSest", kTerritory, false, {}, "", {parcelNumber("99999")},
        "frmSoupPar ParCis=99999 intSelParOption1=10", "V daném KU neexistuje parcela tohoto parcelního čísla "},
+      // A number that the parcel dialog refuses: nothing entered, letters.
+      {"mnuSrovSest", kTerritory, false, {}, "", {parcelNumber("")}, "frmSoupPar intSelParOption1=10 intSelParOption2=10",
+       "Chyba v zadani: "},
+      {"mnuParcely", kTerritory, false, {}, "", {parcelNumber("12a")}, "pForm strCisloParcely=12a", "Chyba v zadani: 12a"},
       {"mnuSrovSest", kBare, false, {}, "", {parcelNumber(parcel)}, "frmSoupPar ParCis=" + parcel + " intSelParOption1=10",
        "Parcela KN " + parcel + " nemá žádné související parcely zjednodušené evidence (ZE)."},
       {"ParXls", kTerritory, false, {}, xls, {}, "frmParXls file=" + xls,

@@ -474,17 +474,29 @@ TEST_F(WindowDumpComparison, TheChangesOfAnLvWithTheirMarks) {
   const auto shares = fields(before.replace(before.find(','), 1, "\t"));
   EXPECT_EQ(g1[1][4] + "," + g1[2][4], shares[0] + "," + shares[1]);
   EXPECT_EQ(g1[4][4] + "," + g1[5][4], "3/4,1/4");
-  // An LV of one version only, and the comparison without --versions.
+  // An LV of neither version.
   const DumpResult missing = run(args("frmHorNkn lngCisloLV=999999"));
   EXPECT_EQ(missing.status, 2);
   ASSERT_EQ(missing.lines.size(), 1u);
   EXPECT_EQ(fields(missing.lines[0]).back(), "LV neexistuje ani v jednom z obou KU.");
-  EXPECT_EQ(run("--program-dir " + (dir_ / "prog").string() + " --territory " + territory_ + " frmHorNkn lngCisloLV=" + lv).status, 1);
+}
+
+// Every comparison of "Časové horizonty" without --versions answers as its
+// command answers when two versions are not chosen: the message alone,
+// exit 2.
+TEST_F(WindowDumpComparison, EveryComparisonWithoutTwoVersionsSaysSo) {
+  for (const char* window :
+       {"frmHorPar", "frmHorBpej", "frmHorVla order=1", "frmHorZm", "frmHorNkn lngCisloLV=1", "frmHorVbr"}) {
+    SCOPED_TRACE(window);
+    const DumpResult r = run("--program-dir " + (dir_ / "prog").string() + " --territory " + territory_ + " " + window);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.lines, std::vector<std::string>{"M\tInformační systém VELAN-KN\tNejsou vybrána 2 katastrální území"});
+  }
 }
 
 // The easement comparison: its caption, boxes without the LV, and its one
 // grid (4) with the removed easements above "-----" behind "+" and the
-// added ones below it behind "-"; without --versions it is refused.
+// added ones below it behind "-".
 TEST_F(WindowDumpComparison, TheEasementsThatDifferWithTheirMarks) {
   const DumpResult r = run(args("frmHorVbr"));
   ASSERT_EQ(r.status, 0);
@@ -514,7 +526,6 @@ TEST_F(WindowDumpComparison, TheEasementsThatDifferWithTheirMarks) {
   }
   EXPECT_GE(minus, added);
   EXPECT_GE(plus, removed);
-  EXPECT_EQ(run("--program-dir " + (dir_ / "prog").string() + " --territory " + territory_ + " frmHorVbr").status, 1);
 }
 
 }  // namespace

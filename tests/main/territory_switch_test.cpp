@@ -4,8 +4,8 @@
 // a double-click on another territory's code. The dialog of the mode shows
 // (two versions, one dated version, none for the newest), the versions
 // chosen load, the status bar and "Časové horizonty" follow the mode, the
-// window stays open; "Storno" leaves no territory chosen and the mode as
-// it was.
+// window stays open with its current cell; "Storno" leaves no territory
+// chosen and the mode as it was.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -31,6 +31,7 @@
 #include "owners/owner_search_all.h"
 #include "owners/qt/vla_form_all.h"
 #include "platform/dialogs_fake.h"
+#include "platform/qt/grid_view.h"
 #include "results/qt/frm_vyb_par.h"
 #include "session/session.h"
 #include "support/modal_watch.h"
@@ -222,7 +223,16 @@ TEST(TerritorySwitch, FromEveryWindowOverAllTerritoriesInEachVersionMode) {
       while (r < all->grid().rows() && all->grid().text(r, aw.codeColumn) != code) ++r;
       EXPECT_LT(r, all->grid().rows()) << code;
       p.dialogs.clear();
-      return run([&] { all->gridDoubleClicked(r, aw.codeColumn); }, dialogs);
+      all->grid().setCurrent(r, aw.codeColumn);  // where the user clicked
+      all->view()->sync();
+      QApplication::processEvents();
+      const int top = all->grid().topRow();
+      const std::vector<std::string> shown = run([&] { all->gridDoubleClicked(r, aw.codeColumn); }, dialogs);
+      // The links follow the switch; the current cell and the rows shown stay.
+      EXPECT_EQ(all->grid().row(), r);
+      EXPECT_EQ(all->grid().col(), aw.codeColumn);
+      EXPECT_EQ(all->grid().topRow(), top);
+      return shown;
     };
 
     // Two versions: the two-version dialog; both versions of B loaded, the

@@ -170,7 +170,13 @@ TEST_F(WindowDump, ParcelWindowAndStatisticsOfTheTerritory) {
   EXPECT_EQ(*(pos + 3), "2\t@57558755\tOPO\t@\tPrávo hospodařit s majetkem státu")
       << "a right that is not ownership; the owner's identifier and name open the owner list";
   EXPECT_EQ(run(program() + " --territory 789160 pForm strCisloParcely=st.999").status, 2);
-  EXPECT_EQ(run(program() + " --territory 789160 pForm").status, 1);
+  // No number, or letters: the parcel number dialog's own answer.
+  for (const std::string& given : {std::string(), std::string(" strCisloParcely=12a")}) {
+    const DumpResult refused = run(program() + " --territory 789160 pForm" + given);
+    EXPECT_EQ(refused.status, 2);
+    ASSERT_EQ(refused.lines.size(), 1u);
+    EXPECT_EQ(fields(refused.lines[0]).back(), "Chyba v zadani: " + given.substr(given.find('=') + 1)) << given;
+  }
 
   // The statistics: 144 parcels, 124.3759 ha, 7 houses, 19 LVs.
   const DumpResult s = run(program() + " --territory 789160 psum");

@@ -99,9 +99,10 @@ void BpejFormAll::linkDoubleClicked(int row, int col) {
     // before when the new one did not load, none after a cancelled version
     // dialog.
     const platform::WaitCursor busy;
-    markAllBpejLinks(grid(), ctx_.data.territory().currentTerritoryCode(), results::openedTargets(ctx_.navigator));
+    repaintInPlace([this] {
+      markAllBpejLinks(grid(), ctx_.data.territory().currentTerritoryCode(), results::openedTargets(ctx_.navigator));
+    });
     stamp_.renew();
-    grid().setCurrent(row, col);  // the painters moved it
   } else if (col == 1 && store::JeParCis(text)) {
     ctx_.navigator.openParcel(text);
   }

@@ -16,7 +16,7 @@ VlaFormAll::VlaFormAll(results::WindowContext ctx, AllOwnerSearch found, std::st
 std::string VlaFormAll::loadedTerritory() const { return ctx_.data.territory().currentTerritoryCode(); }
 
 bool VlaFormAll::relink() {
-  markAllOwnerLinks(grid(), loadedTerritory(), results::openedTargets(ctx_.navigator));
+  repaintInPlace([this] { markAllOwnerLinks(grid(), loadedTerritory(), results::openedTargets(ctx_.navigator)); });
   return true;
 }
 

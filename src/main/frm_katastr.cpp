@@ -170,11 +170,18 @@ void FrmKatastr::buildMenus() {
       connect(a, &QAction::triggered, this, [this, name = std::string(e.name)] { runCommand(name); });
     }
   }
-  // F10 opens the first menu that can be opened; the arrows go on from there.
+  // F10 opens the first menu that can be opened with its first item chosen,
+  // as Alt and a menu's letter open one: Enter runs that item; the arrows
+  // go on from there.
   connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this, [this] {
     for (QAction* a : menuBar()->actions())
       if (a->menu() && a->isVisible() && a->isEnabled()) {
         menuBar()->setActiveAction(a);
+        for (QAction* item : a->menu()->actions())
+          if (!item->isSeparator() && item->isVisible() && item->isEnabled()) {
+            a->menu()->setActiveAction(item);
+            break;
+          }
         return;
       }
   });

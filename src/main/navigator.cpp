@@ -1,14 +1,18 @@
 #include "main/navigator.h"
 
+#include <QApplication>
+
 #include "bpej_buildings/qt/bpej_forms.h"
 #include "compare_lv/qt/frm_hor_nkn.h"
 #include "lv/qt/nkn_form.h"
 #include "main/frm_verze.h"
+#include "main/territory_choice_qt.h"
 #include "main/window_slots_qt.h"
 #include "owners/qt/frm_uhrn_lv.h"
 #include "owners/qt/vla_form.h"
 #include "parcels/qt/p_form.h"
 #include "parcels/qt/psum.h"
+#include "platform/qt/window_helpers.h"
 #include "report/report_writer.h"
 #include "session/shared_checks.h"
 #include "session/territory_choice.h"
@@ -212,7 +216,13 @@ void ProgramNavigator::showLvSummary(std::int32_t lv) {
 
 bool ProgramNavigator::makeTerritoryCurrent(std::int64_t territoryCode) {
   bool current = false;
-  guarded([&] { current = ui::makeTerritoryCurrent(s_, territoryCode, dialogs_, showStatus_); });
+  guarded([&] {
+    // The version dialogs of the mode, over the window whose code was
+    // double-clicked; the hourglass only while the versions load.
+    QtChoiceDialogs versions(
+        s_.frmnKU, dialogs_, [this] { return store::dataFolderOf(s_.strCestaKoren); }, QApplication::activeWindow());
+    current = ui::makeTerritoryCurrent(s_, territoryCode, dialogs_, versions, showStatus_, platform::waitCursorSwitch());
+  });
   return current;
 }
 

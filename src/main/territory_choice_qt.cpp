@@ -82,8 +82,4 @@ void addTerritoryHooks(StartupHooks& hooks) {
   hooks.najdiPoslVerzi = [](const std::filesystem::path& file) { return store::NajdiPoslVerzi(file); };
 }
 
-void PrepniKU(FrmKatastr& w) {
-  withContext(w, [](const store::TerritoryContext& ctx, QtChoiceDialogs&) { store::PrepniKU(ctx); });
-}
-
 }  // namespace velan::ui

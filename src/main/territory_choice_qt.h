@@ -40,9 +40,5 @@ void wireTerritoryChoice(FrmKatastr& w);
 // The start-up hooks of the choice: the picker's list (initKU) and the
 // newest version of the store (NajdiPoslVerzi).
 void addTerritoryHooks(StartupHooks& hooks);
-// The switch of the all-territory windows: makes the territory in the
-// session's strVybrNazevKU/strVybrKodKU/strVybrPoradiKU current in the
-// chosen version mode and loads it, without closing result windows.
-void PrepniKU(FrmKatastr& w);
 
 }  // namespace velan::ui

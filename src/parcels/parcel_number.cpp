@@ -32,4 +32,38 @@ ParCis SestavParCis(const ParCisEntry& e) {
   return out;
 }
 
+ParCisSearch HledejParCis(const ParCisEntry& e, platform::Dialogs& dialogs,
+                          const std::function<bool(const std::string&)>& exists) {
+  const ParCis p = SestavParCis(e);
+  if (!p.wellFormed) {
+    dialogs.message(kChybaVZadani + p.text);
+    return {p.text, false};
+  }
+  return {p.text, !exists || exists(p.text)};
+}
+
+ParCisEntry parCisEntryOf(const std::string& designation) {
+  ParCisEntry e;
+  std::string rest = designation;
+  for (const std::string& source : zdrojeZE())
+    if (const std::string prefix = platform::rightChars(source, 2); rest.rfind(prefix, 0) == 0) {
+      e.ze = true;
+      e.source = source;
+      rest.erase(0, prefix.size());
+      break;
+    }
+  if (rest.rfind("st.", 0) == 0) {
+    e.building = true;
+    rest.erase(0, 3);
+  }
+  const std::size_t slash1 = rest.find('/');
+  e.number = rest.substr(0, slash1);
+  if (slash1 != std::string::npos) {
+    const std::size_t slash2 = rest.find('/', slash1 + 1);
+    e.subdivision = rest.substr(slash1 + 1, slash2 == std::string::npos ? std::string::npos : slash2 - slash1 - 1);
+    if (slash2 != std::string::npos) e.part = rest.substr(slash2 + 1);
+  }
+  return e;
+}
+
 }  // namespace velan::parcels

@@ -7,8 +7,12 @@
 // subdivision whenever a subdivision or a part is given, and "/" and the
 // part: KN building parcel 45 is "st.45", KN land parcel 123 with part 2
 // "123//2", PK building parcel 7 with subdivision 1 "PKst.7/1".
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/dialogs.h"
 
 namespace velan::parcels {
 
@@ -39,5 +43,22 @@ struct ParCis {
   bool wellFormed = true;
 };
 ParCis SestavParCis(const ParCisEntry& e);
+
+// "Hledej": the designation composed from the entry; one not well formed is
+// refused with the message kChybaVZadani + the designation; a well-formed
+// one is looked up by `exists`, which tells the user itself when the parcel
+// is absent. `found` says whether the parcel was found.
+struct ParCisSearch {
+  std::string text;  // the designation composed
+  bool found = false;
+};
+ParCisSearch HledejParCis(const ParCisEntry& e, platform::Dialogs& dialogs,
+                          const std::function<bool(const std::string&)>& exists);
+
+// The entry from which the dialog composes a designation ("PKst.7/1": a ZE
+// parcel of "Pozemkový katastr PK", building, 7, subdivision 1; "123//2":
+// a KN land parcel 123, part 2). What follows the second "/" goes into the
+// part, so "1/2/3/4" has the part "3/4" (which is no number).
+ParCisEntry parCisEntryOf(const std::string& designation);
 
 }  // namespace velan::parcels

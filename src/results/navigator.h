@@ -45,10 +45,12 @@ class Navigator {
   virtual void openLvSummary(std::int32_t lv) = 0;
   // The comparison of an LV in the two loaded versions.
   virtual void openLvComparison(std::int32_t lv) = 0;
-  // Makes another territory (its six-digit code) current with its newest
-  // version. The switch is committed only when the load succeeds: on any
-  // failure (reported) the territory, its versions and its tables stay as
-  // they were. True when the territory is current afterwards.
+  // Makes another territory (its six-digit code) current in the version
+  // mode the user chose, through that mode's version dialog, without
+  // closing a window. A cancelled dialog or a territory without a version
+  // leaves no territory chosen (the tables stay); a load that fails is
+  // reported and the territory loaded before stays. True when the territory
+  // is current afterwards.
   virtual bool makeTerritoryCurrent(std::int64_t territoryCode) = 0;
 };
 

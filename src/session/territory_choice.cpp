@@ -5,6 +5,7 @@
 #include "platform/values.h"
 #include "session/session.h"
 #include "store/catalogue.h"
+#include "store/columns.h"
 #include "store/loader.h"
 #include "store/store_layout.h"
 #include "store/territory.h"
@@ -35,56 +36,33 @@ bool VyberKUVerze(const store::TerritoryContext& ctx, WindowSlots& slots, Territ
   return store::ObtainAndLoadVersions(ctx, before);
 }
 
-namespace {
+void NoVersionDialogs::chooseDatedVersion(store::TerritoryState& st) {
+  st.strVerze1.clear();
+  st.forgetChosen();
+}
 
-// The switch asks no version dialog: it always takes the newest version.
-class NoVersionDialogs : public store::VersionDialogs {
- public:
-  void chooseDatedVersion(store::TerritoryState&) override {}
-  void chooseTwoVersions(store::TerritoryState&) override {}
-};
-
-}  // namespace
+void NoVersionDialogs::chooseTwoVersions(store::TerritoryState& st) {
+  st.strVybrVerze1.clear();
+  st.strVybrVerze2.clear();
+}
 
 bool makeTerritoryCurrent(Session& s, std::int64_t territoryCode, platform::Dialogs& dialogs,
-                          const std::function<void(const std::string&)>& showStatus) {
-  const std::string code = store::territoryCodeText(territoryCode);
+                          store::VersionDialogs& versions, const std::function<void(const std::string&)>& showStatus,
+                          const std::function<void(bool)>& busy) {
   const int row = store::territoryRow(s.matTabKU, territoryCode);
   if (row == 0) {
-    dialogs.message("Katastrální území " + code + " neexistuje.");
+    dialogs.message("Katastrální území " + store::territoryCodeText(territoryCode) + " neexistuje.");
     return false;
   }
-  // The chosen territory as the picker would set it, on a copy of the state.
-  store::TerritoryState next = s;
-  store::chooseTerritoryRow(next, s.matTabKU, row);
-  next.blnPoslVerze = true;
-  next.blnDveVerze = false;
-  const std::filesystem::path dataFolder = store::dataFolderOf(s.strCestaKoren);
-  if (!store::VyberPoslVerzi(next, dataFolder, dialogs)) return false;
-  store::TableSet loaded;
-  try {
-    store::NactiVerziKU(loaded, 1, territoryCode, next.strVerze1, false, {s.vCestaProgramu, s.strCestaKoren});
-  } catch (const std::exception& e) {
-    dialogs.message(store::loadFailedText(code, next.strVerze1, e.what()));
-    return false;
-  }
-  // The load succeeded: commit.
-  next.strNazevKU = next.strVybrNazevKU;
-  next.lngKodKU = territoryCode;
-  next.strVerze2.clear();
-  next.strVybrVerze1.clear();
-  next.strVybrVerze2.clear();
-  next.strKodNactenehoKU = code;
-  next.loadGeneration = s.loadGeneration + 1;
-  static_cast<store::TerritoryState&>(s) = next;
-  s.sada1 = std::move(loaded);
-  s.sada2.clear();
-  NoVersionDialogs none;
-  const store::TerritoryContext ctx{s, s.sada1, s.sada2, s.matTabKU, s.matOkresObec, s.matOkresy,
-                                    {s.vCestaProgramu, s.strCestaKoren}, dialogs, none, showStatus, {}};
-  store::NajdiObecKU(ctx, true);
-  ctx.setStatus(store::statusOneVersion(s.strNazevKU, s.strVerze1));
-  return true;
+  const store::TerritoryContext ctx{s,         s.sada1, s.sada2, s.matTabKU, s.matOkresObec, s.matOkresy,
+                                    {s.vCestaProgramu, s.strCestaKoren}, dialogs, versions, showStatus, busy};
+  // The territory chosen as the territory list names it; the switch then
+  // goes as the choice does, without the picker and without closing windows.
+  store::chooseTerritoryRow(s, s.matTabKU, row);
+  // Its name as the territory list shows it.
+  if (row - 1 <= s.matSeznamKU.lastRecord())
+    s.strVybrNazevKU = s.matSeznamKU.get(store::col::SeznamKU::NAZEV, row - 1);
+  return store::PrepniKU(ctx);
 }
 
 bool loadTwoVersions(Session& s, const std::string& shown1, const std::string& shown2, platform::Dialogs& dialogs) {

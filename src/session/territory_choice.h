@@ -38,16 +38,30 @@ bool VyberKUVerze(const store::TerritoryContext& ctx, WindowSlots& slots, Territ
 
 struct Session;
 
-// Makes the territory of a six-digit code current with its newest version,
-// as a result window over all territories asks for it (no window is closed,
-// the version mode becomes "newest version"). The version is loaded into a
-// table set of its own first; only when that succeeds does it replace table
-// set 1 (set 2 is emptied) and do the territory, its municipality and
-// district, the version ids and the status (`showStatus`) change. An
-// unknown territory, a territory without versions or a load that fails is
-// reported and changes nothing. True when the territory is current.
+// Makes the territory of a six-digit code current, as a double-click on a
+// territory code of a result window over all territories asks for it: in
+// the version mode the user chose, through that mode's dialog (`versions`:
+// two versions, or one dated version; the newest needs none), loaded into
+// table set 1 (and set 2 in two-version mode); no window is closed and the
+// mode stays. The status (`showStatus`) follows; `busy` (optional) shows
+// the hourglass while the versions load, not while a dialog waits.
+// A cancelled dialog or a territory without a version leaves no territory
+// chosen ("Katastrální území: nevybráno") with the table sets as they were;
+// a version that cannot be loaded is reported and the territory loaded
+// before stays current; an unknown code is reported and changes nothing.
+// True when the territory is current.
 bool makeTerritoryCurrent(Session& s, std::int64_t territoryCode, platform::Dialogs& dialogs,
-                          const std::function<void(const std::string&)>& showStatus = {});
+                          store::VersionDialogs& versions,
+                          const std::function<void(const std::string&)>& showStatus = {},
+                          const std::function<void(bool)>& busy = {});
+
+// The version dialogs of a run without a user (window-dump, tests that
+// take the newest version): asked, each answers as its "Storno" does.
+class NoVersionDialogs : public store::VersionDialogs {
+ public:
+  void chooseDatedVersion(store::TerritoryState& st) override;
+  void chooseTwoVersions(store::TerritoryState& st) override;
+};
 
 // Loads two dated versions of the current territory into table sets 1 and 2
 // as the two-version choice loads them, for a headless run (window-dump,

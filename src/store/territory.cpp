@@ -202,7 +202,7 @@ bool ObtainAndLoadVersions(const TerritoryContext& ctx, const LoadedTerritory& b
   return loadSets(ctx, before);
 }
 
-void PrepniKU(const TerritoryContext& ctx) {
+bool PrepniKU(const TerritoryContext& ctx) {
   const LoadedTerritory before = LoadedTerritory::of(ctx);
   TerritoryState& st = ctx.state;
   st.strNazevKU = st.strVybrNazevKU;
@@ -210,11 +210,11 @@ void PrepniKU(const TerritoryContext& ctx) {
   st.lngKodKU = code ? static_cast<std::int64_t>(*code) : 0;
   if (st.strNazevKU.empty()) {
     ctx.setStatus(std::string(kNoTerritoryStatus));
-    return;
+    return false;
   }
   ctx.setStatus(statusPicked(st.strNazevKU));
   NajdiObecKU(ctx, true);
-  ObtainAndLoadVersions(ctx, before);
+  return ObtainAndLoadVersions(ctx, before);
 }
 
 }  // namespace velan::store

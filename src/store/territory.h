@@ -59,6 +59,10 @@ struct TerritoryState {
   std::uint64_t loadGeneration = 0;
 
   bool territoryChosen() const { return !strVybrPoradiKU.empty(); }
+  // The code of the territory that queries reach: the one loaded in set 1
+  // while a territory is chosen, "" while none is (a cancelled switch
+  // leaves the tables loaded before, which nothing may reach then).
+  std::string currentTerritoryCode() const { return territoryChosen() ? strKodNactenehoKU : std::string(); }
   void forgetChosen() {
     strVybrNazevKU.clear();
     strVybrPoradiKU.clear();
@@ -150,6 +154,8 @@ bool ObtainAndLoadVersions(const TerritoryContext& ctx, const LoadedTerritory& b
 
 // Makes the territory in strVybrNazevKU/strVybrKodKU/strVybrPoradiKU
 // current in the chosen version mode and loads it; no window is closed.
-void PrepniKU(const TerritoryContext& ctx);
+// The mode stays as it is. True when the territory is loaded; otherwise as
+// ObtainAndLoadVersions.
+bool PrepniKU(const TerritoryContext& ctx);
 
 }  // namespace velan::store

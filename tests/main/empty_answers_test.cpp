@@ -49,24 +49,12 @@ struct EmptyCaseStore {
   std::string dates[2];  // as the version dialog shows them
   bool built = true;
   EmptyCaseStore() {
-    for (int v = 1; v <= 2; ++v) {
-      const fs::path vfk = dir / ("v" + std::to_string(v) + ".vfk");
-      const fs::path facts = dir / ("v" + std::to_string(v) + ".truth");
-      const std::string gen = (binFolder() / "vfkgen").string() + " --out " + vfk.string() + " --truth " +
-                              facts.string() + " --territories 2 --parcels 150 --seed 9 --bare-last --version " +
-                              std::to_string(v) + " >/dev/null 2>&1";
-      built = built && std::system(gen.c_str()) == 0 && buildStore(dir, v == 1 ? "--new" : "--add", vfk);
-      truth[v - 1] = store::testing::truthLines(facts);
-    }
-    std::vector<std::string> ids;
-    for (const auto& e : fs::directory_iterator(dir / "root" / "data" / kTerritory)) {
-      const std::string name = e.path().filename().string();
-      if (name.front() == 't' && name.size() > 7) ids.push_back(name.substr(1, 6));
-    }
-    std::sort(ids.begin(), ids.end());
-    built = built && ids.size() == 2;
-    for (std::size_t k = 0; k < ids.size() && k < 2; ++k)
-      dates[k] = ids[k].substr(4, 2) + "." + ids[k].substr(2, 2) + "." + ids[k].substr(0, 2);
+    std::vector<std::vector<Fields>> facts;
+    built = buildGeneratedVersions(dir, "--territories 2 --parcels 150 --seed 9 --bare-last", 2, &facts);
+    for (std::size_t k = 0; k < facts.size() && k < 2; ++k) truth[k] = facts[k];
+    const std::vector<std::string> shown = shownVersionDates(dir, kTerritory);
+    built = built && shown.size() == 2;
+    for (std::size_t k = 0; k < shown.size() && k < 2; ++k) dates[k] = shown[k];
   }
   ~EmptyCaseStore() {
     std::error_code ec;
@@ -195,6 +183,10 @@ TEST(EmptyAnswers, TheProgramAndWindowDumpShowTheSameMessageAndNoWindow) {
        "V daném KU neexistuje parcela tohoto parcelního čísla "},
       {"mnuSrovSest", kTerritory, false, {}, "", {parcelNumber("99999")},
        "frmSoupPar ParCis=99999 intSelParOption1=10", "V daném KU neexistuje parcela tohoto parcelního čísla "},
+      // A number that the parcel dialog refuses: nothing entered, letters.
+      {"mnuSrovSest", kTerritory, false, {}, "", {parcelNumber("")}, "frmSoupPar intSelParOption1=10 intSelParOption2=10",
+       "Chyba v zadani: "},
+      {"mnuParcely", kTerritory, false, {}, "", {parcelNumber("12a")}, "pForm strCisloParcely=12a", "Chyba v zadani: 12a"},
       {"mnuSrovSest", kBare, false, {}, "", {parcelNumber(parcel)}, "frmSoupPar ParCis=" + parcel + " intSelParOption1=10",
        "Parcela KN " + parcel + " nemá žádné související parcely zjednodušené evidence (ZE)."},
       {"ParXls", kTerritory, false, {}, xls, {}, "frmParXls file=" + xls,

@@ -15,6 +15,8 @@
 #include "main/about.h"
 #include "main/frm_dotaz.h"
 #include "main/frm_katastr.h"
+#include "main/frmn_ku.h"
+#include "support/modal_watch.h"
 #include "platform/dialogs_fake.h"
 #include "platform/files.h"
 
@@ -146,6 +148,7 @@ TEST(FrmKatastr, TheMenusOpenFromTheKeyboard) {
   ASSERT_NE(mnemonicOf(t.w.item("mnuUhrnLV")->text()), 0);
   QTest::keyClick(&t.w, letter(lv->title()), Qt::AltModifier);
   ASSERT_TRUE(QTest::qWaitFor([&] { return lv->isVisible(); }, 1000));
+  EXPECT_EQ(lv->activeAction(), t.w.item("mnuNknLv"));
   // The item's letter in the open menu runs its command (no territory: the
   // command says so).
   QTest::keyClick(lv, letter(t.w.item("mnuUhrnLV")->text()));
@@ -153,12 +156,26 @@ TEST(FrmKatastr, TheMenusOpenFromTheKeyboard) {
   ASSERT_EQ(t.dialogs.shown().size(), 1u);
   EXPECT_EQ(t.dialogs.shown()[0].text, "Není vybráno katastrální území.");
 
+  // F10 opens the first menu with its first item chosen, as Alt and a
+  // letter open a menu: the first Enter runs that item (the territory
+  // picker shows).
   QTest::keyClick(&t.w, Qt::Key_F10);
   QMenu* first = t.w.menu("mnuSelKUmain");
   ASSERT_TRUE(QTest::qWaitFor([&] { return first->isVisible(); }, 1000));
+  EXPECT_EQ(first->activeAction(), t.w.item("mnuJednaVerze"));
   QTest::keyClick(first, Qt::Key_Right);
   EXPECT_TRUE(QTest::qWaitFor([&] { return lv->isVisible() && !first->isVisible(); }, 1000));
   QTest::keyClick(lv, Qt::Key_Escape);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !lv->isVisible(); }, 1000));
+  QTest::keyClick(&t.w, Qt::Key_F10);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return first->isVisible(); }, 1000));
+  velan::testing::ModalWatch modal;
+  bool picker = false;
+  modal.then([&](QWidget* d) { picker = qobject_cast<FrmnKU*>(d) != nullptr; });
+  QTest::keyClick(first, Qt::Key_Return);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return modal.done(); }, 2000));
+  EXPECT_TRUE(picker);
+  EXPECT_FALSE(first->isVisible());
   t.w.close();
 }
 

@@ -29,11 +29,13 @@
 #include "platform/dialogs_fake.h"
 #include "platform/workbook.h"
 #include "session/territory_choice.h"
+#include "support/generated_store_testing.h"
 #include "support/program_window_testing.h"
 #include "support/qt_application.h"
 #include "support/store_testing.h"
 #include "support/grid_testing.h"
 #include "support/tool_testing.h"
+#include "support/window_context_testing.h"
 
 namespace velan::owners {
 namespace {
@@ -58,7 +60,10 @@ struct Program {
     QApplication::closeAllWindows();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
-  void choose(const std::string& ku) { ASSERT_TRUE(ui::makeTerritoryCurrent(s, std::stoll(ku), dialogs)); }
+  void choose(const std::string& ku) {
+    ui::NoVersionDialogs none;  // the newest version needs no dialog
+    ASSERT_TRUE(ui::makeTerritoryCurrent(s, std::stoll(ku), dialogs, none));
+  }
   void run(const char* command) { w->item(command)->trigger(); }
   template <class W>
   std::vector<W*> shown() {
@@ -230,8 +235,10 @@ TEST(OwnerWindows, SearchOverAllTerritoriesSwitchesTheTerritoryThroughALink) {
     return f->vlaFormMode() == kPodleJmena && f->str() == all->found().rows[static_cast<std::size_t>(row) - 1].searchKey;
   }));
 
-  // A territory that does not load (its versions gone) is reported and
-  // changes nothing.
+  // A territory whose folder is gone: the catalogue's message (its listed
+  // version cannot be read), and no territory chosen (as after a cancelled
+  // choice); the tables loaded before stay, and no row links by name any
+  // more.
   const int other = firstRow(g, vlaall::KU, p.g.territories[0]);
   ASSERT_GT(other, 0);
   const fs::path folder = p.g.built.dataFolder / p.g.territories[0];
@@ -239,9 +246,13 @@ TEST(OwnerWindows, SearchOverAllTerritoriesSwitchesTheTerritoryThroughALink) {
   p.dialogs.clear();
   all->gridDoubleClicked(other, vlaall::KU);
   fs::rename(folder.string() + ".x", folder);
-  EXPECT_EQ(p.dialogs.shown().size(), 1u);
+  ASSERT_EQ(p.texts().size(), 1u);
+  EXPECT_NE(p.texts()[0].find(p.g.territories[0]), std::string::npos) << p.texts()[0];
+  EXPECT_EQ(p.w->statusTerritory(), "Katastrální území: nevybráno");
+  EXPECT_FALSE(p.s.territoryChosen());
   EXPECT_EQ(p.s.strKodNactenehoKU, target);
-  EXPECT_TRUE(g.isLink(row, vlaall::JMENO));
+  EXPECT_FALSE(g.isLink(row, vlaall::JMENO));
+  EXPECT_TRUE(g.isLink(row, vlaall::KU));
   EXPECT_TRUE(g.isLink(other, vlaall::KU));
 
   // Another window made a third territory current: the links follow it
@@ -406,6 +417,45 @@ TEST(OwnerWindows, TheOwnerBoxOpensTheOwnerListByDoubleClickAndEnter) {
   ASSERT_EQ(box->currentIndex(), 1);
   QTest::keyClick(box, Qt::Key_Return);
   EXPECT_EQ(opened(), owners[1].searchKey);
+}
+
+// An export without personal data names no one: a double-click or Enter on
+// such an owner in the LV summary says why no owner list opens.
+TEST(OwnerWindows, AnOwnerWithoutANameSaysWhyNoOwnerListOpens) {
+  velan::testing::testApplication();
+  velan::testing::GeneratedStore& g = velan::testing::generatedStore({120, 5, 1, false, true});
+  velan::testing::TestData data;
+  data.set1 = &g.set;
+  data.typy = &g.typy;
+  data.lists = &g.lists;
+  velan::testing::RecordingNavigator nav;
+  nav.targets = results::LinkTargets::all();
+  FakeDialogs dialogs;
+  std::int32_t lv = 0;
+  int nameless = -1;
+  for (const std::string& text : g.ix().lvNumbers) {
+    const LvSummary sum = NactiUhrnLV(std::stoi(text), g.set, g.typy);
+    for (std::size_t i = 0; i < sum.owners.size() && nameless < 0; ++i)
+      if (sum.owners[i].searchKey.empty()) {
+        lv = sum.lv;
+        nameless = static_cast<int>(i);
+      }
+    if (nameless >= 0) break;
+  }
+  ASSERT_GE(nameless, 0);
+  FrmUhrnLV w({data, dialogs, nav, false}, lv);
+  w.show();
+  w.activateWindow();
+  QComboBox* box = w.cbVlastnik();
+  box->setCurrentIndex(nameless);
+  w.chooseOwner(nameless);
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_Return);
+  w.ownerDoubleClicked();
+  EXPECT_EQ(nav.opened, std::vector<std::string>{});
+  ASSERT_EQ(dialogs.messages().size(), 2u);
+  for (const auto& m : dialogs.messages())
+    EXPECT_EQ(m.text, "Vlastník nemá v datech příjmení ani název; výpis vlastníků podle příjmení nelze otevřít.");
 }
 
 }  // namespace

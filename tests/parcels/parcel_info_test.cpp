@@ -11,6 +11,7 @@
 #include <map>
 
 #include "parcels/parcel_number.h"
+#include "platform/dialogs_fake.h"
 #include "store/columns.h"
 #include "support/generated_store_testing.h"
 #include "support/truth_testing.h"
@@ -176,6 +177,41 @@ TEST(ParcelNumber, DesignationsAndChecks) {
     EXPECT_EQ(p.text, c.text);
     EXPECT_EQ(p.wellFormed, c.ok) << c.text;
   }
+}
+
+// A designation read back into the dialog's entry composes itself again;
+// "Hledej" with that entry refuses what the dialog refuses, with "Chyba v
+// zadani: " and the designation, and looks up the rest.
+TEST(ParcelNumber, DesignationsReadBackAndSought) {
+  const struct {
+    const char* text;
+    bool ok;
+  } cases[] = {{"123", true},     {"st.45", true},    {"123//2", true},  {"123/4/2", true}, {"PKst.7/1", true},
+               {"JK8", true},     {"EN12", true},     {"ENst.12", false}, {"", false},       {"12a", false},
+               {"1/2/3/4", false}, {"st.", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const ParCisEntry e = parCisEntryOf(c.text);
+    EXPECT_EQ(SestavParCis(e).text, c.text);
+    platform::FakeDialogs dialogs;
+    std::vector<std::string> sought;
+    const ParCisSearch found = HledejParCis(e, dialogs, [&](const std::string& d) {
+      sought.push_back(d);
+      return true;
+    });
+    EXPECT_EQ(found.text, c.text);
+    EXPECT_EQ(found.found, c.ok);
+    EXPECT_EQ(sought, c.ok ? std::vector<std::string>{c.text} : std::vector<std::string>{});
+    ASSERT_EQ(dialogs.messages().size(), c.ok ? 0u : 1u);
+    if (!c.ok) {
+      EXPECT_EQ(dialogs.messages()[0].text, std::string("Chyba v zadani: ") + c.text);
+    }
+  }
+  const ParCisEntry pk = parCisEntryOf("PKst.7/1");
+  EXPECT_TRUE(pk.ze);
+  EXPECT_TRUE(pk.building);
+  EXPECT_EQ(pk.source, "Pozemkový katastr PK");
+  EXPECT_EQ(pk.number + "|" + pk.subdivision + "|" + pk.part, "7|1|");
 }
 
 }  // namespace

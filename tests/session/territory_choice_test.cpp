@@ -9,6 +9,8 @@
 #include <new>
 #include <stdexcept>
 
+#include "session/session.h"
+#include "session/shared_checks.h"
 #include "session/territory_picker.h"
 #include "session/version_dialogs.h"
 #include "session/window_slots.h"
@@ -294,6 +296,78 @@ TEST_F(ChoiceTest, TerritoryBReplacesEveryRowOfTerritoryA) {
     for (const auto& k : s->RIZENI.keys) EXPECT_NE(k.rfind("A", 0), 0u);
   }
   EXPECT_EQ(s1_.matTabRIZENI.at(0, 1), "B1-R");
+}
+
+// The switch of a window over all territories (a double-click on a
+// territory code) in each version mode, from a territory loaded in that
+// mode: the mode's dialog, the sets it loads, the mode kept; a cancelled
+// dialog leaves no territory chosen and the sets as they were.
+TEST_F(ChoiceTest, SwitchFromAWindowOverAllTerritoriesKeepsTheVersionMode) {
+  version(600001, "090715", "B2");
+  struct Case {
+    VersionMode mode;
+    bool cancel;
+    std::vector<std::string> asked;  // the dialogs of the switch
+    std::string panel3, set1, set2;
+  };
+  const Case cases[] = {
+      {VersionMode::Newest, false, {}, "KÚ: Lhota u Příbramě 15.07.09", "A2-1", ""},
+      {VersionMode::Dated, false, {"dated"}, "KÚ: Lhota u Příbramě 01.03.09", "A1-1", ""},
+      {VersionMode::Two, false, {"two"}, "KÚ: Lhota u Příbramě 01.03.09  15.07.09", "A1-1", "A2-1"},
+      {VersionMode::Dated, true, {"dated"}, "Katastrální území: nevybráno", "B1-1", ""},
+      {VersionMode::Two, true, {"two"}, "Katastrální území: nevybráno", "B1-1", "B2-1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode) * 2 + c.cancel);
+    Session s;
+    s.matTabKU = matTabKU_;
+    s.matSeznamKU = matSeznamKU_;
+    s.matOkresObec = obce_;
+    s.matOkresy = okresy_;
+    s.strCestaKoren = root_.string();
+    s.vCestaProgramu = root_;
+    std::vector<std::string> asked, statuses;
+    bool cancel = false;
+    ScriptedChoice versions(picker_, data_, dialogs_);
+    versions.onDated = [&](VersionPick& v, TerritoryState& st) {
+      asked.push_back("dated");
+      if (cancel) return v.storno(st);
+      v.take(indexOf(v.items(), "01.03.09"));
+      ASSERT_TRUE(v.ok(st));
+    };
+    versions.onTwo = [&](TwoVersionPick& v, TerritoryState& st) {
+      asked.push_back("two");
+      if (cancel) return v.storno(st);
+      v.takeLeft(indexOf(v.items(), "01.03.09"));
+      v.takeRight(indexOf(v.items(), "15.07.09"));
+      ASSERT_TRUE(v.ok(st, dialogs_));
+    };
+    const auto status = [&](const std::string& text) { statuses.push_back(text); };
+    // Adamov loaded in the mode, then the switch to Lhota.
+    setVersionMode(s, c.mode);
+    ASSERT_TRUE(makeTerritoryCurrent(s, 600001, dialogs_, versions, status));
+    ASSERT_EQ(s.currentTerritoryCode(), "600001");
+    asked.clear();
+    statuses.clear();
+    cancel = c.cancel;
+    EXPECT_EQ(makeTerritoryCurrent(s, 789160, dialogs_, versions, status), !c.cancel);
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(s.panel3, c.panel3);
+    ASSERT_FALSE(statuses.empty());
+    EXPECT_EQ(statuses.front(), "KÚ: Lhota u Příbramě");
+    EXPECT_EQ(statuses.back(), c.panel3);
+    EXPECT_EQ(s.sada1.matTabPAR.at(0, 1), c.set1);
+    EXPECT_EQ(s.sada2.matTabPAR.lastRecord() >= 1 ? s.sada2.matTabPAR.at(0, 1) : "", c.set2);
+    // The mode stays; the comparisons of "Časové horizonty" reach the two
+    // versions.
+    EXPECT_EQ(s.blnPoslVerze, c.mode == VersionMode::Newest);
+    EXPECT_EQ(s.blnDveVerze, c.mode == VersionMode::Two);
+    EXPECT_EQ(s.territoryChosen(), !c.cancel);
+    EXPECT_EQ(s.currentTerritoryCode(), c.cancel ? "" : "789160");
+    EXPECT_TRUE(dialogs_.messages().empty());
+    EXPECT_EQ(twoVersionCheck(s, dialogs_), c.mode == VersionMode::Two && !c.cancel);
+    dialogs_.clear();
+  }
 }
 
 TEST(Picker, ListAndTypeAhead) {

@@ -3,12 +3,15 @@
 // project's headless tools (build-store, window-dump) as a script would.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "support/tool_testing.h"
+#include "support/truth_testing.h"
 
 namespace velan::testing {
 
@@ -38,6 +41,38 @@ inline bool buildStore(const std::filesystem::path& dir, const std::string& mode
   const std::string build = (binFolder() / "build-store").string() + " --program-dir " + (dir / "prog").string() +
                             " " + mode + " " + vfk.string() + " >/dev/null 2>&1";
   return std::system(build.c_str()) == 0;
+}
+
+// The generator's versions 1 to `versions` of the same territories
+// (`vfkgenOptions`: "--territories 2 --parcels 150 --seed 9" ...), each with
+// its ground truth (`truth[v - 1]`, when given), built into the store of a
+// program folder made by programFolder(): the first made the database, the
+// others were added. False when a step failed.
+inline bool buildGeneratedVersions(const std::filesystem::path& dir, const std::string& vfkgenOptions, int versions,
+                                   std::vector<std::vector<std::vector<std::string>>>* truth = nullptr) {
+  bool built = true;
+  for (int v = 1; v <= versions; ++v) {
+    const std::filesystem::path vfk = dir / ("v" + std::to_string(v) + ".vfk");
+    const std::filesystem::path facts = dir / ("v" + std::to_string(v) + ".truth");
+    const std::string gen = (binFolder() / "vfkgen").string() + " --out " + vfk.string() + " --truth " +
+                            facts.string() + " " + vfkgenOptions + " --version " + std::to_string(v) +
+                            " >/dev/null 2>&1";
+    built = built && std::system(gen.c_str()) == 0 && buildStore(dir, v == 1 ? "--new" : "--add", vfk);
+    if (truth) truth->push_back(store::testing::truthLines(facts));
+  }
+  return built;
+}
+
+// The versions of a territory of that store, oldest first, as the version
+// dialogs show them ("05.11.21").
+inline std::vector<std::string> shownVersionDates(const std::filesystem::path& dir, const std::string& territory) {
+  std::vector<std::string> ids, dates;
+  for (const auto& e : std::filesystem::directory_iterator(dir / "root" / "data" / territory))
+    if (const std::string name = e.path().filename().string(); name.front() == 't' && name.size() > 7)
+      ids.push_back(name.substr(1, 6));
+  std::sort(ids.begin(), ids.end());
+  for (const std::string& id : ids) dates.push_back(id.substr(4, 2) + "." + id.substr(2, 2) + "." + id.substr(0, 2));
+  return dates;
 }
 
 // window-dump with these arguments: what it printed and its exit status.

@@ -171,7 +171,13 @@ TEST_F(WindowDump, ParcelWindowAndStatisticsOfTheTerritory) {
       << "a right that is not ownership, its share before its name; the owner's identifier and name open the "
          "owner list";
   EXPECT_EQ(run(program() + " --territory 789160 pForm strCisloParcely=st.999").status, 2);
-  EXPECT_EQ(run(program() + " --territory 789160 pForm").status, 1);
+  // No number, or letters: the parcel number dialog's own answer.
+  for (const std::string& given : {std::string(), std::string(" strCisloParcely=12a")}) {
+    const DumpResult refused = run(program() + " --territory 789160 pForm" + given);
+    EXPECT_EQ(refused.status, 2);
+    ASSERT_EQ(refused.lines.size(), 1u);
+    EXPECT_EQ(fields(refused.lines[0]).back(), "Chyba v zadani: " + given.substr(given.find('=') + 1)) << given;
+  }
 
   // The statistics: 144 parcels, 124.3759 ha, 7 houses, 19 LVs.
   const DumpResult s = run(program() + " --territory 789160 psum");
@@ -475,17 +481,29 @@ TEST_F(WindowDumpComparison, TheChangesOfAnLvWithTheirMarks) {
   const auto shares = fields(before.replace(before.find(','), 1, "\t"));
   EXPECT_EQ(g1[1][4] + "," + g1[2][4], shares[0] + "," + shares[1]);
   EXPECT_EQ(g1[4][4] + "," + g1[5][4], "3/4,1/4");
-  // An LV of one version only, and the comparison without --versions.
+  // An LV of neither version.
   const DumpResult missing = run(args("frmHorNkn lngCisloLV=999999"));
   EXPECT_EQ(missing.status, 2);
   ASSERT_EQ(missing.lines.size(), 1u);
   EXPECT_EQ(fields(missing.lines[0]).back(), "LV neexistuje ani v jednom z obou KU.");
-  EXPECT_EQ(run("--program-dir " + (dir_ / "prog").string() + " --territory " + territory_ + " frmHorNkn lngCisloLV=" + lv).status, 1);
+}
+
+// Every comparison of "Časové horizonty" without --versions answers as its
+// command answers when two versions are not chosen: the message alone,
+// exit 2.
+TEST_F(WindowDumpComparison, EveryComparisonWithoutTwoVersionsSaysSo) {
+  for (const char* window :
+       {"frmHorPar", "frmHorBpej", "frmHorVla order=1", "frmHorZm", "frmHorNkn lngCisloLV=1", "frmHorVbr"}) {
+    SCOPED_TRACE(window);
+    const DumpResult r = run("--program-dir " + (dir_ / "prog").string() + " --territory " + territory_ + " " + window);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.lines, std::vector<std::string>{"M\tInformační systém VELAN-KN\tNejsou vybrána 2 katastrální území"});
+  }
 }
 
 // The easement comparison: its caption, boxes without the LV, and its one
 // grid (4) with the removed easements above "-----" behind "+" and the
-// added ones below it behind "-"; without --versions it is refused.
+// added ones below it behind "-".
 TEST_F(WindowDumpComparison, TheEasementsThatDifferWithTheirMarks) {
   const DumpResult r = run(args("frmHorVbr"));
   ASSERT_EQ(r.status, 0);
@@ -515,7 +533,6 @@ TEST_F(WindowDumpComparison, TheEasementsThatDifferWithTheirMarks) {
   }
   EXPECT_GE(minus, added);
   EXPECT_GE(plus, removed);
-  EXPECT_EQ(run("--program-dir " + (dir_ / "prog").string() + " --territory " + territory_ + " frmHorVbr").status, 1);
 }
 
 }  // namespace

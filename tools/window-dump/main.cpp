@@ -140,7 +140,9 @@ int main(int argc, char** argv) {
       if (a.territory.empty()) throw UsageError("okno " + a.window + " potřebuje --territory");
       const auto code = platform::toDouble(a.territory);
       if (!code || *code < 1) throw UsageError("chybný kód území: " + a.territory);
-      if (!ui::makeTerritoryCurrent(s, static_cast<std::int64_t>(*code), dialogs)) {
+      // The program starts in the newest-version mode: no version dialog.
+      ui::NoVersionDialogs noDialogs;
+      if (!ui::makeTerritoryCurrent(s, static_cast<std::int64_t>(*code), dialogs, noDialogs)) {
         out.messages(dialogs);
         return 2;
       }

@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "bpej_buildings/bpej_statistics.h"
 #include "bpej_buildings/qt/bpej_forms.h"
@@ -21,6 +22,7 @@
 #include "owners/qt/vla_form_all.h"
 #include "parcels/database_statistics.h"
 #include "parcels/parcel_list_file.h"
+#include "parcels/parcel_number.h"
 #include "parcels/qt/frm_par_xls.h"
 #include "parcels/qt/frm_soup_par.h"
 #include "parcels/qt/p_form.h"
@@ -128,6 +130,23 @@ int intInput(const std::map<std::string, std::string>& in, const char* name, int
   return in.count(name) ? static_cast<int>(numberInput(in, name)) : fallback;
 }
 
+// The parcel of a designation as the parcel number dialog takes it
+// (`intRezim` 0 the parcel search, 1 the comparison list, KN parcels
+// only): its "Hledej" with the designation's parts entered (refused:
+// "Chyba v zadani: " and the designation), then the parcel looked up in the
+// loaded version. The designation found, or nullopt after the messages.
+std::optional<std::string> dialogParcel(DumpRun& run, int intRezim, const std::string& input,
+                                        const std::string& designation) {
+  const parcels::ParCisEntry entry = parcels::parCisEntryOf(designation);
+  if (intRezim != 0 && entry.ze) throw UsageError(input + "= srovnávacího sestavení bere jen parcelu KN");
+  const parcels::ParCisSearch found = parcels::HledejParCis(entry, run.dialogs, [&](const std::string& d) {
+    return ui::ExistujeParcela(d, run.context.data.sada1(), run.dialogs);
+  });
+  if (found.found) return found.text;
+  run.out.messages(run.dialogs);
+  return std::nullopt;
+}
+
 // frmSoupPar, the parcel list: the filter's inputs (absent: every parcel,
 // no restriction); ParCis= with intSelParOption1=10 for the comparison list.
 int dumpFrmSoupPar(DumpRun& run) {
@@ -144,11 +163,12 @@ int dumpFrmSoupPar(DumpRun& run) {
   f.strZpVyBu = text("strZpVyBu");
   f.strZpOchN = text("strZpOchN");
   if (f.cancelled()) throw UsageError("intSelParOption2=-1 znamená zrušený výběr");
-  // The parcel of the comparison list, checked as the menu's parcel dialog
-  // checks it.
-  if (f.comparison() && !ui::ExistujeParcela(inputs.ParCis, run.context.data.sada1(), run.dialogs)) {
-    run.out.messages(run.dialogs);
-    return 2;
+  // The parcel of the comparison list, entered into the menu's parcel
+  // dialog (absent: its empty number).
+  if (f.comparison()) {
+    const auto parcel = dialogParcel(run, 1, "ParCis", inputs.ParCis);
+    if (!parcel) return 2;
+    inputs.ParCis = *parcel;
   }
   parcels::FrmSoupPar form(run.context, inputs);
   QApplication::processEvents();
@@ -170,16 +190,14 @@ int dumpFrmParXls(DumpRun& run) {
   return dumpListWindow(run, form, 0);
 }
 
-// pForm, the parcel information: strCisloParcely= the designation, checked
-// as the menu's parcel dialog checks it.
+// pForm, the parcel information: strCisloParcely= the designation,
+// entered into the menu's parcel dialog (absent: its empty number).
 int dumpPForm(DumpRun& run) {
-  if (!run.inputs.count("strCisloParcely") || run.inputs.at("strCisloParcely").empty())
-    throw UsageError("pForm potřebuje strCisloParcely=");
-  if (!ui::ExistujeParcela(run.inputs.at("strCisloParcely"), run.context.data.sada1(), run.dialogs)) {
-    run.out.messages(run.dialogs);
-    return 2;
-  }
-  parcels::PForm form(run.context, run.inputs.at("strCisloParcely"));
+  const auto& in = run.inputs;
+  const auto parcel =
+      dialogParcel(run, 0, "strCisloParcely", in.count("strCisloParcely") ? in.at("strCisloParcely") : std::string());
+  if (!parcel) return 2;
+  parcels::PForm form(run.context, *parcel);
   QApplication::processEvents();
   return dumpListWindow(run, form, 0);
 }
@@ -276,11 +294,19 @@ int dumpFrmUhrnLV(DumpRun& run) {
   return printToPdf(run, form.cmdTisk());
 }
 
+// The check of every command of "Časové horizonty": without --versions
+// the program's message "Nejsou vybrána 2 katastrální území", and false.
+bool twoVersionsChosen(DumpRun& run) {
+  if (ui::twoVersionCheck(run.context.data.territory(), run.dialogs)) return true;
+  run.out.messages(run.dialogs);
+  return false;
+}
+
 // frmHorNkn, the LV comparison of the two versions of --versions:
 // lngCisloLV=N. The LV is tested in both versions as the openers test it.
 int dumpFrmHorNkn(DumpRun& run) {
   const auto& in = run.inputs;
-  if (!run.context.data.territory().blnDveVerze) throw UsageError("frmHorNkn potřebuje --versions DATUM1 DATUM2");
+  if (!twoVersionsChosen(run)) return 2;
   if (!in.count("lngCisloLV")) throw UsageError("frmHorNkn potřebuje lngCisloLV=");
   const auto lv = static_cast<std::int32_t>(numberInput(in, "lngCisloLV"));
   const results::DataView& data = run.context.data;
@@ -428,10 +454,7 @@ int dumpBpejFormAll(DumpRun& run) {
 // menu command opens it, after the check of the two versions.
 template <class W, class... Args>
 int dumpComparison(DumpRun& run, Args... args) {
-  if (!ui::twoVersionCheck(run.context.data.territory(), run.dialogs)) {
-    run.out.messages(run.dialogs);
-    return 2;
-  }
+  if (!twoVersionsChosen(run)) return 2;
   W form(run.context, args...);
   QApplication::processEvents();
   return dumpListWindow(run, form, 0);
@@ -448,7 +471,7 @@ int dumpFrmHorVla(DumpRun& run) {
 // frmHorVbr, the easement comparison of the two versions of --versions: no
 // input.
 int dumpFrmHorVbr(DumpRun& run) {
-  if (!run.context.data.territory().blnDveVerze) throw UsageError("frmHorVbr potřebuje --versions DATUM1 DATUM2");
+  if (!twoVersionsChosen(run)) return 2;
   compare_easements::FrmHorVbr form(run.context);
   QApplication::processEvents();
   if (form.emptyAnswer()) {  // nothing changed: the message alone

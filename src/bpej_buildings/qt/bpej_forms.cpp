@@ -84,7 +84,7 @@ BpejFormAll::BpejFormAll(results::WindowContext ctx, BpejSelection sel, results:
   }
   {
     const platform::WaitCursor busy;
-    fillAllBpejList(grid(), read, ctx_.data.territory().strVybrKodKU, results::openedTargets(ctx_.navigator));
+    fillAllBpejList(grid(), read, ctx_.data.territory().currentTerritoryCode(), results::openedTargets(ctx_.navigator));
   }
   gridFilled();
 }
@@ -94,15 +94,15 @@ void BpejFormAll::linkDoubleClicked(int row, int col) {
   if (col == 0) {
     const auto code = platform::toLong(text);
     if (!code || !platform::isDigits(text)) return;
-    {
-      const platform::WaitCursor busy;
-      ctx_.navigator.makeTerritoryCurrent(*code);
-      // The rows follow the territory loaded now, whether the switch
-      // succeeded or the former one stayed.
-      markAllBpejLinks(grid(), ctx_.data.territory().strVybrKodKU, results::openedTargets(ctx_.navigator));
-      stamp_.renew();
-      grid().setCurrent(row, col);  // the painters moved it
-    }
+    ctx_.navigator.makeTerritoryCurrent(*code);
+    // The rows follow the territory current now: the new one, the one
+    // before when the new one did not load, none after a cancelled version
+    // dialog.
+    const platform::WaitCursor busy;
+    repaintInPlace([this] {
+      markAllBpejLinks(grid(), ctx_.data.territory().currentTerritoryCode(), results::openedTargets(ctx_.navigator));
+    });
+    stamp_.renew();
   } else if (col == 1 && store::JeParCis(text)) {
     ctx_.navigator.openParcel(text);
   }

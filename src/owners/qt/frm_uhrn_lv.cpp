@@ -354,7 +354,11 @@ void FrmUhrnLV::ownerDoubleClicked() {
   if (i < 0 || i >= static_cast<int>(summary_.owners.size()) || !ctx_.navigator.opens(results::LinkTarget::Owner))
     return;
   const std::string& key = summary_.owners[static_cast<std::size_t>(i)].searchKey;
-  if (key.empty() || !linksCurrent()) return;
+  if (key.empty()) {
+    ctx_.dialogs.message(kVlastnikBezJmena);
+    return;
+  }
+  if (!linksCurrent()) return;
   ctx_.navigator.showOwnersShared(key);
 }
 

@@ -4,7 +4,8 @@
 // (a link to the LV extract), the owners in a drop-down list with the
 // chosen one's identifier and characteristic (a double-click on the box or
 // on an owner of its open list, or Enter on the box, shows the menu's owner
-// list for the owner's surname or name), the hectares per
+// list for the owner's surname or name; an owner without either is said
+// to have none), the hectares per
 // land kind, the totals and the simplified evidence; "Tisk", "Náhled" and
 // "Storno". It is the one shared window of its kind.
 #include <QWidget>
@@ -26,6 +27,12 @@ class QPrinter;
 class QPushButton;
 
 namespace velan::owners {
+
+// The owner line's double-click or Enter on an owner whose record carries
+// neither a surname nor a name (exports without personal data): the owner
+// list by name has nothing to search for.
+inline constexpr const char* kVlastnikBezJmena =
+    "Vlastník nemá v datech příjmení ani název; výpis vlastníků podle příjmení nelze otevřít.";
 
 class FrmUhrnLV : public QWidget {
   Q_OBJECT

@@ -13,13 +13,10 @@ VlaFormAll::VlaFormAll(results::WindowContext ctx, AllOwnerSearch found, std::st
   gridFilled();
 }
 
-std::string VlaFormAll::loadedTerritory() const {
-  const store::TerritoryState& st = ctx_.data.territory();
-  return st.territoryChosen() ? st.strKodNactenehoKU : std::string();
-}
+std::string VlaFormAll::loadedTerritory() const { return ctx_.data.territory().currentTerritoryCode(); }
 
 bool VlaFormAll::relink() {
-  markAllOwnerLinks(grid(), loadedTerritory(), results::openedTargets(ctx_.navigator));
+  repaintInPlace([this] { markAllOwnerLinks(grid(), loadedTerritory(), results::openedTargets(ctx_.navigator)); });
   return true;
 }
 
@@ -29,17 +26,13 @@ void VlaFormAll::linkDoubleClicked(int row, int col) {
   if (col == vlaall::KU) {
     const auto code = platform::toWhole(r.territory);
     if (!code) return;
-    bool switched = false;
-    {
-      const platform::WaitCursor busy;
-      switched = ctx_.navigator.makeTerritoryCurrent(*code);
-    }
-    // Committed only when the territory loaded: then the links follow it.
-    if (switched) {
-      relink();
-      stamp_.renew();
-      view()->sync();
-    }
+    ctx_.navigator.makeTerritoryCurrent(*code);
+    // The links follow the territory current now: the new one, the one
+    // before when the new one did not load, none after a cancelled version
+    // dialog.
+    relink();
+    stamp_.renew();
+    view()->sync();
   } else if (col == vlaall::JMENO) {
     if (!r.searchKey.empty()) ctx_.navigator.openOwners(1, r.searchKey);
   } else if (col == vlaall::RC_ICO) {

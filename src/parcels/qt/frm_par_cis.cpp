@@ -86,13 +86,9 @@ void FrmParCis::hledej() {
   e.number = fromQString(txtCislo_->text());
   e.subdivision = fromQString(txtPod_->text());
   e.part = fromQString(txtDil_->text());
-  const ParCis p = SestavParCis(e);
+  const ParCisSearch p = HledejParCis(e, dialogs_, exists_);
   strParcCis_ = p.text;
-  if (!p.wellFormed) {
-    dialogs_.message(kChybaVZadani + p.text);
-    return;
-  }
-  if (exists_ && !exists_(p.text)) return;
+  if (!p.found) return;
   found_ = true;
   accept();
 }

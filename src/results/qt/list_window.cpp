@@ -225,6 +225,13 @@ void ListWindow::fillHeaderBoxes() {
   if (datum_) setBoxText(datum_, config_.newestDate ? header_.datumPoslVerze : header_.datumVerze);
 }
 
+void ListWindow::repaintInPlace(const std::function<void()>& paint) {
+  const int row = grid_.row(), col = grid_.col(), top = grid_.topRow();
+  paint();
+  grid_.setCurrent(row, col);
+  grid_.setTopRow(top);
+}
+
 void ListWindow::gridFilled() {
   if (config_.resetSearchOnFill) search_.reset();
   stamp_.renew();

@@ -47,6 +47,7 @@
 // (ProgramNavigator::showInSlot) and the menu's instance as the one shared
 // window of its kind (showSingle).
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -153,6 +154,9 @@ class ListWindow : public QWidget, public EmptyAnswer {
   // The grid holds new rows from the data loaded now: the column search
   // starts afresh (when the description says so) and links follow again.
   void gridFilled();
+  // Paints the links anew (`paint`) where the user is: the painters move the
+  // current cell, which comes back, with the first row shown.
+  void repaintInPlace(const std::function<void()>& paint);
   // The header boxes from the data loaded now.
   void fillHeaderBoxes();
 

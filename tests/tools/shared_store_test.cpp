@@ -63,8 +63,10 @@ struct Office : ::testing::Test {
       o.version = v;
       velan::vfkgen::generate(o);
     }
-    fs::create_directories(out);
-    ASSERT_EQ(::chmod(out.c_str(), 01777), 0);
+    for (const fs::path& everyones : {out, dir / "run"}) {
+      fs::create_directories(everyones);
+      ASSERT_EQ(::chmod(everyones.c_str(), 01777), 0);
+    }
     for (const auto& [folder, mode] : {std::pair{root, 02770}, std::pair{program, 03775}}) {
       fs::create_directories(folder);
       ASSERT_EQ(::chown(folder.c_str(), 0, kGroupOfTwo), 0);
@@ -76,9 +78,12 @@ struct Office : ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
+  // A tool run as a member, with a runtime folder of that member's own in
+  // the test's folder.
   std::string tool(const std::string& name) const {
-    return "QT_QPA_PLATFORM=offscreen " + (velan::testing::binFolder() / name).string() + " --program-dir " +
-           program.string() + " ";
+    const std::string run = (dir / "run").string() + "/$(id -u)";
+    return "mkdir -p -m 700 " + run + " && XDG_RUNTIME_DIR=" + run + " QT_QPA_PLATFORM=offscreen " +
+           (velan::testing::binFolder() / name).string() + " --program-dir " + program.string() + " ";
   }
   std::string import(const TestUser& user, const std::string& how, const fs::path& vfk) const {
     return runAs(user, tool("build-store") + how + " " + vfk.string() + " --answer ano");

@@ -62,6 +62,11 @@ class WorkFolder {
  public:
   explicit WorkFolder(const fs::path& p) : held_(clearedAway(p)) {}
   ~WorkFolder() { (void)held_.remove(); }
+  // What the run makes there and moves into the store takes the group and
+  // rights of the store's files from the moment it is made.
+  void shareLike(const store::StagedStore& staging) {
+    if (const auto sharing = staging.sharing()) held_.shareLike(*sharing);
+  }
   WorkFolder(const WorkFolder&) = delete;
   WorkFolder& operator=(const WorkFolder&) = delete;
 
@@ -259,9 +264,13 @@ void takeImportLock(std::optional<store::ImportLock>& lock, const fs::path& root
     throw ImportFailure("Do databáze právě importuje data jiný běh programu (zámek " + path +
                         ").\r\nImport spusťte znovu, až skončí.");
   const int error = lock->error();
-  std::string why = platform::failureReason(platform::FileAction::Open, store::importLockPath(root), error) + ".";
+  // A lock file that stands there and may not be read is another user's.
+  const bool standing = (error == EACCES || error == EPERM) && !platform::nothingAt(store::importLockPath(root));
+  std::string why = platform::failureReason(standing ? platform::FileAction::Read : platform::FileAction::Open,
+                                            store::importLockPath(root), error) +
+                    ".";
   if (error == ELOOP) why += "\r\nProgram do svých souborů přes odkazy nezapisuje; odkaz odstraňte.";
-  throw ImportFailure("Zámek importu " + path + " nelze vytvořit: " + why);
+  throw ImportFailure("Zámek importu " + path + (standing ? " nelze otevřít: " : " nelze vytvořit: ") + why);
 }
 
 std::optional<fs::path> chooseFile(const ImportEnvironment& env, const fs::path& given) {
@@ -322,7 +331,10 @@ ImportResult newDatabase(const ImportEnvironment& env, bool databaseExists, cons
     // store; in server mode they are built in the program folder and copied.
     const fs::path work = server ? store::importWorkFolder(env.programFolder) : staging.folder();
     std::optional<WorkFolder> cleanup;
-    if (server) cleanup.emplace(work);
+    if (server) {
+      cleanup.emplace(work);
+      cleanup->shareLike(staging);
+    }
     const auto choices = run.phases(*file, work, protocol, [](const std::vector<std::string>& codes, const std::string&) {
       return std::vector<int>(codes.size(), 1);
     });
@@ -381,9 +393,10 @@ ImportResult addTerritories(const ImportEnvironment& env, const fs::path& given)
     std::optional<store::ImportLock> lock;
     takeImportLock(lock, env.root);
     const fs::path work = store::importWorkFolder(env.programFolder);
-    const WorkFolder cleanup(work);
+    WorkFolder cleanup(work);
     run.storeIn(dataFolder);
     store::StagedStore staging(dataFolder, store::StagedStore::Start::Copy);
+    cleanup.shareLike(staging);
     run.tell(staging);
     const fs::path stage = staging.folder();
     if (!platform::fileExists(store::dataFilePath(stage, store::kVersionListFileName)))

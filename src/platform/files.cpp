@@ -11,6 +11,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -129,6 +130,9 @@ std::string missingFileText(const fs::path& p) {
   if (p.empty()) return kNoFileGiven;
   struct stat st {};
   const bool there = ::lstat(p.c_str(), &st) == 0;
+  // A file in a folder that the user may not enter is there all the same.
+  if (!there && (errno == EACCES || errno == EPERM))
+    return "Soubor " + p.string() + " nelze otevřít: " + failureReason(FileAction::Read, p, errno) + ".";
   if (there && S_ISLNK(st.st_mode)) {
     const std::string lead = "Soubor " + p.string() + " je symbolický odkaz, který nevede k souboru";
     struct stat target {};
@@ -153,6 +157,12 @@ const char* kindText(mode_t mode) {
 }
 
 std::string cannotReadText(const fs::path& p) { return "Soubor " + p.string() + " nelze přečíst."; }
+
+std::string cannotOpenText(const fs::path& p, int error) {
+  if (error == EACCES || error == EPERM)
+    return "Soubor " + p.string() + " nelze otevřít: " + failureReason(FileAction::Read, p, error) + ".";
+  return "Soubor " + p.string() + " nelze otevřít.";
+}
 
 bool folderExists(const fs::path& p) {
   struct stat st {};
@@ -180,12 +190,108 @@ void throwCannotWrite(const fs::path& p, int error) {
   throw FileError(cannotWriteText(p, error));
 }
 
+namespace {
+
+// "rwxr-s---" of a mode, as a listing shows it.
+std::string rightsText(mode_t mode) {
+  std::string r = "---------";
+  const mode_t bits[] = {S_IRUSR, S_IWUSR, S_IXUSR, S_IRGRP, S_IWGRP, S_IXGRP, S_IROTH, S_IWOTH, S_IXOTH};
+  for (int i = 0; i < 9; ++i)
+    if (mode & bits[i]) r[static_cast<std::size_t>(i)] = "rwx"[i % 3];
+  if (mode & S_ISUID) r[2] = (mode & S_IXUSR) ? 's' : 'S';
+  if (mode & S_ISGID) r[5] = (mode & S_IXGRP) ? 's' : 'S';
+  if (mode & S_ISVTX) r[8] = (mode & S_IXOTH) ? 't' : 'T';
+  return r;
+}
+
+// Whether the user the program runs as is denied `right` (R_OK, W_OK, X_OK)
+// to the entry `p`, as the file system judges it.
+bool denied(const fs::path& p, int right) {
+  return ::faccessat(AT_FDCWD, p.c_str(), right, AT_EACCESS) != 0 && (errno == EACCES || errno == EPERM);
+}
+
+// The first folder on the way to `p` (not `p` itself) that the user may not
+// enter, said with its owner.
+std::optional<std::string> closedOnTheWay(const fs::path& p) {
+  fs::path at;
+  for (const fs::path& part : p.parent_path()) {
+    at /= part;
+    struct stat st {};
+    if (::stat(at.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    if (denied(at, X_OK)) return "chybí právo vstupu do adresáře " + at.string() + " " + ownerText(st);
+  }
+  return std::nullopt;
+}
+
+// The right that the file system denies the user for `action` on `p`, said
+// with the entry that denies it and its owner; nullopt when the user's
+// rights deny nothing.
+std::optional<std::string> deniedRight(FileAction action, const fs::path& p) {
+  if (auto closed = closedOnTheWay(p)) return closed;
+  struct stat st {}, held {};
+  const bool there = ::lstat(p.c_str(), &st) == 0;
+  const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
+  switch (action) {
+    case FileAction::Read:
+      if (there && denied(p, R_OK)) return "chybí právo čtení souboru " + p.string() + " " + ownerText(st);
+      break;
+    case FileAction::List:
+      if (there && denied(p, R_OK)) return "chybí právo čtení adresáře " + p.string() + " " + ownerText(st);
+      if (there && denied(p, X_OK)) return "chybí právo vstupu do adresáře " + p.string() + " " + ownerText(st);
+      break;
+    case FileAction::Open:
+      if (there) {
+        if (denied(p, W_OK)) return "chybí právo zápisu do souboru " + p.string() + " " + ownerText(st);
+        break;
+      }
+      [[fallthrough]];
+    case FileAction::Remove:
+      if (::stat(folder.c_str(), &held) != 0) break;
+      if (denied(folder, W_OK)) return "chybí právo zápisu do adresáře " + folder.string() + " " + ownerText(held);
+      // The sticky bit: another user's entry is renamed or removed only by
+      // its owner, the folder's owner or the administrator.
+      if (action == FileAction::Remove && there && (held.st_mode & S_ISVTX) && ::geteuid() != 0 &&
+          st.st_uid != ::geteuid() && held.st_uid != ::geteuid())
+        return "chybí právo přejmenovat nebo odstranit " + p.string() + " " + ownerText(st) + ": adresář " +
+               folder.string() + " " + ownerText(held) +
+               " má bit sticky, takže cizí položky v něm smí přejmenovat nebo odstranit jen jejich vlastník, "
+               "vlastník adresáře nebo správce";
+      break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+namespace {
+// The name that the system's users or groups give an id, or "č. N".
+template <typename Entry, typename Id>
+std::string nameOf(Id id, int (*lookup)(Id, Entry*, char*, std::size_t, Entry**), char* Entry::*name) {
+  Entry entry{};
+  Entry* found = nullptr;
+  std::vector<char> buffer(16384);
+  if (lookup(id, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->*name) return found->*name;
+  return "č. " + std::to_string(id);
+}
+}  // namespace
+
+std::string userName(uid_t uid) { return nameOf(uid, ::getpwuid_r, &passwd::pw_name); }
+
+std::string groupName(gid_t gid) { return nameOf(gid, ::getgrgid_r, &group::gr_name); }
+
+std::string ownerText(const struct stat& status) {
+  return "(vlastník " + userName(status.st_uid) + ", skupina " + groupName(status.st_gid) + ", práva " +
+         rightsText(status.st_mode) + ")";
+}
+
 std::string failureReason(FileAction action, const fs::path& p, int error) {
   const std::string folder = p.parent_path().string();
   switch (error) {
     case EACCES:
     case EPERM: {
+      if (auto why = deniedRight(action, p)) return *why;
       if (action == FileAction::List) return "chybí právo čtení adresáře " + p.string();
+      if (action == FileAction::Read) return "chybí právo čtení souboru " + p.string();
       struct stat st {};
       if (action == FileAction::Open && ::lstat(p.c_str(), &st) == 0)
         return "chybí právo zápisu do souboru " + p.string();
@@ -228,10 +334,23 @@ OwnFile::OwnFile(const fs::path& p, Mode mode) : path_(p) {
   // program until another opened it for reading. Emptied only once it is
   // known to be the program's own file (a hard link to another user's file
   // is refused, not emptied).
-  const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
-                    (mode == Mode::Append ? O_APPEND : 0);
-  fd_ = ::open(p.c_str(), flags, 0644);
+  const int flags = O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (mode == Mode::Append ? O_APPEND : 0);
+  // A file that stands there is opened as it stands (another member of the
+  // group may have made it: a folder with the sticky bit refuses O_CREAT on
+  // another user's file, fs.protected_regular); one is made only where
+  // nothing stands, and takes the group and rights of its folder, so that
+  // the next member may write it too.
+  fd_ = ::open(p.c_str(), flags);
+  bool made = false;
+  for (int attempt = 0; fd_ < 0 && errno == ENOENT && attempt < 3; ++attempt) {
+    fd_ = ::open(p.c_str(), flags | O_CREAT | O_EXCL, 0644);
+    made = fd_ >= 0;
+    if (fd_ < 0 && errno == EEXIST) fd_ = ::open(p.c_str(), flags);
+  }
   int error = fd_ < 0 ? errno : 0;
+  struct stat folder {};
+  if (made && ::stat(p.has_parent_path() ? p.parent_path().c_str() : ".", &folder) == 0)
+    giveShared(fd_, sharingOf(folder), false);
   struct stat st {};
   if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) error = ENXIO;
   const bool otherName = error == 0 && st.st_nlink > 1;
@@ -420,15 +539,6 @@ std::optional<RemovalFailure> removeBelowHolder(const fs::path& given, bool ownF
 }
 
 }  // namespace
-
-std::string userName(uid_t uid) {
-  struct passwd entry {};
-  struct passwd* found = nullptr;
-  std::vector<char> buffer(16384);
-  if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
-    return found->pw_name;
-  return "č. " + std::to_string(uid);
-}
 
 namespace {
 constexpr const char* kRemoveAsEntitled = "Odstraňte jej jako uživatel, který k tomu má právo (nebo jako správce).";
@@ -716,7 +826,21 @@ bool isTempFileName(std::string_view name) {
   return endsInHex(name, name.size() - digits, digits);
 }
 
-TempFile createTempBeside(const fs::path& target) {
+namespace {
+
+// What an entry made at `place` (the path `p`) takes: below a held folder
+// that was told, what it shares; for the program's own file or folder made
+// by its path (`ownByPath`), the group and rights of the folder it is made
+// in; else nothing (the umask rules).
+std::optional<Sharing> sharingAt(const Place& place, const fs::path& p, bool ownByPath) {
+  if (place.sharing) return place.sharing;
+  if (!ownByPath || place.at != AT_FDCWD) return std::nullopt;
+  struct stat folder {};
+  if (::stat(p.has_parent_path() ? p.parent_path().c_str() : ".", &folder) != 0) return std::nullopt;
+  return sharingOf(folder);
+}
+
+TempFile makeTempBeside(const fs::path& target, bool ownFile) {
   const Place place = placeOf(target);
   if (place.error) throwCannotWrite(target, place.error);
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -725,11 +849,18 @@ TempFile createTempBeside(const fs::path& target) {
     const std::string name = tempFileName(target.filename().string(), hex);
     const int fd = ::openat(place.at, besideName(place, name).c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                             0644);
-    if (fd >= 0) return {fd, target.parent_path() / name};
+    if (fd >= 0) {
+      if (const auto sharing = sharingAt(place, target, ownFile)) giveShared(fd, *sharing, false);
+      return {fd, target.parent_path() / name};
+    }
     if (errno != EEXIST) throwCannotWrite(target, errno);
   }
   throw FileError(cannotWriteText(target, EEXIST));
 }
+
+}  // namespace
+
+TempFile createTempBeside(const fs::path& target) { return makeTempBeside(target, false); }
 
 bool removeFile(const fs::path& p) {
   const Place place = placeOf(p);
@@ -754,7 +885,7 @@ void renameOver(const fs::path& temp, const fs::path& target) {
 }
 
 void writeFileAtomic(const fs::path& p, std::string_view bytes) {
-  const TempFile tmp = createTempBeside(p);
+  const TempFile tmp = makeTempBeside(p, true);
   try {
     writeAll(tmp.fd, bytes, p);
   } catch (const FileError&) {
@@ -776,6 +907,7 @@ int copyBytes(int in, const fs::path& to) {
   if (place.error) return place.error;
   const int out = ::openat(place.at, place.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (out < 0) return errno;
+  if (const auto sharing = sharingAt(place, to, true)) giveShared(out, *sharing, false);
   int error = 0;
   bool kernelCopy = true;
   for (;;) {
@@ -823,6 +955,9 @@ void moveFile(const fs::path& from, const fs::path& to) {
 }
 
 std::string folderNotMadeText(const fs::path& p, int error) {
+  // A folder it may not be made in is named with whose it is.
+  if (error == EACCES || error == EPERM)
+    return "Adresář " + p.string() + " nelze vytvořit: " + failureReason(FileAction::Open, p, error) + ".";
   return "Adresář " + p.string() + " nelze vytvořit" +
          (error == ENOSPC || error == EDQUOT ? ": na disku není dost místa." : ".");
 }
@@ -837,6 +972,40 @@ void prefaultMemory(void* p, std::size_t bytes) {
   (void)p;
   (void)bytes;
 #endif
+}
+
+Sharing sharingOf(const struct stat& folder) { return {folder.st_mode, folder.st_gid}; }
+
+mode_t sharedFileMode(const Sharing& sharing) {
+  return S_IRUSR | S_IWUSR | (sharing.mode & (S_IRGRP | S_IWGRP | S_IROTH));
+}
+
+mode_t sharedFolderMode(const Sharing& sharing) {
+  return S_IRWXU | (sharing.mode & (S_IRWXG | S_IROTH | S_IXOTH | S_ISGID));
+}
+
+namespace {
+// Whether the user may give an entry of theirs the group `gid`.
+bool mayGiveGroup(gid_t gid) {
+  if (::geteuid() == 0 || ::getegid() == gid) return true;
+  const int count = ::getgroups(0, nullptr);
+  std::vector<gid_t> groups(static_cast<std::size_t>(std::max(count, 0)));
+  const int n = count > 0 ? ::getgroups(count, groups.data()) : 0;
+  return std::find(groups.begin(), groups.begin() + std::max(n, 0), gid) != groups.begin() + std::max(n, 0);
+}
+}  // namespace
+
+void giveShared(int fd, const Sharing& sharing, bool folder) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return;
+  if (st.st_gid != sharing.group) (void)::fchown(fd, static_cast<uid_t>(-1), sharing.group);
+  (void)::fchmod(fd, folder ? sharedFolderMode(sharing) : sharedFileMode(sharing));
+}
+
+bool isShared(const struct stat& file, const Sharing& sharing) {
+  const mode_t wanted = sharedFileMode(sharing);
+  if ((file.st_mode & wanted) != wanted) return false;
+  return file.st_gid == sharing.group || !mayGiveGroup(sharing.group);
 }
 
 std::vector<std::string> splitLines(std::string_view text) {
@@ -886,8 +1055,9 @@ int openForReading(const fs::path& p, Links links, std::uint64_t maxBytes) {
                              : ::openat(place.at, place.name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
                                                                           (links == Links::Refuse ? O_NOFOLLOW : 0));
   if (fd < 0) {
-    if (errno == ELOOP && links == Links::Refuse) throw FileError(linkNotReadText(p));
-    throw FileError("Soubor " + p.string() + " nelze otevřít.");
+    const int error = errno;
+    if (error == ELOOP && links == Links::Refuse) throw FileError(linkNotReadText(p));
+    throw FileError(cannotOpenText(p, error));
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -69,6 +69,11 @@ std::string missingFileText(const fs::path& p);
 const char* kindText(mode_t mode);
 // "Soubor X nelze přečíst.": a file that is there but cannot be read.
 std::string cannotReadText(const fs::path& p);
+// "Soubor X nelze otevřít." of a file that could not be opened for reading
+// (the system's error number); a right denied is said with whose the entry
+// is that denies it (failureReason): "Soubor X nelze otevřít: chybí právo
+// čtení souboru X (vlastník alice, skupina alice, práva rw-------)."
+std::string cannotOpenText(const fs::path& p, int error);
 bool folderExists(const fs::path& p);
 
 // Whole file as bytes; throws FileError when it cannot be read.
@@ -122,7 +127,8 @@ bool removeFile(const fs::path& p);
 // through the one that holds it, never through a link. Throws FileError
 // (folderNotMadeText; what stands in the way when it is no folder).
 void makeFolders(const fs::path& p);
-// "Adresář X nelze vytvořit." (a full disk says so).
+// "Adresář X nelze vytvořit." (a full disk says so; a right denied, with
+// whose the folder that denies it is: failureReason).
 std::string folderNotMadeText(const fs::path& p, int error);
 
 // The message of a file that could not be written, from the system's error
@@ -164,9 +170,23 @@ void prefaultMemory(void* p, std::size_t bytes);
 // Why a file operation failed, from the system's error number, as messages
 // give it after a colon ("chybí právo zápisu do adresáře /r/data", "na disku
 // není dost místa", ...). `Open`: a file opened for writing (made when it is
-// missing); `Remove`: an entry removed from its folder; `List`: a folder read.
-enum class FileAction { Open, Remove, List };
+// missing); `Remove`: an entry removed from its folder or renamed in it;
+// `List`: a folder read; `Read`: a file opened for reading.
+//
+// A right that the file system denies the user the program runs as is
+// named with the entry that denies it and whose that entry is: the first
+// folder on the way that the user may not enter, else the file or folder
+// itself ("chybí právo vstupu do adresáře /r/data/610001 (vlastník alice,
+// skupina katastr, práva rwx------)"); an entry of another user in a folder
+// with the sticky bit, which only its owner, the folder's owner or the
+// administrator may rename or remove, is said so. Where the user's rights
+// deny nothing (another cause), the plain form without an owner.
+enum class FileAction { Open, Remove, List, Read };
 std::string failureReason(FileAction action, const fs::path& p, int error);
+// "(vlastník alice, skupina katastr, práva rwxrws---)" of an entry's status.
+std::string ownerText(const struct stat& status);
+// The name of a group, or "č. N" when the system knows no name.
+std::string groupName(gid_t gid);
 
 // The refusal of a symbolic link found where the program keeps a file (or
 // folder) of its own: `lead` + " symbolický odkaz " + link + ".", then on a
@@ -318,6 +338,31 @@ bool removeFileBelow(const fs::path& base, const fs::path& relative);
 // nullopt when the file is gone, also when there was none.
 std::optional<RemovalFailure> removeOwnFileBelow(const fs::path& base, const fs::path& relative);
 
+// ---- What the program makes where several users share it ----
+//
+// The store, its data root and the program folder may be shared by the
+// members of a group (a folder of the group's with the setgid bit). A file
+// or folder that the program makes there for itself takes, from the moment
+// it is made and through its descriptor, the group of the folder it follows
+// and the rights that folder gives: its group the rights to read and write
+// (a folder also to enter, and the setgid bit), everyone else the right to
+// read (and to enter a folder) where the folder gives it, never to write.
+// The user keeps every right; the umask narrows none of them, so whichever
+// member makes a file, every member reads it. What the system refuses (a
+// group the user is not in) stays as it was made.
+struct Sharing {
+  mode_t mode = 0;  // the rights of the folder followed (its st_mode)
+  gid_t group = 0;  // its group
+};
+Sharing sharingOf(const struct stat& folder);
+mode_t sharedFileMode(const Sharing& sharing);
+mode_t sharedFolderMode(const Sharing& sharing);
+// Gives the entry just made, open as `fd`, the group and the rights.
+void giveShared(int fd, const Sharing& sharing, bool folder);
+// Whether a file (its status) has what a file made now would get: at least
+// those rights, and the group where the user may give it.
+bool isShared(const struct stat& file, const Sharing& sharing);
+
 // Lines of a text file without their CR LF / LF ends.
 std::vector<std::string> splitLines(std::string_view text);
 
@@ -342,8 +387,8 @@ std::string linkNotReadText(const fs::path& link);
 // more than `maxBytes` bytes. Returns the open descriptor of a regular
 // file (the caller closes it). Throws FileError: linkNotReadText; "Soubor
 // X nelze přečíst: není to obyčejný soubor." (or "je to adresář");
-// "Soubor X nelze přečíst: je příliš velký (N bajtů, nejvýše M)."; "Soubor
-// X nelze otevřít." otherwise.
+// "Soubor X nelze přečíst: je příliš velký (N bajtů, nejvýše M).";
+// cannotOpenText otherwise.
 int openForReading(const fs::path& p, Links links, std::uint64_t maxBytes = UINT64_MAX);
 
 // How readFile(p, rules) reads a file.

@@ -30,6 +30,7 @@ fs::path plainForm(const fs::path& p) {
 struct Held {
   fs::path path;
   int fd;
+  std::optional<Sharing> sharing;
 };
 
 std::mutex heldLock;
@@ -39,9 +40,11 @@ FolderObserver folderObserver = nullptr;
 
 // The held folder that `p` lies in (a copy of its descriptor), the longest
 // one when several do, and the names of `p` below it (none when `p` is the
-// held folder itself). Not open when `p` lies in none.
-Descriptor heldAbove(const fs::path& p, std::vector<std::string>& parts) {
+// held folder itself); `sharing` (when given) gets what is made below it.
+// Not open when `p` lies in none.
+Descriptor heldAbove(const fs::path& p, std::vector<std::string>& parts, std::optional<Sharing>* sharing = nullptr) {
   parts.clear();
+  if (sharing) sharing->reset();
   if (p.empty()) return {};
   const fs::path n = plainForm(p);
   std::lock_guard<std::mutex> guard(heldLock);
@@ -62,6 +65,7 @@ Descriptor heldAbove(const fs::path& p, std::vector<std::string>& parts) {
     }
   }
   if (!best) return {};
+  if (sharing) *sharing = best->sharing;
   auto at = n.begin();
   for (std::size_t i = 0; i < bestDepth; ++i) ++at;
   for (; at != n.end(); ++at) parts.push_back(at->string());
@@ -113,7 +117,7 @@ void tellFolderObserver(const fs::path& p, FolderStep step) {
 Place placeOf(const fs::path& p) {
   Place place;
   std::vector<std::string> parts;
-  Descriptor top = heldAbove(p, parts);
+  Descriptor top = heldAbove(p, parts, &place.sharing);
   if (!top.isOpen() || parts.empty()) {
     place.at = AT_FDCWD;
     place.name = p.string();
@@ -136,15 +140,43 @@ Descriptor openFolder(const fs::path& p, int& error) {
   return folder;
 }
 
+namespace {
+
+// Makes the folders of `p` that are missing, by their paths, each made
+// taking the group and rights of the folder it is made in (files.h).
+void makeFoldersByPath(const fs::path& p) {
+  const fs::path plain = plainForm(p);
+  std::vector<fs::path> missing;
+  struct stat st {};
+  for (fs::path at = plain; !at.empty() && ::stat(at.c_str(), &st) != 0; at = at.parent_path()) {
+    missing.push_back(at);
+    if (at == at.parent_path()) break;
+  }
+  for (auto at = missing.rbegin(); at != missing.rend(); ++at) {
+    if (::mkdir(at->c_str(), 0777) != 0) {
+      if (errno == EEXIST) continue;
+      throw FileError(folderNotMadeText(p, errno));
+    }
+    // Shared only while it is the folder just made (a folder of the user's
+    // own): another user's entry put in its place is left as it stands.
+    const fs::path holder = at->has_parent_path() ? at->parent_path() : fs::path(".");
+    struct stat held {}, made {};
+    const Descriptor folder(::open(at->c_str(), kFolderFlags));
+    if (folder.isOpen() && ::stat(holder.c_str(), &held) == 0 && ::fstat(folder.fd(), &made) == 0 &&
+        madeByProgram(made, S_IFDIR))
+      giveShared(folder.fd(), sharingOf(held), true);
+  }
+  if (::stat(plain.c_str(), &st) != 0) throw FileError(folderNotMadeText(p, errno));
+  if (!S_ISDIR(st.st_mode)) throw FileError(folderNotMadeText(p, EEXIST));
+}
+
+}  // namespace
+
 void makeFolders(const fs::path& p) {
   std::vector<std::string> parts;
-  Descriptor top = heldAbove(p, parts);
-  if (!top.isOpen()) {
-    std::error_code ec;
-    fs::create_directories(p, ec);
-    if (ec) throw FileError(folderNotMadeText(p, ec.value()));
-    return;
-  }
+  std::optional<Sharing> sharing;
+  Descriptor top = heldAbove(p, parts, &sharing);
+  if (!top.isOpen()) return makeFoldersByPath(p);
   // Below a held folder: each folder made (or found: what is there, the
   // program made) and opened through the one that holds it.
   fs::path shown = plainForm(p);
@@ -158,6 +190,9 @@ void makeFolders(const fs::path& p) {
         throw FileError(folderNotMadeText(shown, errno));
       tellFolderObserver(shown, FolderStep::Made);
       below.reset(::openat(top.fd(), name.c_str(), kFolderFlags));
+      struct stat made {};
+      if (below.isOpen() && sharing && ::fstat(below.fd(), &made) == 0 && madeByProgram(made, S_IFDIR))
+        giveShared(below.fd(), *sharing, true);
     }
     if (!below.isOpen()) {
       const int error = errno;
@@ -215,7 +250,7 @@ void HeldFolder::make() {
   }
   if (::fchmod(folder_.fd(), 0700) != 0) throw FileError(folderNotMadeText(path_, errno));
   std::lock_guard<std::mutex> guard(heldLock);
-  held.push_back({path_, folder_.fd()});
+  held.push_back({path_, folder_.fd(), sharing_});
   registered_ = true;
 }
 
@@ -226,6 +261,13 @@ void HeldFolder::release() {
   std::lock_guard<std::mutex> guard(heldLock);
   std::erase_if(held, [this](const Held& h) { return h.fd == folder_.fd() && h.path == path_; });
   registered_ = false;
+}
+
+void HeldFolder::shareLike(const Sharing& sharing) {
+  sharing_ = sharing;
+  std::lock_guard<std::mutex> guard(heldLock);
+  for (Held& h : held)
+    if (h.fd == folder_.fd() && h.path == path_) h.sharing = sharing;
 }
 
 bool HeldFolder::is(const struct stat& status) const { return sameEntry(status, status_); }

@@ -58,6 +58,14 @@ class HeldFolder {
   // Paths below it are no longer reached through its descriptor: before its
   // name comes to lead elsewhere (a swap). Its descriptor stays open.
   void release();
+  // What is made below it from now on takes the group and rights of a
+  // folder that several users may share (files.h): the store's staging
+  // folder and the import's work folder take those of the data folder, so
+  // that what they bring into the store is every member's. Below a held
+  // folder that was not told, the umask rules. The folder itself stays
+  // private while it is held.
+  void shareLike(const Sharing& sharing);
+  const std::optional<Sharing>& sharing() const { return sharing_; }
   // Removes everything in it through its descriptor, then the folder itself
   // while its name still leads to it (else it stays, empty, wherever another
   // user moved it, and what stands under its name is left alone). nullopt
@@ -71,6 +79,7 @@ class HeldFolder {
   std::string name_;
   Descriptor holder_, folder_;
   struct stat status_ {};
+  std::optional<Sharing> sharing_;
   bool registered_ = false;
 };
 
@@ -80,12 +89,14 @@ class HeldFolder {
 // folder's descriptor one folder at a time and never through a link, and
 // `name` is the entry's own name; anywhere else `at` is AT_FDCWD and `name`
 // the path as it is. `error` is the system's error number when a folder on
-// the way cannot be opened (then `at` is -1).
+// the way cannot be opened (then `at` is -1). `sharing`: what an entry made
+// there takes, below a held folder that was told (shareLike()).
 struct Place {
   Descriptor holder;
   int at = -1;
   std::string name;
   int error = 0;
+  std::optional<Sharing> sharing;
 };
 Place placeOf(const fs::path& p);
 // The folder `p` opened for reading and syncing: a held folder through its

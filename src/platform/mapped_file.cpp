@@ -133,7 +133,7 @@ MapObserver setMapObserver(MapObserver observer) { return gObserver.exchange(obs
 MappedFile::MappedFile(const std::filesystem::path& p, Pages pages, Writes writes) : path_(p), writes_(writes) {
   // Without waiting: a named pipe in the file's place is refused by map().
   fd_ = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd_ < 0) throw FileError("Soubor " + p.string() + " nelze otevřít.");
+  if (fd_ < 0) throw FileError(cannotOpenText(p, errno));
   map(pages);
 }
 

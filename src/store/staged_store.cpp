@@ -8,7 +8,6 @@
 
 #include <cctype>
 #include <cerrno>
-#include <fstream>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -131,7 +130,7 @@ void linkOrCopy(int folder, const std::string& name, const fs::path& from, const
   if (in < 0) {
     if (errno == ELOOP) linkInStore(from);
     if (errno == ENOENT) cannotCopy(from, to, "soubor mezitím přestal existovat");
-    cannotCopy(from, to, platform::failureReason(platform::FileAction::Open, from, errno));
+    cannotCopy(from, to, platform::failureReason(platform::FileAction::Read, from, errno));
   }
   struct stat st {};
   if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -140,9 +139,12 @@ void linkOrCopy(int folder, const std::string& name, const fs::path& from, const
   }
   try {
     // The copy lies in the staging folder, which the run holds: it is
-    // reached through its descriptor.
+    // reached through its descriptor. A file without the group and rights
+    // that the store's files get (made under a narrow umask before) is
+    // copied, so that the new state is every member's.
     const platform::Place target = platform::placeOf(to);
-    if (target.error == 0 && ::linkat(folder, name.c_str(), target.at, target.name.c_str(), 0) == 0) {
+    const bool shared = !target.sharing || platform::isShared(st, *target.sharing);
+    if (shared && target.error == 0 && ::linkat(folder, name.c_str(), target.at, target.name.c_str(), 0) == 0) {
       struct stat linked {};
       if (::fstatat(target.at, target.name.c_str(), &linked, AT_SYMLINK_NOFOLLOW) == 0 && linked.st_dev == st.st_dev &&
           linked.st_ino == st.st_ino) {
@@ -201,22 +203,21 @@ int openStoreFolder(int folder, const std::string& name, const fs::path& shown) 
 }
 
 // Makes the folder `to` of the staging folder (through the staging folder's
-// descriptor), with the mode and group of the store's folder `from` that
-// it copies, so that other users keep what they had whatever the importing
-// user's umask (the importing user keeps every right to it).
+// descriptor), with the group and rights that the store's folders get
+// (those of the data folder) and at least the rights of the store's folder
+// `from` that it copies, so that other users keep what they had whatever
+// the importing user's umask (the importing user keeps every right to it).
 void makeFolder(const fs::path& to, int from) {
   try {
     platform::makeFolders(to);
   } catch (const platform::FileError& e) {
     throw StagingError(e.what());
   }
-  struct stat source {};
+  struct stat source {}, made {};
   int error = 0;
-  const platform::Descriptor made = platform::openFolder(to, error);
-  if (!made.isOpen() || ::fstat(from, &source) != 0) return;
-  // A group the user is not in stays the user's own.
-  (void)::fchown(made.fd(), static_cast<uid_t>(-1), source.st_gid);
-  (void)::fchmod(made.fd(), (source.st_mode & 07777) | S_IRWXU);
+  const platform::Descriptor folder = platform::openFolder(to, error);
+  if (!folder.isOpen() || ::fstat(from, &source) != 0 || ::fstat(folder.fd(), &made) != 0) return;
+  (void)::fchmod(folder.fd(), (made.st_mode | source.st_mode | S_IRWXU) & 07777);
 }
 
 // Copies the folders and regular files of the open folder `from` (named
@@ -449,11 +450,24 @@ fs::path importLockPath(const fs::path& root) { return root / "import.lock"; }
 
 ImportLock::ImportLock(const fs::path& root) {
   const fs::path path = importLockPath(root);
-  // Never through a link; a lock file that another user made may be read
-  // only, which holds the lock as well.
-  constexpr int kFlags = O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-  fd_ = ::open(path.c_str(), O_RDWR | kFlags, 0644);
-  if (fd_ < 0 && (errno == EACCES || errno == EPERM)) fd_ = ::open(path.c_str(), O_RDONLY | kFlags, 0644);
+  // Never through a link. A lock file that stands there is opened as it
+  // stands (O_CREAT on another user's file may be refused where the sticky
+  // bit is set, fs.protected_regular), for reading only where the user may
+  // not write it: the lock holds as well. One is made only where nothing
+  // stands, and takes the group and rights of the data root, so that the
+  // next member of the group may take the lock too.
+  constexpr int kFlags = O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  auto openAsItStands = [&path] {
+    const int fd = ::open(path.c_str(), O_RDWR | kFlags);
+    return fd < 0 && (errno == EACCES || errno == EPERM) ? ::open(path.c_str(), O_RDONLY | kFlags) : fd;
+  };
+  fd_ = openAsItStands();
+  for (int attempt = 0; fd_ < 0 && errno == ENOENT && attempt < 3; ++attempt) {
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | kFlags, 0644);
+    struct stat held {};
+    if (fd_ >= 0 && ::stat(root.c_str(), &held) == 0) platform::giveShared(fd_, platform::sharingOf(held), false);
+    if (fd_ < 0 && errno == EEXIST) fd_ = openAsItStands();
+  }
   if (fd_ < 0) {
     error_ = errno;
     return;
@@ -511,13 +525,21 @@ StagedStore::StagedStore(const fs::path& dataFolder, Start start) {
     // a link: the one that commit() swaps out is this one.
     const platform::Descriptor data(
         ::openat(site.fd(), name_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    // What the run makes there takes the group and rights of the data folder
+    // (of the folder that holds it, for a first data folder), so that the
+    // store stays every member's whoever imports, whatever the umask.
     if (!data.isOpen()) {
-      if (errno == ENOENT) return;  // a first store
+      if (errno == ENOENT) {  // a first store
+        struct stat holder {};
+        if (::fstat(site.fd(), &holder) == 0) held_->shareLike(platform::sharingOf(holder));
+        return;
+      }
       const struct stat standing = statusAt(site.fd(), name_);
       if (standing.st_mode != 0 && !S_ISDIR(standing.st_mode)) throw StagingError(replacedDataText(standing));
       cannotList(data_);
     }
     if (::fstat(data.fd(), &dataStatus_) != 0) cannotList(data_);
+    held_->shareLike(platform::sharingOf(dataStatus_));
     if (start == Start::Copy) {
       cloneTree(data.fd(), data_, staging_);
       return;
@@ -553,23 +575,11 @@ StagedStore::~StagedStore() {
 
 std::vector<std::string> StagedStore::takeNotes() { return std::exchange(notes_, {}); }
 
+std::optional<platform::Sharing> StagedStore::sharing() const { return held_->sharing(); }
+
 namespace {
 
 bool sameEntry(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
-// The process's file mode creation mask, read without changing it.
-mode_t currentUmask() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.starts_with("Umask:")) {
-      try {
-        return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
-      } catch (const std::exception&) {
-        break;
-      }
-    }
-  return 022;  // the usual one
-}
 
 // Renames the entry `from` of the open folder `root` to `to` where no entry
 // of that name stands (a file system that cannot tell takes a plain rename).
@@ -661,12 +671,12 @@ void StagedStore::commit() {
     throw StagingError(replacedDataText(statusAt(root, dataName)));
   // The new data folder takes the mode and group of the one it replaces (a
   // group the user is not in stays the user's own); a first data folder
-  // gets what the folder would have been made with.
+  // those that the folder that holds it gives (platform::Sharing).
   if (old.isOpen()) {
     (void)::fchown(held.fd(), static_cast<uid_t>(-1), oldStatus.st_gid);
     (void)::fchmod(held.fd(), oldStatus.st_mode & 07777);
-  } else {
-    (void)::fchmod(held.fd(), 0777 & ~currentUmask());
+  } else if (held.sharing()) {
+    platform::giveShared(held.fd(), *held.sharing(), true);
   }
   struct stat standing {};
   if (!held.inPlace(&standing)) throw swappedAway(standing);

@@ -57,6 +57,7 @@
 #include <filesystem>
 #include <memory>
 #include <sys/stat.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,9 @@ class StagedStore {
 
   const fs::path& folder() const { return staging_; }
   const fs::path& dataFolder() const { return data_; }
+  // The group and rights that what the run makes for the store takes: the
+  // data folder's (platform::Sharing).
+  std::optional<platform::Sharing> sharing() const;
 
   // Makes the staging folder durable (each of its files and folders
   // synced), then swaps it in and makes the swap durable (the folder that

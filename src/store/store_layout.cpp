@@ -139,13 +139,18 @@ bool isServerMode(const fs::path& programFolder, const fs::path& root) {
 fs::path refreshCacheCopy(const fs::path& source, const fs::path& cacheDir, std::uint64_t maxBytes, bool copyAgain) {
   std::error_code ec;
   const auto sourceSize = fs::file_size(source, ec);
-  if (ec) throw platform::FileError("Soubor " + source.string() + " neexistuje nebo jej nelze číst.");
+  if (ec) {
+    // A file in a folder that the user may not enter is said as it is.
+    if (ec.value() == EACCES || ec.value() == EPERM) throw platform::FileError(platform::missingFileText(source));
+    throw platform::FileError("Soubor " + source.string() + " neexistuje nebo jej nelze číst.");
+  }
   const auto sourceTime = fs::last_write_time(source, ec);
   if (ec) throw platform::FileError(platform::cannotReadText(source));
 
+  // The cache of a program folder that the members of a group share takes
+  // its group and rights (platform::Sharing), as the copies in it do.
   if (!platform::folderExists(cacheDir)) {
-    fs::create_directories(cacheDir, ec);
-    if (ec) throw platform::FileError("Složku " + cacheDir.string() + " nelze vytvořit.");
+    platform::makeFolders(cacheDir);
   }
   const fs::path copy = platform::resolveNoCase(cacheDir, source.filename().string());
   // A copy is taken as it stands only when it is a regular file: a link or

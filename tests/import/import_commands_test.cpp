@@ -733,13 +733,16 @@ TEST_F(ImportSite, AFolderOfTheStagingFolderThatRefusesMidwayIsNamedAsItIsWithWh
     return r.outcome == import::ImportOutcome::Failed ? r.message : "imported: " + r.message;
   });
   // "Soubor <staging>/<code>/<query file> nelze zapsat: chybí právo zápisu
-  // do adresáře <staging>/<code>."
+  // do adresáře <staging>/<code> (vlastník nobody, ...)."
   EXPECT_EQ(said.rfind("Soubor " + staging + "/", 0), 0u) << said;
   const std::size_t why = said.find(" nelze zapsat: chybí právo zápisu do adresáře " + staging + "/");
   ASSERT_NE(why, std::string::npos) << said;
   const std::string file = said.substr(7, why - 7);
   EXPECT_EQ(said, "Soubor " + file + " nelze zapsat: chybí právo zápisu do adresáře " +
-                      fs::path(file).parent_path().string() + ".\r\nDatabáze zůstala beze změny.");
+                      fs::path(file).parent_path().string() + " (vlastník " +
+                      platform::userName(velan::testing::kOtherUser) + ", skupina " +
+                      platform::groupName(velan::testing::kOtherGroup) +
+                      ", práva r-xr-xr-x).\r\nDatabáze zůstala beze změny.");
   EXPECT_TRUE(snapshot(data()) == before);
 }
 

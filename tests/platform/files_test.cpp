@@ -2,11 +2,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/files.h"
+#include "platform/mapped_file.h"
 #include "support/locked_folder.h"
 #include "support/other_user.h"
 #include "support/swapped_folder.h"
@@ -493,9 +495,65 @@ TEST(Files, AFolderThatRefusesAWriteIsNamedAsItIsWithWhy) {
     }
     return out;
   });
+  // The folder that refuses is named with whose it is.
   const std::string refusal = "Soubor " + (folder / "t.out").string() +
-                              " nelze zapsat: chybí právo zápisu do adresáře " + folder.string() + ".";
+                              " nelze zapsat: chybí právo zápisu do adresáře " + folder.string() +
+                              " (vlastník root, skupina root, práva rwxr-xr-x).";
   EXPECT_EQ(said, refusal + ";" + refusal);
   EXPECT_EQ(readFile(folder / "t.out"), "old");
   EXPECT_EQ(cannotWriteText("/a/b", EROFS), "Soubor /a/b nelze zapsat: disk je připojen jen pro čtení.");
+}
+
+// A right that the file system denies is named with the entry that denies
+// it and whose that entry is, never a bare "nelze otevřít": a folder on the
+// way that may not be entered, a file that may not be read or written, an
+// entry of another user in a folder with the sticky bit.
+TEST(Files, ARightDeniedIsNamedWithTheEntryThatDeniesItAndWhoseItIs) {
+  TempDir t;
+  const fs::path closed = t.path / "610001", inside = closed / "t250101610001.out";
+  const fs::path open = t.path / "data", privateFile = open / "cisel1.dat";
+  const fs::path sticky = t.path / "root", other = sticky / "data";
+  for (const fs::path& folder : {closed, open, sticky, other}) fs::create_directories(folder);
+  put(inside, "version");
+  put(privateFile, "codes");
+  ::chmod(closed.c_str(), 0700);
+  ::chmod(privateFile.c_str(), 0600);
+  ::chmod(sticky.c_str(), 01777);
+  ::chmod(other.c_str(), 0777);
+  const std::string root = " (vlastník root, skupina root, práva ";
+  const std::string enter = "Soubor " + inside.string() + " nelze otevřít: chybí právo vstupu do adresáře " +
+                            closed.string() + root + "rwx------).";
+  const std::string read = "Soubor " + privateFile.string() + " nelze otevřít: chybí právo čtení souboru " +
+                           privateFile.string() + root + "rw-------).";
+  const std::string write = "Soubor " + privateFile.string() + " nelze otevřít pro zápis: chybí právo zápisu do " +
+                            "souboru " + privateFile.string() + root + "rw-------).";
+  const std::string rename = "chybí právo přejmenovat nebo odstranit " + other.string() + root + "rwxrwxrwx): adresář " +
+                             sticky.string() + root +
+                             "rwxrwxrwt) má bit sticky, takže cizí položky v něm smí přejmenovat nebo odstranit jen "
+                             "jejich vlastník, vlastník adresáře nebo správce";
+  const std::string said = velan::testing::asOtherUser([&] {
+    std::string out;
+    auto attempt = [&out](const std::function<void()>& step) {
+      try {
+        step();
+        out += "done\n";
+      } catch (const FileError& e) {
+        out += std::string(e.what()) + "\n";
+      }
+    };
+    attempt([&] { ::close(openForReading(inside, Links::Refuse)); });
+    out += missingFileText(inside) + "\n";
+    attempt([&] { MappedFile(inside, MappedFile::Pages::Whole, MappedFile::Writes::ByRename); });
+    attempt([&] { readFile(privateFile); });
+    attempt([&] { OwnFile(privateFile, OwnFile::Mode::Append); });
+    const int renamed = ::rename(other.c_str(), (sticky / "data-stara").c_str()) == 0 ? 0 : errno;
+    out += failureReason(FileAction::Remove, other, renamed) + "\n";
+    attempt([&] { makeFolders(open / "tmp"); });
+    return out;
+  });
+  const std::string make = "Adresář " + (open / "tmp").string() + " nelze vytvořit: chybí právo zápisu do adresáře " +
+                           open.string() + root + "rwxr-xr-x).";
+  EXPECT_EQ(said, enter + "\n" + enter + "\n" + enter + "\n" + read + "\n" + write + "\n" + rename + "\n" + make + "\n");
+  // Where the user's rights deny nothing, the plain reason.
+  EXPECT_EQ(failureReason(FileAction::Read, privateFile, EACCES), "chybí právo čtení souboru " + privateFile.string());
 }

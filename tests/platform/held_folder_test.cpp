@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -192,4 +193,81 @@ TEST(HeldFolder, PathsBelowItLeadThroughItsDescriptorWhateverStandsUnderItsName)
   EXPECT_TRUE(fs::is_empty(moved));
   EXPECT_TRUE(fs::is_symlink(p));
   EXPECT_EQ(treeOf(other), otherBefore);
+}
+
+namespace {
+// The rights (without the kind) and the group of an entry.
+std::string rightsAndGroup(const fs::path& p) {
+  struct stat st {};
+  if (::lstat(p.c_str(), &st) != 0) return "missing";
+  char text[32];
+  std::snprintf(text, sizeof text, "%04o %u", static_cast<unsigned>(st.st_mode & 07777),
+                static_cast<unsigned>(st.st_gid));
+  return text;
+}
+}  // namespace
+
+// What the program makes for a store that the members of a group share
+// takes the group and rights of the folder it follows from the moment it is
+// made, whatever the umask: below a held folder told to share those of the
+// data folder, and, by its path, those of the folder it is made in. The
+// held folder itself stays private while it is held.
+TEST(HeldFolder, WhatIsMadeForASharedStoreTakesTheGroupAndRightsOfTheFolderItFollowsWhateverTheUmask) {
+  const velan::testing::TempFolder t;
+  constexpr gid_t kGroup = velan::testing::kGroupOfTwo;
+  struct Case {
+    mode_t folder;            // the rights of the folder followed
+    std::string file, made;   // what a file and a folder made get
+  };
+  const Case cases[] = {
+      {02770, "0660", "2770"},  // the group's folder: read and write for the group, nothing for others
+      {0755, "0644", "0755"},   // read for all
+      {02750, "0640", "2750"},  // the group reads
+  };
+  const std::string group = " " + std::to_string(kGroup);
+  for (const Case& c : cases) {
+    const fs::path data = t.path() / "data", source = t.path() / "source";
+    fs::create_directories(data);
+    ASSERT_EQ(::chown(data.c_str(), 0, kGroup), 0);
+    ASSERT_EQ(::chmod(data.c_str(), c.folder), 0);
+    std::ofstream(source) << "bytes";
+    const mode_t umask = ::umask(077);
+    {
+      HeldFolder held(t.path() / "data-nova");
+      struct stat followed {};
+      ASSERT_EQ(::stat(data.c_str(), &followed), 0);
+      held.shareLike(sharingOf(followed));
+      makeFolders(held.path() / "16" / "x");
+      writeFileAtomic(held.path() / "16" / "tt16.dat", "table");
+      const TempFile temp = createTempBeside(held.path() / "cisel1.dat");
+      ::close(temp.fd);
+      const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+      EXPECT_EQ(copyBytes(in, held.path() / "cisel.dat"), 0);
+      ::close(in);
+      // By path, in the shared folder itself.
+      makeFolders(data / "tmp");
+      writeFileAtomic(data / "VerzeKU.txt", "list");
+      OwnFile(data / "prot.lst", OwnFile::Mode::Append).write("line");
+
+      EXPECT_EQ(rightsAndGroup(held.path()).substr(0, 4), "0700") << c.folder;
+      for (const fs::path& folder : {held.path() / "16", held.path() / "16" / "x", data / "tmp"})
+        EXPECT_EQ(rightsAndGroup(folder), c.made + group) << folder << " " << c.folder;
+      for (const fs::path& file : {held.path() / "16" / "tt16.dat", temp.path, held.path() / "cisel.dat",
+                                   data / "VerzeKU.txt", data / "prot.lst"})
+        EXPECT_EQ(rightsAndGroup(file), c.file + group) << file << " " << c.folder;
+      (void)held.remove();
+    }
+    ::umask(umask);
+    fs::remove_all(data);
+  }
+  // Below a held folder that was not told, the umask rules: the import's
+  // work stays private unless it is bound for the store.
+  const mode_t umask = ::umask(077);
+  {
+    HeldFolder held(t.path() / "pom");
+    writeFileAtomic(held.path() / "work.dat", "work");
+    EXPECT_EQ(rightsAndGroup(held.path() / "work.dat").substr(0, 4), "0600");
+    (void)held.remove();
+  }
+  ::umask(umask);
 }

@@ -874,3 +874,53 @@ TEST_F(StagedStoreRoot, ADataFolderReplacedAfterTheCopyIsSaidAsWhatStandsThere) 
     fs::rename(moved, data);
   }
 }
+
+// The copy of the store keeps the rights of its folders whatever the
+// importing user's umask (a folder of the common tables stays as open as
+// it was), and what the run makes takes the group and rights of the data
+// folder: a territory folder that an older run left private is not kept
+// private, nor is a file that only its owner may read linked as it is.
+TEST_F(StagedStoreRoot, TheCopiedFoldersKeepTheirRightsAndTakeThoseOfTheDataFolderWhateverTheUmask) {
+  constexpr gid_t kGroup = velan::testing::kGroupOfTwo;
+  fs::create_directories(data / "16");
+  writeFileAtomic(data / "16" / "tt16.dat", "common table");
+  ASSERT_EQ(::chown(data.c_str(), 0, kGroup), 0);
+  const std::pair<fs::path, mode_t> rights[] = {
+      {data, 02750}, {data / "16", 0755}, {data / "18", 0711}, {data / "extra", 02750}, {data / "610001", 0700}};
+  for (const auto& [folder, mode] : rights) ASSERT_EQ(::chmod(folder.c_str(), mode), 0) << folder;
+  const fs::path version = data / "610001" / "t250101610001.out";
+  ASSERT_EQ(::chmod(version.c_str(), 0600), 0);
+  const mode_t umask = ::umask(077);
+  StagedStore s(data, StagedStore::Start::Copy);
+  writeFileAtomic(s.folder() / "610001" / "t250303610001.out", "new version");
+  ::umask(umask);
+  auto status = [](const fs::path& p) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(p.c_str(), &st), 0) << p;
+    return st;
+  };
+  const std::pair<std::string, mode_t> expected[] = {
+      {"16", 02755},       // its own rights and the data folder's
+      {"18", 02751},
+      {"extra", 02750},
+      {"610001", 02750},   // no longer private
+  };
+  for (const auto& [name, mode] : expected) {
+    const struct stat st = status(s.folder() / name);
+    EXPECT_EQ(st.st_mode & 07777, mode) << name;
+    EXPECT_EQ(st.st_gid, kGroup) << name;
+  }
+  for (const fs::path& file : {s.folder() / "610001" / "t250101610001.out", s.folder() / "610001" / "t250303610001.out",
+                               s.folder() / "16" / "tt16.dat"}) {
+    const struct stat st = status(file);
+    EXPECT_EQ(st.st_mode & 0640, 0640u) << file;
+    EXPECT_EQ(st.st_gid, kGroup) << file;
+  }
+  // The store's own file is copied, not changed.
+  EXPECT_NE(status(version).st_ino, status(s.folder() / "610001" / "t250101610001.out").st_ino);
+  EXPECT_EQ(status(version).st_mode & 07777, 0600u);
+  s.commit();
+  EXPECT_EQ(status(data).st_mode & 07777, 02750u);
+  EXPECT_EQ(status(data / "610001").st_mode & 07777, 02750u);
+  EXPECT_EQ(readFile(data / "610001" / "t250101610001.out"), "old version");
+}

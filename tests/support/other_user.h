@@ -6,6 +6,7 @@
 //
 //   velan::testing::giveToOtherUser(root / "data-stara-0123456789ab");
 //   const std::string said = velan::testing::asOtherUser([&] { return message(); });
+//   const std::string read = velan::testing::asUser(velan::testing::groupMember(4242, 077), [&] { ... });
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/wait.h>
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace velan::testing {
 
@@ -57,10 +59,26 @@ inline bool grantOtherUserByDefault(const std::filesystem::path& folder) {
   return ::setxattr(folder.c_str(), "system.posix_acl_default", blob.data(), blob.size(), 0) == 0;
 }
 
-// Runs `piece` as the other user in a child process and returns what it
-// returned ("výjimka: <what>" when it threw; "" with a note when the child
-// could not be run or take the user's ids).
-inline std::string asOtherUser(const std::function<std::string()>& piece) {
+// A user for a piece of a test: the ids it runs with, the further groups
+// it is a member of, and its umask (-1: the test's own). No account is
+// needed.
+struct TestUser {
+  uid_t uid;
+  gid_t gid;
+  std::vector<gid_t> groups;
+  int umask = -1;
+};
+// The other user "nobody", of no group of the test's.
+inline const TestUser kNobody{kOtherUser, kOtherGroup, {}, -1};
+// Two members of an office's group kGroupOfTwo (each with a primary group
+// of their own, as accounts usually have).
+inline constexpr gid_t kGroupOfTwo = 4240;
+inline TestUser groupMember(uid_t uid, mode_t umask) { return {uid, uid, {kGroupOfTwo}, static_cast<int>(umask)}; }
+
+// Runs `piece` as `user` in a child process and returns what it returned
+// ("výjimka: <what>" when it threw; "" with a note when the child could not
+// be run or take the user's ids).
+inline std::string asUser(const TestUser& user, const std::function<std::string()>& piece) {
   int pipeEnds[2];
   if (::pipe2(pipeEnds, O_CLOEXEC) != 0) return "(no pipe)";
   const pid_t child = ::fork();
@@ -68,10 +86,11 @@ inline std::string asOtherUser(const std::function<std::string()>& piece) {
   if (child == 0) {
     ::close(pipeEnds[0]);
     std::string said;
-    if (::setgroups(0, nullptr) != 0 || ::setresgid(kOtherGroup, kOtherGroup, kOtherGroup) != 0 ||
-        ::setresuid(kOtherUser, kOtherUser, kOtherUser) != 0) {
+    if (::setgroups(user.groups.size(), user.groups.data()) != 0 ||
+        ::setresgid(user.gid, user.gid, user.gid) != 0 || ::setresuid(user.uid, user.uid, user.uid) != 0) {
       said = "(no other user)";
     } else {
+      if (user.umask >= 0) ::umask(static_cast<mode_t>(user.umask));
       try {
         said = piece();
       } catch (const std::exception& e) {
@@ -94,5 +113,8 @@ inline std::string asOtherUser(const std::function<std::string()>& piece) {
   ::waitpid(child, &status, 0);
   return said;
 }
+
+// Runs `piece` as the other user ("nobody").
+inline std::string asOtherUser(const std::function<std::string()>& piece) { return asUser(kNobody, piece); }
 
 }  // namespace velan::testing

@@ -1,0 +1,203 @@
+// A database that the members of an office's group share, set up as the
+// README shows: the data root a folder of the group with the setgid bit and
+// without the sticky bit, the program folder one that the group writes with
+// the sticky bit. Two members (no accounts: ids taken in a child process)
+// import and read, and print, each other's territories in turn through the
+// headless tools, the first under umask 077; and where the file system
+// forbids a step (what an older run under a narrow umask left, a sticky
+// data root), the message names the right that is missing and whose the
+// entry is.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "support/other_user.h"
+#include "support/program_store_testing.h"
+#include "vfkgen.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using velan::testing::asUser;
+using velan::testing::groupMember;
+using velan::testing::kGroupOfTwo;
+using velan::testing::TestUser;
+
+const TestUser kAlice = groupMember(4242, 077);
+const TestUser kBob = groupMember(4243, 022);
+
+// What a command printed (its standard output and errors) after its exit
+// status, run as `user`.
+std::string runAs(const TestUser& user, const std::string& command) {
+  return asUser(user, [&] {
+    const velan::testing::ToolRun r = velan::testing::runTool(command + " 2>&1");
+    std::string out = "exit " + std::to_string(r.status);
+    for (const std::string& line : r.lines) out += "\n" + line;
+    return out;
+  });
+}
+
+struct Office : ::testing::Test {
+  fs::path dir = fs::temp_directory_path() / ("velan-shared-store-" + std::to_string(::getpid()));
+  fs::path root = dir / "katastr", program = dir / "bin", out = dir / "out";
+  fs::path vfk1 = dir / "v1.vfk", vfk2 = dir / "v2.vfk";
+
+  // As the administrator does it (README): the group's data root, the
+  // database's folder in it, the program folder the group writes.
+  void SetUp() override {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (int v = 1; v <= 2; ++v) {
+      velan::vfkgen::Options o;
+      o.out = (v == 1 ? vfk1 : vfk2).string();
+      o.territories = 2;
+      o.parcels = 40;
+      o.seed = 21;
+      o.version = v;
+      velan::vfkgen::generate(o);
+    }
+    for (const fs::path& everyones : {out, dir / "run"}) {
+      fs::create_directories(everyones);
+      ASSERT_EQ(::chmod(everyones.c_str(), 01777), 0);
+    }
+    for (const auto& [folder, mode] : {std::pair{root, 02770}, std::pair{program, 03775}}) {
+      fs::create_directories(folder);
+      ASSERT_EQ(::chown(folder.c_str(), 0, kGroupOfTwo), 0);
+      ASSERT_EQ(::chmod(folder.c_str(), static_cast<mode_t>(mode)), 0);
+    }
+    const std::string script = (fs::path(VELAN_SOURCE_DIR) / "scripts" / "data-root.sh").string();
+    ASSERT_EQ(std::system(("bash " + script + " " + root.string() + " " + program.string() + " >/dev/null").c_str()), 0);
+    ASSERT_EQ(std::system(("chmod -R g+rwX " + (root / "data").string()).c_str()), 0);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // A tool run as a member, with a runtime folder of that member's own in
+  // the test's folder.
+  std::string tool(const std::string& name) const {
+    const std::string run = (dir / "run").string() + "/$(id -u)";
+    return "mkdir -p -m 700 " + run + " && XDG_RUNTIME_DIR=" + run + " QT_QPA_PLATFORM=offscreen " +
+           (velan::testing::binFolder() / name).string() + " --program-dir " + program.string() + " ";
+  }
+  std::string import(const TestUser& user, const std::string& how, const fs::path& vfk) const {
+    return runAs(user, tool("build-store") + how + " " + vfk.string() + " --answer ano");
+  }
+  std::string dump(const TestUser& user, const std::string& territory, const std::string& window) const {
+    return runAs(user, tool("window-dump") + "--territory " + territory + " " + window);
+  }
+  std::vector<std::string> territories() const {
+    std::vector<std::string> codes;
+    for (const std::string& name : velan::platform::listFolders(root / "data"))
+      if (name.size() == 6) codes.push_back(name);
+    return codes;
+  }
+};
+
+bool exitedWith(const std::string& said, int status) {
+  return said.rfind("exit " + std::to_string(status) + "\n", 0) == 0;
+}
+
+}  // namespace
+
+TEST_F(Office, TwoMembersOfTheGroupImportReadAndPrintInTurnWhateverTheirUmask) {
+  std::string said = import(kAlice, "--new", vfk1);
+  ASSERT_TRUE(exitedWith(said, 0)) << said;
+  const std::vector<std::string> codes = territories();
+  ASSERT_EQ(codes.size(), 2u);
+  // Each reads and prints what the other imported, and imports after the
+  // other: the second import of the first member keeps nothing private.
+  struct Turn {
+    const TestUser& reader;
+    const char* name;
+    const fs::path& next;
+  };
+  const Turn turns[] = {{kBob, "bob", vfk2}, {kAlice, "alice", vfk2}, {kBob, "bob", vfk1}};
+  int round = 0;
+  for (const Turn& turn : turns) {
+    ++round;
+    for (const std::string& code : codes) {
+      const fs::path pdf = out / (std::string(turn.name) + "-" + std::to_string(round) + "-" + code + ".pdf");
+      said = dump(turn.reader, code, "vlaForm mode=3 pdf=" + pdf.string());
+      EXPECT_TRUE(exitedWith(said, 0)) << turn.name << " " << code << "\n" << said;
+      EXPECT_NE(said.find("\nC\tSeznam vlastníků"), std::string::npos) << said;
+      EXPECT_GT(fs::exists(pdf) ? fs::file_size(pdf) : 0, 1000u) << pdf;
+    }
+    said = import(turn.reader, "--add", turn.next);
+    EXPECT_TRUE(exitedWith(said, 0)) << turn.name << "\n" << said;
+  }
+  // Whoever made them, the database's folders and files, the lock and the
+  // protocol are the group's to read (and write), and each import's lines
+  // stand in the one protocol.
+  std::vector<fs::path> entries{root / "import.lock", program / "prot.lst"};
+  for (const auto& e : fs::recursive_directory_iterator(root / "data")) entries.push_back(e.path());
+  for (const fs::path& e : entries) {
+    struct stat st {};
+    ASSERT_EQ(::lstat(e.c_str(), &st), 0) << e;
+    const mode_t wanted = S_ISDIR(st.st_mode) ? (S_IRWXG | S_ISGID) : (S_IRGRP | S_IWGRP);
+    EXPECT_EQ(st.st_mode & wanted, wanted) << e;
+    EXPECT_EQ(st.st_gid, kGroupOfTwo) << e;
+  }
+  const std::string protocol = velan::platform::readFile(program / "prot.lst");
+  std::size_t headings = 0;
+  for (std::size_t at = protocol.find("Datum "); at != std::string::npos; at = protocol.find("Datum ", at + 1))
+    ++headings;
+  EXPECT_EQ(headings, 4u);
+}
+
+TEST_F(Office, WhatTheFileSystemForbidsIsSaidWithTheMissingRightAndWhoseTheEntryIs) {
+  const std::string said = import(kAlice, "--new", vfk1);
+  ASSERT_TRUE(exitedWith(said, 0)) << said;
+  const std::string code = territories().front();
+  const fs::path data = root / "data", folder = data / code;
+  fs::path query;
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.path().extension() == ".out") query = e.path();
+  const std::string alice = " (vlastník č. 4242, skupina č. 4240, práva ";
+  // What a run of an older program under umask 077 left, each in turn.
+  struct Case {
+    const char* what;
+    fs::path entry;
+    mode_t mode;
+    bool imports;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a territory folder that only its owner may enter", folder, 0700, false,
+       "Soubor " + query.string() + " nelze otevřít: chybí právo vstupu do adresáře " + folder.string() + alice +
+           "rwx------)."},
+      {"a store file that only its owner may read", data / "cisel1.dat", 0600, false,
+       "M\tChyba VELAN\tSoubor " + (data / "cisel1.dat").string() + " nelze otevřít: chybí právo čtení souboru " +
+           (data / "cisel1.dat").string() + alice + "rw-------)."},
+      {"a protocol that only its owner may write", program / "prot.lst", 0600, true,
+       "[Chyba importu] Soubor " + (program / "prot.lst").string() +
+           " nelze otevřít pro zápis: chybí právo zápisu do souboru " + (program / "prot.lst").string() + alice +
+           "rw-------)."},
+      {"a lock file that only its owner may open", root / "import.lock", 0600, true,
+       "[Chyba importu] Zámek importu " + (root / "import.lock").string() +
+           " nelze otevřít: chybí právo čtení souboru " + (root / "import.lock").string() + alice + "rw-------)."},
+      {"a data root with the sticky bit", root, 03770, true,
+       "[Chyba importu] Adresář " + data.string() + " nelze nahradit novými daty: chybí právo přejmenovat nebo "
+       "odstranit " + data.string() + alice + "rwxrwsr-x): adresář " + root.string() +
+           " (vlastník root, skupina č. 4240, práva rwxrws--T) má bit sticky, takže cizí položky v něm smí "
+           "přejmenovat nebo odstranit jen jejich vlastník, vlastník adresáře nebo správce."},
+  };
+  for (const Case& c : cases) {
+    struct stat before {};
+    ASSERT_EQ(::stat(c.entry.c_str(), &before), 0) << c.what;
+    ASSERT_EQ(::chmod(c.entry.c_str(), c.mode), 0);
+    const std::string told = c.imports ? import(kBob, "--add", vfk2) : dump(kBob, code, "psum");
+    EXPECT_FALSE(exitedWith(told, 0)) << c.what << "\n" << told;
+    EXPECT_NE(told.find(c.message), std::string::npos) << c.what << "\n" << told << "\nwanted:\n" << c.message;
+    for (const char* bare : {"nelze otevřít.", "neexistuje."}) EXPECT_EQ(told.find(bare), std::string::npos) << told;
+    ASSERT_EQ(::chmod(c.entry.c_str(), before.st_mode & 07777), 0);
+  }
+  // Each refused import left the database as it was: the other member's
+  // import goes on.
+  EXPECT_TRUE(exitedWith(import(kBob, "--add", vfk2), 0));
+}

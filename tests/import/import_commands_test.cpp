@@ -901,6 +901,7 @@ TEST_F(ImportSite, FoldersOfTheImportRacedByAnotherUsersSwapsLeadNothingElsewher
         const velan::testing::OtherUserSwaps race(folders, elsewhere);
         r = import::addTerritories(env(), files().v2);
       }
+      bool stagingNamed = false;
       if (r.outcome == import::ImportOutcome::Done) {
         ++done;
         EXPECT_TRUE(snapshot(data()) == site.undisturbed) << round;
@@ -914,7 +915,8 @@ TEST_F(ImportSite, FoldersOfTheImportRacedByAnotherUsersSwapsLeadNothingElsewher
                                  0) == 0 ||
                  r.message.rfind("Adresář " + folder.string() + ", ", 0) == 0;
         };
-        EXPECT_TRUE(names(pom) || (swapStaging && names(staging))) << r.message;
+        stagingNamed = swapStaging && names(staging);
+        EXPECT_TRUE(names(pom) || stagingNamed) << r.message;
         EXPECT_EQ(r.message.find("disk"), std::string::npos) << r.message;
         EXPECT_TRUE(snapshot(data()) == before) << round;
       }
@@ -925,7 +927,11 @@ TEST_F(ImportSite, FoldersOfTheImportRacedByAnotherUsersSwapsLeadNothingElsewher
           ++swapped;
           fs::remove_all(e.path());
         }
-      EXPECT_GE(swapped, swapStaging ? 2 : 1) << round;  // the other user did swap them
+      // The other user did swap "pom" (held through its descriptor, the run
+      // may still go on), and the staging folder when the refusal names it;
+      // a run refused at "pom" never makes the staging folder, and one that
+      // ends first leaves the other user no time to swap it.
+      EXPECT_GE(swapped, stagingNamed ? 2 : 1) << round;
       fs::remove(pom);
       fs::remove(staging);
     }

@@ -131,8 +131,7 @@ std::string missingFileText(const fs::path& p) {
   struct stat st {};
   const bool there = ::lstat(p.c_str(), &st) == 0;
   // A file in a folder that the user may not enter is there all the same.
-  if (!there && (errno == EACCES || errno == EPERM))
-    return "Soubor " + p.string() + " nelze otevřít: " + failureReason(FileAction::Read, p, errno) + ".";
+  if (!there && (errno == EACCES || errno == EPERM)) return cannotOpenText(p, errno);
   if (there && S_ISLNK(st.st_mode)) {
     const std::string lead = "Soubor " + p.string() + " je symbolický odkaz, který nevede k souboru";
     struct stat target {};
@@ -329,28 +328,55 @@ std::string hardLinkNotWrittenText(const fs::path& file) {
          "; odkaz odstraňte (soubor pod svým jiným jménem zůstane).";
 }
 
+int openOrMakeShared(const fs::path& p, int flags, bool readOnlyToo) {
+  // The folder that holds it: a held folder through its descriptor, any
+  // other opened by its path (it may be reached through links, as the
+  // program folder and the data root may); the file itself only through it.
+  Place place = placeOf(p);
+  if (place.error) {
+    errno = place.error;
+    return -1;
+  }
+  if (place.at == AT_FDCWD) {
+    place.holder.reset(::open(p.has_parent_path() ? p.parent_path().c_str() : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!place.holder.isOpen()) return -1;
+    place.at = place.holder.fd();
+    place.name = p.filename().string();
+  }
+  const char* name = place.name.c_str();
+  auto asItStands = [&] {
+    const int fd = ::openat(place.at, name, flags | O_NOFOLLOW);
+    if (fd < 0 && readOnlyToo && (errno == EACCES || errno == EPERM))
+      return ::openat(place.at, name, (flags & ~O_ACCMODE) | O_RDONLY | O_NOFOLLOW);
+    return fd;
+  };
+  int fd = asItStands();
+  for (int attempt = 0; fd < 0 && errno == ENOENT && attempt < 3; ++attempt) {
+    fd = ::openat(place.at, name, flags | O_NOFOLLOW | O_CREAT | O_EXCL, 0644);
+    if (fd >= 0) {
+      struct stat folder {};
+      if (place.sharing) giveShared(fd, *place.sharing, false);
+      else if (::fstat(place.at, &folder) == 0) giveShared(fd, sharingOf(folder), false);
+    } else if (errno == EEXIST) {
+      fd = asItStands();
+    }
+  }
+  const int error = errno;
+  place.holder.reset();
+  errno = error;
+  return fd;
+}
+
 OwnFile::OwnFile(const fs::path& p, Mode mode) : path_(p) {
   // Without waiting: a named pipe in the file's place would hold the
   // program until another opened it for reading. Emptied only once it is
   // known to be the program's own file (a hard link to another user's file
-  // is refused, not emptied).
-  const int flags = O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (mode == Mode::Append ? O_APPEND : 0);
-  // A file that stands there is opened as it stands (another member of the
-  // group may have made it: a folder with the sticky bit refuses O_CREAT on
-  // another user's file, fs.protected_regular); one is made only where
-  // nothing stands, and takes the group and rights of its folder, so that
-  // the next member may write it too.
-  fd_ = ::open(p.c_str(), flags);
-  bool made = false;
-  for (int attempt = 0; fd_ < 0 && errno == ENOENT && attempt < 3; ++attempt) {
-    fd_ = ::open(p.c_str(), flags | O_CREAT | O_EXCL, 0644);
-    made = fd_ >= 0;
-    if (fd_ < 0 && errno == EEXIST) fd_ = ::open(p.c_str(), flags);
-  }
+  // is refused, not emptied). Opened as it stands, made (shared with its
+  // folder) only where nothing stands, so that the next member of a group
+  // may write it too.
+  const int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (mode == Mode::Append ? O_APPEND : 0);
+  fd_ = openOrMakeShared(p, flags, false);
   int error = fd_ < 0 ? errno : 0;
-  struct stat folder {};
-  if (made && ::stat(p.has_parent_path() ? p.parent_path().c_str() : ".", &folder) == 0)
-    giveShared(fd_, sharingOf(folder), false);
   struct stat st {};
   if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) error = ENXIO;
   const bool otherName = error == 0 && st.st_nlink > 1;

@@ -234,6 +234,16 @@ class OwnFile {
   std::uint64_t written_ = 0;
 };
 
+// The program's own file `p` in a folder that the members of a group may
+// share (the protocol, the import lock): opened as it stands with `flags`
+// (never through a link; `readOnlyToo`: for reading only where the user may
+// not write it), and made only where nothing stands, taking the group and
+// rights of its folder (giveShared), so that the next member opens it as
+// well (a folder with the sticky bit may refuse O_CREAT on another user's
+// file: fs.protected_regular). Reached through its folder's descriptor.
+// The open descriptor, or -1 with errno set.
+int openOrMakeShared(const fs::path& p, int flags, bool readOnlyToo);
+
 // Makes a folder's entries durable (the names renamed into it or out of it).
 // Throws FileError like syncFolderTree; tells the sync observer.
 void syncFolder(const fs::path& folder);

@@ -140,47 +140,35 @@ Descriptor openFolder(const fs::path& p, int& error) {
   return folder;
 }
 
-namespace {
-
-// Makes the folders of `p` that are missing, by their paths, each made
-// taking the group and rights of the folder it is made in (files.h).
-void makeFoldersByPath(const fs::path& p) {
-  const fs::path plain = plainForm(p);
-  std::vector<fs::path> missing;
-  struct stat st {};
-  for (fs::path at = plain; !at.empty() && ::stat(at.c_str(), &st) != 0; at = at.parent_path()) {
-    missing.push_back(at);
-    if (at == at.parent_path()) break;
-  }
-  for (auto at = missing.rbegin(); at != missing.rend(); ++at) {
-    if (::mkdir(at->c_str(), 0777) != 0) {
-      if (errno == EEXIST) continue;
-      throw FileError(folderNotMadeText(p, errno));
-    }
-    // Shared only while it is the folder just made (a folder of the user's
-    // own): another user's entry put in its place is left as it stands.
-    const fs::path holder = at->has_parent_path() ? at->parent_path() : fs::path(".");
-    struct stat held {}, made {};
-    const Descriptor folder(::open(at->c_str(), kFolderFlags));
-    if (folder.isOpen() && ::stat(holder.c_str(), &held) == 0 && ::fstat(folder.fd(), &made) == 0 &&
-        madeByProgram(made, S_IFDIR))
-      giveShared(folder.fd(), sharingOf(held), true);
-  }
-  if (::stat(plain.c_str(), &st) != 0) throw FileError(folderNotMadeText(p, errno));
-  if (!S_ISDIR(st.st_mode)) throw FileError(folderNotMadeText(p, EEXIST));
-}
-
-}  // namespace
-
 void makeFolders(const fs::path& p) {
   std::vector<std::string> parts;
   std::optional<Sharing> sharing;
   Descriptor top = heldAbove(p, parts, &sharing);
-  if (!top.isOpen()) return makeFoldersByPath(p);
-  // Below a held folder: each folder made (or found: what is there, the
-  // program made) and opened through the one that holds it.
   fs::path shown = plainForm(p);
-  for (std::size_t i = 0; i < parts.size(); ++i) shown = shown.parent_path();
+  if (!top.isOpen()) {
+    // Outside the held folders: the deepest folder of `p` that exists is
+    // opened by its path (it may be reached through links, as the program
+    // folder and the data root may), and what it shares (files.h) each
+    // folder made below it takes.
+    struct stat st {};
+    while (!shown.empty() && ::stat(shown.c_str(), &st) != 0) {
+      parts.insert(parts.begin(), shown.filename().string());
+      if (shown == shown.parent_path()) break;
+      shown = shown.parent_path();
+    }
+    if (parts.empty()) {
+      if (!S_ISDIR(st.st_mode)) throw FileError(folderNotMadeText(p, EEXIST));
+      return;
+    }
+    top.reset(::open(shown.empty() ? "." : shown.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!top.isOpen() || ::fstat(top.fd(), &st) != 0) throw FileError(folderNotMadeText(p, errno));
+    sharing = sharingOf(st);
+  } else {
+    for (std::size_t i = 0; i < parts.size(); ++i) shown = shown.parent_path();
+  }
+  // Each folder made (or found: below a held folder, what is there the
+  // program made) and opened through the one that holds it, never through
+  // a link.
   for (const std::string& name : parts) {
     shown /= name;
     Descriptor below(::openat(top.fd(), name.c_str(), kFolderFlags));

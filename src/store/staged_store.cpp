@@ -451,23 +451,11 @@ fs::path importLockPath(const fs::path& root) { return root / "import.lock"; }
 ImportLock::ImportLock(const fs::path& root) {
   const fs::path path = importLockPath(root);
   // Never through a link. A lock file that stands there is opened as it
-  // stands (O_CREAT on another user's file may be refused where the sticky
-  // bit is set, fs.protected_regular), for reading only where the user may
-  // not write it: the lock holds as well. One is made only where nothing
-  // stands, and takes the group and rights of the data root, so that the
-  // next member of the group may take the lock too.
-  constexpr int kFlags = O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-  auto openAsItStands = [&path] {
-    const int fd = ::open(path.c_str(), O_RDWR | kFlags);
-    return fd < 0 && (errno == EACCES || errno == EPERM) ? ::open(path.c_str(), O_RDONLY | kFlags) : fd;
-  };
-  fd_ = openAsItStands();
-  for (int attempt = 0; fd_ < 0 && errno == ENOENT && attempt < 3; ++attempt) {
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | kFlags, 0644);
-    struct stat held {};
-    if (fd_ >= 0 && ::stat(root.c_str(), &held) == 0) platform::giveShared(fd_, platform::sharingOf(held), false);
-    if (fd_ < 0 && errno == EEXIST) fd_ = openAsItStands();
-  }
+  // stands, for reading only where the user may not write it (the lock
+  // holds as well); one is made only where nothing stands, and takes the
+  // group and rights of the data root, so that the next member of the
+  // group may take the lock too (platform::openOrMakeShared).
+  fd_ = platform::openOrMakeShared(path, O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, true);
   if (fd_ < 0) {
     error_ = errno;
     return;
@@ -631,6 +619,9 @@ void StagedStore::commit() {
     return StagingError(moved + "; na jeho místě je nyní " + platform::standingText(standing) +
                         ".\r\nNová data proto do databáze nepřešla; co na jeho místě stojí, program nezměnil.");
   };
+  // Beside the data folder, through the descriptor of the folder that
+  // holds both.
+  auto site = [&] { return Site{platform::Descriptor(::fcntl(root, F_DUPFD_CLOEXEC, 0)), name_, data_}; };
   auto dataHoldsNewState = [&] { return held.is(statusAt(root, dataName)); };
   // Why the data folder cannot be replaced (the system's error number of
   // the step refused, `target` the name it was to take): what stands there,
@@ -698,10 +689,8 @@ void StagedStore::commit() {
   auto oldStateAway = [&](const std::string& name) {
     const fs::path shown = data_.parent_path() / name;
     const auto failure = platform::removeOpenTree(root, name, old.fd(), shown);
-    if (failure && sameEntry(statusAt(root, name), oldStatus)) {
-      const Site site{platform::Descriptor(::fcntl(root, F_DUPFD_CLOEXEC, 0)), name_, data_};
-      notes_.push_back(setAside(site, name, "Starý stav databáze v adresáři " + shown.string(), *failure));
-    }
+    if (failure && sameEntry(statusAt(root, name), oldStatus))
+      notes_.push_back(setAside(site(), name, "Starý stav databáze v adresáři " + shown.string(), *failure));
   };
   // What another user put under the staging folder's name between the look
   // and the rename never stays in place of the data folder: it goes back,
@@ -736,10 +725,7 @@ void StagedStore::commit() {
   // between the two). Whatever another user puts under the data folder's
   // name in between, the old store comes back under it, or the run says
   // where it is.
-  {
-    const Site site{platform::Descriptor(::fcntl(root, F_DUPFD_CLOEXEC, 0)), name_, data_};
-    clearLeftover(site, retiredName, notes_);
-  }
+  clearLeftover(site(), retiredName, notes_);
   if (!swapStep(SwapStep::RenameAway, [&] { return renameAway(root, dataName, retiredName); }))
     throw StagingError(cannotReplace(errno, retiredName));
   if (!renameIn()) putBack(cannotReplace(errno, dataName));

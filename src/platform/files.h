@@ -19,6 +19,8 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include "platform/folder.h"
+
 namespace velan::platform {
 
 namespace fs = std::filesystem;
@@ -360,10 +362,6 @@ std::optional<RemovalFailure> removeOwnFileBelow(const fs::path& base, const fs:
 // The user keeps every right; the umask narrows none of them, so whichever
 // member makes a file, every member reads it. What the system refuses (a
 // group the user is not in) stays as it was made.
-struct Sharing {
-  mode_t mode = 0;  // the rights of the folder followed (its st_mode)
-  gid_t group = 0;  // its group
-};
 Sharing sharingOf(const struct stat& folder);
 mode_t sharedFileMode(const Sharing& sharing);
 mode_t sharedFolderMode(const Sharing& sharing);

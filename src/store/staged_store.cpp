@@ -421,6 +421,29 @@ void clearOwnLeftover(const fs::path& folder) {
                      ".\r\nOdstraňte jej jako uživatel, který k tomu má právo (nebo jako správce).");
 }
 
+platform::Folder reachDataFolder(const fs::path& dataFolder) {
+  Site site;
+  try {
+    site = siteOf(dataFolder);
+  } catch (const StagingError& e) {
+    throw platform::FileError(e.what());
+  }
+  platform::Descriptor data(
+      ::openat(site.fd(), site.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat st {};
+  if (!data.isOpen() || ::fstat(data.fd(), &st) != 0) {
+    const int error = errno;
+    const struct stat standing = statusAt(site.fd(), site.name);
+    if (standing.st_mode == 0) throw platform::FileError("Adresář " + site.data.string() + " neexistuje.");
+    if (!S_ISDIR(standing.st_mode))
+      throw platform::FileError("Místo adresáře " + site.data.string() + " je " +
+                                (S_ISREG(standing.st_mode) ? "soubor" : platform::kindText(standing.st_mode)) + ".");
+    throw platform::FileError("Adresář " + site.data.string() + " nelze otevřít: " +
+                              platform::failureReason(platform::FileAction::List, site.data, error) + ".");
+  }
+  return platform::Folder(std::move(data), site.data, platform::sharingOf(st));
+}
+
 fs::path stagingFolderOf(const fs::path& dataFolder) { return siblingOfPlain(dataFolder, "-nova"); }
 fs::path retiredFolderOf(const fs::path& dataFolder) { return siblingOfPlain(dataFolder, "-stara"); }
 

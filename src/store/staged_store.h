@@ -98,6 +98,15 @@ class StoreElsewhereError : public StagingError {
 // user's folder), which is left as it is.
 void clearOwnLeftover(const fs::path& folder);
 
+// The data folder `dataFolder` (root/data) as every command that reads or
+// writes the store reaches it, afresh each time: followed only through links
+// of the user's or root's own (each link on the way too), and opened without
+// following a link at its end; what is made in it takes its own group and
+// rights (platform::Sharing). Throws platform::FileError: another user's
+// link on the way, a way that cannot be followed, nothing or something
+// else than a folder under its name.
+platform::Folder reachDataFolder(const fs::path& dataFolder);
+
 // A message as the user is to read it: the staging folder of `dataFolder`
 // named as the data folder itself (the user knows "data", never the folder
 // that is swapped in).

@@ -96,7 +96,7 @@ void allTerritories(const bench::Args& args, const AllArgs& all) {
   fs::remove(o.out);
   const auto version = results::allTerritoryVersion(built.dataFolder, results::AllTerritoryKind::Bdp);
   if (!version) throw std::runtime_error("žádná tabulka tt.d05");
-  const fs::path file = results::allTerritoryFileToRead({}, built.dataFolder, results::AllTerritoryKind::Bdp, *version);
+  const auto file = results::allTerritoryFileToRead({}, built.dataFolder, results::AllTerritoryKind::Bdp, *version);
 
   // The most frequent code.
   std::map<std::string, int> counts;
@@ -112,7 +112,7 @@ void allTerritories(const bench::Args& args, const AllArgs& all) {
                                        [](const auto& a, const auto& b) { return a.second < b.second; });
   const bpej_buildings::BpejSelection sel = bpej_buildings::BpejSelection::ofCode(std::stoll(common->first));
   std::printf("%d territories x %d parcels: %d BPEJ parts (%lld bytes), code %s in %d parts\n", all.territories,
-              all.parcels, records, static_cast<long long>(fs::file_size(file)), common->first.c_str(),
+              all.parcels, records, static_cast<long long>(fs::file_size(file.path())), common->first.c_str(),
               common->second);
 
   timeIt("all-read", args.runs, [&] { (void)bpej_buildings::readAllTerritoryBpej(file, sel, {}, {}); });

@@ -168,7 +168,7 @@ bool allTerritoriesAnswer(const results::ParcelFilter& filter) {
   return filter.strDruPo.empty() && filter.strZpOchN.empty();
 }
 
-AllBpejRead readAllTerritoryBpej(const std::filesystem::path& file, const BpejSelection& sel,
+AllBpejRead readAllTerritoryBpej(const platform::Location& file, const BpejSelection& sel,
                                  const results::ParcelFilter& filter, const store::CodeListCollection& lists,
                                  const std::function<void(double percent)>& progress) {
   if (!allTerritoriesAnswer(filter))

@@ -119,7 +119,7 @@ struct AllBpejRead {
 // Reads the table `file` (see results/all_territory_table.h). `progress`
 // gets the share read after every kProgressStep records. Throws
 // results::AllTerritoryError for a damaged table.
-AllBpejRead readAllTerritoryBpej(const std::filesystem::path& file, const BpejSelection& sel,
+AllBpejRead readAllTerritoryBpej(const platform::Location& file, const BpejSelection& sel,
                                  const results::ParcelFilter& filter, const store::CodeListCollection& lists,
                                  const std::function<void(double percent)>& progress = {});
 // Whether the list of all territories can apply the filter (no land kind,

@@ -23,6 +23,7 @@
 #include "platform/values.h"
 #include "store/catalogue.h"
 #include "store/read_limits.h"
+#include "store/places.h"
 #include "store/staged_store.h"
 #include "store/store_layout.h"
 #include "store/table.h"
@@ -48,49 +49,51 @@ constexpr int kTableFolders[] = {5, 6, 16, 17, 18, 19, 20, 21};
 
 double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
-// Removes a folder this run made in the program folder (through
+// Removes a folder this run made among the user's own folders (through
 // descriptors, only while it is the effective user's own real folder).
-void removeQuietly(const fs::path& p) { (void)platform::removeOwnTree(p); }
+void removeQuietly(const platform::Location& p) { (void)platform::removeOwnTree(p); }
 
-// The import's work folder in the program folder, which other users may
-// write: what an earlier run left there is cleared away first (a link or
-// another user's folder there stops the import, left as it is), the folder
-// is made anew by this run and held by its descriptor (platform::HeldFolder:
+// The import's work folder among the user's own folders (store::Places):
+// what an earlier run left there is cleared away first (a link or another
+// user's folder there stops the import, left as it is), the folder is made
+// anew by this run and held by its descriptor (platform::HeldFolder:
 // private while the run works, everything below it reached through the
 // descriptor), and removed when the run ends, however it ends.
 class WorkFolder {
  public:
-  explicit WorkFolder(const fs::path& p) : held_(clearedAway(p)) {}
+  explicit WorkFolder(const platform::Folder& holder)
+      : held_(clearedAway(holder), std::string(store::kImportWorkFolderName)) {}
   ~WorkFolder() { (void)held_.remove(); }
   // What the run makes there and moves into the store takes the group and
   // rights of the store's files from the moment it is made.
   void shareLike(const store::StagedStore& staging) {
     if (const auto sharing = staging.sharing()) held_.shareLike(*sharing);
   }
+  platform::Location here() const { return held_.folder().here(); }
   WorkFolder(const WorkFolder&) = delete;
   WorkFolder& operator=(const WorkFolder&) = delete;
 
  private:
-  static const fs::path& clearedAway(const fs::path& p) {
-    store::clearOwnLeftover(p);
-    return p;
+  static const platform::Folder& clearedAway(const platform::Folder& holder) {
+    store::clearOwnLeftover(holder / std::string(store::kImportWorkFolderName));
+    return holder;
   }
   platform::HeldFolder held_;
 };
 
-void makeFolder(const fs::path& p) { platform::makeFolders(p); }
+void makeFolder(const platform::Location& p) { platform::makeFolders(p); }
 
 // Moves a folder's files (and subfolders) into another, overwriting: renamed
 // where both lie on one file system, else copied and removed. Both are the
 // run's own folders: a link or anything but a folder or a regular file in
 // them is refused, never followed.
-void moveFolder(const fs::path& from, const fs::path& to) {
+void moveFolder(const platform::Location& from, const platform::Location& to) {
   int error = 0;
   const platform::Descriptor folder = platform::openFolder(from, error);
   if (!folder.isOpen()) throw platform::FileError("Adresář " + from.string() + " nelze přečíst.");
   makeFolder(to);
   for (const platform::FolderEntry& e : platform::listAsTheyStand(folder.fd(), error)) {
-    const fs::path source = from / e.name, target = to / e.name;
+    const platform::Location source = from / e.name, target = to / e.name;
     if (S_ISDIR(e.status.st_mode)) moveFolder(source, target);
     else if (S_ISREG(e.status.st_mode)) platform::moveFile(source, target);
     else
@@ -131,7 +134,7 @@ class Run {
 
   // Phases 1 to 3 into the work folder; `decide` gets the territory codes
   // and the version id and gives the decisions. Returns the list.
-  std::vector<TerritoryChoice> phases(const fs::path& file, const fs::path& work, Protocol& protocol,
+  std::vector<TerritoryChoice> phases(const fs::path& file, const platform::Location& work, Protocol& protocol,
                                       const std::function<std::vector<int>(const std::vector<std::string>&,
                                                                            const std::string&)>& decide) {
     VfkReadOptions options;
@@ -150,7 +153,7 @@ class Run {
       makeFolder(work);
       data->writeCodeListFile(work);
       for (int n = store::table_no::TYPRAV; n <= store::table_no::OKRESY; ++n) {
-        const fs::path path = store::commonTablePath(work, n);
+        const platform::Location path = store::commonTablePath(work, n);
         makeFolder(path.parent_path());
         store::writeTableFile(path, data->block(n).table());
       }
@@ -256,19 +259,19 @@ class Run {
 };
 
 // Holds the import lock of the data root; refused while another run holds it.
-void takeImportLock(std::optional<store::ImportLock>& lock, const fs::path& root) {
+void takeImportLock(std::optional<store::ImportLock>& lock, const platform::Folder& root) {
   lock.emplace(root);
   if (lock->held()) return;
-  const std::string path = store::importLockPath(root).string();
+  const platform::Location file = root / "import.lock";
+  const std::string path = file.string();
   if (lock->busy())
     throw ImportFailure("Do databáze právě importuje data jiný běh programu (zámek " + path +
                         ").\r\nImport spusťte znovu, až skončí.");
   const int error = lock->error();
   // A lock file that stands there and may not be read is another user's.
-  const bool standing = (error == EACCES || error == EPERM) && !platform::nothingAt(store::importLockPath(root));
-  std::string why = platform::failureReason(standing ? platform::FileAction::Read : platform::FileAction::Open,
-                                            store::importLockPath(root), error) +
-                    ".";
+  const bool standing = (error == EACCES || error == EPERM) && !platform::nothingAt(file);
+  std::string why =
+      platform::failureReason(standing ? platform::FileAction::Read : platform::FileAction::Open, file, error) + ".";
   if (error == ELOOP) why += "\r\nProgram do svých souborů přes odkazy nezapisuje; odkaz odstraňte.";
   throw ImportFailure("Zámek importu " + path + (standing ? " nelze otevřít: " : " nelze vytvořit: ") + why);
 }
@@ -280,17 +283,18 @@ std::optional<fs::path> chooseFile(const ImportEnvironment& env, const fs::path&
   return fs::path(*chosen);
 }
 
-fs::path protocolPath(const ImportEnvironment& env) {
-  return platform::resolveNoCase(env.programFolder, store::kProtocolFileName);
+// The folders the run holds open: the environment's, else opened now.
+std::shared_ptr<const store::Places> placesOf(const ImportEnvironment& env) {
+  return env.places ? env.places : store::Places::open(env.programFolder, env.root);
 }
 
-// The program folder's copy of the version list (server mode).
-void copyVersionListHome(const ImportEnvironment& env, const fs::path& dataFolder) {
-  const fs::path list = store::dataFilePath(dataFolder, store::kVersionListFileName);
+// The user's own copy of the version list (server mode).
+void copyVersionListHome(const store::Places& places) {
+  const platform::Location list = store::dataFilePath(places.data().here(), store::kVersionListFileName);
   if (!platform::fileExists(list)) return;
-  const fs::path local = store::programDataFolder(env.programFolder);
-  makeFolder(local);
-  platform::copyFileOver(list, store::dataFilePath(local, store::kVersionListFileName), store::kVersionListReadLimit);
+  const platform::Folder local = places.localData();
+  platform::copyFileOver(list, store::dataFilePath(local.here(), store::kVersionListFileName),
+                         store::kVersionListReadLimit);
 }
 
 }  // namespace
@@ -315,26 +319,28 @@ ImportResult newDatabase(const ImportEnvironment& env, bool databaseExists, cons
   if (!file) return run.result();
   run.startClock();
   return run.guarded([&] {
-    const bool server = store::isServerMode(env.programFolder, env.root);
-    FileProtocol protocol(protocolPath(env));
+    const std::shared_ptr<const store::Places> places = placesOf(env);
+    const bool server = places->serverMode();
+    FileProtocol protocol(places->protocol());
     protocol.line("Datum spusteni programu " + run.today());
     protocol.line("");
     if (env.showProgress) env.showProgress();
 
-    const fs::path dataFolder = store::dataFolderOf(env.root);
-    run.storeIn(dataFolder);
+    run.storeIn(store::dataFolderOf(env.root));
     std::optional<store::ImportLock> lock;
-    takeImportLock(lock, env.root);
-    store::StagedStore staging(dataFolder, store::StagedStore::Start::NewDatabase);
+    takeImportLock(lock, places->root());
+    store::StagedStore staging(places->root(), store::StagedStore::Start::NewDatabase);
     run.tell(staging);
     // Outside server mode the versions are written straight into the new
-    // store; in server mode they are built in the program folder and copied.
-    const fs::path work = server ? store::importWorkFolder(env.programFolder) : staging.folder();
+    // store; in server mode they are built among the user's own folders and
+    // copied.
     std::optional<WorkFolder> cleanup;
     if (server) {
-      cleanup.emplace(work);
+      cleanup.emplace(places->workHolder());
       cleanup->shareLike(staging);
     }
+    const platform::Location stage = staging.here();
+    const platform::Location work = server ? cleanup->here() : stage;
     const auto choices = run.phases(*file, work, protocol, [](const std::vector<std::string>& codes, const std::string&) {
       return std::vector<int>(codes.size(), 1);
     });
@@ -347,18 +353,17 @@ ImportResult newDatabase(const ImportEnvironment& env, bool databaseExists, cons
       const std::size_t last = folders.size() - 1;
       for (std::size_t i = 0; i < folders.size(); ++i) {
         env.progress.setLabel2("Kopírování adresáře " + folders[i]);
-        const fs::path local = work / folders[i];
-        if (platform::folderExists(local)) moveFolder(local, staging.folder() / folders[i]);
+        const platform::Location local = work / folders[i];
+        if (platform::folderExists(local)) moveFolder(local, stage / folders[i]);
         env.progress.setPbar1(last == 0 ? 100.0 : std::round(static_cast<double>(i) * 100.0 / last));
         removeQuietly(local);
       }
-      platform::copyFileOver(work / store::kImportedCodeListFileName,
-                             staging.folder() / store::kImportedCodeListFileName);
+      platform::copyFileOver(work / store::kImportedCodeListFileName, stage / store::kImportedCodeListFileName);
     }
-    store::VytvorSeznamKU(staging.folder(), staging.folder());
+    store::VytvorSeznamKU(stage, stage);
     staging.commit();
     run.tell(staging);
-    if (server) copyVersionListHome(env, dataFolder);
+    if (server) copyVersionListHome(*places);
     run.phaseDone("fáze 4 (přesun do databáze)");
     run.finish();
   });
@@ -369,18 +374,21 @@ ImportResult addTerritories(const ImportEnvironment& env, const fs::path& given)
   // The protocol's heading comes before any test. A protocol that cannot be
   // opened or written (a full disk) refuses the command, before a file is
   // chosen, in the words that refuse a new database.
+  std::shared_ptr<const store::Places> places;
   std::unique_ptr<FileProtocol> protocol;
+  bool territories = false;
   try {
-    protocol = std::make_unique<FileProtocol>(protocolPath(env));
+    places = placesOf(env);
+    protocol = std::make_unique<FileProtocol>(places->protocol());
     protocol->line("Datum importu dat " + run.today());
     protocol->line("");
+    territories = platform::fileExists(store::commonTablePath(places->data().here(), store::table_no::KATUZE));
   } catch (const platform::FileError& e) {
     run.refuse(e.what());
     return run.result();
   }
 
-  const fs::path dataFolder = store::dataFolderOf(env.root);
-  if (!platform::fileExists(store::commonTablePath(dataFolder, store::table_no::KATUZE))) {
+  if (!territories) {
     env.dialogs.message("Nejsou vytvořena žádná katastrální území.\r\nNení možné přidat katastrální území.");
     platform::beep();
     return run.result();
@@ -389,16 +397,16 @@ ImportResult addTerritories(const ImportEnvironment& env, const fs::path& given)
   if (!file) return run.result();
   run.startClock();
   return run.guarded([&] {
-    const bool server = store::isServerMode(env.programFolder, env.root);
+    const bool server = places->serverMode();
     std::optional<store::ImportLock> lock;
-    takeImportLock(lock, env.root);
-    const fs::path work = store::importWorkFolder(env.programFolder);
-    WorkFolder cleanup(work);
-    run.storeIn(dataFolder);
-    store::StagedStore staging(dataFolder, store::StagedStore::Start::Copy);
+    takeImportLock(lock, places->root());
+    WorkFolder cleanup(places->workHolder());
+    const platform::Location work = cleanup.here();
+    run.storeIn(store::dataFolderOf(env.root));
+    store::StagedStore staging(places->root(), store::StagedStore::Start::Copy);
     cleanup.shareLike(staging);
     run.tell(staging);
-    const fs::path stage = staging.folder();
+    const platform::Location stage = staging.here();
     if (!platform::fileExists(store::dataFilePath(stage, store::kVersionListFileName)))
       store::VytvorSeznamKU(stage, stage);
     store::VersionMap colVerzeKU;
@@ -426,9 +434,9 @@ ImportResult addTerritories(const ImportEnvironment& env, const fs::path& given)
       const std::int64_t k = std::stoll(code);
       if (choices[i].decision == 1) newest.push_back(code);
       makeFolder(platform::resolveNoCase(stage, code));
-      for (const fs::path& from : {store::queryFilePath(work, k, run.version()),
-                                   store::sectionIndexPath(work, k, run.version())}) {
-        const fs::path to = platform::resolveNoCase(stage, code) / from.filename();
+      for (const platform::Location& from : {store::queryFilePath(work, k, run.version()),
+                                             store::sectionIndexPath(work, k, run.version())}) {
+        const platform::Location to = platform::resolveNoCase(stage, code) / from.filename();
         if (const auto old = platform::findNoCase(to.parent_path(), from.filename().string()))
           platform::removeFile(*old);
         platform::moveFile(from, to);
@@ -454,7 +462,7 @@ ImportResult addTerritories(const ImportEnvironment& env, const fs::path& given)
                   work / store::kImportedCodeListFileName);
     staging.commit();
     run.tell(staging);
-    if (server) copyVersionListHome(env, dataFolder);
+    if (server) copyVersionListHome(*places);
     p.setPbar1(100);
     p.setPbar2(100);
     run.phaseDone("fáze 4 (přesun do databáze)");

@@ -29,11 +29,16 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/dialogs.h"
+
+namespace velan::store {
+class Places;
+}
 
 namespace velan::import {
 
@@ -42,7 +47,7 @@ namespace fs = std::filesystem;
 class Progress;
 
 struct ImportEnvironment {
-  fs::path programFolder;  // holds "prot.lst" and the work folder "pom"
+  fs::path programFolder;  // vCestaProgramu
   fs::path root;           // strCestaKoren: the store is root/"data"
   platform::Dialogs& dialogs;
   Progress& progress;
@@ -54,6 +59,10 @@ struct ImportEnvironment {
   std::function<std::string()> today;
   // The progress window goes, before the run's last message.
   std::function<void()> hideProgress;
+  // The folders the program holds open (the protocol "prot.lst" and the
+  // work folder "pom" lie among the user's own: store::Places); without
+  // them, the run opens them from the two paths.
+  std::shared_ptr<const store::Places> places = nullptr;
 };
 
 enum class ImportOutcome {

@@ -42,7 +42,7 @@ void putInt32(std::string& out, std::int32_t v) {
 // A table block walked record by record without decoding.
 class RawBlock {
  public:
-  RawBlock(std::string_view bytes, const fs::path& path) : b_(bytes), path_(path) {
+  RawBlock(std::string_view bytes, const platform::Location& path) : b_(bytes), path_(path) {
     if (b_.size() < 8) {
       last_ = -1;
       count_ = 0;
@@ -79,7 +79,7 @@ class RawBlock {
     throw store::TableError("Soubor " + path_.string() + " je poškozen (tabulka nemá úplné záznamy).");
   }
   std::string_view b_;
-  fs::path path_;
+  platform::Location path_;
   int last_ = -1;
   std::int32_t count_ = 0;
   std::size_t pos_ = 8;
@@ -107,7 +107,7 @@ std::string_view trimmed(std::string_view v) {
   return v;
 }
 
-std::string readIfThere(const fs::path& p) {
+std::string readIfThere(const platform::Location& p) {
   return platform::fileExists(p) ? platform::readFile(p, {platform::Links::Refuse, store::kAllTerritoryTableReadLimit})
                                  : std::string();
 }
@@ -124,11 +124,11 @@ std::string_view secondField(std::string_view line) {
 // True when a territory of the store other than `codes` has a version with
 // rows of section N (its section index places the section): the store's
 // all-territory table N must then hold rows of that territory.
-bool otherTerritoryHasRows(const fs::path& storeData, int n, const std::unordered_set<std::string_view>& codes) {
+bool otherTerritoryHasRows(const platform::Location& storeData, int n, const std::unordered_set<std::string_view>& codes) {
   for (const std::string& name : platform::listFolders(storeData)) {
     if (name.size() != 6 || name.find_first_not_of("0123456789") != std::string::npos || codes.count(name)) continue;
     for (const std::string& fileName : platform::listFiles(storeData / name)) {
-      const fs::path file = storeData / name / fileName;
+      const platform::Location file = storeData / name / fileName;
       const std::string f = platform::toLower(fileName);
       try {
         if (f.size() >= 5 && f[0] == 's' && f.ends_with(".sek")) {
@@ -176,7 +176,7 @@ void SlucPole(store::Table& s, const store::Table& n) {
   }
 }
 
-void SlucSoubory(const fs::path& stored, const fs::path& incoming, const fs::path& result) {
+void SlucSoubory(const platform::Location& stored, const platform::Location& incoming, const platform::Location& result) {
   store::Table s, n;
   store::readTableFile(incoming, n);
   if (!hasRecords(n)) return;
@@ -186,25 +186,25 @@ void SlucSoubory(const fs::path& stored, const fs::path& incoming, const fs::pat
   store::writeTableFile(result, s);
 }
 
-void SlucTabulku(int n, const fs::path& storeData, const fs::path& workFolder) {
-  const fs::path stored = store::commonTablePath(storeData, n);
+void SlucTabulku(int n, const platform::Location& storeData, const platform::Location& workFolder) {
+  const platform::Location stored = store::commonTablePath(storeData, n);
   platform::makeFolders(stored.parent_path());
   SlucSoubory(stored, store::commonTablePath(workFolder, n), stored);
 }
 
-void DeleteKU(int n, int field, const std::vector<std::string>& codes, const fs::path& storeData,
-              const fs::path& workFolder, Progress* progress) {
+void DeleteKU(int n, int field, const std::vector<std::string>& codes, const platform::Location& storeData,
+              const platform::Location& workFolder, Progress* progress) {
   if (codes.empty()) return;
   // Codes are digits, the same bytes in code page 1250 as in UTF-8.
   const std::unordered_set<std::string_view> drop(codes.begin(), codes.end());
   const int width = n == 5 ? kAllBdpLastField : kAllOpsubLastField;
 
-  const fs::path folder = platform::resolveNoCase(storeData, std::to_string(n));
+  const platform::Location folder = platform::resolveNoCase(storeData, std::to_string(n));
   platform::makeFolders(folder);
   std::string version = store::GetLastDateAll(folder);
   if (version == store::kNoVersion) version.clear();
-  const fs::path storedPath = store::allTerritoryTablePath(storeData, n, version);
-  const fs::path newPath = store::allTerritoryTablePath(workFolder, n, "");
+  const platform::Location storedPath = store::allTerritoryTablePath(storeData, n, version);
+  const platform::Location newPath = store::allTerritoryTablePath(workFolder, n, "");
 
   const std::string storedBytes = readIfThere(storedPath);
   const std::string newBytes = readIfThere(newPath);
@@ -251,7 +251,7 @@ void DeleteKU(int n, int field, const std::vector<std::string>& codes, const fs:
   platform::writeFileAtomic(storedPath, out);
 }
 
-bool CtiTextSoubor(const fs::path& path, std::vector<std::string>& lines) {
+bool CtiTextSoubor(const platform::Location& path, std::vector<std::string>& lines) {
   lines.clear();
   if (platform::fileExists(path))
     lines = platform::splitLines(platform::readFile(path, {platform::Links::Refuse, store::kCodeListReadLimit}));
@@ -262,7 +262,7 @@ bool CtiTextSoubor(const fs::path& path, std::vector<std::string>& lines) {
   return true;
 }
 
-void ZapisTextSoubor(const fs::path& path, const std::vector<std::string>& lines) {
+void ZapisTextSoubor(const platform::Location& path, const std::vector<std::string>& lines) {
   std::string out;
   for (const std::string& l : lines) out += l + "\r\n";
   platform::writeFileAtomic(path, out);
@@ -319,7 +319,7 @@ void SlucRadky(std::vector<std::string>& out, const std::vector<std::string>& fi
     if (!codes.count(secondField(l))) out.push_back(l);
 }
 
-void SpojCiselniky(const fs::path& stored, const fs::path& incoming) {
+void SpojCiselniky(const platform::Location& stored, const platform::Location& incoming) {
   std::vector<std::string> s, n;
   if (!CtiTextSoubor(stored, s)) {
     if (platform::fileExists(incoming)) platform::copyFileOver(incoming, stored, store::kCodeListReadLimit);

@@ -37,10 +37,10 @@ void SlucPole(store::Table& stored, const store::Table& incoming);
 // Reads both table files, merges them and writes the result file. A missing
 // or empty new table changes nothing; a missing or empty stored table makes
 // the new one the result.
-void SlucSoubory(const fs::path& stored, const fs::path& incoming, const fs::path& result);
+void SlucSoubory(const platform::Location& stored, const platform::Location& incoming, const platform::Location& result);
 // SlucSoubory on storeData/N/ttNN.dat and workFolder/N/ttNN.dat, the result
 // replacing the stored file (its folder is created when missing).
-void SlucTabulku(int n, const fs::path& storeData, const fs::path& workFolder);
+void SlucTabulku(int n, const platform::Location& storeData, const platform::Location& workFolder);
 
 // Rewrites the store's all-territory table of folder N (5 BDP: the territory
 // code in field 0; 6 OPSUB: in field 1): records whose territory field is one
@@ -54,15 +54,15 @@ void SlucTabulku(int n, const fs::path& storeData, const fs::path& workFolder);
 // MergeError (the store is damaged) when the stored table is missing or
 // empty although another territory of the store has a version with rows of
 // that table: the table would otherwise lose every other territory's rows.
-void DeleteKU(int n, int field, const std::vector<std::string>& codes, const fs::path& storeData,
-              const fs::path& workFolder, Progress* progress = nullptr);
+void DeleteKU(int n, int field, const std::vector<std::string>& codes, const platform::Location& storeData,
+              const platform::Location& workFolder, Progress* progress = nullptr);
 
 // Code-list file ("cisel1.dat"): lines kept as their bytes.
 // Reads the lines; true when the file exists and has a line (else one empty
 // line).
-bool CtiTextSoubor(const fs::path& path, std::vector<std::string>& lines);
+bool CtiTextSoubor(const platform::Location& path, std::vector<std::string>& lines);
 // Writes the lines, each ended by CR LF, replacing the file.
-void ZapisTextSoubor(const fs::path& path, const std::vector<std::string>& lines);
+void ZapisTextSoubor(const platform::Location& path, const std::vector<std::string>& lines);
 // Names of the blocks that have data lines, in file order.
 std::vector<std::string> SeznamBloku(const std::vector<std::string>& lines);
 // Header and data lines of a block (one empty line when it has none).
@@ -73,6 +73,6 @@ void PridejBlok(std::vector<std::string>& result, const std::string& header, con
 void SlucRadky(std::vector<std::string>& out, const std::vector<std::string>& first,
                const std::vector<std::string>& second);
 // Merges the new code-list file into the stored one (rewritten in place).
-void SpojCiselniky(const fs::path& stored, const fs::path& incoming);
+void SpojCiselniky(const platform::Location& stored, const platform::Location& incoming);
 
 }  // namespace velan::import

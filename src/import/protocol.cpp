@@ -24,7 +24,7 @@ std::string Protocol::formatRecord(std::initializer_list<Item> items) {
 
 void Protocol::record(std::initializer_list<Item> items) { line(formatRecord(items)); }
 
-FileProtocol::FileProtocol(const std::filesystem::path& path) : out_(path, platform::OwnFile::Mode::Append) {}
+FileProtocol::FileProtocol(const platform::Location& path) : out_(path, platform::OwnFile::Mode::Append) {}
 
 void FileProtocol::line(std::string_view text) {
   out_.write(platform::utf8ToCp1250(text) + "\r\n");

@@ -46,7 +46,7 @@ class FileProtocol : public Protocol {
   // Opens `path` for appending (creating it), never through a link
   // (platform::OwnFile); throws platform::FileError (Czech message) when it
   // cannot be opened, before anything is written.
-  explicit FileProtocol(const std::filesystem::path& path);
+  explicit FileProtocol(const platform::Location& path);
   // Throws platform::FileError when the line cannot be written.
   void line(std::string_view text) override;
 

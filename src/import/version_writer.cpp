@@ -29,7 +29,7 @@ void putInt32At(std::string& out, std::size_t at, std::int32_t v) {
   for (int k = 0; k < 4; ++k) out[at + k] = static_cast<char>((u >> (8 * k)) & 0xFF);
 }
 
-[[noreturn]] void cannotWrite(const fs::path& p, int error) {
+[[noreturn]] void cannotWrite(const platform::Location& p, int error) {
   platform::throwCannotWrite(p, error);
 }
 
@@ -50,7 +50,7 @@ class StagedFiles {
     for (const auto& f : files_) platform::removeFile(f.first);
   }
 
-  void write(const fs::path& target, std::string_view bytes) {
+  void write(const platform::Location& target, std::string_view bytes) {
     const platform::TempFile temp = platform::createTempBeside(target);
     add(temp.path, target);
     try {
@@ -64,7 +64,7 @@ class StagedFiles {
   }
 
   // A file written beside `target` by its owner.
-  void add(const fs::path& temp, const fs::path& target) {
+  void add(const platform::Location& temp, const platform::Location& target) {
     std::lock_guard<std::mutex> guard(lock_);
     files_.emplace_back(temp, target);
   }
@@ -79,14 +79,14 @@ class StagedFiles {
 
  private:
   std::mutex lock_;
-  std::vector<std::pair<fs::path, fs::path>> files_;
+  std::vector<std::pair<platform::Location, platform::Location>> files_;
 };
 
 // An all-territory table written record by record into a file beside its
 // final name; the header (last field index, total) is put in at the end.
 class AllTerritoryFile {
  public:
-  AllTerritoryFile(fs::path target, int lastField) : target_(std::move(target)), lastField_(lastField) {
+  AllTerritoryFile(platform::Location target, int lastField) : target_(std::move(target)), lastField_(lastField) {
     platform::makeFolders(target_.parent_path());
     platform::TempFile temp = platform::createTempBeside(target_);
     fd_ = temp.fd;
@@ -129,7 +129,7 @@ class AllTerritoryFile {
   }
 
  private:
-  fs::path target_, temp_;
+  platform::Location target_, temp_;
   int lastField_;
   int fd_ = -1;
   std::int32_t total_ = 0;
@@ -151,15 +151,15 @@ std::string sixDigitCode(std::string_view code) {
 }
 
 namespace {
-TerritoryVersion writeTerritory(const RecordSource& source, const fs::path& workFolder, const std::string& version,
+TerritoryVersion writeTerritory(const RecordSource& source, const platform::Location& workFolder, const std::string& version,
                                 const std::string& code, int decision, std::string* buffer,
                                 const std::function<void()>& step, StagedFiles* staged) {
   const std::string six = sixDigitCode(code);
   TerritoryVersion v =
       buildTerritoryVersion(source, six, decision == 1, buffer ? std::move(*buffer) : std::string(), step);
   const std::int64_t number = codeNumber(six);
-  const fs::path query = store::queryFilePath(workFolder, number, version);
-  const fs::path index = store::sectionIndexPath(workFolder, number, version);
+  const platform::Location query = store::queryFilePath(workFolder, number, version);
+  const platform::Location index = store::sectionIndexPath(workFolder, number, version);
   platform::makeFolders(query.parent_path());
   if (staged) {
     staged->write(query, v.query);
@@ -174,7 +174,7 @@ TerritoryVersion writeTerritory(const RecordSource& source, const fs::path& work
 }
 }  // namespace
 
-TerritoryVersion UlozKU(const RecordSource& source, const fs::path& workFolder, const std::string& version,
+TerritoryVersion UlozKU(const RecordSource& source, const platform::Location& workFolder, const std::string& version,
                         const std::string& code, int decision, std::string* buffer, Progress* progress) {
   if (progress) progress->setUpd3(kTerritorySteps);
   std::function<void()> step;

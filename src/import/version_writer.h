@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "import/record_source.h"
+#include "platform/folder.h"
 #include "import/section_builders.h"
 
 namespace velan::import {
@@ -29,7 +30,7 @@ struct TerritoryChoice {
 };
 
 struct VersionWriterInput {
-  std::filesystem::path workFolder;  // strCestaData while the import runs
+  platform::Location workFolder;  // strCestaData while the import runs
   std::string version;               // strVerze1: yymmdd
   std::vector<TerritoryChoice> territories;
 };
@@ -52,7 +53,7 @@ void UlozData(const RecordSource& source, const VersionWriterInput& input, Proto
 // BDP and OPSUB rows for the all-territory tables are collected for decision
 // 1 only). `progress` (when given) counts the 18 steps of the territory. With `buffer` the query file is built in its memory and the
 // memory is handed back there afterwards.
-TerritoryVersion UlozKU(const RecordSource& source, const std::filesystem::path& workFolder,
+TerritoryVersion UlozKU(const RecordSource& source, const platform::Location& workFolder,
                         const std::string& version, const std::string& code, int decision,
                         std::string* buffer = nullptr, Progress* progress = nullptr);
 

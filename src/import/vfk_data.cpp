@@ -101,7 +101,7 @@ void VfkData::checkUnchanged() const {
     failVfk("Soubor " + source_->mapped->path().string() + " se během importu změnil nebo přestal být dostupný.");
 }
 
-void VfkData::writeCodeListFile(const std::filesystem::path& folder) const {
+void VfkData::writeCodeListFile(const platform::Location& folder) const {
   platform::writeFileAtomic(folder / "cisel1.dat", codeList_);
 }
 

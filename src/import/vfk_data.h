@@ -33,6 +33,7 @@
 
 #include "import/vfk_block.h"
 #include "import/vfk_keys.h"
+#include "platform/folder.h"
 
 namespace velan::import {
 
@@ -63,7 +64,7 @@ class VfkData {
   // the content of "cisel1.dat".
   const std::string& codeListText() const { return codeList_; }
   // Writes `folder`/"cisel1.dat" (replacing an older one atomically).
-  void writeCodeListFile(const std::filesystem::path& folder) const;
+  void writeCodeListFile(const platform::Location& folder) const;
   // The bytes of the input, and their number.
   std::string_view bytes() const { return bytes_; }
   std::uint64_t inputSize() const { return bytes_.size(); }

@@ -65,7 +65,7 @@ std::optional<bpej_buildings::AllBpejRead> readAllTerritories(FrmKatastr& w, con
   w.withProgress(bpej_buildings::kHledaniBpejVse, [&](const std::function<void(double)>& progress) {
     try {
       results::readAllTerritoryTable(data.programFolder(), data.dataFolder(), results::AllTerritoryKind::Bdp, version,
-                                     [&](const std::filesystem::path& file) {
+                                     [&](const platform::Location& file) {
                                        read = bpej_buildings::readAllTerritoryBpej(file, sel, filter, data.colCiselniky1(), progress);
                                      });
     } catch (const results::AllTerritoryError& e) {

@@ -38,6 +38,7 @@ void runImport(FrmKatastr& w, bool add) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   };
   env.showTime = [&w](long seconds) { w.setStatusPanel1(import::timeText(seconds)); };
+  env.places = s.places;
   // No command may start while the import runs.
   w.menuBar()->setEnabled(false);
   const import::ImportResult r = add ? import::addTerritories(env) : import::newDatabase(env, s.blnDatabaze);

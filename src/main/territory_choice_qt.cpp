@@ -50,7 +50,7 @@ void withContext(FrmKatastr& w, Action action) {
                                     s.matTabKU,
                                     s.matOkresObec,
                                     s.matOkresy,
-                                    {s.vCestaProgramu, std::filesystem::path(s.strCestaKoren)},
+                                    {s.vCestaProgramu, std::filesystem::path(s.strCestaKoren), s.places},
                                     w.dialogs(),
                                     dialogs,
                                     [&w](const std::string& text) { w.setStatusTerritory(text); },
@@ -79,7 +79,7 @@ void addTerritoryHooks(StartupHooks& hooks) {
     for (std::size_t i = 0; i < s.strMalaSlova.size(); ++i) malaSlova += (i ? "," : "") + s.strMalaSlova[i];
     s.frmnKU.initKU(s.matTabKU, s.matSeznamKU, malaSlova);
   };
-  hooks.najdiPoslVerzi = [](const std::filesystem::path& file) { return store::NajdiPoslVerzi(file); };
+  hooks.najdiPoslVerzi = [](const platform::Location& file) { return store::NajdiPoslVerzi(file); };
 }
 
 }  // namespace velan::ui

@@ -171,7 +171,7 @@ enum class Kept : char { Match, CoupleOfMatch, Partner };
 
 }  // namespace
 
-AllOwnerSearch searchAllTerritories(const std::filesystem::path& file, std::string_view text,
+AllOwnerSearch searchAllTerritories(const platform::Location& file, std::string_view text,
                                     const std::function<void(double)>& progress) {
   AllOwnerSearch out;
   // The file is checked (and a damaged one refused) before anything else.
@@ -318,7 +318,7 @@ std::optional<AllOwnerSearch> checkedAllTerritorySearch(const results::DataView&
   try {
     results::readAllTerritoryTable(
         data.programFolder(), data.dataFolder(), results::AllTerritoryKind::Opsub, version,
-        [&](const std::filesystem::path& file) { found = searchAllTerritories(file, text, progress); });
+        [&](const platform::Location& file) { found = searchAllTerritories(file, text, progress); });
   } catch (const results::AllTerritoryError& e) {
     dialogs.message(e.what());
     return std::nullopt;

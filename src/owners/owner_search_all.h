@@ -53,7 +53,7 @@ struct AllOwnerSearch {
 
 // The search (`text` as typed; an empty text matches every subject).
 // Throws results::AllTerritoryError for a damaged table.
-AllOwnerSearch searchAllTerritories(const std::filesystem::path& file, std::string_view text,
+AllOwnerSearch searchAllTerritories(const platform::Location& file, std::string_view text,
                                     const std::function<void(double percent)>& progress = {});
 
 // The search as the command runs it: the all-territory subject table of

@@ -14,11 +14,11 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/mman.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/descriptor.h"
-#include "platform/held_folder.h"
 #include "platform/text.h"
 #include "platform/values.h"
 
@@ -55,38 +55,95 @@ std::vector<std::string> namesIn(int fd, int& error) {
   return names;
 }
 
-// The status of what `p` names (a link followed with `flags` 0, not with
-// AT_SYMLINK_NOFOLLOW), found as placeOf() finds it.
-bool statusOf(const fs::path& p, struct stat& status, int flags) {
-  const Place place = placeOf(p);
-  return place.error == 0 && ::fstatat(place.at, place.name.c_str(), &status, flags) == 0;
-}
-
 // The name of an entry made beside the one that `place` names.
 std::string besideName(const Place& place, const std::string& leaf) {
   if (place.at != AT_FDCWD) return leaf;
   return (fs::path(place.name).parent_path() / leaf).string();
 }
 
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+
 }  // namespace
 
-std::optional<fs::path> findNoCase(const fs::path& dir, std::string_view name) {
-  const fs::path exact = dir / fs::path(std::string(name));
+Place placeOf(const Location& p) {
+  Place place;
+  if (!p.anchored()) {
+    place.at = AT_FDCWD;
+    place.name = p.relative().string();
+    return place;
+  }
+  place.sharing = p.base().sharing();
+  const fs::path& relative = p.relative();
+  if (relative.empty()) {
+    place.at = p.base().fd();
+    place.name = ".";
+    return place;
+  }
+  place.name = relative.filename().string();
+  if (!relative.has_parent_path()) {
+    place.at = p.base().fd();
+    return place;
+  }
+  place.holder.reset(openBelow(p.base(), relative.parent_path(), O_PATH | O_DIRECTORY));
+  if (!place.holder.isOpen()) {
+    place.error = errno;
+    return place;
+  }
+  place.at = place.holder.fd();
+  return place;
+}
+
+bool statusOf(const Location& p, struct stat& status, bool follow) {
+  const Place place = placeOf(p);
+  if (place.error) {
+    errno = place.error;
+    return false;
+  }
+  return ::fstatat(place.at, place.name.c_str(), &status, follow ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+Descriptor openFolder(const Location& p, int& error) {
+  if (p.anchored()) return openFolderBelow(p.base(), p.relative(), error);
+  error = 0;
+  const fs::path& plain = p.relative();
+  Descriptor folder(::open(plain.empty() ? "." : plain.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
+  if (!folder.isOpen()) error = errno;
+  return folder;
+}
+
+Folder folderAt(const Location& p) {
+  int error = 0;
+  Descriptor fd = openFolder(p, error);
+  if (!fd.isOpen())
+    throw FileError("Adresář " + p.string() + " nelze otevřít: " + failureReason(FileAction::List, p, error) + ".");
+  return Folder(std::move(fd), p.path(), p.anchored() ? p.base().sharing() : std::nullopt);
+}
+
+std::optional<Location> findNoCase(const Location& dir, std::string_view name) {
+  const Location exact = dir / fs::path(std::string(name));
   struct stat st {};
-  if (statusOf(exact, st, 0)) return exact;
+  if (statusOf(exact, st, true)) return exact;
   int error = 0;
   const Descriptor folder = openFolder(dir, error);
   if (!folder.isOpen()) return std::nullopt;
-  std::optional<fs::path> found;
+  std::optional<std::string> found;
   for (const std::string& entry : namesIn(folder.fd(), error))
-    if (equalsNoCase(entry, name) && (!found || entry < found->filename().string())) found = dir / entry;
-  return found;
+    if (equalsNoCase(entry, name) && (!found || entry < *found)) found = entry;
+  if (!found) return std::nullopt;
+  return dir / *found;
 }
 
-fs::path resolveNoCase(const fs::path& dir, std::string_view name) {
+Location resolveNoCase(const Location& dir, std::string_view name) {
   if (auto p = findNoCase(dir, name)) return *p;
   return dir / fs::path(std::string(name));
 }
+
+std::optional<fs::path> findNoCase(const fs::path& dir, std::string_view name) {
+  if (auto found = findNoCase(Location(dir), name)) return found->path();
+  return std::nullopt;
+}
+
+fs::path resolveNoCase(const fs::path& dir, std::string_view name) { return resolveNoCase(Location(dir), name).path(); }
 
 fs::path resolvePathNoCase(const fs::path& path) {
   std::error_code ec;
@@ -97,7 +154,7 @@ fs::path resolvePathNoCase(const fs::path& path) {
 }
 
 namespace {
-std::vector<std::string> listEntries(const fs::path& dir, bool folders) {
+std::vector<std::string> listEntries(const Location& dir, bool folders) {
   std::vector<std::string> names;
   int error = 0;
   const Descriptor folder = openFolder(dir, error);
@@ -111,237 +168,43 @@ std::vector<std::string> listEntries(const fs::path& dir, bool folders) {
 }
 }  // namespace
 
-std::vector<std::string> listFiles(const fs::path& dir) { return listEntries(dir, false); }
-std::vector<std::string> listFolders(const fs::path& dir) { return listEntries(dir, true); }
+std::vector<std::string> listFiles(const Location& dir) { return listEntries(dir, false); }
+std::vector<std::string> listFolders(const Location& dir) { return listEntries(dir, true); }
 
-bool fileExists(const fs::path& p) {
+bool fileExists(const Location& p) {
   struct stat st {};
-  return statusOf(p, st, 0) && S_ISREG(st.st_mode);
+  return statusOf(p, st, true) && S_ISREG(st.st_mode);
 }
 
-bool nothingAt(const fs::path& p) {
+bool nothingAt(const Location& p) {
   struct stat st {};
   const Place place = placeOf(p);
   if (place.error) return place.error == ENOENT;
   return ::fstatat(place.at, place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
 }
 
-std::string missingFileText(const fs::path& p) {
-  if (p.empty()) return kNoFileGiven;
+bool folderExists(const Location& p) {
   struct stat st {};
-  const bool there = ::lstat(p.c_str(), &st) == 0;
-  // A file in a folder that the user may not enter is there all the same.
-  if (!there && (errno == EACCES || errno == EPERM)) return cannotOpenText(p, errno);
-  if (there && S_ISLNK(st.st_mode)) {
-    const std::string lead = "Soubor " + p.string() + " je symbolický odkaz, který nevede k souboru";
-    struct stat target {};
-    std::error_code ec;
-    const fs::path leads = fs::canonical(p, ec);
-    if (ec || ::stat(p.c_str(), &target) != 0) return lead + " (vede nikam nebo v kruhu).";
-    return lead + ": vede k " + leads.string() + ", a tam je " +
-           (S_ISREG(target.st_mode) ? "soubor" : kindText(target.st_mode)) + ".";
-  }
-  if (there && !S_ISREG(st.st_mode))
-    return "Místo souboru " + p.string() + " je " + kindText(st.st_mode) + "; není to obyčejný soubor.";
-  return "Soubor " + p.string() + " neexistuje.";
+  return statusOf(p, st, true) && S_ISDIR(st.st_mode);
 }
 
-const char* kindText(mode_t mode) {
-  return S_ISDIR(mode)                      ? "adresář"
-         : S_ISFIFO(mode)                   ? "pojmenovaná roura"
-         : S_ISSOCK(mode)                   ? "soket"
-         : (S_ISCHR(mode) || S_ISBLK(mode)) ? "zařízení"
-         : S_ISLNK(mode)                    ? "symbolický odkaz"
-                                            : "zvláštní soubor";
-}
+std::string readFile(const Location& p) { return readFile(p, ReadRules{}); }
 
-std::string cannotReadText(const fs::path& p) { return "Soubor " + p.string() + " nelze přečíst."; }
-
-std::string cannotOpenText(const fs::path& p, int error) {
-  if (error == EACCES || error == EPERM)
-    return "Soubor " + p.string() + " nelze otevřít: " + failureReason(FileAction::Read, p, error) + ".";
-  return "Soubor " + p.string() + " nelze otevřít.";
-}
-
-bool folderExists(const fs::path& p) {
-  struct stat st {};
-  return statusOf(p, st, 0) && S_ISDIR(st.st_mode);
-}
-
-std::string readFile(const fs::path& p) { return readFile(p, ReadRules{}); }
-
-bool folderRefused(int error) {
-  return error == EACCES || error == EPERM || error == EROFS;
-}
-
-std::string cannotWriteText(const fs::path& p, int error) {
-  if (error == ENOSPC || error == EDQUOT)
-    return "Soubor " + p.string() + " nelze zapsat: na disku není dost místa.";
-  // A file is made and renamed in by its folder's leave: which folder
-  // refused, and why.
-  if (folderRefused(error))
-    return "Soubor " + p.string() + " nelze zapsat: " + failureReason(FileAction::Remove, p, error) + ".";
-  return "Soubor " + p.string() + " nelze zapsat.";
-}
-
-void throwCannotWrite(const fs::path& p, int error) {
-  if (folderRefused(error)) throw FolderError(cannotWriteText(p, error));
-  throw FileError(cannotWriteText(p, error));
-}
-
-namespace {
-
-// "rwxr-s---" of a mode, as a listing shows it.
-std::string rightsText(mode_t mode) {
-  std::string r = "---------";
-  const mode_t bits[] = {S_IRUSR, S_IWUSR, S_IXUSR, S_IRGRP, S_IWGRP, S_IXGRP, S_IROTH, S_IWOTH, S_IXOTH};
-  for (int i = 0; i < 9; ++i)
-    if (mode & bits[i]) r[static_cast<std::size_t>(i)] = "rwx"[i % 3];
-  if (mode & S_ISUID) r[2] = (mode & S_IXUSR) ? 's' : 'S';
-  if (mode & S_ISGID) r[5] = (mode & S_IXGRP) ? 's' : 'S';
-  if (mode & S_ISVTX) r[8] = (mode & S_IXOTH) ? 't' : 'T';
-  return r;
-}
-
-// Whether the user the program runs as is denied `right` (R_OK, W_OK, X_OK)
-// to the entry `p`, as the file system judges it.
-bool denied(const fs::path& p, int right) {
-  return ::faccessat(AT_FDCWD, p.c_str(), right, AT_EACCESS) != 0 && (errno == EACCES || errno == EPERM);
-}
-
-// The first folder on the way to `p` (not `p` itself) that the user may not
-// enter, said with its owner.
-std::optional<std::string> closedOnTheWay(const fs::path& p) {
-  fs::path at;
-  for (const fs::path& part : p.parent_path()) {
-    at /= part;
-    struct stat st {};
-    if (::stat(at.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
-    if (denied(at, X_OK)) return "chybí právo vstupu do adresáře " + at.string() + " " + ownerText(st);
-  }
-  return std::nullopt;
-}
-
-// The right that the file system denies the user for `action` on `p`, said
-// with the entry that denies it and its owner; nullopt when the user's
-// rights deny nothing.
-std::optional<std::string> deniedRight(FileAction action, const fs::path& p) {
-  if (auto closed = closedOnTheWay(p)) return closed;
-  struct stat st {}, held {};
-  const bool there = ::lstat(p.c_str(), &st) == 0;
-  const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
-  switch (action) {
-    case FileAction::Read:
-      if (there && denied(p, R_OK)) return "chybí právo čtení souboru " + p.string() + " " + ownerText(st);
-      break;
-    case FileAction::List:
-      if (there && denied(p, R_OK)) return "chybí právo čtení adresáře " + p.string() + " " + ownerText(st);
-      if (there && denied(p, X_OK)) return "chybí právo vstupu do adresáře " + p.string() + " " + ownerText(st);
-      break;
-    case FileAction::Open:
-      if (there) {
-        if (denied(p, W_OK)) return "chybí právo zápisu do souboru " + p.string() + " " + ownerText(st);
-        break;
-      }
-      [[fallthrough]];
-    case FileAction::Remove:
-      if (::stat(folder.c_str(), &held) != 0) break;
-      if (denied(folder, W_OK)) return "chybí právo zápisu do adresáře " + folder.string() + " " + ownerText(held);
-      // The sticky bit: another user's entry is renamed or removed only by
-      // its owner, the folder's owner or the administrator.
-      if (action == FileAction::Remove && there && (held.st_mode & S_ISVTX) && ::geteuid() != 0 &&
-          st.st_uid != ::geteuid() && held.st_uid != ::geteuid())
-        return "chybí právo přejmenovat nebo odstranit " + p.string() + " " + ownerText(st) + ": adresář " +
-               folder.string() + " " + ownerText(held) +
-               " má bit sticky, takže cizí položky v něm smí přejmenovat nebo odstranit jen jejich vlastník, "
-               "vlastník adresáře nebo správce";
-      break;
-  }
-  return std::nullopt;
-}
-
-}  // namespace
-
-namespace {
-// The name that the system's users or groups give an id, or "č. N".
-template <typename Entry, typename Id>
-std::string nameOf(Id id, int (*lookup)(Id, Entry*, char*, std::size_t, Entry**), char* Entry::*name) {
-  Entry entry{};
-  Entry* found = nullptr;
-  std::vector<char> buffer(16384);
-  if (lookup(id, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->*name) return found->*name;
-  return "č. " + std::to_string(id);
-}
-}  // namespace
-
-std::string userName(uid_t uid) { return nameOf(uid, ::getpwuid_r, &passwd::pw_name); }
-
-std::string groupName(gid_t gid) { return nameOf(gid, ::getgrgid_r, &group::gr_name); }
-
-std::string ownerText(const struct stat& status) {
-  return "(vlastník " + userName(status.st_uid) + ", skupina " + groupName(status.st_gid) + ", práva " +
-         rightsText(status.st_mode) + ")";
-}
-
-std::string failureReason(FileAction action, const fs::path& p, int error) {
-  const std::string folder = p.parent_path().string();
-  switch (error) {
-    case EACCES:
-    case EPERM: {
-      if (auto why = deniedRight(action, p)) return *why;
-      if (action == FileAction::List) return "chybí právo čtení adresáře " + p.string();
-      if (action == FileAction::Read) return "chybí právo čtení souboru " + p.string();
-      struct stat st {};
-      if (action == FileAction::Open && ::lstat(p.c_str(), &st) == 0)
-        return "chybí právo zápisu do souboru " + p.string();
-      return "chybí právo zápisu do adresáře " + folder;
-    }
-    case ENOSPC:
-    case EDQUOT: return "na disku není dost místa";
-    case EROFS: return "disk je připojen jen pro čtení";
-    case ELOOP: return "je to symbolický odkaz";
-    case EISDIR: return "je to adresář";
-    case ENXIO: return "není to obyčejný soubor";
-    case ENOENT:
-    case ENOTDIR: return "adresář " + folder + " neexistuje";
-    case EBUSY: return "je právě používán";
-    case ENAMETOOLONG: return "cesta je příliš dlouhá";
-    default: return "chyba systému č. " + std::to_string(error);
-  }
-}
-
-std::string linkRefusedText(std::string_view lead, const fs::path& link, std::string_view rule) {
-  return std::string(lead) + " symbolický odkaz " + link.string() + ".\r\n" + std::string(rule) +
-         "; odkaz odstraňte (nebo jej nahraďte souborem, na který ukazuje).";
-}
-
-namespace {
-constexpr const char* kNoWritesThroughLinks = "Program do svých souborů přes odkazy nezapisuje";
-}
-
-std::string linkNotWrittenText(const fs::path& link) {
-  return linkRefusedText("Místo souboru je", link, kNoWritesThroughLinks);
-}
-
-std::string hardLinkNotWrittenText(const fs::path& file) {
-  return "Místo souboru je pevný odkaz " + file.string() + " (soubor má i jiné jméno).\r\n" + kNoWritesThroughLinks +
-         "; odkaz odstraňte (soubor pod svým jiným jménem zůstane).";
-}
-
-int openOrMakeShared(const fs::path& p, int flags, bool readOnlyToo) {
-  // The folder that holds it: a held folder through its descriptor, any
-  // other opened by its path (it may be reached through links, as the
-  // program folder and the data root may); the file itself only through it.
+int openOrMakeShared(const Location& p, int flags, bool readOnlyToo) {
+  // The folder that holds it, through its open folder's descriptor (a plain
+  // path: opened by its path); the file itself only through it.
   Place place = placeOf(p);
   if (place.error) {
     errno = place.error;
     return -1;
   }
   if (place.at == AT_FDCWD) {
-    place.holder.reset(::open(p.has_parent_path() ? p.parent_path().c_str() : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const fs::path& plain = p.relative();
+    place.holder.reset(
+        ::open(plain.has_parent_path() ? plain.parent_path().c_str() : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!place.holder.isOpen()) return -1;
     place.at = place.holder.fd();
-    place.name = p.filename().string();
+    place.name = plain.filename().string();
   }
   const char* name = place.name.c_str();
   auto asItStands = [&] {
@@ -367,7 +230,7 @@ int openOrMakeShared(const fs::path& p, int flags, bool readOnlyToo) {
   return fd;
 }
 
-OwnFile::OwnFile(const fs::path& p, Mode mode) : path_(p) {
+OwnFile::OwnFile(const Location& p, Mode mode) : path_(p) {
   // Without waiting: a named pipe in the file's place would hold the
   // program until another opened it for reading. Emptied only once it is
   // known to be the program's own file (a hard link to another user's file
@@ -511,22 +374,18 @@ void removeAt(int dirFd, const std::string& name, const fs::path& shown, std::op
     noteFailure(first, RemovalFailure{shown, refused});
 }
 
-// `p` without a separator at its end.
-fs::path withoutTrailingSeparator(fs::path p) {
-  while (p.filename().empty() && p.has_relative_path()) p = p.parent_path();
-  return p;
-}
-
 // The folder `name` of the open folder `holder` (`p` names it), removed
-// when it is a folder that this program made.
-std::optional<RemovalFailure> removeOwnIn(int holder, const std::string& name, const fs::path& p) {
+// when `ours` takes it for a folder that this program made: as it stands,
+// and again as it is opened.
+std::optional<RemovalFailure> removeOwnIn(int holder, const std::string& name, const fs::path& p,
+                                          const OursTest& ours) {
   std::optional<RemovalFailure> first;
   struct stat st {};
   if (::fstatat(holder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno != ENOENT) first = RemovalFailure{p, errno, true};
     return first;
   }
-  if (!madeByProgram(st, S_IFDIR)) return RemovalFailure{p, 0, false, true, st};
+  if (!ours(holder, name, st)) return RemovalFailure{p, 0, false, true, st};
   const Descriptor folder(openFolderAt(holder, name));
   if (!folder.isOpen()) {
     const int error = errno;
@@ -542,88 +401,60 @@ std::optional<RemovalFailure> removeOwnIn(int holder, const std::string& name, c
     return first;
   }
   // What is opened is what is judged.
-  if (::fstat(folder.fd(), &st) != 0 || !madeByProgram(st, S_IFDIR)) return RemovalFailure{p, 0, false, true, st};
+  struct stat opened {};
+  if (::fstat(folder.fd(), &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino ||
+      !ours(holder, name, opened))
+    return RemovalFailure{p, 0, false, true, opened};
   removeFolderAt(holder, name, folder.fd(), p, first);
   return first;
 }
 
-std::optional<RemovalFailure> removeBelowHolder(const fs::path& given, bool ownFolderOnly) {
-  const fs::path p = withoutTrailingSeparator(given);
-  const std::string name = p.filename().string();
-  std::optional<RemovalFailure> first;
-  // The folder that holds `p`: by its path (it may be reached through links,
-  // as the data root may), or through the descriptors of a held folder.
-  int error = 0;
-  const Descriptor holder = openFolder(p.parent_path().empty() ? fs::path(".") : p.parent_path(), error);
-  if (!holder.isOpen()) {
-    if (error != ENOENT) first = RemovalFailure{p, error, true};
-    return first;
+// The folder that holds `p` and its name there; nullopt (with `failure` set
+// unless nothing is there) when it cannot be opened.
+std::optional<std::pair<Place, std::string>> holderOf(const Location& p, std::optional<RemovalFailure>& failure) {
+  Place place = placeOf(p);
+  if (place.error == 0 && place.at == AT_FDCWD) {
+    // A plain path: its folder opened by its path, the entry below it
+    // through that descriptor.
+    const fs::path plain = p.relative();
+    place.holder.reset(::open(plain.has_parent_path() ? plain.parent_path().c_str() : ".",
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
+    place.error = place.holder.isOpen() ? 0 : errno;
+    place.at = place.holder.fd();
+    place.name = plain.filename().string();
   }
-  if (ownFolderOnly) return removeOwnIn(holder.fd(), name, p);
-  removeAt(holder.fd(), name, p, first);
-  return first;
+  if (place.error != 0) {
+    if (place.error != ENOENT) failure = RemovalFailure{p.path(), place.error, true};
+    return std::nullopt;
+  }
+  std::string name = place.name;
+  return std::make_pair(std::move(place), std::move(name));
 }
 
 }  // namespace
 
-namespace {
-constexpr const char* kRemoveAsEntitled = "Odstraňte jej jako uživatel, který k tomu má právo (nebo jako správce).";
-}  // namespace
-
 RemovalRefusal setRemovalRefusal(RemovalRefusal refusal) { return std::exchange(removalRefusal, refusal); }
 
-std::optional<RemovalFailure> removeTree(const fs::path& p) { return removeBelowHolder(p, false); }
+std::optional<RemovalFailure> removeTree(const Location& p) {
+  std::optional<RemovalFailure> first;
+  if (const auto holder = holderOf(p, first)) removeAt(holder->first.at, holder->second, p.path(), first);
+  return first;
+}
 
-std::optional<RemovalFailure> removeOwnTree(const fs::path& p) { return removeBelowHolder(p, true); }
-
-std::optional<RemovalFailure> removeOwnTree(int holder, const std::string& name, const fs::path& shown) {
-  return removeOwnIn(holder, name, shown);
+std::optional<RemovalFailure> removeOwnTree(const Location& p, const OursTest& ours) {
+  std::optional<RemovalFailure> first;
+  const auto holder = holderOf(p, first);
+  if (!holder) return first;
+  static const OursTest madeHere = [](int, const std::string&, const struct stat& st) {
+    return madeByProgram(st, S_IFDIR);
+  };
+  return removeOwnIn(holder->first.at, holder->second, p.path(), ours ? ours : madeHere);
 }
 
 std::optional<RemovalFailure> removeOpenTree(int holder, const std::string& name, int folder, const fs::path& shown) {
   std::optional<RemovalFailure> first;
   removeFolderAt(holder, name, folder, shown, first);
   return first;
-}
-
-std::string removalReason(const RemovalFailure& failure) {
-  if (failure.foreign) {
-    const mode_t mode = failure.status.st_mode;
-    if ((S_ISDIR(mode) || S_ISREG(mode)) && !ownedBySelf(failure.status))
-      return "patří jinému uživateli (" + userName(failure.status.st_uid) + ")";
-    return std::string("je to ") + (S_ISREG(mode) ? "soubor" : kindText(mode));
-  }
-  return failureReason(failure.listing ? FileAction::List : FileAction::Remove, failure.entry, failure.error);
-}
-
-std::string inTheWayText(const fs::path& p, const struct stat& standing) {
-  const RemovalFailure foreign{p, 0, false, true, standing};
-  // Another user's folder or file: that user's (or the administrator's) to remove.
-  if ((S_ISDIR(standing.st_mode) || S_ISREG(standing.st_mode)) && !ownedBySelf(standing)) {
-    const std::string user = userName(standing.st_uid);
-    return "Importu stojí v cestě " + p.string() + ": " + removalReason(foreign) +
-           ", a proto jej program neodstraní.\r\nOdstranit jej může jen uživatel " + user + " (nebo správce).";
-  }
-  return "Importu stojí v cestě " + p.string() + ": program jej nevytvořil (" + removalReason(foreign) +
-         "), a proto jej neodstraní.\r\n" + kRemoveAsEntitled;
-}
-
-std::string standingText(const struct stat& standing) {
-  const mode_t mode = standing.st_mode;
-  const std::string kind = S_ISREG(mode) ? "soubor" : kindText(mode);
-  if (!S_ISDIR(mode) && !S_ISREG(mode) && !S_ISLNK(mode)) return kind;
-  if (!ownedBySelf(standing)) return kind + ", který patří jinému uživateli (" + userName(standing.st_uid) + ")";
-  return S_ISDIR(mode) ? "jiný adresář" : kind;
-}
-
-std::string replacedFolderText(const fs::path& p, const struct stat& standing) {
-  if (ownedBySelf(standing))
-    return "Adresář " + p.string() + ", který import právě vytvořil, byl mezitím nahrazen: na jeho místě je nyní " +
-           standingText(standing) + ".\r\nProgram jej nezměnil ani neodstraní; odstraňte jej jako uživatel, který k "
-           "tomu má právo (nebo jako správce).";
-  return "Adresář " + p.string() + ", který import právě vytvořil, mezitím nahradil jiný uživatel: na jeho místě je "
-         "nyní " + standingText(standing) + ".\r\nProgram jej nezměnil ani neodstraní; odstranit jej může jen uživatel " +
-         userName(standing.st_uid) + " (nebo správce).";
 }
 
 bool ownedBySelf(const struct stat& status) { return status.st_uid == ::geteuid(); }
@@ -645,7 +476,7 @@ std::vector<FolderEntry> listAsTheyStand(int folder, int& error) {
   return entries;
 }
 
-std::vector<FolderEntry> listAsTheyStand(const fs::path& dir) {
+std::vector<FolderEntry> listAsTheyStand(const Location& dir) {
   int error = 0;
   const Descriptor folder = openFolder(dir, error);
   if (!folder.isOpen()) return {};
@@ -654,7 +485,7 @@ std::vector<FolderEntry> listAsTheyStand(const fs::path& dir) {
   return entries;
 }
 
-void removeOwnFiles(const fs::path& dir,
+void removeOwnFiles(const Location& dir,
                     const std::function<bool(std::string_view name, const struct stat& status)>& pick) {
   int error = 0;
   const Descriptor folder = openFolder(dir, error);
@@ -666,54 +497,20 @@ void removeOwnFiles(const fs::path& dir,
   }
 }
 
-namespace {
-// The names of `relative`'s components.
-std::vector<std::string> partsOf(const fs::path& relative) {
-  std::vector<std::string> parts;
-  for (const fs::path& part : relative.relative_path()) parts.push_back(part.string());
-  return parts;
-}
-
-// The folder that holds the last of `parts` below `base`: `base` opened as
-// openFolder() opens it, each folder below it through the one before, never
-// through a link; not open, with errno set, when one cannot be opened.
-Descriptor openHolderBelow(const fs::path& base, const std::vector<std::string>& parts) {
-  int error = 0;
-  Descriptor fd = openFolder(base, error);
-  errno = error;
-  for (std::size_t i = 0; i + 1 < parts.size() && fd.isOpen(); ++i) {
-    Descriptor below(openFolderAt(fd.fd(), parts[i]));
-    error = errno;
-    fd = std::move(below);
-    errno = error;
-  }
-  return fd;
-}
-}  // namespace
-
-bool removeFileBelow(const fs::path& base, const fs::path& relative) {
-  const std::vector<std::string> parts = partsOf(relative);
-  if (parts.empty() || parts.back().empty()) return false;
-  const Descriptor folder = openHolderBelow(base, parts);
-  return folder.isOpen() && ::unlinkat(folder.fd(), parts.back().c_str(), 0) == 0;
-}
-
-std::optional<RemovalFailure> removeOwnFileBelow(const fs::path& base, const fs::path& relative) {
-  const std::vector<std::string> parts = partsOf(relative);
-  const fs::path shown = base / relative;
-  if (parts.empty() || parts.back().empty()) return RemovalFailure{shown, ENOENT};
-  const Descriptor folder = openHolderBelow(base, parts);
-  if (!folder.isOpen()) return RemovalFailure{shown, errno};
+std::optional<RemovalFailure> removeOwnFile(const Location& p) {
+  const fs::path shown = p.path();
+  const Place place = placeOf(p);
+  if (place.error) return RemovalFailure{shown, place.error};
   struct stat status {};
-  if (::fstatat(folder.fd(), parts.back().c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+  if (::fstatat(place.at, place.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
     return errno == ENOENT ? std::nullopt : std::optional(RemovalFailure{shown, errno});
   if (S_ISDIR(status.st_mode)) return RemovalFailure{shown, EISDIR};
   if (!madeByProgram(status, S_IFREG)) return RemovalFailure{shown, 0, false, true, status};
-  if (const int error = unlinkEntry(folder.fd(), parts.back(), shown, false)) return RemovalFailure{shown, error};
+  if (const int error = unlinkEntry(place.at, place.name, shown, false)) return RemovalFailure{shown, error};
   return std::nullopt;
 }
 
-void writeAll(int fd, std::string_view bytes, const fs::path& shown) {
+void writeAll(int fd, std::string_view bytes, const Location& shown) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -741,11 +538,11 @@ FileError syncFailure(const fs::path& folder, int error) {
 }
 }  // namespace
 
-void syncFolder(const fs::path& folder) {
+void syncFolder(const Location& folder) {
   int error = 0;
   const Descriptor fd = openFolder(folder, error);
-  if (error != 0) throw syncFailure(folder, error);
-  syncFolder(fd.fd(), folder);
+  if (error != 0) throw syncFailure(folder.path(), error);
+  syncFolder(fd.fd(), folder.path());
 }
 
 void syncFolder(int folder, const fs::path& shown) {
@@ -777,15 +574,16 @@ int collectBelow(int folder, const std::string& below, std::vector<std::string>&
 }
 }  // namespace
 
-void syncFolderTree(const fs::path& folder) {
-  auto failure = [&folder](int error) { return syncFailure(folder, error); };
+void syncFolderTree(const Location& folder) {
+  const fs::path shown = folder.path();
+  auto failure = [&shown](int error) { return syncFailure(shown, error); };
   int error = 0;
-  const Descriptor top = openFolder(folder, error);
-  if (!top.isOpen()) throw failure(error);
+  Descriptor opened = openFolder(folder, error);
+  if (!opened.isOpen()) throw failure(error);
+  const Folder top(std::move(opened), shown);
   // Everything below is reached from the folder's descriptor: the folders
   // on the way one by one while they are listed, and each entry then by its
-  // path below the folder (the folders that the program syncs are its own,
-  // private while it works).
+  // name below the folder, never through a link.
   std::vector<std::string> entries;
   if (const int failed = collectBelow(top.fd(), "", entries)) throw failure(failed);
   entries.emplace_back(".");
@@ -794,7 +592,7 @@ void syncFolderTree(const fs::path& folder) {
   std::atomic<int> firstError{0};
   auto work = [&] {
     for (std::size_t i; (i = next.fetch_add(1)) < entries.size() && firstError.load() == 0;) {
-      const int fd = ::openat(top.fd(), entries[i].c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+      const int fd = openBelow(top, entries[i], O_RDONLY | O_NOCTTY | O_NONBLOCK);
       int error = fd < 0 ? errno : ::fsync(fd) != 0 ? errno : 0;
       if (fd >= 0) ::close(fd);
       if (error != 0) {
@@ -813,7 +611,7 @@ void syncFolderTree(const fs::path& folder) {
   work();
   for (std::thread& w : workers) w.join();
   if (const int error = firstError.load()) throw failure(error);
-  if (syncObserver) syncObserver(folder);
+  if (syncObserver) syncObserver(shown);
 }
 
 void startWriteOut(int fd) { ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE); }
@@ -854,19 +652,23 @@ bool isTempFileName(std::string_view name) {
 
 namespace {
 
-// What an entry made at `place` (the path `p`) takes: below a held folder
-// that was told, what it shares; for the program's own file or folder made
-// by its path (`ownByPath`), the group and rights of the folder it is made
-// in; else nothing (the umask rules).
-std::optional<Sharing> sharingAt(const Place& place, const fs::path& p, bool ownByPath) {
+// What an entry made at `place` (`p`) takes: below an open folder that
+// shares, what it shares; for the program's own file (`own`), the group and
+// rights of the folder it is made in; else nothing (the umask rules).
+std::optional<Sharing> sharingAt(const Place& place, const Location& p, bool own) {
   if (place.sharing) return place.sharing;
-  if (!ownByPath || place.at != AT_FDCWD) return std::nullopt;
+  if (!own) return std::nullopt;
   struct stat folder {};
-  if (::stat(p.has_parent_path() ? p.parent_path().c_str() : ".", &folder) != 0) return std::nullopt;
+  if (place.at != AT_FDCWD) {
+    if (::fstat(place.at, &folder) != 0) return std::nullopt;
+  } else {
+    const fs::path& plain = p.relative();
+    if (::stat(plain.has_parent_path() ? plain.parent_path().c_str() : ".", &folder) != 0) return std::nullopt;
+  }
   return sharingOf(folder);
 }
 
-TempFile makeTempBeside(const fs::path& target, bool ownFile) {
+TempFile makeTempBeside(const Location& target, bool ownFile) {
   const Place place = placeOf(target);
   if (place.error) throwCannotWrite(target, place.error);
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -886,9 +688,9 @@ TempFile makeTempBeside(const fs::path& target, bool ownFile) {
 
 }  // namespace
 
-TempFile createTempBeside(const fs::path& target) { return makeTempBeside(target, false); }
+TempFile createTempBeside(const Location& target) { return makeTempBeside(target, false); }
 
-bool removeFile(const fs::path& p) {
+bool removeFile(const Location& p) {
   const Place place = placeOf(p);
   return place.error == 0 && ::unlinkat(place.at, place.name.c_str(), 0) == 0;
 }
@@ -896,21 +698,21 @@ bool removeFile(const fs::path& p) {
 namespace {
 // Renames `from` to `to` (each found as placeOf() finds it); 0 or the
 // system's error number.
-int renameEntry(const fs::path& from, const fs::path& to) {
+int renameEntry(const Location& from, const Location& to) {
   const Place a = placeOf(from), b = placeOf(to);
   if (a.error || b.error) return a.error ? a.error : b.error;
   return ::renameat(a.at, a.name.c_str(), b.at, b.name.c_str()) == 0 ? 0 : errno;
 }
 }  // namespace
 
-void renameOver(const fs::path& temp, const fs::path& target) {
+void renameOver(const Location& temp, const Location& target) {
   const int error = renameEntry(temp, target);
   if (error == 0) return;
   removeFile(temp);
   throwCannotWrite(target, error);
 }
 
-void writeFileAtomic(const fs::path& p, std::string_view bytes) {
+void writeFileAtomic(const Location& p, std::string_view bytes) {
   const TempFile tmp = makeTempBeside(p, true);
   try {
     writeAll(tmp.fd, bytes, p);
@@ -928,7 +730,7 @@ void writeFileAtomic(const fs::path& p, std::string_view bytes) {
   renameOver(tmp.path, p);
 }
 
-int copyBytes(int in, const fs::path& to) {
+int copyBytes(int in, const Location& to) {
   const Place place = placeOf(to);
   if (place.error) return place.error;
   const int out = ::openat(place.at, place.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
@@ -970,22 +772,91 @@ int copyBytes(int in, const fs::path& to) {
   return error;
 }
 
-void copyFileOver(const fs::path& from, const fs::path& to, std::uint64_t maxBytes) {
+void copyFileOver(const Location& from, const Location& to, std::uint64_t maxBytes) {
   writeFileAtomic(to, readFile(from, ReadRules{Links::Refuse, maxBytes}));
 }
 
-void moveFile(const fs::path& from, const fs::path& to) {
-  if (renameEntry(from, to) == 0) return;
+void moveFile(const Location& from, const Location& to) {
+  if (renameEntry(from, to) == 0) {
+    // A file renamed in takes what its new folder shares, as one made there.
+    const Place place = placeOf(to);
+    if (place.error == 0 && place.sharing) {
+      const Descriptor moved(::openat(place.at, place.name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+      struct stat st {};
+      if (moved.isOpen() && ::fstat(moved.fd(), &st) == 0 && S_ISREG(st.st_mode) && ownedBySelf(st) &&
+          !isShared(st, *place.sharing))
+        giveShared(moved.fd(), *place.sharing, false);
+    }
+    return;
+  }
   copyFileOver(from, to);
   removeFile(from);
 }
 
-std::string folderNotMadeText(const fs::path& p, int error) {
-  // A folder it may not be made in is named with whose it is.
-  if (error == EACCES || error == EPERM)
-    return "Adresář " + p.string() + " nelze vytvořit: " + failureReason(FileAction::Open, p, error) + ".";
-  return "Adresář " + p.string() + " nelze vytvořit" +
-         (error == ENOSPC || error == EDQUOT ? ": na disku není dost místa." : ".");
+namespace {
+// A plain path as a place below the deepest folder of it that exists,
+// opened by its path (a path the user names may lead through links), what
+// that folder shares taken by what is made below it. Nothing to make:
+// nullopt (the folder is there, or something else is: `standing`).
+std::optional<Location> anchoredPlain(const fs::path& given, struct stat& standing) {
+  fs::path shown = given.lexically_normal();
+  while (shown.has_relative_path() && shown.filename().empty()) shown = shown.parent_path();
+  fs::path below;
+  while (!shown.empty() && ::stat(shown.c_str(), &standing) != 0) {
+    below = below.empty() ? shown.filename() : shown.filename() / below;
+    if (shown == shown.parent_path()) break;
+    shown = shown.parent_path();
+  }
+  if (below.empty()) return std::nullopt;
+  Descriptor top(::open(shown.empty() ? "." : shown.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
+  struct stat st {};
+  if (!top.isOpen() || ::fstat(top.fd(), &st) != 0) throw FileError(folderNotMadeText(given, errno));
+  return Folder(std::move(top), shown, sharingOf(st)) / below;
+}
+}  // namespace
+
+void makeFolders(const Location& given) {
+  Location p = given;
+  if (!given.anchored()) {
+    struct stat standing {};
+    auto anchored = anchoredPlain(given.relative(), standing);
+    if (!anchored) {
+      if (!S_ISDIR(standing.st_mode)) throw FileError(folderNotMadeText(given, EEXIST));
+      return;
+    }
+    p = std::move(*anchored);
+  }
+  // Each folder made (or found) and opened through the one that holds it,
+  // never through a link; what is made takes what the open folder shares.
+  const std::optional<Sharing>& sharing = p.base().sharing();
+  Descriptor at(::fcntl(p.base().fd(), F_DUPFD_CLOEXEC, 0));
+  fs::path done;
+  for (const fs::path& part : p.relative()) {
+    const std::string name = part.string();
+    if (name.empty() || name == ".") continue;
+    done /= name;
+    const Location shown = p.base() / done;
+    Descriptor below(::openat(at.fd(), name.c_str(), kFolderFlags));
+    if (!below.isOpen() && errno == ENOENT) {
+      tellFolderObserver(shown.path(), FolderStep::AboutToMake);
+      if (::mkdirat(at.fd(), name.c_str(), 0777) != 0 && errno != EEXIST) throw FileError(folderNotMadeText(shown, errno));
+      tellFolderObserver(shown.path(), FolderStep::Made);
+      below.reset(::openat(at.fd(), name.c_str(), kFolderFlags));
+      struct stat made {};
+      if (below.isOpen() && sharing && ::fstat(below.fd(), &made) == 0 && madeByProgram(made, S_IFDIR))
+        giveShared(below.fd(), *sharing, true);
+    }
+    if (!below.isOpen()) {
+      const int error = errno;
+      struct stat standing {};
+      if ((error == ENOTDIR || error == ELOOP) &&
+          ::fstatat(at.fd(), name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) == 0)
+        throw FileError("Adresář " + shown.string() + " nelze vytvořit: stojí tam " +
+                        (S_ISREG(standing.st_mode) ? "soubor" : kindText(standing.st_mode)) + ".");
+      throw FileError(folderNotMadeText(shown, error));
+    }
+    at = std::move(below);
+  }
 }
 
 void prefaultMemory(void* p, std::size_t bytes) {
@@ -1068,11 +939,7 @@ ssize_t readSome(int fd, char* to, std::size_t length, off_t offset) {
 
 }  // namespace
 
-std::string linkNotReadText(const fs::path& link) {
-  return linkRefusedText("Místo souboru je", link, "Program své soubory přes odkazy nečte");
-}
-
-int openForReading(const fs::path& p, Links links, std::uint64_t maxBytes) {
+int openForReading(const Location& p, Links links, std::uint64_t maxBytes) {
   // Without waiting: a named pipe would hold the program until another
   // opened it for writing.
   const Place place = placeOf(p);
@@ -1103,11 +970,11 @@ int openForReading(const fs::path& p, Links links, std::uint64_t maxBytes) {
   return fd;
 }
 
-std::string readFile(const fs::path& p, const ReadRules& rules) {
+std::string readFile(const Location& p, const ReadRules& rules) {
   return readOpened(openForReading(p, rules.links, rules.maxBytes), p);
 }
 
-std::string readOpened(int fd, const fs::path& p) {
+std::string readOpened(int fd, const Location& p) {
   struct stat st {};
   std::string data;
   bool read = ::fstat(fd, &st) == 0;

@@ -3,10 +3,10 @@
 // matched without regard to letter case, sorted listings, whole-file reads
 // and an atomic replace (write beside, then rename).
 //
-// A path below a folder that the program holds by its descriptor
-// (held_folder.h) is reached from that descriptor, one folder at a time and
-// never through a link, by every function here that takes a path; any
-// other path is taken as it is.
+// Every function here that takes a Location reaches an entry below an open
+// folder (folder.h) from that folder's descriptor, one component at a time
+// and never through a link; a plain path (what the user names) is taken as
+// it is. What the functions say when they fail is in file_messages.h.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -19,6 +19,8 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include "platform/descriptor.h"
+#include "platform/file_messages.h"
 #include "platform/folder.h"
 
 namespace velan::platform {
@@ -39,47 +41,59 @@ class FolderError : public FileError {
   using FileError::FileError;
 };
 
+// Where a Location leads, for the calls relative to a folder's descriptor
+// (openat, mkdirat, renameat, linkat, unlinkat, fstatat): below an open
+// folder, `at` is the folder that holds the entry, reached from the open
+// folder one component at a time and never through a link, and `name` is
+// the entry's own name ("." for the open folder itself); for a plain path
+// `at` is AT_FDCWD and `name` the path as it is. `error` is the system's
+// error number when a folder on the way cannot be opened (then `at` is -1).
+// `sharing`: what an entry made there takes (the open folder's).
+struct Place {
+  Descriptor holder;
+  int at = -1;
+  std::string name;
+  int error = 0;
+  std::optional<Sharing> sharing;
+};
+Place placeOf(const Location& p);
+// The status of the entry (a link not followed: `follow` false); false with
+// errno set when there is none or it cannot be looked at.
+bool statusOf(const Location& p, struct stat& status, bool follow = false);
+// The folder `p` opened for reading and syncing, never through a link below
+// its open folder; a plain path as it is. Not open when it cannot be opened;
+// `error` then gets the system's error number.
+Descriptor openFolder(const Location& p, int& error);
+// The folder `p` as an open folder (Folder) that what is made below it
+// shares as `p`'s folder does. Throws FileError ("Adresář X nelze otevřít:
+// <reason>.") when it cannot be opened.
+Folder folderAt(const Location& p);
+
 // The entry of `dir` whose name equals `name` ignoring letter case (an exact
 // match wins); nullopt when there is none or the folder does not exist.
-std::optional<fs::path> findNoCase(const fs::path& dir, std::string_view name);
+std::optional<Location> findNoCase(const Location& dir, std::string_view name);
 // `dir / name`, resolved case-insensitively when a matching entry exists,
 // else the plain join (for files about to be created).
+Location resolveNoCase(const Location& dir, std::string_view name);
+// The plain path forms, for paths the user names.
+std::optional<fs::path> findNoCase(const fs::path& dir, std::string_view name);
 fs::path resolveNoCase(const fs::path& dir, std::string_view name);
-// Resolves each component of `path` below `base` case-insensitively.
+// Resolves each component of a plain path case-insensitively.
 fs::path resolvePathNoCase(const fs::path& path);
 
 // Names of the files (or folders) of a folder, sorted by name; empty when the
 // folder does not exist.
-std::vector<std::string> listFiles(const fs::path& dir);
-std::vector<std::string> listFolders(const fs::path& dir);
+std::vector<std::string> listFiles(const Location& dir);
+std::vector<std::string> listFolders(const Location& dir);
 
-bool fileExists(const fs::path& p);
+bool fileExists(const Location& p);
 // Whether no entry at all stands under the name, not even a link that
 // leads nowhere.
-bool nothingAt(const fs::path& p);
-// What is said when a file was to be named and the name is empty.
-inline constexpr const char* kNoFileGiven = "Nebyl zadán žádný soubor.";
-// Why a file is not there to be read: "Soubor X neexistuje."; for a link
-// that leads to no file, where it leads and what stands there ("Soubor X je
-// symbolický odkaz, který nevede k souboru: vede k Y, a tam je adresář."),
-// or that it leads nowhere or round in a loop; for something else in its
-// place (a folder, a named pipe, a device) what it is ("Místo souboru X je
-// adresář; není to obyčejný soubor."); kNoFileGiven for an empty name.
-std::string missingFileText(const fs::path& p);
-// What an entry is when it is no regular file ("adresář", "pojmenovaná
-// roura", "soket", "zařízení", "symbolický odkaz", "zvláštní soubor").
-const char* kindText(mode_t mode);
-// "Soubor X nelze přečíst.": a file that is there but cannot be read.
-std::string cannotReadText(const fs::path& p);
-// "Soubor X nelze otevřít." of a file that could not be opened for reading
-// (the system's error number); a right denied is said with whose the entry
-// is that denies it (failureReason): "Soubor X nelze otevřít: chybí právo
-// čtení souboru X (vlastník alice, skupina alice, práva rw-------)."
-std::string cannotOpenText(const fs::path& p, int error);
-bool folderExists(const fs::path& p);
+bool nothingAt(const Location& p);
+bool folderExists(const Location& p);
 
 // Whole file as bytes; throws FileError when it cannot be read.
-std::string readFile(const fs::path& p);
+std::string readFile(const Location& p);
 
 // Random lower-case hex digits, two for each of `bytes` random bytes; empty
 // when the system gives no random bytes.
@@ -101,62 +115,53 @@ bool isTempFileName(std::string_view name);
 // (cannotWriteText of `target`; a FolderError when the folder refused).
 struct TempFile {
   int fd = -1;
-  fs::path path;
+  Location path;
 };
-TempFile createTempBeside(const fs::path& target);
+TempFile createTempBeside(const Location& target);
 // Renames a finished temporary file over its target (a link planted under
 // the target's name is replaced, never followed); the temporary file is
 // removed when that fails. Throws FileError (cannotWriteText of `target`; a
 // FolderError when the folder refused).
-void renameOver(const fs::path& temp, const fs::path& target);
+void renameOver(const Location& temp, const Location& target);
 
 // Writes the bytes to a new file beside the target (createTempBeside),
 // flushes it and renames it over the target, so the target is either the
-// old or the new content.
-void writeFileAtomic(const fs::path& p, std::string_view bytes);
+// old or the new content. The file takes what its open folder shares (a
+// plain path: the group and rights of the folder it is made in).
+void writeFileAtomic(const Location& p, std::string_view bytes);
 // Copies with overwrite, through a temporary file beside the target. The
 // program copies its own files only: a link in the source's place is
 // refused (readFile with Links::Refuse), and so is a source of more than
 // `maxBytes` bytes.
-void copyFileOver(const fs::path& from, const fs::path& to, std::uint64_t maxBytes = UINT64_MAX);
+void copyFileOver(const Location& from, const Location& to, std::uint64_t maxBytes = UINT64_MAX);
 // Moves a file, across devices as copy and delete.
-void moveFile(const fs::path& from, const fs::path& to);
+void moveFile(const Location& from, const Location& to);
 // Removes a file (a link as a link; never a folder). False when it cannot
 // be removed or is not there.
-bool removeFile(const fs::path& p);
-// Makes the folder `p` and the folders on the way to it that are missing,
-// as create_directories does; below a held folder (held_folder.h) each
-// through the one that holds it, never through a link. Throws FileError
-// (folderNotMadeText; what stands in the way when it is no folder).
-void makeFolders(const fs::path& p);
-// "Adresář X nelze vytvořit." (a full disk says so; a right denied, with
-// whose the folder that denies it is: failureReason).
-std::string folderNotMadeText(const fs::path& p, int error);
+bool removeFile(const Location& p);
+// Makes the folder `p` below its open folder and the folders on the way to
+// it that are missing, as create_directories does, each made through the
+// one that holds it and opened without following a link; what is made takes
+// what the open folder shares. A plain path is made below the deepest
+// folder of it that exists, opened by its path, as below an open folder
+// that shares what that folder gives. Throws FileError (folderNotMadeText;
+// what stands in the way when it is no folder).
+void makeFolders(const Location& p);
 
-// The message of a file that could not be written, from the system's error
-// number: a full disk (or an exhausted quota) says so, and so does a folder
-// that refused ("Soubor X nelze zapsat: chybí právo zápisu do adresáře Y.").
-std::string cannotWriteText(const fs::path& p, int error);
-// Whether the system's error number says that the file's folder refused
-// (a FolderError).
-bool folderRefused(int error);
-// Throws the failure of a file that could not be written: a FolderError
-// when the folder refused, else a FileError (cannotWriteText).
-[[noreturn]] void throwCannotWrite(const fs::path& p, int error);
 // Copies the bytes of the open file `in` into the new file `to`, made only
 // when no entry of that name exists and never through a link. Returns 0, or
 // the system's error number; a file it made is then removed again.
-int copyBytes(int in, const fs::path& to);
+int copyBytes(int in, const Location& to);
 // Writes all bytes to an open file; throws FileError (cannotWriteText of
 // `shown`) when the system refuses.
-void writeAll(int fd, std::string_view bytes, const fs::path& shown);
+void writeAll(int fd, std::string_view bytes, const Location& shown);
 
 // Makes every file and folder below `folder` (and the folder itself)
 // durable: each is synced, a few at a time on worker threads, so that what
 // is renamed in afterwards is never found empty or missing after a power
 // cut, without waiting for what other programs wrote on the same disk.
 // Links are not followed. Throws FileError (Czech, naming `folder`).
-void syncFolderTree(const fs::path& folder);
+void syncFolderTree(const Location& folder);
 // Starts writing the bytes written to an open file out to the disk, without
 // waiting (a hint: syncFolderTree() then has less to wait for).
 void startWriteOut(int fd);
@@ -168,38 +173,6 @@ SyncObserver setSyncObserver(SyncObserver observer);
 // instead of one page fault at a time (a hint; nothing happens where the
 // system cannot do it).
 void prefaultMemory(void* p, std::size_t bytes);
-
-// Why a file operation failed, from the system's error number, as messages
-// give it after a colon ("chybí právo zápisu do adresáře /r/data", "na disku
-// není dost místa", ...). `Open`: a file opened for writing (made when it is
-// missing); `Remove`: an entry removed from its folder or renamed in it;
-// `List`: a folder read; `Read`: a file opened for reading.
-//
-// A right that the file system denies the user the program runs as is
-// named with the entry that denies it and whose that entry is: the first
-// folder on the way that the user may not enter, else the file or folder
-// itself ("chybí právo vstupu do adresáře /r/data/610001 (vlastník alice,
-// skupina katastr, práva rwx------)"); an entry of another user in a folder
-// with the sticky bit, which only its owner, the folder's owner or the
-// administrator may rename or remove, is said so. Where the user's rights
-// deny nothing (another cause), the plain form without an owner.
-enum class FileAction { Open, Remove, List, Read };
-std::string failureReason(FileAction action, const fs::path& p, int error);
-// "(vlastník alice, skupina katastr, práva rwxrws---)" of an entry's status.
-std::string ownerText(const struct stat& status);
-// The name of a group, or "č. N" when the system knows no name.
-std::string groupName(gid_t gid);
-
-// The refusal of a symbolic link found where the program keeps a file (or
-// folder) of its own: `lead` + " symbolický odkaz " + link + ".", then on a
-// line of its own `rule` and what the user is to do about it.
-std::string linkRefusedText(std::string_view lead, const fs::path& link, std::string_view rule);
-// A link where the program writes a file of its own by its fixed name.
-std::string linkNotWrittenText(const fs::path& link);
-// A file of the program's own that has another name too (a hard link that
-// another user made to a file of theirs): "Soubor X má i jiné jméno (pevný
-// odkaz).", and what the user is to do about it.
-std::string hardLinkNotWrittenText(const fs::path& file);
 
 // A file of the program's own, written by its fixed name (the import
 // protocol, the report's work files): opened for writing and made when it is
@@ -215,13 +188,13 @@ class OwnFile {
   // Throws FileError: linkNotWrittenText for a link, hardLinkNotWrittenText
   // for a file with another name; "Soubor X nelze otevřít pro zápis:
   // <reason>." for anything else. Nothing is written or emptied then.
-  OwnFile(const fs::path& p, Mode mode);
+  OwnFile(const Location& p, Mode mode);
   ~OwnFile();  // closes; a failure then goes unsaid (close() says it)
   OwnFile(OwnFile&& other) noexcept;
   OwnFile& operator=(OwnFile&& other) noexcept;
 
   bool isOpen() const { return fd_ >= 0; }
-  const fs::path& path() const { return path_; }
+  fs::path path() const { return path_.path(); }
   // Bytes written so far (in Replace mode: the offset of the next write).
   std::uint64_t written() const { return written_; }
   // Throws FileError (cannotWriteText).
@@ -231,7 +204,7 @@ class OwnFile {
 
  private:
   int fd_ = -1;
-  fs::path path_;
+  Location path_;
   std::string buffer_;
   std::uint64_t written_ = 0;
 };
@@ -242,21 +215,20 @@ class OwnFile {
 // not write it), and made only where nothing stands, taking the group and
 // rights of its folder (giveShared), so that the next member opens it as
 // well (a folder with the sticky bit may refuse O_CREAT on another user's
-// file: fs.protected_regular). Reached through its folder's descriptor.
-// The open descriptor, or -1 with errno set.
-int openOrMakeShared(const fs::path& p, int flags, bool readOnlyToo);
+// file: fs.protected_regular). The open descriptor, or -1 with errno set.
+int openOrMakeShared(const Location& p, int flags, bool readOnlyToo);
 
 // Makes a folder's entries durable (the names renamed into it or out of it).
 // Throws FileError like syncFolderTree; tells the sync observer.
-void syncFolder(const fs::path& folder);
+void syncFolder(const Location& folder);
 // The same of the open folder `folder`, which `shown` names.
 void syncFolder(int folder, const fs::path& shown);
 
 // The first entry that removeTree() could not remove (or could not read,
 // `listing`), and the system's error number. For removeOwnTree(), `foreign`
-// when what stands there is not a folder of the effective user's own (a
-// link, a file, a folder of another user): nothing was removed, and `status`
-// says what it is.
+// when what stands there is not a folder of the program's (a link, a file,
+// a folder it did not make): nothing was removed, and `status` says what it
+// is.
 struct RemovalFailure {
   fs::path entry;
   int error = 0;
@@ -265,45 +237,26 @@ struct RemovalFailure {
   struct stat status {};
 };
 // Removes a file, or a folder with everything in it, as far as it can;
-// nullopt when nothing is left, also when there was nothing. The folder
-// that holds `p` is opened by its path; below it every folder is opened
-// through the descriptor of the one that holds it, never through a link,
-// and each entry is removed relative to its folder's descriptor (a link is
-// removed as a link), so a folder swapped for a link while it is removed
-// never leads the removal elsewhere. A folder is removed from its name once
-// emptied only while the name still leads to it: what stands there instead
-// is left alone (a failure marked `foreign`). What it could not remove
-// stays as it was.
-std::optional<RemovalFailure> removeTree(const fs::path& p);
+// nullopt when nothing is left, also when there was nothing. Every folder
+// is opened through the descriptor of the one that holds it, never through
+// a link, and each entry is removed relative to its folder's descriptor (a
+// link is removed as a link), so a folder swapped for a link while it is
+// removed never leads the removal elsewhere. A folder is removed from its
+// name once emptied only while the name still leads to it: what stands
+// there instead is left alone (a failure marked `foreign`). What it could
+// not remove stays as it was.
+std::optional<RemovalFailure> removeTree(const Location& p);
 // The same of the folder `name` of the open folder `holder`, which the
 // program holds open as `folder` (`shown` names it): everything in it is
 // removed through `folder`, then the folder while its name still leads to
 // it.
 std::optional<RemovalFailure> removeOpenTree(int holder, const std::string& name, int folder, const fs::path& shown);
-// removeTree() of a folder that this program made: only a real folder (not
-// a link) owned by the effective user; anything else is left alone (a
+// removeTree() of a folder that this program made (`ours` judges what
+// stands there, as it stands and again as it is opened; by default a real
+// folder owned by the effective user); anything else is left alone (a
 // failure marked `foreign`).
-std::optional<RemovalFailure> removeOwnTree(const fs::path& p);
-// The same of the entry `name` of the open folder `holder` (`shown` names it).
-std::optional<RemovalFailure> removeOwnTree(int holder, const std::string& name, const fs::path& shown);
-// "chybí právo zápisu do adresáře X" and the like (failureReason); for a
-// foreign entry what it is: "je to symbolický odkaz", "patří jinému
-// uživateli (N)".
-std::string removalReason(const RemovalFailure& failure);
-// What is said of an entry that stands where the program makes a folder of
-// its own, or of one it left that it may not remove (a foreign failure):
-// "Importu stojí v cestě X: ..." with what it is and who may remove it.
-std::string inTheWayText(const fs::path& p, const struct stat& standing);
-// What stands where the program's own folder stood, as a message says it
-// after "na jeho místě je nyní": "symbolický odkaz", "jiný adresář",
-// "soubor"; an entry of another user's with its owner ("symbolický odkaz,
-// který patří jinému uživateli (N)", "adresář, který patří ...").
-std::string standingText(const struct stat& standing);
-// What is said of a folder that the program has just made where other
-// users write, when another entry (`standing`) stands under its name by the
-// time it is opened: who replaced it (another user, for an entry of another
-// user's) and what stands there.
-std::string replacedFolderText(const fs::path& p, const struct stat& standing);
+using OursTest = std::function<bool(int holder, const std::string& name, const struct stat& status)>;
+std::optional<RemovalFailure> removeOwnTree(const Location& p, const OursTest& ours = {});
 // Tests: asked before each entry removeTree() removes; a non-zero error
 // number refuses that entry as the system would. Returns the previous one.
 using RemovalRefusal = int (*)(const fs::path&);
@@ -312,8 +265,6 @@ RemovalRefusal setRemovalRefusal(RemovalRefusal refusal);
 // Whether an entry (its status as it stands, a link not followed) is owned
 // by the user the program runs as.
 bool ownedBySelf(const struct stat& status);
-// The name of a user, or "č. N" when the system knows no name.
-std::string userName(uid_t uid);
 // Whether an entry (its status as it stands, a link not followed) is one
 // that this program made where other users write: of the kind it makes
 // there (`S_IFDIR` a real folder, `S_IFREG` a regular file; never a link)
@@ -327,7 +278,7 @@ struct FolderEntry {
   struct stat status {};
   int statusError = 0;  // why its status could not be read (the fd form only)
 };
-std::vector<FolderEntry> listAsTheyStand(const fs::path& dir);
+std::vector<FolderEntry> listAsTheyStand(const Location& dir);
 // The same of the open folder `folder`, which stays open; an entry gone
 // meanwhile is left out, one whose status cannot be read is kept with
 // `statusError`; `error` gets the system's error number when the folder
@@ -337,18 +288,13 @@ std::vector<FolderEntry> listAsTheyStand(int folder, int& error);
 // effective user's own and that `pick` chooses (by name and status), each
 // relative to the folder's descriptor; a link, a folder or another user's
 // file is never removed.
-void removeOwnFiles(const fs::path& dir,
+void removeOwnFiles(const Location& dir,
                     const std::function<bool(std::string_view name, const struct stat& status)>& pick);
-// Removes the file `relative` below the folder `base` (a link there is
-// removed as a link; a folder is not removed), each folder on the way
-// opened through the one before it, never through a link. False when there
-// is no such file or it cannot be removed.
-bool removeFileBelow(const fs::path& base, const fs::path& relative);
 // The same for a file this program made: only a regular file owned by the
 // effective user is removed; a link, a pipe or another user's file is left
 // alone (a failure marked `foreign`), a folder is not removed (EISDIR).
 // nullopt when the file is gone, also when there was none.
-std::optional<RemovalFailure> removeOwnFileBelow(const fs::path& base, const fs::path& relative);
+std::optional<RemovalFailure> removeOwnFile(const Location& p);
 
 // ---- What the program makes where several users share it ----
 //
@@ -386,9 +332,6 @@ namespace velan::platform {
 // program keeps regular files only: a link there is refused (`Refuse`).
 enum class Links { Follow, Refuse };
 
-// The refusal of a link where the program reads a file of its own.
-std::string linkNotReadText(const fs::path& link);
-
 // Opens a file for reading without waiting: a named pipe, a device or a
 // folder in its place is refused at once (never waited on for a writer nor
 // read without end), and so is a link under Links::Refuse, and a file of
@@ -397,7 +340,7 @@ std::string linkNotReadText(const fs::path& link);
 // X nelze přečíst: není to obyčejný soubor." (or "je to adresář");
 // "Soubor X nelze přečíst: je příliš velký (N bajtů, nejvýše M).";
 // cannotOpenText otherwise.
-int openForReading(const fs::path& p, Links links, std::uint64_t maxBytes = UINT64_MAX);
+int openForReading(const Location& p, Links links, std::uint64_t maxBytes = UINT64_MAX);
 
 // How readFile(p, rules) reads a file.
 struct ReadRules {
@@ -409,11 +352,11 @@ struct ReadRules {
 // The whole file, opened as openForReading opens it (no larger than
 // `maxBytes`) and read no further than the length it had then. Throws
 // FileError as openForReading does, cannotReadText when the read fails.
-std::string readFile(const fs::path& p, const ReadRules& rules);
+std::string readFile(const Location& p, const ReadRules& rules);
 // The rest of the file open as `fd` (from openForReading), no further than
 // the length it has now; the descriptor is closed. Throws FileError
 // (cannotReadText of `p`).
-std::string readOpened(int fd, const fs::path& p);
+std::string readOpened(int fd, const Location& p);
 
 // A work file of the program's own (the report's line and page files),
 // written and then read back. It is made without a name in the folder of

@@ -72,7 +72,15 @@ int openStepwise(int at, const fs::path& relative, int flags, mode_t mode) {
   return ::openat(from, parts.back().c_str(), flags | O_NOFOLLOW, mode);
 }
 
+FolderObserver folderObserver = nullptr;
+
 }  // namespace
+
+FolderObserver setFolderObserver(FolderObserver observer) { return std::exchange(folderObserver, observer); }
+
+void tellFolderObserver(const fs::path& p, FolderStep step) {
+  if (folderObserver) folderObserver(p, step);
+}
 
 Folder::Folder(Descriptor fd, fs::path shown, std::optional<Sharing> sharing)
     : fd_(std::make_shared<Descriptor>(std::move(fd))), shown_(std::move(shown)), sharing_(sharing) {}

@@ -113,4 +113,13 @@ int openBelow(const Folder& base, const fs::path& relative, int flags, mode_t mo
 // `shareItsOwn`. Not open, with `error` set, when it cannot be opened.
 Folder openFolderByPath(const fs::path& p, int& error, bool shareItsOwn = false);
 
+// Tests: told of each folder the program makes below an open folder (and
+// of the folders it holds: held_folder.h): just before it is made, and just
+// after (before it is opened). Returns the previous one.
+enum class FolderStep { AboutToMake, Made };
+using FolderObserver = void (*)(const fs::path&, FolderStep);
+FolderObserver setFolderObserver(FolderObserver observer);
+// Tells the observer (for the platform's own folder makers).
+void tellFolderObserver(const fs::path& p, FolderStep step);
+
 }  // namespace velan::platform

@@ -27,19 +27,37 @@ constexpr int kWayFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 
 bool mayLeadTheProgram(uid_t owner) { return owner == ::geteuid() || owner == 0; }
 
+namespace {
+LinkEnd followFrom(Descriptor at, fs::path shownBase, const std::string& first);
+}
+
 LinkEnd followOwnLinks(const fs::path& given) {
-  LinkEnd end;
   fs::path p = given;
   while (p.has_relative_path() && p.filename().empty()) p = p.parent_path();
   const fs::path base = p.parent_path();
   Descriptor at(::open(base.empty() ? "." : base.c_str(), kWayFlags));
   if (!at.isOpen()) {
+    LinkEnd end;
     end.error = errno;
     end.shown = p;
     return end;
   }
-  fs::path shownBase = base;
-  std::deque<std::string> rest{p.filename().string()};
+  return followFrom(std::move(at), base, p.filename().string());
+}
+
+LinkEnd followOwnLinks(const Folder& from, const std::string& name) {
+  return followFrom(Descriptor(::fcntl(from.fd(), F_DUPFD_CLOEXEC, 0)), from.path(), name);
+}
+
+namespace {
+LinkEnd followFrom(Descriptor at, fs::path shownBase, const std::string& first) {
+  LinkEnd end;
+  if (!at.isOpen()) {
+    end.error = errno;
+    end.shown = shownBase / first;
+    return end;
+  }
+  std::deque<std::string> rest{first};
   int links = 0, retries = 0;
   auto fail = [&end](int error, const fs::path& shown) {
     end.error = error;
@@ -125,6 +143,7 @@ LinkEnd followOwnLinks(const fs::path& given) {
   }
   return fail(EINVAL, shownBase);
 }
+}  // namespace
 
 std::string foreignLinkText(std::string_view kind, const fs::path& entry, const fs::path& at, const struct stat& st,
                             std::string_view rule) {
@@ -137,6 +156,35 @@ std::string foreignLinkText(std::string_view kind, const fs::path& entry, const 
            (S_ISLNK(st.st_mode) ? "symbolickému odkazu " : S_ISDIR(st.st_mode) ? "adresáři " : "souboru ") +
            at.string() + " uživatele " + owner;
   return std::string(kind) + " " + entry.string() + what + ".\r\n" + std::string(rule);
+}
+
+}  // namespace velan::platform
+
+namespace velan::platform {
+
+Folder openFolderByOwnLinks(const fs::path& p, std::string_view rule, bool shareItsOwn) {
+  LinkEnd end = followOwnLinks(p);
+  if (end.foreign) throw FileError(foreignLinkText("Adresář", p, end.shown, end.status, rule));
+  auto cannotOpen = [&](int error, const fs::path& at) {
+    // What is missing on the way is named itself.
+    if (error == ENOENT) return FileError("Adresář " + p.string() + " nelze otevřít: adresář " + at.string() + " neexistuje.");
+    if (error == ENOTDIR) return FileError("Adresář " + p.string() + " nelze otevřít: " + at.string() + " není adresář.");
+    return FileError("Adresář " + p.string() + " nelze otevřít: " + failureReason(FileAction::List, at, error) + ".");
+  };
+  if (end.error != 0) throw cannotOpen(end.error, end.shown);
+  if (end.status.st_mode == 0) throw cannotOpen(ENOENT, end.shown);
+  if (!S_ISDIR(end.status.st_mode)) throw cannotOpen(ENOTDIR, end.shown);
+  Descriptor fd(::openat(end.holder.fd(), end.name.c_str(),
+                         O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  struct stat st {};
+  if (!fd.isOpen() || ::fstat(fd.fd(), &st) != 0) throw cannotOpen(errno, end.shown);
+  std::optional<Sharing> sharing;
+  if (shareItsOwn) sharing = sharingOf(st);
+  // Named as it was given (the folder the user configured), not where its
+  // links lead.
+  fs::path shown = p;
+  while (shown.has_relative_path() && shown.filename().empty()) shown = shown.parent_path();
+  return Folder(std::move(fd), shown, sharing);
 }
 
 }  // namespace velan::platform

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform/descriptor.h"
+#include "platform/folder.h"
 
 namespace velan::platform {
 
@@ -47,6 +48,18 @@ struct LinkEnd {
   int error = 0;
 };
 LinkEnd followOwnLinks(const fs::path& p);
+// The same of the entry `name` of the open folder `from` (the way starts
+// there, not at a path).
+LinkEnd followOwnLinks(const Folder& from, const std::string& name);
+
+// The folder that `p` names, opened once where it is reached by the rule
+// above (the user's or root's links only, each on the way judged), for the
+// folders the program holds open: the program folder, the data root, the
+// user's own folders. What is made in it takes its own group and rights when
+// `shareItsOwn`. Throws FileError: `kind` ("Adresář") and the link of
+// another user's met on the way with `rule`; a folder that is missing or
+// cannot be opened, naming the folder on the way that is missing.
+Folder openFolderByOwnLinks(const fs::path& p, std::string_view rule, bool shareItsOwn);
 
 // The refusal of `entry` ("Soubor"/"Adresář" as `kind` says) when it, or a
 // link on the way to what it stands for (`at`, whose status is `st`), belongs

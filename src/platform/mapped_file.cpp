@@ -130,14 +130,16 @@ std::array<std::int64_t, 7> stampOf(const struct stat& st, MappedFile::Writes wr
 
 MapObserver setMapObserver(MapObserver observer) { return gObserver.exchange(observer); }
 
-MappedFile::MappedFile(const std::filesystem::path& p, Pages pages, Writes writes) : path_(p), writes_(writes) {
+MappedFile::MappedFile(const Location& p, Pages pages, Writes writes) : path_(p), writes_(writes) {
   // Without waiting: a named pipe in the file's place is refused by map().
-  fd_ = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  const Place place = placeOf(p);
+  fd_ = place.error ? -1 : ::openat(place.at, place.name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (place.error) errno = place.error;
   if (fd_ < 0) throw FileError(cannotOpenText(p, errno));
   map(pages);
 }
 
-MappedFile::MappedFile(int fd, const std::filesystem::path& p, Pages pages, Writes writes)
+MappedFile::MappedFile(int fd, const Location& p, Pages pages, Writes writes)
     : path_(p), fd_(fd), writes_(writes) {
   map(pages);
 }
@@ -165,7 +167,7 @@ void MappedFile::map(Pages pages) {
       populate(0, size_);
     }
   }
-  if (const MapObserver observer = gObserver.load()) observer(path_);
+  if (const MapObserver observer = gObserver.load()) observer(path_.path());
 }
 
 MappedFile::~MappedFile() {
@@ -217,7 +219,7 @@ bool MappedFile::unchanged() const {
   if (::fstat(fd_, &st) != 0 || stampOf(st, writes_) != stamp_) return false;
   // Its name: still this file, not another one put in its place.
   struct stat named {};
-  return ::stat(path_.c_str(), &named) == 0 && stampOf(named, writes_) == stamp_;
+  return statusOf(path_, named, true) && stampOf(named, writes_) == stamp_;
 }
 
 }  // namespace velan::platform

@@ -32,6 +32,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "platform/folder.h"
+
 namespace velan::platform {
 
 class MappedFile {
@@ -51,16 +53,16 @@ class MappedFile {
 
   // Throws FileError (Czech, naming the file) when the file is missing or
   // cannot be read.
-  explicit MappedFile(const std::filesystem::path& p, Pages pages = Pages::Whole, Writes writes = Writes::InPlace);
+  explicit MappedFile(const Location& p, Pages pages = Pages::Whole, Writes writes = Writes::InPlace);
   // A regular file already open for reading; the descriptor passes to the
   // object (closed also when the constructor throws). `p` names the file.
-  MappedFile(int fd, const std::filesystem::path& p, Pages pages, Writes writes = Writes::InPlace);
+  MappedFile(int fd, const Location& p, Pages pages, Writes writes = Writes::InPlace);
   ~MappedFile();
   MappedFile(const MappedFile&) = delete;
   MappedFile& operator=(const MappedFile&) = delete;
 
   std::string_view bytes() const { return {static_cast<const char*>(data_), size_}; }
-  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path path() const { return path_.path(); }
 
   // Maps the pages of [from, to) in one call instead of one fault each (a
   // hint; nothing happens where the system cannot do it).
@@ -83,7 +85,7 @@ class MappedFile {
  private:
   void map(Pages pages);
 
-  std::filesystem::path path_;
+  Location path_;
   int fd_ = -1;
   void* data_ = nullptr;
   std::size_t size_ = 0;

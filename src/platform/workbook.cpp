@@ -176,7 +176,7 @@ bool WorkbookWriter::save(const std::filesystem::path& file) {
     error_ = failedSave(file, "soubor nelze založit");
     return false;
   }
-  const std::filesystem::path tmp = made.path;
+  const std::filesystem::path tmp = made.path.path();
   struct stat madeStat {};
   ::fstat(made.fd, &madeStat);
   // True while the temporary name holds the file made.

@@ -11,7 +11,9 @@
 #include "platform/values.h"
 #include "store/catalogue.h"
 #include "store/columns.h"
+#include "store/places.h"
 #include "store/read_limits.h"
+#include "store/staged_store.h"
 #include "store/store_layout.h"
 
 namespace velan::results {
@@ -59,25 +61,39 @@ std::optional<std::string> checkedAllTerritoryVersion(const fs::path& dataFolder
   return version;
 }
 
-fs::path allTerritoryFileToRead(const fs::path& programFolder, const fs::path& dataFolder, AllTerritoryKind kind,
-                                std::string_view version, bool copyAgain) {
-  const fs::path root = dataFolder.parent_path();
-  const fs::path source = store::allTerritoryTablePath(dataFolder, static_cast<int>(kind), version);
-  if (!platform::fileExists(source)) throw AllTerritoryError(platform::missingFileText(source));
-  if (programFolder.empty() || !store::isServerMode(programFolder, root)) return source;
+namespace {
+// The data root of a data folder ("root/data" or "root/data/").
+fs::path rootOf(fs::path dataFolder) {
+  while (dataFolder.has_relative_path() && dataFolder.filename().empty()) dataFolder = dataFolder.parent_path();
+  return dataFolder.parent_path();
+}
+}  // namespace
+
+platform::Location allTerritoryFileToRead(const fs::path& programFolder, const fs::path& dataFolder,
+                                          AllTerritoryKind kind, std::string_view version, bool copyAgain) {
+  const fs::path root = rootOf(dataFolder);
   try {
-    return store::refreshCacheCopy(source, store::cacheFolder(programFolder), store::kAllTerritoryTableReadLimit,
-                                   copyAgain);
+    // The store's data folder, reached afresh (the user's or root's links
+    // only); without a program folder, from the data root as it is given.
+    std::shared_ptr<const store::Places> places;
+    if (!programFolder.empty()) places = store::Places::open(programFolder, root);
+    const platform::Folder data = places ? places->data() : store::reachDataFolder(dataFolder);
+    const platform::Location source = store::allTerritoryTablePath(data.here(), static_cast<int>(kind), version);
+    if (!platform::fileExists(source)) throw AllTerritoryError(platform::missingFileText(source));
+    if (!places || !places->serverMode()) return source;
+    return store::refreshCacheCopy(source, places->cache(), store::kAllTerritoryTableReadLimit, copyAgain);
+  } catch (const AllTerritoryError&) {
+    throw;
   } catch (const std::exception& e) {
     throw AllTerritoryError(e.what());
   }
 }
 
 void readAllTerritoryTable(const fs::path& programFolder, const fs::path& dataFolder, AllTerritoryKind kind,
-                           std::string_view version, const std::function<void(const fs::path&)>& read) {
-  const fs::path file = allTerritoryFileToRead(programFolder, dataFolder, kind, version);
+                           std::string_view version, const std::function<void(const platform::Location&)>& read) {
+  const platform::Location file = allTerritoryFileToRead(programFolder, dataFolder, kind, version);
   const fs::path source = store::allTerritoryTablePath(dataFolder, static_cast<int>(kind), version);
-  if (file == source) {
+  if (programFolder.empty() || !store::isServerMode(programFolder, rootOf(dataFolder))) {
     read(file);
     return;
   }
@@ -104,7 +120,7 @@ void readAllTerritoryTable(const fs::path& programFolder, const fs::path& dataFo
   }
 }
 
-AllTerritoryReader::AllTerritoryReader(const fs::path& file, AllTerritoryKind kind, std::size_t bufferBytes)
+AllTerritoryReader::AllTerritoryReader(const platform::Location& file, AllTerritoryKind kind, std::size_t bufferBytes)
     : file_(file), kind_(kind), maxBuffer_(std::max(bufferBytes, kMaxSpan)) {
   // A table of the store (or its cache copy): never through a link, and a
   // named pipe in its place is refused without waiting.

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "platform/dialogs.h"
+#include "platform/folder.h"
 
 namespace velan::results {
 
@@ -67,8 +68,10 @@ std::optional<std::string> checkedAllTerritoryVersion(const fs::path& dataFolder
 // modification time differs from the store's. An empty program folder
 // reads the store's table in place. Throws AllTerritoryError when the
 // table is missing or the copy fails.
-fs::path allTerritoryFileToRead(const fs::path& programFolder, const fs::path& dataFolder, AllTerritoryKind kind,
-                                std::string_view version, bool copyAgain = false);
+// The data folder is reached afresh (store::Places::data()) and the copy
+// made among the user's own folders (store::Places::cache()).
+platform::Location allTerritoryFileToRead(const fs::path& programFolder, const fs::path& dataFolder,
+                                          AllTerritoryKind kind, std::string_view version, bool copyAgain = false);
 
 // Reads the table with `read`, which gets the file to read as above. In
 // server mode a cache copy that `read` finds damaged (AllTerritoryError) is
@@ -77,7 +80,7 @@ fs::path allTerritoryFileToRead(const fs::path& programFolder, const fs::path& d
 // copy is named only when it alone is damaged and cannot be copied again).
 // Throws AllTerritoryError.
 void readAllTerritoryTable(const fs::path& programFolder, const fs::path& dataFolder, AllTerritoryKind kind,
-                           std::string_view version, const std::function<void(const fs::path&)>& read);
+                           std::string_view version, const std::function<void(const platform::Location&)>& read);
 
 // Progress is reported after every this many records.
 inline constexpr std::int32_t kProgressStep = 5000;
@@ -88,7 +91,7 @@ class AllTerritoryReader {
 
   // Opens the table and reads its header. Throws AllTerritoryError when the
   // file cannot be read or its header is not that of the kind's table.
-  explicit AllTerritoryReader(const fs::path& file, AllTerritoryKind kind, std::size_t bufferBytes = 1 << 20);
+  explicit AllTerritoryReader(const platform::Location& file, AllTerritoryKind kind, std::size_t bufferBytes = 1 << 20);
   ~AllTerritoryReader();
   AllTerritoryReader(const AllTerritoryReader&) = delete;
   AllTerritoryReader& operator=(const AllTerritoryReader&) = delete;
@@ -114,7 +117,7 @@ class AllTerritoryReader {
   // Share of the header's records read so far, 0 to 100.
   double percent() const;
 
-  const fs::path& file() const { return file_; }
+  fs::path file() const { return file_.path(); }
 
  private:
   enum class Scan { Done, Short, Bad };
@@ -128,7 +131,7 @@ class AllTerritoryReader {
   [[noreturn]] void fail(const std::string& what) const;
   int decideWidth(std::size_t start);
 
-  fs::path file_;
+  platform::Location file_;
   AllTerritoryKind kind_;
   int fd_ = -1;
   std::vector<char> buf_;

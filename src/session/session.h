@@ -5,6 +5,7 @@
 // it. Members keep the names the rest of the program knows them by.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@ struct Session : store::TerritoryState {
   std::string strCestaKoren;   // data root: first line of "cesty.dat", one trailing separator removed
   std::string strCestaData;    // strCestaKoren + "/data/"
   std::filesystem::path vCestaProgramu;  // the program folder
+  // The folders start-up opened: the program folder, the data root and the
+  // user's own places (store/places.h).
+  std::shared_ptr<const store::Places> places;
 
   // --- code lists and start-up tables ---
   store::CodeListCollection colCiselniky;   // "cisel.dat" (the list DOPLKOD)

@@ -19,6 +19,7 @@
 #include "store/codelists.h"
 #include "store/columns.h"
 #include "store/parcel_keys.h"
+#include "store/places.h"
 #include "store/staged_store.h"
 #include "store/store_layout.h"
 #include "store/table.h"
@@ -129,7 +130,7 @@ namespace {
 // were last written before `age` ago, each removed relative to the folder's
 // descriptor. A link, another user's file or a name the program does not
 // make is never touched; a file already gone is no error.
-void removeStale(const fs::path& folder, bool (*match)(std::string_view), std::chrono::minutes age) {
+void removeStale(const platform::Location& folder, bool (*match)(std::string_view), std::chrono::minutes age) {
   const std::time_t limit = std::time(nullptr) - std::chrono::duration_cast<std::chrono::seconds>(age).count();
   platform::removeOwnFiles(folder, [&](std::string_view name, const struct stat& status) {
     return match(name) && status.st_mtime < limit;
@@ -148,16 +149,50 @@ bool isProbeName(std::string_view name) {
 
 void removeStaleProbes(const fs::path& folder) { removeStale(folder, isProbeName, std::chrono::minutes(1)); }
 
-void removeStaleCacheCopies(const fs::path& programFolder) {
+void removeStaleCacheCopies(const store::Places& places) {
   // A copy being made is written on without a pause; one an hour old was
-  // left by a run that stopped.
-  for (const fs::path& folder :
-       {store::cacheFolder(programFolder), programFolder, store::programDataFolder(programFolder)})
+  // left by a run that stopped. Only the folders that are there are looked
+  // at (none is made for it).
+  std::vector<platform::Location> folders;
+  if (places.inProgramFolder()) {
+    const platform::Location program = places.program().here();
+    const platform::Location local = platform::resolveNoCase(program, store::kDataFolderName);
+    folders = {platform::resolveNoCase(local, store::kCacheFolderName), program, local};
+  } else {
+    try {
+      folders = {places.cache().here(), places.localData().here(), places.workHolder().here()};
+    } catch (const platform::FileError&) {
+      return;  // said when they are needed
+    }
+  }
+  for (const platform::Location& folder : folders)
     removeStale(folder, platform::isTempFileName, std::chrono::minutes(60));
 }
 
 std::string messageNotWritable(const std::string& folder) {
   return "Do adresáře " + folder + " nelze zapisovat" + "\r\n" + "nastavte právo zápisu pro tohoto uživatele";
+}
+
+std::string dataRootProblem(const std::string& root, std::string_view line) {
+  if (root.empty())
+    return "Soubor cesty.dat neuvádí datový adresář: jeho první řádek je prázdný.\r\nNa první řádek souboru "
+           "cesty.dat zapište celou cestu k datovému adresáři.";
+  // A path that is not whole is taken from the program folder: the message
+  // says what the line holds too.
+  const std::string given = asUtf8(line.substr(0, 3) == "\xEF\xBB\xBF" ? line.substr(3) : line);
+  const bool whole = !given.empty() && (given.front() == '/' || given.front() == '\\');
+  const std::string named = "Datový adresář " + root + ", který uvádí soubor cesty.dat" +
+                            (whole ? "" : " (jako „" + given + "“, vzhledem k adresáři programu)");
+  struct stat st {};
+  if (::stat(root.c_str(), &st) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR)
+      return named + ", neexistuje.\r\nOpravte první řádek souboru cesty.dat, nebo adresář založte.";
+    return {};  // a right denied is said as the folder not to be written
+  }
+  if (!S_ISDIR(st.st_mode))
+    return named + ", není adresář: je to " + (S_ISREG(st.st_mode) ? "soubor" : platform::kindText(st.st_mode)) +
+           ".\r\nOpravte první řádek souboru cesty.dat.";
+  return {};
 }
 
 std::string messageNoCesty(const std::string& programFolder) {
@@ -185,7 +220,7 @@ std::string dataRootFromLine(std::string_view firstLine, const fs::path& program
   if (firstLine.substr(0, 3) == "\xEF\xBB\xBF") firstLine.remove_prefix(3);
   std::string root = asUtf8(firstLine);
   std::replace(root.begin(), root.end(), '\\', '/');
-  if (!root.empty() && root.back() == '/') root.pop_back();
+  if (root.size() > 1 && root.back() == '/') root.pop_back();
   if (!root.empty() && root.front() != '/') root = (programFolder / root).string();
   return root;
 }
@@ -194,7 +229,7 @@ std::string messageDamagedDatabase(const std::string& damage) {
   return damage + "\r\n" + "Program poběží bez databáze; obnovte adresář DATA ze zálohy nebo databázi založte znovu.";
 }
 
-std::string damagedCommonTable(const fs::path& dataFolder) {
+std::string damagedCommonTable(const platform::Location& dataFolder) {
   bool holdsTerritories = false;
   for (const auto& name : platform::listFolders(dataFolder))
     if (name.size() == 6 && platform::isDigits(name) &&
@@ -204,12 +239,11 @@ std::string damagedCommonTable(const fs::path& dataFolder) {
     }
   using namespace store::table_no;
   for (int number : {KATUZE, OKRESY, OBCE, TYPRAV, CASOBC}) {
-    const fs::path file = store::commonTablePath(dataFolder, number);
+    const platform::Location file = store::commonTablePath(dataFolder, number);
     // A missing table in a folder without territories is a fresh install
     // (no database); beside territories every import has written it. An
     // entry that is no file is damage.
-    std::error_code ec;
-    if (fs::symlink_status(file, ec).type() == fs::file_type::not_found && !holdsTerritories) continue;
+    if (platform::nothingAt(file) && !holdsTerritories) continue;
     if (!platform::fileExists(file)) return platform::missingFileText(file);
     store::Table table;
     try {
@@ -224,7 +258,7 @@ std::string damagedCommonTable(const fs::path& dataFolder) {
   return {};
 }
 
-bool loadTerritoryTables(Session& s, const fs::path& dataFolder) {
+bool loadTerritoryTables(Session& s, const platform::Location& dataFolder) {
   auto tableFile = [&](const char* folder, const char* name) {
     return platform::resolveNoCase(platform::resolveNoCase(dataFolder, folder), name);
   };
@@ -302,13 +336,18 @@ StartupOutcome runStartup(Session& s, const fs::path& programFolder, Dialogs& di
   store::StavPameti();
   setStartValues(s);
 
-  // The program folder must be writable.
-  if (!TestZapisu(programFolder)) {
-    dialogs.message(messageNotWritable(shownFolder(programFolder)));
-    return StartupOutcome::Fatal;
+  // Where the program folder is the user's own and no one else may write
+  // it, the user's places lie in it (store::Places), and it must be
+  // writable; a program folder installed for its users to read keeps them
+  // in each user's own folders instead.
+  const bool placesInProgramFolder = store::Places::ownProgramFolder(programFolder);
+  if (placesInProgramFolder) {
+    if (!TestZapisu(programFolder)) {
+      dialogs.message(messageNotWritable(shownFolder(programFolder)));
+      return StartupOutcome::Fatal;
+    }
+    removeStaleProbes(programFolder);
   }
-  removeStaleProbes(programFolder);
-  removeStaleCacheCopies(programFolder);
 
   // "cesty.dat" names the data root on its first line.
   const auto cesty = platform::findNoCase(programFolder, "cesty.dat");
@@ -325,32 +364,61 @@ StartupOutcome runStartup(Session& s, const fs::path& programFolder, Dialogs& di
   }
   s.strCestaKoren = dataRootFromLine(firstLine, programFolder);
 
+  // A data root that is missing or is no folder is said as such.
+  if (const std::string wrong = dataRootProblem(s.strCestaKoren, firstLine); !wrong.empty()) {
+    dialogs.message(wrong);
+    return StartupOutcome::Fatal;
+  }
   if (!TestZapisu(s.strCestaKoren)) {
     dialogs.message(messageNotWritable(s.strCestaKoren));
     return StartupOutcome::Fatal;
   }
   removeStaleProbes(s.strCestaKoren);
 
+  // The program folder and the data root, opened once (through the user's
+  // or root's links only).
+  try {
+    s.places = store::Places::open(programFolder, s.strCestaKoren);
+  } catch (const platform::FileError& e) {
+    dialogs.message(e.what(), kStartupErrorTitle);
+    return StartupOutcome::Fatal;
+  }
+  const store::Places& places = *s.places;
+  removeStaleCacheCopies(places);
+
   // What a stopped import left behind is repaired, unless an import runs;
   // an old state left as the store is said. A data folder that is another
-  // user's link is not followed: the program has no store.
+  // user's link is not followed: the program has no store. The user's own
+  // work folder is cleared only where it can be reached.
   std::vector<std::string> recoveryNotes;
   try {
-    store::recoverInterruptedImport(s.strCestaKoren, store::importWorkFolder(programFolder), &recoveryNotes);
+    platform::Location work;
+    try {
+      work = places.workHolder() / std::string(store::kImportWorkFolderName);
+    } catch (const platform::FileError&) {
+      // said when an import needs it
+    }
+    store::recoverInterruptedImport(places.root(), work, &recoveryNotes);
   } catch (const store::StagingError& e) {
     dialogs.message(e.what(), kStartupErrorTitle);
     return StartupOutcome::Fatal;
   }
   for (const std::string& note : recoveryNotes) dialogs.message(note, kStartupErrorTitle);
 
-  // The data folder, matched without regard to letter case.
-  const fs::path dataFolder = platform::resolveNoCase(s.strCestaKoren + "/", "data");
-  s.strCestaData = s.strCestaKoren + "/" + dataFolder.filename().string() + "/";
+  // The data folder, matched without regard to letter case, reached by the
+  // rule that every command reaches it by.
+  const fs::path dataPath = platform::resolveNoCase(fs::path(s.strCestaKoren + "/"), "data");
+  s.strCestaData = s.strCestaKoren + "/" + dataPath.filename().string() + "/";
   s.vCestaProgramu = programFolder;
-  if (!platform::folderExists(dataFolder)) {
-    dialogs.message(messageNoDataFolder(s.strCestaKoren), kStartupErrorTitle);
+  platform::Folder data;
+  try {
+    data = places.data();
+  } catch (const platform::FileError& e) {
+    if (platform::nothingAt(dataPath)) dialogs.message(messageNoDataFolder(s.strCestaKoren), kStartupErrorTitle);
+    else dialogs.message(e.what(), kStartupErrorTitle);
     return StartupOutcome::Fatal;
   }
+  const platform::Location dataFolder = data.here();
 
   const auto cisel = platform::findNoCase(dataFolder, "cisel.dat");
   const auto cisel1 = platform::findNoCase(dataFolder, "cisel1.dat");
@@ -359,7 +427,7 @@ StartupOutcome runStartup(Session& s, const fs::path& programFolder, Dialogs& di
     return StartupOutcome::Fatal;
   }
   // Something else in a code list's place is said as what it is.
-  for (const fs::path& list : {*cisel, *cisel1})
+  for (const platform::Location& list : {*cisel, *cisel1})
     if (!platform::fileExists(list)) {
       dialogs.message(platform::missingFileText(list), kStartupErrorTitle);
       return StartupOutcome::Fatal;
@@ -392,9 +460,7 @@ StartupOutcome runStartup(Session& s, const fs::path& programFolder, Dialogs& di
 
   // A database exists when both the territory table and the right-type table
   // are there.
-  const bool tablesThere =
-      platform::fileExists(platform::resolveNoCase(platform::resolveNoCase(dataFolder, "18"), "tt18.dat")) &&
-      platform::fileExists(platform::resolveNoCase(platform::resolveNoCase(dataFolder, "16"), "tt16.dat"));
+  const bool tablesThere = store::databaseExists(dataFolder);
   const std::string damage = damagedCommonTable(dataFolder);
   if (!damage.empty()) {
     if (hooks.hourglass) hooks.hourglass(false);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/folder.h"
 #include "session/session.h"
 #include "platform/dialogs.h"
 
@@ -26,7 +27,7 @@ struct StartupHooks {
   std::function<void(Session&)> initKU;
   // The newest version id listed in a "VerzeKU.txt" (its path): empty when
   // the file is missing, "000000" when it lists nothing.
-  std::function<std::string(const std::filesystem::path&)> najdiPoslVerzi;
+  std::function<std::string(const platform::Location&)> najdiPoslVerzi;
   // The hourglass pointer: on (true) once the code lists are loaded, off
   // (false) at the end of the start-up.
   std::function<void(bool)> hourglass;
@@ -54,7 +55,7 @@ void removeStaleProbes(const std::filesystem::path& folder);
 // folder (the version list copied there), once they are an hour old: only
 // the program's own temporary files (platform::isTempFileName, regular
 // files of the effective user's own), never another "*.tmp~".
-void removeStaleCacheCopies(const std::filesystem::path& programFolder);
+void removeStaleCacheCopies(const store::Places& places);
 
 // Tests: called with the path of "cesty.dat" once it and every link on the
 // way to the file it stands for are checked, just before it is opened.
@@ -64,6 +65,11 @@ ConfigurationObserver setConfigurationObserver(ConfigurationObserver observer);
 
 // Message texts of the start-up (M1 to M4); line breaks are "\r\n".
 std::string messageNotWritable(const std::string& folder);           // M1, the program's title
+// What is wrong with the data root `root` that the first line `line` of
+// "cesty.dat" names, where it is not there to be written: no line, nothing
+// there, no folder there ("Datový adresář X, který uvádí soubor cesty.dat,
+// neexistuje." ...); empty when it is a folder.
+std::string dataRootProblem(const std::string& root, std::string_view line);
 std::string messageNoCesty(const std::string& programFolder);        // M2, the program's title
 std::string messageNoDataFolder(const std::string& strCestaKoren);   // M3, title kStartupErrorTitle
 std::string messageNoCodeLists(const std::string& strCestaData);     // M4, title kStartupErrorTitle
@@ -84,7 +90,7 @@ StartupOutcome runStartup(Session& s, const std::filesystem::path& programFolder
 
 // Reads the start-up tables of an existing database (steps with tables 18,
 // 21 and 20) into the session; false when one of them is damaged.
-bool loadTerritoryTables(Session& s, const std::filesystem::path& dataFolder);
+bool loadTerritoryTables(Session& s, const platform::Location& dataFolder);
 
 // The damage of a common table that the program needs (16 right types, 18
 // territories, 19 parts of municipalities, 20 municipalities, 21
@@ -94,7 +100,7 @@ bool loadTerritoryTables(Session& s, const std::filesystem::path& dataFolder);
 // or one without records (the parts of municipalities excepted: an exchange
 // file may have none). A missing table in a store without territories is no
 // damage (no database yet). Empty when there is none.
-std::string damagedCommonTable(const std::filesystem::path& dataFolder);
+std::string damagedCommonTable(const platform::Location& dataFolder);
 // The start-up message of such damage (title kStartupErrorTitle); the
 // program then starts without a database.
 std::string messageDamagedDatabase(const std::string& damage);

@@ -55,7 +55,7 @@ bool makeTerritoryCurrent(Session& s, std::int64_t territoryCode, platform::Dial
     return false;
   }
   const store::TerritoryContext ctx{s,         s.sada1, s.sada2, s.matTabKU, s.matOkresObec, s.matOkresy,
-                                    {s.vCestaProgramu, s.strCestaKoren}, dialogs, versions, showStatus, busy};
+                                    {s.vCestaProgramu, s.strCestaKoren, s.places}, dialogs, versions, showStatus, busy};
   // The territory chosen as the territory list names it; the switch then
   // goes as the choice does, without the picker and without closing windows.
   store::chooseTerritoryRow(s, s.matTabKU, row);
@@ -75,7 +75,7 @@ bool loadTwoVersions(Session& s, const std::string& shown1, const std::string& s
   s.strVerze2 = id2;
   s.strVybrVerze1 = shown1;
   s.strVybrVerze2 = shown2;
-  const store::StoreSite site{s.vCestaProgramu, s.strCestaKoren};
+  const store::StoreSite site{s.vCestaProgramu, s.strCestaKoren, s.places};
   std::string loading = s.strVerze1;
   try {
     store::NactiVerziKU(s.sada1, 1, s.lngKodKU, s.strVerze1, true, site);

@@ -24,7 +24,7 @@ std::string stripZeros(std::string_view s) {
 // Lines of a version list as UTF-8; nullopt when nothing stands under its
 // name. Anything else in its place (a named pipe, a device, a folder, a link)
 // is refused, saying what stands there (platform::FileError).
-std::optional<std::vector<std::string>> readListLines(const fs::path& file) {
+std::optional<std::vector<std::string>> readListLines(const platform::Location& file) {
   if (platform::nothingAt(file)) return std::nullopt;
   if (!platform::fileExists(file)) throw platform::FileError(platform::missingFileText(file));
   return platform::splitLines(
@@ -35,7 +35,7 @@ std::optional<std::vector<std::string>> readListLines(const fs::path& file) {
 // UTF-8, as the editors of the machine read it.
 enum class ListText { Cp1250, Utf8 };
 
-void writeListLines(const fs::path& file, const std::vector<std::string>& lines, ListText text = ListText::Cp1250) {
+void writeListLines(const platform::Location& file, const std::vector<std::string>& lines, ListText text = ListText::Cp1250) {
   std::string out;
   for (const auto& l : lines) {
     out += text == ListText::Utf8 ? l : platform::utf8ToCp1250(l);
@@ -46,8 +46,8 @@ void writeListLines(const fs::path& file, const std::vector<std::string>& lines,
 
 // The territory table 18/tt18.dat of a data folder; nullopt when it cannot
 // be read or holds no record.
-std::optional<Table> readTerritoryTable(const fs::path& dataFolder) {
-  const fs::path p = commonTablePath(dataFolder, table_no::KATUZE);
+std::optional<Table> readTerritoryTable(const platform::Location& dataFolder) {
+  const platform::Location p = commonTablePath(dataFolder, table_no::KATUZE);
   Table t;
   try {
     if (!readTableFile(p, t)) return std::nullopt;
@@ -87,7 +87,7 @@ std::optional<std::string> queryFileVersion(std::string_view name) {
   return std::string(name.substr(1, 6));
 }
 
-NewestVersion findNewestVersion(const fs::path& folder) {
+NewestVersion findNewestVersion(const platform::Location& folder) {
   NewestVersion r;
   if (!platform::folderExists(folder)) {
     r.status = NewestVersion::NoFolder;
@@ -112,7 +112,7 @@ NewestVersion findNewestVersion(const fs::path& folder) {
   return r;
 }
 
-std::string PoslVerzeSlozky(const fs::path& folder) {
+std::string PoslVerzeSlozky(const platform::Location& folder) {
   std::string best(kNoVersion);
   for (const auto& name : platform::listFiles(folder)) {
     const auto v = queryFileVersion(name);
@@ -121,7 +121,7 @@ std::string PoslVerzeSlozky(const fs::path& folder) {
   return best > kNoVersion ? best : std::string();
 }
 
-bool ZjistiVerze(const fs::path& folder, std::vector<std::string>& ids) {
+bool ZjistiVerze(const platform::Location& folder, std::vector<std::string>& ids) {
   ids.clear();
   for (const auto& name : platform::listFiles(folder)) {
     const auto v = queryFileVersion(name);
@@ -131,7 +131,7 @@ bool ZjistiVerze(const fs::path& folder, std::vector<std::string>& ids) {
   return !ids.empty();
 }
 
-bool ZjistiVsechnyVerze(const fs::path& dataFolder, std::vector<std::string>& ids) {
+bool ZjistiVsechnyVerze(const platform::Location& dataFolder, std::vector<std::string>& ids) {
   std::set<std::string> all;
   for (const auto& name : platform::listFolders(dataFolder)) {
     if (!isTerritoryFolderName(name)) continue;
@@ -143,7 +143,7 @@ bool ZjistiVsechnyVerze(const fs::path& dataFolder, std::vector<std::string>& id
   return true;
 }
 
-std::string GetLastDateAll(const fs::path& tableFolder) {
+std::string GetLastDateAll(const platform::Location& tableFolder) {
   std::string best(kNoVersion);
   for (const auto& name : platform::listFiles(tableFolder)) {
     if (name.rfind("tt", 0) != 0) continue;
@@ -155,7 +155,7 @@ std::string GetLastDateAll(const fs::path& tableFolder) {
   return best;
 }
 
-bool VyberPoslVerziAll(const fs::path& dataFolder, int intNum, std::string& strVerzeVse) {
+bool VyberPoslVerziAll(const platform::Location& dataFolder, int intNum, std::string& strVerzeVse) {
   const std::string v = GetLastDateAll(dataFolder / std::to_string(intNum));
   if (v == kNoVersion) {
     strVerzeVse.clear();
@@ -165,7 +165,7 @@ bool VyberPoslVerziAll(const fs::path& dataFolder, int intNum, std::string& strV
   return true;
 }
 
-void VytvorSeznamKU(const fs::path& remoteData, const fs::path& localData) {
+void VytvorSeznamKU(const platform::Location& remoteData, const platform::Location& localData) {
   const auto table = readTerritoryTable(localData);
   if (!table) return;
   std::set<std::string> codes;
@@ -179,7 +179,7 @@ void VytvorSeznamKU(const fs::path& remoteData, const fs::path& localData) {
   writeListLines(dataFilePath(localData, kVersionListFileName), lines);
 }
 
-bool CtiSznKU(const fs::path& folder, VersionMap& colVerzeKU) {
+bool CtiSznKU(const platform::Location& folder, VersionMap& colVerzeKU) {
   colVerzeKU.clear();
   const auto lines = readListLines(dataFilePath(folder, kVersionListFileName));
   if (!lines) return false;
@@ -190,8 +190,8 @@ bool CtiSznKU(const fs::path& folder, VersionMap& colVerzeKU) {
   return !colVerzeKU.empty();
 }
 
-std::string NajdiPoslVerzi(const fs::path& file) {
-  fs::path p = platform::resolveNoCase(file.parent_path(), file.filename().string());
+std::string NajdiPoslVerzi(const platform::Location& file) {
+  const platform::Location p = platform::resolveNoCase(file.parent_path(), file.filename().string());
   const auto lines = readListLines(p);
   if (!lines) return {};
   std::string best(kNoVersion);
@@ -202,7 +202,7 @@ std::string NajdiPoslVerzi(const fs::path& file) {
   return best;
 }
 
-bool ZapisSeznamKU(const fs::path& dataFolder, int intTrid) {
+bool ZapisSeznamKU(const platform::Location& dataFolder, int intTrid) {
   const auto table = readTerritoryTable(dataFolder);
   if (!table) return false;
   std::vector<std::string> codes, names;

@@ -14,6 +14,8 @@
 // among the dated versions and never outranks a dated one: it is taken only
 // where a territory has no dated version at all.
 #include <filesystem>
+
+#include "platform/folder.h"
 #include <functional>
 #include <map>
 #include <optional>
@@ -49,26 +51,26 @@ struct NewestVersion {
   enum Status { Found, NoFolder, NoVersion } status = NoVersion;
   std::string id;  // the newest dated id; empty for the undated version
 };
-NewestVersion findNewestVersion(const fs::path& territoryFolder);
+NewestVersion findNewestVersion(const platform::Location& territoryFolder);
 
 // Greatest dated id among the folder's query files; empty when there is none.
-std::string PoslVerzeSlozky(const fs::path& territoryFolder);
+std::string PoslVerzeSlozky(const platform::Location& territoryFolder);
 
 // The folder's dated version ids, ascending. False (and empty) when the
 // folder does not exist or holds no dated version.
-bool ZjistiVerze(const fs::path& territoryFolder, std::vector<std::string>& ids);
+bool ZjistiVerze(const platform::Location& territoryFolder, std::vector<std::string>& ids);
 
 // Every dated id of any territory folder (six-digit numeric folder names) of
 // the data folder, each once, ascending. False and `ids` untouched when none.
-bool ZjistiVsechnyVerze(const fs::path& dataFolder, std::vector<std::string>& ids);
+bool ZjistiVsechnyVerze(const platform::Location& dataFolder, std::vector<std::string>& ids);
 
 // Version of the all-territory table of a table folder: empty when the
 // undated "tt.d.." is there, else the greatest dated id, "000000" when the
 // folder holds no table.
-std::string GetLastDateAll(const fs::path& tableFolder);
+std::string GetLastDateAll(const platform::Location& tableFolder);
 // The same for folder 5 or 6 of the data folder; false and an empty
 // `strVerzeVse` when no table was found.
-bool VyberPoslVerziAll(const fs::path& dataFolder, int intNum, std::string& strVerzeVse);
+bool VyberPoslVerziAll(const platform::Location& dataFolder, int intNum, std::string& strVerzeVse);
 
 // Version list: territory code -> newest id (keys compare exactly; codes
 // are digits).
@@ -78,19 +80,19 @@ using VersionMap = std::map<std::string, std::string>;
 // of remoteData that the territory table localData/18/tt18.dat knows and
 // that holds a dated version. Writes nothing when that table cannot be read
 // or is empty.
-void VytvorSeznamKU(const fs::path& remoteData, const fs::path& localData);
+void VytvorSeznamKU(const platform::Location& remoteData, const platform::Location& localData);
 // Replaces the map by the lines of folder/"VerzeKU.txt"; true when it holds
 // at least one entry. A code listed twice keeps its first id.
-bool CtiSznKU(const fs::path& folder, VersionMap& colVerzeKU);
+bool CtiSznKU(const platform::Location& folder, VersionMap& colVerzeKU);
 // Greatest id in a "VerzeKU.txt": empty when the file is missing, "000000"
 // when it has no line.
-std::string NajdiPoslVerzi(const fs::path& file);
+std::string NajdiPoslVerzi(const platform::Location& file);
 
 // Rewrites dataFolder/"SeznamKU.txt", every version of every territory,
 // ordered by code (intTrid 1) or by name (otherwise), in UTF-8 with CR LF
 // line ends: the user edits it to mark versions for deletion. False, and
 // nothing written, when the territory table cannot be read.
-bool ZapisSeznamKU(const fs::path& dataFolder, int intTrid);
+bool ZapisSeznamKU(const platform::Location& dataFolder, int intTrid);
 
 // The question of an import that adds territories: shows `message` under
 // `caption` and returns the answer: 1 "Ano", 2 "Ne", 3 "Všechny KU",

@@ -107,7 +107,7 @@ void NactiCiselnikyText(std::string_view bytes, CodeListCollection& collection) 
   }
 }
 
-void NactiCiselniky(const std::filesystem::path& file, CodeListCollection& collection) {
+void NactiCiselniky(const platform::Location& file, CodeListCollection& collection) {
   std::string bytes;
   try {
     bytes = platform::readFile(file, {platform::Links::Refuse, kCodeListReadLimit});
@@ -132,7 +132,7 @@ std::vector<std::string> CiselnikDoPole(const CodeListCollection& colCiselniky1,
   return out;
 }
 
-int NactiTypyPrav(const std::filesystem::path& dataFolder, Table& matTypyPrav) {
+int NactiTypyPrav(const platform::Location& dataFolder, Table& matTypyPrav) {
   const auto folder = platform::resolveNoCase(dataFolder, "16");
   const auto file = platform::resolveNoCase(folder, "tt16.dat");
   Table table;

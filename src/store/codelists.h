@@ -92,7 +92,7 @@ class CodeListCollection : public KeyedList<CodeList> {
 // the list loaded first; a header with fewer than two field definitions is
 // not a code list; a data line without a caption is passed over. Throws
 // CodeListError when the file cannot be read.
-void NactiCiselniky(const std::filesystem::path& file, CodeListCollection& collection);
+void NactiCiselniky(const platform::Location& file, CodeListCollection& collection);
 // The same from the file's bytes.
 void NactiCiselnikyText(std::string_view bytes, CodeListCollection& collection);
 
@@ -114,6 +114,6 @@ inline constexpr int kMaxRightTypeCode = 99999;
 // Returns 0 on success, -1 on any failure (missing or empty file, a code that
 // is not a positive whole number or above kMaxRightTypeCode, highest code
 // below 91, fewer than nine fields); no message is shown.
-int NactiTypyPrav(const std::filesystem::path& dataFolder, Table& matTypyPrav);
+int NactiTypyPrav(const platform::Location& dataFolder, Table& matTypyPrav);
 
 }  // namespace velan::store

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "store/places.h"
 #include "platform/values.h"
 #include "store/columns.h"
 #include "store/lacking_sections.h"
@@ -182,8 +183,9 @@ void readSpans(std::string_view bytes, std::vector<SectionSpan> spans, TableSet&
 // The query file and its section index as they are read (the cache copies
 // in server mode) and as the messages name them (the store's files).
 struct QueryFiles {
-  fs::path query, index;
+  platform::Location query, index;
   fs::path shownQuery, shownIndex;
+  bool copied = false;  // the query file read is a cache copy
 };
 
 // Reads the query file into the set only when it is whole: its section
@@ -271,11 +273,13 @@ void NactiVerziKU(TableSet& set, int setNumber, std::int64_t code, const std::st
                   const StoreSite& site) {
   set.clear();
   const fs::path data = dataFolderOf(site.root);
+  const std::shared_ptr<const Places> places = placesOf(site);
   QueryFiles files;
   files.shownQuery = queryFilePath(data, code, version);
   files.shownIndex = sectionIndexPath(data, code, version);
+  files.copied = places->serverMode();
   auto load = [&](bool copyAgain) {
-    files.query = queryFileToRead(site.programFolder, site.root, code, version, copyAgain);
+    files.query = queryFileToRead(*places, code, version, copyAgain);
     files.index = sectionIndexBeside(files.query);
     for (int c = 1; c <= kLastSectionCode; ++c) set.table(c) = Table::emptyTable();
     readChecked(files, set, setNumber, twoVersionMode, kWholeVersion);
@@ -286,7 +290,7 @@ void NactiVerziKU(TableSet& set, int setNumber, std::int64_t code, const std::st
     } catch (const TableError&) {
       // A cache copy that is not whole is copied again from the store once;
       // what is still damaged then is the store's file.
-      if (files.query == files.shownQuery) throw;
+      if (!files.copied) throw;
       set.clear();
       load(true);
     }
@@ -299,12 +303,16 @@ void NactiVerziKU(TableSet& set, int setNumber, std::int64_t code, const std::st
   set.verze = version;
 }
 
-void NactiVerziStat(TableSet& set, const std::filesystem::path& queryFile) {
+std::shared_ptr<const Places> placesOf(const StoreSite& site) {
+  return site.places ? site.places : Places::open(site.programFolder, site.root);
+}
+
+void NactiVerziStat(TableSet& set, const platform::Location& queryFile) {
   set.clear();
   for (int c = 1; c <= kLastSectionCode; ++c) set.table(c) = Table::emptyTable();
   try {
-    const fs::path index = sectionIndexBeside(queryFile);
-    readChecked({queryFile, index, queryFile, index}, set, 1, false, kStatistics);
+    const platform::Location index = sectionIndexBeside(queryFile);
+    readChecked({queryFile, index, queryFile.path(), index.path()}, set, 1, false, kStatistics);
   } catch (...) {
     set.clear();
     throw;

@@ -5,18 +5,26 @@
 // (BDP keys, protection codes, building keys, units).
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 
+#include "platform/folder.h"
 #include "store/table_set.h"
 
 namespace velan::store {
 
-// Where the store lies: the program folder (its "data/tmp" is the cache of
-// server mode) and the data root (strCestaKoren).
+class Places;
+
+// Where the store lies: the program folder and the data root (strCestaKoren),
+// and the folders a run holds open of them (store/places.h); without those,
+// each load opens them anew from the two paths.
 struct StoreSite {
   std::filesystem::path programFolder;  // vCestaProgramu
   std::filesystem::path root;           // strCestaKoren
+  std::shared_ptr<const Places> places;
 };
+// The open folders of a site. Throws platform::FileError.
+std::shared_ptr<const Places> placesOf(const StoreSite& site);
 
 // Columns decoded per section code and set (empty: all fields). TEL of set 1
 // decodes its ID (column 0) only in two-version mode.
@@ -40,6 +48,6 @@ void NactiVerziKU(TableSet& set, int setNumber, std::int64_t code, const std::st
 // deeds and ownership of one query file (what the parcel statistics count);
 // a section that the file lacks stays empty. The set has no indexes. Throws
 // as NactiVerziKU does.
-void NactiVerziStat(TableSet& set, const std::filesystem::path& queryFile);
+void NactiVerziStat(TableSet& set, const platform::Location& queryFile);
 
 }  // namespace velan::store

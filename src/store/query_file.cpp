@@ -20,7 +20,7 @@ std::int32_t getInt32(std::string_view bytes, std::size_t pos) {
   return static_cast<std::int32_t>(u);
 }
 
-std::string readWhole(const std::filesystem::path& file) {
+std::string readWhole(const platform::Location& file) {
   if (!platform::fileExists(file)) throw TableError(platform::missingFileText(file));
   try {
     return platform::readFile(file, {platform::Links::Refuse, kSectionIndexReadLimit});
@@ -29,14 +29,12 @@ std::string readWhole(const std::filesystem::path& file) {
   }
 }
 
-[[noreturn]] void indexMismatch(const std::filesystem::path& queryFile) {
+[[noreturn]] void indexMismatch(const platform::Location& queryFile) {
   throw TableError("Index sekcí neodpovídá souboru " + queryFile.string() + ".");
 }
 
-std::filesystem::path withExtension(const std::filesystem::path& base, std::string_view ext) {
-  std::filesystem::path p = base;
-  p += std::string(ext);
-  return p;
+platform::Location withExtension(const platform::Location& base, std::string_view ext) {
+  return base.parent_path() / (base.filename().string() + std::string(ext));
 }
 }  // namespace
 
@@ -121,14 +119,14 @@ std::vector<SectionSpan> walkSections(std::string_view bytes) {
   return spans;
 }
 
-SectionIndex readSectionIndex(const std::filesystem::path& file) {
+SectionIndex readSectionIndex(const platform::Location& file) {
   const std::string bytes = readWhole(file);
   if (bytes.size() < SectionIndex::kBytes)
     throw TableError("Poškozený index sekcí " + file.string() + ": soubor je kratší než 124 bajtů.");
   return SectionIndex::fromBytes(bytes);
 }
 
-void writeSectionIndex(const std::filesystem::path& file, const SectionIndex& index) {
+void writeSectionIndex(const platform::Location& file, const SectionIndex& index) {
   try {
     platform::writeFileAtomic(file, index.toBytes());
   } catch (const platform::FileError& e) {
@@ -148,8 +146,8 @@ void QueryFileWriter::addSection(int code, const Table& table) {
   index_.setPosition(code, static_cast<std::int32_t>(position));
 }
 
-void QueryFileWriter::write(const std::filesystem::path& queryFile,
-                            const std::filesystem::path& sectionIndexFile) const {
+void QueryFileWriter::write(const platform::Location& queryFile,
+                            const platform::Location& sectionIndexFile) const {
   try {
     platform::writeFileAtomic(queryFile, bytes_);
   } catch (const platform::FileError& e) {
@@ -166,7 +164,7 @@ QueryFileReader::QueryFileReader(std::string bytes)
 QueryFileReader::QueryFileReader(std::unique_ptr<const platform::MappedFile> file)
     : mapped_(std::move(file)), bytes_(mapped_->bytes()), cursor_(bytes_) {}
 
-QueryFileReader QueryFileReader::open(const std::filesystem::path& file) {
+QueryFileReader QueryFileReader::open(const platform::Location& file) {
   if (!platform::fileExists(file)) throw TableError(platform::missingFileText(file));
   try {
     // The store holds regular files only: a link in its place is refused.
@@ -207,7 +205,7 @@ int QueryFileReader::sectionAt(std::int64_t position) {
 
 // --- whole-file readers ---
 
-std::map<int, Table> readQuerySections(const std::filesystem::path& queryFile) {
+std::map<int, Table> readQuerySections(const platform::Location& queryFile) {
   QueryFileReader reader = QueryFileReader::open(queryFile);
   std::map<int, Table> sections;
   reader.readUnchanged([&] {
@@ -225,7 +223,7 @@ namespace {
 // Reads the sections `codes` through the index in file order; `target` maps a
 // code to the table that receives it.
 template <class Target>
-void readThroughIndex(const std::filesystem::path& queryFile, const std::filesystem::path& indexFile,
+void readThroughIndex(const platform::Location& queryFile, const platform::Location& indexFile,
                       std::span<const int> codes, Target target) {
   const SectionIndex index = readSectionIndex(indexFile);
   std::vector<std::pair<std::int32_t, int>> wanted;  // (position, code)
@@ -243,8 +241,8 @@ void readThroughIndex(const std::filesystem::path& queryFile, const std::filesys
 }
 }  // namespace
 
-std::map<int, Table> readSectionsByIndex(const std::filesystem::path& queryFile,
-                                         const std::filesystem::path& sectionIndexFile,
+std::map<int, Table> readSectionsByIndex(const platform::Location& queryFile,
+                                         const platform::Location& sectionIndexFile,
                                          std::span<const int> codes) {
   std::map<int, Table> sections;
   for (int code : codes) sections[code] = Table::emptyTable();
@@ -252,7 +250,7 @@ std::map<int, Table> readSectionsByIndex(const std::filesystem::path& queryFile,
   return sections;
 }
 
-void NactiVerziStat(const std::filesystem::path& indexBase, const std::filesystem::path& queryBase,
+void NactiVerziStat(const platform::Location& indexBase, const platform::Location& queryBase,
                     Table& matTabPAR, Table& matTabBUD, Table& matTabTEL, Table& matTabVLA) {
   matTabPAR = Table::emptyTable();
   matTabBUD = Table::emptyTable();

@@ -74,9 +74,9 @@ std::vector<SectionSpan> sectionSpans(std::string_view bytes, const SectionIndex
 std::vector<SectionSpan> walkSections(std::string_view bytes);
 
 // Reads an index file; a missing, unreadable or short file throws TableError.
-SectionIndex readSectionIndex(const std::filesystem::path& file);
+SectionIndex readSectionIndex(const platform::Location& file);
 // Writes an index file (replacing it atomically).
-void writeSectionIndex(const std::filesystem::path& file, const SectionIndex& index);
+void writeSectionIndex(const platform::Location& file, const SectionIndex& index);
 
 // Builds a query file in memory, section after section, and notes each
 // section's position in its index.
@@ -91,7 +91,7 @@ class QueryFileWriter {
   const SectionIndex& index() const { return index_; }
 
   // Writes the query file, then its section index, each replaced atomically.
-  void write(const std::filesystem::path& queryFile, const std::filesystem::path& sectionIndexFile) const;
+  void write(const platform::Location& queryFile, const platform::Location& sectionIndexFile) const;
 
  private:
   std::string bytes_;
@@ -112,7 +112,7 @@ class QueryFileReader {
   explicit QueryFileReader(std::string bytes);
   explicit QueryFileReader(std::unique_ptr<const platform::MappedFile> file);
   // Throws TableError (Czech) when the file is missing or unreadable.
-  static QueryFileReader open(const std::filesystem::path& file);
+  static QueryFileReader open(const platform::Location& file);
 
   // Moves to the next section and returns its code word (which may lie
   // outside 1..14; the caller passes such sections over). Returns 0 when the
@@ -165,13 +165,13 @@ class QueryFileReader {
 // Every section 1..14 of a query file with all fields, by code. A section
 // whose block is empty is the empty table; a code met twice keeps its last
 // block; codes outside 1..14 are passed over.
-std::map<int, Table> readQuerySections(const std::filesystem::path& queryFile);
+std::map<int, Table> readQuerySections(const platform::Location& queryFile);
 
 // The listed sections, all fields, read through the section index; a section
 // the index marks absent is the empty table. A position that does not hold
 // the section's own code word throws TableError.
-std::map<int, Table> readSectionsByIndex(const std::filesystem::path& queryFile,
-                                         const std::filesystem::path& sectionIndexFile,
+std::map<int, Table> readSectionsByIndex(const platform::Location& queryFile,
+                                         const platform::Location& sectionIndexFile,
                                          std::span<const int> codes);
 
 // The light loader of the parcel statistics of the whole database: reads the
@@ -180,7 +180,7 @@ std::map<int, Table> readSectionsByIndex(const std::filesystem::path& queryFile,
 // the paths without ".sek" and ".out". Each table is first made the empty
 // table, so an absent section stays empty. A missing or damaged file, or an
 // index that does not match the query file, throws TableError.
-void NactiVerziStat(const std::filesystem::path& indexBase, const std::filesystem::path& queryBase,
+void NactiVerziStat(const platform::Location& indexBase, const platform::Location& queryBase,
                     Table& matTabPAR, Table& matTabBUD, Table& matTabTEL, Table& matTabVLA);
 
 }  // namespace velan::store

@@ -1,5 +1,7 @@
 #include "store/staged_store.h"
 
+#include "store/places.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -37,31 +39,52 @@ std::string foreignDataLinkText(const fs::path& data, const fs::path& at, const 
                                    "systému (root).");
 }
 
+}  // namespace
+
 // The data folder as a run reaches it: the folder that holds it, opened
 // once, and its name there. Where "data" is a link (of the user's or root's
 // own), the folder it leads to, so that the staging folder lies beside that
 // one and the swap leaves the link as it is. Everything beside the data
 // folder is done through that descriptor, as beside a real "data".
 struct Site {
-  platform::Descriptor holder;
+  platform::Folder holder;
   std::string name;
   fs::path data;  // as messages name it
 
   int fd() const { return holder.fd(); }
   std::string nameOf(const char* suffix) const { return name + suffix; }
   fs::path pathOf(const std::string& entry) const { return data.parent_path() / entry; }
+  platform::Location at(const std::string& entry) const { return holder / entry; }
 };
+
+namespace {
+
+Site siteFrom(platform::LinkEnd end, const fs::path& given) {
+  if (end.foreign) throw StagingError(foreignDataLinkText(given, end.shown, end.status));
+  if (!end.holder.isOpen()) {
+    if (end.error == ENOENT)
+      throw StagingError("Adresář " + given.string() + " nelze otevřít: adresář " + end.shown.string() +
+                         " neexistuje.");
+    throw StagingError("Adresář " + given.string() + " nelze otevřít: " +
+                       platform::failureReason(platform::FileAction::List, end.shown, end.error) + ".");
+  }
+  const fs::path shown = end.shown;
+  return Site{platform::Folder(std::move(end.holder), shown.parent_path()), end.name, shown};
+}
 
 // Throws StagingError: another user's link on the way, a way that cannot be
 // followed.
 Site siteOf(const fs::path& dataFolder) {
   const fs::path given = sibling(dataFolder, "");
-  platform::LinkEnd end = platform::followOwnLinks(given);
-  if (end.foreign) throw StagingError(foreignDataLinkText(given, end.shown, end.status));
-  if (!end.holder.isOpen())
-    throw StagingError("Adresář " + given.string() + " nelze otevřít: " +
-                       platform::failureReason(platform::FileAction::List, end.shown, end.error) + ".");
-  return Site{std::move(end.holder), end.name, end.shown};
+  return siteFrom(platform::followOwnLinks(given), given);
+}
+
+// The same of the data folder "data" (its name matched without regard to
+// letter case) of the open data root.
+Site siteOf(const platform::Folder& root) {
+  const auto found = platform::findNoCase(root.here(), "data");
+  const std::string name = found ? found->filename().string() : std::string("data");
+  return siteFrom(platform::followOwnLinks(root, name), root.path() / name);
 }
 
 // The data folder as names beside it are made of it: where a run would
@@ -124,13 +147,13 @@ CopyObserver copyObserver = nullptr;
 // named pipe since the folder was listed would wait for a writer for ever),
 // and only a regular file is taken; the hard link is kept only when it names
 // the file that was opened.
-void linkOrCopy(int folder, const std::string& name, const fs::path& from, const fs::path& to) {
+void linkOrCopy(int folder, const std::string& name, const fs::path& from, const platform::Location& to) {
   if (copyObserver) copyObserver(from);
   const int in = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (in < 0) {
     if (errno == ELOOP) linkInStore(from);
-    if (errno == ENOENT) cannotCopy(from, to, "soubor mezitím přestal existovat");
-    cannotCopy(from, to, platform::failureReason(platform::FileAction::Read, from, errno));
+    if (errno == ENOENT) cannotCopy(from, to.path(), "soubor mezitím přestal existovat");
+    cannotCopy(from, to.path(), platform::failureReason(platform::FileAction::Read, from, errno));
   }
   struct stat st {};
   if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -155,7 +178,7 @@ void linkOrCopy(int folder, const std::string& name, const fs::path& from, const
     }
     if (const int error = platform::copyBytes(in, to)) {
       if (error == ENOSPC || error == EDQUOT) throw StagingError(platform::cannotWriteText(to, error));
-      cannotCopy(from, to, platform::failureReason(platform::FileAction::Open, to, error));
+      cannotCopy(from, to.path(), platform::failureReason(platform::FileAction::Open, to, error));
     }
   } catch (...) {
     ::close(in);
@@ -207,7 +230,7 @@ int openStoreFolder(int folder, const std::string& name, const fs::path& shown) 
 // (those of the data folder) and at least the rights of the store's folder
 // `from` that it copies, so that other users keep what they had whatever
 // the importing user's umask (the importing user keeps every right to it).
-void makeFolder(const fs::path& to, int from) {
+void makeFolder(const platform::Location& to, int from) {
   try {
     platform::makeFolders(to);
   } catch (const platform::FileError& e) {
@@ -223,29 +246,37 @@ void makeFolder(const fs::path& to, int from) {
 // Copies the folders and regular files of the open folder `from` (named
 // `shown`) into the folder `to`, every folder below it opened through the
 // one that holds it; anything else below the data folder (a link, a device,
-// a named pipe) is refused.
-void cloneTree(int from, const fs::path& shown, const fs::path& to) {
+// a named pipe) is refused. The program's mark names the folder it lies in
+// and is not copied.
+void cloneTree(int from, const fs::path& shown, const platform::Location& to) {
   for (const StoreEntry& e : entriesOf(from, shown)) {
     if (e.folder) {
       const platform::Descriptor below(openStoreFolder(from, e.name, shown / e.name));
       makeFolder(to / e.name, below.fd());
       cloneTree(below.fd(), shown / e.name, to / e.name);
-    } else {
+    } else if (e.name != kProgramMark) {
       linkOrCopy(from, e.name, shown / e.name, to / e.name);
     }
   }
 }
 
-// What an earlier run left beside the data folder: removed only when this
-// program made it (a folder of the effective user's own); anything else
-// stays as it is.
-void removeOwnQuietly(const Site& site, const std::string& name) {
-  (void)platform::removeOwnTree(site.fd(), name, site.pathOf(name));
+// The program's mark: what it says of the folder it lies in.
+std::string markText(const struct stat& folder) {
+  return "VELAN-KN " + std::to_string(static_cast<unsigned long long>(folder.st_dev)) + " " +
+         std::to_string(static_cast<unsigned long long>(folder.st_ino)) + "\n";
 }
 
-bool ownFolderAt(const Site& site, const std::string& name) {
-  return platform::madeByProgram(statusAt(site.fd(), name), S_IFDIR);
+// Whether a folder beside the data folder is the program's (platform::OursTest).
+bool ours(int holder, const std::string& name, const struct stat& status) {
+  return S_ISDIR(status.st_mode) && markedByProgram(holder, name);
 }
+
+// What an earlier run left beside the data folder: removed only when this
+// program made it (a folder that holds its mark); anything else stays as it
+// is.
+void removeOwnQuietly(const Site& site, const std::string& name) { (void)platform::removeOwnTree(site.at(name), ours); }
+
+bool ownFolderAt(const Site& site, const std::string& name) { return markedByProgram(site.fd(), name); }
 
 // Old states set aside: "<data>-stara-" and twelve hex digits, beside the
 // data folder.
@@ -262,7 +293,7 @@ std::vector<std::string> asideFolders(const Site& site) {
     if (e.statusError || !e.name.starts_with(prefix) ||
         !platform::endsInHex(e.name, prefix.size(), 2 * kAsideRandomBytes))
       continue;
-    if (platform::madeByProgram(e.status, S_IFDIR)) found.push_back(e.name);
+    if (S_ISDIR(e.status.st_mode) && markedByProgram(site.fd(), e.name)) found.push_back(e.name);
   }
   return found;
 }
@@ -298,14 +329,14 @@ std::string setAside(const Site& site, const std::string& name, const std::strin
 // aside (a note says so); StagingError (naming it and why) when it is still
 // in the way, also when it is not what this program made (a link, a file,
 // another user's folder), which is left as it is.
-[[noreturn]] void inTheWay(const fs::path& folder, const platform::RemovalFailure& failure) {
+[[noreturn]] void inTheWay(const platform::Location& folder, const platform::RemovalFailure& failure) {
   throw StagingError(platform::inTheWayText(folder, failure.status));
 }
 
 void clearLeftover(const Site& site, const std::string& name, std::vector<std::string>& notes) {
   if (!presentAt(site.fd(), name)) return;
   const fs::path folder = site.pathOf(name);
-  const auto failure = platform::removeOwnTree(site.fd(), name, folder);
+  const auto failure = platform::removeOwnTree(site.at(name), ours);
   if (!failure) return;
   if (failure->foreign) inTheWay(folder, *failure);
   const std::string note =
@@ -343,7 +374,8 @@ bool holdsFile(int at, const std::string& folder, const char* below, const char*
 // holds each file of a whole store that the old state held.
 bool wholeStoreInPlace(const Site& site, const std::string& retired) {
   const struct stat data = statusAt(site.fd(), site.name);
-  if (!S_ISDIR(data.st_mode) || !platform::mayLeadTheProgram(data.st_uid)) return false;
+  if (!S_ISDIR(data.st_mode) || !(platform::mayLeadTheProgram(data.st_uid) || markedByProgram(site.fd(), site.name)))
+    return false;
   for (const auto& [below, file] : kWholeStoreFiles)
     if (holdsFile(site.fd(), retired, below, file) && !holdsFile(site.fd(), site.name, below, file)) return false;
   return true;
@@ -411,8 +443,44 @@ bool leftoversAt(const Site& site) {
 
 }  // namespace
 
-void clearOwnLeftover(const fs::path& folder) {
-  if (!present(folder)) return;
+bool markFolder(int folder, const std::optional<platform::Sharing>& sharing) {
+  struct stat st {};
+  if (::fstat(folder, &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  const std::string text = markText(st);
+  // Written beside and renamed in, never through a link; a mark that names
+  // another folder (copied with the folder's files) is replaced.
+  const std::string temp = platform::tempFileName(kProgramMark, platform::randomHex(6));
+  const int fd = ::openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  // Every user who may look into the folder may read it, whatever the umask.
+  if (sharing) (void)::fchown(fd, static_cast<uid_t>(-1), sharing->group);
+  (void)::fchmod(fd, 0644);
+  written = ::close(fd) == 0 && written;
+  if (written && ::renameat(folder, temp.c_str(), folder, kProgramMark) == 0) return true;
+  ::unlinkat(folder, temp.c_str(), 0);
+  return false;
+}
+
+bool markedByProgram(int folder) {
+  struct stat st {};
+  if (::fstat(folder, &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  const platform::Descriptor mark(::openat(folder, kProgramMark, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat file {};
+  if (!mark.isOpen() || ::fstat(mark.fd(), &file) != 0 || !S_ISREG(file.st_mode) || file.st_size > 256) return false;
+  char text[257] = {};
+  const ssize_t n = ::pread(mark.fd(), text, sizeof text - 1, 0);
+  return n > 0 && std::string(text, static_cast<std::size_t>(n)) == markText(st);
+}
+
+bool markedByProgram(int holder, const std::string& name) {
+  const platform::Descriptor folder(
+      ::openat(holder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  return folder.isOpen() && markedByProgram(folder.fd());
+}
+
+void clearOwnLeftover(const platform::Location& folder) {
+  if (platform::nothingAt(folder)) return;
   const auto failure = platform::removeOwnTree(folder);
   if (!failure) return;
   if (failure->foreign) inTheWay(folder, *failure);
@@ -422,26 +490,13 @@ void clearOwnLeftover(const fs::path& folder) {
 }
 
 platform::Folder reachDataFolder(const fs::path& dataFolder) {
-  Site site;
-  try {
-    site = siteOf(dataFolder);
-  } catch (const StagingError& e) {
-    throw platform::FileError(e.what());
-  }
-  platform::Descriptor data(
-      ::openat(site.fd(), site.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  struct stat st {};
-  if (!data.isOpen() || ::fstat(data.fd(), &st) != 0) {
-    const int error = errno;
-    const struct stat standing = statusAt(site.fd(), site.name);
-    if (standing.st_mode == 0) throw platform::FileError("Adresář " + site.data.string() + " neexistuje.");
-    if (!S_ISDIR(standing.st_mode))
-      throw platform::FileError("Místo adresáře " + site.data.string() + " je " +
-                                (S_ISREG(standing.st_mode) ? "soubor" : platform::kindText(standing.st_mode)) + ".");
-    throw platform::FileError("Adresář " + site.data.string() + " nelze otevřít: " +
-                              platform::failureReason(platform::FileAction::List, site.data, error) + ".");
-  }
-  return platform::Folder(std::move(data), site.data, platform::sharingOf(st));
+  int error = 0;
+  const fs::path given = sibling(dataFolder, "");
+  const platform::Folder root = platform::openFolderByPath(given.has_parent_path() ? given.parent_path() : ".", error);
+  if (!root.isOpen())
+    throw platform::FileError("Adresář " + given.string() + " nelze otevřít: " +
+                              platform::failureReason(platform::FileAction::List, given.parent_path(), error) + ".");
+  return reachDataFolder(root);
 }
 
 fs::path stagingFolderOf(const fs::path& dataFolder) { return siblingOfPlain(dataFolder, "-nova"); }
@@ -451,7 +506,7 @@ CopyObserver setCopyObserver(CopyObserver observer) { return std::exchange(copyO
 
 bool replacedByNewDatabase(const std::string& fileName) {
   for (const char* name : {"cisel1.dat", "VerzeKU.txt", "SeznamKU.txt", "StatistikaParcel.xlsx",
-                           "StatistikaParcel.xls"})
+                           "StatistikaParcel.xls", kProgramMark})
     if (platform::equalsNoCase(fileName, name)) return true;
   return false;
 }
@@ -469,16 +524,36 @@ void recoverStagedStore(const fs::path& dataFolder, std::vector<std::string>* no
   if (notes) notes->insert(notes->end(), said.begin(), said.end());
 }
 
+void recoverStagedStore(const platform::Folder& root, std::vector<std::string>* notes) {
+  std::vector<std::string> said;
+  (void)recoverAt(siteOf(root), said);
+  if (notes) notes->insert(notes->end(), said.begin(), said.end());
+}
+
 fs::path importLockPath(const fs::path& root) { return root / "import.lock"; }
 
-ImportLock::ImportLock(const fs::path& root) {
-  const fs::path path = importLockPath(root);
+namespace {
+// The data root `root` opened by its path (it may be reached through links,
+// as the user configured it).
+platform::Folder rootByPath(const fs::path& root) {
+  int error = 0;
+  return platform::openFolderByPath(root, error, true);
+}
+}  // namespace
+
+ImportLock::ImportLock(const fs::path& root) : ImportLock(rootByPath(root)) {}
+
+ImportLock::ImportLock(const platform::Folder& root) {
+  if (!root.isOpen()) {
+    error_ = ENOENT;
+    return;
+  }
   // Never through a link. A lock file that stands there is opened as it
   // stands, for reading only where the user may not write it (the lock
   // holds as well); one is made only where nothing stands, and takes the
   // group and rights of the data root, so that the next member of the
   // group may take the lock too (platform::openOrMakeShared).
-  fd_ = platform::openOrMakeShared(path, O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, true);
+  fd_ = platform::openOrMakeShared(root / "import.lock", O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, true);
   if (fd_ < 0) {
     error_ = errno;
     return;
@@ -496,9 +571,16 @@ ImportLock::~ImportLock() {
 }
 
 bool recoverInterruptedImport(const fs::path& root, const fs::path& workFolder, std::vector<std::string>* notes) {
-  const Site site = siteOf(platform::resolveNoCase(root, "data"));
+  const platform::Folder opened = rootByPath(root);
+  if (!opened.isOpen()) return true;
+  return recoverInterruptedImport(opened, platform::Location(workFolder), notes);
+}
+
+bool recoverInterruptedImport(const platform::Folder& root, const platform::Location& workFolder,
+                              std::vector<std::string>* notes) {
+  const Site site = siteOf(root);
   struct stat work {};
-  const bool ownWork = ::lstat(workFolder.c_str(), &work) == 0 && platform::madeByProgram(work, S_IFDIR);
+  const bool ownWork = platform::statusOf(workFolder, work) && platform::madeByProgram(work, S_IFDIR);
   if (!leftoversAt(site) && !ownWork) return true;
   const ImportLock lock(root);
   if (!lock.held()) return false;
@@ -510,7 +592,16 @@ bool recoverInterruptedImport(const fs::path& root, const fs::path& workFolder, 
 }
 
 StagedStore::StagedStore(const fs::path& dataFolder, Start start) {
-  const Site site = siteOf(dataFolder);
+  Site site = siteOf(dataFolder);
+  this->start(site, start);
+}
+
+StagedStore::StagedStore(const platform::Folder& root, Start start) {
+  Site site = siteOf(root);
+  this->start(site, start);
+}
+
+void StagedStore::start(Site& site, Start start) {
   data_ = site.data;
   name_ = site.name;
   staging_ = site.pathOf(site.nameOf("-nova"));
@@ -518,14 +609,18 @@ StagedStore::StagedStore(const fs::path& dataFolder, Start start) {
   // cleared away as a leftover.
   std::vector<std::string> kept;
   if (!recoverAt(site, kept)) throw StoreElsewhereError(kept.front());
-  // What could not be removed there is set aside, or stops the run.
+  // What could not be removed there is set aside, or stops the run; an old
+  // state that the program did not make (a clerk's copy of old data) stays
+  // where it is, and is in the way only of a swap that needs its name.
   clearLeftover(site, site.nameOf("-nova"), notes_);
-  clearLeftover(site, site.nameOf("-stara"), notes_);
+  removeOwnQuietly(site, site.nameOf("-stara"));
   // The staging folder is made by this run, held by its descriptor and
   // private until it is swapped in; whatever stands under its name (put
-  // there by another user since it was cleared away) stops the run.
+  // there by another user since it was cleared away) stops the run. It
+  // holds the program's mark from the moment it is made.
   try {
-    held_ = std::make_unique<platform::HeldFolder>(site.fd(), staging_);
+    held_ = std::make_unique<platform::HeldFolder>(site.holder, site.nameOf("-nova"),
+                                                   [](int folder) { (void)markFolder(folder); });
   } catch (const platform::FileError& e) {
     throw StagingError(e.what());
   }
@@ -551,8 +646,9 @@ StagedStore::StagedStore(const fs::path& dataFolder, Start start) {
     }
     if (::fstat(data.fd(), &dataStatus_) != 0) cannotList(data_);
     held_->shareLike(platform::sharingOf(dataStatus_));
+    const platform::Location to = here();
     if (start == Start::Copy) {
-      cloneTree(data.fd(), data_, staging_);
+      cloneTree(data.fd(), data_, to);
       return;
     }
     // A new database keeps the folder's own files and folders, without the
@@ -560,16 +656,18 @@ StagedStore::StagedStore(const fs::path& dataFolder, Start start) {
     for (const StoreEntry& e : entriesOf(data.fd(), data_)) {
       if (e.folder && !platform::isDigits(e.name)) {
         const platform::Descriptor below(openStoreFolder(data.fd(), e.name, data_ / e.name));
-        makeFolder(staging_ / e.name, below.fd());
-        cloneTree(below.fd(), data_ / e.name, staging_ / e.name);
+        makeFolder(to / e.name, below.fd());
+        cloneTree(below.fd(), data_ / e.name, to / e.name);
       }
-      if (!e.folder && !replacedByNewDatabase(e.name)) linkOrCopy(data.fd(), e.name, data_ / e.name, staging_ / e.name);
+      if (!e.folder && !replacedByNewDatabase(e.name)) linkOrCopy(data.fd(), e.name, data_ / e.name, to / e.name);
     }
   } catch (...) {
     (void)held_->remove();
     throw;
   }
 }
+
+platform::Location StagedStore::here() const { return held_->folder().here(); }
 
 std::string StagedStore::replacedDataText(const struct stat& standing) const {
   if (standing.st_mode == 0)
@@ -626,7 +724,7 @@ void StagedStore::commit() {
   // It is synced through its descriptor: a link put in its place leads the
   // sync nowhere.
   try {
-    platform::syncFolderTree(staging_);
+    platform::syncFolderTree(here());
   } catch (const StagingError&) {
     throw;
   } catch (const platform::FileError& e) {
@@ -644,7 +742,7 @@ void StagedStore::commit() {
   };
   // Beside the data folder, through the descriptor of the folder that
   // holds both.
-  auto site = [&] { return Site{platform::Descriptor(::fcntl(root, F_DUPFD_CLOEXEC, 0)), name_, data_}; };
+  auto site = [&] { return Site{held.holder(), name_, data_}; };
   auto dataHoldsNewState = [&] { return held.is(statusAt(root, dataName)); };
   // Why the data folder cannot be replaced (the system's error number of
   // the step refused, `target` the name it was to take): what stands there,
@@ -692,10 +790,12 @@ void StagedStore::commit() {
   } else if (held.sharing()) {
     platform::giveShared(held.fd(), *held.sharing(), true);
   }
+  // The store swapped out holds the program's mark, so that what a cut run
+  // leaves of it is told from a folder of a user's own; one that holds none
+  // (made otherwise) or one copied with another folder's files gets it now.
+  if (old.isOpen() && !markedByProgram(old.fd())) (void)markFolder(old.fd(), platform::sharingOf(oldStatus));
   struct stat standing {};
   if (!held.inPlace(&standing)) throw swappedAway(standing);
-  // From here on its name leads elsewhere.
-  held.release();
 
   // The swap itself is made durable before the run reports success.
   auto swapped = [&] {

@@ -47,13 +47,17 @@
 // aside, to <root>/data-stara-<12 hex digits>, and the user is told which
 // folder could not be removed and why (notes()).
 //
-// The data root is a folder that other users may write. What a run finds
-// there under these names is removed or set aside only when this program
-// made it: a real folder (not a link) of the effective user's own; anything
-// else is left as it is, and named when it stands in the way of an import.
-// The old state that a run itself has just swapped out is the program's,
-// whoever imported it, and goes. Every removal opens each folder through
-// the one that holds it and never follows a link (platform::removeTree).
+// The data root is a folder that other users may write, and a clerk may
+// keep a folder of their own there under any name ("data-stara" for a copy
+// of old data). What a run finds there under these names is removed or set
+// aside only when this program made it: a real folder (not a link) that
+// holds the program's mark, a file it leaves in each folder it makes there
+// (and in the data folder before it swaps it out) that names that very
+// folder (a copy of the folder names another one); whoever of the users
+// made it, any user whose rights allow removes it. Anything else is left as
+// it is, and named when it stands in the way of an import. Every removal
+// opens each folder through the one that holds it and never follows a link
+// (platform::removeTree).
 #include <filesystem>
 #include <memory>
 #include <sys/stat.h>
@@ -73,6 +77,19 @@ namespace fs = std::filesystem;
 
 fs::path stagingFolderOf(const fs::path& dataFolder);
 fs::path retiredFolderOf(const fs::path& dataFolder);
+
+// The mark that a folder this program makes beside the data folder holds
+// (a file of this name that names the folder it lies in).
+inline constexpr const char* kProgramMark = ".velan-kn";
+// Leaves the mark in the open folder `folder` (made only where nothing of
+// its name stands; readable as the folder is). False when it cannot.
+bool markFolder(int folder, const std::optional<platform::Sharing>& sharing = std::nullopt);
+// Whether the entry `name` of the open folder `holder` is a folder that
+// holds the program's mark naming it (each opened without following a
+// link).
+bool markedByProgram(int holder, const std::string& name);
+// The same of the open folder `folder`.
+bool markedByProgram(int folder);
 
 // A failure of the staging folder itself (making it, copying the store into
 // it, clearing what an earlier run left, the swap). Its message names the
@@ -96,7 +113,7 @@ class StoreElsewhereError : public StagingError {
 // descriptors). A StagingError naming it and why when it cannot be removed,
 // also when it is not what this program made (a link, a file, another
 // user's folder), which is left as it is.
-void clearOwnLeftover(const fs::path& folder);
+void clearOwnLeftover(const platform::Location& folder);
 
 // The data folder `dataFolder` (root/data) as every command that reads or
 // writes the store reaches it, afresh each time: followed only through links
@@ -104,7 +121,8 @@ void clearOwnLeftover(const fs::path& folder);
 // following a link at its end; what is made in it takes its own group and
 // rights (platform::Sharing). Throws platform::FileError: another user's
 // link on the way, a way that cannot be followed, nothing or something
-// else than a folder under its name.
+// else than a folder under its name. (places.h: the same from an open data
+// root.)
 platform::Folder reachDataFolder(const fs::path& dataFolder);
 
 // A message as the user is to read it: the staging folder of `dataFolder`
@@ -123,6 +141,7 @@ std::string shownWithDataFolder(std::string text, const fs::path& dataFolder);
 // `notes` (when given) says where and why. Throws StagingError for a data
 // folder that is another user's link (or leads through one).
 void recoverStagedStore(const fs::path& dataFolder, std::vector<std::string>* notes = nullptr);
+void recoverStagedStore(const platform::Folder& root, std::vector<std::string>* notes = nullptr);
 
 // The lock an import holds in the data root for its whole run (a lock on the
 // file "import.lock", which the system releases when the process ends, also
@@ -134,6 +153,7 @@ class ImportLock {
   // Tries to take the lock of the data root `root`; held() says whether it
   // was taken (false: another run holds it, or the file cannot be made).
   explicit ImportLock(const fs::path& root);
+  explicit ImportLock(const platform::Folder& root);
   ~ImportLock();
   ImportLock(const ImportLock&) = delete;
   ImportLock& operator=(const ImportLock&) = delete;
@@ -161,6 +181,10 @@ class ImportLock {
 // through one): nothing beside it is touched.
 bool recoverInterruptedImport(const fs::path& root, const fs::path& workFolder,
                               std::vector<std::string>* notes = nullptr);
+bool recoverInterruptedImport(const platform::Folder& root, const platform::Location& workFolder,
+                              std::vector<std::string>* notes = nullptr);
+
+struct Site;
 
 class StagedStore {
  public:
@@ -177,12 +201,17 @@ class StagedStore {
   // leads through one). StoreElsewhereError when an old state is the store
   // (recoverStagedStore()).
   StagedStore(const fs::path& dataFolder, Start start);
+  // The same of the data folder "data" of the open data root `root`.
+  StagedStore(const platform::Folder& root, Start start);
   // Removes the staging folder unless it was committed.
   ~StagedStore();
   StagedStore(const StagedStore&) = delete;
   StagedStore& operator=(const StagedStore&) = delete;
 
+  // The staging folder as messages name it.
   const fs::path& folder() const { return staging_; }
+  // The staging folder as the run reaches it: through its descriptor.
+  platform::Location here() const;
   const fs::path& dataFolder() const { return data_; }
   // The group and rights that what the run makes for the store takes: the
   // data folder's (platform::Sharing).
@@ -209,6 +238,8 @@ class StagedStore {
   // The data folder replaced by `standing` (nothing: a zero st_mode) since
   // the run copied it.
   std::string replacedDataText(const struct stat& standing) const;
+
+  void start(Site& site, Start start);
 
   fs::path data_, staging_;
   std::string name_;  // of the data folder in the folder that holds it

@@ -1,5 +1,6 @@
 #include "store/store_layout.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 
 #include "platform/files.h"
 #include "platform/text.h"
+#include "store/places.h"
 #include "store/read_limits.h"
 #include "store/text_detail.h"
 
@@ -77,121 +79,131 @@ std::string commonTableName(int number) { return "tt" + twoDigits(number) + ".da
 
 fs::path dataFolderOf(const fs::path& root) { return platform::resolveNoCase(root, kDataFolderName); }
 
-fs::path territoryFolder(const fs::path& dataFolder, std::int64_t territoryCode) {
+platform::Location territoryFolder(const platform::Location& dataFolder, std::int64_t territoryCode) {
   return platform::resolveNoCase(dataFolder, territoryCodeText(territoryCode));
 }
 
-fs::path queryFilePath(const fs::path& dataFolder, std::int64_t territoryCode, std::string_view version) {
+platform::Location queryFilePath(const platform::Location& dataFolder, std::int64_t territoryCode,
+                                 std::string_view version) {
   return platform::resolveNoCase(territoryFolder(dataFolder, territoryCode), queryFileName(version, territoryCode));
 }
 
-fs::path sectionIndexPath(const fs::path& dataFolder, std::int64_t territoryCode, std::string_view version) {
+platform::Location sectionIndexPath(const platform::Location& dataFolder, std::int64_t territoryCode,
+                                    std::string_view version) {
   return platform::resolveNoCase(territoryFolder(dataFolder, territoryCode),
                                  sectionIndexFileName(version, territoryCode));
 }
 
-fs::path sectionIndexBeside(const fs::path& queryFile) {
+platform::Location sectionIndexBeside(const platform::Location& queryFile) {
   const std::string name = queryFile.filename().string();
   const std::string indexName = name.size() > 5 ? "s" + name.substr(1, name.size() - 5) + ".sek" : name + ".sek";
   return platform::resolveNoCase(queryFile.parent_path(), indexName);
 }
 
-bool sectionIndexLost(const fs::path& index) {
-  std::error_code ec;
-  return fs::symlink_status(index, ec).type() == fs::file_type::not_found;
+bool sectionIndexLost(const platform::Location& index) {
+  struct stat st {};
+  return !platform::statusOf(index, st) && errno == ENOENT;
 }
 
-fs::path allTerritoryTablePath(const fs::path& dataFolder, int folder, std::string_view version) {
+platform::Location allTerritoryTablePath(const platform::Location& dataFolder, int folder, std::string_view version) {
   return platform::resolveNoCase(platform::resolveNoCase(dataFolder, std::to_string(folder)),
                                  allTerritoryTableName(folder, version));
 }
 
-fs::path commonTablePath(const fs::path& dataFolder, int number) {
+platform::Location commonTablePath(const platform::Location& dataFolder, int number) {
   return platform::resolveNoCase(platform::resolveNoCase(dataFolder, std::to_string(number)),
                                  commonTableName(number));
 }
 
-fs::path dataFilePath(const fs::path& dataFolder, std::string_view name) {
+platform::Location dataFilePath(const platform::Location& dataFolder, std::string_view name) {
   return platform::resolveNoCase(dataFolder, name);
 }
 
-bool databaseExists(const fs::path& dataFolder) {
+bool databaseExists(const platform::Location& dataFolder) {
   return platform::fileExists(commonTablePath(dataFolder, table_no::TYPRAV)) &&
          platform::fileExists(commonTablePath(dataFolder, table_no::KATUZE));
 }
 
-fs::path programDataFolder(const fs::path& programFolder) {
-  return platform::resolveNoCase(programFolder, kDataFolderName);
+fs::path territoryFolder(const fs::path& dataFolder, std::int64_t territoryCode) {
+  return territoryFolder(platform::Location(dataFolder), territoryCode).path();
 }
-
-fs::path cacheFolder(const fs::path& programFolder) {
-  return platform::resolveNoCase(programDataFolder(programFolder), kCacheFolderName);
+fs::path queryFilePath(const fs::path& dataFolder, std::int64_t territoryCode, std::string_view version) {
+  return queryFilePath(platform::Location(dataFolder), territoryCode, version).path();
 }
-
-fs::path importWorkFolder(const fs::path& programFolder) {
-  return platform::resolveNoCase(programFolder, kImportWorkFolderName);
+fs::path sectionIndexPath(const fs::path& dataFolder, std::int64_t territoryCode, std::string_view version) {
+  return sectionIndexPath(platform::Location(dataFolder), territoryCode, version).path();
+}
+fs::path sectionIndexBeside(const fs::path& queryFile) {
+  return sectionIndexBeside(platform::Location(queryFile)).path();
+}
+fs::path allTerritoryTablePath(const fs::path& dataFolder, int folder, std::string_view version) {
+  return allTerritoryTablePath(platform::Location(dataFolder), folder, version).path();
+}
+fs::path commonTablePath(const fs::path& dataFolder, int number) {
+  return commonTablePath(platform::Location(dataFolder), number).path();
+}
+fs::path dataFilePath(const fs::path& dataFolder, std::string_view name) {
+  return dataFilePath(platform::Location(dataFolder), name).path();
 }
 
 bool isServerMode(const fs::path& programFolder, const fs::path& root) {
   return !platform::equalsNoCase(comparableFolder(programFolder), comparableFolder(root));
 }
 
-fs::path refreshCacheCopy(const fs::path& source, const fs::path& cacheDir, std::uint64_t maxBytes, bool copyAgain) {
-  std::error_code ec;
-  const auto sourceSize = fs::file_size(source, ec);
-  if (ec) {
+platform::Location refreshCacheCopy(const platform::Location& source, const platform::Folder& cache,
+                                    std::uint64_t maxBytes, bool copyAgain) {
+  struct stat from {};
+  if (!platform::statusOf(source, from, true)) {
     // A file in a folder that the user may not enter is said as it is.
-    if (ec.value() == EACCES || ec.value() == EPERM) throw platform::FileError(platform::missingFileText(source));
+    if (errno == EACCES || errno == EPERM) throw platform::FileError(platform::missingFileText(source));
     throw platform::FileError("Soubor " + source.string() + " neexistuje nebo jej nelze číst.");
   }
-  const auto sourceTime = fs::last_write_time(source, ec);
-  if (ec) throw platform::FileError(platform::cannotReadText(source));
-
-  // The cache of a program folder that the members of a group share takes
-  // its group and rights (platform::Sharing), as the copies in it do.
-  if (!platform::folderExists(cacheDir)) {
-    platform::makeFolders(cacheDir);
-  }
-  const fs::path copy = platform::resolveNoCase(cacheDir, source.filename().string());
+  const platform::Location copy = platform::resolveNoCase(cache.here(), source.filename().string());
   // A copy is taken as it stands only when it is a regular file: a link or
   // a pipe of that name is copied over, never read.
   struct stat st {};
-  if (!copyAgain && ::lstat(copy.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-    std::error_code e1, e2;
-    const auto copySize = fs::file_size(copy, e1);
-    const auto copyTime = fs::last_write_time(copy, e2);
-    if (!e1 && !e2 && copySize == sourceSize && copyTime == sourceTime) return copy;
-  }
+  if (!copyAgain && platform::statusOf(copy, st) && S_ISREG(st.st_mode) && st.st_size == from.st_size &&
+      st.st_mtim.tv_sec == from.st_mtim.tv_sec && st.st_mtim.tv_nsec == from.st_mtim.tv_nsec)
+    return copy;
   platform::copyFileOver(source, copy, maxBytes);
-  // A copy whose time cannot be set is simply copied again next time.
-  fs::last_write_time(copy, sourceTime, ec);
+  // The copy takes the source's modification time, through its folder's
+  // descriptor; a copy whose time cannot be set is simply copied again next
+  // time.
+  const platform::Place place = platform::placeOf(copy);
+  const struct timespec times[2] = {{0, UTIME_OMIT}, from.st_mtim};
+  if (place.error == 0) (void)::utimensat(place.at, place.name.c_str(), times, AT_SYMLINK_NOFOLLOW);
   return copy;
 }
 
-fs::path queryFileToRead(const fs::path& programFolder, const fs::path& root, std::int64_t territoryCode,
-                         std::string_view version, bool copyAgain) {
-  const fs::path data = dataFolderOf(root);
-  const fs::path query = queryFilePath(data, territoryCode, version);
+platform::Location queryFileToRead(const Places& places, std::int64_t territoryCode, std::string_view version,
+                                   bool copyAgain) {
+  const platform::Folder data = places.data();
+  const platform::Location query = queryFilePath(data.here(), territoryCode, version);
   if (!platform::fileExists(query)) throw platform::FileError(platform::missingFileText(query));
-  if (!isServerMode(programFolder, root)) return query;
-  const fs::path cache = cacheFolder(programFolder);
-  const fs::path index = sectionIndexPath(data, territoryCode, version);
-  const fs::path cachedQuery = refreshCacheCopy(query, cache, kQueryFileReadLimit, copyAgain);
+  if (!places.serverMode()) return query;
+  const platform::Folder cache = places.cache();
+  const platform::Location index = sectionIndexPath(data.here(), territoryCode, version);
+  const platform::Location cachedQuery = refreshCacheCopy(query, cache, kQueryFileReadLimit, copyAgain);
   if (!sectionIndexLost(index)) {
     if (!platform::fileExists(index)) throw platform::FileError(platform::missingFileText(index));
     refreshCacheCopy(index, cache, kSectionIndexReadLimit, copyAgain);
-  } else if (const auto stale = platform::findNoCase(cache, index.filename().string())) {
+  } else if (const auto stale = platform::findNoCase(cache.here(), index.filename().string())) {
     // A copy left from before would be read with the new query file and
     // refuse it as damaged: what cannot be removed is said as it is. A
     // folder of that name is not emptied, a link or another user's file
     // there is left alone.
-    const auto failure = platform::removeOwnFileBelow(programFolder, stale->lexically_relative(programFolder));
+    const auto failure = platform::removeOwnFile(*stale);
     if (failure)
       throw platform::FileError("Soubor " + query.string() + " nelze načíst: v mezipaměti zůstala stará kopie jeho " +
                                 "indexu sekcí " + stale->string() + ", kterou nelze odstranit: " +
                                 platform::removalReason(*failure) + ".");
   }
   return cachedQuery;
+}
+
+fs::path queryFileToRead(const fs::path& programFolder, const fs::path& root, std::int64_t territoryCode,
+                         std::string_view version, bool copyAgain) {
+  return queryFileToRead(*Places::open(programFolder, root), territoryCode, version, copyAgain).path();
 }
 
 }  // namespace velan::store

@@ -19,7 +19,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/folder.h"
+
 namespace velan::store {
+
+class Places;
 
 namespace fs = std::filesystem;
 
@@ -72,56 +76,65 @@ std::string allTerritoryTableName(int folder, std::string_view version);
 std::string commonTableName(int number);
 
 // Paths in the store. Every existing component is found without regard to
-// letter case; missing ones are named as written here.
+// letter case; missing ones are named as written here. Each is given for a
+// place below an open folder (platform::Location) and for a plain path.
 fs::path dataFolderOf(const fs::path& root);  // root/data
-fs::path territoryFolder(const fs::path& dataFolder, std::int64_t territoryCode);
-fs::path queryFilePath(const fs::path& dataFolder, std::int64_t territoryCode, std::string_view version);
-fs::path sectionIndexPath(const fs::path& dataFolder, std::int64_t territoryCode, std::string_view version);
+platform::Location territoryFolder(const platform::Location& dataFolder, std::int64_t territoryCode);
+platform::Location queryFilePath(const platform::Location& dataFolder, std::int64_t territoryCode,
+                                 std::string_view version);
+platform::Location sectionIndexPath(const platform::Location& dataFolder, std::int64_t territoryCode,
+                                    std::string_view version);
 // The section index beside a query file of any folder (the store's, the
 // cache's): "s" + version + code + ".sek" for "t" + version + code + ".out".
-fs::path sectionIndexBeside(const fs::path& queryFile);
+platform::Location sectionIndexBeside(const platform::Location& queryFile);
 // True when the section index of a query file is lost: no entry of its name
 // stands in the folder at all. The query file is then placed by the strict
 // walk from its start (walkSections). Whatever stands there (a link that
 // leads nowhere, a folder, a damaged file) is the index, read as such or
 // refused, never walked past.
-bool sectionIndexLost(const fs::path& index);
+bool sectionIndexLost(const platform::Location& index);
+platform::Location allTerritoryTablePath(const platform::Location& dataFolder, int folder, std::string_view version);
+platform::Location commonTablePath(const platform::Location& dataFolder, int number);
+// Files directly in the data folder (code lists, version lists ...).
+platform::Location dataFilePath(const platform::Location& dataFolder, std::string_view name);
+// A database exists when the common tables 16 and 18 are present.
+bool databaseExists(const platform::Location& dataFolder);
+
+fs::path territoryFolder(const fs::path& dataFolder, std::int64_t territoryCode);
+fs::path queryFilePath(const fs::path& dataFolder, std::int64_t territoryCode, std::string_view version);
+fs::path sectionIndexPath(const fs::path& dataFolder, std::int64_t territoryCode, std::string_view version);
+fs::path sectionIndexBeside(const fs::path& queryFile);
 fs::path allTerritoryTablePath(const fs::path& dataFolder, int folder, std::string_view version);
 fs::path commonTablePath(const fs::path& dataFolder, int number);
-// Files directly in the data folder (code lists, version lists ...).
 fs::path dataFilePath(const fs::path& dataFolder, std::string_view name);
-// A database exists when the common tables 16 and 18 are present.
-bool databaseExists(const fs::path& dataFolder);
-
-// Folders under the program folder.
-fs::path programDataFolder(const fs::path& programFolder);  // program/data
-fs::path cacheFolder(const fs::path& programFolder);        // program/data/tmp
-fs::path importWorkFolder(const fs::path& programFolder);   // program/pom
 
 // Server mode: the data root is not the program folder (compared as text,
 // ignoring letter case and a trailing separator).
 bool isServerMode(const fs::path& programFolder, const fs::path& root);
 
-// Brings the cache copy of `source` (same file name, in `cacheDir`) up to
-// date: copies it when the cache has no such regular file (a link of that
-// name is replaced, never followed) or when the copy differs
+// Brings the cache copy of `source` (same file name, in the open folder
+// `cache`) up to date: copies it when the cache has no such regular file (a
+// link of that name is replaced, never followed) or when the copy differs
 // from the source in size or in modification time, or always when
 // `copyAgain` (a copy found damaged). The copy takes the source's
-// modification time. Creates the cache folder when missing. Returns the path
-// of the copy. Throws platform::FileError (Czech) when the source is missing,
-// larger than `maxBytes` (the bound of its kind, store/read_limits.h), or
-// the copy fails.
-fs::path refreshCacheCopy(const fs::path& source, const fs::path& cacheDir, std::uint64_t maxBytes,
-                          bool copyAgain = false);
+// modification time. Returns the place of the copy. Throws
+// platform::FileError (Czech) when the source is missing, larger than
+// `maxBytes` (the bound of its kind, store/read_limits.h), or the copy fails.
+platform::Location refreshCacheCopy(const platform::Location& source, const platform::Folder& cache,
+                                    std::uint64_t maxBytes, bool copyAgain = false);
 
 // The query file the version loader reads; its section index is the file of
-// that name beside it. Outside server mode this is the store's file. In
-// server mode it is the cache copy, refreshed as above (`copyAgain`: copied
-// again whatever it looks like); the section index is brought along, and a
-// cached index is removed when the store's is lost (sectionIndexLost).
-// Throws platform::FileError (Czech) when the store has no such query file,
-// its index cannot be copied, or a cached index left from before cannot be
-// removed (and why).
+// that name beside it. Outside server mode this is the store's file (in the
+// data folder reached afresh). In server mode it is the cache copy,
+// refreshed as above (`copyAgain`: copied again whatever it looks like); the
+// section index is brought along, and a cached index is removed when the
+// store's is lost (sectionIndexLost). Throws platform::FileError (Czech)
+// when the store has no such query file, its index cannot be copied, or a
+// cached index left from before cannot be removed (and why).
+platform::Location queryFileToRead(const Places& places, std::int64_t territoryCode, std::string_view version,
+                                   bool copyAgain = false);
+// The same with the program folder and the data root opened now; the path of
+// the file to read.
 fs::path queryFileToRead(const fs::path& programFolder, const fs::path& root, std::int64_t territoryCode,
                          std::string_view version, bool copyAgain = false);
 

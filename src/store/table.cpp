@@ -218,11 +218,11 @@ void skipBlock(BlockReader& in) {
   skipBody(in, lastField, records);
 }
 
-std::string damagedTableText(const std::filesystem::path& path, std::string_view why) {
+std::string damagedTableText(const platform::Location& path, std::string_view why) {
   return "Soubor tabulky " + path.string() + " je poškozen: " + std::string(why) + ".";
 }
 
-bool readTableFile(const std::filesystem::path& path, Table& table) {
+bool readTableFile(const platform::Location& path, Table& table) {
   if (!platform::fileExists(path)) return false;
   std::string data;
   try {
@@ -289,7 +289,7 @@ void writeBlock(std::string& out, const Table& table) {
   }
 }
 
-void writeTableFile(const std::filesystem::path& path, const Table& table) {
+void writeTableFile(const platform::Location& path, const Table& table) {
   std::string out;
   writeBlock(out, table);
   try {

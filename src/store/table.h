@@ -10,6 +10,8 @@
 // table of one empty cell (field 0, record 0).
 #include <cstdint>
 #include <filesystem>
+
+#include "platform/folder.h"
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -109,17 +111,17 @@ void skipBlock(BlockReader& in);
 // without records followed by more bytes, is damage like a block cut short,
 // and throws TableError (Czech, naming the file); the table is then
 // unchanged.
-bool readTableFile(const std::filesystem::path& path, Table& table);
+bool readTableFile(const platform::Location& path, Table& table);
 // The message of a damaged table file: "Soubor tabulky " + path + " je
 // poškozen: " + why + ".".
-std::string damagedTableText(const std::filesystem::path& path, std::string_view why);
+std::string damagedTableText(const platform::Location& path, std::string_view why);
 
 // Appends one block. A field longer than 32 767 bytes cannot be stored and
 // throws TableError. A table of one field with records is written with an
 // extra empty field, since a single-field block reads back as empty.
 void writeBlock(std::string& out, const Table& table);
 // Writes the table as one block into a new file that replaces `path`.
-void writeTableFile(const std::filesystem::path& path, const Table& table);
+void writeTableFile(const platform::Location& path, const Table& table);
 // Section of a query file: notes the 1-based position of the section, then
 // writes the code as int32 and the block. Returns the position.
 std::int64_t writeSection(std::string& out, std::int32_t code, const Table& table);

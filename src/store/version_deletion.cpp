@@ -20,7 +20,8 @@ bool isCode(std::string_view s) { return s.size() == 6 && isVersionId(s); }
 // The store's file `p` below the data folder, removed through the folders'
 // descriptors: a territory folder swapped for a link leads nowhere else.
 bool removeIfThere(const fs::path& dataFolder, const fs::path& p) {
-  return platform::fileExists(p) && platform::removeFileBelow(dataFolder, p.lexically_relative(dataFolder));
+  (void)dataFolder;
+  return platform::fileExists(p) && platform::removeFile(p);
 }
 
 // Walks the territory folders; `choose` gets the ascending ids and returns

@@ -426,7 +426,7 @@ TEST_F(BpejListsTest, ADamagedAllTerritoryTableIsReported) {
   const auto version = results::allTerritoryVersion(g.built.dataFolder, results::AllTerritoryKind::Bdp);
   ASSERT_TRUE(version);
   const auto file = results::allTerritoryFileToRead({}, g.built.dataFolder, results::AllTerritoryKind::Bdp, *version);
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(file.path(), std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), {});
   const auto cut = g.dir / "cut.d05";
   std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() / 2);

@@ -79,8 +79,8 @@ TEST(Files, APlantedLinkIsNeverWrittenThrough) {
   EXPECT_EQ(readFile(t.path / "tt.d05"), "parts");
   // Each temporary file is new and has a name of its own.
   const TempFile a = createTempBeside(t.path / "x"), b = createTempBeside(t.path / "x");
-  EXPECT_NE(a.path, b.path);
-  EXPECT_EQ(a.path.parent_path(), t.path);
+  EXPECT_NE(a.path.path(), b.path.path());
+  EXPECT_EQ(a.path.path().parent_path(), t.path);
   ::close(a.fd);
   ::close(b.fd);
 }
@@ -401,15 +401,18 @@ TEST(Files, AFileBelowAFolderIsRemovedThroughTheFoldersOnTheWay) {
   const fs::path data = t.path / "data", outside = t.path / "outside";
   putStore(data, "store");
   putStore(outside, "kept");
-  EXPECT_TRUE(removeFileBelow(data, "610001/a.dat"));
+  int error = 0;
+  const velan::platform::Folder held = velan::platform::openFolderByPath(data, error);
+  ASSERT_TRUE(held.isOpen());
+  EXPECT_TRUE(removeFile(held / "610001/a.dat"));
   EXPECT_FALSE(fs::exists(data / "610001" / "a.dat"));
-  EXPECT_FALSE(removeFileBelow(data, "610001/a.dat"));  // gone
-  EXPECT_FALSE(removeFileBelow(data, "610001"));        // a folder is not a file
+  EXPECT_FALSE(removeFile(held / "610001/a.dat"));  // gone
+  EXPECT_FALSE(removeFile(held / "610001"));        // a folder is not a file
   EXPECT_TRUE(fs::is_directory(data / "610001"));
   // A folder on the way swapped for a link leads nowhere.
   fs::remove_all(data / "18");
   fs::create_directory_symlink(outside / "18", data / "18");
-  EXPECT_FALSE(removeFileBelow(data, "18/a.dat"));
+  EXPECT_FALSE(removeFile(held / "18/a.dat"));
   EXPECT_EQ(readFile(outside / "18" / "a.dat"), "kept");
 }
 

@@ -62,7 +62,7 @@ TEST(HeldFolder, IsPrivateWhateverTheUmaskOrADefaultAclAndMadeOnlyWhereNothingSt
     EXPECT_EQ(st.st_mode & 07777, 0700u);
     EXPECT_FALSE(otherUserCanWriteIn(t.path() / "pom"));
     // What the platform makes below it is as private.
-    makeFolders(t.path() / "pom" / "16");
+    makeFolders(held.folder() / "16");
     EXPECT_FALSE(otherUserCanWriteIn(t.path() / "pom" / "16"));
   }
   ::umask(umask);
@@ -157,31 +157,32 @@ TEST(HeldFolder, IsPrivateWhateverTheUmaskOrADefaultAclAndMadeOnlyWhereNothingSt
   EXPECT_TRUE(fs::is_empty(elsewhere));
 }
 
-TEST(HeldFolder, PathsBelowItLeadThroughItsDescriptorWhateverStandsUnderItsName) {
+TEST(HeldFolder, WhatIsReachedThroughItLeadsThroughItsDescriptorWhateverStandsUnderItsName) {
   const velan::testing::TempFolder t;
   const fs::path p = t.path() / "data-nova", moved = t.path() / "moved", other = t.path() / "other";
   fs::create_directories(other / "16");
   std::ofstream(other / "16" / "tt16.dat") << "another user's";
   const auto otherBefore = treeOf(other);
   HeldFolder held(p);
-  writeFileAtomic(p / "cisel1.dat", "codes");
+  const Folder& f = held.folder();
+  writeFileAtomic(f / "cisel1.dat", "codes");
   // Another user renames it away and puts a link to a folder of theirs in
   // its place.
   fs::rename(p, moved);
   fs::create_directory_symlink(other, p);
   EXPECT_FALSE(held.inPlace());
 
-  makeFolders(p / "16");
-  writeFileAtomic(p / "16" / "tt16.dat", "table");
-  copyFileOver(p / "cisel1.dat", p / "16" / "copy.dat");
-  moveFile(p / "16" / "copy.dat", p / "16" / "moved.dat");
-  EXPECT_EQ(readFile(p / "16" / "tt16.dat"), "table");
-  EXPECT_TRUE(fileExists(p / "16" / "moved.dat"));
-  EXPECT_EQ(listFiles(p / "16"), (std::vector<std::string>{"moved.dat", "tt16.dat"}));
-  EXPECT_EQ(listFolders(p), std::vector<std::string>{"16"});
-  EXPECT_EQ(resolveNoCase(p, "CISEL1.DAT"), p / "cisel1.dat");
-  syncFolderTree(p);
-  EXPECT_TRUE(removeFile(p / "16" / "moved.dat"));
+  makeFolders(f / "16");
+  writeFileAtomic(f / "16" / "tt16.dat", "table");
+  copyFileOver(f / "cisel1.dat", f / "16" / "copy.dat");
+  moveFile(f / "16" / "copy.dat", f / "16" / "moved.dat");
+  EXPECT_EQ(readFile(f / "16" / "tt16.dat"), "table");
+  EXPECT_TRUE(fileExists(f / "16" / "moved.dat"));
+  EXPECT_EQ(listFiles(f / "16"), (std::vector<std::string>{"moved.dat", "tt16.dat"}));
+  EXPECT_EQ(listFolders(f.here()), std::vector<std::string>{"16"});
+  EXPECT_EQ(resolveNoCase(f.here(), "CISEL1.DAT").path(), p / "cisel1.dat");
+  syncFolderTree(f.here());
+  EXPECT_TRUE(removeFile(f / "16" / "moved.dat"));
   EXPECT_EQ(treeOf(moved), (std::map<std::string, std::string>{
                                {"16", "<folder>"}, {"16/tt16.dat", "table"}, {"cisel1.dat", "codes"}}));
   EXPECT_EQ(treeOf(other), otherBefore);
@@ -237,22 +238,25 @@ TEST(HeldFolder, WhatIsMadeForASharedStoreTakesTheGroupAndRightsOfTheFolderItFol
       struct stat followed {};
       ASSERT_EQ(::stat(data.c_str(), &followed), 0);
       held.shareLike(sharingOf(followed));
-      makeFolders(held.path() / "16" / "x");
-      writeFileAtomic(held.path() / "16" / "tt16.dat", "table");
-      const TempFile temp = createTempBeside(held.path() / "cisel1.dat");
+      const Folder& f = held.folder();
+      makeFolders(f / "16" / "x");
+      writeFileAtomic(f / "16" / "tt16.dat", "table");
+      const TempFile temp = createTempBeside(f / "cisel1.dat");
       ::close(temp.fd);
       const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-      EXPECT_EQ(copyBytes(in, held.path() / "cisel.dat"), 0);
+      EXPECT_EQ(copyBytes(in, f / "cisel.dat"), 0);
       ::close(in);
-      // By path, in the shared folder itself.
-      makeFolders(data / "tmp");
+      // In the shared folder itself: through it as an open folder, and by
+      // path.
+      int error = 0;
+      makeFolders(openFolderByPath(data, error, true) / "tmp");
       writeFileAtomic(data / "VerzeKU.txt", "list");
       OwnFile(data / "prot.lst", OwnFile::Mode::Append).write("line");
 
       EXPECT_EQ(rightsAndGroup(held.path()).substr(0, 4), "0700") << c.folder;
       for (const fs::path& folder : {held.path() / "16", held.path() / "16" / "x", data / "tmp"})
         EXPECT_EQ(rightsAndGroup(folder), c.made + group) << folder << " " << c.folder;
-      for (const fs::path& file : {held.path() / "16" / "tt16.dat", temp.path, held.path() / "cisel.dat",
+      for (const fs::path& file : {held.path() / "16" / "tt16.dat", temp.path.path(), held.path() / "cisel.dat",
                                    data / "VerzeKU.txt", data / "prot.lst"})
         EXPECT_EQ(rightsAndGroup(file), c.file + group) << file << " " << c.folder;
       (void)held.remove();
@@ -265,7 +269,7 @@ TEST(HeldFolder, WhatIsMadeForASharedStoreTakesTheGroupAndRightsOfTheFolderItFol
   const mode_t umask = ::umask(077);
   {
     HeldFolder held(t.path() / "pom");
-    writeFileAtomic(held.path() / "work.dat", "work");
+    writeFileAtomic(held.folder() / "work.dat", "work");
     EXPECT_EQ(rightsAndGroup(held.path() / "work.dat").substr(0, 4), "0600");
     (void)held.remove();
   }

@@ -278,16 +278,16 @@ TEST(AllTerritoryFile, UndatedOrNewestTableAndTheLocalCopyOfARemoteStore) {
   EXPECT_EQ(allTerritoryVersion(data, AllTerritoryKind::Bdp), std::nullopt);
 
   // In place when the program folder is the root (or not given).
-  EXPECT_EQ(allTerritoryFileToRead(data.parent_path(), data, AllTerritoryKind::Opsub, ""), data / "6" / "tt.d06");
-  EXPECT_EQ(allTerritoryFileToRead({}, data, AllTerritoryKind::Opsub, "250303"), data / "6" / "tt250303.d06");
+  EXPECT_EQ(allTerritoryFileToRead(data.parent_path(), data, AllTerritoryKind::Opsub, "").path(), data / "6" / "tt.d06");
+  EXPECT_EQ(allTerritoryFileToRead({}, data, AllTerritoryKind::Opsub, "250303").path(), data / "6" / "tt250303.d06");
   // A remote store: the copy under data/tmp of the program folder.
-  const fs::path copy = allTerritoryFileToRead(program, data, AllTerritoryKind::Opsub, "");
+  const fs::path copy = allTerritoryFileToRead(program, data, AllTerritoryKind::Opsub, "").path();
   EXPECT_EQ(copy, program / "data" / "tmp" / "tt.d06");
   EXPECT_EQ(readAll(copy, AllTerritoryKind::Opsub).records[0][O::PRIJMENI], "Nedatovaný");
   // The same size but another time: copied again.
   put("tt.d06", block(32, {subject("1", "600001", "Změněný...")}));
   fs::last_write_time(data / "6" / "tt.d06", fs::last_write_time(copy) + std::chrono::seconds(5));
-  EXPECT_EQ(readAll(allTerritoryFileToRead(program, data, AllTerritoryKind::Opsub, ""), AllTerritoryKind::Opsub)
+  EXPECT_EQ(readAll(allTerritoryFileToRead(program, data, AllTerritoryKind::Opsub, "").path(), AllTerritoryKind::Opsub)
                 .records[0][O::PRIJMENI],
             "Změněný...");
   // Unchanged: the copy stays (a mark put into it survives).
@@ -313,9 +313,9 @@ TEST(AllTerritoryTableFile, ADamagedCopyIsCopiedAgainAndTheDamagedStoreTableIsNa
   fs::create_directories(table.parent_path());
   std::ofstream(table, std::ios::binary) << block(32, {subject("1", "600001", "Novák"), subject("2", "600002", "Žák")});
   std::vector<std::string> surnames;
-  const auto read = [&](const fs::path& file) {
+  const auto read = [&](const velan::platform::Location& file) {
     surnames.clear();
-    for (const Record& r : readAll(file, AllTerritoryKind::Opsub).records) surnames.push_back(r[O::PRIJMENI]);
+    for (const Record& r : readAll(file.path(), AllTerritoryKind::Opsub).records) surnames.push_back(r[O::PRIJMENI]);
   };
   readAllTerritoryTable(program, data, AllTerritoryKind::Opsub, "", read);
   const fs::path copy = program / "data" / "tmp" / "tt.d06";

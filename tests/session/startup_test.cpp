@@ -252,8 +252,8 @@ TEST(Startup, DatabaseLoadsTheStartTables) {
   fs::path asked;
   StartupHooks hooks;
   hooks.initKU = [&](Session& ses) { initCalled = ses.matTabKU.recordCount() == 2; };
-  hooks.najdiPoslVerzi = [&](const fs::path& p) {
-    asked = p;
+  hooks.najdiPoslVerzi = [&](const velan::platform::Location& p) {
+    asked = p.path();
     return std::string("090715");
   };
   std::vector<bool> cursor;
@@ -303,7 +303,7 @@ TEST(Startup, WithoutRightTypesOrWithDamagedTablesThereIsNoDatabase) {
     FakeDialogs d;
     bool asked = false;
     StartupHooks hooks;
-    hooks.najdiPoslVerzi = [&](const fs::path&) {
+    hooks.najdiPoslVerzi = [&](const velan::platform::Location&) {
       asked = true;
       return std::string();
     };
@@ -464,7 +464,7 @@ TEST(Startup, WhatStandsInPlaceOfTheConfigurationTheCodeListsOrTheVersionListIsS
     Session s;
     FakeDialogs d;
     StartupHooks hooks;
-    hooks.najdiPoslVerzi = [](const fs::path& p) { return velan::store::NajdiPoslVerzi(p); };
+    hooks.najdiPoslVerzi = [](const velan::platform::Location& p) { return velan::store::NajdiPoslVerzi(p); };
     const StartupOutcome outcome = runStartup(s, f.program, d, hooks);
     const bool link = c.what == What::LinkToFolder || c.what == What::LinkToDevice;
     const std::string said =
@@ -696,7 +696,7 @@ TEST(Startup, AnUnreadableVersionListIsReportedAndTheStartGoesOn) {
   FakeDialogs d;
   std::vector<bool> pointer;
   StartupHooks hooks;
-  hooks.najdiPoslVerzi = [](const fs::path& p) -> std::string {
+  hooks.najdiPoslVerzi = [](const velan::platform::Location& p) -> std::string {
     throw velan::platform::FileError("Soubor " + p.string() + " nelze otevřít.");
   };
   hooks.hourglass = [&](bool on) { pointer.push_back(on); };

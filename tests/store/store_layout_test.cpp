@@ -68,8 +68,6 @@ TEST(StoreLayout, PathsInTheDataFolder) {
   EXPECT_EQ(allTerritoryTablePath(data, 6, ""), data / "6" / "tt.d06");
   EXPECT_EQ(commonTablePath(data, 18), data / "18" / "tt18.dat");
   EXPECT_EQ(dataFilePath(data, kVersionListFileName), data / "VerzeKU.txt");
-  EXPECT_EQ(cacheFolder("/prog"), fs::path("/prog/data/tmp"));
-  EXPECT_EQ(importWorkFolder("/prog"), fs::path("/prog/pom"));
 }
 
 TEST(StoreLayout, ExistingNamesAreFoundWithoutRegardToCase) {

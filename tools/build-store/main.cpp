@@ -118,6 +118,7 @@ int main(int argc, char** argv) {
 
   velan::import::HeadlessProgress progress(verbose ? &std::cout : nullptr, false);
   velan::import::ImportEnvironment env{programDir, fs::path(session.strCestaKoren), dialogs, progress, {}, {}, {}, {}, {}};
+  env.places = session.places;
   env.showTime = [](long s) { std::cout << "čas importu: " << velan::import::timeText(s) << "\n"; };
   const velan::import::ImportResult r =
       command == "--new"

@@ -1,0 +1,286 @@
+#include "platform/file_messages.h"
+
+#include <cerrno>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/files.h"
+
+namespace velan::platform {
+
+std::string missingFileText(const Location& at) {
+  const fs::path p = at.path();
+  if (p.empty()) return kNoFileGiven;
+  struct stat st {};
+  const bool there = ::lstat(p.c_str(), &st) == 0;
+  // A file in a folder that the user may not enter is there all the same.
+  if (!there && (errno == EACCES || errno == EPERM)) return cannotOpenText(p, errno);
+  if (there && S_ISLNK(st.st_mode)) {
+    const std::string lead = "Soubor " + p.string() + " je symbolický odkaz, který nevede k souboru";
+    struct stat target {};
+    std::error_code ec;
+    const fs::path leads = fs::canonical(p, ec);
+    if (ec || ::stat(p.c_str(), &target) != 0) return lead + " (vede nikam nebo v kruhu).";
+    return lead + ": vede k " + leads.string() + ", a tam je " +
+           (S_ISREG(target.st_mode) ? "soubor" : kindText(target.st_mode)) + ".";
+  }
+  if (there && !S_ISREG(st.st_mode))
+    return "Místo souboru " + p.string() + " je " + kindText(st.st_mode) + "; není to obyčejný soubor.";
+  return "Soubor " + p.string() + " neexistuje.";
+}
+
+const char* kindText(mode_t mode) {
+  return S_ISDIR(mode)                      ? "adresář"
+         : S_ISFIFO(mode)                   ? "pojmenovaná roura"
+         : S_ISSOCK(mode)                   ? "soket"
+         : (S_ISCHR(mode) || S_ISBLK(mode)) ? "zařízení"
+         : S_ISLNK(mode)                    ? "symbolický odkaz"
+                                            : "zvláštní soubor";
+}
+
+std::string cannotReadText(const Location& p) { return "Soubor " + p.string() + " nelze přečíst."; }
+
+std::string cannotOpenText(const Location& p, int error) {
+  if (error == EACCES || error == EPERM)
+    return "Soubor " + p.string() + " nelze otevřít: " + failureReason(FileAction::Read, p, error) + ".";
+  return "Soubor " + p.string() + " nelze otevřít.";
+}
+bool folderRefused(int error) {
+  return error == EACCES || error == EPERM || error == EROFS;
+}
+
+std::string cannotWriteText(const Location& p, int error) {
+  if (error == ENOSPC || error == EDQUOT)
+    return "Soubor " + p.string() + " nelze zapsat: na disku není dost místa.";
+  // A file is made and renamed in by its folder's leave: which folder
+  // refused, and why.
+  if (folderRefused(error))
+    return "Soubor " + p.string() + " nelze zapsat: " + failureReason(FileAction::Remove, p, error) + ".";
+  return "Soubor " + p.string() + " nelze zapsat.";
+}
+
+void throwCannotWrite(const Location& p, int error) {
+  if (folderRefused(error)) throw FolderError(cannotWriteText(p, error));
+  throw FileError(cannotWriteText(p, error));
+}
+
+namespace {
+
+// "rwxr-s---" of a mode, as a listing shows it.
+std::string rightsText(mode_t mode) {
+  std::string r = "---------";
+  const mode_t bits[] = {S_IRUSR, S_IWUSR, S_IXUSR, S_IRGRP, S_IWGRP, S_IXGRP, S_IROTH, S_IWOTH, S_IXOTH};
+  for (int i = 0; i < 9; ++i)
+    if (mode & bits[i]) r[static_cast<std::size_t>(i)] = "rwx"[i % 3];
+  if (mode & S_ISUID) r[2] = (mode & S_IXUSR) ? 's' : 'S';
+  if (mode & S_ISGID) r[5] = (mode & S_IXGRP) ? 's' : 'S';
+  if (mode & S_ISVTX) r[8] = (mode & S_IXOTH) ? 't' : 'T';
+  return r;
+}
+
+// Whether the user the program runs as is denied `right` (R_OK, W_OK, X_OK)
+// to the entry `p`, as the file system judges it.
+bool denied(const fs::path& p, int right) {
+  return ::faccessat(AT_FDCWD, p.c_str(), right, AT_EACCESS) != 0 && (errno == EACCES || errno == EPERM);
+}
+
+// The first folder on the way to `p` (not `p` itself) that the user may not
+// enter, said with its owner.
+std::optional<std::string> closedOnTheWay(const fs::path& p) {
+  fs::path at;
+  for (const fs::path& part : p.parent_path()) {
+    at /= part;
+    struct stat st {};
+    if (::stat(at.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    if (denied(at, X_OK)) return "chybí právo vstupu do adresáře " + at.string() + " " + ownerText(st);
+  }
+  return std::nullopt;
+}
+
+// The right that the file system denies the user for `action` on `p`, said
+// with the entry that denies it and its owner; nullopt when the user's
+// rights deny nothing.
+std::optional<std::string> deniedRight(FileAction action, const fs::path& p) {
+  if (auto closed = closedOnTheWay(p)) return closed;
+  struct stat st {}, held {};
+  const bool there = ::lstat(p.c_str(), &st) == 0;
+  const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
+  switch (action) {
+    case FileAction::Read:
+      if (there && denied(p, R_OK)) return "chybí právo čtení souboru " + p.string() + " " + ownerText(st);
+      break;
+    case FileAction::List:
+      if (there && denied(p, R_OK)) return "chybí právo čtení adresáře " + p.string() + " " + ownerText(st);
+      if (there && denied(p, X_OK)) return "chybí právo vstupu do adresáře " + p.string() + " " + ownerText(st);
+      break;
+    case FileAction::Open:
+      if (there) {
+        if (denied(p, W_OK)) return "chybí právo zápisu do souboru " + p.string() + " " + ownerText(st);
+        break;
+      }
+      [[fallthrough]];
+    case FileAction::Remove:
+      if (::stat(folder.c_str(), &held) != 0) break;
+      if (denied(folder, W_OK)) return "chybí právo zápisu do adresáře " + folder.string() + " " + ownerText(held);
+      // The sticky bit: another user's entry is renamed or removed only by
+      // its owner, the folder's owner or the administrator.
+      if (action == FileAction::Remove && there && (held.st_mode & S_ISVTX) && ::geteuid() != 0 &&
+          st.st_uid != ::geteuid() && held.st_uid != ::geteuid())
+        return "chybí právo přejmenovat nebo odstranit " + p.string() + " " + ownerText(st) + ": adresář " +
+               folder.string() + " " + ownerText(held) +
+               " má bit sticky, takže cizí položky v něm smí přejmenovat nebo odstranit jen jejich vlastník, "
+               "vlastník adresáře nebo správce";
+      break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+namespace {
+// The name that the system's users or groups give an id, or "č. N".
+template <typename Entry, typename Id>
+std::string nameOf(Id id, int (*lookup)(Id, Entry*, char*, std::size_t, Entry**), char* Entry::*name) {
+  Entry entry{};
+  Entry* found = nullptr;
+  std::vector<char> buffer(16384);
+  if (lookup(id, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->*name) return found->*name;
+  return "č. " + std::to_string(id);
+}
+}  // namespace
+
+std::string userName(uid_t uid) { return nameOf(uid, ::getpwuid_r, &passwd::pw_name); }
+
+std::string groupName(gid_t gid) { return nameOf(gid, ::getgrgid_r, &group::gr_name); }
+
+std::string ownerText(const struct stat& status) {
+  return "(vlastník " + userName(status.st_uid) + ", skupina " + groupName(status.st_gid) + ", práva " +
+         rightsText(status.st_mode) + ")";
+}
+
+std::string failureReason(FileAction action, const Location& at, int error) {
+  const fs::path p = at.path();
+  const std::string folder = p.parent_path().string();
+  switch (error) {
+    case EACCES:
+    case EPERM: {
+      if (auto why = deniedRight(action, p)) return *why;
+      if (action == FileAction::List) return "chybí právo čtení adresáře " + p.string();
+      if (action == FileAction::Read) return "chybí právo čtení souboru " + p.string();
+      struct stat st {};
+      if (action == FileAction::Open && ::lstat(p.c_str(), &st) == 0)
+        return "chybí právo zápisu do souboru " + p.string();
+      return "chybí právo zápisu do adresáře " + folder;
+    }
+    case ENOSPC:
+    case EDQUOT: return "na disku není dost místa";
+    case EROFS: return "disk je připojen jen pro čtení";
+    case ELOOP: return "je to symbolický odkaz";
+    case EISDIR: return "je to adresář";
+    case ENXIO: return "není to obyčejný soubor";
+    case ENOENT:
+    case ENOTDIR: return "adresář " + folder + " neexistuje";
+    case EBUSY: return "je právě používán";
+    case ENAMETOOLONG: return "cesta je příliš dlouhá";
+    default: return "chyba systému č. " + std::to_string(error);
+  }
+}
+
+std::string linkRefusedText(std::string_view lead, const Location& link, std::string_view rule) {
+  return std::string(lead) + " symbolický odkaz " + link.string() + ".\r\n" + std::string(rule) +
+         "; odkaz odstraňte (nebo jej nahraďte souborem, na který ukazuje).";
+}
+
+namespace {
+constexpr const char* kNoWritesThroughLinks = "Program do svých souborů přes odkazy nezapisuje";
+}
+
+std::string linkNotWrittenText(const Location& link) {
+  return linkRefusedText("Místo souboru je", link, kNoWritesThroughLinks);
+}
+
+std::string hardLinkNotWrittenText(const Location& file) {
+  return "Místo souboru je pevný odkaz " + file.string() + " (soubor má i jiné jméno).\r\n" + kNoWritesThroughLinks +
+         "; odkaz odstraňte (soubor pod svým jiným jménem zůstane).";
+}
+
+
+std::string removalReason(const RemovalFailure& failure) {
+  if (failure.foreign) {
+    const mode_t mode = failure.status.st_mode;
+    if ((S_ISDIR(mode) || S_ISREG(mode)) && !ownedBySelf(failure.status))
+      return "patří jinému uživateli (" + userName(failure.status.st_uid) + ")";
+    return std::string("je to ") + (S_ISREG(mode) ? "soubor" : kindText(mode));
+  }
+  return failureReason(failure.listing ? FileAction::List : FileAction::Remove, failure.entry, failure.error);
+}
+
+namespace {
+// Who may remove the entry `p` (its status `standing`) from its folder: in
+// a folder with the sticky bit, another user's entry only its owner (or the
+// administrator); else whoever the folder's rights allow.
+std::string whoMayRemove(const Location& p, const struct stat& standing, bool capital) {
+  struct stat folder {};
+  const fs::path shown = p.path();
+  const fs::path holder = shown.has_parent_path() ? shown.parent_path() : fs::path(".");
+  if (::stat(holder.c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX) && ::geteuid() != 0 &&
+      !ownedBySelf(standing) && folder.st_uid != ::geteuid())
+    return std::string(capital ? "Odstranit" : "odstranit") + " jej může jen uživatel " +
+           userName(standing.st_uid) + " (nebo správce).";
+  return std::string(capital ? "Odstraňte" : "odstraňte") +
+         " jej jako uživatel, který k tomu má právo (nebo jako správce).";
+}
+}  // namespace
+
+std::string inTheWayText(const Location& p, const struct stat& standing) {
+  const RemovalFailure foreign{p.path(), 0, false, true, standing};
+  // A folder of another user's that may not be looked into: whether the
+  // program made it cannot be told.
+  if (S_ISDIR(standing.st_mode) && !ownedBySelf(standing) &&
+      ::faccessat(AT_FDCWD, p.path().c_str(), R_OK | X_OK, AT_EACCESS) != 0)
+    return "Importu stojí v cestě " + p.string() + ": adresář uživatele " + userName(standing.st_uid) +
+           ", do kterého nelze nahlédnout, takže program nepozná, zda jej vytvořil, a proto jej neodstraní.\r\n" +
+           whoMayRemove(p, standing, true);
+  return "Importu stojí v cestě " + p.string() + ": program jej nevytvořil (" + removalReason(foreign) +
+         "), a proto jej neodstraní.\r\n" + whoMayRemove(p, standing, true);
+}
+
+std::string standingText(const struct stat& standing) {
+  const mode_t mode = standing.st_mode;
+  const std::string kind = S_ISREG(mode) ? "soubor" : kindText(mode);
+  if (!S_ISDIR(mode) && !S_ISREG(mode) && !S_ISLNK(mode)) return kind;
+  if (!ownedBySelf(standing)) return kind + ", který patří jinému uživateli (" + userName(standing.st_uid) + ")";
+  return S_ISDIR(mode) ? "jiný adresář" : kind;
+}
+
+std::string replacedFolderText(const Location& p, const struct stat& standing) {
+  if (ownedBySelf(standing))
+    return "Adresář " + p.string() + ", který import právě vytvořil, byl mezitím nahrazen: na jeho místě je nyní " +
+           standingText(standing) + ".\r\nProgram jej nezměnil ani neodstraní; odstraňte jej jako uživatel, který k "
+           "tomu má právo (nebo jako správce).";
+  return "Adresář " + p.string() + ", který import právě vytvořil, mezitím nahradil jiný uživatel: na jeho místě je "
+         "nyní " + standingText(standing) + ".\r\nProgram jej nezměnil ani neodstraní; " +
+         whoMayRemove(p, standing, false);
+}
+
+std::string folderNotMadeText(const Location& p, int error) {
+  // A folder it may not be made in is named with whose it is.
+  if (error == EACCES || error == EPERM)
+    return "Adresář " + p.string() + " nelze vytvořit: " + failureReason(FileAction::Open, p, error) + ".";
+  return "Adresář " + p.string() + " nelze vytvořit" +
+         (error == ENOSPC || error == EDQUOT ? ": na disku není dost místa." : ".");
+}
+
+std::string linkNotReadText(const Location& link) {
+  return linkRefusedText("Místo souboru je", link, "Program své soubory přes odkazy nečte");
+}
+
+
+}  // namespace velan::platform

@@ -1,0 +1,204 @@
+#include "store/places.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/links.h"
+#include "platform/text.h"
+#include "store/store_layout.h"
+
+namespace velan::store {
+
+namespace {
+
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+
+constexpr const char* kProgramFolderRule =
+    "Program otevírá svůj adresář přes symbolický odkaz jen tehdy, když odkaz (i každý další na cestě k němu) patří "
+    "uživateli, který program spouští, nebo správci systému (root).";
+constexpr const char* kRootRule =
+    "Program pracuje s datovým adresářem přes symbolický odkaz jen tehdy, když odkaz (i každý další na cestě k "
+    "němu) patří uživateli, který program spouští, nebo správci systému (root).";
+constexpr const char* kDataRule =
+    "Program pracuje s databází přes symbolický odkaz jen tehdy, když odkaz (i každý další na cestě k ní) patří "
+    "uživateli, který program spouští, nebo správci systému (root).";
+constexpr const char* kOwnRule =
+    "Program ukládá své pracovní soubory přes symbolický odkaz jen tehdy, když odkaz (i každý další na cestě) patří "
+    "uživateli, který program spouští, nebo správci systému (root).";
+
+// Whether a folder (its status) is the user's own and no one else may
+// write it.
+bool privateToUser(const struct stat& st) {
+  return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// A name for the local copies of one data root: its path, hashed.
+std::string rootKey(const fs::path& root) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (const unsigned char c : root.lexically_normal().generic_string()) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+  return text;
+}
+
+// The folder `name` of the open folder `holder` as a private folder of the
+// user's own: made (0700) where nothing stands, reached through the user's
+// or root's links only, refused when it is not a folder of the user's; one
+// that others may enter or write is made private. Not `strict`: a folder
+// that stands there is taken as it is (the program folder's own "data",
+// which outside server mode is the store's).
+platform::Folder ownFolderIn(const platform::Folder& holder, const std::string& name, bool strict = true) {
+  const fs::path shown = holder.path() / name;
+  struct stat standing {};
+  if (::fstatat(holder.fd(), name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno != ENOENT)
+      throw platform::FileError("Adresář " + shown.string() + " nelze otevřít: " +
+                                platform::failureReason(platform::FileAction::List, shown, errno) + ".");
+    platform::tellFolderObserver(shown, platform::FolderStep::AboutToMake);
+    if (::mkdirat(holder.fd(), name.c_str(), 0700) != 0 && errno != EEXIST)
+      throw platform::FileError(platform::folderNotMadeText(shown, errno));
+    platform::tellFolderObserver(shown, platform::FolderStep::Made);
+  }
+  platform::LinkEnd end = platform::followOwnLinks(holder, name);
+  if (end.foreign) throw platform::FileError(platform::foreignLinkText("Adresář", shown, end.shown, end.status, kOwnRule));
+  if (end.error != 0 || !end.holder.isOpen())
+    throw platform::FileError("Adresář " + shown.string() + " nelze otevřít: " +
+                              platform::failureReason(platform::FileAction::List, end.shown, end.error) + ".");
+  platform::Descriptor fd(::openat(end.holder.fd(), end.name.c_str(), kFolderFlags));
+  struct stat st {};
+  if (!fd.isOpen() || ::fstat(fd.fd(), &st) != 0) {
+    if (errno == ENOTDIR)
+      throw platform::FileError("Adresář " + shown.string() + " nelze otevřít: místo adresáře je " +
+                                (S_ISREG(end.status.st_mode) ? "soubor" : platform::kindText(end.status.st_mode)) +
+                                ".");
+    throw platform::FileError("Adresář " + shown.string() + " nelze otevřít: " +
+                              platform::failureReason(platform::FileAction::List, end.shown, errno) + ".");
+  }
+  if (!strict) return platform::Folder(std::move(fd), shown);
+  if (st.st_uid != ::geteuid())
+    throw platform::FileError("Adresář " + shown.string() + " " + platform::ownerText(st) +
+                              " nepatří uživateli, který program spouští; program do něj své pracovní soubory "
+                              "neukládá.\r\nOdstraňte jej (nebo jej přejmenujte) jako uživatel, který k tomu má "
+                              "právo (nebo jako správce).");
+  // What the program keeps there is the user's alone.
+  if ((st.st_mode & 07777) != 0700) (void)::fchmod(fd.fd(), 0700);
+  return platform::Folder(std::move(fd), shown);
+}
+
+// The folder `p` (absolute), made where it or a folder on the way is
+// missing (each made private in the one that holds it), reached through the
+// user's or root's links only.
+platform::Folder ownFolderAt(const fs::path& p, int depth = 0) {
+  platform::LinkEnd end = platform::followOwnLinks(p);
+  if (end.foreign) throw platform::FileError(platform::foreignLinkText("Adresář", p, end.shown, end.status, kOwnRule));
+  const bool missing = (end.error == ENOENT) || (end.error == 0 && end.status.st_mode == 0);
+  if (missing && depth < 16 && p.has_parent_path() && p.parent_path() != p) {
+    const platform::Folder holder = ownFolderAt(p.parent_path(), depth + 1);
+    return ownFolderIn(holder, p.filename().string());
+  }
+  return platform::openFolderByOwnLinks(p, kOwnRule, false);
+}
+
+}  // namespace
+
+platform::Folder userFolder(const char* variable, const fs::path& fallback, const std::string& name) {
+  fs::path base;
+  if (const char* v = std::getenv(variable); v && v[0] == '/') base = v;
+  if (base.empty()) {
+    fs::path home;
+    if (const char* h = std::getenv("HOME"); h && h[0] == '/') home = h;
+    if (home.empty()) {
+      std::vector<char> buffer(16384);
+      passwd entry{}, *found = nullptr;
+      if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+          found->pw_dir[0] == '/')
+        home = found->pw_dir;
+    }
+    if (home.empty())
+      throw platform::FileError(std::string("Nelze určit domovský adresář uživatele, který program spouští (proměnná ") +
+                                "HOME není nastavena); program v něm ukládá své pracovní soubory.");
+    base = home / fallback;
+  }
+  while (base.has_relative_path() && base.filename().empty()) base = base.parent_path();
+  return ownFolderIn(ownFolderAt(base.lexically_normal()), name);
+}
+
+platform::Folder reachDataFolder(const platform::Folder& root) {
+  const auto found = platform::findNoCase(root.here(), kDataFolderName);
+  const std::string name = found ? found->filename().string() : std::string(kDataFolderName);
+  const fs::path given = root.path() / name;
+  platform::LinkEnd end = platform::followOwnLinks(root, name);
+  if (end.foreign) throw platform::FileError(platform::foreignLinkText("Adresář", given, end.shown, end.status, kDataRule));
+  if (end.error != 0 || !end.holder.isOpen()) {
+    if (end.error == ENOENT)
+      throw platform::FileError("Adresář " + given.string() + " nelze otevřít: adresář " + end.shown.string() +
+                                " neexistuje.");
+    throw platform::FileError("Adresář " + given.string() + " nelze otevřít: " +
+                              platform::failureReason(platform::FileAction::List, end.shown, end.error) + ".");
+  }
+  platform::Descriptor data(::openat(end.holder.fd(), end.name.c_str(), kFolderFlags));
+  struct stat st {};
+  if (!data.isOpen() || ::fstat(data.fd(), &st) != 0) {
+    const int error = errno;
+    struct stat standing {};
+    if (::fstatat(end.holder.fd(), end.name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) != 0)
+      throw platform::FileError("Adresář " + end.shown.string() + " neexistuje.");
+    if (!S_ISDIR(standing.st_mode))
+      throw platform::FileError("Místo adresáře " + end.shown.string() + " je " +
+                                (S_ISREG(standing.st_mode) ? "soubor" : platform::kindText(standing.st_mode)) + ".");
+    throw platform::FileError("Adresář " + end.shown.string() + " nelze otevřít: " +
+                              platform::failureReason(platform::FileAction::List, end.shown, error) + ".");
+  }
+  return platform::Folder(std::move(data), end.shown, platform::sharingOf(st));
+}
+
+std::shared_ptr<const Places> Places::open(const fs::path& programFolder, const fs::path& root) {
+  auto places = std::make_shared<Places>();
+  places->programPath_ = programFolder;
+  places->rootPath_ = root;
+  places->program_ = platform::openFolderByOwnLinks(programFolder, kProgramFolderRule, false);
+  places->root_ = platform::openFolderByOwnLinks(root, kRootRule, true);
+  places->serverMode_ = isServerMode(programFolder, root);
+  struct stat st {};
+  places->inProgramFolder_ = ::fstat(places->program_.fd(), &st) == 0 && privateToUser(st);
+  return places;
+}
+
+bool Places::ownProgramFolder(const fs::path& programFolder) {
+  struct stat st {};
+  return ::stat(programFolder.empty() ? "." : programFolder.c_str(), &st) == 0 && privateToUser(st);
+}
+
+platform::Folder Places::data() const { return reachDataFolder(root_); }
+
+platform::Folder Places::localData() const {
+  if (!inProgramFolder_) return ownFolderIn(userFolder("XDG_STATE_HOME", ".local/state", "velan-kn"), "data");
+  const auto found = platform::findNoCase(program_.here(), kDataFolderName);
+  return ownFolderIn(program_, found ? found->filename().string() : std::string(kDataFolderName), false);
+}
+
+platform::Folder Places::cache() const {
+  if (!inProgramFolder_) return ownFolderIn(userFolder("XDG_CACHE_HOME", ".cache", "velan-kn"), rootKey(rootPath_));
+  const platform::Folder local = localData();
+  const auto found = platform::findNoCase(local.here(), kCacheFolderName);
+  return ownFolderIn(local, found ? found->filename().string() : std::string(kCacheFolderName));
+}
+
+platform::Folder Places::workHolder() const {
+  if (!inProgramFolder_) return userFolder("XDG_STATE_HOME", ".local/state", "velan-kn");
+  return program_;
+}
+
+platform::Location Places::protocol() const { return platform::resolveNoCase(workHolder().here(), kProtocolFileName); }
+
+}  // namespace velan::store

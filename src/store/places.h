@@ -1,0 +1,102 @@
+#pragma once
+// The folders a run of the program holds open, each reached once through
+// the user's or root's links only: the program folder and the data root;
+// and the places of what one workstation keeps of the store for its user
+// (the local copies of server mode, the local version list, the import's
+// work and build folders, the import protocol).
+//
+// Where the program folder is the user's own and no one else may write it,
+// those places lie in it, as a workstation has them:
+//
+//   <program>/data/tmp    local copies of server mode
+//   <program>/data        the local version list, the new database's build
+//   <program>/pom         the import's work folder
+//   <program>/prot.lst    the import protocol
+//
+// On a machine that several users share, the program folder is installed
+// for them to read only, or others may write it: then each user has them in
+// folders of their own, private (0700), never shared:
+//
+//   $XDG_CACHE_HOME/velan-kn/<root>/     local copies (default ~/.cache)
+//   $XDG_STATE_HOME/velan-kn/data        (default ~/.local/state)
+//   $XDG_STATE_HOME/velan-kn/pom
+//   $XDG_STATE_HOME/velan-kn/prot.lst
+//
+// (<root> is a name made of the data root's path: copies of two databases
+// never meet.) The data root is the one folder the users share; the data
+// folder in it is reached afresh by every command that reads or writes the
+// store (data()).
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/files.h"
+#include "platform/folder.h"
+
+namespace velan::store {
+
+namespace fs = std::filesystem;
+
+class Places {
+ public:
+  // Opens the program folder and the data root (each through the user's or
+  // root's links only). Throws platform::FileError (Czech) when either
+  // cannot be opened or leads through another user's link.
+  static std::shared_ptr<const Places> open(const fs::path& programFolder, const fs::path& root);
+
+  // Whether the folder `programFolder` is the user's own and no one else
+  // may write it (its links followed as they are): the user's places then
+  // lie in it.
+  static bool ownProgramFolder(const fs::path& programFolder);
+
+  const platform::Folder& program() const { return program_; }
+  const platform::Folder& root() const { return root_; }
+  const fs::path& programPath() const { return programPath_; }
+  const fs::path& rootPath() const { return rootPath_; }
+  // The data root is not the program folder (isServerMode).
+  bool serverMode() const { return serverMode_; }
+  // Whether the user's places lie in the program folder (it is the user's
+  // own, and no one else may write it or the folders of the places in it).
+  bool inProgramFolder() const { return inProgramFolder_; }
+
+  // The store's data folder (root/data), reached afresh: reachDataFolder().
+  // Throws platform::FileError.
+  platform::Folder data() const;
+
+  // The user's own places, made (private) where they are missing. Each
+  // throws platform::FileError (Czech) when it cannot be made or opened, or
+  // is not the user's own and private.
+  //
+  // The local copies of server mode.
+  platform::Folder cache() const;
+  // The program's own data folder: the local version list, the new
+  // database's build in server mode.
+  platform::Folder localData() const;
+  // The folder in which the import makes its work folder "pom".
+  platform::Folder workHolder() const;
+  // The import protocol "prot.lst".
+  platform::Location protocol() const;
+
+ private:
+  platform::Folder program_, root_;
+  fs::path programPath_, rootPath_;
+  bool serverMode_ = false;
+  bool inProgramFolder_ = true;
+};
+
+// The data folder of the data root `root` (the entry "data", its name
+// matched without regard to letter case), reached by the start-up's rule:
+// the user's or root's links only (each on the way), opened without
+// following a link at its end; what is made in it takes its own group and
+// rights. Throws platform::FileError (Czech).
+platform::Folder reachDataFolder(const platform::Folder& root);
+
+// The user's own folder `name` below the folder that the environment
+// variable `variable` names (an absolute path), else below `fallback`
+// below the user's home folder: made private (0700) where it is missing,
+// reached through the user's or root's links only, and refused when it is
+// not a folder of the user's own that only the user may write. Throws
+// platform::FileError (Czech).
+platform::Folder userFolder(const char* variable, const fs::path& fallback, const std::string& name);
+
+}  // namespace velan::store

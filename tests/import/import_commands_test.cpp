@@ -515,7 +515,8 @@ TEST_F(ImportSite, TheWorkFolderInTheProgramFolderIsClearedOnlyWhenItIsTheProgra
          platform::writeFileAtomic(pom / "5" / "kept.dat", "kept");
          velan::testing::giveToOtherUser(pom);
        },
-       ": patří jinému uživateli (nobody), a proto jej program neodstraní.\r\nOdstranit jej může jen uživatel nobody"},
+       ": program jej nevytvořil (patří jinému uživateli (nobody)), a proto jej neodstraní.\r\nOdstraňte jej jako "
+       "uživatel, který k tomu má právo"},
   };
   for (const Case& c : cases) {
     c.plant();
@@ -809,8 +810,8 @@ TEST_F(ImportSite, FoldersOfTheImportSwappedOrPlantedByAnotherUserLeadNothingEls
   // The folder just made, swapped by another user.
   const std::string replaced =
       ", který import právě vytvořil, mezitím nahradil jiný uživatel: na jeho místě je nyní symbolický odkaz, který "
-      "patří jinému uživateli (nobody).\r\nProgram jej nezměnil ani neodstraní; odstranit jej může jen uživatel "
-      "nobody (nebo správce).";
+      "patří jinému uživateli (nobody).\r\nProgram jej nezměnil ani neodstraní; odstraňte jej jako uživatel, který "
+      "k tomu má právo (nebo jako správce).";
   const std::string swappedLater =
       ", ve kterém import připravil nová data, byl během importu přejmenován; na jeho místě je nyní symbolický "
       "odkaz, který patří jinému uživateli (nobody).\r\nNová data proto do databáze nepřešla; co na jeho místě "

@@ -83,8 +83,7 @@ TEST(HeldFolder, IsPrivateWhateverTheUmaskOrADefaultAclAndMadeOnlyWhereNothingSt
          fs::create_directories(p);
          velan::testing::giveToOtherUser(p);
        },
-       ": patří jinému uživateli (nobody), a proto jej program neodstraní.\r\nOdstranit jej může jen uživatel nobody "
-       "(nebo správce)."},
+       ": program jej nevytvořil (patří jinému uživateli (nobody)" + notMade},
       {"a link", [&] { fs::create_directory_symlink(elsewhere, p); }, ": program jej nevytvořil (je to symbolický odkaz" + notMade},
       {"a file", [&] { std::ofstream(p) << "x"; }, ": program jej nevytvořil (je to soubor" + notMade},
       // Never taken as found, even the user's own.
@@ -107,8 +106,8 @@ TEST(HeldFolder, IsPrivateWhateverTheUmaskOrADefaultAclAndMadeOnlyWhereNothingSt
   // Renamed away and replaced the moment it is made: what is opened is not
   // what was made (another user's link or folder, or a folder that holds
   // something), and what stands there is left as it stands.
-  const std::string byOther = ".\r\nProgram jej nezměnil ani neodstraní; odstranit jej může jen uživatel nobody (nebo "
-                              "správce).";
+  const std::string byOther = ".\r\nProgram jej nezměnil ani neodstraní; odstraňte jej jako uživatel, který k tomu "
+                              "má právo (nebo jako správce).";
   const Case replaced[] = {
       {"another user's link",
        [&] {

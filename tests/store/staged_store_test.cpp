@@ -21,6 +21,7 @@
 #include "store/staged_store.h"
 #include "support/locked_folder.h"
 #include "support/other_user.h"
+#include "support/program_mark.h"
 #include "support/swapped_folder.h"
 
 namespace fs = std::filesystem;
@@ -161,9 +162,11 @@ TEST(StagedStoreMessages, TheStagingFolderIsNamedAsTheDataFolder) {
 }
 
 TEST_F(StagedStoreRoot, AnInterruptedSwapIsCompletedOrUndone) {
+  using velan::testing::markAsPrograms;
   // Cut after the store was renamed away, with the new state complete.
   fs::copy(data, stagingFolderOf(data), fs::copy_options::recursive);  // the new state is whole
   writeFileAtomic(stagingFolderOf(data) / "cisel.dat", "new");
+  ASSERT_TRUE(markAsPrograms(stagingFolderOf(data)) && markAsPrograms(data));
   fs::rename(data, retiredFolderOf(data));
   recoverStagedStore(data);
   EXPECT_EQ(readFile(data / "cisel.dat"), "new");
@@ -195,6 +198,7 @@ TEST_F(StagedStoreRoot, StartUpRepairsWhatAStoppedImportLeftUnlessAnImportRuns) 
   // Cut between the two renames of the swap, the work folder left behind.
   fs::copy(data, stagingFolderOf(data), fs::copy_options::recursive);  // the new state is whole
   writeFileAtomic(stagingFolderOf(data) / "cisel.dat", "new");
+  ASSERT_TRUE(velan::testing::markAsPrograms(stagingFolderOf(data)) && velan::testing::markAsPrograms(data));
   fs::rename(data, retiredFolderOf(data));
   fs::create_directories(work / "1");
   {
@@ -377,12 +381,13 @@ TEST_F(StagedStoreRoot, AnOldStateThatCannotBeRemovedIsSetAsideAndSaid) {
   EXPECT_TRUE(setAside(root).empty());
 }
 
-// A staging folder that an earlier run could not remove (an earlier
-// version of the program left it where it was).
+// A staging folder that an earlier run could not remove (another member's
+// run, whose folder holds the program's mark).
 TEST_F(StagedStoreRoot, ALeftoverStagingFolderThatCannotBeRemovedIsSetAsideAndSaid) {
   const fs::path left = stagingFolderOf(data);
   fs::create_directories(left / "610001");
   writeFileAtomic(left / "610001" / "t250101610001.out", "older version");
+  ASSERT_TRUE(velan::testing::markAsPrograms(left));
   const fs::path refusedFolder = left / "610001";
   std::optional<velan::testing::LockedFolder> locked(std::in_place, refusedFolder);
   StagedStore s(data, StagedStore::Start::Copy);
@@ -411,21 +416,35 @@ void putState(const fs::path& folder, const std::string& text) {
 }  // namespace
 
 // Anyone may make a folder of the program's names in the data root: start-up
-// removes only the old states set aside that the program made.
+// removes only the old states set aside that the program made (those that
+// hold its mark, whoever's run made them), never a user's own folder of such
+// a name nor a copy of one.
 TEST_F(StagedStoreRoot, StartUpRemovesOnlyTheOldStatesSetAsideThatItMade) {
   const fs::path outside = root / "outside";
   putState(outside, "another user's");
   const fs::path own = root / "data-stara-00112233aabb", others = root / "data-stara-0123456789ab",
-                 link = root / "data-stara-abcdefabcdef", notOfItsName = root / "data-stara-kopie";
+                 link = root / "data-stara-abcdefabcdef", notOfItsName = root / "data-stara-kopie",
+                 othersRun = root / "data-stara-aaaaaaaaaaaa", unmarked = root / "data-stara-bbbbbbbbbbbb",
+                 copied = root / "data-stara-cccccccccccc";
   putState(own, "old state");
+  ASSERT_TRUE(velan::testing::markAsPrograms(own));
+  putState(othersRun, "old state of another member's run");
+  ASSERT_TRUE(velan::testing::markAsPrograms(othersRun));
+  velan::testing::giveToOtherUser(othersRun);
   putState(others, "another user's");
   velan::testing::giveToOtherUser(others);
   fs::create_directory_symlink(outside, link);
   putState(notOfItsName, "a user's copy");
-  const auto outsideBefore = treeOf(outside), othersBefore = treeOf(others), copyBefore = treeOf(notOfItsName);
+  putState(unmarked, "a user's own folder");
+  fs::copy(own, copied, fs::copy_options::recursive);  // with the mark, which names another folder
+  const auto outsideBefore = treeOf(outside), othersBefore = treeOf(others), copyBefore = treeOf(notOfItsName),
+             unmarkedBefore = treeOf(unmarked), copiedBefore = treeOf(copied);
 
   EXPECT_TRUE(recoverInterruptedImport(root, root / "program" / "pom"));
   EXPECT_FALSE(fs::exists(own));
+  EXPECT_FALSE(fs::exists(othersRun));
+  EXPECT_EQ(treeOf(unmarked), unmarkedBefore);
+  EXPECT_EQ(treeOf(copied), copiedBefore);
   EXPECT_EQ(treeOf(others), othersBefore);
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(treeOf(outside), outsideBefore);
@@ -454,6 +473,7 @@ TEST_F(StagedStoreRoot, AnOldStateSwappedForALinkWhileStartUpRemovesItLeavesWhat
   const auto anotherBefore = treeOf(another);
   for (const fs::path& left : {root / "data-stara-00112233aabb", stagingFolderOf(data), retiredFolderOf(data)}) {
     putState(left, "old state");
+    ASSERT_TRUE(velan::testing::markAsPrograms(left));
     {
       const velan::testing::SwapOnFirstRemoval swap(left, another);
       EXPECT_TRUE(recoverInterruptedImport(root, root / "program" / "pom"));
@@ -468,7 +488,9 @@ TEST_F(StagedStoreRoot, AnOldStateSwappedForALinkWhileStartUpRemovesItLeavesWhat
 
 // A staging or retired folder that the program did not make (another
 // user's folder, a link, a file) is left as it is and named when it stands
-// in the way of an import.
+// in the way of an import: a staging folder always, an old state ("data-stara",
+// which a clerk may call a copy of old data) only where a swap needs its
+// name (renameat2 without the exchange).
 TEST_F(StagedStoreRoot, ALeftoverThatTheProgramDidNotMakeIsLeftAndNamedWhenItBlocksTheImport) {
   const fs::path outside = root / "outside";
   putState(outside, "another user's");
@@ -478,10 +500,11 @@ TEST_F(StagedStoreRoot, ALeftoverThatTheProgramDidNotMakeIsLeftAndNamedWhenItBlo
     const char* what;
     std::string said;  // after the folder's name
   };
-  // Another user's leftover is that user's to remove (or the administrator's).
+  // Another user's leftover that holds no mark of the program's is not the
+  // program's to remove.
   const std::string othersFolder =
-      ": patří jinému uživateli (nobody), a proto jej program neodstraní.\r\nOdstranit jej může jen uživatel "
-      "nobody (nebo správce).";
+      ": program jej nevytvořil (patří jinému uživateli (nobody)), a proto jej neodstraní.\r\nOdstraňte jej jako "
+      "uživatel, který k tomu má právo (nebo jako správce).";
   auto notMade = [](const std::string& reason) {
     return ": program jej nevytvořil (" + reason +
            "), a proto jej neodstraní.\r\nOdstraňte jej jako uživatel, který k tomu má právo (nebo jako správce).";
@@ -503,11 +526,20 @@ TEST_F(StagedStoreRoot, ALeftoverThatTheProgramDidNotMakeIsLeftAndNamedWhenItBlo
     if (what == "file") writeFileAtomic(c.left, "a user's file");
     const auto leftBefore = what == "folder" ? treeOf(c.left) : std::map<std::string, std::string>{};
     EXPECT_TRUE(recoverInterruptedImport(root, root / "program" / "pom"));
-    try {
-      StagedStore s(data, StagedStore::Start::Copy);
-      ADD_FAILURE() << "began over " << c.left << " " << what;
-    } catch (const StagingError& e) {
-      EXPECT_EQ(std::string(e.what()), "Importu stojí v cestě " + c.left.string() + c.said);
+    const bool retired = c.left == retiredFolderOf(data);
+    for (const bool exchange : {true, false}) {
+      if (!retired && !exchange) continue;
+      const velan::testing::ScopedHook hook(setSwapHook, exchange ? nullptr : +[](SwapStep step) {
+        return step == SwapStep::Exchange ? EINVAL : 0;
+      });
+      try {
+        StagedStore s(data, StagedStore::Start::Copy);
+        s.commit();
+        EXPECT_TRUE(retired && exchange) << "swapped over " << c.left << " " << what;
+      } catch (const StagingError& e) {
+        EXPECT_FALSE(retired && exchange) << e.what();
+        EXPECT_EQ(std::string(e.what()), "Importu stojí v cestě " + c.left.string() + c.said);
+      }
     }
     EXPECT_TRUE(fs::exists(fs::symlink_status(c.left))) << c.left << " " << what;
     if (what == "folder") {
@@ -517,7 +549,9 @@ TEST_F(StagedStoreRoot, ALeftoverThatTheProgramDidNotMakeIsLeftAndNamedWhenItBlo
       EXPECT_TRUE(fs::is_symlink(c.left));
     }
     EXPECT_EQ(treeOf(outside), outsideBefore);
-    EXPECT_EQ(treeOf(data), dataBefore);
+    const auto dataNow = treeOf(data);
+    EXPECT_EQ(std::count_if(dataNow.begin(), dataNow.end(), [](const auto& e) { return e.first != kProgramMark; }),
+              std::count_if(dataBefore.begin(), dataBefore.end(), [](const auto& e) { return e.first != kProgramMark; }));
     fs::remove_all(c.left);
   }
 }

@@ -32,6 +32,7 @@
 #include "store/store_layout.h"
 #include "support/locked_folder.h"
 #include "support/other_user.h"
+#include "support/scoped_hook.h"
 #include "support/swapped_folder.h"
 #include "platform/held_folder.h"
 #include "vfk_fixture.h"
@@ -689,9 +690,9 @@ TEST_F(ImportSite, AFailureOfTheStagingCopyNamesTheStagingFolderAsItIs) {
   install();
   newDatabase(files().v1);
   vanishing = data() / "cisel.dat";
-  const auto previous = store::setCopyObserver(removeBeforeItIsCopied);
+  velan::testing::ScopedHook copyObserver(store::setCopyObserver, removeBeforeItIsCopied);
   const auto r = import::addTerritories(env(), files().v2);
-  store::setCopyObserver(previous);
+  copyObserver.restore();
   EXPECT_EQ(r.outcome, import::ImportOutcome::Failed);
   EXPECT_EQ(r.message, "Soubor " + vanishing.string() + " nelze zkopírovat do " +
                            (store::stagingFolderOf(data()) / "cisel.dat").string() +
@@ -844,7 +845,7 @@ TEST_F(ImportSite, FoldersOfTheImportSwappedOrPlantedByAnotherUserLeadNothingEls
   for (const Case& c : cases) {
     const auto before = restore(site);
     meddling = Meddling{c.folder, elsewhere};
-    const auto previous = platform::setFolderObserver(c.hook);
+    velan::testing::ScopedHook folderObserver(platform::setFolderObserver, c.hook);
     SwappingProgress swapping;
     import::ImportEnvironment e = env();
     import::ImportEnvironment meddled{e.programFolder, e.root, e.dialogs, swapping, {}, {}, {}, e.today, {}};
@@ -852,7 +853,7 @@ TEST_F(ImportSite, FoldersOfTheImportSwappedOrPlantedByAnotherUserLeadNothingEls
     if (c.newDb) dialogs.answerMessage(MessageAnswer::Ok);
     const auto r = c.newDb ? import::newDatabase(c.hook ? e : meddled, true, files().v2)
                            : import::addTerritories(c.hook ? e : meddled, files().v2);
-    platform::setFolderObserver(previous);
+    folderObserver.restore();
     EXPECT_TRUE(meddling.done) << c.what;
     if (c.said.empty()) {
       EXPECT_EQ(r.outcome, import::ImportOutcome::Done) << c.what << ": " << r.message;
@@ -1045,9 +1046,9 @@ TEST_F(ImportSite, AnImportNeverFollowsAnotherUsersLinkInPlaceOfTheDataFolder) {
     } else {
       linkedData = data();
       linkTarget = target;
-      const auto previous = platform::setFolderObserver(linkDataWhenPomIsMade);
+      velan::testing::ScopedHook folderObserver(platform::setFolderObserver, linkDataWhenPomIsMade);
       r = import::addTerritories(env(), files().v2);
-      platform::setFolderObserver(previous);
+      folderObserver.restore();
       EXPECT_TRUE(linkedData.empty());  // swapped
     }
     EXPECT_EQ(r.outcome, import::ImportOutcome::Failed);
@@ -1079,9 +1080,9 @@ TEST_F(ImportSite, AnImportCutOffFromTheDataFolderInTheMidstOfTheSwapSaysWhereTh
   newDatabase(files().v1);
   const auto before = snapshot(data());
   gapFolder = data();
-  const auto previous = store::setSwapHook(noExchangeAndAFolderInTheGap);
+  velan::testing::ScopedHook swapHook(store::setSwapHook, noExchangeAndAFolderInTheGap);
   const auto r = import::addTerritories(env(), files().v2);
-  store::setSwapHook(previous);
+  swapHook.restore();
   const std::string retired = store::retiredFolderOf(data()).string();
   EXPECT_EQ(r.outcome, import::ImportOutcome::Failed);
   EXPECT_EQ(r.message, "Adresář " + data().string() +

@@ -13,6 +13,7 @@
 
 #include "support/other_user.h"
 #include "support/program_fixture.h"
+#include "support/scoped_hook.h"
 #include "session/session.h"
 #include "session/startup.h"
 #include "platform/dialogs_fake.h"
@@ -600,11 +601,11 @@ TEST(Startup, TheConfigurationReadIsTheOneChecked) {
     const fs::path foreignRoot = f.base / "cizi-koren";
     fs::create_directories(foreignRoot / "data");
     swapping::line = foreignRoot.string() + "\r\n";
-    const auto previous = setConfigurationObserver(swapping::replace);
+    velan::testing::ScopedHook configurationObserver(setConfigurationObserver, swapping::replace);
     Session s;
     FakeDialogs d;
     const StartupOutcome outcome = runStartup(s, f.program, d);
-    setConfigurationObserver(previous);
+    configurationObserver.restore();
     EXPECT_EQ(outcome, StartupOutcome::Fatal);
     ASSERT_EQ(d.shown().size(), 1u);
     EXPECT_EQ(d.shown()[0].text, "Soubor " + cesty.string() + " byl během čtení nahrazen jiným souborem.");

@@ -1,5 +1,6 @@
 // The staging folder of the store: copies that never change the store, the
 // swap, and an interrupted swap completed.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "store/staged_store.h"
 #include "support/locked_folder.h"
 #include "support/other_user.h"
+#include "support/scoped_hook.h"
 #include "support/swapped_folder.h"
 
 namespace fs = std::filesystem;
@@ -91,13 +94,13 @@ void noteSync(const fs::path& p) {
 }  // namespace
 
 TEST_F(StagedStoreRoot, TheNewStateIsMadeDurableBeforeItIsSwappedInAndTheSwapBeforeTheRunGoesOn) {
-  const auto previous = velan::platform::setSyncObserver(noteSync);
+  velan::testing::ScopedHook syncObserver(velan::platform::setSyncObserver, noteSync);
   syncedRoot = root;
   syncs.clear();
   StagedStore s(data, StagedStore::Start::Copy);
   writeFileAtomic(s.folder() / "18" / "tt18.dat", "new table");
   s.commit();
-  velan::platform::setSyncObserver(previous);
+  syncObserver.restore();
   const std::vector<std::pair<fs::path, std::string>> expected{
       {stagingFolderOf(data), "old table"},  // synced while the store was still the old one
       {root, "new table"},                   // the folder that holds the data folder, once the new state is in
@@ -226,7 +229,7 @@ void swapForAPipe(const fs::path& p) {
 
 TEST_F(StagedStoreRoot, AnEntrySwappedForAPipeWhileTheStoreIsCopiedIsRefusedNotWaitedOn) {
   piped = data / "610001" / "t250101610001.out";
-  const auto previous = setCopyObserver(swapForAPipe);
+  velan::testing::ScopedHook copyObserver(setCopyObserver, swapForAPipe);
   try {
     StagedStore s(data, StagedStore::Start::Copy);
     ADD_FAILURE() << "copied";
@@ -235,7 +238,7 @@ TEST_F(StagedStoreRoot, AnEntrySwappedForAPipeWhileTheStoreIsCopiedIsRefusedNotW
                                          " pojmenovaná roura.\r\nDatabáze smí obsahovat jen obyčejné soubory a "
                                          "adresáře.");
   }
-  setCopyObserver(previous);
+  copyObserver.restore();
   EXPECT_FALSE(fs::exists(stagingFolderOf(data)));
 }
 
@@ -265,7 +268,7 @@ TEST_F(StagedStoreRoot, AFolderSwappedForALinkWhileItIsCopiedLeadsTheCopyNowhere
   for (const char* folder : {"18", "610001"}) {
     swapWhat = data / folder;
     swapped = false;
-    const auto previous = setCopyObserver(swapFolderForALink);
+    velan::testing::ScopedHook copyObserver(setCopyObserver, swapFolderForALink);
     try {
       StagedStore s(data, StagedStore::Start::Copy);
       EXPECT_EQ(std::string(folder), "18") << "copied through the link";
@@ -275,7 +278,7 @@ TEST_F(StagedStoreRoot, AFolderSwappedForALinkWhileItIsCopiedLeadsTheCopyNowhere
       EXPECT_NE(std::string(e.what()).find("symbolický odkaz " + swapWhat.string() + "."), std::string::npos)
           << e.what();
     }
-    setCopyObserver(previous);
+    copyObserver.restore();
     EXPECT_TRUE(swapped);
     for (const char* file : {"tt18.dat", "t250101610001.out"}) {
       struct stat st {};
@@ -658,6 +661,32 @@ TEST_F(StagedStoreRoot, ADataFolderLedThroughAnotherUsersLinkIsRefusedAndNothing
 }
 
 namespace {
+int refuseEveryStep(SwapStep) { return EIO; }
+void noteEveryCopy(const fs::path&) {}
+// A test that fails midway with the swap hook and the copy observer set:
+// an ASSERT returns from it at once.
+void failWithTheHooksSet() {
+  const velan::testing::ScopedHook swapHook(setSwapHook, refuseEveryStep);
+  const velan::testing::ScopedHook copyObserver(setCopyObserver, noteEveryCopy);
+  ASSERT_TRUE(false) << "a failure midway";
+}
+}  // namespace
+
+// Whatever ends a test that set a hook (a failed ASSERT, an exception), the
+// hook is reset: the runs of the other tests are as the program's.
+TEST(StagedStoreHooks, AHookATestSetsIsResetWhateverEndsTheTest) {
+  EXPECT_FATAL_FAILURE(failWithTheHooksSet(), "a failure midway");
+  EXPECT_EQ(setSwapHook(nullptr), nullptr);
+  EXPECT_EQ(setCopyObserver(nullptr), nullptr);
+  try {
+    const velan::testing::ScopedHook swapHook(setSwapHook, refuseEveryStep);
+    throw std::runtime_error("thrown midway");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(setSwapHook(nullptr), nullptr);
+}
+
+namespace {
 // The swap as a file system without the exchange makes it, and another
 // user who makes a folder of theirs under the data folder's name the moment
 // the store was renamed away.
@@ -675,7 +704,7 @@ int noExchangeAndAFolderInTheGap(SwapStep step) {
 }  // namespace
 
 TEST_F(StagedStoreRoot, ASwapWithoutTheExchangeNeverLosesTheStoreToAFolderPutInItsPlace) {
-  const auto previous = setSwapHook(noExchangeAndAFolderInTheGap);
+  velan::testing::ScopedHook swapHook(setSwapHook, noExchangeAndAFolderInTheGap);
   gapData = data;
   // Undisturbed, the store is renamed away and the new state renamed in.
   plantInTheGap = false;
@@ -705,7 +734,7 @@ TEST_F(StagedStoreRoot, ASwapWithoutTheExchangeNeverLosesTheStoreToAFolderPutInI
                   "; co stojí na místě adresáře " + data.string() + ", program nezměnil. Až na místě adresáře " +
                   data.string() + " nebude nic, program při dalším spuštění vrátí databázi na místo.");
   }
-  setSwapHook(previous);
+  swapHook.restore();
   EXPECT_EQ(treeOf(retired), storeBefore);
   EXPECT_EQ(treeOf(data), (std::map<std::string, std::string>{{"planted.txt", "another user's"}}));
   EXPECT_FALSE(fs::exists(stagingFolderOf(data)));
@@ -783,7 +812,7 @@ TEST_F(StagedStoreRoot, WhatAnotherUserPutsInPlaceOfTheStagingFolderNeverBecomes
     SCOPED_TRACE(c.what);
     if (c.firstStore) fs::rename(data, root / "kept");
     stagingSwap = {staging, elsewhere, c.at, c.refuseExchange, 0};
-    const auto previous = setSwapHook(swapTheStagingFolder);
+    velan::testing::ScopedHook swapHook(setSwapHook, swapTheStagingFolder);
     try {
       StagedStore s(data, StagedStore::Start::Copy);
       writeFileAtomic(s.folder() / "cisel.dat", "new");
@@ -797,7 +826,7 @@ TEST_F(StagedStoreRoot, WhatAnotherUserPutsInPlaceOfTheStagingFolderNeverBecomes
                     "symbolický odkaz, který patří jinému uživateli (nobody).\r\nNová data proto do databáze "
                     "nepřešla; co na jeho místě stojí, program nezměnil.");
     }
-    setSwapHook(previous);
+    swapHook.restore();
     if (!c.at) {
       EXPECT_EQ(stagingSwap.steps, 0);
     }

@@ -41,9 +41,12 @@ LinkEnd followOwnLinks(const fs::path& given) {
   fs::path shownBase = base;
   std::deque<std::string> rest{p.filename().string()};
   int links = 0, retries = 0;
+  // A failure on the way: where an entry on it is missing or no folder,
+  // that entry is the folder missing (the folder that holds it was reached).
   auto fail = [&end](int error, const fs::path& shown) {
     end.error = error;
     end.shown = shown;
+    if (error == ENOENT || error == ENOTDIR) end.missing = shown;
     return std::move(end);
   };
   while (!rest.empty()) {
@@ -124,6 +127,11 @@ LinkEnd followOwnLinks(const fs::path& given) {
     shownBase = shown;
   }
   return fail(EINVAL, shownBase);
+}
+
+std::string wayFailureReason(const LinkEnd& end) {
+  if (!end.missing.empty()) return "adresář " + end.missing.string() + " neexistuje";
+  return failureReason(FileAction::List, end.shown, end.error);
 }
 
 std::string foreignLinkText(std::string_view kind, const fs::path& entry, const fs::path& at, const struct stat& st,

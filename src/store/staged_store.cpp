@@ -59,8 +59,7 @@ Site siteOf(const fs::path& dataFolder) {
   platform::LinkEnd end = platform::followOwnLinks(given);
   if (end.foreign) throw StagingError(foreignDataLinkText(given, end.shown, end.status));
   if (!end.holder.isOpen())
-    throw StagingError("Adresář " + given.string() + " nelze otevřít: " +
-                       platform::failureReason(platform::FileAction::List, end.shown, end.error) + ".");
+    throw StagingError("Adresář " + given.string() + " nelze otevřít: " + platform::wayFailureReason(end) + ".");
   return Site{std::move(end.holder), end.name, end.shown};
 }
 

@@ -649,6 +649,48 @@ TEST(Startup, ADataFolderThatIsAnotherUsersLinkIsNotFollowedAndNothingBesideWher
   EXPECT_TRUE(fs::is_symlink(f.data));
 }
 
+// "data" a link of root's (as an administrator sets one up) whose way
+// cannot be followed: start-up names the folder that is missing on the way
+// the link leads; a link to a folder that merely lacks "data" is a data
+// folder not made.
+TEST(Startup, ADataLinkWhoseWayLacksAFolderNamesTheFolderMissing) {
+  StoreFixture f;
+  const fs::path disk = f.base / "disk", elsewhere = f.base / "jinde";
+  fs::create_directories(disk);
+  velan::testing::putFile(f.base / "soubor", "no folder");
+  fs::create_directory_symlink(f.base / "chybi", f.base / "odkaz");  // to a folder removed since
+  ASSERT_EQ(::lchown((f.base / "odkaz").c_str(), 0, 0), 0);
+  fs::rename(f.data, elsewhere);
+  const std::string lead = "Adresář " + f.data.string() + " nelze otevřít: adresář ";
+  struct Case {
+    fs::path target;
+    std::string message;
+  };
+  const Case cases[] = {
+      {f.base / "chybi" / "data", lead + (f.base / "chybi").string() + " neexistuje."},
+      {f.base / "chybi" / "mnt" / "data", lead + (f.base / "chybi").string() + " neexistuje."},
+      {disk / "chybi" / "data", lead + (disk / "chybi").string() + " neexistuje."},
+      {f.base / "odkaz" / "data", lead + (f.base / "chybi").string() + " neexistuje."},
+      {f.base / "soubor" / "data", lead + (f.base / "soubor").string() + " neexistuje."},
+      {disk / "data", messageNoDataFolder(f.root.string())},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target.string());
+    fs::create_directory_symlink(c.target, f.data);
+    ASSERT_EQ(::lchown(f.data.c_str(), 0, 0), 0);
+    Session s;
+    FakeDialogs d;
+    EXPECT_EQ(runStartup(s, f.program, d), StartupOutcome::Fatal);
+    ASSERT_EQ(d.shown().size(), 1u);
+    EXPECT_EQ(d.shown()[0].text, c.message);
+    EXPECT_EQ(d.shown()[0].title, kStartupErrorTitle);
+    EXPECT_TRUE(fs::is_symlink(f.data));
+    fs::remove(f.data);
+  }
+  EXPECT_FALSE(fs::exists(f.base / "chybi"));
+  EXPECT_FALSE(fs::exists(disk / "data"));
+}
+
 // The old store left by a swap that another user cut off (a folder of
 // theirs under the data folder's name) stays, and start-up says where it is.
 TEST(Startup, AnOldStoreLeftBesideAnotherUsersFolderInPlaceOfTheDataFolderStaysAndIsSaid) {

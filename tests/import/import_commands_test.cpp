@@ -1094,3 +1094,36 @@ TEST_F(ImportSite, AnImportCutOffFromTheDataFolderInTheMidstOfTheSwapSaysWhereTh
   EXPECT_TRUE(snapshot(retired) == before);
   EXPECT_TRUE(fs::is_empty(data()));
 }
+
+// A program folder and a data folder that every user may write (with or
+// without the setgid bit): whatever the umask, what the imports make there
+// (the store's folders and files, the lock, the protocol) gives the folder's
+// group what the folder gives it, and everyone else at most to read and
+// enter, never to write.
+TEST_F(ImportSite, WhatAnImportMakesWhereEveryoneWritesNeverGivesEveryoneWrite) {
+  for (const char* octal : {"0777", "02777"}) {
+    SCOPED_TRACE(octal);
+    const auto mode = static_cast<mode_t>(std::stoul(octal, nullptr, 8));
+    fs::remove_all(program);
+    fs::create_directories(program);
+    install();
+    for (const fs::path& folder : {program, data()}) ASSERT_EQ(::chmod(folder.c_str(), mode), 0);
+    const mode_t previous = ::umask(0);
+    dialogs.clear();
+    const auto made = import::newDatabase(env(), false, files().v1);
+    const auto added = import::addTerritories(env(), files().v2);
+    ::umask(previous);
+    ASSERT_EQ(made.outcome, import::ImportOutcome::Done) << made.message;
+    ASSERT_EQ(added.outcome, import::ImportOutcome::Done) << added.message;
+    std::vector<fs::path> entries{store::importLockPath(root), program / "prot.lst"};
+    for (const auto& e : fs::recursive_directory_iterator(data())) entries.push_back(e.path());
+    for (const fs::path& e : entries) {
+      struct stat st {};
+      ASSERT_EQ(::lstat(e.c_str(), &st), 0) << e;
+      EXPECT_EQ(st.st_mode & S_IWOTH, 0u) << e;
+      const mode_t shared = S_ISDIR(st.st_mode) ? (S_IRWXG | S_IROTH | S_IXOTH) : (S_IRGRP | S_IWGRP | S_IROTH);
+      EXPECT_EQ(st.st_mode & shared, shared) << e;
+    }
+    EXPECT_GT(entries.size(), 20u);
+  }
+}

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "support/other_user.h"
+#include "support/swapped_folder.h"
 #include "support/program_fixture.h"
 #include "support/scoped_hook.h"
 #include "session/session.h"
@@ -717,6 +718,55 @@ TEST(Startup, AnOldStoreLeftBesideAnotherUsersFolderInPlaceOfTheDataFolderStaysA
   EXPECT_TRUE(quiet.shown().empty());
   EXPECT_TRUE(fs::exists(f.data / "cisel.dat"));
   EXPECT_FALSE(fs::exists(retired));
+}
+
+// A swap cut between its renames left the old store at "data-stara" and a
+// folder under the data folder's name: the old state goes only where that
+// folder is the user's own (or root's) and holds each file of a whole store
+// that the old state holds (the code lists, the territory and right-type
+// tables); else it stays, and start-up says why.
+TEST(Startup, TheOldStoreGoesOnlyWhenAWholeStoreOfTheUsersOwnStandsInItsPlace) {
+  const std::string notWhole = "adresář, který neobsahuje celou databázi";
+  struct Case {
+    const char* what;
+    const char* lacking;  // the file left out of the folder in place of the store
+    bool othersFolder;
+    std::string standing;  // what start-up says stands there; empty: the old state goes
+  };
+  const Case cases[] = {
+      {"another user's folder with every file", nullptr, true, "adresář, který patří jinému uživateli (nobody)"},
+      {"an own folder without cisel.dat", "cisel.dat", false, notWhole},
+      {"an own folder without cisel1.dat", "cisel1.dat", false, notWhole},
+      {"an own folder without tt16.dat", "16/tt16.dat", false, notWhole},
+      {"an own folder without tt18.dat", "18/tt18.dat", false, notWhole},
+      {"an own folder with every file", nullptr, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StoreFixture f;
+    f.writeDatabase();
+    const fs::path retired = f.root / "data-stara";
+    fs::copy(f.data, retired, fs::copy_options::recursive);
+    if (c.lacking) fs::remove(f.data / c.lacking);
+    if (c.othersFolder) velan::testing::giveToOtherUser(f.data);
+    const auto oldStore = velan::testing::treeOf(retired);
+    Session s;
+    FakeDialogs d;
+    (void)runStartup(s, f.program, d);
+    if (c.standing.empty()) {
+      EXPECT_FALSE(fs::exists(retired));
+      EXPECT_TRUE(d.shown().empty());
+      continue;
+    }
+    ASSERT_TRUE(fs::is_directory(retired));
+    EXPECT_EQ(velan::testing::treeOf(retired), oldStore);
+    ASSERT_GE(d.shown().size(), 1u);
+    EXPECT_EQ(d.shown()[0].text, "Starý stav databáze, který zůstal po přerušené výměně dat, je v adresáři " +
+                                     retired.string() + "; program jej neodstranil, protože na místě adresáře " +
+                                     f.data.string() + " je " + c.standing + ".\r\nAž na místě adresáře " +
+                                     f.data.string() + " nebude nic, program při dalším spuštění vrátí databázi na "
+                                     "místo.");
+  }
 }
 
 TEST(Startup, ASwapCutBetweenItsRenamesIsCompleted) {

@@ -953,3 +953,47 @@ TEST_F(StagedStoreRoot, TheCopiedFoldersKeepTheirRightsAndTakeThoseOfTheDataFold
   EXPECT_EQ(status(data / "610001").st_mode & 07777, 02750u);
   EXPECT_EQ(readFile(data / "610001" / "t250101610001.out"), "old version");
 }
+
+// A file of the store is linked into the copy only when it has what a file
+// made there now gets: the data folder's group and the rights that folder
+// gives its group. Any other (one that an older run left private, or of
+// another group) is copied with them, so that every member reads it in the
+// new state; the store's own file stays as it was.
+TEST_F(StagedStoreRoot, AFileIsLinkedIntoTheCopyOnlyWhenItIsSharedAsTheDataFolderShares) {
+  constexpr gid_t kGroup = velan::testing::kGroupOfTwo;
+  ASSERT_EQ(::chown(data.c_str(), 0, kGroup), 0);
+  ASSERT_EQ(::chmod(data.c_str(), 02770), 0);
+  struct Case {
+    const char* file;
+    gid_t group;
+    mode_t mode;
+    bool linked;
+  };
+  const Case cases[] = {
+      {"610001/t250101610001.out", kGroup, 0660, true},
+      {"extra/note.txt", kGroup, 0664, true},
+      {"18/tt18.dat", kGroup, 0600, false},  // the group's, but its owner's alone
+      {"cisel.dat", kGroup, 0640, false},    // the group may not write it
+      {"cisel1.dat", 0, 0660, false},        // of another group
+  };
+  auto status = [](const fs::path& p) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(p.c_str(), &st), 0) << p;
+    return st;
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(::chown((data / c.file).c_str(), 0, c.group), 0);
+    ASSERT_EQ(::chmod((data / c.file).c_str(), c.mode), 0);
+  }
+  StagedStore s(data, StagedStore::Start::Copy);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const struct stat store = status(data / c.file), copy = status(s.folder() / c.file);
+    EXPECT_EQ(copy.st_ino == store.st_ino, c.linked);
+    EXPECT_EQ(copy.st_gid, kGroup);
+    EXPECT_EQ(copy.st_mode & 0660, 0660u);
+    EXPECT_EQ(store.st_mode & 07777, c.mode);
+    EXPECT_EQ(store.st_gid, c.group);
+    EXPECT_EQ(readFile(s.folder() / c.file), readFile(data / c.file));
+  }
+}

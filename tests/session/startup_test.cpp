@@ -12,9 +12,9 @@
 #include <unistd.h>
 
 #include "support/other_user.h"
-#include "support/swapped_folder.h"
 #include "support/program_fixture.h"
 #include "support/scoped_hook.h"
+#include "support/swapped_folder.h"
 #include "session/session.h"
 #include "session/startup.h"
 #include "platform/dialogs_fake.h"

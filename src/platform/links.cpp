@@ -59,9 +59,12 @@ LinkEnd followFrom(Descriptor at, fs::path shownBase, const std::string& first) 
   }
   std::deque<std::string> rest{first};
   int links = 0, retries = 0;
+  // A failure on the way: where an entry on it is missing or no folder,
+  // that entry is the folder missing (the folder that holds it was reached).
   auto fail = [&end](int error, const fs::path& shown) {
     end.error = error;
     end.shown = shown;
+    if (error == ENOENT || error == ENOTDIR) end.missing = shown;
     return std::move(end);
   };
   while (!rest.empty()) {
@@ -145,6 +148,11 @@ LinkEnd followFrom(Descriptor at, fs::path shownBase, const std::string& first) 
 }
 }  // namespace
 
+std::string wayFailureReason(const LinkEnd& end) {
+  if (!end.missing.empty()) return "adresář " + end.missing.string() + " neexistuje";
+  return failureReason(FileAction::List, end.shown, end.error);
+}
+
 std::string foreignLinkText(std::string_view kind, const fs::path& entry, const fs::path& at, const struct stat& st,
                             std::string_view rule) {
   const std::string owner = userName(st.st_uid);
@@ -171,7 +179,7 @@ Folder openFolderByOwnLinks(const fs::path& p, std::string_view rule, bool share
     if (error == ENOTDIR) return FileError("Adresář " + p.string() + " nelze otevřít: " + at.string() + " není adresář.");
     return FileError("Adresář " + p.string() + " nelze otevřít: " + failureReason(FileAction::List, at, error) + ".");
   };
-  if (end.error != 0) throw cannotOpen(end.error, end.shown);
+  if (end.error != 0) throw FileError("Adresář " + p.string() + " nelze otevřít: " + wayFailureReason(end) + ".");
   if (end.status.st_mode == 0) throw cannotOpen(ENOENT, end.shown);
   if (!S_ISDIR(end.status.st_mode)) throw cannotOpen(ENOTDIR, end.shown);
   Descriptor fd(::openat(end.holder.fd(), end.name.c_str(),

@@ -46,6 +46,10 @@ struct LinkEnd {
   // The system's error number when the way cannot be followed (a folder on
   // it missing or no folder, too many links).
   int error = 0;
+  // The folder on the way that is missing (or is no folder), when that is
+  // why the way cannot be followed: where a link leads, the folder as the
+  // link names it.
+  fs::path missing;
 };
 LinkEnd followOwnLinks(const fs::path& p);
 // The same of the entry `name` of the open folder `from` (the way starts
@@ -60,6 +64,11 @@ LinkEnd followOwnLinks(const Folder& from, const std::string& name);
 // another user's met on the way with `rule`; a folder that is missing or
 // cannot be opened, naming the folder on the way that is missing.
 Folder openFolderByOwnLinks(const fs::path& p, std::string_view rule, bool shareItsOwn);
+
+// Why the way to an entry cannot be followed (`end.error` set), for a
+// message on it: "adresář X neexistuje" names the folder that is missing on
+// the way, else as failureReason() says it for the entry reached.
+std::string wayFailureReason(const LinkEnd& end);
 
 // The refusal of `entry` ("Soubor"/"Adresář" as `kind` says) when it, or a
 // link on the way to what it stands for (`at`, whose status is `st`), belongs

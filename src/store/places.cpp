@@ -72,8 +72,7 @@ platform::Folder ownFolderIn(const platform::Folder& holder, const std::string& 
   platform::LinkEnd end = platform::followOwnLinks(holder, name);
   if (end.foreign) throw platform::FileError(platform::foreignLinkText("Adresář", shown, end.shown, end.status, kOwnRule));
   if (end.error != 0 || !end.holder.isOpen())
-    throw platform::FileError("Adresář " + shown.string() + " nelze otevřít: " +
-                              platform::failureReason(platform::FileAction::List, end.shown, end.error) + ".");
+    throw platform::FileError("Adresář " + shown.string() + " nelze otevřít: " + platform::wayFailureReason(end) + ".");
   platform::Descriptor fd(::openat(end.holder.fd(), end.name.c_str(), kFolderFlags));
   struct stat st {};
   if (!fd.isOpen() || ::fstat(fd.fd(), &st) != 0) {
@@ -139,13 +138,8 @@ platform::Folder reachDataFolder(const platform::Folder& root) {
   const fs::path given = root.path() / name;
   platform::LinkEnd end = platform::followOwnLinks(root, name);
   if (end.foreign) throw platform::FileError(platform::foreignLinkText("Adresář", given, end.shown, end.status, kDataRule));
-  if (end.error != 0 || !end.holder.isOpen()) {
-    if (end.error == ENOENT)
-      throw platform::FileError("Adresář " + given.string() + " nelze otevřít: adresář " + end.shown.string() +
-                                " neexistuje.");
-    throw platform::FileError("Adresář " + given.string() + " nelze otevřít: " +
-                              platform::failureReason(platform::FileAction::List, end.shown, end.error) + ".");
-  }
+  if (end.error != 0 || !end.holder.isOpen())
+    throw platform::FileError("Adresář " + given.string() + " nelze otevřít: " + platform::wayFailureReason(end) + ".");
   platform::Descriptor data(::openat(end.holder.fd(), end.name.c_str(), kFolderFlags));
   struct stat st {};
   if (!data.isOpen() || ::fstat(data.fd(), &st) != 0) {

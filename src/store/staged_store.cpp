@@ -61,13 +61,8 @@ namespace {
 
 Site siteFrom(platform::LinkEnd end, const fs::path& given) {
   if (end.foreign) throw StagingError(foreignDataLinkText(given, end.shown, end.status));
-  if (!end.holder.isOpen()) {
-    if (end.error == ENOENT)
-      throw StagingError("Adresář " + given.string() + " nelze otevřít: adresář " + end.shown.string() +
-                         " neexistuje.");
-    throw StagingError("Adresář " + given.string() + " nelze otevřít: " +
-                       platform::failureReason(platform::FileAction::List, end.shown, end.error) + ".");
-  }
+  if (!end.holder.isOpen())
+    throw StagingError("Adresář " + given.string() + " nelze otevřít: " + platform::wayFailureReason(end) + ".");
   const fs::path shown = end.shown;
   return Site{platform::Folder(std::move(end.holder), shown.parent_path()), end.name, shown};
 }

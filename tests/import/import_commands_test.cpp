@@ -32,6 +32,7 @@
 #include "store/store_layout.h"
 #include "support/locked_folder.h"
 #include "support/other_user.h"
+#include "support/scoped_hook.h"
 #include "support/swapped_folder.h"
 #include "platform/held_folder.h"
 #include "vfk_fixture.h"
@@ -690,9 +691,9 @@ TEST_F(ImportSite, AFailureOfTheStagingCopyNamesTheStagingFolderAsItIs) {
   install();
   newDatabase(files().v1);
   vanishing = data() / "cisel.dat";
-  const auto previous = store::setCopyObserver(removeBeforeItIsCopied);
+  velan::testing::ScopedHook copyObserver(store::setCopyObserver, removeBeforeItIsCopied);
   const auto r = import::addTerritories(env(), files().v2);
-  store::setCopyObserver(previous);
+  copyObserver.restore();
   EXPECT_EQ(r.outcome, import::ImportOutcome::Failed);
   EXPECT_EQ(r.message, "Soubor " + vanishing.string() + " nelze zkopírovat do " +
                            (store::stagingFolderOf(data()) / "cisel.dat").string() +
@@ -845,7 +846,7 @@ TEST_F(ImportSite, FoldersOfTheImportSwappedOrPlantedByAnotherUserLeadNothingEls
   for (const Case& c : cases) {
     const auto before = restore(site);
     meddling = Meddling{c.folder, elsewhere};
-    const auto previous = platform::setFolderObserver(c.hook);
+    velan::testing::ScopedHook folderObserver(platform::setFolderObserver, c.hook);
     SwappingProgress swapping;
     import::ImportEnvironment e = env();
     import::ImportEnvironment meddled{e.programFolder, e.root, e.dialogs, swapping, {}, {}, {}, e.today, {}};
@@ -853,7 +854,7 @@ TEST_F(ImportSite, FoldersOfTheImportSwappedOrPlantedByAnotherUserLeadNothingEls
     if (c.newDb) dialogs.answerMessage(MessageAnswer::Ok);
     const auto r = c.newDb ? import::newDatabase(c.hook ? e : meddled, true, files().v2)
                            : import::addTerritories(c.hook ? e : meddled, files().v2);
-    platform::setFolderObserver(previous);
+    folderObserver.restore();
     EXPECT_TRUE(meddling.done) << c.what;
     if (c.said.empty()) {
       EXPECT_EQ(r.outcome, import::ImportOutcome::Done) << c.what << ": " << r.message;
@@ -1046,9 +1047,9 @@ TEST_F(ImportSite, AnImportNeverFollowsAnotherUsersLinkInPlaceOfTheDataFolder) {
     } else {
       linkedData = data();
       linkTarget = target;
-      const auto previous = platform::setFolderObserver(linkDataWhenPomIsMade);
+      velan::testing::ScopedHook folderObserver(platform::setFolderObserver, linkDataWhenPomIsMade);
       r = import::addTerritories(env(), files().v2);
-      platform::setFolderObserver(previous);
+      folderObserver.restore();
       EXPECT_TRUE(linkedData.empty());  // swapped
     }
     EXPECT_EQ(r.outcome, import::ImportOutcome::Failed);
@@ -1080,9 +1081,9 @@ TEST_F(ImportSite, AnImportCutOffFromTheDataFolderInTheMidstOfTheSwapSaysWhereTh
   newDatabase(files().v1);
   const auto before = snapshot(data());
   gapFolder = data();
-  const auto previous = store::setSwapHook(noExchangeAndAFolderInTheGap);
+  velan::testing::ScopedHook swapHook(store::setSwapHook, noExchangeAndAFolderInTheGap);
   const auto r = import::addTerritories(env(), files().v2);
-  store::setSwapHook(previous);
+  swapHook.restore();
   const std::string retired = store::retiredFolderOf(data()).string();
   EXPECT_EQ(r.outcome, import::ImportOutcome::Failed);
   EXPECT_EQ(r.message, "Adresář " + data().string() +
@@ -1093,4 +1094,37 @@ TEST_F(ImportSite, AnImportCutOffFromTheDataFolderInTheMidstOfTheSwapSaysWhereTh
                            " nebude nic, program při dalším spuštění vrátí databázi na místo.");
   EXPECT_TRUE(snapshot(retired) == before);
   EXPECT_TRUE(fs::is_empty(data()));
+}
+
+// A program folder and a data folder that every user may write (with or
+// without the setgid bit): whatever the umask, what the imports make there
+// (the store's folders and files, the lock, the protocol) gives the folder's
+// group what the folder gives it, and everyone else at most to read and
+// enter, never to write.
+TEST_F(ImportSite, WhatAnImportMakesWhereEveryoneWritesNeverGivesEveryoneWrite) {
+  for (const char* octal : {"0777", "02777"}) {
+    SCOPED_TRACE(octal);
+    const auto mode = static_cast<mode_t>(std::stoul(octal, nullptr, 8));
+    fs::remove_all(program);
+    fs::create_directories(program);
+    install();
+    for (const fs::path& folder : {program, data()}) ASSERT_EQ(::chmod(folder.c_str(), mode), 0);
+    const mode_t previous = ::umask(0);
+    dialogs.clear();
+    const auto made = import::newDatabase(env(), false, files().v1);
+    const auto added = import::addTerritories(env(), files().v2);
+    ::umask(previous);
+    ASSERT_EQ(made.outcome, import::ImportOutcome::Done) << made.message;
+    ASSERT_EQ(added.outcome, import::ImportOutcome::Done) << added.message;
+    std::vector<fs::path> entries{store::importLockPath(root), program / "prot.lst"};
+    for (const auto& e : fs::recursive_directory_iterator(data())) entries.push_back(e.path());
+    for (const fs::path& e : entries) {
+      struct stat st {};
+      ASSERT_EQ(::lstat(e.c_str(), &st), 0) << e;
+      EXPECT_EQ(st.st_mode & S_IWOTH, 0u) << e;
+      const mode_t shared = S_ISDIR(st.st_mode) ? (S_IRWXG | S_IROTH | S_IXOTH) : (S_IRGRP | S_IWGRP | S_IROTH);
+      EXPECT_EQ(st.st_mode & shared, shared) << e;
+    }
+    EXPECT_GT(entries.size(), 20u);
+  }
 }

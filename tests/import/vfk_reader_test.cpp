@@ -18,6 +18,7 @@
 #include "platform/mapped_file.h"
 #include "platform/text.h"
 #include "support/change_time.h"
+#include "support/scoped_hook.h"
 #include "support/temp_folder.h"
 
 namespace velan::import {
@@ -693,7 +694,7 @@ TEST(VfkReader, AFileThatShrinksOrVanishesWhileItIsReadIsAReadError) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
     changing::file = path;
     changing::size = size;
-    const auto previous = platform::setMapObserver(changing::truncateFile);
+    velan::testing::ScopedHook mapObserver(platform::setMapObserver, changing::truncateFile);
     try {
       readVfkFile(path, progress, protocol);
       ADD_FAILURE() << "accepted";
@@ -701,7 +702,7 @@ TEST(VfkReader, AFileThatShrinksOrVanishesWhileItIsReadIsAReadError) {
       EXPECT_EQ(e.title(), kFileErrorTitle);
       EXPECT_EQ(e.what(), changed + "\r\nV importu nelze pokračovat.") << size;
     }
-    platform::setMapObserver(previous);
+    mapObserver.restore();
 
     // Cut after the reading, while the territories' records are taken.
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
@@ -755,7 +756,7 @@ TEST(VfkReader, AFileWrittenInPlaceWithItsTimePutBackWhileItIsReadIsAReadError) 
   HeadlessProgress progress(nullptr, false);
   MemoryProtocol protocol;
   rewriting::file = path;
-  const auto previous = platform::setMapObserver(rewriting::rewrite);
+  velan::testing::ScopedHook mapObserver(platform::setMapObserver, rewriting::rewrite);
   try {
     readVfkFile(path, progress, protocol);
     ADD_FAILURE() << "accepted";
@@ -763,7 +764,6 @@ TEST(VfkReader, AFileWrittenInPlaceWithItsTimePutBackWhileItIsReadIsAReadError) 
     EXPECT_EQ(e.what(), "Soubor " + path.string() +
                             " se během importu změnil nebo přestal být dostupný.\r\nV importu nelze pokračovat.");
   }
-  platform::setMapObserver(previous);
 }
 
 TEST(VfkReader, WritesNothingAndCodeListFileOnRequest) {

@@ -11,6 +11,7 @@
 #include "platform/mapped_file.h"
 #include "support/locked_folder.h"
 #include "support/other_user.h"
+#include "support/scoped_hook.h"
 #include "support/swapped_folder.h"
 
 using namespace velan::platform;
@@ -137,7 +138,7 @@ TEST(Files, AFolderTreeIsSyncedWithoutFollowingLinksOrOpeningPipes) {
   fs::create_symlink(t.path / "outside", tree / "link");
   fs::create_symlink(t.path / "nowhere", tree / "dangling");
   ASSERT_EQ(::mkfifo((tree / "pipe").c_str(), 0600), 0);  // opening it would wait for a writer
-  const auto previous = setSyncObserver(noteTree);
+  velan::testing::ScopedHook syncObserver(setSyncObserver, noteTree);
   syncs = 0;
   syncFolderTree(tree);
   EXPECT_EQ(syncs, 1);
@@ -151,7 +152,6 @@ TEST(Files, AFolderTreeIsSyncedWithoutFollowingLinksOrOpeningPipes) {
     EXPECT_EQ(std::string(e.what()), "Data ve složce " + (t.path / "missing").string() + " nelze uložit na disk.");
   }
   EXPECT_EQ(syncs, 1);
-  setSyncObserver(previous);
 }
 
 TEST(Files, AnOwnFileIsNeverOpenedThroughALinkNorWaitedOnAsAPipe) {

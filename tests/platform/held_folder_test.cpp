@@ -19,6 +19,7 @@
 #include "platform/files.h"
 #include "platform/held_folder.h"
 #include "support/other_user.h"
+#include "support/scoped_hook.h"
 #include "support/swapped_folder.h"
 #include "support/temp_folder.h"
 
@@ -133,14 +134,14 @@ TEST(HeldFolder, IsPrivateWhateverTheUmaskOrADefaultAclAndMadeOnlyWhereNothingSt
   for (const Case& c : replaced) {
     swapAt = p;
     planted = [&c](const fs::path&) { c.plant(); };
-    const FolderObserver previous = setFolderObserver(swapWhenMade);
+    velan::testing::ScopedHook folderObserver(setFolderObserver, swapWhenMade);
     try {
       const HeldFolder held(p);
       ADD_FAILURE() << "held " << c.what;
     } catch (const FileError& e) {
       EXPECT_EQ(std::string(e.what()), "Adresář " + p.string() + c.said) << c.what;
     }
-    setFolderObserver(previous);
+    folderObserver.restore();
     struct stat st {};
     ASSERT_EQ(::lstat(p.c_str(), &st), 0) << c.what;
     // Left as it stands.

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "support/other_user.h"
+#include "support/scoped_hook.h"
 #include "support/zip_testing.h"
 
 using namespace velan::platform;
@@ -93,11 +94,11 @@ void replace(const fs::path& made) {
 // replace() called; its error, or "" when it was saved.
 std::string saveReplaced(WorkbookTempObserver (*setObserver)(WorkbookTempObserver), const fs::path& target) {
   writeBytes(planted, "keep");
-  const auto previous = setObserver(replace);
+  velan::testing::ScopedHook observer(setObserver, replace);
   WorkbookWriter w;
   w.setText(0, 0, "a");
   const bool saved = w.save(target);
-  setObserver(previous);
+  observer.restore();
   return saved ? std::string() : w.error();
 }
 }  // namespace swapping
@@ -214,11 +215,11 @@ TEST(Workbook, OnlyAFileUnderTheWorkbooksNameIsReplaced) {
       if (!late) c.plant();
       struct stat before {};
       standing::plant = c.plant;
-      const auto previous = setWorkbookRenameObserver(late ? standing::plantNow : nullptr);
+      velan::testing::ScopedHook renameObserver(setWorkbookRenameObserver, late ? standing::plantNow : nullptr);
       WorkbookWriter w;
       w.setText(0, 0, "a");
       const bool saved = w.save(target);
-      setWorkbookRenameObserver(previous);
+      renameObserver.restore();
       EXPECT_FALSE(saved);
       EXPECT_EQ(w.error(), "Sešit " + target.string() + " se nepodařilo uložit (pod jeho jménem stojí " + c.said +
                                "; sešitem program nahradí jen obyčejný soubor).");

@@ -13,6 +13,8 @@
 
 #include "support/other_user.h"
 #include "support/program_fixture.h"
+#include "support/scoped_hook.h"
+#include "support/swapped_folder.h"
 #include "session/session.h"
 #include "session/startup.h"
 #include "platform/dialogs_fake.h"
@@ -600,11 +602,11 @@ TEST(Startup, TheConfigurationReadIsTheOneChecked) {
     const fs::path foreignRoot = f.base / "cizi-koren";
     fs::create_directories(foreignRoot / "data");
     swapping::line = foreignRoot.string() + "\r\n";
-    const auto previous = setConfigurationObserver(swapping::replace);
+    velan::testing::ScopedHook configurationObserver(setConfigurationObserver, swapping::replace);
     Session s;
     FakeDialogs d;
     const StartupOutcome outcome = runStartup(s, f.program, d);
-    setConfigurationObserver(previous);
+    configurationObserver.restore();
     EXPECT_EQ(outcome, StartupOutcome::Fatal);
     ASSERT_EQ(d.shown().size(), 1u);
     EXPECT_EQ(d.shown()[0].text, "Soubor " + cesty.string() + " byl během čtení nahrazen jiným souborem.");
@@ -648,6 +650,48 @@ TEST(Startup, ADataFolderThatIsAnotherUsersLinkIsNotFollowedAndNothingBesideWher
   EXPECT_TRUE(fs::is_symlink(f.data));
 }
 
+// "data" a link of root's (as an administrator sets one up) whose way
+// cannot be followed: start-up names the folder that is missing on the way
+// the link leads; a link to a folder that merely lacks "data" is a data
+// folder not made.
+TEST(Startup, ADataLinkWhoseWayLacksAFolderNamesTheFolderMissing) {
+  StoreFixture f;
+  const fs::path disk = f.base / "disk", elsewhere = f.base / "jinde";
+  fs::create_directories(disk);
+  velan::testing::putFile(f.base / "soubor", "no folder");
+  fs::create_directory_symlink(f.base / "chybi", f.base / "odkaz");  // to a folder removed since
+  ASSERT_EQ(::lchown((f.base / "odkaz").c_str(), 0, 0), 0);
+  fs::rename(f.data, elsewhere);
+  const std::string lead = "Adresář " + f.data.string() + " nelze otevřít: adresář ";
+  struct Case {
+    fs::path target;
+    std::string message;
+  };
+  const Case cases[] = {
+      {f.base / "chybi" / "data", lead + (f.base / "chybi").string() + " neexistuje."},
+      {f.base / "chybi" / "mnt" / "data", lead + (f.base / "chybi").string() + " neexistuje."},
+      {disk / "chybi" / "data", lead + (disk / "chybi").string() + " neexistuje."},
+      {f.base / "odkaz" / "data", lead + (f.base / "chybi").string() + " neexistuje."},
+      {f.base / "soubor" / "data", lead + (f.base / "soubor").string() + " neexistuje."},
+      {disk / "data", messageNoDataFolder(f.root.string())},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target.string());
+    fs::create_directory_symlink(c.target, f.data);
+    ASSERT_EQ(::lchown(f.data.c_str(), 0, 0), 0);
+    Session s;
+    FakeDialogs d;
+    EXPECT_EQ(runStartup(s, f.program, d), StartupOutcome::Fatal);
+    ASSERT_EQ(d.shown().size(), 1u);
+    EXPECT_EQ(d.shown()[0].text, c.message);
+    EXPECT_EQ(d.shown()[0].title, kStartupErrorTitle);
+    EXPECT_TRUE(fs::is_symlink(f.data));
+    fs::remove(f.data);
+  }
+  EXPECT_FALSE(fs::exists(f.base / "chybi"));
+  EXPECT_FALSE(fs::exists(disk / "data"));
+}
+
 // The old store left by a swap that another user cut off (a folder of
 // theirs under the data folder's name) stays, and start-up says where it is.
 TEST(Startup, AnOldStoreLeftBesideAnotherUsersFolderInPlaceOfTheDataFolderStaysAndIsSaid) {
@@ -674,6 +718,55 @@ TEST(Startup, AnOldStoreLeftBesideAnotherUsersFolderInPlaceOfTheDataFolderStaysA
   EXPECT_TRUE(quiet.shown().empty());
   EXPECT_TRUE(fs::exists(f.data / "cisel.dat"));
   EXPECT_FALSE(fs::exists(retired));
+}
+
+// A swap cut between its renames left the old store at "data-stara" and a
+// folder under the data folder's name: the old state goes only where that
+// folder is the user's own (or root's) and holds each file of a whole store
+// that the old state holds (the code lists, the territory and right-type
+// tables); else it stays, and start-up says why.
+TEST(Startup, TheOldStoreGoesOnlyWhenAWholeStoreOfTheUsersOwnStandsInItsPlace) {
+  const std::string notWhole = "adresář, který neobsahuje celou databázi";
+  struct Case {
+    const char* what;
+    const char* lacking;  // the file left out of the folder in place of the store
+    bool othersFolder;
+    std::string standing;  // what start-up says stands there; empty: the old state goes
+  };
+  const Case cases[] = {
+      {"another user's folder with every file", nullptr, true, "adresář, který patří jinému uživateli (nobody)"},
+      {"an own folder without cisel.dat", "cisel.dat", false, notWhole},
+      {"an own folder without cisel1.dat", "cisel1.dat", false, notWhole},
+      {"an own folder without tt16.dat", "16/tt16.dat", false, notWhole},
+      {"an own folder without tt18.dat", "18/tt18.dat", false, notWhole},
+      {"an own folder with every file", nullptr, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StoreFixture f;
+    f.writeDatabase();
+    const fs::path retired = f.root / "data-stara";
+    fs::copy(f.data, retired, fs::copy_options::recursive);
+    if (c.lacking) fs::remove(f.data / c.lacking);
+    if (c.othersFolder) velan::testing::giveToOtherUser(f.data);
+    const auto oldStore = velan::testing::treeOf(retired);
+    Session s;
+    FakeDialogs d;
+    (void)runStartup(s, f.program, d);
+    if (c.standing.empty()) {
+      EXPECT_FALSE(fs::exists(retired));
+      EXPECT_TRUE(d.shown().empty());
+      continue;
+    }
+    ASSERT_TRUE(fs::is_directory(retired));
+    EXPECT_EQ(velan::testing::treeOf(retired), oldStore);
+    ASSERT_GE(d.shown().size(), 1u);
+    EXPECT_EQ(d.shown()[0].text, "Starý stav databáze, který zůstal po přerušené výměně dat, je v adresáři " +
+                                     retired.string() + "; program jej neodstranil, protože na místě adresáře " +
+                                     f.data.string() + " je " + c.standing + ".\r\nAž na místě adresáře " +
+                                     f.data.string() + " nebude nic, program při dalším spuštění vrátí databázi na "
+                                     "místo.");
+  }
 }
 
 TEST(Startup, ASwapCutBetweenItsRenamesIsCompleted) {

@@ -16,6 +16,7 @@
 #include "store/table_set.h"
 #include "support/change_time.h"
 #include "support/other_user.h"
+#include "support/scoped_hook.h"
 #include "support/store_testing.h"
 
 namespace velan::store {
@@ -228,7 +229,7 @@ TEST_F(LoaderTest, AQueryFileThatShrinksWhileItIsReadIsAReadError) {
   const std::string changed = "Soubor " + q.string() + " se během čtení změnil nebo přestal být dostupný.";
   write(789160, "090715", territory("777"));
   const auto size = static_cast<off_t>(fs::file_size(q));
-  const auto previous = platform::setMapObserver(cutting::cut);
+  velan::testing::ScopedHook mapObserver(platform::setMapObserver, cutting::cut);
   for (const off_t cut : {off_t{0}, size / 3}) {
     write(789160, "090715", territory("777"));
     cutting::file = q;
@@ -250,7 +251,6 @@ TEST_F(LoaderTest, AQueryFileThatShrinksWhileItIsReadIsAReadError) {
     }
   }
   cutting::file.clear();
-  platform::setMapObserver(previous);
 }
 
 // Another user's import links every file of the store into its staging
@@ -280,7 +280,7 @@ TEST_F(LoaderTest, AQueryFileLinkedUnderAnotherNameWhileItIsReadLoadsWhole) {
   ASSERT_EQ(whole.matTabPAR.lastRecord(), 3);
   for (const auto observer : {linking::link, linking::unlink}) {
     SCOPED_TRACE(observer == linking::link ? "linked" : "unlinked");
-    const auto previous = platform::setMapObserver(observer);
+    velan::testing::ScopedHook mapObserver(platform::setMapObserver, observer);
     TableSet s;
     std::string failure;
     try {
@@ -288,7 +288,7 @@ TEST_F(LoaderTest, AQueryFileLinkedUnderAnotherNameWhileItIsReadLoadsWhole) {
     } catch (const std::exception& e) {
       failure = e.what();
     }
-    platform::setMapObserver(previous);
+    mapObserver.restore();
     // A load that failed is this test's failure, not a crash of the rest.
     ASSERT_EQ(failure, "");
     ASSERT_EQ(s.matTabPAR.lastRecord(), whole.matTabPAR.lastRecord());
@@ -562,14 +562,14 @@ TEST_F(LoaderTest, ACachedSectionIndexThatCannotBeRemovedIsSaidSo) {
                            " nelze načíst: v mezipaměti zůstala stará kopie jeho indexu sekcí " + cachedIndex.string() +
                            ", kterou nelze odstranit: ";
   refusing::entry = cachedIndex;
-  const platform::RemovalRefusal before = platform::setRemovalRefusal(refusing::refuse);
+  velan::testing::ScopedHook refusal(platform::setRemovalRefusal, refusing::refuse);
   try {
     NactiVerziKU(s, 1, 789160, "090715", false, server);
     ADD_FAILURE() << "loaded";
   } catch (const platform::FileError& e) {
     EXPECT_EQ(e.what(), lead + "chybí právo zápisu do adresáře " + cache.string() + ".");
   }
-  platform::setRemovalRefusal(before);
+  refusal.restore();
   EXPECT_TRUE(s.empty());
   EXPECT_TRUE(fs::exists(cachedIndex));
   fs::remove(cachedIndex);

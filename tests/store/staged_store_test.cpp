@@ -1,5 +1,6 @@
 // The staging folder of the store: copies that never change the store, the
 // swap, and an interrupted swap completed.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "support/locked_folder.h"
 #include "support/other_user.h"
 #include "support/program_mark.h"
+#include "support/scoped_hook.h"
 #include "support/swapped_folder.h"
 
 namespace fs = std::filesystem;
@@ -92,13 +95,13 @@ void noteSync(const fs::path& p) {
 }  // namespace
 
 TEST_F(StagedStoreRoot, TheNewStateIsMadeDurableBeforeItIsSwappedInAndTheSwapBeforeTheRunGoesOn) {
-  const auto previous = velan::platform::setSyncObserver(noteSync);
+  velan::testing::ScopedHook syncObserver(velan::platform::setSyncObserver, noteSync);
   syncedRoot = root;
   syncs.clear();
   StagedStore s(data, StagedStore::Start::Copy);
   writeFileAtomic(s.folder() / "18" / "tt18.dat", "new table");
   s.commit();
-  velan::platform::setSyncObserver(previous);
+  syncObserver.restore();
   const std::vector<std::pair<fs::path, std::string>> expected{
       {stagingFolderOf(data), "old table"},  // synced while the store was still the old one
       {root, "new table"},                   // the folder that holds the data folder, once the new state is in
@@ -230,7 +233,7 @@ void swapForAPipe(const fs::path& p) {
 
 TEST_F(StagedStoreRoot, AnEntrySwappedForAPipeWhileTheStoreIsCopiedIsRefusedNotWaitedOn) {
   piped = data / "610001" / "t250101610001.out";
-  const auto previous = setCopyObserver(swapForAPipe);
+  velan::testing::ScopedHook copyObserver(setCopyObserver, swapForAPipe);
   try {
     StagedStore s(data, StagedStore::Start::Copy);
     ADD_FAILURE() << "copied";
@@ -239,7 +242,7 @@ TEST_F(StagedStoreRoot, AnEntrySwappedForAPipeWhileTheStoreIsCopiedIsRefusedNotW
                                          " pojmenovaná roura.\r\nDatabáze smí obsahovat jen obyčejné soubory a "
                                          "adresáře.");
   }
-  setCopyObserver(previous);
+  copyObserver.restore();
   EXPECT_FALSE(fs::exists(stagingFolderOf(data)));
 }
 
@@ -269,7 +272,7 @@ TEST_F(StagedStoreRoot, AFolderSwappedForALinkWhileItIsCopiedLeadsTheCopyNowhere
   for (const char* folder : {"18", "610001"}) {
     swapWhat = data / folder;
     swapped = false;
-    const auto previous = setCopyObserver(swapFolderForALink);
+    velan::testing::ScopedHook copyObserver(setCopyObserver, swapFolderForALink);
     try {
       StagedStore s(data, StagedStore::Start::Copy);
       EXPECT_EQ(std::string(folder), "18") << "copied through the link";
@@ -279,7 +282,7 @@ TEST_F(StagedStoreRoot, AFolderSwappedForALinkWhileItIsCopiedLeadsTheCopyNowhere
       EXPECT_NE(std::string(e.what()).find("symbolický odkaz " + swapWhat.string() + "."), std::string::npos)
           << e.what();
     }
-    setCopyObserver(previous);
+    copyObserver.restore();
     EXPECT_TRUE(swapped);
     for (const char* file : {"tt18.dat", "t250101610001.out"}) {
       struct stat st {};
@@ -692,6 +695,32 @@ TEST_F(StagedStoreRoot, ADataFolderLedThroughAnotherUsersLinkIsRefusedAndNothing
 }
 
 namespace {
+int refuseEveryStep(SwapStep) { return EIO; }
+void noteEveryCopy(const fs::path&) {}
+// A test that fails midway with the swap hook and the copy observer set:
+// an ASSERT returns from it at once.
+void failWithTheHooksSet() {
+  const velan::testing::ScopedHook swapHook(setSwapHook, refuseEveryStep);
+  const velan::testing::ScopedHook copyObserver(setCopyObserver, noteEveryCopy);
+  ASSERT_TRUE(false) << "a failure midway";
+}
+}  // namespace
+
+// Whatever ends a test that set a hook (a failed ASSERT, an exception), the
+// hook is reset: the runs of the other tests are as the program's.
+TEST(StagedStoreHooks, AHookATestSetsIsResetWhateverEndsTheTest) {
+  EXPECT_FATAL_FAILURE(failWithTheHooksSet(), "a failure midway");
+  EXPECT_EQ(setSwapHook(nullptr), nullptr);
+  EXPECT_EQ(setCopyObserver(nullptr), nullptr);
+  try {
+    const velan::testing::ScopedHook swapHook(setSwapHook, refuseEveryStep);
+    throw std::runtime_error("thrown midway");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(setSwapHook(nullptr), nullptr);
+}
+
+namespace {
 // The swap as a file system without the exchange makes it, and another
 // user who makes a folder of theirs under the data folder's name the moment
 // the store was renamed away.
@@ -709,7 +738,7 @@ int noExchangeAndAFolderInTheGap(SwapStep step) {
 }  // namespace
 
 TEST_F(StagedStoreRoot, ASwapWithoutTheExchangeNeverLosesTheStoreToAFolderPutInItsPlace) {
-  const auto previous = setSwapHook(noExchangeAndAFolderInTheGap);
+  velan::testing::ScopedHook swapHook(setSwapHook, noExchangeAndAFolderInTheGap);
   gapData = data;
   // Undisturbed, the store is renamed away and the new state renamed in.
   plantInTheGap = false;
@@ -739,7 +768,7 @@ TEST_F(StagedStoreRoot, ASwapWithoutTheExchangeNeverLosesTheStoreToAFolderPutInI
                   "; co stojí na místě adresáře " + data.string() + ", program nezměnil. Až na místě adresáře " +
                   data.string() + " nebude nic, program při dalším spuštění vrátí databázi na místo.");
   }
-  setSwapHook(previous);
+  swapHook.restore();
   EXPECT_EQ(treeOf(retired), storeBefore);
   EXPECT_EQ(treeOf(data), (std::map<std::string, std::string>{{"planted.txt", "another user's"}}));
   EXPECT_FALSE(fs::exists(stagingFolderOf(data)));
@@ -817,7 +846,7 @@ TEST_F(StagedStoreRoot, WhatAnotherUserPutsInPlaceOfTheStagingFolderNeverBecomes
     SCOPED_TRACE(c.what);
     if (c.firstStore) fs::rename(data, root / "kept");
     stagingSwap = {staging, elsewhere, c.at, c.refuseExchange, 0};
-    const auto previous = setSwapHook(swapTheStagingFolder);
+    velan::testing::ScopedHook swapHook(setSwapHook, swapTheStagingFolder);
     try {
       StagedStore s(data, StagedStore::Start::Copy);
       writeFileAtomic(s.folder() / "cisel.dat", "new");
@@ -831,7 +860,7 @@ TEST_F(StagedStoreRoot, WhatAnotherUserPutsInPlaceOfTheStagingFolderNeverBecomes
                     "symbolický odkaz, který patří jinému uživateli (nobody).\r\nNová data proto do databáze "
                     "nepřešla; co na jeho místě stojí, program nezměnil.");
     }
-    setSwapHook(previous);
+    swapHook.restore();
     if (!c.at) {
       EXPECT_EQ(stagingSwap.steps, 0);
     }
@@ -957,4 +986,48 @@ TEST_F(StagedStoreRoot, TheCopiedFoldersKeepTheirRightsAndTakeThoseOfTheDataFold
   EXPECT_EQ(status(data).st_mode & 07777, 02750u);
   EXPECT_EQ(status(data / "610001").st_mode & 07777, 02750u);
   EXPECT_EQ(readFile(data / "610001" / "t250101610001.out"), "old version");
+}
+
+// A file of the store is linked into the copy only when it has what a file
+// made there now gets: the data folder's group and the rights that folder
+// gives its group. Any other (one that an older run left private, or of
+// another group) is copied with them, so that every member reads it in the
+// new state; the store's own file stays as it was.
+TEST_F(StagedStoreRoot, AFileIsLinkedIntoTheCopyOnlyWhenItIsSharedAsTheDataFolderShares) {
+  constexpr gid_t kGroup = velan::testing::kGroupOfTwo;
+  ASSERT_EQ(::chown(data.c_str(), 0, kGroup), 0);
+  ASSERT_EQ(::chmod(data.c_str(), 02770), 0);
+  struct Case {
+    const char* file;
+    gid_t group;
+    mode_t mode;
+    bool linked;
+  };
+  const Case cases[] = {
+      {"610001/t250101610001.out", kGroup, 0660, true},
+      {"extra/note.txt", kGroup, 0664, true},
+      {"18/tt18.dat", kGroup, 0600, false},  // the group's, but its owner's alone
+      {"cisel.dat", kGroup, 0640, false},    // the group may not write it
+      {"cisel1.dat", 0, 0660, false},        // of another group
+  };
+  auto status = [](const fs::path& p) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(p.c_str(), &st), 0) << p;
+    return st;
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(::chown((data / c.file).c_str(), 0, c.group), 0);
+    ASSERT_EQ(::chmod((data / c.file).c_str(), c.mode), 0);
+  }
+  StagedStore s(data, StagedStore::Start::Copy);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const struct stat store = status(data / c.file), copy = status(s.folder() / c.file);
+    EXPECT_EQ(copy.st_ino == store.st_ino, c.linked);
+    EXPECT_EQ(copy.st_gid, kGroup);
+    EXPECT_EQ(copy.st_mode & 0660, 0660u);
+    EXPECT_EQ(store.st_mode & 07777, c.mode);
+    EXPECT_EQ(store.st_gid, c.group);
+    EXPECT_EQ(readFile(s.folder() / c.file), readFile(data / c.file));
+  }
 }

@@ -6,7 +6,9 @@
 // headless tools, the first under umask 077; and where the file system
 // forbids a step (what an older run under a narrow umask left, a sticky
 // data root), the message names the right that is missing and whose the
-// entry is.
+// entry is. The members run copies of the programs that lie in the test's
+// folder, which they may enter: the build itself may lie where they may not
+// (a checkout in a private home folder or in a folder of mktemp's).
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -44,16 +46,28 @@ std::string runAs(const TestUser& user, const std::string& command) {
   });
 }
 
+// The programs the members run.
+constexpr const char* kPrograms[] = {"build-store", "window-dump"};
+
 struct Office : ::testing::Test {
   fs::path dir = fs::temp_directory_path() / ("velan-shared-store-" + std::to_string(::getpid()));
-  fs::path root = dir / "katastr", program = dir / "bin", out = dir / "out";
+  fs::path root = dir / "katastr", program = dir / "bin", out = dir / "out", programs = dir / "programs";
   fs::path vfk1 = dir / "v1.vfk", vfk2 = dir / "v2.vfk";
+  mode_t testsUmask = 0;
 
-  // As the administrator does it (README): the group's data root, the
-  // database's folder in it, the program folder the group writes.
+  // As the administrator does it (README), under the usual umask whatever
+  // the test's: the group's data root, the database's folder in it, the
+  // program folder the group writes, and the programs installed where every
+  // user may run them.
   void SetUp() override {
+    testsUmask = ::umask(022);
     fs::remove_all(dir);
-    fs::create_directories(dir);
+    fs::create_directories(programs);
+    for (const char* name : kPrograms) {
+      fs::copy_file(velan::testing::binFolder() / name, programs / name);
+      ASSERT_EQ(::chmod((programs / name).c_str(), 0755), 0) << name;
+    }
+    for (const fs::path& folder : {dir, programs}) ASSERT_EQ(::chmod(folder.c_str(), 0755), 0) << folder;
     for (int v = 1; v <= 2; ++v) {
       velan::vfkgen::Options o;
       o.out = (v == 1 ? vfk1 : vfk2).string();
@@ -76,14 +90,17 @@ struct Office : ::testing::Test {
     ASSERT_EQ(std::system(("bash " + script + " " + root.string() + " " + program.string() + " >/dev/null").c_str()), 0);
     ASSERT_EQ(std::system(("chmod -R g+rwX " + (root / "data").string()).c_str()), 0);
   }
-  void TearDown() override { fs::remove_all(dir); }
+  void TearDown() override {
+    fs::remove_all(dir);
+    ::umask(testsUmask);
+  }
 
   // A tool run as a member, with a runtime folder of that member's own in
   // the test's folder.
   std::string tool(const std::string& name) const {
     const std::string run = (dir / "run").string() + "/$(id -u)";
     return "mkdir -p -m 700 " + run + " && XDG_RUNTIME_DIR=" + run + " QT_QPA_PLATFORM=offscreen " +
-           (velan::testing::binFolder() / name).string() + " --program-dir " + program.string() + " ";
+           (programs / name).string() + " --program-dir " + program.string() + " ";
   }
   std::string import(const TestUser& user, const std::string& how, const fs::path& vfk) const {
     return runAs(user, tool("build-store") + how + " " + vfk.string() + " --answer ano");

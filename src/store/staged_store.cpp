@@ -266,10 +266,26 @@ bool ours(int holder, const std::string& name, const struct stat& status) {
   return S_ISDIR(status.st_mode) && markedByProgram(holder, name);
 }
 
+// Removes the folder `name` beside the data folder when this program made
+// it (a folder that holds its mark). The mark goes with the rest; what
+// cannot be removed gets it again, so that it is told as the program's
+// again (and set aside, or removed by a later run).
+std::optional<platform::RemovalFailure> removeOurs(const Site& site, const std::string& name) {
+  const struct stat before = statusAt(site.fd(), name);
+  auto failure = platform::removeOwnTree(site.at(name), ours);
+  if (failure && !failure->foreign) {
+    const platform::Descriptor left(
+        ::openat(site.fd(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (left.isOpen() && ::fstat(left.fd(), &st) == 0 && st.st_dev == before.st_dev && st.st_ino == before.st_ino)
+      (void)markFolder(left.fd());
+  }
+  return failure;
+}
+
 // What an earlier run left beside the data folder: removed only when this
-// program made it (a folder that holds its mark); anything else stays as it
-// is.
-void removeOwnQuietly(const Site& site, const std::string& name) { (void)platform::removeOwnTree(site.at(name), ours); }
+// program made it; anything else stays as it is.
+void removeOwnQuietly(const Site& site, const std::string& name) { (void)removeOurs(site, name); }
 
 bool ownFolderAt(const Site& site, const std::string& name) { return markedByProgram(site.fd(), name); }
 
@@ -331,7 +347,7 @@ std::string setAside(const Site& site, const std::string& name, const std::strin
 void clearLeftover(const Site& site, const std::string& name, std::vector<std::string>& notes) {
   if (!presentAt(site.fd(), name)) return;
   const fs::path folder = site.pathOf(name);
-  const auto failure = platform::removeOwnTree(site.at(name), ours);
+  const auto failure = removeOurs(site, name);
   if (!failure) return;
   if (failure->foreign) inTheWay(folder, *failure);
   const std::string note =
@@ -448,9 +464,10 @@ bool markFolder(int folder, const std::optional<platform::Sharing>& sharing) {
   const int fd = ::openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  // Every user who may look into the folder may read it, whatever the umask.
-  if (sharing) (void)::fchown(fd, static_cast<uid_t>(-1), sharing->group);
-  (void)::fchmod(fd, 0644);
+  // Every user who may look into the folder may read it, whatever the umask;
+  // in a folder that a group shares it is shared as the store's files are.
+  if (sharing) platform::giveShared(fd, *sharing, false);
+  else (void)::fchmod(fd, 0644);
   written = ::close(fd) == 0 && written;
   if (written && ::renameat(folder, temp.c_str(), folder, kProgramMark) == 0) return true;
   ::unlinkat(folder, temp.c_str(), 0);
@@ -632,7 +649,10 @@ void StagedStore::start(Site& site, Start start) {
     if (!data.isOpen()) {
       if (errno == ENOENT) {  // a first store
         struct stat holder {};
-        if (::fstat(site.fd(), &holder) == 0) held_->shareLike(platform::sharingOf(holder));
+        if (::fstat(site.fd(), &holder) == 0) {
+          held_->shareLike(platform::sharingOf(holder));
+          (void)markFolder(held_->fd(), platform::sharingOf(holder));
+        }
         return;
       }
       const struct stat standing = statusAt(site.fd(), name_);
@@ -641,6 +661,7 @@ void StagedStore::start(Site& site, Start start) {
     }
     if (::fstat(data.fd(), &dataStatus_) != 0) cannotList(data_);
     held_->shareLike(platform::sharingOf(dataStatus_));
+    (void)markFolder(held_->fd(), platform::sharingOf(dataStatus_));
     const platform::Location to = here();
     if (start == Start::Copy) {
       cloneTree(data.fd(), data_, to);
@@ -788,13 +809,16 @@ void StagedStore::commit() {
   // The store swapped out holds the program's mark, so that what a cut run
   // leaves of it is told from a folder of a user's own; one that holds none
   // (made otherwise) or one copied with another folder's files gets it now.
-  if (old.isOpen() && !markedByProgram(old.fd())) (void)markFolder(old.fd(), platform::sharingOf(oldStatus));
   struct stat standing {};
   if (!held.inPlace(&standing)) throw swappedAway(standing);
 
   // The swap itself is made durable before the run reports success.
   auto swapped = [&] {
     committed_ = true;
+    // The store swapped out holds the program's mark, so that what a cut
+    // run leaves of it is told from a folder of a user's own (a data folder
+    // made otherwise, never yet swapped in by an import, holds none).
+    if (old.isOpen() && !markedByProgram(old.fd())) (void)markFolder(old.fd(), platform::sharingOf(oldStatus));
     try {
       platform::syncFolder(root, data_.parent_path());
     } catch (const platform::FileError& e) {
@@ -807,6 +831,7 @@ void StagedStore::commit() {
   auto oldStateAway = [&](const std::string& name) {
     const fs::path shown = data_.parent_path() / name;
     const auto failure = platform::removeOpenTree(root, name, old.fd(), shown);
+    if (failure) (void)markFolder(old.fd());
     if (failure && sameEntry(statusAt(root, name), oldStatus))
       notes_.push_back(setAside(site(), name, "Starý stav databáze v adresáři " + shown.string(), *failure));
   };

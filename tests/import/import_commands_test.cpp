@@ -79,11 +79,14 @@ const Files& files() {
 }
 
 // Every file of a folder with its bytes.
+// The store's files and what they hold (the program's mark, which names its
+// folder, left out).
 std::map<std::string, std::string> snapshot(const fs::path& dir) {
   std::map<std::string, std::string> out;
   if (!fs::exists(dir)) return out;
   for (const auto& e : fs::recursive_directory_iterator(dir))
-    if (e.is_regular_file()) out[fs::relative(e.path(), dir).string()] = platform::readFile(e.path());
+    if (e.is_regular_file() && e.path().filename() != store::kProgramMark)
+      out[fs::relative(e.path(), dir).string()] = platform::readFile(e.path());
   return out;
 }
 
@@ -101,11 +104,20 @@ struct ImportSite : ::testing::Test {
   std::vector<long> shownTimes;
   int progressShown = 0;
 
+  // The user's own folders (where the program folder is not the user's
+  // alone): in the test's folder.
+  fs::path ownState() const { return dir / "user-state" / "velan-kn"; }
   void SetUp() override {
     fs::remove_all(dir);
     fs::create_directories(program);
+    ::setenv("XDG_STATE_HOME", (dir / "user-state").c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", (dir / "user-cache").c_str(), 1);
   }
-  void TearDown() override { fs::remove_all(dir); }
+  void TearDown() override {
+    fs::remove_all(dir);
+    ::unsetenv("XDG_STATE_HOME");
+    ::unsetenv("XDG_CACHE_HOME");
+  }
   void serverMode() { root = dir / "server"; }
   void install() {
     fs::create_directories(data());
@@ -832,11 +844,11 @@ TEST_F(ImportSite, FoldersOfTheImportSwappedOrPlantedByAnotherUserLeadNothingEls
        "Adresář " + staging.string() + replaced},
       {"a folder below pom swapped when made", false, pom, swapTheFirstMadeBelow, "Adresář " + pom.string() + "/"},
       {"another user's folder planted at data-nova", false, staging, plantBeforeItIsMade,
-       "Importu stojí v cestě " + staging.string() + ": patří jinému uživateli (nobody)"},
+       "Importu stojí v cestě " + staging.string() + ": program jej nevytvořil (patří jinému uživateli (nobody))"},
       {"another user's folder planted at data-nova (new database)", true, staging, plantBeforeItIsMade,
-       "Importu stojí v cestě " + staging.string() + ": patří jinému uživateli (nobody)"},
+       "Importu stojí v cestě " + staging.string() + ": program jej nevytvořil (patří jinému uživateli (nobody))"},
       {"another user's folder planted at pom", false, pom, plantBeforeItIsMade,
-       "Importu stojí v cestě " + pom.string() + ": patří jinému uživateli (nobody)"},
+       "Importu stojí v cestě " + pom.string() + ": program jej nevytvořil (patří jinému uživateli (nobody))"},
       {"data-nova swapped while the versions are written", false, staging, nullptr,
        "Adresář " + staging.string() + swappedLater},
       {"data-nova swapped while the versions are written (new database)", true, staging, nullptr,
@@ -883,12 +895,13 @@ TEST_F(ImportSite, FoldersOfTheImportSwappedOrPlantedByAnotherUserLeadNothingEls
 
 // The same from another user's process racing the import: it renames "pom"
 // and "data-nova" away the moment each appears and puts a link in its
-// place, and would a folder below "pom" too, but cannot enter it.
+// place, and would a folder below "pom" too. The program folder and the
+// data root are one folder that every user may write: the import makes its
+// work folder among the user's own folders, never there, so only
+// "data-nova" is ever swapped.
 TEST_F(ImportSite, FoldersOfTheImportRacedByAnotherUsersSwapsLeadNothingElsewhere) {
   const MeddledSite site = meddledSite();
   const fs::path& elsewhere = site.elsewhere;
-  // The program folder and the data root are one folder that every user
-  // may write.
   ::chmod(program.c_str(), 0777);
   const fs::path pom = program / "pom", staging = store::stagingFolderOf(data());
   int done = 0, refused = 0;
@@ -918,7 +931,7 @@ TEST_F(ImportSite, FoldersOfTheImportRacedByAnotherUsersSwapsLeadNothingElsewher
                  r.message.rfind("Adresář " + folder.string() + ", ", 0) == 0;
         };
         stagingNamed = swapStaging && names(staging);
-        EXPECT_TRUE(names(pom) || stagingNamed) << r.message;
+        EXPECT_TRUE(stagingNamed) << r.message;
         EXPECT_EQ(r.message.find("disk"), std::string::npos) << r.message;
         EXPECT_TRUE(snapshot(data()) == before) << round;
       }
@@ -929,12 +942,11 @@ TEST_F(ImportSite, FoldersOfTheImportRacedByAnotherUsersSwapsLeadNothingElsewher
           ++swapped;
           fs::remove_all(e.path());
         }
-      // The other user did swap "pom" (held through its descriptor, the run
-      // may still go on), and the staging folder when the refusal names it;
-      // a run refused at "pom" never makes the staging folder, and one that
-      // ends first leaves the other user no time to swap it.
-      EXPECT_GE(swapped, stagingNamed ? 2 : 1) << round;
-      fs::remove(pom);
+      // The other user swapped the staging folder when the refusal names it
+      // (one that ends first leaves no time to swap it), and never "pom".
+      EXPECT_EQ(swapped, stagingNamed ? 1 : swapped) << round;
+      EXPECT_GE(swapped, stagingNamed ? 1 : 0) << round;
+      EXPECT_FALSE(fs::exists(fs::symlink_status(pom))) << round;
       fs::remove(staging);
     }
   EXPECT_EQ(done + refused, 6);
@@ -981,7 +993,9 @@ TEST_F(ImportSite, TheRunsFoldersArePrivateAndTheNewDataFolderKeepsTheModeAndGro
   ASSERT_TRUE(velan::testing::grantOtherUserByDefault(program));
   ASSERT_EQ(::chown(data().c_str(), static_cast<uid_t>(-1), velan::testing::kOtherGroup), 0);
   ASSERT_EQ(::chmod(data().c_str(), 0777), 0);
-  const fs::path pom = program / "pom", staging = store::stagingFolderOf(data());
+  // A program folder that others write: the work folder lies among the
+  // user's own folders.
+  const fs::path pom = ownState() / "pom", staging = store::stagingFolderOf(data());
   for (const mode_t umask : {mode_t{0}, mode_t{077}})
     for (const bool newDb : {false, true}) {
       PeekingProgress peeking({pom, staging});
@@ -1116,7 +1130,12 @@ TEST_F(ImportSite, WhatAnImportMakesWhereEveryoneWritesNeverGivesEveryoneWrite) 
     ::umask(previous);
     ASSERT_EQ(made.outcome, import::ImportOutcome::Done) << made.message;
     ASSERT_EQ(added.outcome, import::ImportOutcome::Done) << added.message;
-    std::vector<fs::path> entries{store::importLockPath(root), program / "prot.lst"};
+    // The protocol is the user's own (the program folder is not the user's
+    // alone): nothing of the run is left in the program folder but the store.
+    std::vector<fs::path> entries{store::importLockPath(root)};
+    for (const auto& e : fs::directory_iterator(program))
+      EXPECT_TRUE(e.path() == data() || e.path() == store::importLockPath(root)) << e.path();
+    EXPECT_TRUE(fs::exists(ownState() / "prot.lst"));
     for (const auto& e : fs::recursive_directory_iterator(data())) entries.push_back(e.path());
     for (const fs::path& e : entries) {
       struct stat st {};

@@ -552,9 +552,7 @@ TEST_F(StagedStoreRoot, ALeftoverThatTheProgramDidNotMakeIsLeftAndNamedWhenItBlo
       EXPECT_TRUE(fs::is_symlink(c.left));
     }
     EXPECT_EQ(treeOf(outside), outsideBefore);
-    const auto dataNow = treeOf(data);
-    EXPECT_EQ(std::count_if(dataNow.begin(), dataNow.end(), [](const auto& e) { return e.first != kProgramMark; }),
-              std::count_if(dataBefore.begin(), dataBefore.end(), [](const auto& e) { return e.first != kProgramMark; }));
+    EXPECT_EQ(treeOf(data), dataBefore);
     fs::remove_all(c.left);
   }
 }
@@ -628,6 +626,9 @@ TEST_F(StagedStoreRoot, ADataFolderLedThroughAnotherUsersLinkIsRefusedAndNothing
   writeFileAtomic(target / "18" / "tt18.dat", "private table");
   for (const char* beside : {"data-nova", "data-stara", "data-stara-00112233aabb"})
     putState(hidden / beside, std::string("root's ") + beside);
+  // Those of the program's names that a run of it left.
+  ASSERT_TRUE(velan::testing::markAsPrograms(hidden / "data-nova") &&
+              velan::testing::markAsPrograms(hidden / "data-stara"));
   ::chmod(hidden.c_str(), 0700);
   const auto hiddenBefore = treeOf(hidden);
   fs::rename(data, root / "data.x");  // as the other user did

@@ -166,11 +166,15 @@ class OtherUserSwaps {
 };
 
 // Every file below a folder with its bytes, and every folder ("<folder>").
+// The program's mark (".velan-kn", in the folders it makes beside the data
+// folder) names the folder it lies in, not what the folder holds: it is left
+// out.
 inline std::map<std::string, std::string> treeOf(const std::filesystem::path& dir) {
   std::map<std::string, std::string> out;
   for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
-    out[std::filesystem::relative(e.path(), dir).string()] =
-        e.is_regular_file() ? platform::readFile(e.path()) : "<folder>";
+    if (e.path().filename() != ".velan-kn")
+      out[std::filesystem::relative(e.path(), dir).string()] =
+          e.is_regular_file() ? platform::readFile(e.path()) : "<folder>";
   return out;
 }
 

@@ -342,10 +342,13 @@ void removeAt(int dirFd, const std::string& name, const fs::path& shown, std::op
 // there instead (a link, another user's folder put in its place) is left
 // alone and said as it is.
 void removeFolderAt(int dirFd, const std::string& name, int folder, const fs::path& shown,
-                    std::optional<RemovalFailure>& first) {
+                    std::optional<RemovalFailure>& first, const char* last = nullptr) {
   int error = 0;
-  for (const std::string& entry : namesIn(folder, error)) removeAt(folder, entry, shown / entry, first);
+  for (const std::string& entry : namesIn(folder, error))
+    if (!last || entry != last) removeAt(folder, entry, shown / entry, first);
   if (error != 0) noteFailure(first, RemovalFailure{shown, error, true});
+  // The entry kept to the last goes only once the rest is gone.
+  if (last && !first) removeAt(folder, last, shown / last, first);
   struct stat opened {}, standing {};
   auto standsElse = [&] {
     return ::fstatat(dirFd, name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) == 0 &&
@@ -378,7 +381,7 @@ void removeAt(int dirFd, const std::string& name, const fs::path& shown, std::op
 // when `ours` takes it for a folder that this program made: as it stands,
 // and again as it is opened.
 std::optional<RemovalFailure> removeOwnIn(int holder, const std::string& name, const fs::path& p,
-                                          const OursTest& ours) {
+                                          const OursTest& ours, const char* last) {
   std::optional<RemovalFailure> first;
   struct stat st {};
   if (::fstatat(holder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -405,7 +408,7 @@ std::optional<RemovalFailure> removeOwnIn(int holder, const std::string& name, c
   if (::fstat(folder.fd(), &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino ||
       !ours(holder, name, opened))
     return RemovalFailure{p, 0, false, true, opened};
-  removeFolderAt(holder, name, folder.fd(), p, first);
+  removeFolderAt(holder, name, folder.fd(), p, first, last);
   return first;
 }
 
@@ -441,19 +444,20 @@ std::optional<RemovalFailure> removeTree(const Location& p) {
   return first;
 }
 
-std::optional<RemovalFailure> removeOwnTree(const Location& p, const OursTest& ours) {
+std::optional<RemovalFailure> removeOwnTree(const Location& p, const OursTest& ours, const char* last) {
   std::optional<RemovalFailure> first;
   const auto holder = holderOf(p, first);
   if (!holder) return first;
   static const OursTest madeHere = [](int, const std::string&, const struct stat& st) {
     return madeByProgram(st, S_IFDIR);
   };
-  return removeOwnIn(holder->first.at, holder->second, p.path(), ours ? ours : madeHere);
+  return removeOwnIn(holder->first.at, holder->second, p.path(), ours ? ours : madeHere, last);
 }
 
-std::optional<RemovalFailure> removeOpenTree(int holder, const std::string& name, int folder, const fs::path& shown) {
+std::optional<RemovalFailure> removeOpenTree(int holder, const std::string& name, int folder, const fs::path& shown,
+                                             const char* last) {
   std::optional<RemovalFailure> first;
-  removeFolderAt(holder, name, folder, shown, first);
+  removeFolderAt(holder, name, folder, shown, first, last);
   return first;
 }
 

@@ -250,13 +250,17 @@ std::optional<RemovalFailure> removeTree(const Location& p);
 // program holds open as `folder` (`shown` names it): everything in it is
 // removed through `folder`, then the folder while its name still leads to
 // it.
-std::optional<RemovalFailure> removeOpenTree(int holder, const std::string& name, int folder, const fs::path& shown);
+// `last`, when given, names an entry of the folder itself that is removed
+// only after everything else in it (a mark that tells whose the folder is,
+// as long as anything is left of it).
+std::optional<RemovalFailure> removeOpenTree(int holder, const std::string& name, int folder, const fs::path& shown,
+                                             const char* last = nullptr);
 // removeTree() of a folder that this program made (`ours` judges what
 // stands there, as it stands and again as it is opened; by default a real
 // folder owned by the effective user); anything else is left alone (a
 // failure marked `foreign`).
 using OursTest = std::function<bool(int holder, const std::string& name, const struct stat& status)>;
-std::optional<RemovalFailure> removeOwnTree(const Location& p, const OursTest& ours = {});
+std::optional<RemovalFailure> removeOwnTree(const Location& p, const OursTest& ours = {}, const char* last = nullptr);
 // Tests: asked before each entry removeTree() removes; a non-zero error
 // number refuses that entry as the system would. Returns the previous one.
 using RemovalRefusal = int (*)(const fs::path&);

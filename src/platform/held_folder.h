@@ -72,8 +72,9 @@ class HeldFolder {
   // Removes everything in it through its descriptor, then the folder itself
   // while its name still leads to it (else it stays, empty, wherever another
   // user moved it, and what stands under its name is left alone). nullopt
-  // when nothing is left of it.
-  std::optional<RemovalFailure> remove();
+  // when nothing is left of it. `last`: an entry of it removed only after
+  // everything else (removeOpenTree).
+  std::optional<RemovalFailure> remove(const char* last = nullptr);
 
  private:
   Folder holder_, folder_;

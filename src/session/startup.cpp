@@ -340,7 +340,9 @@ StartupOutcome runStartup(Session& s, const fs::path& programFolder, Dialogs& di
   // it, the user's places lie in it (store::Places), and it must be
   // writable; a program folder installed for its users to read keeps them
   // in each user's own folders instead.
-  const bool placesInProgramFolder = store::Places::ownProgramFolder(programFolder);
+  struct stat program {};
+  const bool placesInProgramFolder =
+      ::stat(programFolder.c_str(), &program) != 0 || store::Places::ownProgramFolder(programFolder);
   if (placesInProgramFolder) {
     if (!TestZapisu(programFolder)) {
       dialogs.message(messageNotWritable(shownFolder(programFolder)));
@@ -413,9 +415,11 @@ StartupOutcome runStartup(Session& s, const fs::path& programFolder, Dialogs& di
   platform::Folder data;
   try {
     data = places.data();
+  } catch (const store::DataFolderMissing&) {
+    dialogs.message(messageNoDataFolder(s.strCestaKoren), kStartupErrorTitle);
+    return StartupOutcome::Fatal;
   } catch (const platform::FileError& e) {
-    if (platform::nothingAt(dataPath)) dialogs.message(messageNoDataFolder(s.strCestaKoren), kStartupErrorTitle);
-    else dialogs.message(e.what(), kStartupErrorTitle);
+    dialogs.message(e.what(), kStartupErrorTitle);
     return StartupOutcome::Fatal;
   }
   const platform::Location dataFolder = data.here();

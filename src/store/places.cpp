@@ -140,13 +140,14 @@ platform::Folder reachDataFolder(const platform::Folder& root) {
   if (end.foreign) throw platform::FileError(platform::foreignLinkText("Adresář", given, end.shown, end.status, kDataRule));
   if (end.error != 0 || !end.holder.isOpen())
     throw platform::FileError("Adresář " + given.string() + " nelze otevřít: " + platform::wayFailureReason(end) + ".");
+  if (end.status.st_mode == 0) throw DataFolderMissing("Adresář " + end.shown.string() + " neexistuje.");
   platform::Descriptor data(::openat(end.holder.fd(), end.name.c_str(), kFolderFlags));
   struct stat st {};
   if (!data.isOpen() || ::fstat(data.fd(), &st) != 0) {
     const int error = errno;
     struct stat standing {};
     if (::fstatat(end.holder.fd(), end.name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) != 0)
-      throw platform::FileError("Adresář " + end.shown.string() + " neexistuje.");
+      throw DataFolderMissing("Adresář " + end.shown.string() + " neexistuje.");
     if (!S_ISDIR(standing.st_mode))
       throw platform::FileError("Místo adresáře " + end.shown.string() + " je " +
                                 (S_ISREG(standing.st_mode) ? "soubor" : platform::kindText(standing.st_mode)) + ".");

@@ -84,11 +84,18 @@ class Places {
   bool inProgramFolder_ = true;
 };
 
+// Nothing stands where the data folder is reached (the way to it is whole).
+class DataFolderMissing : public platform::FileError {
+ public:
+  using platform::FileError::FileError;
+};
+
 // The data folder of the data root `root` (the entry "data", its name
 // matched without regard to letter case), reached by the start-up's rule:
 // the user's or root's links only (each on the way), opened without
 // following a link at its end; what is made in it takes its own group and
-// rights. Throws platform::FileError (Czech).
+// rights. Throws platform::FileError (Czech); DataFolderMissing where
+// nothing stands at its end.
 platform::Folder reachDataFolder(const platform::Folder& root);
 
 // The user's own folder `name` below the folder that the environment

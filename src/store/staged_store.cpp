@@ -261,9 +261,27 @@ std::string markText(const struct stat& folder) {
          std::to_string(static_cast<unsigned long long>(folder.st_ino)) + "\n";
 }
 
-// Whether a folder beside the data folder is the program's (platform::OursTest).
+// Whether the open folder `fd` is one that the program has just made and
+// not yet marked: empty, the user's own, private (a run cut between the two
+// leaves nothing else behind).
+bool madeUnmarked(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !platform::madeByProgram(st, S_IFDIR) || (st.st_mode & 07777) != 0700) return false;
+  int error = 0;
+  return platform::listAsTheyStand(fd, error).empty() && error == 0;
+}
+
+// Whether the folder `name` beside the data folder is the program's: it
+// holds the program's mark, or is one just made and not yet marked.
+bool programsFolder(int holder, const std::string& name) {
+  const platform::Descriptor folder(
+      ::openat(holder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  return folder.isOpen() && (markedByProgram(folder.fd()) || madeUnmarked(folder.fd()));
+}
+
+// The same as a test of what is removed (platform::OursTest).
 bool ours(int holder, const std::string& name, const struct stat& status) {
-  return S_ISDIR(status.st_mode) && markedByProgram(holder, name);
+  return S_ISDIR(status.st_mode) && programsFolder(holder, name);
 }
 
 // Removes the folder `name` beside the data folder when this program made
@@ -272,7 +290,7 @@ bool ours(int holder, const std::string& name, const struct stat& status) {
 // again (and set aside, or removed by a later run).
 std::optional<platform::RemovalFailure> removeOurs(const Site& site, const std::string& name) {
   const struct stat before = statusAt(site.fd(), name);
-  auto failure = platform::removeOwnTree(site.at(name), ours);
+  auto failure = platform::removeOwnTree(site.at(name), ours, kProgramMark);
   if (failure && !failure->foreign) {
     const platform::Descriptor left(
         ::openat(site.fd(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
@@ -287,7 +305,7 @@ std::optional<platform::RemovalFailure> removeOurs(const Site& site, const std::
 // program made it; anything else stays as it is.
 void removeOwnQuietly(const Site& site, const std::string& name) { (void)removeOurs(site, name); }
 
-bool ownFolderAt(const Site& site, const std::string& name) { return markedByProgram(site.fd(), name); }
+bool ownFolderAt(const Site& site, const std::string& name) { return programsFolder(site.fd(), name); }
 
 // Old states set aside: "<data>-stara-" and twelve hex digits, beside the
 // data folder.
@@ -304,7 +322,7 @@ std::vector<std::string> asideFolders(const Site& site) {
     if (e.statusError || !e.name.starts_with(prefix) ||
         !platform::endsInHex(e.name, prefix.size(), 2 * kAsideRandomBytes))
       continue;
-    if (S_ISDIR(e.status.st_mode) && markedByProgram(site.fd(), e.name)) found.push_back(e.name);
+    if (S_ISDIR(e.status.st_mode) && programsFolder(site.fd(), e.name)) found.push_back(e.name);
   }
   return found;
 }
@@ -428,7 +446,7 @@ bool recoverAt(const Site& site, std::vector<std::string>& notes) {
   if (!kept && presentAt(at, retired)) {
     if (wholeStoreInPlace(site, retired)) {
       removeOwnQuietly(site, retired);
-    } else if (holdsAStore(site, retired)) {
+    } else if (ownFolderAt(site, retired) && holdsAStore(site, retired)) {
       const struct stat data = statusAt(at, site.name);
       const std::string standing = S_ISDIR(data.st_mode) && platform::mayLeadTheProgram(data.st_uid)
                                        ? "adresář, který neobsahuje celou databázi"
@@ -449,7 +467,7 @@ bool leftoversAt(const Site& site) {
   const std::string retired = site.nameOf("-stara");
   const bool swapCut = !presentAt(site.fd(), site.name) && presentAt(site.fd(), retired);
   return swapCut || ownFolderAt(site, site.nameOf("-nova")) || ownFolderAt(site, retired) ||
-         (holdsAStore(site, retired) && !wholeStoreInPlace(site, retired)) || !asideFolders(site).empty();
+         !asideFolders(site).empty();
 }
 
 }  // namespace
@@ -678,7 +696,7 @@ void StagedStore::start(Site& site, Start start) {
       if (!e.folder && !replacedByNewDatabase(e.name)) linkOrCopy(data.fd(), e.name, data_ / e.name, to / e.name);
     }
   } catch (...) {
-    (void)held_->remove();
+    (void)held_->remove(kProgramMark);
     throw;
   }
 }
@@ -695,7 +713,7 @@ std::string StagedStore::replacedDataText(const struct stat& standing) const {
 }
 
 StagedStore::~StagedStore() {
-  if (!committed_ && held_) (void)held_->remove();
+  if (!committed_ && held_) (void)held_->remove(kProgramMark);
 }
 
 std::vector<std::string> StagedStore::takeNotes() { return std::exchange(notes_, {}); }
@@ -809,16 +827,17 @@ void StagedStore::commit() {
   // The store swapped out holds the program's mark, so that what a cut run
   // leaves of it is told from a folder of a user's own; one that holds none
   // (made otherwise) or one copied with another folder's files gets it now.
+  // The store to be swapped out holds the program's mark before it goes, so
+  // that whatever a cut run leaves of it is told from a folder of a user's
+  // own (a data folder made otherwise, or restored from a copy, holds none
+  // that names it).
+  if (old.isOpen() && !markedByProgram(old.fd())) (void)markFolder(old.fd(), platform::sharingOf(oldStatus));
   struct stat standing {};
   if (!held.inPlace(&standing)) throw swappedAway(standing);
 
   // The swap itself is made durable before the run reports success.
   auto swapped = [&] {
     committed_ = true;
-    // The store swapped out holds the program's mark, so that what a cut
-    // run leaves of it is told from a folder of a user's own (a data folder
-    // made otherwise, never yet swapped in by an import, holds none).
-    if (old.isOpen() && !markedByProgram(old.fd())) (void)markFolder(old.fd(), platform::sharingOf(oldStatus));
     try {
       platform::syncFolder(root, data_.parent_path());
     } catch (const platform::FileError& e) {
@@ -830,7 +849,7 @@ void StagedStore::commit() {
   // aside while its name still leads to it.
   auto oldStateAway = [&](const std::string& name) {
     const fs::path shown = data_.parent_path() / name;
-    const auto failure = platform::removeOpenTree(root, name, old.fd(), shown);
+    const auto failure = platform::removeOpenTree(root, name, old.fd(), shown, kProgramMark);
     if (failure) (void)markFolder(old.fd());
     if (failure && sameEntry(statusAt(root, name), oldStatus))
       notes_.push_back(setAside(site(), name, "Starý stav databáze v adresáři " + shown.string(), *failure));

@@ -265,6 +265,7 @@ TEST(AllTerritoryFile, UndatedOrNewestTableAndTheLocalCopyOfARemoteStore) {
   store::testing::TempFolder tmp;
   const fs::path data = tmp.path() / "root" / "data";
   const fs::path program = tmp.path() / "program";
+  fs::create_directories(program);
   fs::create_directories(data / "6");
   EXPECT_EQ(allTerritoryVersion(data, AllTerritoryKind::Opsub), std::nullopt);
   const auto put = [&](const std::string& name, const std::string& bytes) {
@@ -309,6 +310,7 @@ TEST(AllTerritoryTableFile, ADamagedCopyIsCopiedAgainAndTheDamagedStoreTableIsNa
   store::testing::TempFolder tmp;
   const fs::path data = tmp.path() / "root" / "data";
   const fs::path program = tmp.path() / "program";
+  fs::create_directories(program);
   const fs::path table = data / "6" / "tt.d06";
   fs::create_directories(table.parent_path());
   std::ofstream(table, std::ios::binary) << block(32, {subject("1", "600001", "Novák"), subject("2", "600002", "Žák")});

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "support/other_user.h"
+#include "support/program_mark.h"
 #include "support/program_fixture.h"
 #include "support/scoped_hook.h"
 #include "support/swapped_folder.h"
@@ -75,39 +76,91 @@ TEST(Startup, M1ProgramFolderNotWritable) {
   EXPECT_EQ(d.shown()[0].title, kTitle);
 }
 
+// A program folder of the user's own that the user may not write stops
+// before "cesty.dat" is looked at; one installed for its users to read
+// (root's) does not: their places lie in folders of their own.
 TEST(Startup, M1ReadOnlyProgramFolder) {
-  StoreFixture f;
-  // A read-only program folder stops before "cesty.dat" is looked at.
-  fs::remove(f.program / "cesty.dat");
-  fs::permissions(f.program, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-  const auto before = f.snapshot();
-  const auto start = [&] {
-    Session s;
-    FakeDialogs d;
-    std::string said = runStartup(s, f.program, d) == StartupOutcome::Fatal ? "fatal" : "went on";
-    for (const auto& shown : d.shown()) said += "\n" + shown.text;
-    return said;
-  };
-  // Permissions do not bind the superuser: then it is tried as another user.
-  const std::string said = ::geteuid() == 0 ? velan::testing::asOtherUser(start) : start();
-  EXPECT_EQ(said, "fatal\n" + messageNotWritable(f.program.string()));
-  EXPECT_EQ(f.snapshot(), before);
+  for (const bool installed : {false, true}) {
+    SCOPED_TRACE(installed ? "installed by root" : "the user's own");
+    StoreFixture f;
+    fs::remove(f.program / "cesty.dat");
+    if (!installed) velan::testing::giveToOtherUser(f.program);
+    fs::permissions(f.program, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                   fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const auto before = f.snapshot();
+    const auto start = [&] {
+      Session s;
+      FakeDialogs d;
+      std::string said = runStartup(s, f.program, d) == StartupOutcome::Fatal ? "fatal" : "went on";
+      for (const auto& shown : d.shown()) said += "\n" + shown.text;
+      return said;
+    };
+    // Permissions do not bind the superuser: it is tried as another user.
+    const std::string said = velan::testing::asOtherUser(start);
+    EXPECT_EQ(said, "fatal\n" + (installed ? messageNoCesty(f.program.string()) : messageNotWritable(f.program.string())));
+    EXPECT_EQ(f.snapshot(), before);
+  }
 }
 
 TEST(Startup, M1DataRootNotWritable) {
   StoreFixture f;
-  // Blanks around the first line stay part of the root.
-  f.writeCesty(f.root.string() + " \r\n");
+  // The data root of root's, which another user may not write.
   const auto before = f.snapshot();
-  Session s;
-  FakeDialogs d;
-  EXPECT_EQ(runStartup(s, f.program, d), StartupOutcome::Fatal);
-  ASSERT_EQ(d.shown().size(), 1u);
-  EXPECT_EQ(d.shown()[0].text,
-            "Do adresáře " + f.root.string() + " " + " nelze zapisovat\r\nnastavte právo zápisu pro tohoto uživatele");
-  EXPECT_EQ(d.shown()[0].title, kTitle);
+  const auto outcome = velan::testing::asOtherUser([&] {
+    Session s;
+    FakeDialogs d;
+    const auto o = runStartup(s, f.program, d);
+    std::string said = o == StartupOutcome::Fatal ? "fatal" : "went on";
+    for (const auto& m : d.shown()) said += "\n" + m.text + "\n" + m.title;
+    return said;
+  });
+  EXPECT_EQ(outcome, "fatal\nDo adresáře " + f.root.string() +
+                         " nelze zapisovat\r\nnastavte právo zápisu pro tohoto uživatele\n" + kTitle);
   EXPECT_EQ(f.snapshot(), before);
+}
+
+// What the first line of "cesty.dat" names is said as what it is where it
+// is no folder to write in: nothing there, a file, a line that names
+// nothing; a path that is not whole is taken from the program folder and
+// said so; "/" is named as "/".
+TEST(Startup, ADataRootThatIsNoFolderIsSaidAsWhatItIs) {
+  StoreFixture f;
+  const std::string missing = (f.base / "chybi").string();
+  velan::testing::putFile(f.base / "soubor", "x");
+  struct Case {
+    std::string line;
+    std::string said;
+  };
+  const Case cases[] = {
+      {missing, "Datový adresář " + missing + ", který uvádí soubor cesty.dat, neexistuje.\r\nOpravte první řádek "
+                "souboru cesty.dat, nebo adresář založte."},
+      {(f.base / "soubor").string(), "Datový adresář " + (f.base / "soubor").string() +
+                                         ", který uvádí soubor cesty.dat, není adresář: je to soubor.\r\nOpravte "
+                                         "první řádek souboru cesty.dat."},
+      {"../jinde", "Datový adresář " + (f.program / "../jinde").string() +
+                       ", který uvádí soubor cesty.dat (jako „../jinde“, vzhledem k adresáři programu), neexistuje."
+                       "\r\nOpravte první řádek souboru cesty.dat, nebo adresář založte."},
+      {"", "Soubor cesty.dat neuvádí datový adresář: jeho první řádek je prázdný.\r\nNa první řádek souboru "
+           "cesty.dat zapište celou cestu k datovému adresáři."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    f.writeCesty(c.line + "\r\n");
+    Session s;
+    FakeDialogs d;
+    EXPECT_EQ(runStartup(s, f.program, d), StartupOutcome::Fatal);
+    ASSERT_EQ(d.shown().size(), 1u);
+    EXPECT_EQ(d.shown()[0].text, c.said);
+  }
+  // "/" is the root folder, named as such (another user may not write it).
+  f.writeCesty("/\r\n");
+  const std::string said = velan::testing::asOtherUser([&] {
+    Session s;
+    FakeDialogs d;
+    (void)runStartup(s, f.program, d);
+    return d.shown().empty() ? std::string() : d.shown()[0].text;
+  });
+  EXPECT_EQ(said, messageNotWritable("/"));
 }
 
 TEST(Startup, M2NoCestyDat) {
@@ -697,6 +750,7 @@ TEST(Startup, ADataLinkWhoseWayLacksAFolderNamesTheFolderMissing) {
 TEST(Startup, AnOldStoreLeftBesideAnotherUsersFolderInPlaceOfTheDataFolderStaysAndIsSaid) {
   StoreFixture f;
   const fs::path retired = f.root / "data-stara";
+  ASSERT_TRUE(velan::testing::markAsPrograms(f.data));  // as a swap marks the store it sets aside
   fs::rename(f.data, retired);
   fs::create_directories(f.data);
   velan::testing::giveToOtherUser(f.data);
@@ -747,6 +801,7 @@ TEST(Startup, TheOldStoreGoesOnlyWhenAWholeStoreOfTheUsersOwnStandsInItsPlace) {
     f.writeDatabase();
     const fs::path retired = f.root / "data-stara";
     fs::copy(f.data, retired, fs::copy_options::recursive);
+    ASSERT_TRUE(velan::testing::markAsPrograms(retired));  // the old state that a swap set aside
     if (c.lacking) fs::remove(f.data / c.lacking);
     if (c.othersFolder) velan::testing::giveToOtherUser(f.data);
     const auto oldStore = velan::testing::treeOf(retired);
@@ -773,6 +828,7 @@ TEST(Startup, ASwapCutBetweenItsRenamesIsCompleted) {
   StoreFixture f;
   // The new state complete beside the store, the store renamed away.
   fs::copy(f.data, f.root / "data-nova", fs::copy_options::recursive);
+  ASSERT_TRUE(velan::testing::markAsPrograms(f.root / "data-nova") && velan::testing::markAsPrograms(f.data));
   fs::rename(f.data, f.root / "data-stara");
   Session s;
   FakeDialogs d;

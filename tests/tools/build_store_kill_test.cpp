@@ -39,11 +39,14 @@ namespace {
 
 using Snapshot = std::map<std::string, std::string>;
 
+// The store's files and what they hold (the program's mark, which names the
+// folder it lies in, left out).
 Snapshot snapshot(const fs::path& dir) {
   Snapshot out;
   if (!fs::exists(dir)) return out;
   for (const auto& e : fs::recursive_directory_iterator(dir))
-    if (e.is_regular_file()) out[fs::relative(e.path(), dir).string()] = platform::readFile(e.path());
+    if (e.is_regular_file() && e.path().filename() != ".velan-kn")
+      out[fs::relative(e.path(), dir).string()] = platform::readFile(e.path());
   return out;
 }
 

@@ -14,3 +14,6 @@ mkdir -p "$root/data" "$program"
 [ -f "$root/data/cisel.dat" ] || cp "$src/data/cisel.dat" "$root/data/cisel.dat"
 [ -f "$root/data/cisel1.dat" ] || : > "$root/data/cisel1.dat"
 printf '%s\r\n' "$root" > "$program/cesty.dat"
+# Read by every user who runs the program, whatever the umask of the one who
+# writes it.
+chmod 0644 "$program/cesty.dat"

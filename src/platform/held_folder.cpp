@@ -58,7 +58,8 @@ Folder holderByPath(const fs::path& p) {
 
 HeldFolder::HeldFolder(const fs::path& p) : HeldFolder(holderByPath(p), plainForm(p).filename().string()) {}
 
-HeldFolder::HeldFolder(const Folder& holder, const std::string& name, const std::function<void(int)>& prepare)
+HeldFolder::HeldFolder(const Folder& holder, const std::string& name, const std::function<void(int)>& prepare,
+                       mode_t mode)
     : holder_(holder), name_(name) {
   const Location shown = holder_ / name_;
   if (!holder_.isOpen()) throw FileError(folderNotMadeText(shown, EBADF));
@@ -87,7 +88,7 @@ HeldFolder::HeldFolder(const Folder& holder, const std::string& name, const std:
   if (!folder.isOpen() || ::fstat(folder.fd(), &status_) != 0 || !madeByProgram(status_, S_IFDIR) ||
       !isEmpty(folder.fd()))
     throw inTheWay(true);
-  if (::fchmod(folder.fd(), 0700) != 0) throw FileError(folderNotMadeText(shown, errno));
+  if (::fchmod(folder.fd(), mode & 07700) != 0) throw FileError(folderNotMadeText(shown, errno));
   if (prepare) prepare(folder.fd());
   folder_ = Folder(std::move(folder), shown.path());
 }

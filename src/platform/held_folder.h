@@ -37,7 +37,10 @@ class HeldFolder {
   // replacedFolderText() for one that stands there once the folder was made
   // (another user renamed it away and put a folder of theirs or a link in
   // its place); folderNotMadeText() when the folder cannot be made.
-  HeldFolder(const Folder& holder, const std::string& name, const std::function<void(int)>& prepare = {});
+  // `mode`: its private mode while it is held (0700, or with the sticky bit
+  // as a sign that others may see from outside: 01700).
+  HeldFolder(const Folder& holder, const std::string& name, const std::function<void(int)>& prepare = {},
+             mode_t mode = 0700);
   // The same of the folder `p`, in the folder that holds it opened by its
   // path.
   explicit HeldFolder(const fs::path& p);

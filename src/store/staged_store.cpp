@@ -261,22 +261,34 @@ std::string markText(const struct stat& folder) {
          std::to_string(static_cast<unsigned long long>(folder.st_ino)) + "\n";
 }
 
+// The mode of a staging folder while its run works: private, with the sticky
+// bit (which means nothing on a folder no one else may enter) as the sign,
+// seen from outside by those who may not look in, that a run of the program
+// made it.
+constexpr mode_t kStagingMode = 01700;
+
 // Whether the open folder `fd` is one that the program has just made and
-// not yet marked: empty, the user's own, private (a run cut between the two
-// leaves nothing else behind).
+// not yet marked: empty, the user's own, of a staging folder's mode (a run
+// cut between the two leaves nothing else behind).
 bool madeUnmarked(int fd) {
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !platform::madeByProgram(st, S_IFDIR) || (st.st_mode & 07777) != 0700) return false;
+  if (::fstat(fd, &st) != 0 || !platform::madeByProgram(st, S_IFDIR) || (st.st_mode & 07777) != kStagingMode)
+    return false;
   int error = 0;
   return platform::listAsTheyStand(fd, error).empty() && error == 0;
 }
 
 // Whether the folder `name` beside the data folder is the program's: it
-// holds the program's mark, or is one just made and not yet marked.
+// holds the program's mark, or is one just made and not yet marked; a
+// folder that the user may not look into (another user's run working, or
+// cut) by the sign of a staging folder.
 bool programsFolder(int holder, const std::string& name) {
   const platform::Descriptor folder(
       ::openat(holder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  return folder.isOpen() && (markedByProgram(folder.fd()) || madeUnmarked(folder.fd()));
+  if (folder.isOpen()) return markedByProgram(folder.fd()) || madeUnmarked(folder.fd());
+  if (errno != EACCES && errno != EPERM) return false;
+  const struct stat st = statusAt(holder, name);
+  return S_ISDIR(st.st_mode) && (st.st_mode & 07777) == kStagingMode && !platform::ownedBySelf(st);
 }
 
 // The same as a test of what is removed (platform::OursTest).
@@ -649,8 +661,8 @@ void StagedStore::start(Site& site, Start start) {
   // there by another user since it was cleared away) stops the run. It
   // holds the program's mark from the moment it is made.
   try {
-    held_ = std::make_unique<platform::HeldFolder>(site.holder, site.nameOf("-nova"),
-                                                   [](int folder) { (void)markFolder(folder); });
+    held_ = std::make_unique<platform::HeldFolder>(
+        site.holder, site.nameOf("-nova"), [](int folder) { (void)markFolder(folder); }, kStagingMode);
   } catch (const platform::FileError& e) {
     throw StagingError(e.what());
   }

@@ -1007,7 +1007,7 @@ TEST_F(ImportSite, TheRunsFoldersArePrivateAndTheNewDataFolderKeepsTheModeAndGro
       const auto r = newDb ? import::newDatabase(peeked, true, files().v2) : import::addTerritories(peeked, files().v2);
       ::umask(previous);
       ASSERT_EQ(r.outcome, import::ImportOutcome::Done) << r.message;
-      std::vector<std::string> expected{"data-nova 0700 private"};
+      std::vector<std::string> expected{"data-nova 1700 private"};
       if (!newDb) expected.insert(expected.begin(), "pom 0700 private");
       EXPECT_EQ(peeking.seen, expected) << umask << newDb;
       struct stat st {};

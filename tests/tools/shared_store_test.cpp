@@ -1,25 +1,32 @@
 // A database that the members of an office's group share, set up as the
 // README shows: the data root a folder of the group with the setgid bit and
-// without the sticky bit, the program folder one that the group writes with
-// the sticky bit. Two members (no accounts: ids taken in a child process)
-// import and read, and print, each other's territories in turn through the
-// headless tools, the first under umask 077; and where the file system
-// forbids a step (what an older run under a narrow umask left, a sticky
-// data root), the message names the right that is missing and whose the
-// entry is. The members run copies of the programs that lie in the test's
-// folder, which they may enter: the build itself may lie where they may not
-// (a checkout in a private home folder or in a folder of mktemp's).
+// without the sticky bit, the program folder installed for its users to
+// read only (root's). Two members (no accounts: ids taken in a child
+// process, each with a home folder of their own) import and read, and
+// print, each other's territories in turn through the headless tools, the
+// first under umask 077; what each member's run keeps for itself (the local
+// copies, the protocol, the work folder) lies in that member's own folders,
+// where neither the other member nor a user outside the group reaches it,
+// and nothing of the database is readable outside the group. Where the file
+// system forbids a step (what an older run under a narrow umask left, a
+// sticky data root), the message names the right that is missing and whose
+// the entry is. The members run copies of the programs that lie in the
+// test's folder, which they may enter: the build itself may lie where they
+// may not (a checkout in a private home folder or in a folder of mktemp's).
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/files.h"
+#include "store/staged_store.h"
 #include "support/other_user.h"
 #include "support/program_store_testing.h"
 #include "vfkgen.h"
@@ -34,6 +41,8 @@ using velan::testing::TestUser;
 
 const TestUser kAlice = groupMember(4242, 077);
 const TestUser kBob = groupMember(4243, 022);
+// A user of the machine outside the group.
+const TestUser kOutsider{4244, 4244, {}, 022};
 
 // What a command printed (its standard output and errors) after its exit
 // status, run as `user`.
@@ -57,8 +66,8 @@ struct Office : ::testing::Test {
 
   // As the administrator does it (README), under the usual umask whatever
   // the test's: the group's data root, the database's folder in it, the
-  // program folder the group writes, and the programs installed where every
-  // user may run them.
+  // program folder installed for its users to read, and the programs
+  // installed where every user may run them.
   void SetUp() override {
     testsUmask = ::umask(022);
     fs::remove_all(dir);
@@ -77,30 +86,32 @@ struct Office : ::testing::Test {
       o.version = v;
       velan::vfkgen::generate(o);
     }
-    for (const fs::path& everyones : {out, dir / "run"}) {
+    for (const fs::path& everyones : {out, dir / "run", dir / "home"}) {
       fs::create_directories(everyones);
       ASSERT_EQ(::chmod(everyones.c_str(), 01777), 0);
     }
-    for (const auto& [folder, mode] : {std::pair{root, 02770}, std::pair{program, 03775}}) {
-      fs::create_directories(folder);
-      ASSERT_EQ(::chown(folder.c_str(), 0, kGroupOfTwo), 0);
-      ASSERT_EQ(::chmod(folder.c_str(), static_cast<mode_t>(mode)), 0);
-    }
+    fs::create_directories(root);
+    ASSERT_EQ(::chown(root.c_str(), 0, kGroupOfTwo), 0);
+    ASSERT_EQ(::chmod(root.c_str(), 02770), 0);
+    fs::create_directories(program);
+    ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
     const std::string script = (fs::path(VELAN_SOURCE_DIR) / "scripts" / "data-root.sh").string();
     ASSERT_EQ(std::system(("bash " + script + " " + root.string() + " " + program.string() + " >/dev/null").c_str()), 0);
-    ASSERT_EQ(std::system(("chmod -R g+rwX " + (root / "data").string()).c_str()), 0);
+    ASSERT_EQ(std::system(("chmod -R g+rwX,o-rwx " + (root / "data").string()).c_str()), 0);
   }
   void TearDown() override {
     fs::remove_all(dir);
     ::umask(testsUmask);
   }
 
-  // A tool run as a member, with a runtime folder of that member's own in
-  // the test's folder.
+  // A member's home folder (in the test's folder).
+  fs::path home(const TestUser& user) const { return dir / "home" / std::to_string(user.uid); }
+  // A tool run as a member, with a home and a runtime folder of that
+  // member's own in the test's folder.
   std::string tool(const std::string& name) const {
-    const std::string run = (dir / "run").string() + "/$(id -u)";
-    return "mkdir -p -m 700 " + run + " && XDG_RUNTIME_DIR=" + run + " QT_QPA_PLATFORM=offscreen " +
-           (programs / name).string() + " --program-dir " + program.string() + " ";
+    const std::string run = (dir / "run").string() + "/$(id -u)", home = (dir / "home").string() + "/$(id -u)";
+    return "mkdir -p -m 700 " + run + " " + home + " && HOME=" + home + " XDG_RUNTIME_DIR=" + run +
+           " QT_QPA_PLATFORM=offscreen " + (programs / name).string() + " --program-dir " + program.string() + " ";
   }
   std::string import(const TestUser& user, const std::string& how, const fs::path& vfk) const {
     return runAs(user, tool("build-store") + how + " " + vfk.string() + " --answer ano");
@@ -148,23 +159,108 @@ TEST_F(Office, TwoMembersOfTheGroupImportReadAndPrintInTurnWhateverTheirUmask) {
     said = import(turn.reader, "--add", turn.next);
     EXPECT_TRUE(exitedWith(said, 0)) << turn.name << "\n" << said;
   }
-  // Whoever made them, the database's folders and files, the lock and the
-  // protocol are the group's to read (and write), and each import's lines
-  // stand in the one protocol.
-  std::vector<fs::path> entries{root / "import.lock", program / "prot.lst"};
+  // Whoever made them, the database's folders and files and the lock are
+  // the group's to read (and write), and no one's else.
+  std::vector<fs::path> entries{root / "import.lock"};
   for (const auto& e : fs::recursive_directory_iterator(root / "data")) entries.push_back(e.path());
   for (const fs::path& e : entries) {
     struct stat st {};
     ASSERT_EQ(::lstat(e.c_str(), &st), 0) << e;
     const mode_t wanted = S_ISDIR(st.st_mode) ? (S_IRWXG | S_ISGID) : (S_IRGRP | S_IWGRP);
     EXPECT_EQ(st.st_mode & wanted, wanted) << e;
+    EXPECT_EQ(st.st_mode & S_IRWXO, 0u) << e;
     EXPECT_EQ(st.st_gid, kGroupOfTwo) << e;
   }
-  const std::string protocol = velan::platform::readFile(program / "prot.lst");
-  std::size_t headings = 0;
-  for (std::size_t at = protocol.find("Datum "); at != std::string::npos; at = protocol.find("Datum ", at + 1))
-    ++headings;
-  EXPECT_EQ(headings, 4u);
+  // The program folder holds what the administrator put there, nothing of
+  // a run's.
+  for (const auto& e : fs::directory_iterator(program)) EXPECT_EQ(e.path().filename(), "cesty.dat") << e.path();
+  // Each member's own protocol holds that member's imports; the local
+  // copies the reads made are that member's own, private.
+  struct Own {
+    const TestUser& member;
+    std::size_t imports;
+  };
+  for (const Own& own : {Own{kAlice, 2}, Own{kBob, 2}}) {
+    const fs::path state = home(own.member) / ".local" / "state" / "velan-kn",
+                   cache = home(own.member) / ".cache" / "velan-kn";
+    const std::string protocol = velan::platform::readFile(state / "prot.lst");
+    std::size_t headings = 0;
+    for (std::size_t at = protocol.find("Datum "); at != std::string::npos; at = protocol.find("Datum ", at + 1))
+      ++headings;
+    EXPECT_EQ(headings, own.imports) << own.member.uid;
+    std::size_t copies = 0;
+    for (const auto& e : fs::recursive_directory_iterator(cache)) copies += e.is_regular_file();
+    EXPECT_GT(copies, 0u) << own.member.uid;
+    for (const fs::path& folder : {state, cache}) {
+      struct stat st {};
+      ASSERT_EQ(::stat(folder.c_str(), &st), 0) << folder;
+      EXPECT_EQ(st.st_mode & 07777, 0700u) << folder;
+      EXPECT_EQ(st.st_uid, own.member.uid) << folder;
+    }
+  }
+  // Neither the other member nor a user outside the group reads, changes or
+  // replaces what a member keeps for itself; the outsider reads nothing of
+  // the database either.
+  std::vector<fs::path> owned;
+  for (const TestUser* member : {&kAlice, &kBob})
+    for (const auto& e : fs::recursive_directory_iterator(home(*member))) owned.push_back(e.path());
+  std::vector<fs::path> store;
+  for (const auto& e : fs::recursive_directory_iterator(root)) store.push_back(e.path());
+  const auto reach = [](const std::vector<fs::path>& paths) {
+    std::string reached;
+    for (const fs::path& p : paths) {
+      const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK);
+      if (fd >= 0) {
+        ::close(fd);
+        reached += p.string() + "\n";
+      }
+      if (::rename(p.c_str(), (p.string() + "-x").c_str()) == 0) reached += "renamed " + p.string() + "\n";
+    }
+    return reached;
+  };
+  const auto ownOf = [&](uid_t uid) {
+    std::vector<fs::path> out;
+    for (const fs::path& p : owned)
+      if (p.string().rfind(home(uid == kAlice.uid ? kBob : kAlice).string(), 0) == 0) out.push_back(p);
+    return out;
+  };
+  EXPECT_EQ(asUser(kBob, [&] { return reach(ownOf(kBob.uid)); }), "");
+  EXPECT_EQ(asUser(kAlice, [&] { return reach(ownOf(kAlice.uid)); }), "");
+  EXPECT_EQ(asUser(kOutsider, [&] { return reach(owned); }), "");
+  EXPECT_EQ(asUser(kOutsider, [&] { return reach(store); }), "");
+  EXPECT_EQ(asUser(kOutsider, [&] { return reach({root / "data", root}); }), "");
+}
+
+// One member's import, cut off (its staging folder left behind, private
+// and marked as a run of the program leaves it), never stops the other
+// member's: the leftover is set aside, said, and the import goes on.
+TEST_F(Office, AMembersCutImportNeverStopsTheOtherMembers) {
+  ASSERT_TRUE(exitedWith(import(kAlice, "--new", vfk1), 0));
+  const fs::path staging = root / "data-nova";
+  ASSERT_EQ(asUser(kAlice, [&] {
+              ::umask(077);
+              std::error_code ec;
+              fs::create_directories(staging / "610001", ec);
+              std::ofstream(staging / "610001" / "t250101610001.out") << "half a copy";
+              const int fd = ::open(staging.c_str(), O_RDONLY | O_DIRECTORY);
+              const bool marked = fd >= 0 && velan::store::markFolder(fd);
+              if (fd >= 0) ::close(fd);
+              ::chmod(staging.c_str(), 01700);
+              return std::string(marked ? "" : "unmarked") + ec.message().substr(0, 0);
+            }),
+            "");
+  const std::string said = import(kBob, "--add", vfk2);
+  EXPECT_TRUE(exitedWith(said, 0)) << said;
+  EXPECT_NE(said.find("Adresář " + staging.string() + ", který zůstal po předchozím importu, nelze odstranit"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(said.find("může jen"), std::string::npos) << said;
+  EXPECT_FALSE(fs::exists(staging));
+  // What was set aside is the program's: the member whose it is removes it
+  // with the next start of any tool.
+  EXPECT_TRUE(exitedWith(dump(kAlice, territories().front(), "psum"), 0));
+  for (const auto& e : fs::directory_iterator(root))
+    EXPECT_EQ(e.path().filename().string().rfind("data-stara-", 0), std::string::npos) << e.path();
 }
 
 TEST_F(Office, WhatTheFileSystemForbidsIsSaidWithTheMissingRightAndWhoseTheEntryIs) {
@@ -191,16 +287,12 @@ TEST_F(Office, WhatTheFileSystemForbidsIsSaidWithTheMissingRightAndWhoseTheEntry
       {"a store file that only its owner may read", data / "cisel1.dat", 0600, false,
        "M\tChyba VELAN\tSoubor " + (data / "cisel1.dat").string() + " nelze otevřít: chybí právo čtení souboru " +
            (data / "cisel1.dat").string() + alice + "rw-------)."},
-      {"a protocol that only its owner may write", program / "prot.lst", 0600, true,
-       "[Chyba importu] Soubor " + (program / "prot.lst").string() +
-           " nelze otevřít pro zápis: chybí právo zápisu do souboru " + (program / "prot.lst").string() + alice +
-           "rw-------)."},
       {"a lock file that only its owner may open", root / "import.lock", 0600, true,
        "[Chyba importu] Zámek importu " + (root / "import.lock").string() +
            " nelze otevřít: chybí právo čtení souboru " + (root / "import.lock").string() + alice + "rw-------)."},
       {"a data root with the sticky bit", root, 03770, true,
        "[Chyba importu] Adresář " + data.string() + " nelze nahradit novými daty: chybí právo přejmenovat nebo "
-       "odstranit " + data.string() + alice + "rwxrwsr-x): adresář " + root.string() +
+       "odstranit " + data.string() + alice + "rwxrws---): adresář " + root.string() +
            " (vlastník root, skupina č. 4240, práva rwxrws--T) má bit sticky, takže cizí položky v něm smí "
            "přejmenovat nebo odstranit jen jejich vlastník, vlastník adresáře nebo správce."},
   };

@@ -487,11 +487,18 @@ bool leftoversAt(const Site& site) {
 bool markFolder(int folder, const std::optional<platform::Sharing>& sharing) {
   struct stat st {};
   if (::fstat(folder, &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  if (markedByProgram(folder)) {
+    // Shared as the folder's files are from now on.
+    const platform::Descriptor mark(::openat(folder, kProgramMark, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (sharing && mark.isOpen()) platform::giveShared(mark.fd(), *sharing, false);
+    return true;
+  }
   const std::string text = markText(st);
-  // Written beside and renamed in, never through a link; a mark that names
-  // another folder (copied with the folder's files) is replaced.
-  const std::string temp = platform::tempFileName(kProgramMark, platform::randomHex(6));
-  const int fd = ::openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  // Made by its name where none stands, never through a link (no other
+  // file is left beside it, whenever a run is cut); a mark that names
+  // another folder (copied with the folder's files) goes first.
+  (void)::unlinkat(folder, kProgramMark, 0);
+  const int fd = ::openat(folder, kProgramMark, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
   // Every user who may look into the folder may read it, whatever the umask;
@@ -499,9 +506,7 @@ bool markFolder(int folder, const std::optional<platform::Sharing>& sharing) {
   if (sharing) platform::giveShared(fd, *sharing, false);
   else (void)::fchmod(fd, 0644);
   written = ::close(fd) == 0 && written;
-  if (written && ::renameat(folder, temp.c_str(), folder, kProgramMark) == 0) return true;
-  ::unlinkat(folder, temp.c_str(), 0);
-  return false;
+  return written;
 }
 
 bool markedByProgram(int folder) {

@@ -839,6 +839,95 @@ TEST(LvPrintout, AnEntryWhoseLastTextEndsAPageIsNotMarkedContinued) {
   EXPECT_DOUBLE_EQ(at(pages[1], "r" + std::to_string(r + 2) + "c0").y, 1850.0 + kP) << "below the blank row";
 }
 
+// Section C of an LV whose first entry, a lien over many parcels, is longer
+// than a page: its head "*  Zástavní právo smluvní" with the document
+// beside it, then one row a parcel ("Parcela 1" ... "Parcela <parcels>"),
+// rows of nothing but blanks after them (the blank line an entry may end
+// with), then the next entry, a right of way with one parcel.
+std::unique_ptr<GridModel> longLien(int parcels, int blanks) {
+  auto g = std::make_unique<GridModel>(parcels + blanks + 4, 3);
+  for (int c = 0; c < 3; ++c) {
+    g->setColWidth(c, 2000);
+    g->setText(0, c, "cap" + std::to_string(c));
+  }
+  g->setText(1, 0, "*  Zástavní právo smluvní");
+  g->setText(1, 1, "*  Zástavní právo smluvní");
+  g->setText(1, 2, "V-1/2020");
+  int r = 2;
+  for (int i = 1; i <= parcels; ++i, ++r) {
+    g->setText(r, 1, "Parcela " + std::to_string(i));
+    g->setContinuesEntry(r, true);
+  }
+  for (int i = 0; i < blanks; ++i, ++r) {
+    g->setText(r, 0, "    ");
+    g->setContinuesEntry(r, true);
+  }
+  g->setText(r, 0, "*  Věcné břemeno chůze a jízdy");
+  g->setText(r + 1, 1, "Parcela 9999");
+  g->setContinuesEntry(r + 1, true);
+  return g;
+}
+
+// The number of the first parcel of the lien that a page shows, 0 when it
+// shows none.
+int firstParcelOn(const RecordedPage& p, int parcels) {
+  for (int i = 1; i <= parcels; ++i)
+    if (p.findText("Parcela " + std::to_string(i))) return i;
+  return 0;
+}
+
+// An entry longer than a page whose last text row is the first row the
+// next page takes, or the second: the next page repeats the entry's head
+// marked " (pokračování)" above it, whether blank rows end the entry or
+// not. (Where its last text ends a page, nothing is repeated: above.)
+TEST(LvPrintout, AnEntryWhoseLastTextsBeginThePageAreMarkedContinued) {
+  const std::string title = " C   Omezení vlastnického práva";
+  const std::string continued = "*  Zástavní právo smluvní (pokračování)";
+  // Where the third page begins when the lien goes on well past it.
+  const int many = 200;
+  const auto g = longLien(many, 0);
+  const auto reference = layout({{title, g.get(), false}});
+  ASSERT_GE(reference.size(), 4u);
+  const int first = firstParcelOn(reference[2], many);
+  ASSERT_GT(first, 1);
+  ASSERT_NE(reference[1].findText("Parcela " + std::to_string(first - 1)), nullptr);
+  ASSERT_NE(reference[2].findText(continued), nullptr);
+
+  const struct {
+    const char* what;
+    int parcels, blanks;
+  } cases[] = {
+      {"the last parcel begins the page", first, 0},
+      {"the last parcel begins the page, a blank row after it", first, 1},
+      {"the last two parcels begin the page", first + 1, 0},
+      {"the last two parcels begin the page, blank rows after them", first + 1, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto lien = longLien(c.parcels, c.blanks);
+    const auto pages = layout({{title, lien.get(), false}});
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(pages[1].findText("Parcela " + std::to_string(first)), nullptr) << "the page ends before it";
+    const TextOp* head = pages[2].findText(continued);
+    EXPECT_NE(head, nullptr) << "the lien's head repeated";
+    if (!head) continue;
+    EXPECT_DOUBLE_EQ(head->y, 1850.0);
+    EXPECT_DOUBLE_EQ(head->x, 400.0);
+    EXPECT_DOUBLE_EQ(at(pages[2], "V-1/2020").y, 1850.0);
+    EXPECT_DOUBLE_EQ(at(pages[2], "Parcela " + std::to_string(first)).y, 1850.0 + kP);
+    EXPECT_DOUBLE_EQ(at(pages[2], "Parcela " + std::to_string(c.parcels)).y,
+                     1850.0 + (1 + c.parcels - first) * kP);
+    // The next entry below the lien's last row and its blank rows.
+    EXPECT_DOUBLE_EQ(at(pages[2], "*  Věcné břemeno chůze a jízdy").y,
+                     1850.0 + (2 + c.parcels - first + c.blanks) * kP);
+    for (int i = 1; i <= c.parcels; ++i) {
+      int seen = 0;
+      for (const auto& p : pages) seen += p.findText("Parcela " + std::to_string(i)) ? 1 : 0;
+      EXPECT_EQ(seen, 1) << i;
+    }
+  }
+}
+
 // A section's title and captions stand with its whole first entry, not
 // with its first row alone.
 TEST(LvPrintout, SectionTitleAndCaptionsStandWithTheWholeFirstEntry) {

@@ -164,23 +164,19 @@ TEST_F(Tables, WidthsCapsAndStretch) {
 // printout: each column at least as wide as its widest word (the caption
 // broken at its blanks and full stops), and its widest cell whole where the
 // page allows, the columns whose texts need the least more first and the
-// stretch column last; it takes the rest of the page (10774).
+// stretch column last; it takes the rest of the page (10774). In every
+// case the widths fill the page and no number (a word with a digit) or
+// word of a caption is narrower than its column's widest, so none breaks.
 TEST_F(Tables, ColumnsFittedToThePageAroundTheStretchColumn) {
   const std::string name(80, 'j');
-  const double half = 10774 / 2.0;  // a word wider than half the page counts as half
   // Each fitted column: its text and the room of a cell (three blanks and
   // what is spared, 321 twips here).
   const double R = w.cellRoom();
   ASSERT_EQ(R, 321);
-  // Words that pass the page even when the names give way: the names keep
-  // their caption's word, the other two give way by what each can beyond
-  // the word of its caption ("Podíl", "Pol.").
-  const double over = (200 + R) + (500 + R) + 2 * half - 10774;
-  const double can = (half - (500 + R)) + (half - (400 + R));
   const struct {
     const char* what;
     TextArray cells;
-    std::vector<double> widths;
+    std::vector<double> widths;  // none: the properties alone
   } cases[] = {
       // The names take the rest: the share (2800 more than its widest
       // word) would leave them less than half the room, so it wraps.
@@ -207,9 +203,12 @@ TEST_F(Tables, ColumnsFittedToThePageAroundTheStretchColumn) {
        {{"LV", "Jméno", "Podíl", "Pol.VZ"},
         {"10001", name, "Příslušnost hospodařit s majetkem státu", "V-50769/2024-123-4567890123456789"}},
        {500 + R, 10774 - (500 + R) - (1100 + R) - (3300 + R), 1100 + R, 3300 + R}},
+      // Words that pass the page even when the names give way: the other
+      // two give way too, each still as wide as its caption, and the LV
+      // number stays whole.
       {"words that pass the page even without the names': the others give way too",
-       {{"LV", "Jméno", "Podíl", "Pol.VZ"}, {"12", name, std::string(60, 'p'), std::string(60, 'v')}},
-       {200 + R, 500 + R, half - over * (half - (500 + R)) / can, half - over * (half - (400 + R)) / can}},
+       {{"LV", "Jméno", "Podíl", "Pol.VZ"}, {"10001", name, std::string(60, 'p'), std::string(60, 'v')}},
+       {}},
   };
   // A two-row list, its caption row bold, fitted to the page.
   const auto fit = [this](const TextArray& cells, std::vector<double> gridWidths = {}) {
@@ -224,14 +223,39 @@ TEST_F(Tables, ColumnsFittedToThePageAroundTheStretchColumn) {
     w.FitColumnsToPage(2);
     return g;
   };
+  // How wide a word stands whole in a fitted column.
+  const auto whole = [R](const std::string& word) { return 100.0 * platform::charCount(word) + R; };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     host.messages.clear();
     fit(c.cells);
-    ASSERT_EQ(w.colWidths().size(), c.widths.size());
-    for (std::size_t k = 0; k < c.widths.size(); ++k) EXPECT_NEAR(w.colWidths()[k], c.widths[k], 1e-6) << k;
+    const std::vector<double>& got = w.colWidths();
+    ASSERT_EQ(got.size(), 4u);
+    for (std::size_t k = 0; k < c.widths.size(); ++k) EXPECT_NEAR(got[k], c.widths[k], 1e-6) << k;
+    double sum = 0;
+    for (double width : got) sum += width;
+    EXPECT_NEAR(sum, 10774, 1e-6);
+    for (std::size_t k = 0; k < got.size(); ++k) {
+      // A caption's word may go on after a full stop ("Pol." above "VZ").
+      for (const std::string& word : platform::splitCopies(c.cells[0][k], ' '))
+        for (std::size_t from = 0; from < word.size();) {
+          const std::size_t stop = word.find('.', from);
+          const std::size_t to = stop == std::string::npos ? word.size() : stop + 1;
+          EXPECT_GE(got[k], whole(word.substr(from, to - from))) << "caption word " << word;
+          from = to;
+        }
+      for (std::size_t r = 1; r < c.cells.size(); ++r)
+        for (const std::string& word : platform::splitCopies(c.cells[r][k], ' '))
+          if (word.find_first_of("0123456789") != std::string::npos) {
+            EXPECT_GE(got[k], whole(word)) << word;
+          }
+    }
     EXPECT_TRUE(host.messages.empty());
   }
+  // Where the words pass the page even without the names', every column
+  // of a long word gives way: its word breaks.
+  fit(cases[5].cells);
+  for (const std::size_t k : {1u, 2u, 3u}) EXPECT_LT(w.colWidths()[k], whole(cases[5].cells[1][k])) << k;
   // A stretch column left without width (hidden in the grid) is reported,
   // without a warning when asked so; a column outside the table changes
   // nothing.
@@ -281,6 +305,62 @@ TEST_F(Tables, AWordWiderThanItsFittedCellIsBrokenWhereTheLineEnds) {
   const std::string piece = " " + word.substr(0, 16);
   EXPECT_EQ(names, (std::vector<std::string>{"\\b Jméno\\b0", " a", piece, piece, piece, piece, piece, " b"}));
   EXPECT_EQ(lv, (std::vector<std::string>{"\\b LV\\b0", " 10001", " ", " ", " ", " ", " ", " "}));
+}
+
+// The texts of the cells of a written row line (not bold, not aligned
+// right), left to right, without the blanks around them.
+std::vector<std::string> cellTexts(const std::string& line) {
+  const std::string open = "\\pard\\intbl";
+  std::vector<std::string> out;
+  for (std::size_t at = line.find(open); at != std::string::npos; at = line.find(open, at + 1)) {
+    const std::size_t end = line.find("\\cell", at);
+    if (end == std::string::npos) break;
+    out.push_back(platform::trimSpaces(line.substr(at + open.size(), end - at - open.size())));
+  }
+  return out;
+}
+
+// An owner list whose names are of a word wider than the page allows and
+// whose share column holds a word so long that the page is too narrow even
+// when the names give way: the share column gives way too, its word
+// broken, and so do the names; the LV, the birth number, the proceeding
+// and the date of the last change each stand whole on one line of its
+// cell.
+TEST_F(Tables, NumbersStandWholeWhenTheNamesAndAnotherColumnGiveWay) {
+  const std::string name = "WohnungsbaugenossenschaftenGrundstücksverwaltungsfirmaMühlenwerksgenossenschaften";
+  const std::string share = "Spoluvlastnickýpodílnaspolečnýchčástechdomuapozemku";
+  TestGrid g;
+  g.cells = {{"LV", "Jméno - název", "Podíl", "RČ/IČO", "Pol.VZ", "Posl.změna"},
+             {"10001", name, share, "700101/1234", "V-50769/2024-123", "15.03.2024"}};
+  w.ResetTableFormat();
+  w.SetColCount(6);
+  w.SetRowCount(2);
+  w.SetBoldRows(0);
+  w.FitWidthsToGrid(g);
+  w.FitColumnsToPage(2);
+  double sum = 0;
+  for (double width : w.colWidths()) sum += width;
+  EXPECT_NEAR(sum, 10774, 1e-6);
+  w.AddGridRows(g);
+  // The lines of each column's cell in the record (the bold lines above
+  // it are the captions).
+  std::vector<std::vector<std::string>> printed(6);
+  for (const std::string& row : lines()) {
+    if (row.find("\\b0") != std::string::npos) continue;
+    const std::vector<std::string> cells = cellTexts(row);
+    ASSERT_EQ(cells.size(), 6u) << row;
+    for (std::size_t k = 0; k < 6; ++k)
+      if (!cells[k].empty()) printed[k].push_back(cells[k]);
+  }
+  for (const std::size_t k : {0u, 3u, 4u, 5u})
+    EXPECT_EQ(printed[k], std::vector<std::string>{g.cells[1][k]}) << g.cells[0][k];
+  // The names and the share broken, nothing of them lost.
+  for (const std::size_t k : {1u, 2u}) {
+    EXPECT_GT(printed[k].size(), 1u) << g.cells[0][k];
+    std::string joined;
+    for (const std::string& piece : printed[k]) joined += piece;
+    EXPECT_EQ(joined, g.cells[1][k]);
+  }
 }
 
 // Right-aligned cells (areas, counts) and their caption end one blank

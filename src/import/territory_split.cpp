@@ -225,7 +225,8 @@ TerritorySplit::TerritorySplit(const VfkData& data, Progress& progress, Protocol
   std::int64_t sum = 0;
   auto start = [&](int b) { progress_.set2Label2(b, b == KATUZE ? "KATUZ" : kBlockNames[static_cast<std::size_t>(b)]); };
   auto done = [&](int b) { progress_.update2(b, sum); };
-  auto index = [&](int b) { return KeyIndex(data_.block(b).keys(0)); };
+  // The index of a block's IDs, built while the file was read.
+  auto index = [&](int b) { return data_.block(b).takeIdIndex(); };
   auto fresh = [&](int b) { lists(b).assign(data_.block(b).size(), 0); };
   // A block whose lists are complete: its protocol line.
   auto finished = [&](int b) {

@@ -1,6 +1,8 @@
 #include "import/vfk_block.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "import/vfk_columns.h"
 #include "import/vfk_data.h"
@@ -9,6 +11,19 @@
 #include "store/columns.h"
 
 namespace velan::import {
+
+namespace {
+
+// The most digits a number of a field's type has: the width of "N30" (30),
+// 30 when the type gives none, at most 255.
+std::uint8_t declaredDigits(std::string_view type) {
+  std::size_t width = 0;
+  for (std::size_t i = 1; i < type.size() && type[i] >= '0' && type[i] <= '9'; ++i)
+    width = std::min<std::size_t>(255, width * 10 + static_cast<std::size_t>(type[i] - '0'));
+  return static_cast<std::uint8_t>(width == 0 ? 30 : width);
+}
+
+}  // namespace
 
 const std::array<std::string_view, block::kCount + 1> kBlockNames = [] {
   std::array<std::string_view, block::kCount + 1> names{};
@@ -265,14 +280,83 @@ void VfkBlock::define(std::vector<FieldDef> fields, std::uint32_t headerLine) {
             ") nemá položky, které program potřebuje: " + missing + ".");
   if (number_ == block::OPSUB) lastField_ = std::max(lastField_, 32);
   reads_.resize(fields_.size());
-  for (std::size_t f = 0; f < fields_.size(); ++f) reads_[f] = {fields_[f].kind, -1};
+  for (std::size_t f = 0; f < fields_.size(); ++f)
+    reads_[f] = {fields_[f].kind, -1, false, false, declaredDigits(fields_[f].type)};
+  auto readOf = [&](int c) -> FieldRead& { return reads_[static_cast<std::size_t>(position_[static_cast<std::size_t>(c)])]; };
   for (int c : keyColumnTable()[static_cast<std::size_t>(number_)]) {
     if (!has(c)) continue;
-    reads_[static_cast<std::size_t>(position_[static_cast<std::size_t>(c)])].keySlot =
-        static_cast<std::int8_t>(keyColumns_.size());
+    readOf(c).keySlot = static_cast<std::int8_t>(keyColumns_.size());
     keyColumns_.push_back(c);
   }
+  // The IDs that must not repeat are read as keys also where nothing names
+  // the records by them, for checkIds() alone.
+  if (const int id = uniqueIdColumn(number_); id >= 0 && has(id)) {
+    idColumn_ = id;
+    if (readOf(id).keySlot < 0) {
+      readOf(id).keySlot = static_cast<std::int8_t>(keyColumns_.size());
+      keyColumns_.push_back(id);
+      idOnlyChecked_ = true;
+    }
+  }
   keys_.resize(keyColumns_.size());
+  for (int c : keyFieldTable()[static_cast<std::size_t>(number_)])
+    if (has(c)) readOf(c).keyField = true;
+  for (FieldRead& read : reads_) read.keyed = read.keySlot >= 0 || read.keyField;
+}
+
+std::optional<VfkBlock::Repeat> VfkBlock::checkIds() {
+  if (idColumn_ < 0) return std::nullopt;
+  const auto slot = static_cast<std::size_t>(
+      std::find(keyColumns_.begin(), keyColumns_.end(), idColumn_) - keyColumns_.begin());
+  std::vector<std::uint32_t> repeats;
+  KeyIndex index{KeyColumn(&keys_[slot]), &repeats};
+  if (!repeats.empty())
+    if (const auto repeat = firstRepeat(repeats)) return repeat;
+  if (idOnlyChecked_) {
+    // Nothing names these records by their IDs: their keys go.
+    keys_.pop_back();
+    keyColumns_.pop_back();
+    FieldRead& read = reads_[static_cast<std::size_t>(position_[static_cast<std::size_t>(idColumn_)])];
+    read.keySlot = -1;
+    read.keyed = read.keyField;
+    idOnlyChecked_ = false;
+  } else {
+    idIndex_ = std::move(index);
+    idIndexHeld_ = true;
+  }
+  return std::nullopt;
+}
+
+std::optional<VfkBlock::Repeat> VfkBlock::firstRepeat(const std::vector<std::uint32_t>& repeats) const {
+  const KeyColumn ids = keys(idColumn_);
+  std::unordered_set<KeyValue> repeated;
+  for (std::uint32_t r : repeats) repeated.insert(ids[r]);
+  // The fields of the file's header that tell states of a record apart.
+  std::vector<bool> telling(fields_.size(), false);
+  for (std::size_t f = 0; f < fields_.size(); ++f)
+    telling[f] = std::find(validityFields().begin(), validityFields().end(), fields_[f].name) != validityFields().end();
+  // Per repeated ID: the first record of each validity.
+  std::unordered_map<KeyValue, std::unordered_map<std::string, std::uint32_t>> seen;
+  std::string validity;
+  for (std::uint32_t r = 0; r < size(); ++r) {
+    if (!repeated.contains(ids[r])) continue;
+    validity.clear();
+    FieldSplitter split(line(r));
+    Cut cut;
+    for (std::size_t f = 0; f < fields_.size() && split.next(cut) == FieldSplitter::Ok; ++f)
+      if (telling[f]) validity.append(cut.content).push_back('\0');
+    const auto [at, fresh] = seen[ids[r]].emplace(validity, r);
+    if (!fresh) return Repeat{at->second, r};
+  }
+  return std::nullopt;
+}
+
+KeyIndex VfkBlock::takeIdIndex() const {
+  if (idIndexHeld_) {
+    idIndexHeld_ = false;
+    return std::move(idIndex_);
+  }
+  return KeyIndex(keys(column("ID")));
 }
 
 void VfkBlock::tooManyRecords() const { failVfk("Datový blok " + name_ + " má příliš mnoho záznamů."); }

@@ -22,6 +22,7 @@
 // fields, as the stored subject tables expect.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -123,6 +124,11 @@ class VfkBlock {
   KeyColumn keys(int column) const;
   const std::vector<int>& keyColumns() const { return keyColumns_; }
 
+  // The index of the block's IDs (KeyIndex over keys() of the column "ID"):
+  // the one that checkIds() built, handed over once (the territory split
+  // takes it), else built now.
+  KeyIndex takeIdIndex() const;
+
   // Filling the block while the file is read (VfkReader):
   // The field definitions of the block's header, read on line `headerLine`,
   // taken onto the store's columns. Throws VfkError when the block had its
@@ -130,11 +136,17 @@ class VfkBlock {
   // lacks a field that the program needs.
   void define(std::vector<FieldDef> fields, std::uint32_t headerLine);
   // What the reading does with each field of the file's header: its kind,
-  // and its place in keyColumns() (the key that the record's value of the
-  // field gives) or -1. Kept together, as the reading takes both per field.
+  // its place in keyColumns() (the key that the record's value of the
+  // field gives) or -1, whether it is a key field (keyFieldTable()),
+  // whether either holds, and the most digits a number of its type has
+  // (at most 255). Kept together in one word, as the reading takes them per
+  // field.
   struct FieldRead {
     FieldKind kind;
     std::int8_t keySlot;
+    bool keyField : 1;
+    bool keyed : 1;
+    std::uint8_t digits;
   };
   const std::vector<FieldRead>& fieldReads() const { return reads_; }
   // One more record: its line where the data keeps it (VfkData::keepLine()),
@@ -142,6 +154,17 @@ class VfkBlock {
   // per key column. Throws VfkError when the block can take no more.
   // (Defined in import/vfk_data.h.)
   void addRecord(std::uint64_t place, std::uint32_t length, std::uint32_t lineNumber, const KeyValue* keys);
+  // After the last record: the records whose ID (uniqueIdColumn()) an earlier
+  // record of the same validity has are looked for in the index of the IDs,
+  // built now and kept for takeIdIndex() when the ID is a key column (the
+  // IDs of the other blocks are dropped). The first such record (in block
+  // order) and the earlier one, or nothing.
+  struct Repeat {
+    std::uint32_t first, again;
+  };
+  std::optional<Repeat> checkIds();
+  // The column of the block's ID that checkIds() checks, -1 for none.
+  int idColumn() const { return idColumn_; }
 
  private:
   struct RawField;
@@ -151,6 +174,9 @@ class VfkBlock {
   std::pair<std::uint64_t, std::uint64_t> fileRange(std::span<const std::uint32_t> records) const;
   bool rawField(std::size_t record, int column, RawField& out) const;
   [[noreturn]] void tooManyRecords() const;
+  // checkIds() when IDs repeat: the first record that repeats the ID and
+  // the validity of an earlier one.
+  [[gnu::cold]] std::optional<Repeat> firstRepeat(const std::vector<std::uint32_t>& repeats) const;
 
   const VfkData* data_;
   int number_;
@@ -178,6 +204,10 @@ class VfkBlock {
   std::vector<int> keyColumns_;
   std::vector<FieldRead> reads_;              // per field of the file
   std::vector<ChunkedArray<KeyValue>> keys_;  // parallel to keyColumns_
+  int idColumn_ = -1;          // uniqueIdColumn() when the file has it
+  bool idOnlyChecked_ = false; // its keys are read for checkIds() alone (the last key column)
+  mutable KeyIndex idIndex_;   // built by checkIds() for takeIdIndex()
+  mutable bool idIndexHeld_ = false;
 };
 
 }  // namespace velan::import

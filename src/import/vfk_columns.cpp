@@ -38,6 +38,52 @@ const std::array<std::vector<int>, block::kCount + 1>& keyColumnTable() {
   return t;
 }
 
+const std::array<std::vector<int>, block::kCount + 1>& keyFieldTable() {
+  namespace c = store::col;
+  static const std::array<std::vector<int>, block::kCount + 1> t = {{
+      {},
+      {c::PAR::ID, c::PAR::RIZENI_ID_VZNIKU, c::PAR::RIZENI_ID_ZANIKU, c::PAR::KATUZE_KOD, c::PAR::TEL_ID,
+       c::PAR::BUD_ID},
+      {c::BUD::ID, c::BUD::RIZENI_ID_VZNIKU, c::BUD::RIZENI_ID_ZANIKU, c::BUD::TEL_ID},
+      {c::RZO::ID, c::RZO::RIZENI_ID_VZNIKU, c::RZO::RIZENI_ID_ZANIKU, c::RZO::PAR_ID, c::RZO::BUD_ID, c::RZO::JED_ID},
+      {c::JED::ID, c::JED::RIZENI_ID_VZNIKU, c::JED::RIZENI_ID_ZANIKU, c::JED::BUD_ID, c::JED::TEL_ID},
+      {c::BDP::RIZENI_ID_VZNIKU, c::BDP::RIZENI_ID_ZANIKU, c::BDP::PAR_ID},
+      {c::OPSUB::ID, c::OPSUB::RIZENI_ID_VZNIKU, c::OPSUB::RIZENI_ID_ZANIKU, c::OPSUB::ID_JE_1_PARTNER_BSM,
+       c::OPSUB::ID_JE_2_PARTNER_BSM},
+      {c::VLA::ID, c::VLA::RIZENI_ID_VZNIKU, c::VLA::RIZENI_ID_ZANIKU, c::VLA::OPSUB_ID, c::VLA::TEL_ID},
+      {c::TEL::ID, c::TEL::RIZENI_ID_VZNIKU, c::TEL::RIZENI_ID_ZANIKU, c::TEL::KATUZE_KOD},
+      {c::JPV::ID, c::JPV::RIZENI_ID_VZNIKU, c::JPV::RIZENI_ID_ZANIKU, c::JPV::PAR_ID_PRO, c::JPV::BUD_ID_PRO,
+       c::JPV::JED_ID_PRO, c::JPV::PAR_ID_K, c::JPV::BUD_ID_K, c::JPV::JED_ID_K, c::JPV::TEL_ID, c::JPV::OPSUB_ID_PRO,
+       c::JPV::OPSUB_ID_K},
+      {c::LISTIN::ID, c::LISTIN::RIZENI_ID},
+      {c::LDU::LISTIN_ID},
+      {c::RL::ID, c::RL::RIZENI_ID_VZNIKU, c::RL::RIZENI_ID_ZANIKU, c::RL::LISTIN_ID, c::RL::PAR_ID, c::RL::BUD_ID,
+       c::RL::JED_ID, c::RL::OPSUB_ID, c::RL::JPV_ID},
+      {c::RIZENI::ID},
+      {c::OBJRIZ::RIZENI_ID, c::OBJRIZ::PAR_ID, c::OBJRIZ::BUD_ID, c::OBJRIZ::JED_ID},
+      {c::RIZKU::KATUZE_KOD, c::RIZKU::RIZENI_ID},
+      {},
+      {},
+      {},
+      {},
+      {},
+      {},
+  }};
+  return t;
+}
+
+int uniqueIdColumn(int blk) {
+  if (blk < 1 || blk >= store::table_no::OBJRIZ) return -1;
+  const auto names = store::col::columnNames(blk);
+  return !names.empty() && names[0] == "ID" ? 0 : -1;
+}
+
+const std::vector<std::string_view>& validityFields() {
+  static const std::vector<std::string_view> names = {"STAV_DAT",         "DATUM_VZNIKU",  "DATUM_ZANIKU",
+                                                      "PRIZNAK_KONTEXTU", "DATUM_HIST_OD", "DATUM_HIST_DO"};
+  return names;
+}
+
 const std::array<std::vector<int>, block::kCount + 1>& requiredColumnTable() {
   namespace c = store::col;
   static const std::array<std::vector<int>, block::kCount + 1> t = {{

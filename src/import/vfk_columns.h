@@ -5,6 +5,7 @@
 // (store/columns.h), per block number (index 0 empty).
 #include <array>
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include "import/vfk_block.h"
@@ -20,6 +21,35 @@ inline constexpr std::size_t kMaxKeyColumns = 12;
 // and the partner and kind columns of the subjects. Other columns are
 // answered from the file (VfkBlock::key()).
 const std::array<std::vector<int>, block::kCount + 1>& keyColumnTable();
+
+// The key fields of each block: the fields whose value names a record, by
+// which the import ties the records together - the block's own ID (where
+// uniqueIdColumn() checks it), the IDs of the records it names (the
+// parcels, buildings, units, title deeds, subjects, rights, documents and
+// proceedings that the territory split and the section builders follow)
+// and the territory codes that title deeds, parcels and proceedings carry.
+// A key field holds a key or nothing: a numeric field a whole number
+// without a sign of at most the digits its type declares (N30: 30), a text
+// field (the anonymised person IDs) any text but a negative number.
+// Anything else names no record, silently: the reader refuses it as
+// damage. (KATUZE's codes are checked as territory codes.)
+const std::array<std::vector<int>, block::kCount + 1>& keyFieldTable();
+
+// The column of a block's own ID when its records must not repeat it, -1
+// otherwise. The records of the blocks that a version stores and lists per
+// territory (1 to 13) are one each: two records of one ID are one record
+// doubled, stored, counted and listed twice, unless they are two states of
+// it (validityFields() differ). Not checked: the objects of proceedings
+// (OBJRIZ), which nothing names and which only mark their parcels (a
+// doubled one marks the same parcel; they are most of the records of a
+// real export, and the check would cost a pass over them), and the common
+// tables (real exports list the exported territory twice in KATUZE; their
+// rows are merged by code).
+int uniqueIdColumn(int block);
+
+// The fields that tell two states of one record apart (its state, its
+// dates of validity, its context), by their names in the file's header.
+const std::vector<std::string_view>& validityFields();
 
 // The fields that the import (territory split, section builders), the
 // version loader or a window reads from each block: a file whose block

@@ -11,8 +11,9 @@
 //    that had to be rebuilt (continuation lines joined, Ctrl-Z bytes dropped)
 //    are copied into a side buffer and the record points there.
 //  - Every record is parsed and checked completely while it is read (field
-//    count, quotes, field length), so that later access cannot fail; a field
-//    is cut out of its line only when it is asked for.
+//    count, quotes, field length, dates, key fields), so that later access
+//    cannot fail, and each block's IDs when it ends (VfkBlock::checkIds());
+//    a field is cut out of its line only when it is asked for.
 //  - The columns that the territory split and the key look-ups need are kept
 //    as exact keys (vfk_keys.h), one array per column.
 //  - Text is decoded when a field is asked for: UTF-8 files as they are,

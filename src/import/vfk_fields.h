@@ -68,10 +68,13 @@ struct Cut {
   bool quoted = false;
 };
 
-// Walks the fields of a data line ("&D" + name + ";" + fields).
+// Walks the fields of a data line ("&D" + name + ";" + fields). A field
+// that does not open with a double quote and ends with one is a text
+// closed by a quote that never opened: damage, Stray (the field cut as it
+// stands).
 class FieldSplitter {
  public:
-  enum Status { Ok, Missing, Unclosed };
+  enum Status { Ok, Missing, Unclosed, Stray };
   explicit FieldSplitter(std::string_view line) {
     const void* semi = std::memchr(line.data(), ';', line.size());
     end_ = line.data() + line.size();
@@ -122,6 +125,10 @@ class FieldSplitter {
       return Ok;
     }
     const char* c = findByte(p_, end_, ';');
+    if (c > p_ && c[-1] == '"') {
+      f = {{p_, static_cast<std::size_t>(c - p_)}, false};
+      return Stray;
+    }
     if (c == end_) {
       f = {{p_, static_cast<std::size_t>(end_ - p_)}, false};
       p_ = end_;

@@ -64,6 +64,25 @@ inline bool plainNumber(std::string_view value, std::uint64_t& v) {
   return true;
 }
 
+// True when every byte of `value` is a decimal digit: read eight at a time,
+// the last eight overlapping those before.
+inline bool allDigits(std::string_view value) {
+  const std::size_t n = value.size();
+  const char* p = value.data();
+  std::uint64_t w;
+  if (n >= 8) {
+    for (std::size_t i = 0; i + 8 < n; i += 8) {
+      std::memcpy(&w, p + i, 8);
+      if (!eightDigits(w)) return false;
+    }
+    std::memcpy(&w, p + n - 8, 8);
+    return eightDigits(w);
+  }
+  for (std::size_t i = 0; i < n; ++i)
+    if (static_cast<unsigned char>(p[i] - '0') > 9) return false;
+  return true;
+}
+
 // Interns text IDs. One pool serves every block of one exchange file, so the
 // same ID text gives the same key in every block.
 class KeyPool {
@@ -183,14 +202,15 @@ class KeyColumn {
 
 // The keys of one column with the record of each: the key index of a
 // block, an open-addressing table. Records are numbered from 0. Of equal
-// keys the first record wins.
+// keys the first record wins; `repeats`, when given, gets the later ones
+// (in record order), found while the table is filled.
 class KeyIndex {
  public:
   static constexpr std::uint32_t npos = 0xFFFFFFFFu;
 
   KeyIndex() = default;
-  explicit KeyIndex(std::span<const KeyValue> keys) { build(keys); }
-  explicit KeyIndex(const KeyColumn& keys) { build(keys); }
+  explicit KeyIndex(std::span<const KeyValue> keys) { build(keys, nullptr); }
+  explicit KeyIndex(const KeyColumn& keys, std::vector<std::uint32_t>* repeats = nullptr) { build(keys, repeats); }
 
   // Record whose key equals `key`; npos for kNoKey or a key not found.
   std::uint32_t find(KeyValue key) const {
@@ -211,7 +231,7 @@ class KeyIndex {
     return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & mask_;
   }
   template <typename Keys>
-  void build(const Keys& keys) {
+  void build(const Keys& keys, std::vector<std::uint32_t>* repeats) {
     std::size_t size = 16;
     while (size < keys.size() * 2) size *= 2;
     slots_.assign(size, Entry{});
@@ -224,6 +244,8 @@ class KeyIndex {
       if (slots_[h].record == npos) {
         slots_[h] = {k, static_cast<std::uint32_t>(i)};
         ++count_;
+      } else if (repeats) {
+        repeats->push_back(static_cast<std::uint32_t>(i));
       }
     }
   }

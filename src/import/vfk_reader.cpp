@@ -122,6 +122,14 @@ int twoDigits(const char* p) { return (p[0] - '0') * 10 + (p[1] - '0'); }
   return realDate(twoDigits(p), twoDigits(p + 3), twoDigits(p + 6) * 100 + twoDigits(p + 8));
 }
 
+// True when a key field's value is a key or nothing (keyFieldTable()): a
+// number of at most the digits of its type, a text that is no negative
+// number.
+[[gnu::always_inline]] inline bool validKeyField(const VfkBlock::FieldRead& read, std::string_view value) {
+  if (read.kind == FieldKind::Number) return value.size() <= read.digits && allDigits(value);
+  return value.size() < 2 || value[0] != '-' || !allDigits(value.substr(1));
+}
+
 // Item `n` (0-based) of a line split at ";".
 std::string_view item(std::string_view line, std::size_t n) {
   std::size_t start = 0;
@@ -384,6 +392,16 @@ void VfkReader::failField(const VfkBlock& blk, std::size_t field, FieldFault fau
   switch (fault) {
     case FieldFault::Unclosed:
       fail(where + ", položka " + name + ": text v uvozovkách není ukončen uvozovkou.");
+    case FieldFault::Stray:
+      fail(where + ", položka " + name + ": text ukončený uvozovkou uvozovkou nezačíná.");
+    case FieldFault::Key: {
+      const VfkBlock::FieldRead read = blk.fieldReads()[field];
+      const std::string shown = where + ": položka " + name + " \"" + shownValue(shownField(value)) + "\" není ";
+      if (read.kind != FieldKind::Number) fail(shown + "platný identifikátor záznamu (záporné číslo žádný záznam neoznačuje).");
+      const bool code = std::string_view(blk.fields()[field].name).ends_with("KOD");
+      fail(shown + (code ? "platný kód" : "platný identifikátor záznamu") + " (celé číslo bez znaménka, nejvýše " +
+           platform::countedNoun(read.digits, "číslice", "číslice", "číslic") + ").");
+    }
     case FieldFault::Missing:
       fail(where + " má méně položek (" + std::to_string(field) + "), než uvádí hlavička bloku (" +
            std::to_string(blk.fields().size()) + ").");
@@ -416,23 +434,42 @@ void VfkReader::addRecord(VfkBlock& blk, std::string_view rec, bool rebuilt, std
   for (std::size_t c = 0; c < declared; ++c) {
     const auto st = split.next(cut);
     if (st != FieldSplitter::Ok)
-      failField(blk, c, st == FieldSplitter::Unclosed ? FieldFault::Unclosed : FieldFault::Missing, {}, lineNo);
-    const auto [kind, keySlot] = reads[c];
+      failField(blk, c,
+                st == FieldSplitter::Unclosed ? FieldFault::Unclosed
+                : st == FieldSplitter::Stray  ? FieldFault::Stray
+                                              : FieldFault::Missing,
+                cut.content, lineNo);
+    const VfkBlock::FieldRead read = reads[c];
+    const FieldKind kind = read.kind;
     if (kind == FieldKind::Date && !validDateField(cut.content)) failField(blk, c, FieldFault::Date, cut.content, lineNo);
     if (cut.content.size() > kMaxFieldBytes &&
         storedLength(storedSlice(kind, cut.content, utf8), d_.encoding()) > kMaxFieldBytes)
       failField(blk, c, FieldFault::TooLong, {}, lineNo);
-    if (const int k = keySlot; k >= 0) {
-      if (isKatuze) territoryCode = cut.content;  // KATUZE's one key column: its code
-      const std::string_view slice = storedSlice(kind, cut.content, utf8);
+    if (!read.keyed) continue;  // the common case: a field that is no key
+    const std::string_view value = cut.content;
+    if (read.keySlot < 0) {  // a key field whose keys are not kept
+      if (!validKeyField(read, value)) failField(blk, c, FieldFault::Key, value, lineNo);
+      continue;
+    }
+    KeyValue key = kNoKey;
+    std::uint64_t number;
+    if (value.empty()) {
+      // names no record
+    } else if (kind == FieldKind::Number && plainNumber(value, number) && value.size() <= read.digits) {
+      key = number;  // the common case: a number, its own stored form
+    } else {
+      if (read.keyField && !validKeyField(read, value)) failField(blk, c, FieldFault::Key, value, lineNo);
+      const std::string_view slice = storedSlice(kind, value, utf8);
       if (utf8AsItStands(kind, slice, d_.encoding())) {
-        keyValues[k] = d_.keys().key(slice);
+        key = d_.keys().key(slice);
       } else {
         std::string v;
         appendUtf8(v, kind, slice, d_.encoding());
-        keyValues[k] = d_.keys().key(v);
+        key = d_.keys().key(v);
       }
     }
+    keyValues[read.keySlot] = key;
+    if (isKatuze) territoryCode = value;  // KATUZE's one key column: its code
   }
   // Territory codes become folder and file names: a code that cannot be
   // one is refused as such, also where the header's list leaves its row out.
@@ -472,8 +509,17 @@ bool VfkReader::knownBlock(int number, std::vector<FieldDef> fields, std::uint32
     }
     addRecord(blk, rec, rebuilt, lineNo);
   }
+  if (const auto repeat = blk.checkIds()) failRepeatedId(blk, *repeat);
   protocol_.record({"Datovy blok ", std::string_view(blk.name()), static_cast<std::int64_t>(blk.size())});
   return more;
+}
+
+void VfkReader::failRepeatedId(const VfkBlock& blk, const VfkBlock::Repeat& repeat) const {
+  const std::string id = blk.field(repeat.again, blk.idColumn());
+  const std::string_view head = firstChars(id, 40, true);
+  fail(blockText(blk, blk.lineNumber(repeat.again)) + ": záznam s ID " + shownValue(head) +
+       (head.size() < id.size() ? "…" : "") + " je v datovém bloku podruhé (poprvé na řádku " +
+       std::to_string(blk.lineNumber(repeat.first)) + ").");
 }
 
 void VfkReader::finish() {

@@ -12,7 +12,10 @@
 // (VfkData::writeCodeListFile) and the later phases' output only after the
 // whole import has been accepted, so a refused file leaves every file as it
 // was. A file that cannot be imported is refused with VfkError
-// (import/vfk_messages.h).
+// (import/vfk_messages.h): among others a damaged record, whose ties to
+// other records would be lost unseen - a key field that holds no key
+// (import/vfk_columns.h), an ID that stands twice in its block, a text
+// closed by a quote that never opened.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -97,12 +100,17 @@ class VfkReader {
   bool ignoredBlock();
   void addRecord(VfkBlock& blk, std::string_view rec, bool rebuilt, std::uint32_t lineNo);
   // Refuses a data line for its field `field` (its place in the header):
-  // a text without its closing quote, the fields ending before it, a field
-  // too long, a date (`value`) that is none. Kept apart from the reading of
-  // the fields, which runs for every field of the file.
-  enum class FieldFault { Unclosed, Missing, TooLong, Date };
+  // a text without its closing quote, a quote in a field that did not open
+  // with one (`value`: the field), the fields ending before it, a field too
+  // long, a date (`value`) that is none, a key field whose value (`value`)
+  // is no key. Kept apart from the reading of the fields, which runs for
+  // every field of the file.
+  enum class FieldFault { Unclosed, Stray, Missing, TooLong, Date, Key };
   [[noreturn, gnu::cold, gnu::noinline]] void failField(const VfkBlock& blk, std::size_t field, FieldFault fault,
                                                          std::string_view value, std::uint32_t lineNo) const;
+  // Refuses a block whose record `again` repeats the ID of the record
+  // `first` (VfkBlock::checkIds()).
+  [[noreturn, gnu::cold]] void failRepeatedId(const VfkBlock& blk, const VfkBlock::Repeat& repeat) const;
   void finish();
   std::string blockText(const VfkBlock& blk, std::uint64_t lineNo) const;
   // A value of the file (in its encoding) as UTF-8 for a message: its

@@ -361,6 +361,51 @@ TEST_F(ImportSite, FailedImportsLeaveTheStoreByteForByte) {
   EXPECT_TRUE(snapshot(data()) == before) << "date";
 }
 
+// A damaged file as the generator writes it - records doubled, a parcel's
+// ID out of range, a name closed by a quote that never opened - is refused
+// by both commands, naming the block and what is damaged there; the store
+// stays as it was.
+TEST_F(ImportSite, DamagedRecordsAreRefusedAndTheStoreStaysAsItWas) {
+  install();
+  newDatabase(files().v1);
+  const auto before = snapshot(data());
+  struct Case {
+    std::string damage, said;
+  };
+  const Case cases[] = {
+      {"duplicate-par", "(datový blok PAR): záznam s ID "},
+      {"duplicate-tel", "(datový blok TEL): záznam s ID "},
+      {"duplicate-vla", "(datový blok VLA): záznam s ID "},
+      {"stray-quote", "(datový blok OPSUB), položka NAZEV: text ukončený uvozovkou uvozovkou nezačíná."},
+      {"long-par-id", "(datový blok PAR): položka ID \""},
+      {"negative-par-id", "(datový blok PAR): položka ID \"-"},
+  };
+  for (const Case& c : cases) {
+    vfkgen::Options o;
+    o.out = (dir / (c.damage + ".vfk")).string();
+    o.territories = 3;
+    o.parcels = 60;
+    o.seed = 11;
+    o.version = 2;
+    o.damage = {c.damage};
+    vfkgen::generate(o);
+    dialogs.clear();
+    auto r = import::addTerritories(env(), o.out);
+    EXPECT_EQ(r.outcome, import::ImportOutcome::Failed) << c.damage;
+    EXPECT_NE(r.message.find(c.said), std::string::npos) << r.message;
+    EXPECT_NE(r.message.find("V importu nelze pokračovat.\r\nDatabáze zůstala beze změny."), std::string::npos)
+        << r.message;
+    EXPECT_TRUE(snapshot(data()) == before) << c.damage << " (add)";
+
+    dialogs.clear();
+    dialogs.answerMessage(MessageAnswer::Ok);
+    r = import::newDatabase(env(), true, o.out);
+    EXPECT_EQ(r.outcome, import::ImportOutcome::Failed) << c.damage;
+    EXPECT_NE(r.message.find(c.said), std::string::npos) << r.message;
+    EXPECT_TRUE(snapshot(data()) == before) << c.damage << " (new)";
+  }
+}
+
 // The progress display of an import that changes the file when a phase
 // starts.
 struct ChangingProgress : import::Progress {

@@ -753,6 +753,77 @@ TEST_F(VfkgenTest, MissingFolderIsReportedAndLeavesNothingBehind) {
   EXPECT_FALSE(fs::exists(dir_ / "missing"));
 }
 
+// --damage writes each kind of damage as asked and nothing else: the lines
+// of the damaged file are those of the whole file, changed so.
+TEST_F(VfkgenTest, DamageIsWrittenAsAsked) {
+  const Options whole = small(dir_ / "whole.vfk", Format::V60);
+  generate(whole);
+  auto lines = [](const std::string& text) {
+    std::vector<std::string> out;
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t end = text.find("\r\n", at);
+      out.push_back(text.substr(at, end - at));
+      at = end + 2;
+    }
+    return out;
+  };
+  const std::vector<std::string> wholeLines = lines(readAll(whole.out));
+  auto damaged = [&](const std::string& kind) {
+    Options o = whole;
+    o.out = (dir_ / (kind + ".vfk")).string();
+    o.damage = {kind};
+    generate(o);
+    return lines(readAll(o.out));
+  };
+  // The whole file's lines, each data line of `block` changed by `change`
+  // (into one line or more).
+  auto changed = [&](const std::string& block, auto change) {
+    std::vector<std::string> out;
+    for (const std::string& line : wholeLines) {
+      if (line.rfind("&D" + block + ";", 0) != 0) {
+        out.push_back(line);
+        continue;
+      }
+      for (const std::string& c : change(line)) out.push_back(c);
+    }
+    return out;
+  };
+  auto firstField = [](const std::string& line) {
+    const std::size_t from = line.find(';') + 1;
+    return std::pair{from, line.find(';', from)};
+  };
+  for (const std::string block : {"PAR", "TEL", "VLA", "OBJRIZ"}) {
+    std::string kind = "duplicate-" + block;
+    std::transform(kind.begin(), kind.end(), kind.begin(), [](unsigned char c) { return std::tolower(c); });
+    EXPECT_EQ(damaged(kind), changed(block, [](const std::string& l) { return std::vector{l, l}; })) << kind;
+  }
+  EXPECT_EQ(damaged("negative-par-id"), changed("PAR", [&](std::string l) {
+              l.insert(firstField(l).first, 1, '-');
+              return std::vector{l};
+            }));
+  EXPECT_EQ(damaged("long-par-id"), changed("PAR", [&](std::string l) {
+              const auto [from, to] = firstField(l);
+              l.insert(to, 400 - (to - from), '0');
+              return std::vector{l};
+            }));
+  // A subject's name (else its type) without its opening quote.
+  const std::vector<std::string> stray = damaged("stray-quote");
+  ASSERT_EQ(stray.size(), wholeLines.size());
+  int subjects = 0;
+  for (std::size_t i = 0; i < stray.size(); ++i) {
+    if (wholeLines[i].rfind("&DOPSUB;", 0) != 0) {
+      EXPECT_EQ(stray[i], wholeLines[i]);
+      continue;
+    }
+    ++subjects;
+    std::size_t at = 0;
+    while (at < stray[i].size() && stray[i][at] == wholeLines[i][at]) ++at;
+    EXPECT_EQ(wholeLines[i].substr(at - 1, 2), ";\"") << wholeLines[i];
+    EXPECT_EQ(wholeLines[i].substr(0, at) + wholeLines[i].substr(at + 1), stray[i]);
+  }
+  EXPECT_GT(subjects, 0);
+}
+
 TEST(VfkgenOptions, CommandLineIsCheckedWithCzechMessages) {
   Options o;
   std::string err;
@@ -775,10 +846,17 @@ TEST(VfkgenOptions, CommandLineIsCheckedWithCzechMessages) {
   EXPECT_TRUE(o.anonymised);
   EXPECT_EQ(o.truth, "t.tsv");
   EXPECT_EQ(o.only, 5);
+  EXPECT_TRUE(parseOptions({"--out", "x.vfk", "--damage", "duplicate-par", "--damage", "stray-quote", "--damage",
+                            "long-par-id", "--damage", "negative-par-id", "--damage", "duplicate-objriz"},
+                           o, err));
+  EXPECT_EQ(o.damage, (std::vector<std::string>{"duplicate-par", "stray-quote", "long-par-id", "negative-par-id",
+                                                "duplicate-objriz"}));
   for (const std::vector<std::string>& bad :
        {std::vector<std::string>{}, {"--out"}, {"--out", "x", "--territories", "0"}, {"--out", "x", "--parcels", "abc"},
         {"--out", "x", "--version", "3"}, {"--out", "x", "--encoding", "latin1"}, {"--out", "x", "--format", "5.0"},
-        {"--out", "x", "--bogus", "1"}, {"--out", "x", "--territories", "3", "--only", "4"}}) {
+        {"--out", "x", "--bogus", "1"}, {"--out", "x", "--territories", "3", "--only", "4"},
+        {"--out", "x", "--damage", "bogus"}, {"--out", "x", "--damage", "duplicate-xyz"},
+        {"--out", "x", "--damage", "duplicate-drupoz"}, {"--out", "x", "--damage"}}) {
     Options p;
     err.clear();
     EXPECT_FALSE(parseOptions(bad, p, err));

@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <stdexcept>
+#include <string_view>
 #include <unordered_map>
 
 #include "codelists.h"
@@ -140,6 +141,25 @@ std::vector<FieldDef> parseFields(const std::string& text, bool v32) {
 
 constexpr const char* kContinuation = "\xC2\xA4";  // "¤"
 
+// The damage that doubles the records of a block: this, then the block's name.
+constexpr std::string_view kDuplicate = "duplicate-";
+
+std::string upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+// True for a kind of damage the generator writes (Options::damage).
+bool knownDamage(const std::string& kind) {
+  if (kind == "stray-quote" || kind == "long-par-id" || kind == "negative-par-id") return true;
+  if (!kind.starts_with(kDuplicate)) return false;
+  const std::string name = upper(kind.substr(kDuplicate.size()));
+  for (const auto& spec : kSpecs)
+    if (!spec.codeList && name == spec.name) return true;
+  return false;
+}
+
 // A quoted text; long texts are continued on further lines at blanks.
 void appendText(std::string& line, const std::string& v) {
   line += '"';
@@ -207,6 +227,12 @@ class Writer {
       byName_[b->name] = b.get();
       blocks_.push_back(std::move(b));
     }
+    for (const std::string& kind : o.damage) {
+      if (kind.starts_with(kDuplicate)) doubled_.insert(upper(kind.substr(kDuplicate.size())));
+      strayQuote_ = strayQuote_ || kind == "stray-quote";
+      longParId_ = longParId_ || kind == "long-par-id";
+      negativeParId_ = negativeParId_ || kind == "negative-par-id";
+    }
   }
 
   ~Writer() {
@@ -244,6 +270,7 @@ class Writer {
     BlockOut* b = r.block();
     std::string line = "&D" + b->name;
     const auto& v = r.values();
+    const std::size_t unopened = strayQuote_ && b->name == "OPSUB" ? strayQuoteField(*b, v) : b->fields.size();
     for (std::size_t i = 0; i < b->fields.size(); ++i) {
       line += ';';
       switch (b->fields[i].kind()) {
@@ -253,12 +280,27 @@ class Writer {
           line += v[i];
           line += '"';
           break;
-        default: appendText(line, v[i]);
+        default:
+          if (i == unopened) {
+            std::string text;
+            appendText(text, v[i]);
+            line.append(text, 1);  // without its opening quote
+          } else {
+            appendText(line, v[i]);
+          }
       }
     }
+    if (b->name == "PAR") {
+      const std::size_t id = line.find(';') + 1;
+      if (longParId_) line.insert(line.find(';', id), 400 - std::min<std::size_t>(400, line.find(';', id) - id), '0');
+      if (negativeParId_) line.insert(id, 1, '-');
+    }
     line += "\r\n";
-    write(b, line);
-    ++b->count;
+    const int times = doubled_.contains(b->name) ? 2 : 1;
+    for (int k = 0; k < times; ++k) {
+      write(b, line);
+      ++b->count;
+    }
   }
 
   void emitCodeList(BlockOut* b) {
@@ -313,11 +355,26 @@ class Writer {
       throw std::runtime_error("Zápis pomocného souboru " + b->partPath + " selhal");
   }
 
+  // The field of a subject's record written without its opening quote:
+  // its surname, else its name, else its type (never empty).
+  static std::size_t strayQuoteField(const BlockOut& b, const std::vector<std::string>& v) {
+    for (const char* name : {"PRIJMENI", "NAZEV", "OPSUB_TYPE"}) {
+      const auto it = b.index.find(name);
+      if (it != b.index.end() && static_cast<std::size_t>(it->second) < b.fields.size() &&
+          !v[static_cast<std::size_t>(it->second)].empty())
+        return static_cast<std::size_t>(it->second);
+    }
+    return b.fields.size();
+  }
+
   const Options& opt_;
   bool v32_;
   Encoding enc_ = Encoding::Utf8;
   std::vector<std::unique_ptr<BlockOut>> blocks_;
   std::unordered_map<std::string, BlockOut*> byName_;
+  // Damage written on purpose (Options::damage).
+  std::set<std::string> doubled_;  // names of the blocks whose records are written twice
+  bool strayQuote_ = false, longParId_ = false, negativeParId_ = false;
 };
 
 // Long non-numeric person IDs of anonymised exports: a fixed head, the ID
@@ -1159,6 +1216,12 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       else if (v == "utf-8") o.encoding = Encoding::Utf8;
       else { error = "Neznámé kódování " + v + " (iso-8859-2, cp1250, utf-8)."; return false; }
       o.encodingGiven = true;
+    } else if (a == "--damage") {
+      if (!knownDamage(v)) {
+        error = "Neznámý druh poškození " + v + " (duplicate-<blok>, stray-quote, long-par-id, negative-par-id).";
+        return false;
+      }
+      o.damage.push_back(v);
     } else if (a == "--format") {
       if (v == "3.2") o.format = Format::V32;
       else if (v == "6.0") o.format = Format::V60;

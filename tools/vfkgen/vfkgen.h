@@ -4,7 +4,7 @@
 //   vfkgen --out FILE [--territories N] [--parcels P] [--seed S] [--version 1|2]
 //          [--encoding iso-8859-2|cp1250|utf-8] [--format 3.2|6.0] [--anonymised]
 //          [--real-mix] [--awkward-last] [--bare-last] [--long-owner] [--only K]
-//          [--truth FILE]
+//          [--damage KIND]... [--truth FILE]
 //
 // One run writes one exchange file of N territories (default 3) with about P
 // parcels each (default 400). The same options give the same bytes. Format 3.2
@@ -65,6 +65,22 @@
 // (each field as long as the exchange format lets it be) buys an LV of one
 // owner that no other change touches (an ownership-sale); in a list's name
 // column its name and address wrap to a dozen lines and more.
+//
+// --damage KIND writes a damaged file, as a file that was cut, doubled or
+// edited by hand is damaged, for the tests of the import's refusals (the
+// option may be given several times, one kind each):
+//   duplicate-<block>  every record of the block written twice, one line
+//                      after the other (duplicate-par, duplicate-tel,
+//                      duplicate-vla, ...; any block the file holds)
+//   stray-quote        in every subject (OPSUB) the name (PRIJMENI, else
+//                      NAZEV, else OPSUB_TYPE) is closed by a quote that
+//                      never opened: written without its opening quote
+//   long-par-id        the ID of every parcel (PAR) 400 digits long: the ID
+//                      followed by zeros
+//   negative-par-id    a "-" before the ID of every parcel
+// The truth file and the standard output describe the file as it would be
+// without the damage (the block counts excepted: they count the lines
+// written).
 //
 // Standard output, one line per item, fields separated by a tab:
 //   change <TAB> <territory code> <TAB> <kind> <TAB> <object> <TAB> <detail>
@@ -169,6 +185,7 @@ struct Options {
   bool bareLast = false;       // the last territory without buildings, units, BPEJ parts (see above)
   bool longOwner = false;      // a buyer of a very long name and address (see above)
   int only = 0;                // 1..territories: that territory alone (see above); 0 all
+  std::vector<std::string> damage;  // kinds of damage written on purpose (see above)
   std::string truth;           // empty: no ground-truth file
 };
 

@@ -1,0 +1,338 @@
+// Records that would lose their ties unseen are damage, refused by the
+// reader naming the line, the block and the field or the ID: a key field
+// that holds no key, an ID that stands twice in its block, a field closed
+// by a quote that never opened. The same damage written by the generator
+// is refused likewise.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "import/progress.h"
+#include "import/protocol.h"
+#include "import/vfk_fixture.h"
+#include "import/vfk_reader.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "store/columns.h"
+#include "vfkgen.h"
+
+namespace velan::import {
+namespace {
+
+using test::refusalOf;
+using test::twoTerritoryFile;
+namespace fs = std::filesystem;
+
+const std::string kCannotGoOn = "\r\nV importu nelze pokračovat.";
+
+std::string cp1250(const std::string& utf8) { return platform::utf8ToCp1250(utf8); }
+
+std::unique_ptr<VfkData> readText(const std::string& utf8) {
+  HeadlessProgress progress(nullptr, false);
+  NullProtocol protocol;
+  return readVfkBytes(cp1250(utf8), "test.vfk", progress, protocol);
+}
+
+// The number (from 1) of the line of `text` that starts at `at`.
+int lineAt(const std::string& text, std::size_t at) {
+  return static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n')) + 1;
+}
+
+// The line number of the first data line of a block.
+int firstLineOf(const std::string& text, const std::string& block) {
+  return lineAt(text, text.find("\n&D" + block + ";") + 1);
+}
+
+// The two-territory file with item `item` (after the block name) of the
+// first data line of `block` written as `value`.
+std::string withFirstValue(const std::string& block, std::size_t item, const std::string& value) {
+  bool first = true;
+  return test::editBlock(twoTerritoryFile(), block, [&](std::vector<std::string>& items, bool header) {
+    if (!header && std::exchange(first, false)) items[item] = value;
+  });
+}
+
+// A key field holds a key or nothing: a number without a sign of at most
+// the digits its type declares, a text ID anything but a negative number.
+TEST(DamagedRecords, AKeyFieldThatHoldsNoKeyIsRefusedNamingLineBlockAndField) {
+  struct Case {
+    std::string block;
+    std::size_t item;  // in the fixture: see vfk_fixture.h for the types of its headers
+    std::string value, shown, rule;
+  };
+  const std::string id30 = "platný identifikátor záznamu (celé číslo bez znaménka, nejvýše 30 číslic)";
+  const std::string negativeText = "platný identifikátor záznamu (záporné číslo žádný záznam neoznačuje)";
+  const Case refused[] = {
+      {"PAR", 0, "-9007199254740992", "-9007199254740992", id30},  // the parcel's ID
+      {"PAR", 0, std::string(400, '7'), std::string(40, '7') + "…", id30},
+      {"PAR", 0, std::string(31, '1'), std::string(31, '1'), id30},
+      {"PAR", 0, "12.5", "12.5", id30},
+      {"PAR", 0, "3:00", "3:00", id30},
+      {"PAR", 0, "1e5", "1e5", id30},
+      {"PAR", 0, " 300", " 300", id30},
+      {"PAR", 0, "-", "-", id30},
+      {"PAR", 24, "-10", "-10", id30},            // its title deed
+      {"PAR", 24, "\"-10\"", "-10", id30},        // quoted
+      {"PAR", 5, "12345678901", "12345678901",    // its proceeding, declared N10
+       "platný identifikátor záznamu (celé číslo bez znaménka, nejvýše 10 číslic)"},
+      {"PAR", 9, "1000011", "1000011", "platný kód (celé číslo bez znaménka, nejvýše 6 číslic)"},
+      {"TEL", 7, "-100001", "-100001", "platný kód (celé číslo bez znaménka, nejvýše 6 číslic)"},
+      {"VLA", 7, "\"-5\"", "-5", negativeText},   // a text ID
+      {"OPSUB", 0, "\"-0\"", "-0", negativeText},
+      {"RIZKU", 1, "-1", "-1", id30},
+      {"LDU", 0, "x800", "x800", id30},
+      {"OBJRIZ", 1, "3x", "3x", id30},
+      {"RL", 7, "8.01", "8.01", id30},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.block + " " + c.value);
+    const std::string file = withFirstValue(c.block, c.item, c.value);
+    const std::string field = test::lineItems(
+        file.substr(file.find("&B" + c.block + ";"), file.find("\r\n", file.find("&B" + c.block + ";")) -
+                                                         file.find("&B" + c.block + ";")))[c.item + 1];
+    EXPECT_EQ(refusalOf(cp1250(file)), "Řádek " + std::to_string(firstLineOf(file, c.block)) +
+                                           " souboru .VFK (datový blok " + c.block + "): položka " +
+                                           field.substr(0, field.find(' ')) + " \"" + c.shown + "\" není " + c.rule +
+                                           "." + kCannotGoOn);
+  }
+
+  // Accepted: nothing, zero (a link to nothing), leading zeros, as many
+  // digits as the type allows (kept exact as text beyond 18), a quoted
+  // number, a text ID that only begins with "-".
+  struct Accepted {
+    std::string block;
+    std::size_t item;
+    std::string value;
+  };
+  const Accepted accepted[] = {
+      {"PAR", 24, ""},
+      {"PAR", 24, "0"},
+      {"PAR", 24, "\"10\""},
+      {"PAR", 0, "000000000000000000000000000301"},
+      {"PAR", 0, "123456789012345678901234567890"},
+      {"PAR", 9, "000007"},
+      {"VLA", 7, "\"-X1\""},
+      {"VLA", 7, "\"-\""},
+      {"VLA", 7, "\"0\""},
+  };
+  for (const Accepted& a : accepted) {
+    SCOPED_TRACE(a.block + " " + a.value);
+    EXPECT_EQ(refusalOf(cp1250(withFirstValue(a.block, a.item, a.value))), "");
+  }
+  // ... and matched as they stand: leading zeros aside, as their number.
+  const auto zeros = readText(withFirstValue("PAR", 0, "000000000000000000000000000301"));
+  EXPECT_EQ(zeros->block(block::PAR).keys(0)[0], 301u);
+  const auto quoted = readText(withFirstValue("PAR", 24, "\"10\""));
+  EXPECT_EQ(quoted->block(block::PAR).key(0, store::col::PAR::TEL_ID), 10u);
+}
+
+// An ID stands once in its block: a record given twice (doubled lines, or
+// the same ID again further down) would be stored, counted and listed
+// twice. Two states of one record (another state, validity or context)
+// may share it, and so may the rows of the common tables (real exports list
+// their territory twice in KATUZE) and the objects of proceedings.
+TEST(DamagedRecords, AnIdThatStandsTwiceInItsBlockIsRefusedNamingBothLines) {
+  // The file with the first data line of `block` given once more, right
+  // after it (`nextTo`) or after the block's last line, edited by `edit`.
+  auto doubled = [](const std::string& block, bool nextTo, const std::string& from = {}, const std::string& to = {}) {
+    std::string file = twoTerritoryFile();
+    const std::size_t at = file.find("\n&D" + block + ";") + 1;
+    std::string line = file.substr(at, file.find("\r\n", at) + 2 - at);
+    std::size_t end = at;
+    while (file.compare(end, 3 + block.size(), "&D" + block + ";") == 0) end = file.find("\r\n", end) + 2;
+    if (!from.empty()) line.replace(line.find(from), from.size(), to);
+    file.insert(nextTo ? at + line.size() : end, line);
+    return file;
+  };
+  auto refusalText = [](const std::string& file, const std::string& block, const std::string& id) {
+    const std::size_t first = file.find("\n&D" + block + ";") + 1;
+    const std::string line = file.substr(first, file.find("\r\n", first) + 2 - first);
+    const std::size_t again = file.find(line, first + line.size());
+    return "Řádek " + std::to_string(lineAt(file, again)) + " souboru .VFK (datový blok " + block + "): záznam s ID " +
+           id + " je v datovém bloku podruhé (poprvé na řádku " + std::to_string(lineAt(file, first)) + ")." +
+           kCannotGoOn;
+  };
+  struct Case {
+    std::string block, id;
+  };
+  // Blocks whose records others name by their IDs, and blocks whose IDs
+  // nothing names; a text ID.
+  const Case cases[] = {{"PAR", "9007199254740992"}, {"TEL", "10"}, {"RIZENI", "1"}, {"VLA", "1000"},
+                        {"RL", "900"},               {"RZO", "40"}, {"OPSUB", "X1"}, {"LISTIN", "800"},
+                        {"BUD", "50"},               {"JED", "61"}, {"JPV", "5000"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.block);
+    for (const bool nextTo : {true, false}) {
+      const std::string file = doubled(c.block, nextTo);
+      EXPECT_EQ(refusalOf(cp1250(file)), refusalText(file, c.block, c.id)) << nextTo;
+    }
+  }
+  // A long text ID is shown by its first 40 characters.
+  const std::string longId = "VGv/Ox3cjM3aVrEFulv+W" + std::string(80, 'Q') + "=";
+  std::string longIds = doubled("OPSUB", true);
+  for (std::size_t p = longIds.find("\"X1\""); p != std::string::npos; p = longIds.find("\"X1\"", p))
+    longIds.replace(p, 4, "\"" + longId + "\"");
+  EXPECT_NE(refusalOf(cp1250(longIds)).find("záznam s ID " + longId.substr(0, 40) + "… je v datovém bloku podruhé"),
+            std::string::npos);
+
+  // Two states of one parcel: another state (STAV_DAT), another date of
+  // its beginning, of its end, another context. Read, the first of them
+  // found by the ID.
+  for (const auto& [item, value] : std::vector<std::pair<std::size_t, std::string>>{
+           {1, "1"}, {2, "20200101"}, {3, "20210101"}, {4, "2"}}) {
+    SCOPED_TRACE(item);
+    std::string states = doubled("PAR", true);
+    const std::size_t second = states.find("&DPAR;9007199254740992;", states.find("&DPAR;9007199254740992;") + 1);
+    std::string line = states.substr(second, states.find("\r\n", second) - second);
+    std::vector<std::string> items = test::lineItems(line);
+    items[item + 1] = value;
+    std::string rebuilt = items[0];
+    for (std::size_t i = 1; i < items.size(); ++i) rebuilt += ";" + items[i];
+    states.replace(second, line.size(), rebuilt);
+    const auto d = readText(states);
+    ASSERT_EQ(d->block(block::PAR).size(), 4u);
+    EXPECT_EQ(d->block(block::PAR).takeIdIndex().find(9007199254740992u), 0u);
+  }
+  // Not checked: the objects of proceedings (nothing names them; they mark
+  // their parcels), and the common tables.
+  EXPECT_EQ(readText(doubled("OBJRIZ", true))->block(block::OBJRIZ).size(), 2u);
+  const auto katuze = readText(doubled("KATUZE", false));
+  EXPECT_EQ(katuze->block(block::KATUZE).size(), 3u);
+  const auto maplis = readText(doubled("MAPLIS", true));
+  EXPECT_EQ(maplis->block(block::MAPLIS).size(), 2u);
+  // Records without an ID repeat nothing.
+  EXPECT_EQ(readText(doubled("BDP", true))->block(block::BDP).size(), 4u);
+  EXPECT_EQ(readText(withFirstValue("VLA", 0, ""))->block(block::VLA).size(), 4u);
+}
+
+// The index of the IDs built while the file is read is the one the
+// territory split looks records up in; the IDs that nothing names by are
+// not kept once they are checked.
+TEST(DamagedRecords, TheIndexOfTheIdsIsHandedOverAndUncheckedIdsAreNotKept) {
+  const auto d = readText(twoTerritoryFile());
+  const VfkBlock& par = d->block(block::PAR);
+  const KeyIndex taken = par.takeIdIndex();
+  for (std::uint32_t r = 0; r < par.size(); ++r) EXPECT_EQ(taken.find(par.keys(0)[r]), r);
+  const KeyIndex again = par.takeIdIndex();  // built anew: the first was handed over
+  for (std::uint32_t r = 0; r < par.size(); ++r) EXPECT_EQ(again.find(par.keys(0)[r]), r);
+  const VfkBlock& vla = d->block(block::VLA);
+  EXPECT_TRUE(vla.keys(store::col::VLA::ID).empty());
+  EXPECT_EQ(vla.key(1, store::col::VLA::ID), 1001u);
+}
+
+// A field that does not open with a double quote holds none: a text closed
+// by a quote that never opened (its opening quote lost) would be stored
+// with a blank for the quote, and no search would find it.
+TEST(DamagedRecords, AFieldClosedByAQuoteThatNeverOpenedIsRefused) {
+  const int line = firstLineOf(twoTerritoryFile(), "OPSUB");
+  auto refusalText = [&](const std::string& field, const std::string& why) {
+    return "Řádek " + std::to_string(line) + " souboru .VFK (datový blok OPSUB), položka " + field + ": " + why + "." +
+           kCannotGoOn;
+  };
+  const std::string closed = "text ukončený uvozovkou uvozovkou nezačíná";
+  EXPECT_EQ(refusalOf(cp1250(withFirstValue("OPSUB", 14, "Šťastný Žluťoučký\""))), refusalText("NAZEV", closed));
+  EXPECT_EQ(refusalOf(cp1250(withFirstValue("OPSUB", 11, "2\""))), refusalText("CHAROS_KOD", closed));
+  // The last field of a line, and a field after a quoted one.
+  EXPECT_EQ(refusalOf(cp1250(withFirstValue("OPSUB", 30, "7\""))), refusalText("PSC", closed));
+  const std::string afterQuoted = test::editBlock(twoTerritoryFile(), "OPSUB", [](std::vector<std::string>& items) {
+    if (items[0] == "\"X2\"") items[1] = "x\"";
+  });
+  EXPECT_EQ(refusalOf(cp1250(afterQuoted)),
+            "Řádek " + std::to_string(line + 1) +
+                " souboru .VFK (datový blok OPSUB), položka STAV_DAT: " + closed + "." + kCannotGoOn);
+  // Quotes inside a quoted text stay: doubled, or alone.
+  EXPECT_EQ(refusalOf(cp1250(withFirstValue("OPSUB", 14, "\"Šťastný \"\"Žluťoučký\"\"\""))), "");
+  EXPECT_EQ(refusalOf(cp1250(withFirstValue("OPSUB", 14, "\"Šťastný \"Žluťoučký\""))), "");
+}
+
+// The generator writes each kind of damage; the reader refuses each, naming
+// its line.
+TEST(DamagedRecords, DamageWrittenByTheGeneratorIsRefused) {
+  const fs::path dir = fs::temp_directory_path() / ("velan-damaged-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  auto generated = [&](const std::string& damage) {
+    vfkgen::Options o;
+    o.out = (dir / (damage + ".vfk")).string();
+    o.territories = 2;
+    o.parcels = 20;
+    o.seed = 5;
+    o.format = vfkgen::Format::V60;
+    o.damage = {damage};
+    vfkgen::generate(o);
+    return o.out;
+  };
+  auto refusal = [](const std::string& path) -> std::string {
+    HeadlessProgress progress(nullptr, false);
+    NullProtocol protocol;
+    try {
+      readVfkFile(path, progress, protocol);
+    } catch (const VfkError& e) {
+      return e.what();
+    }
+    return "accepted";
+  };
+  // The first record of a block in the file, and its line.
+  struct First {
+    std::string line;
+    int number = 0;
+  };
+  auto firstOf = [](const std::string& text, const std::string& block) {
+    const std::size_t at = text.find("\n&D" + block + ";") + 1;
+    return First{text.substr(at, text.find("\r\n", at) - at), lineAt(text, at)};
+  };
+  auto firstField = [](const std::string& line) {
+    const std::size_t from = line.find(';') + 1;
+    return line.substr(from, line.find(';', from) - from);
+  };
+
+  for (const std::string block : {"PAR", "TEL", "VLA"}) {
+    SCOPED_TRACE(block);
+    const std::string path = generated("duplicate-" + platform::toLower(block));
+    const First first = firstOf(platform::readFile(path), block);
+    EXPECT_EQ(refusal(path), "Řádek " + std::to_string(first.number + 1) + " souboru .VFK (datový blok " + block +
+                                 "): záznam s ID " + firstField(first.line) +
+                                 " je v datovém bloku podruhé (poprvé na řádku " + std::to_string(first.number) +
+                                 ")." + kCannotGoOn);
+  }
+  {
+    const std::string path = generated("long-par-id");
+    const First first = firstOf(platform::readFile(path), "PAR");
+    ASSERT_EQ(firstField(first.line).size(), 400u);
+    EXPECT_EQ(refusal(path), "Řádek " + std::to_string(first.number) + " souboru .VFK (datový blok PAR): položka ID \"" +
+                                 firstField(first.line).substr(0, 40) + "…\" není platný identifikátor záznamu (celé "
+                                 "číslo bez znaménka, nejvýše 30 číslic)." + kCannotGoOn);
+  }
+  {
+    const std::string path = generated("negative-par-id");
+    const First first = firstOf(platform::readFile(path), "PAR");
+    ASSERT_EQ(firstField(first.line)[0], '-');
+    EXPECT_EQ(refusal(path), "Řádek " + std::to_string(first.number) + " souboru .VFK (datový blok PAR): položka ID \"" +
+                                 firstField(first.line) + "\" není platný identifikátor záznamu (celé číslo bez "
+                                 "znaménka, nejvýše 30 číslic)." + kCannotGoOn);
+  }
+  {
+    const std::string path = generated("stray-quote");
+    const First first = firstOf(platform::readFile(path), "OPSUB");
+    const std::string text = refusal(path);
+    EXPECT_EQ(text.rfind("Řádek " + std::to_string(first.number) + " souboru .VFK (datový blok OPSUB), položka ", 0), 0u)
+        << text;
+    EXPECT_NE(text.find(": text ukončený uvozovkou uvozovkou nezačíná." + kCannotGoOn), std::string::npos) << text;
+  }
+  // Undamaged, the same file is read.
+  vfkgen::Options o;
+  o.out = (dir / "whole.vfk").string();
+  o.territories = 2;
+  o.parcels = 20;
+  o.seed = 5;
+  o.format = vfkgen::Format::V60;
+  vfkgen::generate(o);
+  EXPECT_EQ(refusal(o.out), "accepted");
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace velan::import

@@ -664,5 +664,67 @@ TEST(TerritorySwitch, BothWindowsOverAllTerritoriesFollowASwitchMadeInEither) {
     }
 }
 
+// A window of one territory that stays open through a switch made in a
+// window over all territories refuses its links; a new search in it
+// ("Nový výběr") searches the territory loaded now and names that one in
+// its header and caption.
+TEST(TerritorySwitch, ANewSearchInAWindowThatOutlivedASwitchNamesTheTerritoryLoadedNow) {
+  SwitchStore store;
+  ASSERT_TRUE(store.built);
+  const std::string a = store.territories[0], t = store.territories[1];
+  BothWindows b(store);
+  ASSERT_TRUE(b.started);
+  ui::Session& s = b.p.session;
+  const std::string d1 = store.dates[0], d2 = store.dates[1];
+  b.choose("mnuCasovaVerze", a, [&](Answers& x, ModalWatch& m) { m.then(x.dated(d1)); }, store.surname);
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
+  const auto lvOf = [&] { return s.sada1.matTabTEL.get(store::col::TEL::CISLO_TEL, 1); };
+  const auto parcelOf = [&](const std::string& code) {
+    return b.bpej->grid().text(rowOf(b.bpej->grid(), kBpejCode, code), kBpejParcel);
+  };
+  // An LV and a parcel of A, each in its window.
+  b.p.w.navigator().openLv(std::stoi(lvOf()));
+  b.p.w.navigator().openParcel(parcelOf(a));
+  ASSERT_EQ(b.p.shown<lv::NknForm>().size(), 1u);
+  ASSERT_EQ(b.p.shown<parcels::PForm>().size(), 1u);
+  lv::NknForm& lvWindow = *b.p.shown<lv::NknForm>()[0];
+  parcels::PForm& parcelWindow = *b.p.shown<parcels::PForm>()[0];
+  EXPECT_EQ(katUzOf(lvWindow).substr(0, 6), a);
+  EXPECT_EQ(katUzOf(parcelWindow).substr(0, 6), a);
+  const QString lvCaption = lvWindow.windowTitle(), parcelCaption = parcelWindow.windowTitle();
+
+  // The other version of the other territory, from the owners.
+  const int r = rowOf(b.owners->grid(), kOwnerCode, t);
+  ASSERT_GT(r, 0);
+  b.doubleClick(b.owners, r, kOwnerCode, [&](Answers& x, ModalWatch& m) { m.then(x.dated(d2)); });
+  ASSERT_EQ(s.currentTerritoryCode(), t);
+  EXPECT_EQ(katUzOf(lvWindow).substr(0, 6), a);
+  const auto reportDate = [](const std::string& shown) {  // 05.03.25 -> 5.3.2025
+    return std::to_string(std::stoi(shown.substr(0, 2))) + "." + std::to_string(std::stoi(shown.substr(3, 2))) +
+           ".20" + shown.substr(6, 2);
+  };
+  EXPECT_TRUE(lvCaption.endsWith(QString::fromStdString(reportDate(d1)))) << lvCaption.toStdString();
+  EXPECT_TRUE(parcelCaption.endsWith(QString::fromStdString(reportDate(d1)))) << parcelCaption.toStdString();
+
+  b.p.dialogs.clear();
+  const std::string lvT = lvOf(), parcelT = parcelOf(t);
+  b.p.dialogs.answerInput(lvT);
+  lvWindow.cmdVyber()->click();
+  parcelWindow.askDesignation = [&] { return parcelT; };
+  parcelWindow.cmdVyber()->click();
+  EXPECT_TRUE(b.p.dialogs.messages().empty());
+  EXPECT_EQ(lvWindow.listVlast(), lvT);
+  EXPECT_EQ(katUzOf(lvWindow).substr(0, 6), t);
+  EXPECT_EQ(parcelWindow.strCisloParcely(), parcelT);
+  EXPECT_EQ(katUzOf(parcelWindow).substr(0, 6), t);
+  const auto later = [&](const QString& caption) {
+    return QString(caption)
+        .replace(QString::fromStdString(reportDate(d1)), QString::fromStdString(reportDate(d2)))
+        .toStdString();
+  };
+  EXPECT_EQ(lvWindow.windowTitle().toStdString(), later(lvCaption));
+  EXPECT_EQ(parcelWindow.windowTitle().toStdString(), later(parcelCaption));
+}
+
 }  // namespace
 }  // namespace velan::testing

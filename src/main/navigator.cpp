@@ -14,6 +14,7 @@
 #include "parcels/qt/psum.h"
 #include "platform/qt/window_helpers.h"
 #include "report/report_writer.h"
+#include "results/qt/list_window.h"
 #include "session/shared_checks.h"
 #include "session/territory_choice.h"
 #include "session/version_dialogs.h"
@@ -223,7 +224,13 @@ bool ProgramNavigator::makeTerritoryCurrent(std::int64_t territoryCode) {
         s_.frmnKU, dialogs_, [this] { return store::dataFolderOf(s_.strCestaKoren); }, QApplication::activeWindow());
     current = ui::makeTerritoryCurrent(s_, territoryCode, dialogs_, versions, showStatus_, platform::waitCursorSwitch());
   });
+  followTerritory();
   return current;
+}
+
+void ProgramNavigator::followTerritory() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* window = qobject_cast<results::ListWindow*>(w)) window->followLoadedData();
 }
 
 }  // namespace velan::ui

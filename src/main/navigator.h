@@ -88,7 +88,13 @@ class ProgramNavigator : public results::Navigator {
   void openParcelStatistics() override;
   void openLvSummary(std::int32_t lv) override;
   void openLvComparison(std::int32_t lv) override;
+  // The switch of a territory code; afterwards every open window follows
+  // whatever is loaded (followTerritory), whichever window asked for it.
   bool makeTerritoryCurrent(std::int64_t territoryCode) override;
+  // The loaded territory has changed, or the choice of one ended without
+  // a territory: the open windows whose links follow the loaded territory
+  // (the windows over all territories) paint them for it at once.
+  void followTerritory();
 
   // Opens a new LV window for an LV (already checked) in a window slot, as
   // a double-click on an LV number in another result window does; nullptr

@@ -6,6 +6,7 @@
 #include "main/frmn_ku.h"
 #include "main/frm_verze.h"
 #include "main/frm_vyber_verze.h"
+#include "main/navigator.h"
 #include "platform/qt/window_helpers.h"
 #include "store/catalogue.h"
 
@@ -69,6 +70,9 @@ void wireTerritoryChoice(FrmKatastr& w) {
       withContext(w, [&w](const store::TerritoryContext& ctx, QtChoiceDialogs& dialogs) {
         VyberKUVerze(ctx, w.session().okna, dialogs);
       });
+      // (The choice closes the windows over all territories; any window
+      // that survives it and follows the territory follows it now.)
+      w.navigator().followTerritory();
     });
 }
 

@@ -37,6 +37,10 @@ std::optional<std::int32_t> askLvNumber(platform::Dialogs& dialogs) {
   }
 }
 
+bool newChoiceAllowed(const DataStamp& stamp, const WindowContext& ctx) {
+  return stamp.current() || store::territoryCheck(ctx.data.territory(), ctx.dialogs);
+}
+
 void EmptyAnswer::sayEmptyAnswer(platform::Dialogs& dialogs, const std::string& text, const std::string& title) {
   markEmptyAnswer();
   dialogs.message(text, title);

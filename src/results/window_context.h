@@ -90,7 +90,8 @@ class DataView {
   virtual std::string platformCode() const = 0;
   virtual const std::vector<std::string>& parcelPrefixes() const = 0;
   // Grows whenever the loaded territory or versions change (a load, a
-  // failed load, a territory made current).
+  // territory made current), and when a choice or a switch ends with none
+  // chosen (the tables loaded before stay, but nothing may reach them).
   virtual std::uint64_t generation() const = 0;
 };
 
@@ -179,6 +180,13 @@ struct WindowContext {
   // tests leave them off).
   bool printing = true;
 };
+
+// "Nový výběr" of a window searches the data loaded now. In a window that
+// outlived a change of them (`stamp` no longer current) it goes on only
+// while a territory is chosen; otherwise the message "Není vybráno
+// katastrální území." (the tables of a cancelled switch stay loaded, and
+// nothing may reach them).
+bool newChoiceAllowed(const DataStamp& stamp, const WindowContext& ctx);
 
 // A result window whose answer is empty (nothing found, nothing changed)
 // says so in a message and is not shown: its opener drops it, an open

@@ -5,12 +5,6 @@
 
 namespace velan::ui {
 
-bool territoryCheck(const store::TerritoryState& s, platform::Dialogs& dialogs) {
-  if (s.territoryChosen()) return true;
-  dialogs.message("Není vybráno katastrální území.");
-  return false;
-}
-
 bool twoVersionCheck(const store::TerritoryState& s, platform::Dialogs& dialogs) {
   if (s.blnDveVerze && !s.strVybrVerze1.empty() && !s.strVerze2.empty()) return true;
   dialogs.message(kNejsou2Verze);

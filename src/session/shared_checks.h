@@ -15,7 +15,7 @@ namespace velan::ui {
 
 // The check of every command on the chosen territory: false after the
 // message "Není vybráno katastrální území." when none is chosen.
-bool territoryCheck(const store::TerritoryState& s, platform::Dialogs& dialogs);
+using store::territoryCheck;
 
 // The check of the comparison commands ("Časové horizonty") after the
 // territory check: false after the message kNejsou2Verze when two versions

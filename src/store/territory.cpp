@@ -11,6 +11,12 @@
 
 namespace velan::store {
 
+bool territoryCheck(const TerritoryState& st, platform::Dialogs& dialogs) {
+  if (st.territoryChosen()) return true;
+  dialogs.message("Není vybráno katastrální území.");
+  return false;
+}
+
 std::string statusPicked(const std::string& name) {
   return platform::charCount(name) > 11 ? "KÚ: " + name : "Katastrální území: " + name;
 }
@@ -113,8 +119,12 @@ void NajdiObecKU(const TerritoryContext& ctx, bool setDistrict) {
 
 namespace {
 
+// A choice or a switch that ends without a territory: the sets keep what
+// was loaded before, but nothing may reach it any more; the windows filled
+// from it see the data change (their links are refused from now on).
 void noTerritory(const TerritoryContext& ctx) {
   ctx.state.forgetChosen();
+  ++ctx.state.loadGeneration;
   ctx.setStatus(std::string(kNoTerritoryStatus));
 }
 
@@ -209,7 +219,7 @@ bool PrepniKU(const TerritoryContext& ctx) {
   const auto code = platform::toDouble(st.strVybrKodKU);
   st.lngKodKU = code ? static_cast<std::int64_t>(*code) : 0;
   if (st.strNazevKU.empty()) {
-    ctx.setStatus(std::string(kNoTerritoryStatus));
+    noTerritory(ctx);
     return false;
   }
   ctx.setStatus(statusPicked(st.strNazevKU));

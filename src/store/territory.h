@@ -54,8 +54,10 @@ struct TerritoryState {
   // Panel 3 of the status bar.
   std::string panel3{kNoTerritoryStatus};
 
-  // Grows with every load into the table sets (a failed load leaves them
-  // as they were): a window filled from older data can tell.
+  // Grows with every load into the table sets, and when a choice or a
+  // switch ends with no territory chosen (the sets stay as they were, but
+  // nothing may reach them then); a failed load that puts the territory
+  // before back leaves it. A window filled from other data can tell.
   std::uint64_t loadGeneration = 0;
 
   bool territoryChosen() const { return !strVybrPoradiKU.empty(); }
@@ -68,6 +70,12 @@ struct TerritoryState {
     strVybrPoradiKU.clear();
   }
 };
+
+// The check of every command on the chosen territory, and of a result
+// window's "Nový výběr": false after the message "Není vybráno katastrální
+// území." when none is chosen (also after a cancelled switch, whose tables
+// stay loaded).
+bool territoryCheck(const TerritoryState& st, platform::Dialogs& dialogs);
 
 // Status texts.
 std::string statusPicked(const std::string& name);

@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -28,12 +29,17 @@
 #include "main/frm_verze.h"
 #include "main/frm_vyber_verze.h"
 #include "main/frmn_ku.h"
+#include "main/navigator.h"
+#include "lv/qt/nkn_form.h"
 #include "owners/owner_search_all.h"
+#include "owners/qt/vla_form.h"
 #include "owners/qt/vla_form_all.h"
+#include "parcels/qt/p_form.h"
 #include "platform/dialogs_fake.h"
 #include "platform/qt/grid_view.h"
 #include "results/qt/frm_vyb_par.h"
 #include "session/session.h"
+#include "store/columns.h"
 #include "support/modal_watch.h"
 #include "support/program_store_testing.h"
 #include "support/program_window_testing.h"
@@ -46,22 +52,24 @@ namespace {
 namespace fs = std::filesystem;
 using Fields = std::vector<std::string>;
 
-// Two generated territories at two dates: the first version made the
-// database, the second added.
+// Generated territories (two unless said) at two dates: the first version
+// made the database, the second added.
 struct SwitchStore {
-  fs::path dir = programFolder("velan-territory-switch-");
+  fs::path dir;
   std::vector<std::string> territories;  // codes, ascending
   std::string dates[2];                  // as the version dialogs show them
-  std::string surname;                   // a surname's beginning found in both
+  std::string surname;                   // a surname's beginning found in the first two
   bool built = true;
-  SwitchStore() {
+  explicit SwitchStore(std::size_t count = 2)
+      : dir(programFolder("velan-territory-switch-" + std::to_string(count) + "-")) {
     std::vector<std::vector<Fields>> facts;
-    built = buildGeneratedVersions(dir, "--territories 2 --parcels 120 --seed 4", 2, &facts);
+    built = buildGeneratedVersions(
+        dir, "--territories " + std::to_string(count) + " --parcels 120 --seed 4", 2, &facts);
     for (const auto& e : fs::directory_iterator(dir / "root" / "data"))
       if (const std::string name = e.path().filename().string(); e.is_directory() && name.size() == 6)
         territories.push_back(name);
     std::sort(territories.begin(), territories.end());
-    built = built && territories.size() == 2;
+    built = built && territories.size() == count;
     if (!built) return;
     const std::vector<std::string> shown = shownVersionDates(dir, territories[0]);
     built = shown.size() == 2;
@@ -78,7 +86,8 @@ struct SwitchStore {
             if (f[8].find(ku) != std::string::npos) where[last[0]].insert(ku);
       }
     for (const auto& [letter, kus] : where)
-      if (surname.empty() && kus.size() == 2) surname = std::string(1, letter);
+      if (surname.empty() && kus.count(territories[0]) && kus.count(territories[1]))
+        surname = std::string(1, letter);
     built = built && !surname.empty();
   }
   ~SwitchStore() {
@@ -290,6 +299,431 @@ TEST(TerritorySwitch, FromEveryWindowOverAllTerritoriesInEachVersionMode) {
     EXPECT_FALSE(horizonty->menuAction()->isEnabled());
     EXPECT_TRUE(p.dialogs.messages().empty());
   }
+}
+
+// The program with its store, and both windows over all territories open
+// beside each other: the owners of a surname and the BPEJ parts of every
+// parcel.
+struct BothWindows {
+  QApplication& app = testApplication();
+  ProgramWindow p;
+  owners::VlaFormAll* owners = nullptr;
+  bpej_buildings::BpejFormAll* bpej = nullptr;
+
+  explicit BothWindows(const SwitchStore& store) {
+    QApplication::setQuitOnLastWindowClosed(false);
+    p.w.endProgram = [](int) {};
+    started = p.w.start(store.dir / "prog", ui::startupHooks(p.w)) == ui::StartupOutcome::Database;
+    p.w.show();
+  }
+  bool started = false;
+
+  // The version mode and territory `code` from the menu (`versions`
+  // answers the mode's dialog), then both windows.
+  void choose(const char* modeCommand, const std::string& code,
+              const std::function<void(Answers&, ModalWatch&)>& versions, const std::string& surname) {
+    run([&] { p.w.item(modeCommand)->trigger(); }, [&](Answers& x, ModalWatch& m) {
+      m.then(x.picker(code));
+      versions(x, m);
+    });
+    ASSERT_EQ(p.session.currentTerritoryCode(), code);
+    p.dialogs.clear();
+    p.dialogs.answerInput(surname);
+    run([&] { p.w.item("mnuVlaAll")->trigger(); }, [](Answers&, ModalWatch&) {});
+    p.dialogs.answerInput("0");
+    run([&] { p.w.item("mnuKodAllBPEJ")->trigger(); }, [](Answers& x, ModalWatch& m) { m.then(x.filterOk()); });
+    ASSERT_EQ(p.shown<owners::VlaFormAll>().size(), 1u);
+    ASSERT_EQ(p.shown<bpej_buildings::BpejFormAll>().size(), 1u);
+    owners = p.shown<owners::VlaFormAll>()[0];
+    bpej = p.shown<bpej_buildings::BpejFormAll>()[0];
+    p.dialogs.clear();
+  }
+
+  // A double-click on a cell of a window, as the user makes it; the names
+  // of the dialogs that `dialogs` answered.
+  std::vector<std::string> doubleClick(results::ListWindow* w, int row, int col,
+                                       const std::function<void(Answers&, ModalWatch&)>& dialogs = {}) {
+    w->grid().setCurrent(row, col);
+    w->view()->sync();
+    return run([&] { w->gridDoubleClicked(row, col); }, [&](Answers& x, ModalWatch& m) {
+      if (dialogs) dialogs(x, m);
+    });
+  }
+
+  // The result windows shown (the main window aside).
+  std::size_t windows() {
+    std::size_t n = 0;
+    for (QWidget* w : shownWindows<QWidget>()) n += w != &p.w && !w->isModal();
+    return n;
+  }
+};
+
+// Columns of the territory code and of the links of the loaded territory's
+// rows in each window.
+constexpr int kOwnerCode = owners::vlaall::KU;
+constexpr int kBpejCode = 0, kBpejParcel = 1;
+
+// The rows of a territory.
+std::vector<int> rowsOf(const platform::GridModel& g, int codeColumn, const std::string& code) {
+  std::vector<int> rows;
+  for (int r = 1; r < g.rows(); ++r)
+    if (g.text(r, codeColumn) == code) rows.push_back(r);
+  return rows;
+}
+int rowOf(const platform::GridModel& g, int codeColumn, const std::string& code) {
+  const std::vector<int> rows = rowsOf(g, codeColumn, code);
+  return rows.empty() ? 0 : rows.front();
+}
+
+// Whether every row of the window links as the territory `current` (empty:
+// none chosen) asks: its code unless it is current, its own links
+// (`linkColumns`; a cell may be empty and no link) only when it is.
+::testing::AssertionResult linksFollow(const platform::GridModel& g, int codeColumn, std::vector<int> linkColumns,
+                                       const std::string& current, int lastRow) {
+  for (int r = 1; r <= lastRow; ++r) {
+    const bool ofCurrent = g.text(r, codeColumn) == current;
+    if (g.isLink(r, codeColumn) == ofCurrent)
+      return ::testing::AssertionFailure() << "row " << r << " code " << g.text(r, codeColumn);
+    for (int c : linkColumns)
+      if (g.isLink(r, c) && !ofCurrent)
+        return ::testing::AssertionFailure() << "row " << r << " column " << c << " of " << g.text(r, codeColumn);
+    if (ofCurrent && !g.isLink(r, linkColumns.front()))
+      return ::testing::AssertionFailure() << "row " << r << " of the current territory is no link";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult ownersFollow(const owners::VlaFormAll& w, const std::string& current) {
+  return linksFollow(w.grid(), kOwnerCode, {owners::vlaall::JMENO, owners::vlaall::RC_ICO}, current,
+                     w.grid().rows() - 1);
+}
+
+::testing::AssertionResult bpejFollows(const bpej_buildings::BpejFormAll& w, const std::string& current) {
+  // (The closing row of the totals is no territory's.)
+  return linksFollow(w.grid(), kBpejCode, {kBpejParcel}, current, w.grid().rows() - 2);
+}
+
+// The territory box of a result window.
+std::string katUzOf(const results::ListWindow& w) {
+  for (const auto& [name, text] : w.shownTexts())
+    if (name == "KatUzTxt") return text;
+  return {};
+}
+
+// The territory box of an LV window.
+std::string katUzOf(const results::SectionWindow& w) {
+  for (const auto& [name, text] : w.shownTexts())
+    if (name == "KatUzTxt") return text;
+  return {};
+}
+
+// How a switch ends that leaves the tables loaded before in memory.
+struct Ending {
+  const char* name;
+  const char* modeCommand;
+  std::function<void(Answers&, ModalWatch&)> choose;    // the mode's dialog of the menu choice
+  std::function<void(Answers&, ModalWatch&)> switchTo;  // the mode's dialog of the switch
+  int target;          // the territory switched to: 1 or 2
+  bool damaged;        // its newest version is damaged: the load fails
+  bool withoutVersions;  // it has no version
+  bool unreadable;     // its newest version, listed, cannot be read
+};
+
+// The newest version of a territory made unusable for one case, and put
+// back after it.
+class Broken {
+ public:
+  Broken(const SwitchStore& store, const std::string& code, const Ending& e) : folder_(store.dir / "root" / "data" / code) {
+    const fs::path data = store.dir / "root" / "data";
+    std::vector<fs::path> out;
+    for (const auto& f : fs::directory_iterator(folder_))
+      if (f.path().extension() == ".out") out.push_back(f.path());
+    std::sort(out.begin(), out.end());
+    if (out.empty()) return;
+    aside_ = store.dir / "aside";
+    fs::create_directories(aside_);
+    const auto keep = [&](const fs::path& f) {
+      fs::copy_file(f, aside_ / f.filename(), fs::copy_options::overwrite_existing);
+      kept_.push_back(f);
+    };
+    if (e.damaged) {
+      keep(out.back());
+      fs::resize_file(out.back(), fs::file_size(out.back()) / 2);
+    } else if (e.unreadable) {
+      keep(out.back());
+      fs::remove(out.back());
+    } else if (e.withoutVersions) {
+      for (const fs::path& f : out) {
+        keep(f);
+        fs::remove(f);
+      }
+      // Nor does the version list name one.
+      list_ = data / "VerzeKU.txt";
+      keep(list_);
+      std::ifstream in(list_, std::ios::binary);
+      std::string lines, line;
+      while (std::getline(in, line))
+        if (line.rfind(code, 0) != 0) lines += line + "\n";
+      in.close();
+      std::ofstream(list_, std::ios::binary) << lines;
+    }
+  }
+  ~Broken() {
+    for (const fs::path& f : kept_) fs::copy_file(aside_ / f.filename(), f, fs::copy_options::overwrite_existing);
+  }
+
+ private:
+  fs::path folder_, aside_, list_;
+  std::vector<fs::path> kept_;
+};
+
+// A switch from one window over all territories that is cancelled in the
+// mode's dialog, finds no version or cannot load it: afterwards no link of
+// the other window, nor of the windows opened from it before, reaches the
+// tables still loaded under the name of the territory switched to. A load
+// that fails puts the territory before back, whose links then open its own
+// windows.
+TEST(TerritorySwitch, ACancelledOrFailedSwitchLeavesNoLinkToTheTablesLoadedBefore) {
+  SwitchStore store(3);
+  ASSERT_TRUE(store.built);
+  const std::string a = store.territories[0];
+  const std::string d1 = store.dates[0], d2 = store.dates[1];
+  const auto none = [](Answers&, ModalWatch&) {};
+  const Ending endings[] = {
+      {"newest, a territory without versions", "mnuJednaVerze", none, none, 2, false, true, false},
+      {"newest, a listed version that cannot be read", "mnuJednaVerze", none, none, 2, false, false, true},
+      {"dated, Storno", "mnuCasovaVerze", [&](Answers& x, ModalWatch& m) { m.then(x.dated(d1)); },
+       [](Answers& x, ModalWatch& m) { m.then(x.dated()); }, 1, false, false, false},
+      {"two versions, Storno", "mnuDveCasoveVerze", [&](Answers& x, ModalWatch& m) { m.then(x.two(d1, d2)); },
+       [](Answers& x, ModalWatch& m) { m.then(x.two()); }, 1, false, false, false},
+      {"newest, a damaged version", "mnuJednaVerze", none, none, 2, true, false, false},
+  };
+  BothWindows b(store);
+  ASSERT_TRUE(b.started);
+  ui::Session& s = b.p.session;
+  for (const Ending& e : endings)
+    for (const bool fromOwners : {true, false}) {
+      SCOPED_TRACE(std::string(e.name) + (fromOwners ? ", switched in the owners" : ", switched in the BPEJ list"));
+      const std::string target = store.territories[static_cast<std::size_t>(e.target)];
+      b.choose(e.modeCommand, a, e.choose, store.surname);
+      if (::testing::Test::HasFatalFailure()) return;
+      results::ListWindow* from = fromOwners ? static_cast<results::ListWindow*>(b.owners) : b.bpej;
+      results::ListWindow* other = fromOwners ? static_cast<results::ListWindow*>(b.bpej) : b.owners;
+      const int codeColumn = fromOwners ? kBpejCode : kOwnerCode;
+      const int linkColumn = fromOwners ? kBpejParcel : owners::vlaall::JMENO;
+      // A window opened from the other one while A is loaded: the parcel
+      // window or the owner list of a row of A.
+      const std::size_t before = b.windows();
+      int rowA = 0;
+      for (int r : rowsOf(other->grid(), codeColumn, a)) {
+        ASSERT_TRUE(other->grid().isLink(r, linkColumn));
+        b.p.dialogs.clear();
+        b.doubleClick(other, r, linkColumn);
+        if (b.windows() > before) {
+          rowA = r;
+          break;
+        }
+      }
+      ASSERT_GT(rowA, 0);
+      ASSERT_EQ(b.windows(), before + 1);
+      results::ListWindow* opened = nullptr;
+      for (auto* w : b.p.shown<results::ListWindow>())
+        if (w != b.owners && w != b.bpej) opened = w;
+      ASSERT_TRUE(opened);
+      EXPECT_EQ(katUzOf(*opened).substr(0, 6), a);
+      const std::string openedKatUz = katUzOf(*opened);
+      // And an LV of A in its window.
+      b.p.w.navigator().openLv(std::stoi(s.sada1.matTabTEL.get(store::col::TEL::CISLO_TEL, 1)));
+      ASSERT_EQ(b.p.shown<lv::NknForm>().size(), 1u);
+      lv::NknForm& lvWindow = *b.p.shown<lv::NknForm>()[0];
+      const std::string lvKatUz = katUzOf(lvWindow);
+      EXPECT_EQ(lvKatUz.substr(0, 6), a);
+
+      // The switch.
+      const Broken broken(store, target, e);
+      const int rowTarget = rowOf(from->grid(), fromOwners ? kOwnerCode : kBpejCode, target);
+      ASSERT_GT(rowTarget, 0);
+      b.p.dialogs.clear();
+      b.doubleClick(from, rowTarget, fromOwners ? kOwnerCode : kBpejCode, e.switchTo);
+      const bool restored = e.damaged;
+      EXPECT_EQ(s.territoryChosen(), restored);
+      EXPECT_EQ(b.p.dialogs.messages().size(), e.damaged || e.unreadable ? 1u : 0u);
+      for (const auto& m : b.p.dialogs.messages())
+        EXPECT_EQ(m.text.rfind("Katastrální území " + target + " nelze načíst", 0), 0u) << m.text;
+      EXPECT_EQ(s.currentTerritoryCode(), restored ? a : "");
+      EXPECT_EQ(b.p.w.statusTerritory().rfind(restored ? "KÚ: " : "Katastrální území: nevybráno", 0), 0u);
+      // Both windows show at once the links of what is loaded now.
+      EXPECT_TRUE(ownersFollow(*b.owners, s.currentTerritoryCode()));
+      EXPECT_TRUE(bpejFollows(*b.bpej, s.currentTerritoryCode()));
+
+      b.p.dialogs.clear();
+      const std::size_t shown = b.windows();
+      if (restored) {
+        // A stays loaded: its links open its own windows.
+        b.doubleClick(other, rowA, linkColumn);
+        EXPECT_EQ(b.windows(), shown + 1);
+        for (auto* w : b.p.shown<results::ListWindow>()) {
+          if (w != b.owners && w != b.bpej && w != opened) {
+            EXPECT_EQ(katUzOf(*w).substr(0, 6), a);
+          }
+        }
+        EXPECT_TRUE(b.p.dialogs.messages().empty());
+        continue;
+      }
+      // Every link of the other window's row of A opens nothing.
+      for (int c : fromOwners ? std::vector<int>{kBpejParcel} : std::vector<int>{owners::vlaall::JMENO, owners::vlaall::RC_ICO})
+        b.doubleClick(other, rowA, c);
+      EXPECT_EQ(b.windows(), shown);
+      EXPECT_TRUE(b.p.dialogs.messages().empty());
+      // The window opened from it before refuses its links and a new
+      // search, and keeps its own header.
+      int links = 0;
+      for (int r = 1; r < opened->grid().rows(); ++r)
+        for (int c = 0; c < opened->grid().cols(); ++c)
+          if (opened->grid().isLink(r, c) && links < 3) {
+            ++links;
+            b.doubleClick(opened, r, c);
+          }
+      ASSERT_GT(links, 0);
+      EXPECT_EQ(b.windows(), shown);
+      ASSERT_EQ(b.p.dialogs.messages().size(), static_cast<std::size_t>(links));
+      for (const auto& m : b.p.dialogs.messages()) EXPECT_EQ(m.text, results::kOknoJinehoKU);
+      b.p.dialogs.clear();
+      ASSERT_TRUE(opened->cmdVyber());
+      {
+        ModalWatch asked;  // (a dialog that asks for the new search is closed)
+        asked.then([](QWidget*) {});
+        opened->cmdVyber()->click();
+        QApplication::processEvents();
+      }
+      ASSERT_EQ(b.p.dialogs.shown().size(), 1u);
+      EXPECT_EQ(b.p.dialogs.shown()[0].text, "Není vybráno katastrální území.");
+      EXPECT_EQ(katUzOf(*opened), openedKatUz);
+      // So does the LV window.
+      b.p.dialogs.clear();
+      lvWindow.linkDoubleClicked(1, 1, 0);
+      lvWindow.cmdVyber()->click();
+      ASSERT_EQ(b.p.dialogs.shown().size(), 2u);
+      EXPECT_EQ(b.p.dialogs.shown()[0].text, results::kOknoJinehoKU);
+      EXPECT_EQ(b.p.dialogs.shown()[1].text, "Není vybráno katastrální území.");
+      EXPECT_EQ(katUzOf(lvWindow), lvKatUz);
+      EXPECT_EQ(b.windows(), shown);
+    }
+}
+
+// After a switch made in one window over all territories the other one
+// shows the links of the new territory at once, and a switch made there
+// goes at the first double-click: in each version mode, a switch from
+// each window, then from the other.
+TEST(TerritorySwitch, BothWindowsOverAllTerritoriesFollowASwitchMadeInEither) {
+  SwitchStore store;
+  ASSERT_TRUE(store.built);
+  const std::string a = store.territories[0], t = store.territories[1];
+  const std::string d1 = store.dates[0], d2 = store.dates[1];
+  struct Mode {
+    const char* command;
+    std::function<void(Answers&, ModalWatch&)> versions;
+    const char* dialog;
+  };
+  const Mode modes[] = {
+      {"mnuJednaVerze", [](Answers&, ModalWatch&) {}, nullptr},
+      {"mnuCasovaVerze", [&](Answers& x, ModalWatch& m) { m.then(x.dated(d1)); }, "frmVerze"},
+      {"mnuDveCasoveVerze", [&](Answers& x, ModalWatch& m) { m.then(x.two(d2, d1)); }, "frmVyberVerze"},
+  };
+  BothWindows b(store);
+  ASSERT_TRUE(b.started);
+  ui::Session& s = b.p.session;
+  for (const Mode& mode : modes)
+    for (const bool ownersFirst : {true, false}) {
+      SCOPED_TRACE(std::string(mode.command) + (ownersFirst ? ", the owners first" : ", the BPEJ list first"));
+      b.choose(mode.command, a, mode.versions, store.surname);
+      if (::testing::Test::HasFatalFailure()) return;
+      EXPECT_TRUE(ownersFollow(*b.owners, a));
+      EXPECT_TRUE(bpejFollows(*b.bpej, a));
+      std::string current = a;
+      for (int k = 0; k < 3; ++k) {
+        const bool inOwners = ownersFirst == (k % 2 == 0);
+        const std::string next = current == a ? t : a;
+        SCOPED_TRACE("to " + next + (inOwners ? " in the owners" : " in the BPEJ list"));
+        results::ListWindow* w = inOwners ? static_cast<results::ListWindow*>(b.owners) : b.bpej;
+        const int col = inOwners ? kOwnerCode : kBpejCode;
+        const int r = rowOf(w->grid(), col, next);
+        ASSERT_GT(r, 0);
+        ASSERT_TRUE(w->grid().isLink(r, col));
+        b.p.dialogs.clear();
+        const std::vector<std::string> shown = b.doubleClick(w, r, col, mode.versions);
+        EXPECT_EQ(shown, mode.dialog ? std::vector<std::string>{mode.dialog} : std::vector<std::string>{});
+        EXPECT_TRUE(b.p.dialogs.messages().empty());
+        ASSERT_EQ(s.currentTerritoryCode(), next);
+        current = next;
+        // Both windows, the one switched in and the other, link as the
+        // territory loaded now asks.
+        EXPECT_TRUE(ownersFollow(*b.owners, current));
+        EXPECT_TRUE(bpejFollows(*b.bpej, current));
+      }
+    }
+}
+
+// A window of one territory that stays open through a switch made in a
+// window over all territories refuses its links; a new search in it
+// ("Nový výběr") searches the territory loaded now and names that one in
+// its header and caption.
+TEST(TerritorySwitch, ANewSearchInAWindowThatOutlivedASwitchNamesTheTerritoryLoadedNow) {
+  SwitchStore store;
+  ASSERT_TRUE(store.built);
+  const std::string a = store.territories[0], t = store.territories[1];
+  BothWindows b(store);
+  ASSERT_TRUE(b.started);
+  ui::Session& s = b.p.session;
+  const std::string d1 = store.dates[0], d2 = store.dates[1];
+  b.choose("mnuCasovaVerze", a, [&](Answers& x, ModalWatch& m) { m.then(x.dated(d1)); }, store.surname);
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
+  const auto lvOf = [&] { return s.sada1.matTabTEL.get(store::col::TEL::CISLO_TEL, 1); };
+  const auto parcelOf = [&](const std::string& code) {
+    return b.bpej->grid().text(rowOf(b.bpej->grid(), kBpejCode, code), kBpejParcel);
+  };
+  // An LV and a parcel of A, each in its window.
+  b.p.w.navigator().openLv(std::stoi(lvOf()));
+  b.p.w.navigator().openParcel(parcelOf(a));
+  ASSERT_EQ(b.p.shown<lv::NknForm>().size(), 1u);
+  ASSERT_EQ(b.p.shown<parcels::PForm>().size(), 1u);
+  lv::NknForm& lvWindow = *b.p.shown<lv::NknForm>()[0];
+  parcels::PForm& parcelWindow = *b.p.shown<parcels::PForm>()[0];
+  EXPECT_EQ(katUzOf(lvWindow).substr(0, 6), a);
+  EXPECT_EQ(katUzOf(parcelWindow).substr(0, 6), a);
+  const QString lvCaption = lvWindow.windowTitle(), parcelCaption = parcelWindow.windowTitle();
+
+  // The other version of the other territory, from the owners.
+  const int r = rowOf(b.owners->grid(), kOwnerCode, t);
+  ASSERT_GT(r, 0);
+  b.doubleClick(b.owners, r, kOwnerCode, [&](Answers& x, ModalWatch& m) { m.then(x.dated(d2)); });
+  ASSERT_EQ(s.currentTerritoryCode(), t);
+  EXPECT_EQ(katUzOf(lvWindow).substr(0, 6), a);
+  const auto reportDate = [](const std::string& shown) {  // 05.03.25 -> 5.3.2025
+    return std::to_string(std::stoi(shown.substr(0, 2))) + "." + std::to_string(std::stoi(shown.substr(3, 2))) +
+           ".20" + shown.substr(6, 2);
+  };
+  EXPECT_TRUE(lvCaption.endsWith(QString::fromStdString(reportDate(d1)))) << lvCaption.toStdString();
+  EXPECT_TRUE(parcelCaption.endsWith(QString::fromStdString(reportDate(d1)))) << parcelCaption.toStdString();
+
+  b.p.dialogs.clear();
+  const std::string lvT = lvOf(), parcelT = parcelOf(t);
+  b.p.dialogs.answerInput(lvT);
+  lvWindow.cmdVyber()->click();
+  parcelWindow.askDesignation = [&] { return parcelT; };
+  parcelWindow.cmdVyber()->click();
+  EXPECT_TRUE(b.p.dialogs.messages().empty());
+  EXPECT_EQ(lvWindow.listVlast(), lvT);
+  EXPECT_EQ(katUzOf(lvWindow).substr(0, 6), t);
+  EXPECT_EQ(parcelWindow.strCisloParcely(), parcelT);
+  EXPECT_EQ(katUzOf(parcelWindow).substr(0, 6), t);
+  const auto later = [&](const QString& caption) {
+    return QString(caption)
+        .replace(QString::fromStdString(reportDate(d1)), QString::fromStdString(reportDate(d2)))
+        .toStdString();
+  };
+  EXPECT_EQ(lvWindow.windowTitle().toStdString(), later(lvCaption));
+  EXPECT_EQ(parcelWindow.windowTitle().toStdString(), later(parcelCaption));
 }
 
 }  // namespace

@@ -263,6 +263,20 @@ TEST(OwnerWindows, SearchOverAllTerritoriesSwitchesTheTerritoryThroughALink) {
   EXPECT_TRUE(p.dialogs.shown().empty());
   EXPECT_FALSE(g.isLink(row, vlaall::JMENO));
   EXPECT_TRUE(g.isLink(row, vlaall::KU));
+
+  // Again, and now its code of the territory it linked by name until then
+  // is a link: the first double-click on it switches.
+  const int third = firstRow(g, vlaall::KU, p.g.territories[2]);
+  ASSERT_GT(third, 0);
+  EXPECT_FALSE(g.isLink(third, vlaall::KU));
+  p.choose(target);
+  p.dialogs.clear();
+  all->gridDoubleClicked(third, vlaall::KU);
+  EXPECT_TRUE(p.dialogs.shown().empty());
+  EXPECT_EQ(p.s.currentTerritoryCode(), p.g.territories[2]);
+  EXPECT_FALSE(g.isLink(third, vlaall::KU));
+  EXPECT_TRUE(g.isLink(third, vlaall::JMENO));
+  EXPECT_TRUE(g.isLink(row, vlaall::KU));
 }
 
 TEST(OwnerWindows, LvSummaryFromTheMenuTheLvBoxAndItsLinks) {

@@ -89,20 +89,19 @@ BpejFormAll::BpejFormAll(results::WindowContext ctx, BpejSelection sel, results:
   gridFilled();
 }
 
+bool BpejFormAll::relink() {
+  const platform::WaitCursor busy;
+  repaintInPlace([this] {
+    markAllBpejLinks(grid(), ctx_.data.territory().currentTerritoryCode(), results::openedTargets(ctx_.navigator));
+  });
+  return true;
+}
+
 void BpejFormAll::linkDoubleClicked(int row, int col) {
   const std::string& text = grid().text(row, col);
   if (col == 0) {
     const auto code = platform::toLong(text);
-    if (!code || !platform::isDigits(text)) return;
-    ctx_.navigator.makeTerritoryCurrent(*code);
-    // The rows follow the territory current now: the new one, the one
-    // before when the new one did not load, none after a cancelled version
-    // dialog.
-    const platform::WaitCursor busy;
-    repaintInPlace([this] {
-      markAllBpejLinks(grid(), ctx_.data.territory().currentTerritoryCode(), results::openedTargets(ctx_.navigator));
-    });
-    stamp_.renew();
+    if (code && platform::isDigits(text)) switchTerritory(*code);
   } else if (col == 1 && store::JeParCis(text)) {
     ctx_.navigator.openParcel(text);
   }

@@ -9,9 +9,10 @@
 // dialog, or a code without parts, leaves the window as it was.
 //
 // BpejFormAll, the parts of all territories: the command reads the table
-// and hands the rows over. A territory code makes that territory current
-// and the links follow it; a designation (only in rows of the loaded
-// territory) opens the parcel window.
+// and hands the rows over. A territory code makes that territory current;
+// a designation (only in rows of the loaded territory) opens the parcel
+// window. The links follow whichever territory is loaded: after a switch
+// (here or anywhere) they are painted anew.
 #include <functional>
 #include <optional>
 
@@ -57,6 +58,7 @@ class BpejFormAll : public results::ListWindow {
 
  protected:
   void linkDoubleClicked(int row, int col) override;
+  bool relink() override;
 
  private:
   BpejSelection sel_;

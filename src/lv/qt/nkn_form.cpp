@@ -41,7 +41,7 @@ NknForm::NknForm(results::WindowContext ctx, std::int32_t lngCisloLV, QWidget* p
   platform::openOverOpener(this);
 
   buildLvHeader(header_, extract_->links());
-  setWindowTitle(toQString(std::string(kTitulek) + header_.datumVerze));
+  showHeader();
 
   NactiLV();
   check(1)->setChecked(true);
@@ -70,6 +70,9 @@ bool NknForm::NactiLV() {
   }
   const store::LvIndexes& ix = data.indexes1();
   const store::LvSections s = store::VyberSekceLV(lv, set, ix, data.matTypyPrav(), data.colCiselniky1());
+  // The header names the data shown now (a window that outlived a change
+  // of territory shows an LV of the territory loaded now).
+  showHeader();
   setListVlast(lv);
   if (s.flagB && s.rowsUnits() == 0) {
     busy.reset();
@@ -81,6 +84,12 @@ bool NknForm::NactiLV() {
   option(1)->setChecked(true);
   ZobrazOddil(1);
   return true;
+}
+
+void NknForm::showHeader() {
+  header_ = ctx_.data.headerTexts();
+  showLvHeader(header_);
+  setWindowTitle(toQString(std::string(kTitulek) + header_.datumVerze));
 }
 
 void NknForm::ZobrazOddil(int k) {

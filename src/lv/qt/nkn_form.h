@@ -61,6 +61,8 @@ class NknForm : public results::SectionWindow {
 
  private:
   results::PrintoutHead printoutHead() const;
+  // The header boxes and the caption from the data loaded now.
+  void showHeader();
 
   std::int32_t lngCisloLV_ = 0;
   results::HeaderTexts header_;

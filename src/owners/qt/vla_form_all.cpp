@@ -24,15 +24,7 @@ void VlaFormAll::linkDoubleClicked(int row, int col) {
   if (row < 1 || row > static_cast<int>(found_.rows.size())) return;
   const AllOwnerRow& r = found_.rows[static_cast<std::size_t>(row) - 1];
   if (col == vlaall::KU) {
-    const auto code = platform::toWhole(r.territory);
-    if (!code) return;
-    ctx_.navigator.makeTerritoryCurrent(*code);
-    // The links follow the territory current now: the new one, the one
-    // before when the new one did not load, none after a cancelled version
-    // dialog.
-    relink();
-    stamp_.renew();
-    view()->sync();
+    if (const auto code = platform::toWhole(r.territory)) switchTerritory(*code);
   } else if (col == vlaall::JMENO) {
     if (!r.searchKey.empty()) ctx_.navigator.openOwners(1, r.searchKey);
   } else if (col == vlaall::RC_ICO) {

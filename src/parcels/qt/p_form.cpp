@@ -82,6 +82,11 @@ PForm::PForm(results::WindowContext ctx, std::string strCisloParcely, QWidget* p
 bool PForm::NajdiParcelu(const std::string& designation) {
   const results::DataView& data = ctx_.data;
   info_ = parcelInfo(designation, data.sada1(), data.indexes1(), data.matTypyPrav(), data.colCiselniky1());
+  // The header and the caption name the data shown now (a window that
+  // outlived a change of territory shows a parcel of the territory loaded
+  // now).
+  fillHeaderBoxes();
+  setWindowTitle(toQString(results::frameCaption(ListWindow::config(), header(), data.territory())));
   results::setBoxText(parCisTxt_, designation);
   // A parcel that is not found leaves nothing of the previous one.
   showBoxes();

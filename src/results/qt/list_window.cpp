@@ -143,7 +143,10 @@ void ListWindow::build() {
   connect(cmdTisk_, &QPushButton::clicked, this, [this] { VypisSestavu(2); });
   connect(cmdNahled_, &QPushButton::clicked, this, [this] { VypisSestavu(1); });
   if (cmdExport_) connect(cmdExport_, &QPushButton::clicked, this, [this] { exportXls(); });
-  if (cmdVyber_) connect(cmdVyber_, &QPushButton::clicked, this, [this] { newChoice(); });
+  if (cmdVyber_)
+    connect(cmdVyber_, &QPushButton::clicked, this, [this] {
+      if (newChoiceAllowed(stamp_, ctx_)) newChoice();
+    });
   connect(cmdStorno_, &QPushButton::clicked, this, [this] { close(); });
   platform::escapePresses(this, cmdStorno_);
 
@@ -257,14 +260,22 @@ bool ListWindow::linksCurrent() {
   return false;
 }
 
+void ListWindow::followLoadedData() {
+  if (stamp_.current() || !relink()) return;
+  stamp_.renew();
+  view_->sync();
+}
+
+void ListWindow::switchTerritory(std::int64_t code) {
+  ctx_.navigator.makeTerritoryCurrent(code);
+  followLoadedData();
+}
+
 void ListWindow::gridDoubleClicked(int row, int col) {
-  if (!grid_.isLink(row, col)) return;
-  if (!stamp_.current() && relink()) {
-    stamp_.renew();
-    view_->sync();
-    if (!grid_.isLink(row, col)) return;
-  }
-  if (!linksCurrent()) return;
+  // (The links of a window that follows the territory are those of the
+  // data loaded now, whatever happened since it painted them.)
+  followLoadedData();
+  if (!grid_.isLink(row, col) || !linksCurrent()) return;
   linkDoubleClicked(row, col);
 }
 

@@ -47,6 +47,7 @@
 // (ProgramNavigator::showInSlot) and the menu's instance as the one shared
 // window of its kind (showSingle).
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -126,6 +127,11 @@ class ListWindow : public QWidget, public EmptyAnswer {
   // the view and the box report them.
   void gridDoubleClicked(int row, int col);
   void katUzDoubleClicked();
+  // The loaded territory or versions have changed (a switch, also one that
+  // was cancelled or failed): a window whose links follow the territory
+  // loaded now (relink()) paints them for it at once; any other keeps the
+  // links of the data it was filled from, which it refuses now.
+  void followLoadedData();
 
  protected:
   ListWindow(WindowContext ctx, ListFrameConfig config, QWidget* parent = nullptr);
@@ -165,6 +171,13 @@ class ListWindow : public QWidget, public EmptyAnswer {
     (void)row;
     (void)col;
   }
+  // Makes the territory of a territory code current (navigator) and
+  // paints the links for whatever is loaded afterwards: the new territory,
+  // the one before when the new one did not load, none after a cancelled
+  // version dialog.
+  void switchTerritory(std::int64_t code);
+  // "Nový výběr": a search of the data loaded now (the frame checks first
+  // that they may be reached, newChoiceAllowed()).
   virtual void newChoice() {}
   // A window whose links follow whichever territory is loaded (the windows
   // over all territories) repaints them for the data loaded now and returns

@@ -163,7 +163,9 @@ void SectionWindow::buildSections(const std::vector<const char*>& options, const
   connect(cmdNahled_, &QPushButton::clicked, this, [this] {
     if (ctx_.printing) preview();
   });
-  connect(cmdVyber_, &QPushButton::clicked, this, [this] { newChoice(); });
+  connect(cmdVyber_, &QPushButton::clicked, this, [this] {
+    if (newChoiceAllowed(stamp_, ctx_)) newChoice();
+  });
   connect(cmdStorno_, &QPushButton::clicked, this, [this] { close(); });
   platform::escapePresses(this, cmdStorno_);
 }

@@ -10,6 +10,7 @@
 
 #include <sys/stat.h>
 
+#include "import/import_lock.h"
 #include "import/merges.h"
 #include "import/progress.h"
 #include "import/protocol.h"
@@ -258,19 +259,7 @@ class Run {
 // Holds the import lock of the data root; refused while another run holds it.
 void takeImportLock(std::optional<store::ImportLock>& lock, const fs::path& root) {
   lock.emplace(root);
-  if (lock->held()) return;
-  const std::string path = store::importLockPath(root).string();
-  if (lock->busy())
-    throw ImportFailure("Do databáze právě importuje data jiný běh programu (zámek " + path +
-                        ").\r\nImport spusťte znovu, až skončí.");
-  const int error = lock->error();
-  // A lock file that stands there and may not be read is another user's.
-  const bool standing = (error == EACCES || error == EPERM) && !platform::nothingAt(store::importLockPath(root));
-  std::string why = platform::failureReason(standing ? platform::FileAction::Read : platform::FileAction::Open,
-                                            store::importLockPath(root), error) +
-                    ".";
-  if (error == ELOOP) why += "\r\nProgram do svých souborů přes odkazy nezapisuje; odkaz odstraňte.";
-  throw ImportFailure("Zámek importu " + path + (standing ? " nelze otevřít: " : " nelze vytvořit: ") + why);
+  if (!lock->held()) throw ImportFailure(importLockRefusal(*lock, root, "Import spusťte znovu, až skončí."));
 }
 
 std::optional<fs::path> chooseFile(const ImportEnvironment& env, const fs::path& given) {

@@ -67,7 +67,7 @@ void wireImportCommands(FrmKatastr& w) {
   w.setCommand("mnuRusZadVerze", [&w] {
     const auto env = maintenance(w, hourglass());
     FrmRusVerze dialog(env, &w);
-    dialog.exec();
+    if (dialog.loaded()) dialog.exec();
   });
 }
 

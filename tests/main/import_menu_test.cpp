@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QStatusBar>
@@ -25,6 +26,7 @@
 #include "platform/dialogs_fake.h"
 #include "platform/text.h"
 #include "session/startup.h"
+#include "support/modal_watch.h"
 #include "support/other_user.h"
 #include "support/store_testing.h"
 #include "support/write_faults.h"
@@ -213,25 +215,39 @@ TEST(ImportMenu, TheCommandsRefuseADataFolderReplacedByAnotherUsersLink) {
   const std::string refused = startup.messages().back().text;
   ASSERT_NE(refused.find("symbolický odkaz"), std::string::npos) << refused;
 
+  // The dialog of a command, worked as the user would ("OK" of the list's
+  // dialog); the dates' dialog does not open on a store it cannot reach.
+  const auto pressOK = [](QWidget* m) {
+    if (auto* list = qobject_cast<ui::FrmSeznamKU*>(m)) list->cmdOK()->click();
+  };
   const struct {
     const char* item;
     std::function<void()> answers;
+    std::function<void(QWidget*)> dialog;
     std::string said;
   } commands[] = {
+      {"mnuSezKURus", [] {}, pressOK, "Nepodařilo se vytvořit seznam verzí.\r\n" + refused},
       {"mnuRuseniAzNaPocet",
        [&] {
          dialogs.answerInput("1");
          dialogs.answerMessage(platform::MessageAnswer::Yes);
        },
-       refused},
-      {"mnuRusPodleSeznamu", [&] { dialogs.answerMessage(platform::MessageAnswer::Yes); }, refused},
-      {"mnuRusZadVerze", [] {}, refused},
-      {"StatPar", [] {}, "Statistiku parcel nelze sestavit.\r\n" + refused},
+       {}, refused},
+      {"mnuRusPodleSeznamu", [&] { dialogs.answerMessage(platform::MessageAnswer::Yes); }, {}, refused},
+      {"mnuRusZadVerze", [] {}, {}, refused},
+      {"StatPar", [] {}, {}, "Statistiku parcel nelze sestavit.\r\n" + refused},
   };
   for (const auto& c : commands) {
     dialogs.clear();
     c.answers();
+    bool opened = false;
+    velan::testing::ModalWatch watch;
+    watch.then([&](QWidget* m) {
+      opened = true;
+      if (c.dialog) c.dialog(m);
+    });
     w.item(c.item)->trigger();
+    EXPECT_EQ(opened, static_cast<bool>(c.dialog)) << c.item;
     ASSERT_FALSE(dialogs.messages().empty()) << c.item;
     EXPECT_EQ(dialogs.messages().back().text, c.said) << c.item;
   }

@@ -6,7 +6,9 @@
 // one, or skipped.
 //
 // Every call lists the folders anew; nothing is cached. Folder arguments are
-// plain paths (no trailing separator needed).
+// plain paths (no trailing separator needed), or folders held open (the
+// data folder as a command reaches it, platform::Folder), which are read
+// through their descriptors.
 //
 // A version id is six digits yymmdd; ids compare as text by character code.
 // "000000" stands for nothing found, the empty id for an undated version

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include "import/import_lock.h"
+#include "platform/files.h"
 #include "platform/values.h"
 #include "store/catalogue.h"
+#include "store/staged_store.h"
 #include "store/version_deletion.h"
 
 namespace velan::import {
@@ -13,6 +17,7 @@ namespace {
 
 using platform::MessageAnswer;
 using platform::MessageButtons;
+using Outcome = MaintenanceOutcome;
 
 // The wait pointer while the work runs; off again before any message, also
 // when the work fails.
@@ -30,21 +35,104 @@ auto busy(const MaintenanceEnvironment& env, F work) {
   return work();
 }
 
-// Runs a command; a failure of the store's files (a list that cannot be
-// written or read, a version that cannot be deleted) is reported instead of
-// ending the program.
+// Runs a command; a failure of the store's files (a data folder that
+// cannot be reached, a list that cannot be written or read) is reported
+// after `failure` instead of ending the program.
 template <typename F>
-void command(const MaintenanceEnvironment& env, std::string_view failure, F work) {
+Outcome command(const MaintenanceEnvironment& env, std::string_view failure, std::string_view title, F work) {
   try {
-    work();
+    return work();
   } catch (const std::exception& e) {
-    env.dialogs.message(std::string(failure) + "\r\n" + e.what(), kOldVersionsTitle);
+    env.dialogs.message(failure.empty() ? std::string(e.what()) : std::string(failure) + "\r\n" + e.what(), title);
+    return Outcome::Refused;
   }
 }
 
 constexpr std::string_view kNothing = "Nebylo co rušit.";
 constexpr std::string_view kDeleted = "Staré verze zrušeny.";
 constexpr std::string_view kFailed = "Rušení verzí se nezdařilo; zrušeny mohly být jen některé z nich.";
+// At most this many territories are named in one message.
+constexpr std::size_t kTerritoriesSaid = 10;
+
+// The data root of the data folder (root/data): where the import lock lies.
+fs::path rootOf(const fs::path& dataFolder) {
+  fs::path p = dataFolder;
+  while (p.has_parent_path() && p.filename().empty()) p = p.parent_path();  // "root/data/"
+  return p.parent_path();
+}
+
+// "05.01.23, 10.02.24" of the ids.
+std::string datesText(const std::vector<std::string>& ids) {
+  std::string out;
+  for (const std::string& id : ids) out += (out.empty() ? "" : ", ") + store::versionText(id);
+  return out;
+}
+
+// The lines of `items` (at most kTerritoriesSaid of them, then how many
+// more there are), each made by `line`.
+template <typename Item, typename Line>
+std::string linesOf(const std::vector<Item>& items, Line line) {
+  std::string out;
+  for (std::size_t i = 0; i < items.size() && i < kTerritoriesSaid; ++i) out += "\r\n" + line(items[i]);
+  if (items.size() > kTerritoriesSaid)
+    out += "\r\n… a další " +
+           platform::countedNoun(static_cast<std::int64_t>(items.size() - kTerritoriesSaid), "katastrální území",
+                                 "katastrální území", "katastrálních území") +
+           ".";
+  return out;
+}
+
+// What a deletion says: `allWent` when everything it chose went, "Nebylo
+// co rušit." when it chose nothing, and what went and what could not (with
+// the file, the missing right and whose the folder is) otherwise.
+std::string deletionText(const store::DeletionReport& r, const std::string& allWent) {
+  if (!r.anyRefused()) return r.anyDeleted() ? allWent : std::string(kNothing);
+  const std::string refused = linesOf(r.refused, [](const store::DeletionReport::Refused& f) {
+    if (f.code.empty()) return f.why + ".";
+    return "Katastrální území " + f.code + (f.ids.empty() ? "" : ", verze " + datesText(f.ids)) + ": " + f.why + ".";
+  });
+  if (!r.anyDeleted()) return "Staré verze nelze zrušit." + refused;
+  return "Staré verze zrušeny jen zčásti.\r\nZrušeno: " +
+         platform::countedNoun(static_cast<std::int64_t>(r.deletedCount()), "verze", "verze", "verzí") + "." +
+         linesOf(r.deleted,
+                 [](const store::DeletionReport::Deleted& d) {
+                   return "Katastrální území " + d.code + ", verze " + datesText(d.ids) + ".";
+                 }) +
+         "\r\nNezrušeno:" + refused;
+}
+
+// A deletion: holds the import lock of the data root while it reaches the
+// data folder and `remove` deletes in it (nullopt: nothing to delete from,
+// said by `missing`), then says what it did.
+template <typename Remove>
+Outcome deletion(const MaintenanceEnvironment& env, const std::string& allWent, Remove remove,
+                 std::string_view missing = {}) {
+  return command(env, kFailed, kOldVersionsTitle, [&] {
+    const fs::path root = rootOf(env.dataFolder);
+    const store::ImportLock lock(root);
+    if (!lock.held()) {
+      env.dialogs.message(importLockRefusal(lock, root, "Verze nebyly zrušeny; zrušte je, až import skončí."),
+                          kOldVersionsTitle);
+      return Outcome::Refused;
+    }
+    // Reached afresh as the start-up reaches it; refused in its words.
+    platform::Folder data;
+    try {
+      data = store::reachDataFolder(env.dataFolder);
+    } catch (const platform::FileError& e) {
+      env.dialogs.message(e.what(), kOldVersionsTitle);
+      return Outcome::Refused;
+    }
+    const std::optional<store::DeletionReport> report = busy(env, [&] { return remove(data); });
+    if (!report) {
+      env.dialogs.message(missing, kOldVersionsTitle);
+      return Outcome::Nothing;
+    }
+    env.dialogs.message(deletionText(*report, allWent), kOldVersionsTitle);
+    if (report->anyRefused()) return Outcome::Refused;
+    return report->anyDeleted() ? Outcome::Done : Outcome::Nothing;
+  });
+}
 
 }  // namespace
 
@@ -56,64 +144,66 @@ std::string seznamVytvorenText(const fs::path& dataFolder) {
          kRusPodleSeznamuTitle + "“.";
 }
 
-void vytvorSeznamVerzi(const MaintenanceEnvironment& env, int order) {
+Outcome vytvorSeznamVerzi(const MaintenanceEnvironment& env, int order) {
   constexpr std::string_view kNepodarilo = "Nepodařilo se vytvořit seznam verzí.";
-  bool ok = false;
-  try {
-    ok = busy(env, [&] { return store::ZapisSeznamKU(env.dataFolder, order == 1 ? 1 : 2); });
-  } catch (const std::exception& e) {
-    env.dialogs.message(std::string(kNepodarilo) + "\r\n" + e.what());
-    return;
-  }
-  env.dialogs.message(ok ? seznamVytvorenText(env.dataFolder) : std::string(kNepodarilo));
-}
-
-void rusPodleSeznamu(const MaintenanceEnvironment& env) {
-  if (env.dialogs.message("Chceš zrušit staré verze?", kOldVersionsTitle, MessageButtons::YesNo) !=
-      MessageAnswer::Yes)
-    return;
-  command(env, kFailed, [&] {
-    const int r = busy(env, [&] { return store::ZrusPodleSeznamu(env.dataFolder); });
-    env.dialogs.message(r == 0 ? "Neexistuje soubor SeznamKu.txt." : r == 1 ? kNothing : kDeleted, kOldVersionsTitle);
+  return command(env, kNepodarilo, {}, [&] {
+    const bool ok = busy(env, [&] {
+      return store::ZapisSeznamKU(store::reachDataFolder(env.dataFolder), order == 1 ? 1 : 2);
+    });
+    env.dialogs.message(ok ? seznamVytvorenText(env.dataFolder) : std::string(kNepodarilo));
+    return ok ? Outcome::Done : Outcome::Refused;
   });
 }
 
-void rusAzNaPocet(const MaintenanceEnvironment& env) {
+Outcome rusPodleSeznamu(const MaintenanceEnvironment& env) {
+  if (env.dialogs.message("Chceš zrušit staré verze?", kOldVersionsTitle, MessageButtons::YesNo) !=
+      MessageAnswer::Yes)
+    return Outcome::Cancelled;
+  return deletion(
+      env, std::string(kDeleted), [](const platform::Folder& data) { return store::ZrusPodleSeznamu(data); },
+      "Neexistuje soubor SeznamKu.txt.");
+}
+
+Outcome rusAzNaPocet(const MaintenanceEnvironment& env) {
   const std::string answer = env.dialogs.input("Zadej počet nejnovějších zachovaných verzí", kOldVersionsTitle, "");
-  if (answer.empty()) return;
+  if (answer.empty()) return Outcome::Cancelled;
   const auto value = platform::isNumeric(answer) ? platform::toDouble(answer) : std::nullopt;
   if (!value) {
     env.dialogs.message("Musí být zadáno číslo.", "Chyba zadání");
-    return;
+    return Outcome::Refused;
   }
   const double rounded = platform::roundHalfEven(*value);
   if (rounded <= 0) {
     env.dialogs.message("Musí být zadáno kladné číslo.", "Chyba zadání");
-    return;
+    return Outcome::Refused;
   }
   // A count beyond any territory's versions keeps everything.
   const int count = rounded > 32767 ? 32767 : static_cast<int>(rounded);
   // Deleting is not undone: the count is confirmed like the other commands.
   if (env.dialogs.message("Chceš zrušit staré verze?", kOldVersionsTitle, MessageButtons::YesNo) !=
       MessageAnswer::Yes)
-    return;
-  command(env, kFailed, [&] {
-    const bool deleted = busy(env, [&] { return store::ZrusStarsi(env.dataFolder, count); });
-    env.dialogs.message(
-        deleted ? std::string(kDeleted) + " Zachovány " + answer + " nejnovější verze." : std::string(kNothing),
-        kOldVersionsTitle);
-  });
+    return Outcome::Cancelled;
+  return deletion(env, std::string(kDeleted) + " Zachovány " + answer + " nejnovější verze.",
+                  [count](const platform::Folder& data) {
+                    return std::optional<store::DeletionReport>(store::ZrusStarsi(data, count));
+                  });
 }
 
-void VersionDeletionChoice::load(const fs::path& dataFolder) {
+bool VersionDeletionChoice::load(const MaintenanceEnvironment& env) {
   versions_.clear();
   chosen_.clear();
   newest_.clear();
   counter_ = 0;
   std::vector<std::string> ids;
-  if (!store::ZjistiVsechnyVerze(dataFolder, ids)) return;
+  const Outcome listed = command(env, {}, "Rušení verzí", [&] {
+    return busy(env, [&] { return store::ZjistiVsechnyVerze(store::reachDataFolder(env.dataFolder), ids); })
+               ? Outcome::Done
+               : Outcome::Nothing;
+  });
+  if (listed != Outcome::Done) return listed == Outcome::Nothing;
   for (auto it = ids.rbegin(); it != ids.rend(); ++it) versions_.push_back({store::versionText(*it), *it});
   newest_ = versions_.front().date;
+  return true;
 }
 
 bool VersionDeletionChoice::choose(std::size_t row) {
@@ -143,16 +233,14 @@ std::string VersionDeletionChoice::chosenIds() const {
   return out;
 }
 
-bool VersionDeletionChoice::confirm(const MaintenanceEnvironment& env) const {
+Outcome VersionDeletionChoice::confirm(const MaintenanceEnvironment& env) const {
   if (env.dialogs.message("Chceš zrušit vybrané verze?", "Rušení vybraných verzí", MessageButtons::YesNo) !=
       MessageAnswer::Yes)
-    return false;
+    return Outcome::Cancelled;
   const std::string ids = chosenIds();
-  command(env, kFailed, [&] {
-    const bool deleted = busy(env, [&] { return store::ZrusOznacene(env.dataFolder, ids); });
-    env.dialogs.message(deleted ? kDeleted : kNothing, kOldVersionsTitle);
+  return deletion(env, std::string(kDeleted), [&ids](const platform::Folder& data) {
+    return std::optional<store::DeletionReport>(store::ZrusOznacene(data, ids));
   });
-  return true;
 }
 
 }  // namespace velan::import

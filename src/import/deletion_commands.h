@@ -3,9 +3,20 @@
 // "Databáze KN", without any window: writing the list of all versions
 // ("Vytvoření seznamu verzí") and deleting old versions by the marked list, by
 // a count of newest versions to keep, and by chosen dates (the state of the
-// dialog "Rušení verzí"). They work on the store's data folder and show
-// their questions and messages through the dialog interface; the wait
-// pointer is on only while files are listed or deleted.
+// dialog "Rušení verzí"). They show their questions and messages through the
+// dialog interface; the wait pointer is on only while files are listed or
+// deleted.
+//
+// Each command reaches the store's data folder afresh, as the start-up
+// does (store::reachDataFolder: through links of the user's or root's own
+// only), and does every file call through the folder it then holds; a data
+// folder that another user replaced by a link of theirs is refused in the
+// start-up's words and nothing is touched. The deletions hold the import
+// lock of the data root while they run, so that no import copies the store
+// meanwhile and puts back what they deleted; while an import holds it they
+// say so and change nothing. A deletion says what it could not delete and
+// why (the file, the missing right, whose the folder is), beside what it
+// deleted.
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -19,10 +30,15 @@ namespace velan::import {
 namespace fs = std::filesystem;
 
 struct MaintenanceEnvironment {
-  fs::path dataFolder;         // the store's data folder
+  fs::path dataFolder;         // the store's data folder (root/data: its import lock is root's)
   platform::Dialogs& dialogs;
   std::function<void(bool)> hourglass;  // optional
 };
+
+// How a command ended: cancelled (a "No", an empty answer), done, nothing
+// to do, or refused (by the file system, the import lock, a wrong answer, a
+// failure), its message shown.
+enum class MaintenanceOutcome { Cancelled, Done, Nothing, Refused };
 
 // The one name of the command that writes the list, in the menu and on its
 // dialog.
@@ -35,14 +51,14 @@ inline constexpr const char* kRusPodleSeznamuTitle = "Rušení starých verzí  
 // Reports "Soubor <data folder>/SeznamKU.txt vytvořen." and what to do with
 // it (mark the versions to delete, then the deletion command), or the
 // failure.
-void vytvorSeznamVerzi(const MaintenanceEnvironment& env, int order);
+MaintenanceOutcome vytvorSeznamVerzi(const MaintenanceEnvironment& env, int order);
 // The message after the list was written.
 std::string seznamVytvorenText(const fs::path& dataFolder);
 // "Rušení starých verzí  podle seznamu" (kRusPodleSeznamuTitle).
-void rusPodleSeznamu(const MaintenanceEnvironment& env);
+MaintenanceOutcome rusPodleSeznamu(const MaintenanceEnvironment& env);
 // "Rušení starých verzí (ponechání zvoleného počtu nejnovějších verzí)":
 // asks the count, checks it, asks for confirmation, deletes.
-void rusAzNaPocet(const MaintenanceEnvironment& env);
+MaintenanceOutcome rusAzNaPocet(const MaintenanceEnvironment& env);
 
 inline constexpr std::string_view kOldVersionsTitle = "Rušení starých verzí";
 
@@ -54,8 +70,9 @@ class VersionDeletionChoice {
     std::string date;  // DD.MM.YY
     std::string key;   // left: the id; right: the choice counter
   };
-  // Lists every version id of the store.
-  void load(const fs::path& dataFolder);
+  // Lists every version id of the store; false when the data folder cannot
+  // be reached (the message shown), the lists then empty.
+  bool load(const MaintenanceEnvironment& env);
   const std::vector<Row>& versions() const { return versions_; }
   const std::vector<Row>& chosen() const { return chosen_; }
   // Enter on a row of the left list: copies its date to the right unless it
@@ -65,8 +82,8 @@ class VersionDeletionChoice {
   void unchoose(std::size_t row);
   // The chosen ids joined by ";", in list order.
   std::string chosenIds() const;
-  // "OK": asks, deletes on Yes and reports. True when the user said Yes.
-  bool confirm(const MaintenanceEnvironment& env) const;
+  // "OK": asks, deletes on Yes and reports (Cancelled: the user said No).
+  MaintenanceOutcome confirm(const MaintenanceEnvironment& env) const;
 
  private:
   std::vector<Row> versions_, chosen_;

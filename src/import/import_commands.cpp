@@ -10,6 +10,7 @@
 
 #include <sys/stat.h>
 
+#include "import/import_lock.h"
 #include "import/merges.h"
 #include "import/progress.h"
 #include "import/protocol.h"
@@ -261,19 +262,7 @@ class Run {
 // Holds the import lock of the data root; refused while another run holds it.
 void takeImportLock(std::optional<store::ImportLock>& lock, const platform::Folder& root) {
   lock.emplace(root);
-  if (lock->held()) return;
-  const platform::Location file = root / "import.lock";
-  const std::string path = file.string();
-  if (lock->busy())
-    throw ImportFailure("Do databáze právě importuje data jiný běh programu (zámek " + path +
-                        ").\r\nImport spusťte znovu, až skončí.");
-  const int error = lock->error();
-  // A lock file that stands there and may not be read is another user's.
-  const bool standing = (error == EACCES || error == EPERM) && !platform::nothingAt(file);
-  std::string why =
-      platform::failureReason(standing ? platform::FileAction::Read : platform::FileAction::Open, file, error) + ".";
-  if (error == ELOOP) why += "\r\nProgram do svých souborů přes odkazy nezapisuje; odkaz odstraňte.";
-  throw ImportFailure("Zámek importu " + path + (standing ? " nelze otevřít: " : " nelze vytvořit: ") + why);
+  if (!lock->held()) throw ImportFailure(importLockRefusal(*lock, root.here(), "Import spusťte znovu, až skončí."));
 }
 
 std::optional<fs::path> chooseFile(const ImportEnvironment& env, const fs::path& given) {

@@ -58,9 +58,7 @@ FrmRusVerze::FrmRusVerze(const import::MaintenanceEnvironment& env, QWidget* par
   cmdStorno_ = plainButton(QStringLiteral("Storno"), this);
   platform::addRow(layout, {cmdOK_, cmdStorno_});
 
-  if (env_.hourglass) env_.hourglass(true);
-  choice_.load(env_.dataFolder);
-  if (env_.hourglass) env_.hourglass(false);
+  loaded_ = choice_.load(env_);
   fill(lstVerze_, choice_.versions());
 
   lstVerze_->installEventFilter(this);

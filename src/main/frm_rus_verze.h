@@ -21,6 +21,9 @@ class FrmRusVerze : public QDialog {
   QPushButton* cmdOK() const { return cmdOK_; }
   QPushButton* cmdStorno() const { return cmdStorno_; }
   const import::VersionDeletionChoice& choice() const { return choice_; }
+  // Whether the versions were listed (else the data folder could not be
+  // reached, which was said).
+  bool loaded() const { return loaded_; }
 
   // Enter on the left or the right list (what a double-click does too).
   void enterOnVersions();
@@ -34,6 +37,7 @@ class FrmRusVerze : public QDialog {
 
   const import::MaintenanceEnvironment& env_;
   import::VersionDeletionChoice choice_;
+  bool loaded_ = false;
   QTreeWidget* lstVerze_;
   QTreeWidget* lstVybrVerze_;
   QPushButton* cmdOK_;

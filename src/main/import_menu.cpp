@@ -68,7 +68,7 @@ void wireImportCommands(FrmKatastr& w) {
   w.setCommand("mnuRusZadVerze", [&w] {
     const auto env = maintenance(w, hourglass());
     FrmRusVerze dialog(env, &w);
-    dialog.exec();
+    if (dialog.loaded()) dialog.exec();
   });
 }
 

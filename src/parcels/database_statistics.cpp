@@ -6,12 +6,14 @@
 #include <map>
 
 #include "platform/files.h"
+#include "platform/folder_files.h"
 #include "platform/text.h"
 #include "platform/values.h"
 #include "platform/workbook.h"
 #include "store/catalogue.h"
 #include "store/columns.h"
 #include "store/loader.h"
+#include "store/staged_store.h"
 #include "store/store_layout.h"
 #include "store/table_set.h"
 
@@ -142,21 +144,25 @@ void StatisticsSheet::block(const std::string& title, const std::string& okres, 
 // ---------------------------------------------------------------- the command
 
 StatisticsSheet databaseSheet(const StatistikaParcelInputs& in, int& territories, std::vector<std::string>& skipped) {
-  // Six-digit territory folders with a dated version, in code order.
+  return databaseSheet(store::reachDataFolder(in.dataFolder), in, territories, skipped);
+}
+
+StatisticsSheet databaseSheet(const platform::Folder& data, const StatistikaParcelInputs& in, int& territories,
+                              std::vector<std::string>& skipped) {
+  // Six-digit territory folders with a dated version, in code order, each
+  // opened through the data folder.
   struct Territory {
     std::string code, newest;
+    platform::Folder folder;
     StatistikaKU figures;
     std::string error;
   };
   std::vector<Territory> all;
-  std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(in.dataFolder, ec)) {
-    const std::string name = e.path().filename().string();
+  for (const std::string& code : store::territoryFolders(data)) {
+    platform::Folder folder = platform::folderIn(data, code);
     std::vector<std::string> versions;
-    if (e.is_directory(ec) && name.size() == 6 && platform::isDigits(name) && store::ZjistiVerze(e.path(), versions))
-      all.push_back({name, versions.back(), {}, {}});
+    if (store::ZjistiVerze(folder, versions)) all.push_back({code, versions.back(), std::move(folder), {}, {}});
   }
-  std::sort(all.begin(), all.end(), [](const Territory& a, const Territory& b) { return a.code < b.code; });
 
   // Each territory read into a table set of its own and counted; a few at
   // a time.
@@ -165,10 +171,9 @@ StatisticsSheet databaseSheet(const StatistikaParcelInputs& in, int& territories
     store::TableSet set;
     for (std::size_t i = next++; i < all.size(); i = next++) {
       Territory& t = all[i];
-      const std::filesystem::path folder = in.dataFolder / t.code;
       const std::string name = "t" + t.newest + t.code + ".out";
       try {
-        store::NactiVerziStat(set, platform::findNoCase(folder, name).value_or(folder / name));
+        store::NactiVerziStat(set, t.folder, platform::findNoCaseIn(t.folder, name).value_or(name));
         t.figures = spocitejStatistiku(set, *in.matTypyPrav);
       } catch (const std::exception& e) {
         t.error = e.what();
@@ -205,8 +210,10 @@ StatistikaParcelResult StatistikaParcel(const StatistikaParcelInputs& in) {
   res.file = in.file.empty() ? in.dataFolder / kStatistikaParcelFile : in.file;
   std::vector<std::string> skipped;
   platform::WorkbookWriter w;
+  platform::Folder data;
   try {
-    const StatisticsSheet sheet = databaseSheet(in, res.territories, skipped);
+    data = store::reachDataFolder(in.dataFolder);
+    const StatisticsSheet sheet = databaseSheet(data, in, res.territories, skipped);
     for (const StatCell& c : sheet.cells()) {
       if (!c.number) w.setText(c.row, c.col, c.text);
       else if (c.area) w.setNumber(c.row, c.col, c.value, kAreaFormat);
@@ -218,7 +225,9 @@ StatistikaParcelResult StatistikaParcel(const StatistikaParcelInputs& in) {
   }
   w.setFont("Arial Narrow", 11);
   w.setFitColumns(true);
-  if (!w.save(res.file)) {
+  // The store's own file takes what the data folder shares, as the
+  // store's files do.
+  if (!(in.file.empty() ? w.save(data, kStatistikaParcelFile) : w.save(res.file))) {
     res.message = w.error();
     return res;
   }

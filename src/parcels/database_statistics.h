@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "parcels/parcel_statistics.h"
+#include "platform/folder.h"
 #include "store/codelists.h"
 #include "store/table.h"
 
@@ -95,12 +96,19 @@ struct StatistikaParcelResult {
 
 // The sheet of the whole store (every six-digit territory folder with a
 // dated version, in code order); `skipped` gets the territories whose
-// newest version could not be read, with the reason.
+// newest version could not be read, with the reason. The data folder is
+// reached as every command reaches it (store::reachDataFolder) and read
+// through the folder it holds; platform::FileError when it cannot be.
 StatisticsSheet databaseSheet(const StatistikaParcelInputs& in, int& territories, std::vector<std::string>& skipped);
+// The same of the data folder held open as `data`.
+StatisticsSheet databaseSheet(const platform::Folder& data, const StatistikaParcelInputs& in, int& territories,
+                              std::vector<std::string>& skipped);
 
 // StatistikaParcel: the sheet written to the workbook (dataFolder/
 // StatistikaParcel.xlsx unless another file is given); the message says
-// where, or why it failed.
+// where, or why it failed. The store's workbook is made and renamed into
+// the data folder through the folder held open, and takes the group and
+// rights that the data folder gives what is made in it.
 StatistikaParcelResult StatistikaParcel(const StatistikaParcelInputs& in);
 
 }  // namespace velan::parcels

@@ -514,14 +514,19 @@ std::optional<RemovalFailure> removeOwnFile(const Location& p) {
   return std::nullopt;
 }
 
-void writeAll(int fd, std::string_view bytes, const Location& shown) {
+int writeAllBytes(int fd, std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw FileError(cannotWriteText(shown, n < 0 ? errno : ENOSPC));
+    if (n <= 0) return n < 0 ? errno : ENOSPC;
     done += static_cast<std::size_t>(n);
   }
+  return 0;
+}
+
+void writeAll(int fd, std::string_view bytes, const Location& shown) {
+  if (const int error = writeAllBytes(fd, bytes)) throw FileError(cannotWriteText(shown, error));
 }
 
 namespace {
@@ -951,8 +956,11 @@ int openForReading(const Location& p, Links links, std::uint64_t maxBytes) {
   const int fd = place.error ? -1
                              : ::openat(place.at, place.name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
                                                                           (links == Links::Refuse ? O_NOFOLLOW : 0));
+  return checkedForReading(fd, fd < 0 ? errno : 0, p, links, maxBytes);
+}
+
+int checkedForReading(int fd, int error, const Location& p, Links links, std::uint64_t maxBytes) {
   if (fd < 0) {
-    const int error = errno;
     if (error == ELOOP && links == Links::Refuse) throw FileError(linkNotReadText(p));
     throw FileError(cannotOpenText(p, error));
   }
@@ -1051,12 +1059,13 @@ WorkFile& WorkFile::operator=(WorkFile&& other) noexcept {
     readBuffer_ = std::move(other.readBuffer_);
     readFrom_ = other.readFrom_;
     readEnd_ = other.readEnd_;
+    error_ = other.error_;
   }
   return *this;
 }
 
 void WorkFile::write(std::string_view bytes) {
-  if (fd_ < 0) throw FileError(cannotWriteText(path_, EBADF));
+  if (fd_ < 0) throw FileError(cannotWriteText(path_, error_ = EBADF));
   pending_.append(bytes);
   written_ += bytes.size();
   if (pending_.size() >= (std::size_t{1} << 16)) flush();
@@ -1065,7 +1074,7 @@ void WorkFile::write(std::string_view bytes) {
 void WorkFile::flush() {
   if (fd_ < 0 || pending_.empty()) return;
   const std::string bytes = std::exchange(pending_, {});
-  writeAll(fd_, bytes, path_);
+  if ((error_ = writeAllBytes(fd_, bytes)) != 0) throw FileError(cannotWriteText(path_, error_));
 }
 
 void WorkFile::rewind() {

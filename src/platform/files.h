@@ -155,6 +155,8 @@ int copyBytes(int in, const Location& to);
 // Writes all bytes to an open file; throws FileError (cannotWriteText of
 // `shown`) when the system refuses.
 void writeAll(int fd, std::string_view bytes, const Location& shown);
+// The same without a message: 0, or the system's error number.
+int writeAllBytes(int fd, std::string_view bytes);
 
 // Makes every file and folder below `folder` (and the folder itself)
 // durable: each is synced, a few at a time on worker threads, so that what
@@ -345,6 +347,11 @@ enum class Links { Follow, Refuse };
 // "Soubor X nelze přečíst: je příliš velký (N bajtů, nejvýše M).";
 // cannotOpenText otherwise.
 int openForReading(const Location& p, Links links, std::uint64_t maxBytes = UINT64_MAX);
+// The file `p` just opened as `fd` for reading without waiting (-1, with
+// the system's error number `error`, when it could not be) taken as
+// openForReading() takes it: the descriptor of a regular file no larger
+// than `maxBytes`, else FileError as openForReading() throws (`fd` closed).
+int checkedForReading(int fd, int error, const Location& p, Links links, std::uint64_t maxBytes);
 
 // How readFile(p, rules) reads a file.
 struct ReadRules {
@@ -389,6 +396,9 @@ class WorkFile {
   void write(std::string_view bytes);
   // Hands the buffered bytes to the system; throws FileError.
   void flush();
+  // The system's error number of the last write that failed; 0 when none
+  // did.
+  int error() const { return error_; }
 
   // Reading starts again at the first byte (what is buffered is written).
   void rewind();
@@ -413,6 +423,7 @@ class WorkFile {
   std::string readBuffer_;
   std::size_t readFrom_ = 0;
   bool readEnd_ = false;
+  int error_ = 0;
 };
 
 }  // namespace velan::platform

@@ -142,6 +142,27 @@ std::string failedSave(const std::filesystem::path& file, std::string_view why) 
 }  // namespace
 
 bool WorkbookWriter::save(const std::filesystem::path& file) {
+  // Everything below is done in the folder held open, by the entries' own
+  // names.
+  const std::filesystem::path folderPath = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+  const Descriptor folder(::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!folder.isOpen()) {
+    error_ = failedSave(file, "soubor nelze založit");
+    return false;
+  }
+  return saveIn(folder.fd(), file, std::nullopt);
+}
+
+bool WorkbookWriter::save(const Folder& folder, const std::string& name) {
+  if (!folder.isOpen()) {
+    error_ = failedSave(folder.path() / name, "soubor nelze založit");
+    return false;
+  }
+  return saveIn(folder.fd(), folder.path() / name, folder.sharing());
+}
+
+bool WorkbookWriter::saveIn(int folder, const std::filesystem::path& file, const std::optional<Sharing>& sharing) {
+  const std::string name = file.filename().string();
   error_.clear();
   constexpr int kMaxRows = 1048576, kMaxCols = 16384, kMaxText = 32767;
   for (const Cell& c : cells_) {
@@ -161,29 +182,40 @@ bool WorkbookWriter::save(const std::filesystem::path& file) {
   // Only a file under the workbook's name is replaced: a folder, a link or
   // anything else stays as it stands (looked at again when the workbook is
   // put in place).
-  if (struct stat standing {}; ::lstat(file.c_str(), &standing) == 0 && !S_ISREG(standing.st_mode)) {
+  if (struct stat standing {}; ::fstatat(folder, name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) == 0 &&
+                                !S_ISREG(standing.st_mode)) {
     error_ = failedSave(file, notAFileText(standing));
     return false;
   }
   // The workbook is written into a file made new beside the target (never
-  // through a link) and renamed over it. The library opens its output by
-  // name: it is given the name of the descriptor of the file made, so it
-  // writes that file whatever stands under the file's own name meanwhile.
-  TempFile made;
-  try {
-    made = createTempBeside(file);
-  } catch (const FileError&) {
+  // through a link; it takes what the folder shares) and renamed over it.
+  // The library opens its output by name: it is given the name of the
+  // descriptor of the file made, so it writes that file whatever stands
+  // under the file's own name meanwhile.
+  struct {
+    int fd = -1;
+    std::string name;
+  } made;
+  for (int attempt = 0; made.fd < 0 && attempt < 100; ++attempt) {
+    const std::string hex = randomHex(6);
+    if (hex.empty()) break;
+    made.name = tempFileName(name, hex);
+    made.fd = ::openat(folder, made.name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (made.fd < 0 && errno != EEXIST) break;
+  }
+  if (made.fd < 0) {
     error_ = failedSave(file, "soubor nelze založit");
     return false;
   }
-  const std::filesystem::path tmp = made.path.path();
+  if (sharing) giveShared(made.fd, *sharing, false);
+  const std::filesystem::path tmp = file.parent_path() / made.name;
   struct stat madeStat {};
   ::fstat(made.fd, &madeStat);
   // True while the temporary name holds the file made.
   const auto nameHoldsMade = [&] {
     struct stat st {};
-    return ::lstat(tmp.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == madeStat.st_dev &&
-           st.st_ino == madeStat.st_ino;
+    return ::fstatat(folder, made.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+           st.st_dev == madeStat.st_dev && st.st_ino == madeStat.st_ino;
   };
   struct Closing {
     int& fd;
@@ -194,7 +226,7 @@ bool WorkbookWriter::save(const std::filesystem::path& file) {
   // A failed save removes the temporary name, unless it no longer holds the
   // file made.
   const auto fail = [&](std::string_view why) {
-    if (nameHoldsMade()) ::unlink(tmp.c_str());
+    if (nameHoldsMade()) ::unlinkat(folder, made.name.c_str(), 0);
     error_ = failedSave(file, why);
     return false;
   };
@@ -204,7 +236,11 @@ bool WorkbookWriter::save(const std::filesystem::path& file) {
   const bool descriptorNamed = ::stat(byDescriptor.c_str(), &viaDescriptor) == 0 &&
                                viaDescriptor.st_dev == madeStat.st_dev && viaDescriptor.st_ino == madeStat.st_ino;
   const std::string outName = descriptorNamed ? byDescriptor : tmp.string();
-  const std::string tmpDir = tmp.parent_path().empty() ? std::string(".") : tmp.parent_path().string();
+  // The library's own work files go into the folder held open as well.
+  const std::string folderByDescriptor = "/proc/self/fd/" + std::to_string(folder);
+  const std::string tmpDir = descriptorNamed                 ? folderByDescriptor
+                             : tmp.parent_path().empty() ? std::string(".")
+                                                         : tmp.parent_path().string();
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
   options.tmpdir = const_cast<char*>(tmpDir.c_str());
@@ -268,15 +304,10 @@ bool WorkbookWriter::save(const std::filesystem::path& file) {
   if (error != 0)
     return fail(error == ENOSPC || error == EDQUOT ? "na disku není dost místa" : "data nelze zapsat na disk");
   // Put under its name in the folder held open, and checked there.
-  const std::filesystem::path folderPath = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
-  const int folder = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder < 0) return fail(failureReason(FileAction::Remove, file, errno));
   if (const WorkbookTempObserver observer = gRenameObserver.load()) observer(tmp);
   int renameError = 0;
   struct stat standing {};
-  const Placing placed =
-      placeUnderName(folder, tmp.filename().string(), file.filename().string(), madeStat, renameError, standing);
-  ::close(folder);
+  const Placing placed = placeUnderName(folder, made.name, name, madeStat, renameError, standing);
   if (placed == Placing::Undone || placed == Placing::Taken) {
     error_ = failedSave(file, "jeho dočasný soubor " + tmp.string() +
                                   " byl před přejmenováním nahrazen jiným souborem, který " +

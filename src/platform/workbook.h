@@ -10,7 +10,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <optional>
 #include <vector>
+
+#include "platform/folder.h"
 
 namespace velan::platform {
 
@@ -43,6 +46,10 @@ class WorkbookWriter {
   void setFitColumns(bool on) { fitColumns_ = on; }
   // Saves the first and only sheet; false with error() set on failure.
   bool save(const std::filesystem::path& file);
+  // The same as the file `name` of the open folder `folder`, made and
+  // renamed through its descriptor; the file takes what the folder shares
+  // (the group and rights of a folder that several users share).
+  bool save(const Folder& folder, const std::string& name);
   const std::string& error() const { return error_; }
 
  private:
@@ -57,6 +64,10 @@ class WorkbookWriter {
   double fontSize_ = 0;
   bool fitColumns_ = false;
   std::string error_;
+
+  // Saves as the entry of the open folder `folder` that `file` names (its
+  // file name), made with what `sharing` gives.
+  bool saveIn(int folder, const std::filesystem::path& file, const std::optional<Sharing>& sharing);
 };
 
 // Tests: called with the path of a workbook's temporary file once it is

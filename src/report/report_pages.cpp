@@ -205,7 +205,7 @@ bool ReportWriter::Paginate() {
     written = false;
   }
   if (!written) {
-    host_.message("Chyba při zápisu pomocného souboru sestavy " + strPageFile.string() + ".");
+    host_.message(workFileWriteText(scratchFolder_, out.error()));
     ClosePageFile(true);
     return false;
   }

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cerrno>
 #include <cstdlib>
 #include <system_error>
 
+#include <sys/stat.h>
+
+#include "platform/files.h"
 #include "platform/text.h"
 
 namespace velan::report {
@@ -17,6 +21,44 @@ fs::path reportScratchFolder() {
   std::error_code ec;
   const fs::path system = fs::temp_directory_path(ec);
   return ec ? fs::path("/tmp") : system;
+}
+
+namespace {
+
+// What a message about the scratch folder adds where the folder is the
+// user's $TMPDIR: that it comes from there, and what to do about it.
+std::string tmpdirHint(const fs::path& folder) {
+  const char* own = std::getenv("TMPDIR");
+  if (!own || !*own || folder != fs::path(own)) return {};
+  return "\r\nAdresář pro pracovní soubory sestav určuje proměnná prostředí TMPDIR; nastavte ji na úplnou cestu "
+         "k existujícímu adresáři (nebo ji zrušte, pak se použije adresář /tmp).";
+}
+
+}  // namespace
+
+std::string scratchFolderProblem(const fs::path& folder) {
+  const std::string lead = "Pracovní soubor nelze založit: ";
+  if (!folder.empty() && folder.is_relative())
+    return lead + "adresář " + folder.string() + " není zadán úplnou cestou (od kořenového adresáře /)." +
+           tmpdirHint(folder);
+  struct stat st {};
+  if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0) {
+    if (errno != ENOENT && errno != ENOTDIR) return {};  // said when the file is made
+    return lead + "adresář " + folder.string() + " neexistuje." + tmpdirHint(folder);
+  }
+  if (S_ISDIR(st.st_mode)) return {};
+  return lead + folder.string() + " není adresář, je to " +
+         (S_ISREG(st.st_mode) ? std::string("soubor") : std::string(platform::kindText(st.st_mode))) + "." +
+         tmpdirHint(folder);
+}
+
+std::string workFileWriteText(const fs::path& folder, int error) {
+  const std::string shown = folder.empty() ? std::string(".") : folder.string();
+  if (error == ENOSPC || error == EDQUOT)
+    return "Sestavu nelze dokončit: na disku s adresářem " + shown +
+           ", do kterého se zapisují pracovní soubory sestavy, není dost místa.";
+  return "Sestavu nelze dokončit: pracovní soubor sestavy v adresáři " + shown + " nelze zapsat (" +
+         platform::failureReason(platform::FileAction::Open, fs::path(shown) / "", error) + ").";
 }
 
 std::string lineBreaksToBlanks(std::string_view text) {
@@ -121,15 +163,16 @@ void ReportWriter::InitReport(int kind, int& orientation) {
   longestLine_ = 0;
   strLineFile = scratchFolder_ / "nahled1.txt";
   strPageFile = scratchFolder_ / "nahled2.txt";
-  std::error_code ec;
-  if (!scratchFolder_.empty()) fs::create_directories(scratchFolder_, ec);
   // The work files lie in a folder that other users write too: made there
   // without a name, so nothing planted under one is touched and two reports
   // at once never meet, and read back through the descriptor that wrote
-  // them.
+  // them. The folder is never made: one that is missing (or no folder)
+  // is the user's $TMPDIR gone wrong, and is said.
   lineWriteFailed_ = false;
   lineReadFailed_ = false;
   try {
+    if (const std::string problem = scratchFolderProblem(scratchFolder_); !problem.empty())
+      throw platform::FileError(problem);
     lineFile_ = platform::WorkFile(strLineFile);
     lineFileOk_ = true;
   } catch (const platform::FileError& e) {
@@ -246,7 +289,7 @@ void ReportWriter::CloseLineFile() {
     lineWriteFailed_ = true;
   }
   if (lineWriteFailed_) {
-    host_.message("Chyba při zápisu pomocného souboru sestavy " + strLineFile.string() + ".");
+    host_.message(workFileWriteText(scratchFolder_, lineFile_.error()));
     lineFileOk_ = false;
     lineFile_.close();
   }

@@ -116,6 +116,16 @@ inline constexpr double kCellBlanks = 3.0;
 // ($TMPDIR, else the system's), not a folder of the store, so that printing
 // needs no right to write where the store lies, which other users share.
 std::filesystem::path reportScratchFolder();
+// Why the scratch folder takes no work file, as the report says it (the
+// folder named, and where it is the user's $TMPDIR, that it comes from
+// there): a relative path, a folder that does not exist, something else
+// than a folder (a file, a named pipe, a device). Empty when it is a
+// folder, or when what refuses is said as the file is made.
+std::string scratchFolderProblem(const std::filesystem::path& folder);
+// What is said when a work file of the scratch folder `folder` cannot be
+// written (the system's error number): a full disk names the folder whose
+// disk is full, never the work file, which has no name.
+std::string workFileWriteText(const std::filesystem::path& folder, int error);
 
 // A caller's text made fit for one RTF line: line breaks and tabs become blanks and
 // "\", "{" and "}" are escaped, so the text is shown as written.

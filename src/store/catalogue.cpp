@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/files.h"
+#include "platform/folder_files.h"
 #include "platform/text.h"
 #include "store/columns.h"
 #include "store/read_limits.h"
@@ -35,13 +36,17 @@ std::optional<std::vector<std::string>> readListLines(const platform::Location& 
 // UTF-8, as the editors of the machine read it.
 enum class ListText { Cp1250, Utf8 };
 
-void writeListLines(const platform::Location& file, const std::vector<std::string>& lines, ListText text = ListText::Cp1250) {
+std::string listBytes(const std::vector<std::string>& lines, ListText text) {
   std::string out;
   for (const auto& l : lines) {
     out += text == ListText::Utf8 ? l : platform::utf8ToCp1250(l);
     out += "\r\n";
   }
-  platform::writeFileAtomic(file, out);
+  return out;
+}
+
+void writeListLines(const platform::Location& file, const std::vector<std::string>& lines) {
+  platform::writeFileAtomic(file, listBytes(lines, ListText::Cp1250));
 }
 
 // The territory table 18/tt18.dat of a data folder; nullopt when it cannot
@@ -57,7 +62,35 @@ std::optional<Table> readTerritoryTable(const platform::Location& dataFolder) {
   return t;
 }
 
+// The same through the open data folder.
+std::optional<Table> readTerritoryTable(const platform::Folder& dataFolder) {
+  const auto folderName = platform::findNoCaseIn(dataFolder, std::to_string(table_no::KATUZE));
+  const platform::Folder folder = folderName ? platform::folderIn(dataFolder, *folderName) : platform::Folder();
+  const auto name = folder.isOpen() ? platform::findNoCaseIn(folder, commonTableName(table_no::KATUZE)) : std::nullopt;
+  if (!name) return std::nullopt;
+  Table t;
+  try {
+    if (!readTableBytes(platform::readFileIn(folder, *name, kCommonTableReadLimit), folder.path() / *name, t))
+      return std::nullopt;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  return t;
+}
+
 bool isTerritoryFolderName(std::string_view name) { return name.size() == 6 && platform::isDigits(name); }
+
+// The dated versions among the names of a territory folder's files,
+// ascending.
+std::vector<std::string> versionsAmong(const std::vector<std::string>& names) {
+  std::vector<std::string> ids;
+  for (const auto& name : names) {
+    const auto v = queryFileVersion(name);
+    if (v && !v->empty()) ids.push_back(*v);
+  }
+  TridPole(ids);
+  return ids;
+}
 
 }  // namespace
 
@@ -122,21 +155,31 @@ std::string PoslVerzeSlozky(const platform::Location& folder) {
 }
 
 bool ZjistiVerze(const platform::Location& folder, std::vector<std::string>& ids) {
-  ids.clear();
-  for (const auto& name : platform::listFiles(folder)) {
-    const auto v = queryFileVersion(name);
-    if (v && !v->empty()) ids.push_back(*v);
-  }
-  TridPole(ids);
+  ids = versionsAmong(platform::listFiles(folder));
   return !ids.empty();
 }
 
-bool ZjistiVsechnyVerze(const platform::Location& dataFolder, std::vector<std::string>& ids) {
+bool ZjistiVerze(const platform::Folder& folder, std::vector<std::string>& ids) {
+  ids = versionsAmong(platform::entriesIn(folder, platform::EntryKind::File));
+  return !ids.empty();
+}
+
+std::string PoslVerzeSlozky(const platform::Folder& folder) {
+  std::vector<std::string> ids;
+  return ZjistiVerze(folder, ids) ? ids.back() : std::string();
+}
+
+std::vector<std::string> territoryFolders(const platform::Folder& dataFolder, int* error) {
+  std::vector<std::string> names = platform::entriesIn(dataFolder, platform::EntryKind::Folder, error);
+  std::erase_if(names, [](const std::string& name) { return !isTerritoryFolderName(name); });
+  return names;
+}
+
+bool ZjistiVsechnyVerze(const platform::Folder& dataFolder, std::vector<std::string>& ids) {
   std::set<std::string> all;
-  for (const auto& name : platform::listFolders(dataFolder)) {
-    if (!isTerritoryFolderName(name)) continue;
+  for (const auto& name : territoryFolders(dataFolder)) {
     std::vector<std::string> v;
-    if (ZjistiVerze(dataFolder / name, v)) all.insert(v.begin(), v.end());
+    if (ZjistiVerze(platform::folderIn(dataFolder, name), v)) all.insert(v.begin(), v.end());
   }
   if (all.empty()) return false;
   ids.assign(all.begin(), all.end());
@@ -202,7 +245,7 @@ std::string NajdiPoslVerzi(const platform::Location& file) {
   return best;
 }
 
-bool ZapisSeznamKU(const platform::Location& dataFolder, int intTrid) {
+bool ZapisSeznamKU(const platform::Folder& dataFolder, int intTrid) {
   const auto table = readTerritoryTable(dataFolder);
   if (!table) return false;
   std::vector<std::string> codes, names;
@@ -220,7 +263,7 @@ bool ZapisSeznamKU(const platform::Location& dataFolder, int intTrid) {
     const std::string& name = names[i];
     if (code.empty()) continue;
     std::vector<std::string> ids;
-    if (!ZjistiVerze(dataFolder / code, ids)) continue;
+    if (!ZjistiVerze(platform::folderIn(dataFolder, code), ids)) continue;
     for (std::size_t k = ids.size(); k-- > 0;) {
       std::string line = code + " " + versionText(ids[k]);
       if (k + 1 == ids.size()) {
@@ -232,7 +275,8 @@ bool ZapisSeznamKU(const platform::Location& dataFolder, int intTrid) {
       lines.push_back(std::move(line));
     }
   }
-  writeListLines(dataFilePath(dataFolder, kVersionMarksFileName), lines, ListText::Utf8);
+  const auto name = platform::findNoCaseIn(dataFolder, kVersionMarksFileName);
+  platform::writeFileIn(dataFolder, name.value_or(std::string(kVersionMarksFileName)), listBytes(lines, ListText::Utf8));
   return true;
 }
 

@@ -6,7 +6,9 @@
 // one, or skipped.
 //
 // Every call lists the folders anew; nothing is cached. Folder arguments are
-// plain paths (no trailing separator needed).
+// plain paths (no trailing separator needed), or folders held open (the
+// data folder as a command reaches it, platform::Folder), which are read
+// through their descriptors.
 //
 // A version id is six digits yymmdd; ids compare as text by character code.
 // "000000" stands for nothing found, the empty id for an undated version
@@ -22,6 +24,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/folder.h"
 
 namespace velan::store {
 
@@ -60,9 +64,20 @@ std::string PoslVerzeSlozky(const platform::Location& territoryFolder);
 // folder does not exist or holds no dated version.
 bool ZjistiVerze(const platform::Location& territoryFolder, std::vector<std::string>& ids);
 
-// Every dated id of any territory folder (six-digit numeric folder names) of
-// the data folder, each once, ascending. False and `ids` untouched when none.
-bool ZjistiVsechnyVerze(const platform::Location& dataFolder, std::vector<std::string>& ids);
+// The same in an open territory folder (opened through the data folder
+// that the command holds: staged_store.h, reachDataFolder), whose regular
+// files are listed through its descriptor; false when it is not open.
+bool ZjistiVerze(const platform::Folder& territoryFolder, std::vector<std::string>& ids);
+std::string PoslVerzeSlozky(const platform::Folder& territoryFolder);
+
+// The territory folders (six-digit numeric names, real folders, not links)
+// of the open data folder, sorted; `error` (when given) gets the system's
+// error number when the folder cannot be read.
+std::vector<std::string> territoryFolders(const platform::Folder& dataFolder, int* error = nullptr);
+
+// Every dated id of any territory folder of the open data folder, each
+// once, ascending. False and `ids` untouched when none.
+bool ZjistiVsechnyVerze(const platform::Folder& dataFolder, std::vector<std::string>& ids);
 
 // Version of the all-territory table of a table folder: empty when the
 // undated "tt.d.." is there, else the greatest dated id, "000000" when the
@@ -88,11 +103,14 @@ bool CtiSznKU(const platform::Location& folder, VersionMap& colVerzeKU);
 // when it has no line.
 std::string NajdiPoslVerzi(const platform::Location& file);
 
-// Rewrites dataFolder/"SeznamKU.txt", every version of every territory,
-// ordered by code (intTrid 1) or by name (otherwise), in UTF-8 with CR LF
-// line ends: the user edits it to mark versions for deletion. False, and
-// nothing written, when the territory table cannot be read.
-bool ZapisSeznamKU(const platform::Location& dataFolder, int intTrid);
+// Rewrites "SeznamKU.txt" of the open data folder, every version of every
+// territory, ordered by code (intTrid 1) or by name (otherwise), in UTF-8
+// with CR LF line ends: the user edits it to mark versions for deletion.
+// False, and nothing written, when the territory table cannot be read.
+// Everything is read and written through the folder's descriptor; the list
+// takes what the folder shares. Throws platform::FileError when the list
+// cannot be written.
+bool ZapisSeznamKU(const platform::Folder& dataFolder, int intTrid);
 
 // The question of an import that adds territories: shows `message` under
 // `caption` and returns the answer: 1 "Ano", 2 "Ne", 3 "Všechny KU",

@@ -11,6 +11,7 @@
 
 #include "platform/files.h"
 #include "store/places.h"
+#include "platform/folder_files.h"
 #include "platform/values.h"
 #include "store/columns.h"
 #include "store/lacking_sections.h"
@@ -188,14 +189,41 @@ struct QueryFiles {
   bool copied = false;  // the query file read is a cache copy
 };
 
-// Reads the query file into the set only when it is whole: its section
-// index agrees with it and every section fills its place (the walk from
-// the start ends exactly at the end of the file and finds every section the
-// index lists). A file whose index is lost (no file of that name at all) is
-// placed by the strict walk from its start instead. Anything else throws
-// TableError naming the store's file.
+// The section index of the bytes of an index file (`shown` names it): one
+// of any other length is damage.
+SectionIndex indexOfBytes(std::string_view bytes, const fs::path& shown) {
+  if (bytes.size() != SectionIndex::kBytes)
+    throw TableError("Index sekcí " + shown.string() + " je poškozen: má " +
+                     platform::countedNoun(static_cast<std::int64_t>(bytes.size()), "bajt", "bajty", "bajtů") +
+                     " místo 124.");
+  return SectionIndex::fromBytes(bytes);
+}
+
+// Reads the open query file `q` into the set only when it is whole: its
+// section index (when there is one) agrees with it and every section
+// fills its place (the walk from the start ends exactly at the end of the
+// file and finds every section the index lists). A file whose index is lost
+// is placed by the strict walk from its start instead. Anything else throws
+// TableError naming the store's file `shownQuery`.
+void readWhole(const QueryFileReader& q, const std::optional<SectionIndex>& index, const fs::path& shownQuery,
+               TableSet& set, int setNumber, bool twoVersionMode, const Reading& reading) {
+  // A file that changed while it was read is reported as changed, not as
+  // damaged.
+  q.readUnchanged([&] {
+    try {
+      const std::vector<SectionSpan> spans = index ? sectionSpans(q.bytes(), *index) : walkSections(q.bytes());
+      readSpans(q.bytes(), spans, set, setNumber, twoVersionMode, reading);
+      // Walked, the file may lack only sections that nothing it holds names.
+      if (!index) checkLackingSections(set, spans);
+    } catch (const TableError& e) {
+      throw TableError("Soubor " + shownQuery.string() + " je poškozen: " + e.what() + ".");
+    }
+  });
+}
+
+// The same of the query file and its section index by their paths (the
+// index lost when no file of its name stands there at all).
 void readChecked(const QueryFiles& f, TableSet& set, int setNumber, bool twoVersionMode, const Reading& reading) {
-  const std::string query = f.shownQuery.string();
   std::optional<SectionIndex> index;
   if (!sectionIndexLost(f.index)) {
     // What stands in the index's place is said as the tables say it: a
@@ -207,25 +235,9 @@ void readChecked(const QueryFiles& f, TableSet& set, int setNumber, bool twoVers
     } catch (const platform::FileError& e) {
       throw TableError(e.what());
     }
-    if (indexBytes.size() != SectionIndex::kBytes)
-      throw TableError("Index sekcí " + f.shownIndex.string() + " je poškozen: má " +
-                       platform::countedNoun(static_cast<std::int64_t>(indexBytes.size()), "bajt", "bajty", "bajtů") +
-                       " místo 124.");
-    index = SectionIndex::fromBytes(indexBytes);
+    index = indexOfBytes(indexBytes, f.shownIndex);
   }
-  QueryFileReader q = QueryFileReader::open(f.query);
-  // A file that changed while it was read is reported as changed, not as
-  // damaged.
-  q.readUnchanged([&] {
-    try {
-      const std::vector<SectionSpan> spans = index ? sectionSpans(q.bytes(), *index) : walkSections(q.bytes());
-      readSpans(q.bytes(), spans, set, setNumber, twoVersionMode, reading);
-      // Walked, the file may lack only sections that nothing it holds names.
-      if (!index) checkLackingSections(set, spans);
-    } catch (const TableError& e) {
-      throw TableError("Soubor " + query + " je poškozen: " + e.what() + ".");
-    }
-  });
+  readWhole(QueryFileReader::open(f.query), index, f.shownQuery, set, setNumber, twoVersionMode, reading);
 }
 
 int numberingOf(const Table& par) {
@@ -313,6 +325,29 @@ void NactiVerziStat(TableSet& set, const platform::Location& queryFile) {
   try {
     const platform::Location index = sectionIndexBeside(queryFile);
     readChecked({queryFile, index, queryFile.path(), index.path()}, set, 1, false, kStatistics);
+  } catch (...) {
+    set.clear();
+    throw;
+  }
+}
+
+void NactiVerziStat(TableSet& set, const platform::Folder& territory, const std::string& queryName) {
+  set.clear();
+  for (int c = 1; c <= kLastSectionCode; ++c) set.table(c) = Table::emptyTable();
+  try {
+    std::optional<SectionIndex> index;
+    const std::string indexName = sectionIndexBeside(fs::path(queryName)).filename().string();
+    if (const auto found = platform::findNoCaseIn(territory, indexName)) {
+      std::string bytes;
+      try {
+        bytes = platform::readFileIn(territory, *found, kSectionIndexReadLimit);
+      } catch (const platform::FileError& e) {
+        throw TableError(e.what());
+      }
+      index = indexOfBytes(bytes, territory.path() / *found);
+    }
+    readWhole(QueryFileReader::open(territory, queryName), index, territory.path() / queryName, set, 1, false,
+              kStatistics);
   } catch (...) {
     set.clear();
     throw;

@@ -49,5 +49,9 @@ void NactiVerziKU(TableSet& set, int setNumber, std::int64_t code, const std::st
 // a section that the file lacks stays empty. The set has no indexes. Throws
 // as NactiVerziKU does.
 void NactiVerziStat(TableSet& set, const platform::Location& queryFile);
+// The same of the query file `queryName` of an open territory folder
+// (reached through the data folder the command holds), it and its section
+// index read through the folder's descriptor.
+void NactiVerziStat(TableSet& set, const platform::Folder& territory, const std::string& queryName);
 
 }  // namespace velan::store

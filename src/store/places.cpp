@@ -134,7 +134,10 @@ platform::Folder userFolder(const char* variable, const fs::path& fallback, cons
 
 platform::Folder reachDataFolder(const platform::Folder& root) {
   const auto found = platform::findNoCase(root.here(), kDataFolderName);
-  const std::string name = found ? found->filename().string() : std::string(kDataFolderName);
+  return reachDataFolder(root, found ? found->filename().string() : std::string(kDataFolderName));
+}
+
+platform::Folder reachDataFolder(const platform::Folder& root, const std::string& name) {
   const fs::path given = root.path() / name;
   platform::LinkEnd end = platform::followOwnLinks(root, name);
   if (end.foreign) throw platform::FileError(platform::foreignLinkText("Adresář", given, end.shown, end.status, kDataRule));

@@ -97,6 +97,8 @@ class DataFolderMissing : public platform::FileError {
 // rights. Throws platform::FileError (Czech); DataFolderMissing where
 // nothing stands at its end.
 platform::Folder reachDataFolder(const platform::Folder& root);
+// The same of the folder `name` (matched exactly) of the data root.
+platform::Folder reachDataFolder(const platform::Folder& root, const std::string& name);
 
 // The user's own folder `name` below the folder that the environment
 // variable `variable` names (an absolute path), else below `fallback`

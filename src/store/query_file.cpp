@@ -1,6 +1,9 @@
 #include "store/query_file.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 
 #include "platform/files.h"
@@ -173,6 +176,20 @@ QueryFileReader QueryFileReader::open(const platform::Location& file) {
         platform::openForReading(file, platform::Links::Refuse, kQueryFileReadLimit), file,
         platform::MappedFile::Pages::Whole,
         platform::MappedFile::Writes::ByRename));
+  } catch (const platform::FileError& e) {
+    throw TableError(e.what());
+  }
+}
+
+QueryFileReader QueryFileReader::open(const platform::Folder& folder, const std::string& name) {
+  const std::filesystem::path shown = folder.path() / name;
+  const int fd = platform::openBelow(folder, name, O_RDONLY | O_NOCTTY | O_NONBLOCK);
+  const int error = fd < 0 ? errno : 0;
+  if (error == ENOENT) throw TableError(platform::missingFileText(shown));
+  try {
+    return QueryFileReader(std::make_unique<const platform::MappedFile>(
+        platform::checkedForReading(fd, error, shown, platform::Links::Refuse, kQueryFileReadLimit), shown,
+        platform::MappedFile::Pages::Whole, platform::MappedFile::Writes::ByRename));
   } catch (const platform::FileError& e) {
     throw TableError(e.what());
   }

@@ -113,6 +113,9 @@ class QueryFileReader {
   explicit QueryFileReader(std::unique_ptr<const platform::MappedFile> file);
   // Throws TableError (Czech) when the file is missing or unreadable.
   static QueryFileReader open(const platform::Location& file);
+  // The same of the file `name` of an open folder, opened through its
+  // descriptor (never through a link).
+  static QueryFileReader open(const platform::Folder& folder, const std::string& name);
 
   // Moves to the next section and returns its code word (which may lie
   // outside 1..14; the caller passes such sections over). Returns 0 when the

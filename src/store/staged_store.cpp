@@ -543,7 +543,7 @@ platform::Folder reachDataFolder(const fs::path& dataFolder) {
   if (!root.isOpen())
     throw platform::FileError("Adresář " + given.string() + " nelze otevřít: " +
                               platform::failureReason(platform::FileAction::List, given.parent_path(), error) + ".");
-  return reachDataFolder(root);
+  return reachDataFolder(root, given.filename().string());
 }
 
 fs::path stagingFolderOf(const fs::path& dataFolder) { return siblingOfPlain(dataFolder, "-nova"); }

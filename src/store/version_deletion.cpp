@@ -1,10 +1,14 @@
 #include "store/version_deletion.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
-#include <system_error>
+#include <cerrno>
+#include <utility>
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/folder_files.h"
 #include "platform/text.h"
 #include "platform/values.h"
 #include "store/catalogue.h"
@@ -15,41 +19,90 @@ namespace velan::store {
 
 namespace {
 
+RemovedFileHook removedFileHook = nullptr;
+
 bool isCode(std::string_view s) { return s.size() == 6 && isVersionId(s); }
 
-// The store's file `p` below the data folder, removed through the folders'
-// descriptors: a territory folder swapped for a link leads nowhere else.
-bool removeIfThere(const fs::path& dataFolder, const fs::path& p) {
-  (void)dataFolder;
-  return platform::fileExists(p) && platform::removeFile(p);
+// What is said of a folder that cannot be opened or read.
+std::string unreadFolderText(const fs::path& folder, int error) {
+  return "adresář " + folder.string() + " nelze přečíst: " +
+         platform::failureReason(platform::FileAction::List, folder, error);
+}
+
+// Notes the outcome of one version in the report, beside the versions of
+// its territory noted before.
+void noteDeleted(DeletionReport& report, const std::string& code, const std::string& id) {
+  if (report.deleted.empty() || report.deleted.back().code != code) report.deleted.push_back({code, {}});
+  report.deleted.back().ids.push_back(id);
+}
+void noteRefused(DeletionReport& report, const std::string& code, const std::string& id, const std::string& why) {
+  if (report.refused.empty() || report.refused.back().code != code) report.refused.push_back({code, {}, why});
+  report.refused.back().ids.push_back(id);
+}
+
+// Deletes version `id` of the territory `code` whose folder is open as
+// `territory`: the section index, then the query file, each where it
+// stands (found without regard to letter case).
+void deleteVersion(const platform::Folder& territory, const std::string& code, const std::string& id,
+                   DeletionReport& report) {
+  const std::int64_t k = std::stoll(code);
+  bool removed = false;
+  for (const std::string& file : {sectionIndexFileName(id, k), queryFileName(id, k)}) {
+    const auto name = platform::findNoCaseIn(territory, file);
+    if (!name) continue;
+    const int error = platform::removeFileIn(territory, *name);
+    if (error == ENOENT) continue;
+    if (error != 0) {
+      noteRefused(report, code, id,
+                  "soubor " + (territory.path() / *name).string() + " nelze odstranit: " +
+                      platform::removalRefusedIn(territory, *name, error));
+      return;
+    }
+    removed = true;
+    if (removedFileHook) removedFileHook(territory.path() / *name);
+  }
+  if (removed) noteDeleted(report, code, id);
+}
+
+// The territory folder `code` of the open data folder; not open when it
+// cannot be opened, which is noted in the report unless nothing (or no
+// folder) stands there.
+platform::Folder openTerritory(const platform::Folder& dataFolder, const std::string& code, DeletionReport& report) {
+  int error = 0;
+  platform::Folder folder = platform::folderIn(dataFolder, code, &error);
+  if (!folder.isOpen() && error != ENOENT && error != ENOTDIR && error != ELOOP)
+    report.refused.push_back({code, {}, unreadFolderText(dataFolder.path() / code, error)});
+  return folder;
 }
 
 // Walks the territory folders; `choose` gets the ascending ids and returns
 // the ids to delete.
 template <typename Choose>
-bool deleteChosen(const fs::path& dataFolder, Choose choose) {
-  bool deleted = false;
-  for (const std::string& name : platform::listFolders(dataFolder)) {
-    if (!isCode(name)) continue;
+DeletionReport deleteChosen(const platform::Folder& dataFolder, Choose choose) {
+  DeletionReport report;
+  int error = 0;
+  const std::vector<std::string> codes = territoryFolders(dataFolder, &error);
+  if (error != 0) report.refused.push_back({"", {}, unreadFolderText(dataFolder.path(), error)});
+  for (const std::string& code : codes) {
+    const platform::Folder territory = openTerritory(dataFolder, code, report);
     std::vector<std::string> ids;
-    if (!ZjistiVerze(dataFolder / name, ids)) continue;
-    for (const std::string& id : choose(ids))
-      if (deleteVersion(dataFolder, name, id) > 0) deleted = true;
+    if (!ZjistiVerze(territory, ids)) continue;
+    for (const std::string& id : choose(ids)) deleteVersion(territory, code, id, report);
   }
-  return deleted;
+  return report;
 }
 
 }  // namespace
 
-int deleteVersion(const fs::path& dataFolder, const std::string& code, const std::string& id) {
-  const std::int64_t k = std::stoll(code);
-  int n = 0;
-  if (removeIfThere(dataFolder, queryFilePath(dataFolder, k, id))) ++n;
-  if (removeIfThere(dataFolder, sectionIndexPath(dataFolder, k, id))) ++n;
+std::size_t DeletionReport::deletedCount() const {
+  std::size_t n = 0;
+  for (const Deleted& d : deleted) n += d.ids.size();
   return n;
 }
 
-bool ZrusStarsi(const fs::path& dataFolder, int intPocetVerzi) {
+RemovedFileHook setRemovedFileHook(RemovedFileHook hook) { return std::exchange(removedFileHook, hook); }
+
+DeletionReport ZrusStarsi(const platform::Folder& dataFolder, int intPocetVerzi) {
   const std::size_t keep = intPocetVerzi < 1 ? 1 : static_cast<std::size_t>(intPocetVerzi);
   return deleteChosen(dataFolder, [&](const std::vector<std::string>& ids) {
     std::vector<std::string> out;
@@ -58,7 +111,7 @@ bool ZrusStarsi(const fs::path& dataFolder, int intPocetVerzi) {
   });
 }
 
-bool ZrusOznacene(const fs::path& dataFolder, std::string_view strOznVerze) {
+DeletionReport ZrusOznacene(const platform::Folder& dataFolder, std::string_view strOznVerze) {
   std::vector<std::string> marked;
   for (const std::string& item : platform::splitCopies([&] {
          std::string s(strOznVerze);
@@ -87,13 +140,15 @@ std::string versionIdOfListDate(std::string_view date) {
   return std::string(date.substr(6, 2)) + std::string(date.substr(3, 2)) + std::string(date.substr(0, 2));
 }
 
-int ZrusPodleSeznamu(const fs::path& dataFolder) {
-  const auto list = platform::findNoCase(dataFolder, "SeznamKU.txt");
-  if (!list || !platform::fileExists(*list)) return 0;
-  std::string text = platform::readFile(*list, {platform::Links::Refuse, kVersionListReadLimit});
+std::optional<DeletionReport> ZrusPodleSeznamu(const platform::Folder& dataFolder) {
+  const auto list = platform::findNoCaseIn(dataFolder, kVersionMarksFileName);
+  // Whatever else than a file or a folder stands there is refused as such
+  // by the read.
+  if (!list || S_ISDIR(platform::statusIn(dataFolder, *list).st_mode)) return std::nullopt;
+  std::string text = platform::readFileIn(dataFolder, *list, kVersionListReadLimit);
   if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
   if (!platform::isValidUtf8(text)) text = platform::cp1250ToUtf8(text);
-  int result = 1;
+  DeletionReport report;
   for (const std::string& raw : platform::splitLines(text)) {
     const std::string line = platform::trimSpaces(raw);
     if (line.empty()) continue;
@@ -115,12 +170,12 @@ int ZrusPodleSeznamu(const fs::path& dataFolder) {
     if (platform::isNumeric(third)) continue;  // the first line of a territory: its newest version
     const std::string id = versionIdOfListDate(date);
     if (id.empty()) continue;
-    const fs::path folder = platform::resolveNoCase(dataFolder, code);
-    if (!platform::folderExists(folder)) continue;
-    if (id == PoslVerzeSlozky(folder)) continue;
-    if (deleteVersion(dataFolder, code, id) > 0) result = 2;
+    const platform::Folder territory = openTerritory(dataFolder, code, report);
+    if (!territory.isOpen()) continue;
+    if (id == PoslVerzeSlozky(territory)) continue;
+    deleteVersion(territory, code, id, report);
   }
-  return result;
+  return report;
 }
 
 }  // namespace velan::store

@@ -4,36 +4,74 @@
 // is deleted as the pair of its query file and section index; a territory's
 // newest version is never deleted, so "VerzeKU.txt" stays true and every
 // territory keeps at least one version.
+//
+// The deletions work in the data folder that the command holds open
+// (staged_store.h: reachDataFolder): each territory folder is opened
+// through it without following a link, and each file is removed relative
+// to its folder's descriptor. A version's section index goes first and its
+// query file last: a run cut between the two leaves a version that is still
+// listed (by its query file) and still read (the loader walks a query file
+// whose index is lost), and that the next deletion removes; never an index
+// that no listing finds again.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/folder.h"
 
 namespace velan::store {
 
 namespace fs = std::filesystem;
 
-// Deletes version `id` of territory `code` (six digits) in the data folder:
-// the query file, then the section index, each when it exists. Returns the
-// number of files deleted.
-int deleteVersion(const fs::path& dataFolder, const std::string& code, const std::string& id);
+// What a deletion did, territory by territory in the order it went: the
+// versions whose files went, and those whose files the file system kept,
+// with why (the first file that could not be removed, its folder and whose
+// that folder is). A refusal without versions is a folder that could not
+// be read; one without a territory code, the data folder itself.
+struct DeletionReport {
+  struct Deleted {
+    std::string code;
+    std::vector<std::string> ids;
+  };
+  struct Refused {
+    std::string code;
+    std::vector<std::string> ids;
+    std::string why;
+  };
+  std::vector<Deleted> deleted;
+  std::vector<Refused> refused;
 
-// Keeps the `intPocetVerzi` (>= 1) newest versions of every territory; true
-// when at least one file was deleted.
-bool ZrusStarsi(const fs::path& dataFolder, int intPocetVerzi);
+  bool anyDeleted() const { return !deleted.empty(); }
+  bool anyRefused() const { return !refused.empty(); }
+  // Versions that went, in all territories.
+  std::size_t deletedCount() const;
+};
+
+// Keeps the `intPocetVerzi` (>= 1) newest versions of every territory of
+// the open data folder.
+DeletionReport ZrusStarsi(const platform::Folder& dataFolder, int intPocetVerzi);
 
 // Deletes every version but a territory's newest whose id is an item of
-// `strOznVerze` (ids joined by ";"); true when a file was deleted.
-bool ZrusOznacene(const fs::path& dataFolder, std::string_view strOznVerze);
+// `strOznVerze` (ids joined by ";").
+DeletionReport ZrusOznacene(const platform::Folder& dataFolder, std::string_view strOznVerze);
 
-// Deletes the versions of the marked lines of dataFolder/"SeznamKU.txt":
-// 0 when the list does not exist, 1 when nothing was deleted, 2 when a file
-// was deleted. The list is read as UTF-8 when it is valid UTF-8 (as a Linux
-// editor saves it, also with a byte order mark), else as code page 1250; a
-// date that is not a real date DD.MM.YY is passed over.
-int ZrusPodleSeznamu(const fs::path& dataFolder);
+// Deletes the versions of the marked lines of "SeznamKU.txt" of the open
+// data folder; nullopt when the list does not exist. The list is read as
+// UTF-8 when it is valid UTF-8 (as a Linux editor saves it, also with a
+// byte order mark), else as code page 1250; a date that is not a real date
+// DD.MM.YY is passed over. Throws platform::FileError when the list cannot
+// be read.
+std::optional<DeletionReport> ZrusPodleSeznamu(const platform::Folder& dataFolder);
 
 // The version id of a marked line's date "DD.MM.YY" (characters 7-8, 4-5,
 // 1-2); empty when the text is not such a date or names no real day.
 std::string versionIdOfListDate(std::string_view date);
+
+// Tests: called with each file that a deletion has just removed, before it
+// goes on (a hook that throws cuts the run there). Returns the previous one.
+using RemovedFileHook = void (*)(const fs::path& removed);
+RemovedFileHook setRemovedFileHook(RemovedFileHook hook);
 
 }  // namespace velan::store

@@ -1,8 +1,14 @@
 // The version maintenance commands: their questions, input checks and
-// messages, and the state of the dialog "Rušení verzí".
+// messages, and the state of the dialog "Rušení verzí"; what the file
+// system refuses, the import lock, and a data folder replaced by another
+// user's link.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,7 +16,10 @@
 #include "platform/dialogs_fake.h"
 #include "platform/files.h"
 #include "store/catalogue.h"
+#include "store/staged_store.h"
 #include "store/table.h"
+#include "support/other_user.h"
+#include "support/store_testing.h"
 
 namespace fs = std::filesystem;
 using namespace velan;
@@ -20,14 +29,16 @@ using platform::MessageAnswer;
 namespace {
 
 struct Maintenance : ::testing::Test {
-  fs::path data = fs::temp_directory_path() /
+  // The data folder in a data root of its own, which holds the import lock.
+  fs::path root = fs::temp_directory_path() /
                   ("velan-maintenance-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  fs::path data = root / "data";
   FakeDialogs dialogs;
   int busy = 0;
   import::MaintenanceEnvironment env{data, dialogs, [this](bool on) { busy += on ? 1 : -1; }};
 
   void SetUp() override {
-    fs::remove_all(data);
+    fs::remove_all(root);
     add("610001", {"230105", "240210", "250315"});
     add("610002", {"240210"});
     store::Table katuze;
@@ -39,7 +50,7 @@ struct Maintenance : ::testing::Test {
     fs::create_directories(data / "18");
     store::writeTableFile(data / "18" / "tt18.dat", katuze);
   }
-  void TearDown() override { fs::remove_all(data); }
+  void TearDown() override { fs::remove_all(root); }
   void add(const std::string& code, const std::vector<std::string>& ids) {
     fs::create_directories(data / code);
     for (const auto& id : ids) platform::writeFileAtomic(data / code / ("t" + id + code + ".out"), "q");
@@ -50,6 +61,16 @@ struct Maintenance : ::testing::Test {
     return ids;
   }
   std::string lastMessage() const { return dialogs.shown().empty() ? "" : dialogs.shown().back().text; }
+  // A deletion asked with its question answered Yes.
+  import::MaintenanceOutcome confirmed(const std::function<import::MaintenanceOutcome()>& command) {
+    dialogs.answerMessage(MessageAnswer::Yes);
+    return command();
+  }
+  // "Rušení starých verzí (ponechání ...)" keeping one version, confirmed.
+  import::MaintenanceOutcome keepingOne() {
+    dialogs.answerInput("1");
+    return confirmed([this] { return import::rusAzNaPocet(env); });
+  }
 };
 
 }  // namespace
@@ -141,7 +162,7 @@ TEST_F(Maintenance, AListThatCannotBeWrittenIsReportedAndTheOldOneStays) {
 
 TEST_F(Maintenance, DateChoiceRefusesTheNewestAndRepeats) {
   import::VersionDeletionChoice c;
-  c.load(data);
+  ASSERT_TRUE(c.load(env));
   ASSERT_EQ(c.versions().size(), 3u);
   EXPECT_EQ(c.versions()[0].date, "15.03.25");
   EXPECT_FALSE(c.choose(0));  // the store's newest
@@ -156,7 +177,7 @@ TEST_F(Maintenance, DateChoiceRefusesTheNewestAndRepeats) {
   EXPECT_EQ(c.chosen()[1].key, "3");
 
   dialogs.answerMessage(MessageAnswer::Yes);
-  EXPECT_TRUE(c.confirm(env));
+  EXPECT_EQ(c.confirm(env), import::MaintenanceOutcome::Done);
   EXPECT_EQ(dialogs.shown()[0].text, "Chceš zrušit vybrané verze?");
   EXPECT_EQ(dialogs.shown()[0].title, "Rušení vybraných verzí");
   EXPECT_EQ(lastMessage(), "Staré verze zrušeny.");
@@ -164,11 +185,136 @@ TEST_F(Maintenance, DateChoiceRefusesTheNewestAndRepeats) {
   EXPECT_EQ(versions("610001"), std::vector<std::string>{"250315"});
   EXPECT_EQ(versions("610002"), std::vector<std::string>{"240210"});
 
+  // A store without any version: both lists stay empty.
+  fs::create_directories(root / "empty");
   import::VersionDeletionChoice empty;
-  empty.load(data / "nothing");
+  EXPECT_TRUE(empty.load({root / "empty", dialogs, {}}));
   EXPECT_TRUE(empty.versions().empty());
   dialogs.clear();
   dialogs.answerMessage(MessageAnswer::Yes);
   empty.confirm(env);
   EXPECT_EQ(lastMessage(), "Nebylo co rušit.");
+}
+
+// A deletion that the file system refuses in part says what went and what
+// could not, with the file, the missing right and whose the folder is; one
+// that it refuses wholly says only what could not. Neither is "nothing to
+// delete".
+TEST_F(Maintenance, WhatCouldNotBeDeletedIsSaidBesideWhatWent) {
+  using velan::testing::kGroupOfTwo;
+  add("610002", {"250101"});
+  for (const auto& [code, mode] : {std::pair{"610001", 02750}, std::pair{"610002", 02770}}) {
+    ASSERT_EQ(::chown((data / code).c_str(), 0, kGroupOfTwo), 0);
+    ASSERT_EQ(::chmod((data / code).c_str(), static_cast<mode_t>(mode)), 0);
+  }
+  { const store::ImportLock made(root); }  // the lock file that every member opens
+  struct stat alfa {};
+  ASSERT_EQ(::stat((data / "610001").c_str(), &alfa), 0);
+  const std::string refused = "Katastrální území 610001, verze 05.01.23, 10.02.24: soubor " +
+                              (data / "610001" / "t230105610001.out").string() +
+                              " nelze odstranit: chybí právo zápisu do adresáře " + (data / "610001").string() + " " +
+                              platform::ownerText(alfa) + ".";
+  const auto keepOne = [&] {
+    return velan::testing::asUser(velan::testing::groupMember(4242, 022), [&] {
+      FakeDialogs member;
+      member.answerInput("1");
+      member.answerMessage(MessageAnswer::Yes);
+      const auto outcome = import::rusAzNaPocet({data, member, {}});
+      return std::string(outcome == import::MaintenanceOutcome::Refused ? "odmítnuto\n" : "provedeno\n") +
+             member.shown().back().title + "\n" + member.shown().back().text;
+    });
+  };
+  EXPECT_EQ(keepOne(), "odmítnuto\nRušení starých verzí\nStaré verze zrušeny jen zčásti.\r\nZrušeno: 1 verze.\r\n"
+                       "Katastrální území 610002, verze 10.02.24.\r\nNezrušeno:\r\n" +
+                           refused);
+  EXPECT_EQ(keepOne(), "odmítnuto\nRušení starých verzí\nStaré verze nelze zrušit.\r\n" + refused);
+  EXPECT_EQ(versions("610001").size(), 3u);
+  EXPECT_EQ(versions("610002"), std::vector<std::string>{"250101"});
+}
+
+// While an import holds the lock of the data root (it copies the store and
+// swaps the copy in), no deletion runs: each says that an import is running
+// and deletes nothing.
+TEST_F(Maintenance, WhileAnImportHoldsTheLockNothingIsDeleted) {
+  ASSERT_TRUE(store::ZapisSeznamKU(store::testing::heldOpen(data), 1));
+  std::string list = platform::readFile(data / "SeznamKU.txt");
+  list.insert(list.find("610001 10.02.24"), "x ");
+  platform::writeFileAtomic(data / "SeznamKU.txt", list);
+  import::VersionDeletionChoice choice;
+  ASSERT_TRUE(choice.load(env));
+  ASSERT_TRUE(choice.choose(1));
+
+  const store::ImportLock importing(root);
+  ASSERT_TRUE(importing.held());
+  const std::string said = "Do databáze právě importuje data jiný běh programu (zámek " +
+                           (root / "import.lock").string() +
+                           ").\r\nVerze nebyly zrušeny; zrušte je, až import skončí.";
+  const struct {
+    const char* command;
+    std::function<import::MaintenanceOutcome()> run;
+  } commands[] = {
+      {"by count", [&] { return keepingOne(); }},
+      {"by the list", [&] { return confirmed([&] { return import::rusPodleSeznamu(env); }); }},
+      {"by dates", [&] { return confirmed([&] { return choice.confirm(env); }); }},
+  };
+  for (const auto& c : commands) {
+    dialogs.clear();
+    EXPECT_EQ(c.run(), import::MaintenanceOutcome::Refused) << c.command;
+    EXPECT_EQ(lastMessage(), said) << c.command;
+    EXPECT_EQ(dialogs.shown().back().title, "Rušení starých verzí") << c.command;
+    EXPECT_EQ(versions("610001").size(), 3u) << c.command;
+  }
+  EXPECT_EQ(busy, 0);
+}
+
+// The data folder is reached afresh by every command, as the start-up
+// reaches it: one that another user replaced by a link of theirs after the
+// program started is refused in the start-up's words, and the store the
+// link leads to is left as it was.
+TEST_F(Maintenance, ADataFolderReplacedByAnotherUsersLinkIsRefused) {
+  import::VersionDeletionChoice choice;
+  ASSERT_TRUE(choice.load(env));
+  ASSERT_TRUE(choice.choose(1));
+  // Another member's store, which the link leads to.
+  const fs::path other = root / "cizi" / "data";
+  fs::create_directories(other.parent_path());
+  fs::copy(data, other, fs::copy_options::recursive);
+  ASSERT_TRUE(store::ZapisSeznamKU(store::testing::heldOpen(other), 1));
+  std::string list = platform::readFile(other / "SeznamKU.txt");
+  list.insert(list.find("610001 10.02.24"), "x ");
+  platform::writeFileAtomic(other / "SeznamKU.txt", list);
+  const auto before = store::testing::filesBelow(other);
+  fs::rename(data, root / "puvodni");
+  velan::testing::putOtherUsersLink(other, data);
+
+  std::string startup;
+  try {
+    store::reachDataFolder(data);
+  } catch (const platform::FileError& e) {
+    startup = e.what();
+  }
+  ASSERT_NE(startup.find("symbolický odkaz"), std::string::npos) << startup;
+  const struct {
+    const char* command;
+    std::function<import::MaintenanceOutcome()> run;
+    std::string said;
+  } commands[] = {
+      {"the list", [&] { return import::vytvorSeznamVerzi(env, 1); }, "Nepodařilo se vytvořit seznam verzí.\r\n" + startup},
+      {"by count", [&] { return keepingOne(); }, startup},
+      {"by the list", [&] { return confirmed([&] { return import::rusPodleSeznamu(env); }); }, startup},
+      {"by dates", [&] { return confirmed([&] { return choice.confirm(env); }); }, startup},
+      {"the dates' dialog",
+       [&] {
+         import::VersionDeletionChoice again;
+         return again.load(env) ? import::MaintenanceOutcome::Done : import::MaintenanceOutcome::Refused;
+       },
+       startup},
+  };
+  for (const auto& c : commands) {
+    dialogs.clear();
+    EXPECT_EQ(c.run(), import::MaintenanceOutcome::Refused) << c.command;
+    EXPECT_EQ(lastMessage(), c.said) << c.command;
+  }
+  EXPECT_EQ(store::testing::filesBelow(other), before);
+  EXPECT_EQ(busy, 0);
 }

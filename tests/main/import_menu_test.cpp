@@ -1,16 +1,19 @@
 // The import and maintenance commands from the main window's menu: the
 // menus are locked while an import runs, the time shows in the status bar
-// and the program ends after the closing message.
+// and the program ends after the closing message; the maintenance commands
+// reach the data folder afresh.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTreeWidget>
 
+#include <functional>
 #include <map>
 
 #include "fixture.h"
@@ -22,6 +25,10 @@
 #include "session/session.h"
 #include "platform/dialogs_fake.h"
 #include "platform/text.h"
+#include "session/startup.h"
+#include "support/modal_watch.h"
+#include "support/other_user.h"
+#include "support/store_testing.h"
 #include "support/write_faults.h"
 
 namespace fs = std::filesystem;
@@ -174,4 +181,75 @@ TEST(ImportMenu, CancelledImportKeepsTheProgramAndDateDialogListsVersions) {
   dialog.lstVybrVerze()->topLevelItem(0)->setSelected(true);
   dialog.enterOnChosen();
   EXPECT_EQ(dialog.lstVybrVerze()->topLevelItemCount(), 0);
+}
+
+// Every maintenance command reaches the data folder afresh, as the start-up
+// reaches it: a data folder that another user replaced by a link of theirs
+// after the program started is refused in the start-up's words, and the
+// store the link leads to is left as it was.
+TEST(ImportMenu, TheCommandsRefuseADataFolderReplacedByAnotherUsersLink) {
+  velan::testing::ensureApp();
+  velan::testing::StoreFixture f;
+  for (const char* id : {"240101", "250101"})
+    for (const char* kind : {"t", "s"})
+      velan::testing::putFile(f.data / "100001" / (kind + std::string(id) + "100001." + (kind[0] == 't' ? "out" : "sek")), "q");
+  ui::Session session;
+  platform::FakeDialogs dialogs;
+  ui::FrmKatastr w(session, dialogs);
+  ASSERT_EQ(w.start(f.program), ui::StartupOutcome::NoDatabase);
+
+  // Another member's store, which the link leads to, with a list marked.
+  const fs::path other = f.base / "cizi" / "data";
+  fs::create_directories(other.parent_path());
+  fs::copy(f.data, other, fs::copy_options::recursive);
+  velan::testing::putFile(other / "SeznamKU.txt", "x 100001 01.01.24   Alfa\r\n");
+  const auto before = store::testing::filesBelow(other);
+  fs::rename(f.data, f.root / "puvodni");
+  velan::testing::putOtherUsersLink(other, f.data);
+
+  // What the start-up says of it.
+  ui::Session again;
+  platform::FakeDialogs startup;
+  ASSERT_EQ(ui::runStartup(again, f.program, startup), ui::StartupOutcome::Fatal);
+  ASSERT_FALSE(startup.messages().empty());
+  const std::string refused = startup.messages().back().text;
+  ASSERT_NE(refused.find("symbolický odkaz"), std::string::npos) << refused;
+
+  // The dialog of a command, worked as the user would ("OK" of the list's
+  // dialog); the dates' dialog does not open on a store it cannot reach.
+  const auto pressOK = [](QWidget* m) {
+    if (auto* list = qobject_cast<ui::FrmSeznamKU*>(m)) list->cmdOK()->click();
+  };
+  const struct {
+    const char* item;
+    std::function<void()> answers;
+    std::function<void(QWidget*)> dialog;
+    std::string said;
+  } commands[] = {
+      {"mnuSezKURus", [] {}, pressOK, "Nepodařilo se vytvořit seznam verzí.\r\n" + refused},
+      {"mnuRuseniAzNaPocet",
+       [&] {
+         dialogs.answerInput("1");
+         dialogs.answerMessage(platform::MessageAnswer::Yes);
+       },
+       {}, refused},
+      {"mnuRusPodleSeznamu", [&] { dialogs.answerMessage(platform::MessageAnswer::Yes); }, {}, refused},
+      {"mnuRusZadVerze", [] {}, {}, refused},
+      {"StatPar", [] {}, {}, "Statistiku parcel nelze sestavit.\r\n" + refused},
+  };
+  for (const auto& c : commands) {
+    dialogs.clear();
+    c.answers();
+    bool opened = false;
+    velan::testing::ModalWatch watch;
+    watch.then([&](QWidget* m) {
+      opened = true;
+      if (c.dialog) c.dialog(m);
+    });
+    w.item(c.item)->trigger();
+    EXPECT_EQ(opened, static_cast<bool>(c.dialog)) << c.item;
+    ASSERT_FALSE(dialogs.messages().empty()) << c.item;
+    EXPECT_EQ(dialogs.messages().back().text, c.said) << c.item;
+  }
+  EXPECT_EQ(store::testing::filesBelow(other), before);
 }

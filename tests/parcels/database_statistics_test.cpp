@@ -4,6 +4,8 @@
 // territory statistics of each territory and their sum; the block heights;
 // the menu command's message.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAction>
 
@@ -276,6 +278,30 @@ TEST(DatabaseStatistics, TheMenuCommandSaysWhereTheWorkbookIs) {
       EXPECT_TRUE(fs::is_directory(file / "cizi"));
     }
   }
+}
+
+// The workbook is the store's file in the folder that a group shares: made
+// by a member whose umask is 077, it takes the data folder's group and gives
+// the group the right to read and write it, as the store's files do.
+TEST(DatabaseStatistics, TheWorkbookTakesTheDataFoldersGroupAndRights) {
+  using velan::testing::kGroupOfTwo;
+  Store st;
+  const fs::path data = st.built.dataFolder;
+  ASSERT_EQ(::chown(data.c_str(), 0, kGroupOfTwo), 0);
+  ASSERT_EQ(::chmod(data.c_str(), 02770), 0);
+  // The member enters the folders above it.
+  for (fs::path p = data.parent_path(); p != st.tmp.path().parent_path(); p = p.parent_path())
+    fs::permissions(p, fs::perms::others_exec, fs::perm_options::add);
+  const std::string said = velan::testing::asUser(velan::testing::groupMember(4242, 077), [&] {
+    const StatistikaParcelResult r = StatistikaParcel(st.inputs());
+    return r.ok ? std::string("uloženo") : r.message;
+  });
+  EXPECT_EQ(said, "uloženo");
+  struct stat made {};
+  ASSERT_EQ(::lstat((data / kStatistikaParcelFile).c_str(), &made), 0);
+  EXPECT_EQ(made.st_uid, 4242u);
+  EXPECT_EQ(made.st_gid, kGroupOfTwo);
+  EXPECT_EQ(made.st_mode & 07777, 0660u);
 }
 
 }  // namespace

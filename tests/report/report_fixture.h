@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -131,6 +133,38 @@ inline std::vector<std::string> pageLines(const std::string& page) {
   if (start < page.size()) out.push_back(page.substr(start));
   return out;
 }
+
+// What a message about the report's work folder adds where the folder is
+// the user's $TMPDIR.
+inline const std::string kTmpdirHint =
+    "\r\nAdresář pro pracovní soubory sestav určuje proměnná prostředí TMPDIR; nastavte ji na úplnou cestu "
+    "k existujícímu adresáři (nebo ji zrušte, pak se použije adresář /tmp).";
+
+// $TMPDIR set to `value` (unset: nullopt) while it lives; the other names
+// of a temporary folder unset; all as they were afterwards.
+class TemporaryFolderVariables {
+ public:
+  explicit TemporaryFolderVariables(const std::optional<std::string>& value) {
+    for (const char* name : kNames) {
+      const char* was = std::getenv(name);
+      kept_.push_back(was ? std::optional<std::string>(was) : std::nullopt);
+      ::unsetenv(name);
+    }
+    if (value) ::setenv("TMPDIR", value->c_str(), 1);
+  }
+  ~TemporaryFolderVariables() {
+    for (std::size_t i = 0; i < kept_.size(); ++i) {
+      if (kept_[i]) ::setenv(kNames[i], kept_[i]->c_str(), 1);
+      else ::unsetenv(kNames[i]);
+    }
+  }
+  TemporaryFolderVariables(const TemporaryFolderVariables&) = delete;
+  TemporaryFolderVariables& operator=(const TemporaryFolderVariables&) = delete;
+
+ private:
+  static constexpr const char* kNames[] = {"TMPDIR", "TMP", "TEMP", "TEMPDIR"};
+  std::vector<std::optional<std::string>> kept_;
+};
 
 struct WriterTest : ::testing::Test {
   FakeReportHost host;

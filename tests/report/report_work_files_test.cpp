@@ -15,6 +15,7 @@
 
 #include "platform/files.h"
 #include "report_fixture.h"
+#include "support/write_faults.h"
 
 namespace velan::report::testing {
 namespace {
@@ -218,6 +219,26 @@ TEST_F(WorkFiles, ALineLongerThanAnyTheWriterMadeIsDamage) {
   EXPECT_EQ(host.prints, 0);
   EXPECT_FALSE(w.lineFileOpen());
   EXPECT_FALSE(w.pageFileOpen());
+}
+
+// A full disk is said of the folder whose disk is full: the work files
+// have no name, and none is named in the message ("nahled1.txt" is never
+// made).
+TEST_F(WorkFiles, AFullDiskNamesTheFolderNotAWorkFile) {
+  const std::string said = "Sestavu nelze dokončit: na disku s adresářem " + dir.string() +
+                           ", do kterého se zapisují pracovní soubory sestavy, není dost místa.";
+  // The first write into the folder is the line file's, the second the
+  // page file's.
+  for (const int first : {1, 2}) {
+    for (const int kind : {1, 2}) {
+      velanFailWrites(dir.c_str(), first);
+      writeReport(kind);
+      w.EndReport();
+      velanFailWrites("", 0);
+      EXPECT_EQ(host.messages, std::vector<std::string>{said}) << first << " " << kind;
+      EXPECT_EQ(host.prints, 0) << first << " " << kind;
+    }
+  }
 }
 
 }  // namespace

@@ -214,7 +214,8 @@ TEST_F(Writer, UnwritableScratchFolderIsReported) {
 
 // The work files lie in the user's own temporary folder, never in the
 // store: $TMPDIR; unset or empty, the system's. A $TMPDIR that is missing
-// (and cannot be made) stops a report with a message that names it.
+// stops a report with a message that names it and says where it comes
+// from.
 TEST(ReportScratchFolder, TheUsersOwnTemporaryFolder) {
   const char* const names[] = {"TMPDIR", "TMP", "TEMP", "TEMPDIR"};
   std::vector<std::optional<std::string>> kept;
@@ -241,12 +242,50 @@ TEST(ReportScratchFolder, TheUsersOwnTemporaryFolder) {
   w.CloseLineFile();
   w.EndReport();
   ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_EQ(host.messages[0], "Pracovní soubor nelze založit: adresář " + missing.string() + " neexistuje.");
+  EXPECT_EQ(host.messages[0], "Pracovní soubor nelze založit: adresář " + missing.string() + " neexistuje." +
+                                  kTmpdirHint);
   EXPECT_EQ(host.previews + host.prints, 0);
   for (std::size_t i = 0; i < kept.size(); ++i) {
     if (kept[i]) ::setenv(names[i], kept[i]->c_str(), 1);
     else ::unsetenv(names[i]);
   }
+}
+
+// A $TMPDIR that is no folder, a relative path or a folder that does not
+// exist is the user's setting gone wrong: the report says what it is and
+// where it comes from, and makes no folder.
+TEST(ReportScratchFolder, AWrongTmpdirIsSaidAsWhatItIs) {
+  const std::filesystem::path own = scratchDir();
+  const std::filesystem::path file = own / "soubor", pipe = own / "roura", missing = own / "chybi" / "tmp";
+  std::ofstream(file) << "x";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string lead = "Pracovní soubor nelze založit: ";
+  const std::string relative = "velan-relativni-" + std::to_string(::getpid());
+  const struct {
+    std::string tmpdir, said;
+  } cases[] = {
+      {file.string(), lead + file.string() + " není adresář, je to soubor." + kTmpdirHint},
+      {pipe.string(), lead + pipe.string() + " není adresář, je to pojmenovaná roura." + kTmpdirHint},
+      {"/dev/null", lead + "/dev/null není adresář, je to zařízení." + kTmpdirHint},
+      {relative, lead + "adresář " + relative + " není zadán úplnou cestou (od kořenového adresáře /)." + kTmpdirHint},
+      {missing.string(), lead + "adresář " + missing.string() + " neexistuje." + kTmpdirHint},
+  };
+  for (const auto& c : cases) {
+    const TemporaryFolderVariables tmpdir(c.tmpdir);
+    FakeReportHost host;
+    ReportWriter w(host, reportScratchFolder());
+    for (const int kind : {1, 2}) {
+      host.messages.clear();
+      w.InitReport(kind);
+      w.AddTitle("A");
+      w.EndReport();
+      EXPECT_EQ(host.messages, std::vector<std::string>{c.said}) << c.tmpdir << " " << kind;
+    }
+    EXPECT_EQ(host.previews + host.prints, 0) << c.tmpdir;
+  }
+  EXPECT_FALSE(std::filesystem::exists(missing.parent_path())) << "no folder is made";
+  EXPECT_FALSE(std::filesystem::exists(relative)) << "no folder is made";
+  std::filesystem::remove_all(relative);
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ TEST_F(CatalogueTest, ListsOfVersions) {
   EXPECT_FALSE(ZjistiVerze(data_ / "999999", ids));
   EXPECT_TRUE(ids.empty());
   std::vector<std::string> all{"keep"};
-  ASSERT_TRUE(ZjistiVsechnyVerze(data_, all));
+  ASSERT_TRUE(ZjistiVsechnyVerze(testing::heldOpen(data_), all));
   EXPECT_EQ(all, (std::vector<std::string>{"081201", "090301", "090715"}));
 }
 
@@ -148,7 +148,7 @@ TEST_F(CatalogueTest, VersionListEdgeCases) {
   version("789160", "090715");
   VytvorSeznamKU(data_, data_);
   EXPECT_EQ(platform::readFile(data_ / "VerzeKU.txt"), "old");
-  EXPECT_FALSE(ZapisSeznamKU(data_, 1));
+  EXPECT_FALSE(ZapisSeznamKU(testing::heldOpen(data_), 1));
   EXPECT_FALSE(fs::exists(data_ / "SeznamKU.txt"));
 }
 
@@ -166,7 +166,7 @@ TEST_F(CatalogueTest, MarkingListByCodeAndByName) {
   version("610000", "090301");
   version("610000", "081201");
   // 650000 has no folder
-  ASSERT_TRUE(ZapisSeznamKU(data_, 1));
+  ASSERT_TRUE(ZapisSeznamKU(testing::heldOpen(data_), 1));
   EXPECT_EQ(platform::readFile(data_ / "SeznamKU.txt"),
             "600001 01.03.09 1 Čáslav\r\n"
             "610000 01.03.09 2\r\n"
@@ -174,7 +174,7 @@ TEST_F(CatalogueTest, MarkingListByCodeAndByName) {
             "789160 15.07.09 3 Zbraslav\r\n"
             "789160 01.03.09   Zbraslav\r\n"
             "789160 01.12.08   Zbraslav\r\n");
-  ASSERT_TRUE(ZapisSeznamKU(data_, 2));
+  ASSERT_TRUE(ZapisSeznamKU(testing::heldOpen(data_), 2));
   // By name: the empty name first, Č after Z.
   EXPECT_EQ(platform::readFile(data_ / "SeznamKU.txt"),
             "610000 01.03.09 2\r\n"

@@ -18,6 +18,7 @@
 #include "store/store_layout.h"
 #include "store/table.h"
 #include "store/version_deletion.h"
+#include "support/store_testing.h"
 #include "support/temp_folder.h"
 
 namespace velan::store {
@@ -76,7 +77,7 @@ TEST(ReadLimits, AStoreFileOneByteOverTheBoundOfItsKindIsRefusedUnread) {
          VersionMap m;
          CtiSznKU(data, m);
        }},
-      {"list of versions to delete", data / "SeznamKU.txt", kVersionListReadLimit, [&] { ZrusPodleSeznamu(data); }},
+      {"list of versions to delete", data / "SeznamKU.txt", kVersionListReadLimit, [&] { ZrusPodleSeznamu(testing::heldOpen(data)); }},
       {"right types", data / "16" / "tt16.dat", kCommonTableReadLimit,
        [&] {
          Table t;

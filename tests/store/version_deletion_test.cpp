@@ -1,5 +1,9 @@
-// Deleting old versions by count, by ids and by the marked list.
+// Deleting old versions by count, by ids and by the marked list, in the
+// data folder held open; what the file system refuses, and a run cut
+// between the two files of a version.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -11,6 +15,8 @@
 #include "store/store_layout.h"
 #include "store/table.h"
 #include "store/version_deletion.h"
+#include "support/other_user.h"
+#include "support/store_testing.h"
 
 namespace fs = std::filesystem;
 using namespace velan::store;
@@ -48,32 +54,40 @@ struct VersionDeletion : ::testing::Test {
     return ids;
   }
   void writeList(const std::string& bytes) { velan::platform::writeFileAtomic(data / "SeznamKU.txt", bytes); }
+  // The data folder held open, as a command holds it.
+  velan::platform::Folder held() const { return velan::store::testing::heldOpen(data); }
+  // The outcome of a deletion by the list as the spec's codes: 0 no list,
+  // 1 nothing deleted, 2 deleted.
+  int byList() const {
+    const auto r = ZrusPodleSeznamu(held());
+    return !r ? 0 : r->anyDeleted() ? 2 : 1;
+  }
 };
 
 }  // namespace
 
 TEST_F(VersionDeletion, ByCountKeepsTheNewestOfEveryTerritory) {
-  EXPECT_FALSE(ZrusStarsi(data, 3));
-  EXPECT_TRUE(ZrusStarsi(data, 2));
+  EXPECT_FALSE(ZrusStarsi(held(), 3).anyDeleted());
+  EXPECT_TRUE(ZrusStarsi(held(), 2).anyDeleted());
   EXPECT_EQ(versions("610001"), (std::vector<std::string>{"240210", "250315"}));
   EXPECT_EQ(versions("610002"), (std::vector<std::string>{"240210", "250101"}));
   EXPECT_FALSE(fs::exists(data / "610001" / "s230105610001.sek"));
-  EXPECT_TRUE(ZrusStarsi(data, 1));
+  EXPECT_TRUE(ZrusStarsi(held(), 1).anyDeleted());
   EXPECT_EQ(versions("610002"), std::vector<std::string>{"250101"});
 }
 
 TEST_F(VersionDeletion, ByIdsNeverDeletesANewestVersion) {
   // 250101 is Beta's newest; 240210 is old in both.
-  EXPECT_FALSE(ZrusOznacene(data, ""));
-  EXPECT_FALSE(ZrusOznacene(data, "250101;250315"));
-  EXPECT_TRUE(ZrusOznacene(data, "250101;240210"));
+  EXPECT_FALSE(ZrusOznacene(held(), "").anyDeleted());
+  EXPECT_FALSE(ZrusOznacene(held(), "250101;250315").anyDeleted());
+  EXPECT_TRUE(ZrusOznacene(held(), "250101;240210").anyDeleted());
   EXPECT_EQ(versions("610001"), (std::vector<std::string>{"230105", "250315"}));
   EXPECT_EQ(versions("610002"), std::vector<std::string>{"250101"});
 }
 
 TEST_F(VersionDeletion, ByTheWrittenListWithMarks) {
-  EXPECT_EQ(ZrusPodleSeznamu(data), 0);
-  ASSERT_TRUE(ZapisSeznamKU(data, 1));
+  EXPECT_EQ(byList(), 0);
+  ASSERT_TRUE(ZapisSeznamKU(held(), 1));
   const auto lines = velan::platform::splitLines(velan::platform::readFile(data / "SeznamKU.txt"));
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0], "610001 15.03.25 3 Alfa");
@@ -83,10 +97,10 @@ TEST_F(VersionDeletion, ByTheWrittenListWithMarks) {
   // (not a mark).
   writeList("x 610001 15.03.25 3 Alfa\r\nx 610001 10.02.24   Alfa\r\nX610001 05.01.23   Alfa\r\n"
             "610002 01.01.25 2 Beta\r\nX 610002 10.02.24   Beta\r\n");
-  EXPECT_EQ(ZrusPodleSeznamu(data), 2);
+  EXPECT_EQ(byList(), 2);
   EXPECT_EQ(versions("610001"), std::vector<std::string>{"250315"});
   EXPECT_EQ(versions("610002"), (std::vector<std::string>{"240210", "250101"}));
-  EXPECT_EQ(ZrusPodleSeznamu(data), 1);  // nothing left to delete
+  EXPECT_EQ(byList(), 1);  // nothing left to delete
 }
 
 TEST_F(VersionDeletion, ListSavedAsUtf8WithImpossibleDatesAndUnsafeCodes) {
@@ -95,7 +109,7 @@ TEST_F(VersionDeletion, ListSavedAsUtf8WithImpossibleDatesAndUnsafeCodes) {
   // no date and must not become a file name; a code with a path is no code.
   writeList("\xEF\xBB\xBFx 610001 29.02.24   Čáslav\nx 610001 31.02.24   Čáslav\nx ../610 10.02.24   Čáslav\n"
             "x 610001 10.02.24   Čáslav\n");
-  EXPECT_EQ(ZrusPodleSeznamu(data), 2);
+  EXPECT_EQ(byList(), 2);
   EXPECT_EQ(versions("610001"), (std::vector<std::string>{"230105", "250315"}));
   EXPECT_EQ(versionIdOfListDate("29.02.24"), "240229");
   EXPECT_EQ(versionIdOfListDate("29.02.23"), "");
@@ -111,11 +125,73 @@ TEST_F(VersionDeletion, ATerritoryFolderSwappedForALinkLeadsNowhereElse) {
   fs::create_directories(outside);
   fs::rename(data / "610001", outside / "610001");
   fs::create_directory_symlink(outside / "610001", data / "610001");
-  EXPECT_TRUE(ZrusStarsi(data, 1));  // 610002 loses its older version
+  EXPECT_TRUE(ZrusStarsi(held(), 1).anyDeleted());  // 610002 loses its older version
   EXPECT_EQ(versions("610002"), (std::vector<std::string>{"250101"}));
   for (const char* id : {"230105", "240210", "250315"}) {
     EXPECT_TRUE(fs::exists(outside / "610001" / ("t" + std::string(id) + "610001.out"))) << id;
     EXPECT_TRUE(fs::exists(outside / "610001" / ("s" + std::string(id) + "610001.sek"))) << id;
   }
   fs::remove_all(outside);
+}
+
+namespace {
+
+struct Cut {};
+
+// The removal hook of a test, taken away again when it ends.
+struct RemovalHook {
+  explicit RemovalHook(RemovedFileHook hook) : previous(setRemovedFileHook(hook)) {}
+  ~RemovalHook() { setRemovedFileHook(previous); }
+  RemovedFileHook previous;
+};
+
+// What a deletion did, a line for each territory.
+std::string reportText(const DeletionReport& r) {
+  std::string out;
+  for (const auto& d : r.deleted) out += "zrušeno " + d.code + " " + velan::platform::join(d.ids, ',') + "\n";
+  for (const auto& f : r.refused)
+    out += "nezrušeno " + f.code + " " + velan::platform::join(f.ids, ',') + ": " + f.why + "\n";
+  return out;
+}
+
+}  // namespace
+
+// A run cut between the two removals of a version (the process killed, the
+// machine stopped) leaves a version that is still listed, by its query
+// file; the next run removes what is left of it, so nothing stays behind
+// that no listing finds again.
+TEST_F(VersionDeletion, ARunCutBetweenTheTwoRemovalsLeavesNothingTheNextRunMisses) {
+  {
+    const RemovalHook cut([](const fs::path&) { throw Cut{}; });
+    EXPECT_THROW(ZrusStarsi(held(), 2), Cut);
+  }
+  EXPECT_EQ(versions("610001"), (std::vector<std::string>{"230105", "240210", "250315"}));
+  const DeletionReport next = ZrusStarsi(held(), 2);
+  EXPECT_EQ(reportText(next), "zrušeno 610001 230105\n");
+  for (const auto& e : fs::directory_iterator(data / "610001"))
+    EXPECT_EQ(e.path().filename().string().find("230105"), std::string::npos) << e.path();
+}
+
+// A removal that the file system refuses keeps the version, and the report
+// says which file could not be removed, the right that is missing and whose
+// the folder is; what the user may remove goes all the same.
+TEST_F(VersionDeletion, ARefusedRemovalSaysTheFileTheRightAndWhoseTheFolderIs) {
+  using velan::testing::kGroupOfTwo;
+  // Alfa's folder is root's, which the group may only read; Beta's the
+  // group may change.
+  for (const auto& [code, mode] : {std::pair{"610001", 02750}, std::pair{"610002", 02770}}) {
+    ASSERT_EQ(::chown((data / code).c_str(), 0, kGroupOfTwo), 0);
+    ASSERT_EQ(::chmod((data / code).c_str(), static_cast<mode_t>(mode)), 0);
+  }
+  struct stat alfa {};
+  ASSERT_EQ(::stat((data / "610001").c_str(), &alfa), 0);
+  const std::string said = velan::testing::asUser(velan::testing::groupMember(4242, 022),
+                                                  [&] { return reportText(ZrusStarsi(held(), 1)); });
+  EXPECT_EQ(said, "zrušeno 610002 240210\nnezrušeno 610001 230105,240210: soubor " +
+                      (data / "610001" / "s230105610001.sek").string() +
+                      " nelze odstranit: chybí právo zápisu do adresáře " + (data / "610001").string() + " " +
+                      velan::platform::ownerText(alfa) + "\n");
+  EXPECT_EQ(versions("610001"), (std::vector<std::string>{"230105", "240210", "250315"}));
+  EXPECT_TRUE(fs::exists(data / "610001" / "s230105610001.sek"));
+  EXPECT_EQ(versions("610002"), std::vector<std::string>{"250101"});
 }

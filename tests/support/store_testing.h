@@ -4,10 +4,14 @@
 // temporary folder that cleans up after itself.
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/folder.h"
 #include "store/table.h"
 #include "support/temp_folder.h"
 
@@ -16,6 +20,24 @@ namespace velan::store::testing {
 namespace fs = std::filesystem;
 
 using Rows = std::vector<std::vector<std::string>>;
+
+// Every file below `folder` with its bytes, to show that nothing changed.
+inline std::map<std::string, std::string> filesBelow(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(folder))
+    if (e.is_regular_file()) {
+      std::ifstream in(e.path(), std::ios::binary);
+      files[e.path().string()].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+  return files;
+}
+
+// The folder `p` held open as a command holds the data folder it reached
+// (what is made in it takes the folder's own group and rights).
+inline platform::Folder heldOpen(const fs::path& p) {
+  int error = 0;
+  return platform::openFolderByPath(p, error, true);
+}
 
 // A table whose record r (from 1) holds rows[r - 1]; rows shorter than the
 // widest are padded with empty cells. No rows gives the empty table.

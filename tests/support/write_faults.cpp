@@ -28,7 +28,9 @@ int gFirst = 0;        // the first write refused, counted from 1
 int gSeen = 0;         // writes into the file so far
 std::atomic<bool> gArmed{false};
 
-// Whether the descriptor is open on a file of that name.
+// Whether the descriptor is open on a file of that name; a name that
+// begins with "/" is a folder, and any file in it is meant (also one
+// without a name: the system names it "#<inode> (deleted)" there).
 bool namesFile(int fd, const char* name) {
   char link[64];
   char target[4096];
@@ -37,6 +39,10 @@ bool namesFile(int fd, const char* name) {
   if (n <= 0) return false;
   target[n] = '\0';
   const char* slash = std::strrchr(target, '/');
+  if (name[0] == '/') {
+    const std::size_t folder = std::strlen(name);
+    return slash && static_cast<std::size_t>(slash - target) == folder && std::strncmp(target, name, folder) == 0;
+  }
   return slash && std::strcmp(slash + 1, name) == 0;
 }
 

@@ -1,26 +1,40 @@
-// build-store: the import commands of the menu "Databáze KN" without windows.
+// build-store: the commands of the menu "Databáze KN" without windows.
 //
 //   build-store --program-dir DIR --new FILE.vfk [--answer ano|ne]
 //   build-store --program-dir DIR --add FILE.vfk [--answer ano|ne] [--verbose]
+//   build-store --program-dir DIR --list-versions [1|2]
+//   build-store --program-dir DIR --delete-marked [--answer ano|ne]
+//   build-store --program-dir DIR --keep N [--answer ano|ne]
+//   build-store --program-dir DIR --delete-dates DD.MM.YY[;DD.MM.YY...] [--answer ano|ne]
 //
 // DIR is a program folder: its "cesty.dat" names the data root, and the
 // start-up checks run over it as the program runs them. --new builds a new
 // database from the file ("Založení nové databáze KN"), --add adds its
-// territories ("Přidání (oprava) katastrálních území"). Every question is
-// answered as --answer says (default "ano": OK, Yes, "Ano"). The messages and
-// the time of each phase are printed; the exit code is 0 when the import
-// completed, 1 when it was refused or failed (its message printed), 2 for
-// wrong arguments.
+// territories ("Přidání (oprava) katastrálních území"). The version
+// maintenance: --list-versions writes the list of all versions ("Vytvoření
+// seznamu verzí", 1 by territory code, the default, 2 by name),
+// --delete-marked deletes the versions marked in it ("Rušení starých verzí
+// podle seznamu"), --keep keeps the N newest versions of every territory
+// ("Rušení starých verzí (ponechání zvoleného počtu nejnovějších verzí)",
+// N the answer of its input box) and --delete-dates deletes the versions of
+// the dates given, as chosen in the dialog "Rušení verzí podle data". Every
+// question is answered as --answer says (default "ano": OK, Yes, "Ano").
+// The messages (and the time of each phase of an import) are printed; the
+// exit code is 0 when the command completed or had nothing to do, 1 when it
+// was refused or failed (its message printed), 2 for wrong arguments.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <string>
 
+#include "import/deletion_commands.h"
 #include "import/import_commands.h"
 #include "import/progress.h"
 #include "import/vfk_reader.h"
 #include "session/session.h"
 #include "session/startup.h"
+#include "store/store_layout.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -41,7 +55,8 @@ std::string oneLine(std::string_view text) {
 // Prints every dialog and answers it as told.
 class AnsweringDialogs : public velan::platform::Dialogs {
  public:
-  explicit AnsweringDialogs(bool yes) : yes_(yes) {}
+  // `typed`: what every input box is answered (nothing: cancelled).
+  explicit AnsweringDialogs(bool yes, std::string typed = {}) : yes_(yes), typed_(std::move(typed)) {}
   MessageAnswer message(std::string_view text, std::string_view title, MessageButtons buttons) override {
     std::cout << "[" << (title.empty() ? velan::platform::kProgramTitle : title) << "] " << oneLine(text) << "\n";
     switch (buttons) {
@@ -52,8 +67,8 @@ class AnsweringDialogs : public velan::platform::Dialogs {
     return MessageAnswer::Ok;
   }
   std::string input(std::string_view prompt, std::string_view title, std::string_view) override {
-    std::cout << "[" << title << "] " << oneLine(prompt) << " -> (nic)\n";
-    return {};
+    std::cout << "[" << title << "] " << oneLine(prompt) << " -> " << (typed_.empty() ? "(nic)" : typed_) << "\n";
+    return typed_;
   }
   int question(std::string_view caption, std::string_view text) override {
     std::cout << "[" << caption << "] " << oneLine(text) << " -> " << (yes_ ? "Ano" : "Ne") << "\n";
@@ -76,30 +91,80 @@ class AnsweringDialogs : public velan::platform::Dialogs {
     return a;
   }
   bool yes_;
+  std::string typed_;
 };
 
 int usage() {
-  std::cerr << "build-store --program-dir DIR (--new|--add) FILE.vfk [--answer ano|ne] [--verbose]\n";
+  std::cerr << "build-store --program-dir DIR (--new|--add) FILE.vfk [--answer ano|ne] [--verbose]\n"
+               "build-store --program-dir DIR (--list-versions [1|2] | --delete-marked | --keep N |\n"
+               "            --delete-dates DD.MM.YY[;DD.MM.YY...]) [--answer ano|ne]\n";
   return 2;
+}
+
+// The version maintenance commands: 0 done or nothing to do, 1 refused.
+int maintain(const velan::import::MaintenanceEnvironment& env, const std::string& command, const std::string& value) {
+  using velan::import::MaintenanceOutcome;
+  MaintenanceOutcome outcome = MaintenanceOutcome::Done;
+  if (command == "--list-versions") {
+    outcome = velan::import::vytvorSeznamVerzi(env, value == "2" ? 2 : 1);
+  } else if (command == "--delete-marked") {
+    outcome = velan::import::rusPodleSeznamu(env);
+  } else if (command == "--keep") {
+    outcome = velan::import::rusAzNaPocet(env);
+  } else {
+    // The dates chosen in the dialog's list of all versions, as Enter on
+    // each row chooses it (the store's newest is refused there).
+    velan::import::VersionDeletionChoice choice;
+    if (!choice.load(env)) return 1;
+    for (const std::string& date : velan::platform::splitCopies(value, ';')) {
+      if (date.empty()) continue;
+      const auto& rows = choice.versions();
+      const auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.date == date; });
+      if (row == rows.end()) {
+        std::cerr << "Verze " << date << " v databázi není.\n";
+        return 1;
+      }
+      choice.choose(static_cast<std::size_t>(row - rows.begin()));
+    }
+    outcome = choice.confirm(env);
+  }
+  return outcome == MaintenanceOutcome::Refused ? 1 : 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   fs::path programDir, file;
-  std::string command, answer = "ano";
+  std::string command, answer = "ano", value;
   bool verbose = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
+    if (!command.empty() && a.rfind("--", 0) != 0) return usage();
     if (a == "--program-dir" && i + 1 < argc) programDir = argv[++i];
     else if ((a == "--new" || a == "--add") && i + 1 < argc) {
       command = a;
       file = argv[++i];
-    } else if (a == "--answer" && i + 1 < argc) answer = argv[++i];
+    } else if ((a == "--keep" || a == "--delete-dates") && i + 1 < argc) {
+      command = a;
+      value = argv[++i];
+    } else if (a == "--list-versions") {
+      command = a;
+      if (i + 1 < argc && (std::string(argv[i + 1]) == "1" || std::string(argv[i + 1]) == "2")) value = argv[++i];
+    } else if (a == "--delete-marked") command = a;
+    else if (a == "--answer" && i + 1 < argc) answer = argv[++i];
     else if (a == "--verbose") verbose = true;
     else return usage();
   }
   if (programDir.empty() || command.empty() || (answer != "ano" && answer != "ne")) return usage();
+  if (command != "--new" && command != "--add") {
+    if (command == "--keep" && value.empty()) return usage();
+    AnsweringDialogs dialogs(answer == "ano", command == "--keep" ? value : std::string());
+    velan::ui::Session session;
+    if (velan::ui::runStartup(session, fs::absolute(programDir).lexically_normal(), dialogs) ==
+        velan::ui::StartupOutcome::Fatal)
+      return 1;
+    return maintain({velan::store::dataFolderOf(session.strCestaKoren), dialogs, {}}, command, value);
+  }
   if (file.empty()) {
     std::cerr << velan::platform::kNoFileGiven << "\n";
     return usage();

@@ -1,0 +1,159 @@
+// The version maintenance commands of the menu "Databáze KN" without
+// windows: build-store runs them over a store that the generator's versions
+// fill, prints what the program says and answers its questions, and exits 0
+// when the command was done or had nothing to do, 1 when it was refused (an
+// import holding the lock, a folder the user may not change, a wrong
+// answer).
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "store/staged_store.h"
+#include "support/other_user.h"
+#include "support/program_store_testing.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using velan::testing::shownVersionDates;
+using velan::testing::ToolRun;
+
+struct BuildStoreMaintenance : ::testing::Test {
+  fs::path dir = velan::testing::programFolder("velan-maintenance-tool-");
+  fs::path data = dir / "root" / "data";
+  std::vector<std::string> codes;
+
+  // The generator's two versions of two territories; with `older`, each
+  // territory gets a third, older version too (a copy of its first, dated
+  // 1 January 2001).
+  void build(bool older) {
+    ASSERT_TRUE(velan::testing::buildGeneratedVersions(dir, "--territories 2 --parcels 30 --seed 5", 2));
+    for (const std::string& name : velan::platform::listFolders(data))
+      if (name.size() == 6) codes.push_back(name);
+    ASSERT_EQ(codes.size(), 2u);
+    if (!older) return;
+    for (const std::string& code : codes) {
+      const std::string first = shownVersionDates(dir, code)[0];
+      const std::string id = first.substr(6, 2) + first.substr(3, 2) + first.substr(0, 2);
+      for (const char* kind : {"t", "s"}) {
+        const std::string end = std::string(kind) == "t" ? ".out" : ".sek";
+        fs::copy_file(data / code / (kind + id + code + end), data / code / (kind + std::string("010101") + code + end));
+      }
+    }
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // build-store with the maintenance arguments: what it printed (both
+  // outputs) and its exit status.
+  ToolRun run(const std::string& args) const {
+    return velan::testing::runTool((velan::testing::binFolder() / "build-store").string() + " --program-dir " +
+                                   (dir / "prog").string() + " " + args + " 2>&1");
+  }
+  std::string said(const ToolRun& r) const {
+    std::string out;
+    for (const std::string& line : r.lines) out += line + "\n";
+    return out;
+  }
+};
+
+}  // namespace
+
+TEST_F(BuildStoreMaintenance, TheListTheDatesTheMarksAndTheCount) {
+  ASSERT_NO_FATAL_FAILURE(build(true));
+  const std::vector<std::string> dates = shownVersionDates(dir, codes[0]);
+  ASSERT_EQ(dates.size(), 3u);
+
+  ToolRun r = run("--list-versions 2");
+  EXPECT_EQ(r.status, 0) << said(r);
+  EXPECT_NE(said(r).find("] Soubor " + (data / "SeznamKU.txt").string() + " vytvořen."), std::string::npos)
+      << said(r);
+
+  // The oldest date, as the dialog "Rušení verzí" chooses it, and a date
+  // that names no version.
+  r = run("--delete-dates 01.01.99");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(said(r).find("Verze 01.01.99 v databázi není."), std::string::npos) << said(r);
+  r = run("--delete-dates '" + dates[0] + "' --answer ne");
+  EXPECT_EQ(r.status, 0) << said(r);
+  EXPECT_EQ(shownVersionDates(dir, codes[0]).size(), 3u);
+  r = run("--delete-dates '" + dates[0] + "'");
+  EXPECT_EQ(r.status, 0) << said(r);
+  EXPECT_EQ(said(r),
+            "[Rušení vybraných verzí] Chceš zrušit vybrané verze?\n  -> Ano\n[Rušení starých verzí] Staré verze "
+            "zrušeny.\n");
+  EXPECT_EQ(shownVersionDates(dir, codes[0]), (std::vector<std::string>{dates[1], dates[2]}));
+
+  // The middle version of the first territory marked in the list.
+  ASSERT_EQ(run("--list-versions").status, 0);
+  std::string list = velan::platform::readFile(data / "SeznamKU.txt");
+  const std::size_t line = list.find(codes[0] + " " + dates[1]);
+  ASSERT_NE(line, std::string::npos) << list;
+  list.insert(line, "x ");
+  velan::platform::writeFileAtomic(data / "SeznamKU.txt", list);
+  r = run("--delete-marked");
+  EXPECT_EQ(r.status, 0) << said(r);
+  EXPECT_NE(said(r).find("[Rušení starých verzí] Staré verze zrušeny."), std::string::npos) << said(r);
+  EXPECT_EQ(shownVersionDates(dir, codes[0]), std::vector<std::string>{dates[2]});
+
+  // The count is the answer of the input box, checked as typed there.
+  r = run("--keep dva");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(said(r).find("[Chyba zadání] Musí být zadáno číslo."), std::string::npos) << said(r);
+  r = run("--keep 1");
+  EXPECT_EQ(r.status, 0) << said(r);
+  EXPECT_NE(said(r).find("[Rušení starých verzí] Staré verze zrušeny. Zachovány 1 nejnovější verze."),
+            std::string::npos)
+      << said(r);
+  EXPECT_EQ(shownVersionDates(dir, codes[1]), std::vector<std::string>{dates[2]});
+  r = run("--keep 1");
+  EXPECT_EQ(r.status, 0) << said(r);
+  EXPECT_NE(said(r).find("[Rušení starých verzí] Nebylo co rušit."), std::string::npos) << said(r);
+  EXPECT_EQ(run("--keep").status, 2);
+}
+
+// While another run imports (it holds the lock of the data root), a
+// deletion refuses and deletes nothing; where the user may not change the
+// territory folders, it says which file, which right and whose the folder
+// is.
+TEST_F(BuildStoreMaintenance, RefusedWhileAnImportRunsAndWhereTheFoldersAreNotTheUsers) {
+  ASSERT_NO_FATAL_FAILURE(build(false));
+  {
+    const velan::store::ImportLock importing(dir / "root");
+    ASSERT_TRUE(importing.held());
+    const ToolRun r = run("--keep 1");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(said(r).find("[Rušení starých verzí] Do databáze právě importuje data jiný běh programu (zámek " +
+                           (dir / "root" / "import.lock").string() +
+                           ").\nVerze nebyly zrušeny; zrušte je, až import skončí."),
+              std::string::npos)
+        << said(r);
+    EXPECT_EQ(shownVersionDates(dir, codes[0]).size(), 2u);
+  }
+  // Another user, who may write the program folder and the data root (the
+  // start-up asks it) but not the store's folders, which are root's.
+  for (const fs::path& folder : {dir, dir / "prog", dir / "root"}) ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+  const std::string out = velan::testing::asOtherUser([&] {
+    const ToolRun r = run("--keep 1");
+    return "exit " + std::to_string(r.status) + "\n" + said(r);
+  });
+  const fs::path first = data / codes[0];
+  struct stat folder {};
+  ASSERT_EQ(::stat(first.c_str(), &folder), 0);
+  const std::string oldest = shownVersionDates(dir, codes[0])[0];
+  const std::string id = oldest.substr(6, 2) + oldest.substr(3, 2) + oldest.substr(0, 2);
+  EXPECT_EQ(out.rfind("exit 1\n", 0), 0u) << out;
+  EXPECT_NE(out.find("[Rušení starých verzí] Staré verze nelze zrušit.\nKatastrální území " + codes[0] + ", verze " +
+                     oldest + ": soubor " + (first / ("s" + id + codes[0] + ".sek")).string() +
+                     " nelze odstranit: chybí právo zápisu do adresáře " + first.string() + " " +
+                     velan::platform::ownerText(folder) + "."),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(shownVersionDates(dir, codes[0]).size(), 2u);
+  EXPECT_EQ(shownVersionDates(dir, codes[1]).size(), 2u);
+}

@@ -1,5 +1,7 @@
 #include "bpej_buildings/building_lists.h"
 
+#include "store/staged_store.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -78,7 +80,14 @@ std::string parcelKey(std::string_view kind, std::string_view stem, std::string_
 
 PartsOfTown readPartsOfTown(const std::filesystem::path& dataFolder) {
   PartsOfTown parts;
-  const std::filesystem::path file = store::commonTablePath(dataFolder, store::table_no::CASOBC);
+  // The store reached afresh, as every command reaches it.
+  platform::Folder data;
+  try {
+    data = store::reachDataFolder(dataFolder);
+  } catch (const platform::FileError& e) {
+    throw store::TableError(e.what());
+  }
+  const platform::Location file = store::commonTablePath(data.here(), store::table_no::CASOBC);
   if (!platform::fileExists(file)) throw store::TableError(platform::missingFileText(file));
   store::Table t;
   if (!store::readTableFile(file, t)) return parts;

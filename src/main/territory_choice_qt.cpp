@@ -9,6 +9,7 @@
 #include "main/navigator.h"
 #include "platform/qt/window_helpers.h"
 #include "store/catalogue.h"
+#include "store/staged_store.h"
 
 namespace velan::ui {
 
@@ -21,16 +22,39 @@ void QtChoiceDialogs::pickTerritory(store::TerritoryState& st) {
   window.exec();
 }
 
+namespace {
+// The store reached afresh for a version dialog (as every command reaches
+// it); where it cannot be, the dialog is not shown and the choice is
+// forgotten after the message.
+std::optional<platform::Folder> reached(const std::filesystem::path& dataFolder, platform::Dialogs& dialogs,
+                                        store::TerritoryState& st) {
+  try {
+    return store::reachDataFolder(dataFolder);
+  } catch (const platform::FileError& e) {
+    dialogs.message(e.what());
+    st.forgetChosen();
+    st.strVerze1.clear();
+    st.strVybrVerze1.clear();
+    st.strVybrVerze2.clear();
+    return std::nullopt;
+  }
+}
+}  // namespace
+
 void QtChoiceDialogs::chooseDatedVersion(store::TerritoryState& st) {
+  const auto data = reached(dataFolder_(), dialogs_, st);
+  if (!data) return;
   VersionPick pick;
-  pick.loadVersions(st, dataFolder_(), dialogs_);
+  pick.loadVersions(st, data->here(), dialogs_);
   FrmVerze window(pick, st, parent_);
   window.exec();
 }
 
 void QtChoiceDialogs::chooseTwoVersions(store::TerritoryState& st) {
+  const auto data = reached(dataFolder_(), dialogs_, st);
+  if (!data) return;
   TwoVersionPick pick;
-  pick.load(st, dataFolder_());
+  pick.load(st, data->here());
   FrmVyberVerze window(pick, st, dialogs_, parent_);
   window.exec();
 }

@@ -26,13 +26,10 @@ std::vector<std::string> entriesIn(const Folder& folder, EntryKind kind, int* er
 }
 
 std::optional<std::string> findNoCaseIn(const Folder& folder, std::string_view name) {
-  const std::string exact(name);
-  if (statusIn(folder, exact).st_mode != 0) return exact;
-  int error = 0;
-  std::optional<std::string> found;
-  for (FolderEntry& e : listAsTheyStand(folder.fd(), error))
-    if (equalsNoCase(e.name, name) && (!found || e.name < *found)) found = std::move(e.name);
-  return found;
+  if (!folder.isOpen()) return std::nullopt;
+  const auto found = findNoCase(folder.here(), name);
+  if (!found) return std::nullopt;
+  return found->filename().string();
 }
 
 Folder folderIn(const Folder& folder, const std::string& name, int* error) {
@@ -45,39 +42,17 @@ Folder folderIn(const Folder& folder, const std::string& name, int* error) {
 
 struct stat statusIn(const Folder& folder, const std::string& name) {
   struct stat st {};
-  if (!folder.isOpen() || ::fstatat(folder.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) st = {};
+  if (!folder.isOpen() || !statusOf(folder / name, st)) st = {};
   return st;
 }
 
 std::string readFileIn(const Folder& folder, const std::string& name, std::uint64_t maxBytes) {
-  const fs::path shown = folder.path() / name;
-  const int fd = openBelow(folder, name, O_RDONLY | O_NOCTTY | O_NONBLOCK);
-  return readOpened(checkedForReading(fd, fd < 0 ? errno : 0, shown, Links::Refuse, maxBytes), shown);
+  return readFile(folder / name, ReadRules{Links::Refuse, maxBytes});
 }
 
 void writeFileIn(const Folder& folder, const std::string& name, std::string_view bytes) {
-  const fs::path shown = folder.path() / name;
-  if (!folder.isOpen()) throwCannotWrite(shown, EBADF);
-  constexpr std::size_t kRandomBytes = 6;
-  std::string temp;
-  int fd = -1;
-  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-    const std::string hex = randomHex(kRandomBytes);
-    if (hex.empty()) throwCannotWrite(shown, errno);
-    temp = tempFileName(name, hex);
-    fd = ::openat(folder.fd(), temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0 && errno != EEXIST) throwCannotWrite(shown, errno);
-  }
-  if (fd < 0) throwCannotWrite(shown, EEXIST);
-  if (folder.sharing()) giveShared(fd, *folder.sharing(), false);
-  int error = writeAllBytes(fd, bytes);
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::renameat(folder.fd(), temp.c_str(), folder.fd(), name.c_str()) != 0) error = errno;
-  if (error != 0) {
-    ::unlinkat(folder.fd(), temp.c_str(), 0);
-    throwCannotWrite(shown, error);
-  }
+  if (!folder.isOpen()) throwCannotWrite(folder.path() / name, EBADF);
+  writeFileAtomic(folder / name, bytes);
 }
 
 int removeFileIn(const Folder& folder, const std::string& name) {

@@ -48,13 +48,26 @@ int shapeOf(AllTerritoryKind kind, const std::vector<std::string_view>& f) {
 }  // namespace
 
 std::optional<std::string> allTerritoryVersion(const fs::path& dataFolder, AllTerritoryKind kind) {
+  // The store reached afresh, as every command reaches it.
+  platform::Folder data;
+  try {
+    data = store::reachDataFolder(dataFolder);
+  } catch (const platform::FileError&) {
+    return std::nullopt;
+  }
   std::string version;
-  if (!store::VyberPoslVerziAll(dataFolder, static_cast<int>(kind), version)) return std::nullopt;
+  if (!store::VyberPoslVerziAll(data.here(), static_cast<int>(kind), version)) return std::nullopt;
   return version;
 }
 
 std::optional<std::string> checkedAllTerritoryVersion(const fs::path& dataFolder, AllTerritoryKind kind,
                                                       platform::Dialogs& dialogs) {
+  try {
+    (void)store::reachDataFolder(dataFolder);
+  } catch (const platform::FileError& e) {
+    dialogs.message(e.what());
+    return std::nullopt;
+  }
   auto version = allTerritoryVersion(dataFolder, kind);
   if (!version)
     dialogs.message(platform::missingFileText(store::allTerritoryTablePath(dataFolder, static_cast<int>(kind), "")));

@@ -6,7 +6,7 @@
 
 namespace velan::ui {
 
-void VersionPick::loadVersions(store::TerritoryState& st, const std::filesystem::path& dataFolder,
+void VersionPick::loadVersions(store::TerritoryState& st, const platform::Location& dataFolder,
                                platform::Dialogs& dialogs) {
   intTypVerze = 1;
   items_.clear();
@@ -86,7 +86,7 @@ void VersionPick::storno(store::TerritoryState& st) {
   st.strVerze1.clear();
 }
 
-void TwoVersionPick::load(store::TerritoryState& st, const std::filesystem::path& dataFolder) {
+void TwoVersionPick::load(store::TerritoryState& st, const platform::Location& dataFolder) {
   items_.clear();
   selectedLeft = selectedRight = -1;
   // The loaded version is offered as version 1 only for the same territory.

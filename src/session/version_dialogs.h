@@ -28,7 +28,7 @@ class VersionPick {
   // Mode 1: the versions of the chosen territory, in folder order (oldest
   // first). A missing territory folder is reported and empties the chosen
   // territory; the list stays empty.
-  void loadVersions(store::TerritoryState& st, const std::filesystem::path& dataFolder, platform::Dialogs& dialogs);
+  void loadVersions(store::TerritoryState& st, const platform::Location& dataFolder, platform::Dialogs& dialogs);
   // Mode 0: the parcel numbers of `strZadHodn`, split at single blanks.
   void loadParcels(const std::string& strZadHodn);
 
@@ -69,7 +69,7 @@ class TwoVersionPick {
  public:
   // Presets version 1 with the loaded version when it is of the same
   // territory; lists the territory's versions newest first in both lists.
-  void load(store::TerritoryState& st, const std::filesystem::path& dataFolder);
+  void load(store::TerritoryState& st, const platform::Location& dataFolder);
 
   static constexpr const char* kCaption = "Výběr časových horizontů";
   static constexpr const char* kLabel1 = "Výběr časových horizontů pro porovnání.";

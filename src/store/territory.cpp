@@ -1,5 +1,7 @@
 #include "store/territory.h"
 
+#include "store/staged_store.h"
+
 #include <cstdio>
 
 #include "platform/files.h"
@@ -62,7 +64,7 @@ std::string loadFailedText(const std::string& code, const std::string& version, 
          ".\r\n" + detail;
 }
 
-bool VyberPoslVerzi(TerritoryState& st, const std::filesystem::path& dataFolder, platform::Dialogs& dialogs) {
+bool VyberPoslVerzi(TerritoryState& st, const platform::Location& dataFolder, platform::Dialogs& dialogs) {
   const auto newest = findNewestVersion(dataFolder / st.strVybrKodKU);
   // The version list names the newest version of each territory; a listed
   // version whose query file is gone is damage, not a territory without it.
@@ -77,7 +79,7 @@ bool VyberPoslVerzi(TerritoryState& st, const std::filesystem::path& dataFolder,
   }
   const bool found = newest.status == NewestVersion::Found && !st.strVybrKodKU.empty();
   if (isVersionId(listed) && platform::isDigits(st.strVybrKodKU) && (!found || newest.id < listed)) {
-    const fs::path lost = queryFilePath(dataFolder, std::stoll(st.strVybrKodKU), listed);
+    const platform::Location lost = queryFilePath(dataFolder, std::stoll(st.strVybrKodKU), listed);
     dialogs.message(loadFailedText(st.strVybrKodKU, listed, platform::missingFileText(lost)));
   } else if (found) {
     st.strVerze1 = newest.id;
@@ -203,7 +205,15 @@ bool ObtainAndLoadVersions(const TerritoryContext& ctx, const LoadedTerritory& b
     }
     ctx.setStatus(statusOneVersion(st.strNazevKU, st.strVerze1));
   } else {
-    if (!VyberPoslVerzi(st, ctx.dataFolder(), ctx.dialogs)) {
+    // The store reached afresh, as every command reaches it.
+    std::optional<platform::Folder> data;
+    try {
+      data = reachDataFolder(ctx.dataFolder());
+    } catch (const platform::FileError& e) {
+      ctx.dialogs.message(e.what());
+      st.forgetChosen();
+    }
+    if (!data || !VyberPoslVerzi(st, data->here(), ctx.dialogs)) {
       noTerritory(ctx);
       return false;
     }

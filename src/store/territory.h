@@ -135,7 +135,7 @@ std::string loadFailedText(const std::string& code, const std::string& version, 
 // whose query file is gone as a version that cannot be loaded; then, or
 // when the folder holds no version, the chosen territory is emptied and the
 // result is false.
-bool VyberPoslVerzi(TerritoryState& st, const std::filesystem::path& dataFolder, platform::Dialogs& dialogs);
+bool VyberPoslVerzi(TerritoryState& st, const platform::Location& dataFolder, platform::Dialogs& dialogs);
 
 // The municipality of the chosen territory: intIndexObce := its row of
 // matOkresObec; with `setDistrict` row 0 gets its district. Nothing changes

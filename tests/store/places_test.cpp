@@ -1,0 +1,181 @@
+// The folders a run holds open and the places of what one user keeps of the
+// store: in the program folder where it is the user's alone, else in the
+// user's own folders, private, reached through the user's or root's links
+// only; the data folder reached afresh by every read of the store.
+#include "store/places.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/files.h"
+#include "store/loader.h"
+#include "store/store_layout.h"
+#include "store/table_set.h"
+#include "support/import_testing.h"
+#include "support/other_user.h"
+#include "support/temp_folder.h"
+#include "vfkgen.h"
+
+namespace fs = std::filesystem;
+using namespace velan;
+
+namespace {
+
+mode_t modeOf(const fs::path& p) {
+  struct stat st {};
+  return ::lstat(p.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+// The user's own folders of the test in its folder.
+struct OwnFolders {
+  explicit OwnFolders(const fs::path& base) : state(base / "state"), cache(base / "cache") {
+    ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+  }
+  ~OwnFolders() {
+    ::unsetenv("XDG_STATE_HOME");
+    ::unsetenv("XDG_CACHE_HOME");
+  }
+  fs::path state, cache;
+};
+
+}  // namespace
+
+TEST(Places, TheUsersPlacesLieInTheProgramFolderOnlyWhereItIsTheUsersAlone) {
+  const velan::testing::TempFolder t;
+  const fs::path program = t.path() / "program", root = t.path() / "root";
+  fs::create_directories(program);
+  fs::create_directories(root / "data");
+  const OwnFolders own(t.path() / "own");
+
+  // The user's alone: as a workstation has them, the local copies private.
+  ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
+  auto places = store::Places::open(program, root);
+  EXPECT_TRUE(places->inProgramFolder());
+  EXPECT_TRUE(places->serverMode());
+  EXPECT_EQ(places->cache().path(), program / "data" / "tmp");
+  EXPECT_EQ(modeOf(program / "data" / "tmp"), 0700u);
+  EXPECT_EQ(places->workHolder().path(), program);
+  EXPECT_EQ(places->protocol().path(), program / "prot.lst");
+  EXPECT_FALSE(fs::exists(own.state));
+  EXPECT_FALSE(fs::exists(own.cache));
+
+  // Others may write it (a group's, or everyone's): the user's own folders,
+  // made private; the local copies of each data root apart.
+  for (const mode_t mode : {mode_t{02775}, mode_t{0777}}) {
+    SCOPED_TRACE(mode);
+    ASSERT_EQ(::chmod(program.c_str(), mode), 0);
+    places = store::Places::open(program, root);
+    EXPECT_FALSE(places->inProgramFolder());
+    EXPECT_EQ(places->workHolder().path(), own.state / "velan-kn");
+    EXPECT_EQ(places->protocol().path(), own.state / "velan-kn" / "prot.lst");
+    EXPECT_EQ(places->localData().path(), own.state / "velan-kn" / "data");
+    const fs::path cache = places->cache().path();
+    EXPECT_EQ(cache.parent_path(), own.cache / "velan-kn");
+    fs::create_directories(t.path() / "other-root" / "data");
+    EXPECT_NE(store::Places::open(program, t.path() / "other-root")->cache().path(), cache);
+    for (const fs::path& folder : {own.state / "velan-kn", own.state / "velan-kn" / "data", own.cache / "velan-kn", cache})
+      EXPECT_EQ(modeOf(folder), 0700u) << folder;
+  }
+  // Nothing of the user's was made in the program folder meanwhile.
+  EXPECT_FALSE(fs::exists(program / "pom"));
+  EXPECT_FALSE(fs::exists(program / "prot.lst"));
+}
+
+TEST(Places, TheUsersOwnFoldersAreTheUsersAloneAndReachedOnlyThroughTheirOrRootsLinks) {
+  const velan::testing::TempFolder t;
+  const OwnFolders own(t.path() / "own");
+  fs::create_directories(own.state);
+  const fs::path place = own.state / "velan-kn", elsewhere = t.path() / "elsewhere";
+  fs::create_directories(elsewhere);
+
+  // One the user made open to others is made private.
+  fs::create_directories(place);
+  ASSERT_EQ(::chmod(place.c_str(), 0777), 0);
+  EXPECT_EQ(store::userFolder("XDG_STATE_HOME", ".local/state", "velan-kn").path(), place);
+  EXPECT_EQ(modeOf(place), 0700u);
+  fs::remove_all(place);
+
+  // Another user's folder, or another user's link, in its place is refused
+  // and left as it stands; the user's own link is followed.
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+    std::string said;  // the refusal begins so; empty: taken
+  };
+  const Case cases[] = {
+      {"another user's folder",
+       [&] {
+         fs::create_directories(place);
+         velan::testing::giveToOtherUser(place);
+       },
+       "Adresář " + place.string() + " (vlastník nobody"},
+      {"another user's link", [&] { velan::testing::putOtherUsersLink(elsewhere, place); },
+       "Adresář " + place.string() + " je symbolický odkaz uživatele nobody."},
+      {"the user's own link", [&] { fs::create_directory_symlink(elsewhere, place); }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.plant();
+    try {
+      const platform::Folder folder = store::userFolder("XDG_STATE_HOME", ".local/state", "velan-kn");
+      EXPECT_TRUE(c.said.empty()) << folder.path();
+    } catch (const platform::FileError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(c.said, 0), 0u) << e.what();
+      EXPECT_FALSE(c.said.empty()) << e.what();
+    }
+    EXPECT_TRUE(fs::is_empty(elsewhere) || c.said.empty());
+    fs::remove(place);
+    fs::remove_all(place);
+  }
+}
+
+// A read of the store after start-up reaches the data folder afresh: a link
+// of another user's put in its place since is not followed, and what it
+// leads to is never read.
+TEST(Places, ALoadAfterStartUpReachesTheDataFolderAfresh) {
+  const velan::testing::TempFolder t;
+  vfkgen::Options o;
+  o.out = (t.path() / "a.vfk").string();
+  o.territories = 1;
+  o.parcels = 20;
+  o.seed = 3;
+  vfkgen::generate(o);
+  const auto built = store::testing::buildStoreFromVfk(o.out, t.path() / "root");
+  const fs::path program = t.path() / "program";
+  fs::create_directories(program);
+  const store::StoreSite site{program, built.root, store::Places::open(program, built.root)};
+  store::TableSet set;
+  ASSERT_NO_THROW(store::NactiVerziKU(set, 1, built.territories[0], built.version, false, site));
+
+  const fs::path copy = program / "data" / "tmp" / store::queryFileName(built.version, built.territories[0]);
+  const auto copied = fs::file_size(copy);
+
+  // Another user renames the data folder away and puts a link to a store of
+  // the user's own (private, and since changed) in its place.
+  const fs::path hidden = t.path() / "private";
+  fs::rename(built.dataFolder, hidden);
+  velan::testing::putOtherUsersLink(hidden, built.dataFolder);
+  std::ofstream(hidden / store::territoryCodeText(built.territories[0]) /
+                    store::queryFileName(built.version, built.territories[0]),
+                std::ios::app)
+      << "changed";
+  try {
+    store::NactiVerziKU(set, 1, built.territories[0], built.version, false, site);
+    ADD_FAILURE() << "read through the link";
+  } catch (const platform::FileError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Adresář " + built.dataFolder.string() + " je symbolický odkaz uživatele "
+                                                                                    "nobody.",
+                                          0),
+              0u)
+        << e.what();
+  }
+  EXPECT_EQ(fs::file_size(copy), copied);  // nothing of it copied
+}

@@ -21,7 +21,7 @@ class Places;
 struct StoreSite {
   std::filesystem::path programFolder;  // vCestaProgramu
   std::filesystem::path root;           // strCestaKoren
-  std::shared_ptr<const Places> places;
+  std::shared_ptr<const Places> places = nullptr;
 };
 // The open folders of a site. Throws platform::FileError.
 std::shared_ptr<const Places> placesOf(const StoreSite& site);

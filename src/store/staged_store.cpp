@@ -95,11 +95,6 @@ fs::path siblingOfPlain(const fs::path& dataFolder, const char* suffix) {
   return p.parent_path() / (p.filename().string() + suffix);
 }
 
-bool present(const fs::path& p) {
-  std::error_code ec;
-  return fs::symlink_status(p, ec).type() != fs::file_type::not_found;
-}
-
 // The entry `name` of the open folder `at` as it stands (a link not
 // followed); a zero st_mode when nothing stands there.
 struct stat statusAt(int at, const std::string& name) {

@@ -177,8 +177,9 @@ TEST(WindowFit, MainWindowAndResultWindowsOfTheMenus) {
     expectFits(opened[0], &p.w);
     // Its "Export XLS" proposes a workbook's name, as "Tisk" proposes the
     // PDF file's.
-    if (const auto* list = dynamic_cast<const results::ListWindow*>(opened[0]); list && list->cmdExport())
+    if (const auto* list = dynamic_cast<const results::ListWindow*>(opened[0]); list && list->cmdExport()) {
       EXPECT_FALSE(list->config().exportName.empty());
+    }
     opened[0]->close();
     QApplication::processEvents();
   }

@@ -587,7 +587,7 @@ TEST_F(ImportSite, TheWorkFolderInTheProgramFolderIsClearedOnlyWhenItIsTheProgra
     EXPECT_TRUE(snapshot(data()) == before) << c.what;
     EXPECT_EQ(platform::readFile(elsewhere / "5" / "kept.dat"), "kept") << c.what;
     EXPECT_TRUE(fs::exists(fs::symlink_status(pom))) << c.what;
-    if (!fs::is_symlink(pom)) EXPECT_EQ(platform::readFile(pom / "5" / "kept.dat"), "kept") << c.what;
+    if (!fs::is_symlink(pom)) { EXPECT_EQ(platform::readFile(pom / "5" / "kept.dat"), "kept") << c.what; }
     fs::remove_all(pom);
   }
   // What an earlier run of this program left is cleared away.
@@ -931,7 +931,7 @@ TEST_F(ImportSite, FoldersOfTheImportSwappedOrPlantedByAnotherUserLeadNothingEls
     }
     // The folder made and renamed away is emptied through its descriptor.
     const fs::path moved = meddling.folder.string() + "-moved";
-    if (fs::exists(moved)) EXPECT_TRUE(fs::is_empty(moved)) << c.what;
+    if (fs::exists(moved)) { EXPECT_TRUE(fs::is_empty(moved)) << c.what; }
     fs::remove_all(meddling.folder);
     fs::remove_all(moved);
     fs::remove_all(pom);

@@ -948,7 +948,7 @@ TEST(LvPrintout, SectionTitleAndCaptionsStandWithTheWholeFirstEntry) {
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_EQ(pages[marked ? 0 : 1].findText(" B"), nullptr);
     EXPECT_NEAR(at(pages[marked ? 1 : 0], " B").y, marked ? 1900.0 : yB + 100.0, 1e-6);
-    if (marked) EXPECT_DOUBLE_EQ(at(pages[1], "r3c1").y, 2350.0 + 3 * kP);
+    if (marked) { EXPECT_DOUBLE_EQ(at(pages[1], "r3c1").y, 2350.0 + 3 * kP); }
   }
 }
 

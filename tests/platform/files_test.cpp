@@ -199,7 +199,7 @@ TEST(Files, AnOwnFileIsNeverOpenedThroughALinkNorWaitedOnAsAPipe) {
       if (kind == "link") fs::create_symlink(secret, name);
       if (kind == "hard link") fs::create_hard_link(secret, name);
       if (kind == "dangling") fs::create_symlink(t.path / "nowhere", name);
-      if (kind == "pipe") ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0);
+      if (kind == "pipe") { ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0); }
       if (kind == "folder") fs::create_directory(name);
       try {
         OwnFile f(name, mode);

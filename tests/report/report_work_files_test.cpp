@@ -56,7 +56,7 @@ struct WorkFiles : WriterTest {
         {"a named pipe", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0666), 0); }},
         {"a link to a named pipe",
          [pipe](const fs::path& at) {
-           if (!fs::exists(fs::symlink_status(pipe))) ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
+           if (!fs::exists(fs::symlink_status(pipe))) { ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0); }
            fs::create_symlink(pipe, at);
          }},
         {"a link to /dev/zero", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); }},

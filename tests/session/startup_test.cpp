@@ -510,8 +510,8 @@ TEST(Startup, WhatStandsInPlaceOfTheConfigurationTheCodeListsOrTheVersionListIsS
     const std::string name = c.name;
     const fs::path file = (name == "cesty.dat" ? f.program : f.data) / name;
     fs::remove(file);
-    if (c.what == What::Pipe) ASSERT_EQ(::mkfifo(file.c_str(), 0666), 0);
-    if (c.what == What::Device) ASSERT_EQ(::mknod(file.c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0);
+    if (c.what == What::Pipe) { ASSERT_EQ(::mkfifo(file.c_str(), 0666), 0); }
+    if (c.what == What::Device) { ASSERT_EQ(::mknod(file.c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0); }
     if (c.what == What::Folder) fs::create_directory(file);
     const fs::path leads = c.what == What::LinkToFolder ? f.base / "jinde" : fs::path("/dev/null");
     if (c.what == What::LinkToFolder) fs::create_directory(leads);

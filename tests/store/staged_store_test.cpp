@@ -316,10 +316,12 @@ TEST_F(StagedStoreRoot, ACopyRacedBySwapsOfTheStoreFoldersNeverTakesWhatTheLinks
     const velan::testing::FlippingFolders race(folders, secret, std::chrono::microseconds(300));
     try {
       StagedStore s(data, StagedStore::Start::Copy);
-      for (const fs::path& f : folders)
-        if (fs::exists(s.folder() / f.filename()))
-          for (const auto& e : fs::directory_iterator(s.folder() / f.filename()))
-            EXPECT_EQ(readFile(e.path()), "old version") << e.path();
+      for (const fs::path& f : folders) {
+        if (!fs::exists(s.folder() / f.filename())) continue;
+        for (const auto& e : fs::directory_iterator(s.folder() / f.filename())) {
+          EXPECT_EQ(readFile(e.path()), "old version") << e.path();
+        }
+      }
     } catch (const velan::platform::FileError&) {
       // a link found, or a folder gone for a moment: refused
     }

@@ -197,7 +197,7 @@ TEST_F(SamplePrintouts, AnEmptyColumnTakesOnlyItsCaptionsWidth) {
   const double empty = 595.28 - 28.3 - posl->xMin;
   EXPECT_LT(empty, std::max(last->xMax, posl->xMax) - posl->xMin + 3.5 * 2.78)
       << "no wider than the caption and its room";
-  if (!whole) EXPECT_GT(last->yMin, posl->yMax - 1.0) << "\"změna\" under \"Posl.\"";
+  if (!whole) { EXPECT_GT(last->yMin, posl->yMax - 1.0) << "\"změna\" under \"Posl.\""; }
 }
 
 // Between the texts of two neighbouring columns of a printed list stand at

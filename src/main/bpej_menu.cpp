@@ -64,7 +64,7 @@ std::optional<bpej_buildings::AllBpejRead> readAllTerritories(FrmKatastr& w, con
   std::optional<bpej_buildings::AllBpejRead> read;
   w.withProgress(bpej_buildings::kHledaniBpejVse, [&](const std::function<void(double)>& progress) {
     try {
-      results::readAllTerritoryTable(data.programFolder(), data.dataFolder(), results::AllTerritoryKind::Bdp, version,
+      results::readAllTerritoryTable(data, results::AllTerritoryKind::Bdp, version,
                                      [&](const platform::Location& file) {
                                        read = bpej_buildings::readAllTerritoryBpej(file, sel, filter, data.colCiselniky1(), progress);
                                      });

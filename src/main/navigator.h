@@ -54,6 +54,7 @@ class SessionData : public results::DataView {
   std::filesystem::path dataFolder() const override;
   std::filesystem::path reportFolder() const override;
   std::filesystem::path programFolder() const override { return s_.vCestaProgramu; }
+  std::shared_ptr<const store::Places> places() const override { return s_.places; }
   std::string platformCode() const override { return s_.strPlatformaOS; }
   const std::vector<std::string>& parcelPrefixes() const override { return s_.strPredponyParcel; }
   std::uint64_t generation() const override { return s_.loadGeneration; }

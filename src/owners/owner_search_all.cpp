@@ -317,7 +317,7 @@ std::optional<AllOwnerSearch> checkedAllTerritorySearch(const results::DataView&
   AllOwnerSearch found;
   try {
     results::readAllTerritoryTable(
-        data.programFolder(), data.dataFolder(), results::AllTerritoryKind::Opsub, version,
+        data, results::AllTerritoryKind::Opsub, version,
         [&](const platform::Location& file) { found = searchAllTerritories(file, text, progress); });
   } catch (const results::AllTerritoryError& e) {
     dialogs.message(e.what());

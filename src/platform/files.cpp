@@ -93,6 +93,22 @@ Place placeOf(const Location& p) {
   return place;
 }
 
+namespace {
+// placeOf() with a folder held for the entry also where `p` is a plain
+// path: its folder opened by its path (with `flags`), the entry reached
+// through that descriptor.
+Place heldPlaceOf(const Location& p, int flags) {
+  Place place = placeOf(p);
+  if (place.error != 0 || place.at != AT_FDCWD) return place;
+  const fs::path& plain = p.relative();
+  place.holder.reset(::open(plain.has_parent_path() ? plain.parent_path().c_str() : ".", flags | O_DIRECTORY | O_CLOEXEC));
+  place.error = place.holder.isOpen() ? 0 : errno;
+  place.at = place.holder.fd();
+  place.name = plain.filename().string();
+  return place;
+}
+}  // namespace
+
 bool statusOf(const Location& p, struct stat& status, bool follow) {
   const Place place = placeOf(p);
   if (place.error) {
@@ -145,14 +161,6 @@ std::optional<fs::path> findNoCase(const fs::path& dir, std::string_view name) {
 
 fs::path resolveNoCase(const fs::path& dir, std::string_view name) { return resolveNoCase(Location(dir), name).path(); }
 
-fs::path resolvePathNoCase(const fs::path& path) {
-  std::error_code ec;
-  if (fs::exists(path, ec)) return path;
-  fs::path out = path.root_path();
-  for (const auto& part : path.relative_path()) out = resolveNoCase(out.empty() ? fs::path(".") : out, part.string());
-  return out;
-}
-
 namespace {
 std::vector<std::string> listEntries(const Location& dir, bool folders) {
   std::vector<std::string> names;
@@ -193,18 +201,10 @@ std::string readFile(const Location& p) { return readFile(p, ReadRules{}); }
 int openOrMakeShared(const Location& p, int flags, bool readOnlyToo) {
   // The folder that holds it, through its open folder's descriptor (a plain
   // path: opened by its path); the file itself only through it.
-  Place place = placeOf(p);
+  Place place = heldPlaceOf(p, O_PATH);
   if (place.error) {
     errno = place.error;
     return -1;
-  }
-  if (place.at == AT_FDCWD) {
-    const fs::path& plain = p.relative();
-    place.holder.reset(
-        ::open(plain.has_parent_path() ? plain.parent_path().c_str() : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!place.holder.isOpen()) return -1;
-    place.at = place.holder.fd();
-    place.name = plain.filename().string();
   }
   const char* name = place.name.c_str();
   auto asItStands = [&] {
@@ -415,17 +415,7 @@ std::optional<RemovalFailure> removeOwnIn(int holder, const std::string& name, c
 // The folder that holds `p` and its name there; nullopt (with `failure` set
 // unless nothing is there) when it cannot be opened.
 std::optional<std::pair<Place, std::string>> holderOf(const Location& p, std::optional<RemovalFailure>& failure) {
-  Place place = placeOf(p);
-  if (place.error == 0 && place.at == AT_FDCWD) {
-    // A plain path: its folder opened by its path, the entry below it
-    // through that descriptor.
-    const fs::path plain = p.relative();
-    place.holder.reset(::open(plain.has_parent_path() ? plain.parent_path().c_str() : ".",
-                              O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
-    place.error = place.holder.isOpen() ? 0 : errno;
-    place.at = place.holder.fd();
-    place.name = plain.filename().string();
-  }
+  Place place = heldPlaceOf(p, O_RDONLY | O_NONBLOCK);
   if (place.error != 0) {
     if (place.error != ENOENT) failure = RemovalFailure{p.path(), place.error, true};
     return std::nullopt;

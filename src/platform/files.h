@@ -78,8 +78,6 @@ Location resolveNoCase(const Location& dir, std::string_view name);
 // The plain path forms, for paths the user names.
 std::optional<fs::path> findNoCase(const fs::path& dir, std::string_view name);
 fs::path resolveNoCase(const fs::path& dir, std::string_view name);
-// Resolves each component of a plain path case-insensitively.
-fs::path resolvePathNoCase(const fs::path& path);
 
 // Names of the files (or folders) of a folder, sorted by name; empty when the
 // folder does not exist.

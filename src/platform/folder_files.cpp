@@ -40,21 +40,6 @@ Folder folderIn(const Folder& folder, const std::string& name, int* error) {
   return Folder(std::move(fd), folder.path() / name, folder.sharing());
 }
 
-struct stat statusIn(const Folder& folder, const std::string& name) {
-  struct stat st {};
-  if (!folder.isOpen() || !statusOf(folder / name, st)) st = {};
-  return st;
-}
-
-std::string readFileIn(const Folder& folder, const std::string& name, std::uint64_t maxBytes) {
-  return readFile(folder / name, ReadRules{Links::Refuse, maxBytes});
-}
-
-void writeFileIn(const Folder& folder, const std::string& name, std::string_view bytes) {
-  if (!folder.isOpen()) throwCannotWrite(folder.path() / name, EBADF);
-  writeFileAtomic(folder / name, bytes);
-}
-
 int removeFileIn(const Folder& folder, const std::string& name) {
   if (!folder.isOpen()) return EBADF;
   return ::unlinkat(folder.fd(), name.c_str(), 0) == 0 ? 0 : errno;
@@ -72,7 +57,9 @@ std::string removalRefusedIn(const Folder& folder, const std::string& name, int 
   if (error != EACCES && error != EPERM) return failureReason(FileAction::Remove, shown, error);
   if (::faccessat(folder.fd(), ".", W_OK | X_OK, AT_EACCESS) != 0)
     return "chybí právo zápisu do adresáře " + folder.path().string() + " " + ownerText(held);
-  return "chybí právo odstranit soubor " + shown.string() + " " + ownerText(statusIn(folder, name));
+  struct stat file {};
+  if (!statusOf(folder / name, file)) file = {};
+  return "chybí právo odstranit soubor " + shown.string() + " " + ownerText(file);
 }
 
 }  // namespace velan::platform

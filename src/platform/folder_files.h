@@ -1,10 +1,11 @@
 #pragma once
-// File calls in an open folder (folder.h): every entry is reached through
-// the folder's descriptor by its own name, never by a path and never
-// through a link, so that a folder renamed away by another user, and a link
-// put in its place, lead nothing elsewhere. Messages name the entries by
-// the folder's shown path.
-#include <cstdint>
+// File calls in an open folder (folder.h) by an entry's own name, where the
+// calls of files.h on `folder / name` do not fit: entries listed as they
+// stand, a name found without regard to case, a folder below opened
+// without throwing, and a removal that tells why it was refused. Every
+// entry is reached through the folder's descriptor, never by a path and
+// never through a link. Messages name the entries by the folder's shown
+// path.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,21 +32,6 @@ std::optional<std::string> findNoCaseIn(const Folder& folder, std::string_view n
 // cannot be opened (ENOTDIR or ELOOP: something else than a folder stands
 // there).
 Folder folderIn(const Folder& folder, const std::string& name, int* error = nullptr);
-
-// The status of the entry `name` as it stands (a link not followed); a
-// zero st_mode when nothing stands there.
-struct stat statusIn(const Folder& folder, const std::string& name);
-
-// The whole file `name` of `folder`, opened as openForReading() opens a
-// file (a link refused, nothing waited on, no more than `maxBytes`). Throws
-// FileError naming the file.
-std::string readFileIn(const Folder& folder, const std::string& name, std::uint64_t maxBytes);
-
-// Writes the bytes to a new file made in `folder` under a name of its own
-// (never through a link; it takes what the folder shares), puts it on the
-// disk and renames it over `name`, so the file is either the old or the new
-// content. Throws FileError (a FolderError when the folder refused).
-void writeFileIn(const Folder& folder, const std::string& name, std::string_view bytes);
 
 // Removes the file `name` of `folder` (a link as a link, never a folder):
 // 0, or the system's error number.

@@ -47,28 +47,34 @@ int shapeOf(AllTerritoryKind kind, const std::vector<std::string_view>& f) {
 
 }  // namespace
 
-std::optional<std::string> allTerritoryVersion(const fs::path& dataFolder, AllTerritoryKind kind) {
-  // The store reached afresh, as every command reaches it.
-  platform::Folder data;
-  try {
-    data = store::reachDataFolder(dataFolder);
-  } catch (const platform::FileError&) {
-    return std::nullopt;
-  }
+namespace {
+// The version of the kind's newest table in the open data folder.
+std::optional<std::string> versionIn(const platform::Folder& data, AllTerritoryKind kind) {
   std::string version;
   if (!store::VyberPoslVerziAll(data.here(), static_cast<int>(kind), version)) return std::nullopt;
   return version;
 }
+}  // namespace
+
+std::optional<std::string> allTerritoryVersion(const fs::path& dataFolder, AllTerritoryKind kind) {
+  // The store reached afresh, as every command reaches it.
+  try {
+    return versionIn(store::reachDataFolder(dataFolder), kind);
+  } catch (const platform::FileError&) {
+    return std::nullopt;
+  }
+}
 
 std::optional<std::string> checkedAllTerritoryVersion(const fs::path& dataFolder, AllTerritoryKind kind,
                                                       platform::Dialogs& dialogs) {
+  platform::Folder data;
   try {
-    (void)store::reachDataFolder(dataFolder);
+    data = store::reachDataFolder(dataFolder);
   } catch (const platform::FileError& e) {
     dialogs.message(e.what());
     return std::nullopt;
   }
-  auto version = allTerritoryVersion(dataFolder, kind);
+  auto version = versionIn(data, kind);
   if (!version)
     dialogs.message(platform::missingFileText(store::allTerritoryTablePath(dataFolder, static_cast<int>(kind), "")));
   return version;
@@ -82,14 +88,28 @@ fs::path rootOf(fs::path dataFolder) {
 }
 }  // namespace
 
+namespace {
+// The places opened from the program folder and the data folder's root;
+// none without a program folder.
+std::shared_ptr<const store::Places> placesOf(const fs::path& programFolder, const fs::path& dataFolder) {
+  try {
+    return programFolder.empty() ? nullptr : store::Places::open(programFolder, rootOf(dataFolder));
+  } catch (const std::exception& e) {
+    throw AllTerritoryError(e.what());
+  }
+}
+}  // namespace
+
 platform::Location allTerritoryFileToRead(const fs::path& programFolder, const fs::path& dataFolder,
                                           AllTerritoryKind kind, std::string_view version, bool copyAgain) {
-  const fs::path root = rootOf(dataFolder);
+  return allTerritoryFileToRead(placesOf(programFolder, dataFolder).get(), dataFolder, kind, version, copyAgain);
+}
+
+platform::Location allTerritoryFileToRead(const store::Places* places, const fs::path& dataFolder,
+                                          AllTerritoryKind kind, std::string_view version, bool copyAgain) {
   try {
     // The store's data folder, reached afresh (the user's or root's links
-    // only); without a program folder, from the data root as it is given.
-    std::shared_ptr<const store::Places> places;
-    if (!programFolder.empty()) places = store::Places::open(programFolder, root);
+    // only); without places, from the data root as it is given.
     const platform::Folder data = places ? places->data() : store::reachDataFolder(dataFolder);
     const platform::Location source = store::allTerritoryTablePath(data.here(), static_cast<int>(kind), version);
     if (!platform::fileExists(source)) throw AllTerritoryError(platform::missingFileText(source));
@@ -102,11 +122,14 @@ platform::Location allTerritoryFileToRead(const fs::path& programFolder, const f
   }
 }
 
-void readAllTerritoryTable(const fs::path& programFolder, const fs::path& dataFolder, AllTerritoryKind kind,
-                           std::string_view version, const std::function<void(const platform::Location&)>& read) {
-  const platform::Location file = allTerritoryFileToRead(programFolder, dataFolder, kind, version);
+void readAllTerritoryTable(const DataView& view, AllTerritoryKind kind, std::string_view version,
+                           const std::function<void(const platform::Location&)>& read) {
+  const fs::path dataFolder = view.dataFolder();
+  std::shared_ptr<const store::Places> places = view.places();
+  if (!places) places = placesOf(view.programFolder(), dataFolder);
+  const platform::Location file = allTerritoryFileToRead(places.get(), dataFolder, kind, version);
   const fs::path source = store::allTerritoryTablePath(dataFolder, static_cast<int>(kind), version);
-  if (programFolder.empty() || !store::isServerMode(programFolder, rootOf(dataFolder))) {
+  if (!places || !places->serverMode()) {
     read(file);
     return;
   }
@@ -116,7 +139,7 @@ void readAllTerritoryTable(const fs::path& programFolder, const fs::path& dataFo
   } catch (const AllTerritoryError& copyDamaged) {
     // The copy may be the only damaged one: it is copied again once.
     try {
-      allTerritoryFileToRead(programFolder, dataFolder, kind, version, true);
+      allTerritoryFileToRead(places.get(), dataFolder, kind, version, true);
     } catch (const AllTerritoryError& e) {
       throw AllTerritoryError(std::string(copyDamaged.what()) + "\r\n" + e.what());
     }

@@ -36,6 +36,8 @@
 
 #include "platform/dialogs.h"
 #include "platform/folder.h"
+#include "results/window_context.h"
+#include "store/places.h"
 
 namespace velan::results {
 
@@ -63,8 +65,7 @@ std::optional<std::string> checkedAllTerritoryVersion(const fs::path& dataFolder
 
 // The file to read (`dataFolder` is the store's root/data): the store's
 // table, or, when the data root lies elsewhere than the program folder
-// (server mode), its copy under
-// "data\tmp" of the program folder, copied again whenever its size or
+// (server mode), its local copy, copied again whenever its size or
 // modification time differs from the store's. An empty program folder
 // reads the store's table in place. Throws AllTerritoryError when the
 // table is missing or the copy fails.
@@ -73,14 +74,20 @@ std::optional<std::string> checkedAllTerritoryVersion(const fs::path& dataFolder
 platform::Location allTerritoryFileToRead(const fs::path& programFolder, const fs::path& dataFolder,
                                           AllTerritoryKind kind, std::string_view version, bool copyAgain = false);
 
-// Reads the table with `read`, which gets the file to read as above. In
-// server mode a cache copy that `read` finds damaged (AllTerritoryError) is
-// copied again from the store once and read again; what is still damaged
-// then is the store's table, and the message names it, not the copy (the
-// copy is named only when it alone is damaged and cannot be copied again).
-// Throws AllTerritoryError.
-void readAllTerritoryTable(const fs::path& programFolder, const fs::path& dataFolder, AllTerritoryKind kind,
-                           std::string_view version, const std::function<void(const platform::Location&)>& read);
+// The same through the folders held open in `places` (none: the data
+// folder as it is given, read in place).
+platform::Location allTerritoryFileToRead(const store::Places* places, const fs::path& dataFolder,
+                                          AllTerritoryKind kind, std::string_view version, bool copyAgain = false);
+
+// Reads the table of the data view's store with `read`, which gets the
+// file to read as above (through the session's open folders where the view
+// has them). In server mode a cache copy that `read` finds damaged
+// (AllTerritoryError) is copied again from the store once and read again;
+// what is still damaged then is the store's table, and the message names
+// it, not the copy (the copy is named only when it alone is damaged and
+// cannot be copied again). Throws AllTerritoryError.
+void readAllTerritoryTable(const DataView& data, AllTerritoryKind kind, std::string_view version,
+                           const std::function<void(const platform::Location&)>& read);
 
 // Progress is reported after every this many records.
 inline constexpr std::int32_t kProgressStep = 5000;

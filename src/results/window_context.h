@@ -13,6 +13,7 @@
 // loaded territory or versions have changed (stamp.current() is false).
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "results/navigator.h"
 #include "store/codelists.h"
 #include "store/lv_indexes.h"
+#include "store/places.h"
 #include "store/table.h"
 #include "store/table_set.h"
 #include "store/territory.h"
@@ -85,6 +87,9 @@ class DataView {
   // The program folder: the all-territory tables are read through a copy
   // under it when the data root lies elsewhere. Empty: read in place.
   virtual std::filesystem::path programFolder() const { return {}; }
+  // The folders the session holds open (store/places.h); none: opened from
+  // the program folder and the data folder's root when they are needed.
+  virtual std::shared_ptr<const store::Places> places() const { return {}; }
   // The report writer's platform code (strPlatformaOS) and the parcel-number
   // prefixes by parcel kind (strPredponyParcel, 0..9).
   virtual std::string platformCode() const = 0;

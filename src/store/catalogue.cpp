@@ -62,22 +62,6 @@ std::optional<Table> readTerritoryTable(const platform::Location& dataFolder) {
   return t;
 }
 
-// The same through the open data folder.
-std::optional<Table> readTerritoryTable(const platform::Folder& dataFolder) {
-  const auto folderName = platform::findNoCaseIn(dataFolder, std::to_string(table_no::KATUZE));
-  const platform::Folder folder = folderName ? platform::folderIn(dataFolder, *folderName) : platform::Folder();
-  const auto name = folder.isOpen() ? platform::findNoCaseIn(folder, commonTableName(table_no::KATUZE)) : std::nullopt;
-  if (!name) return std::nullopt;
-  Table t;
-  try {
-    if (!readTableBytes(platform::readFileIn(folder, *name, kCommonTableReadLimit), folder.path() / *name, t))
-      return std::nullopt;
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-  return t;
-}
-
 bool isTerritoryFolderName(std::string_view name) { return name.size() == 6 && platform::isDigits(name); }
 
 // The dated versions among the names of a territory folder's files,
@@ -246,7 +230,7 @@ std::string NajdiPoslVerzi(const platform::Location& file) {
 }
 
 bool ZapisSeznamKU(const platform::Folder& dataFolder, int intTrid) {
-  const auto table = readTerritoryTable(dataFolder);
+  const auto table = readTerritoryTable(dataFolder.here());
   if (!table) return false;
   std::vector<std::string> codes, names;
   for (int r = 1; r <= table->lastRecord(); ++r) {
@@ -275,8 +259,7 @@ bool ZapisSeznamKU(const platform::Folder& dataFolder, int intTrid) {
       lines.push_back(std::move(line));
     }
   }
-  const auto name = platform::findNoCaseIn(dataFolder, kVersionMarksFileName);
-  platform::writeFileIn(dataFolder, name.value_or(std::string(kVersionMarksFileName)), listBytes(lines, ListText::Utf8));
+  platform::writeFileAtomic(dataFilePath(dataFolder.here(), kVersionMarksFileName), listBytes(lines, ListText::Utf8));
   return true;
 }
 

@@ -337,14 +337,14 @@ void NactiVerziStat(TableSet& set, const platform::Folder& territory, const std:
   try {
     std::optional<SectionIndex> index;
     const std::string indexName = sectionIndexBeside(fs::path(queryName)).filename().string();
-    if (const auto found = platform::findNoCaseIn(territory, indexName)) {
+    if (const auto found = platform::findNoCase(territory.here(), indexName)) {
       std::string bytes;
       try {
-        bytes = platform::readFileIn(territory, *found, kSectionIndexReadLimit);
+        bytes = platform::readFile(*found, {platform::Links::Refuse, kSectionIndexReadLimit});
       } catch (const platform::FileError& e) {
         throw TableError(e.what());
       }
-      index = indexOfBytes(bytes, territory.path() / *found);
+      index = indexOfBytes(bytes, found->path());
     }
     readWhole(QueryFileReader::open(territory, queryName), index, territory.path() / queryName, set, 1, false,
               kStatistics);

@@ -141,11 +141,12 @@ std::string versionIdOfListDate(std::string_view date) {
 }
 
 std::optional<DeletionReport> ZrusPodleSeznamu(const platform::Folder& dataFolder) {
-  const auto list = platform::findNoCaseIn(dataFolder, kVersionMarksFileName);
+  const auto list = platform::findNoCase(dataFolder.here(), kVersionMarksFileName);
   // Whatever else than a file or a folder stands there is refused as such
   // by the read.
-  if (!list || S_ISDIR(platform::statusIn(dataFolder, *list).st_mode)) return std::nullopt;
-  std::string text = platform::readFileIn(dataFolder, *list, kVersionListReadLimit);
+  struct stat standing {};
+  if (!list || (platform::statusOf(*list, standing) && S_ISDIR(standing.st_mode))) return std::nullopt;
+  std::string text = platform::readFile(*list, {platform::Links::Refuse, kVersionListReadLimit});
   if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
   if (!platform::isValidUtf8(text)) text = platform::cp1250ToUtf8(text);
   DeletionReport report;

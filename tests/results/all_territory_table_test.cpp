@@ -319,7 +319,10 @@ TEST(AllTerritoryTableFile, ADamagedCopyIsCopiedAgainAndTheDamagedStoreTableIsNa
     surnames.clear();
     for (const Record& r : readAll(file.path(), AllTerritoryKind::Opsub).records) surnames.push_back(r[O::PRIJMENI]);
   };
-  readAllTerritoryTable(program, data, AllTerritoryKind::Opsub, "", read);
+  TableDataView view;  // the store's folders as a window's data show them
+  view.data = data;
+  view.program = program;
+  readAllTerritoryTable(view, AllTerritoryKind::Opsub, "", read);
   const fs::path copy = program / "data" / "tmp" / "tt.d06";
   ASSERT_TRUE(fs::exists(copy));
   // The copy alone damaged (its size and time kept, so it looks current):
@@ -333,12 +336,12 @@ TEST(AllTerritoryTableFile, ADamagedCopyIsCopiedAgainAndTheDamagedStoreTableIsNa
     fs::last_write_time(copy, time);
   }
   ASSERT_THROW(readAll(copy, AllTerritoryKind::Opsub), AllTerritoryError);
-  readAllTerritoryTable(program, data, AllTerritoryKind::Opsub, "", read);
+  readAllTerritoryTable(view, AllTerritoryKind::Opsub, "", read);
   EXPECT_EQ(surnames, (std::vector<std::string>{"Novák", "Žák"}));
   // The store's table damaged: the message names it, not the copy.
   fs::resize_file(table, fs::file_size(table) - 3);
   try {
-    readAllTerritoryTable(program, data, AllTerritoryKind::Opsub, "", read);
+    readAllTerritoryTable(view, AllTerritoryKind::Opsub, "", read);
     ADD_FAILURE() << "read";
   } catch (const AllTerritoryError& e) {
     const std::string text = e.what();

@@ -56,7 +56,7 @@ struct VersionDeletion : ::testing::Test {
   void writeList(const std::string& bytes) { velan::platform::writeFileAtomic(data / "SeznamKU.txt", bytes); }
   // The data folder held open, as a command holds it.
   velan::platform::Folder held() const { return velan::store::testing::heldOpen(data); }
-  // The outcome of a deletion by the list as the spec's codes: 0 no list,
+  // The outcome of a deletion by the list as the command tells it: 0 no list,
   // 1 nothing deleted, 2 deleted.
   int byList() const {
     const auto r = ZrusPodleSeznamu(held());

@@ -1,12 +1,14 @@
 #pragma once
 // A program folder over a store of its own, filled and read through the
 // project's headless tools (build-store, window-dump) as a script would.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,22 @@ namespace velan::testing {
 inline const std::filesystem::path& binFolder() {
   static const std::filesystem::path bin(VELAN_BIN_DIR);
   return bin;
+}
+
+// Copies of the build's programs `names` in the folder `into` (made 0755,
+// each copy 0755), for tests that run them as other users: the build's
+// folder may lie where those users cannot enter (a checkout in a private
+// home, or in a folder of mktemp's). False when a copy could not be made.
+inline bool copyPrograms(const std::filesystem::path& into, std::initializer_list<const char*> names) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::create_directories(into, ec);
+  if (ec || ::chmod(into.c_str(), 0755) != 0) return false;
+  for (const char* name : names) {
+    fs::copy_file(binFolder() / name, into / name, fs::copy_options::overwrite_existing, ec);
+    if (ec || ::chmod((into / name).c_str(), 0755) != 0) return false;
+  }
+  return true;
 }
 
 // A program folder "prog" whose "cesty.dat" names the data root "root"

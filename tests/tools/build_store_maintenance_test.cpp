@@ -50,10 +50,12 @@ struct BuildStoreMaintenance : ::testing::Test {
   void TearDown() override { fs::remove_all(dir); }
 
   // build-store with the maintenance arguments: what it printed (both
-  // outputs) and its exit status.
-  ToolRun run(const std::string& args) const {
-    return velan::testing::runTool((velan::testing::binFolder() / "build-store").string() + " --program-dir " +
-                                   (dir / "prog").string() + " " + args + " 2>&1");
+  // outputs) and its exit status. `copied`: the copy in `dir`/bin, which
+  // another user may run wherever the build lies.
+  ToolRun run(const std::string& args, bool copied = false) const {
+    const fs::path program = (copied ? dir / "bin" : velan::testing::binFolder()) / "build-store";
+    return velan::testing::runTool(program.string() + " --program-dir " + (dir / "prog").string() + " " + args +
+                                   " 2>&1");
   }
   std::string said(const ToolRun& r) const {
     std::string out;
@@ -138,8 +140,9 @@ TEST_F(BuildStoreMaintenance, RefusedWhileAnImportRunsAndWhereTheFoldersAreNotTh
   // Another user, who may write the program folder and the data root (the
   // start-up asks it) but not the store's folders, which are root's.
   for (const fs::path& folder : {dir, dir / "prog", dir / "root"}) ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+  ASSERT_TRUE(velan::testing::copyPrograms(dir / "bin", {"build-store"}));
   const std::string out = velan::testing::asOtherUser([&] {
-    const ToolRun r = run("--keep 1");
+    const ToolRun r = run("--keep 1", true);
     return "exit " + std::to_string(r.status) + "\n" + said(r);
   });
   const fs::path first = data / codes[0];

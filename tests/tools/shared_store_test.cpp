@@ -55,9 +55,6 @@ std::string runAs(const TestUser& user, const std::string& command) {
   });
 }
 
-// The programs the members run.
-constexpr const char* kPrograms[] = {"build-store", "window-dump"};
-
 struct Office : ::testing::Test {
   fs::path dir = fs::temp_directory_path() / ("velan-shared-store-" + std::to_string(::getpid()));
   fs::path root = dir / "katastr", program = dir / "bin", out = dir / "out", programs = dir / "programs";
@@ -71,12 +68,9 @@ struct Office : ::testing::Test {
   void SetUp() override {
     testsUmask = ::umask(022);
     fs::remove_all(dir);
-    fs::create_directories(programs);
-    for (const char* name : kPrograms) {
-      fs::copy_file(velan::testing::binFolder() / name, programs / name);
-      ASSERT_EQ(::chmod((programs / name).c_str(), 0755), 0) << name;
-    }
-    for (const fs::path& folder : {dir, programs}) ASSERT_EQ(::chmod(folder.c_str(), 0755), 0) << folder;
+    // The programs the members run.
+    ASSERT_TRUE(velan::testing::copyPrograms(programs, {"build-store", "window-dump"}));
+    ASSERT_EQ(::chmod(dir.c_str(), 0755), 0) << dir;
     for (int v = 1; v <= 2; ++v) {
       velan::vfkgen::Options o;
       o.out = (v == 1 ? vfk1 : vfk2).string();

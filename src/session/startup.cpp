@@ -151,8 +151,9 @@ void removeStaleProbes(const fs::path& folder) { removeStale(folder, isProbeName
 
 void removeStaleCacheCopies(const store::Places& places) {
   // A copy being made is written on without a pause; one an hour old was
-  // left by a run that stopped. Only the folders that are there are looked
-  // at (none is made for it).
+  // left by a run that stopped. In the program folder only the folders that
+  // are there are looked at; the user's own folders are reached as every
+  // run reaches them (made private where they are missing).
   std::vector<platform::Location> folders;
   if (places.inProgramFolder()) {
     const platform::Location program = places.program().here();

@@ -95,6 +95,10 @@ fs::path siblingOfPlain(const fs::path& dataFolder, const char* suffix) {
   return p.parent_path() / (p.filename().string() + suffix);
 }
 
+// A folder below an open folder, opened by its own name for reading and
+// never through a link.
+constexpr int kFolderBelow = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+
 // The entry `name` of the open folder `at` as it stands (a link not
 // followed); a zero st_mode when nothing stands there.
 struct stat statusAt(int at, const std::string& name) {
@@ -204,7 +208,7 @@ std::vector<StoreEntry> entriesOf(int folder, const fs::path& shown) {
 // Opens the folder `name` of the open folder `folder`, never through a link
 // (an entry swapped for a link since it was listed is refused as one).
 int openStoreFolder(int folder, const std::string& name, const fs::path& shown) {
-  const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  const int fd = ::openat(folder, name.c_str(), kFolderBelow);
   if (fd >= 0) return fd;
   if (errno == ELOOP) linkInStore(shown);
   if (errno == ENOTDIR) {
@@ -278,8 +282,7 @@ bool madeUnmarked(int fd) {
 // folder that the user may not look into (another user's run working, or
 // cut) by the sign of a staging folder.
 bool programsFolder(int holder, const std::string& name) {
-  const platform::Descriptor folder(
-      ::openat(holder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  const platform::Descriptor folder(::openat(holder, name.c_str(), kFolderBelow));
   if (folder.isOpen()) return markedByProgram(folder.fd()) || madeUnmarked(folder.fd());
   if (errno != EACCES && errno != EPERM) return false;
   const struct stat st = statusAt(holder, name);
@@ -299,8 +302,7 @@ std::optional<platform::RemovalFailure> removeOurs(const Site& site, const std::
   const struct stat before = statusAt(site.fd(), name);
   auto failure = platform::removeOwnTree(site.at(name), ours, kProgramMark);
   if (failure && !failure->foreign) {
-    const platform::Descriptor left(
-        ::openat(site.fd(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const platform::Descriptor left(::openat(site.fd(), name.c_str(), kFolderBelow));
     struct stat st {};
     if (left.isOpen() && ::fstat(left.fd(), &st) == 0 && st.st_dev == before.st_dev && st.st_ino == before.st_ino)
       (void)markFolder(left.fd());
@@ -399,9 +401,9 @@ constexpr const char* kWholeStoreFiles[][2] = {
 // `file` (in its folder `below`, when given), each opened without following
 // a link.
 bool holdsFile(int at, const std::string& folder, const char* below, const char* file) {
-  platform::Descriptor f(::openat(at, folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  platform::Descriptor f(::openat(at, folder.c_str(), kFolderBelow));
   if (f.isOpen() && below)
-    f.reset(::openat(f.fd(), below, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    f.reset(::openat(f.fd(), below, kFolderBelow));
   return f.isOpen() && S_ISREG(statusAt(f.fd(), file).st_mode);
 }
 
@@ -516,8 +518,7 @@ bool markedByProgram(int folder) {
 }
 
 bool markedByProgram(int holder, const std::string& name) {
-  const platform::Descriptor folder(
-      ::openat(holder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  const platform::Descriptor folder(::openat(holder, name.c_str(), kFolderBelow));
   return folder.isOpen() && markedByProgram(folder.fd());
 }
 
@@ -671,8 +672,7 @@ void StagedStore::start(Site& site, Start start) {
   try {
     // The store, opened through the folder that holds it and never through
     // a link: the one that commit() swaps out is this one.
-    const platform::Descriptor data(
-        ::openat(site.fd(), name_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const platform::Descriptor data(::openat(site.fd(), name_.c_str(), kFolderBelow));
     // What the run makes there takes the group and rights of the data folder
     // (of the folder that holds it, for a first data folder), so that the
     // store stays every member's whoever imports, whatever the umask.

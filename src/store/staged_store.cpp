@@ -41,22 +41,6 @@ std::string foreignDataLinkText(const fs::path& data, const fs::path& at, const 
 
 }  // namespace
 
-// The data folder as a run reaches it: the folder that holds it, opened
-// once, and its name there. Where "data" is a link (of the user's or root's
-// own), the folder it leads to, so that the staging folder lies beside that
-// one and the swap leaves the link as it is. Everything beside the data
-// folder is done through that descriptor, as beside a real "data".
-struct Site {
-  platform::Folder holder;
-  std::string name;
-  fs::path data;  // as messages name it
-
-  int fd() const { return holder.fd(); }
-  std::string nameOf(const char* suffix) const { return name + suffix; }
-  fs::path pathOf(const std::string& entry) const { return data.parent_path() / entry; }
-  platform::Location at(const std::string& entry) const { return holder / entry; }
-};
-
 namespace {
 
 Site siteFrom(platform::LinkEnd end, const fs::path& given) {
@@ -241,146 +225,17 @@ void makeFolder(const platform::Location& to, int from) {
 // `shown`) into the folder `to`, every folder below it opened through the
 // one that holds it; anything else below the data folder (a link, a device,
 // a named pipe) is refused. The program's mark names the folder it lies in
-// and is not copied.
+// and is not copied (nor what a cut run left of one).
 void cloneTree(int from, const fs::path& shown, const platform::Location& to) {
   for (const StoreEntry& e : entriesOf(from, shown)) {
     if (e.folder) {
       const platform::Descriptor below(openStoreFolder(from, e.name, shown / e.name));
       makeFolder(to / e.name, below.fd());
       cloneTree(below.fd(), shown / e.name, to / e.name);
-    } else if (e.name != kProgramMark) {
+    } else if (!isMarkFile(e.name)) {
       linkOrCopy(from, e.name, shown / e.name, to / e.name);
     }
   }
-}
-
-// The program's mark: what it says of the folder it lies in.
-std::string markText(const struct stat& folder) {
-  return "VELAN-KN " + std::to_string(static_cast<unsigned long long>(folder.st_dev)) + " " +
-         std::to_string(static_cast<unsigned long long>(folder.st_ino)) + "\n";
-}
-
-// The mode of a staging folder while its run works: private, with the sticky
-// bit (which means nothing on a folder no one else may enter) as the sign,
-// seen from outside by those who may not look in, that a run of the program
-// made it.
-constexpr mode_t kStagingMode = 01700;
-
-// Whether the open folder `fd` is one that the program has just made and
-// not yet marked: empty, the user's own, of a staging folder's mode (a run
-// cut between the two leaves nothing else behind).
-bool madeUnmarked(int fd) {
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !platform::madeByProgram(st, S_IFDIR) || (st.st_mode & 07777) != kStagingMode)
-    return false;
-  int error = 0;
-  return platform::listAsTheyStand(fd, error).empty() && error == 0;
-}
-
-// Whether the folder `name` beside the data folder is the program's: it
-// holds the program's mark, or is one just made and not yet marked; a
-// folder that the user may not look into (another user's run working, or
-// cut) by the sign of a staging folder.
-bool programsFolder(int holder, const std::string& name) {
-  const platform::Descriptor folder(::openat(holder, name.c_str(), kFolderBelow));
-  if (folder.isOpen()) return markedByProgram(folder.fd()) || madeUnmarked(folder.fd());
-  if (errno != EACCES && errno != EPERM) return false;
-  const struct stat st = statusAt(holder, name);
-  return S_ISDIR(st.st_mode) && (st.st_mode & 07777) == kStagingMode && !platform::ownedBySelf(st);
-}
-
-// The same as a test of what is removed (platform::OursTest).
-bool ours(int holder, const std::string& name, const struct stat& status) {
-  return S_ISDIR(status.st_mode) && programsFolder(holder, name);
-}
-
-// Removes the folder `name` beside the data folder when this program made
-// it (a folder that holds its mark). The mark goes with the rest; what
-// cannot be removed gets it again, so that it is told as the program's
-// again (and set aside, or removed by a later run).
-std::optional<platform::RemovalFailure> removeOurs(const Site& site, const std::string& name) {
-  const struct stat before = statusAt(site.fd(), name);
-  auto failure = platform::removeOwnTree(site.at(name), ours, kProgramMark);
-  if (failure && !failure->foreign) {
-    const platform::Descriptor left(::openat(site.fd(), name.c_str(), kFolderBelow));
-    struct stat st {};
-    if (left.isOpen() && ::fstat(left.fd(), &st) == 0 && st.st_dev == before.st_dev && st.st_ino == before.st_ino)
-      (void)markFolder(left.fd());
-  }
-  return failure;
-}
-
-// What an earlier run left beside the data folder: removed only when this
-// program made it; anything else stays as it is.
-void removeOwnQuietly(const Site& site, const std::string& name) { (void)removeOurs(site, name); }
-
-bool ownFolderAt(const Site& site, const std::string& name) { return programsFolder(site.fd(), name); }
-
-// Old states set aside: "<data>-stara-" and twelve hex digits, beside the
-// data folder.
-std::string asidePrefix(const Site& site) { return site.nameOf("-stara-"); }
-constexpr std::size_t kAsideRandomBytes = 6;
-
-// The old states set aside that this program made: real folders (not
-// links) of the effective user's own, of the program's names.
-std::vector<std::string> asideFolders(const Site& site) {
-  const std::string prefix = asidePrefix(site);
-  std::vector<std::string> found;
-  int error = 0;
-  for (const platform::FolderEntry& e : platform::listAsTheyStand(site.fd(), error)) {
-    if (e.statusError || !e.name.starts_with(prefix) ||
-        !platform::endsInHex(e.name, prefix.size(), 2 * kAsideRandomBytes))
-      continue;
-    if (S_ISDIR(e.status.st_mode) && programsFolder(site.fd(), e.name)) found.push_back(e.name);
-  }
-  return found;
-}
-
-std::string newAsideName(const Site& site) {
-  for (;;) {
-    const std::string hex = platform::randomHex(kAsideRandomBytes);
-    if (hex.empty()) return {};
-    const std::string name = asidePrefix(site) + hex;
-    if (!presentAt(site.fd(), name)) return name;
-  }
-}
-
-// Sets aside the entry `name` beside the data folder, which could not be
-// removed (`failure`), so that it never stands where a run works. Returns
-// what the user is to be told (`subject` names the folder). Whether it is
-// still in the way, presentAt() says.
-std::string setAside(const Site& site, const std::string& name, const std::string& subject,
-                     const platform::RemovalFailure& failure) {
-  const std::string cause = subject + " nelze odstranit: " + platform::removalReason(failure) + ".\r\n";
-  const std::string remedy = "; odstraňte jej jako uživatel, který k tomu má právo (nebo jako správce).";
-  const std::string aside = newAsideName(site);
-  if (aside.empty()) return cause + "Adresář nelze ani přejmenovat" + remedy;
-  if (::renameat2(site.fd(), name.c_str(), site.fd(), aside.c_str(), RENAME_NOREPLACE) == 0)
-    return cause + "Adresář byl přejmenován na " + site.pathOf(aside).string() + remedy;
-  const int error = errno;
-  return cause + "Adresář nelze ani přejmenovat na " + site.pathOf(aside).string() + ": " +
-         platform::failureReason(platform::FileAction::Remove, site.pathOf(aside), error) + remedy;
-}
-
-// A staging or retired folder that an earlier run left is cleared away
-// before this run works there: removed when this program made it, else set
-// aside (a note says so); StagingError (naming it and why) when it is still
-// in the way, also when it is not what this program made (a link, a file,
-// another user's folder), which is left as it is.
-[[noreturn]] void inTheWay(const platform::Location& folder, const platform::RemovalFailure& failure) {
-  throw StagingError(platform::inTheWayText(folder, failure.status));
-}
-
-void clearLeftover(const Site& site, const std::string& name, std::vector<std::string>& notes) {
-  if (!presentAt(site.fd(), name)) return;
-  const fs::path folder = site.pathOf(name);
-  const auto failure = removeOurs(site, name);
-  if (!failure) return;
-  if (failure->foreign) inTheWay(folder, *failure);
-  const std::string note =
-      setAside(site, name, "Adresář " + folder.string() + ", který zůstal po předchozím importu,", *failure);
-  if (presentAt(site.fd(), name)) throw StagingError(note);
-  notes.push_back(note);
 }
 
 // What a message says of a store that is not under the data folder's name.
@@ -408,11 +263,12 @@ bool holdsFile(int at, const std::string& folder, const char* below, const char*
 }
 
 // Whether the data folder holds a whole store of the program's in place of
-// the old state `retired`: a real folder of the user's or root's own that
-// holds each file of a whole store that the old state held.
+// the old state `retired`: a real folder of the user's or root's own, or one
+// that a swap of the program's put there (whoever of the users imported),
+// that holds each file of a whole store that the old state held.
 bool wholeStoreInPlace(const Site& site, const std::string& retired) {
   const struct stat data = statusAt(site.fd(), site.name);
-  if (!S_ISDIR(data.st_mode) || !(platform::mayLeadTheProgram(data.st_uid) || markedByProgram(site.fd(), site.name)))
+  if (!S_ISDIR(data.st_mode) || !(platform::mayLeadTheProgram(data.st_uid) || markedAt(site.fd(), site.name)))
     return false;
   for (const auto& [below, file] : kWholeStoreFiles)
     if (holdsFile(site.fd(), retired, below, file) && !holdsFile(site.fd(), site.name, below, file)) return false;
@@ -426,18 +282,45 @@ bool holdsAStore(const Site& site, const std::string& retired) {
          (holdsFile(site.fd(), retired, nullptr, "cisel.dat") || holdsFile(site.fd(), retired, nullptr, "cisel1.dat"));
 }
 
+// Whether the folder `name` beside the data folder holds the mark that a
+// swap gives the staging folder just before it goes in: complete, and to be
+// the data folder.
+bool stagedToGoIn(const Site& site, const std::string& name) {
+  const platform::Descriptor folder(::openat(site.fd(), name.c_str(), kFolderBelow));
+  const auto names = folder.isOpen() ? markedNames(folder.fd()) : std::nullopt;
+  return names && std::find(names->begin(), names->end(), name) != names->end() &&
+         std::find(names->begin(), names->end(), site.name) != names->end();
+}
+
+// Whether the data folder holds a mark of the program's (one that names this
+// very folder) that gives it another name than its own: a swap cut after it
+// marked the store to be swapped out, or before it marked the one it swapped
+// in.
+bool dataMarkStale(const Site& site, int data) {
+  const auto names = markedNames(data);
+  return names && *names != std::vector<std::string>{site.name};
+}
+
+// The mark of the data folder set right (it names the data folder alone).
+void settleDataMark(const Site& site) {
+  const platform::Descriptor data(::openat(site.fd(), site.name.c_str(), kFolderBelow));
+  if (data.isOpen() && dataMarkStale(site, data.fd())) (void)markFolder(data.fd(), {site.name});
+}
+
 // Brings the data folder to a whole state after an interrupted run (see
 // recoverStagedStore()). Returns false when the old state is left where it
-// is as the store (`notes` says where and why).
-bool recoverAt(const Site& site, std::vector<std::string>& notes) {
-  const std::string staging = site.nameOf("-nova"), retired = site.nameOf("-stara");
+// is as the store (`notes` says where and why). A staging folder left that
+// could not be removed is said in `leftovers`, when given.
+bool recoverAt(const Site& site, std::vector<std::string>& notes, std::vector<std::string>* leftovers = nullptr) {
+  const std::string staging = site.staging(), retired = site.retired();
   const int at = site.fd();
   bool kept = false;
-  if (!presentAt(at, site.name) && presentAt(at, retired)) {
-    // The swap without exchange was cut after the store was renamed away: the
-    // staging folder is complete (it is renamed only when it is), else the
-    // old store comes back.
-    const std::string back = ownFolderAt(site, staging) ? staging : retired;
+  if (!presentAt(at, site.name) && programsFolder(site, retired)) {
+    // The swap without exchange was cut after the store was renamed away
+    // (marked as the old state before it went): the staging folder goes in
+    // where it was marked to go in (it is complete then), else the old store
+    // comes back.
+    const std::string back = stagedToGoIn(site, staging) ? staging : retired;
     const int error =
         ::renameat2(at, back.c_str(), at, site.name.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
     if (error != 0 && back == retired && holdsAStore(site, retired)) {
@@ -448,14 +331,16 @@ bool recoverAt(const Site& site, std::vector<std::string>& notes) {
       kept = true;
     }
   }
-  removeOwnQuietly(site, staging);
+  settleDataMark(site);
+  if (leftovers) clearLeftover(site, staging, *leftovers);
+  else (void)discard(site, staging);
   // The old state goes only when a whole store of the program's stands in
   // its place: one that another user put there in the midst of a swap never
   // takes the store's place for good.
   if (!kept && presentAt(at, retired)) {
-    if (wholeStoreInPlace(site, retired)) {
-      removeOwnQuietly(site, retired);
-    } else if (ownFolderAt(site, retired) && holdsAStore(site, retired)) {
+    if (!programsFolder(site, retired) || wholeStoreInPlace(site, retired)) {
+      (void)discard(site, retired);  // an empty folder, or the program's
+    } else if (holdsAStore(site, retired)) {
       const struct stat data = statusAt(at, site.name);
       const std::string standing = S_ISDIR(data.st_mode) && platform::mayLeadTheProgram(data.st_uid)
                                        ? "adresář, který neobsahuje celou databázi"
@@ -466,71 +351,21 @@ bool recoverAt(const Site& site, std::vector<std::string>& notes) {
       kept = true;
     }
   }
-  for (const std::string& aside : asideFolders(site)) removeOwnQuietly(site, aside);
+  for (const std::string& aside : asideFolders(site)) (void)discard(site, aside);
   return !kept;
 }
 
 // Whether an interrupted run left something beside the data folder that
 // start-up is to bring in order.
 bool leftoversAt(const Site& site) {
-  const std::string retired = site.nameOf("-stara");
-  const bool swapCut = !presentAt(site.fd(), site.name) && presentAt(site.fd(), retired);
-  return swapCut || ownFolderAt(site, site.nameOf("-nova")) || ownFolderAt(site, retired) ||
-         !asideFolders(site).empty();
+  const std::string retired = site.retired();
+  if (!presentAt(site.fd(), site.name)) return programsFolder(site, retired);
+  const platform::Descriptor data(::openat(site.fd(), site.name.c_str(), kFolderBelow));
+  return clearable(site, site.staging()) || clearable(site, retired) || !asideFolders(site).empty() ||
+         (data.isOpen() && dataMarkStale(site, data.fd()));
 }
 
 }  // namespace
-
-bool markFolder(int folder, const std::optional<platform::Sharing>& sharing) {
-  struct stat st {};
-  if (::fstat(folder, &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-  if (markedByProgram(folder)) {
-    // Shared as the folder's files are from now on.
-    const platform::Descriptor mark(::openat(folder, kProgramMark, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (sharing && mark.isOpen()) platform::giveShared(mark.fd(), *sharing, false);
-    return true;
-  }
-  const std::string text = markText(st);
-  // Made by its name where none stands, never through a link (no other
-  // file is left beside it, whenever a run is cut); a mark that names
-  // another folder (copied with the folder's files) goes first.
-  (void)::unlinkat(folder, kProgramMark, 0);
-  const int fd = ::openat(folder, kProgramMark, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  // Every user who may look into the folder may read it, whatever the umask;
-  // in a folder that a group shares it is shared as the store's files are.
-  if (sharing) platform::giveShared(fd, *sharing, false);
-  else (void)::fchmod(fd, 0644);
-  written = ::close(fd) == 0 && written;
-  return written;
-}
-
-bool markedByProgram(int folder) {
-  struct stat st {};
-  if (::fstat(folder, &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-  const platform::Descriptor mark(::openat(folder, kProgramMark, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  struct stat file {};
-  if (!mark.isOpen() || ::fstat(mark.fd(), &file) != 0 || !S_ISREG(file.st_mode) || file.st_size > 256) return false;
-  char text[257] = {};
-  const ssize_t n = ::pread(mark.fd(), text, sizeof text - 1, 0);
-  return n > 0 && std::string(text, static_cast<std::size_t>(n)) == markText(st);
-}
-
-bool markedByProgram(int holder, const std::string& name) {
-  const platform::Descriptor folder(::openat(holder, name.c_str(), kFolderBelow));
-  return folder.isOpen() && markedByProgram(folder.fd());
-}
-
-void clearOwnLeftover(const platform::Location& folder) {
-  if (platform::nothingAt(folder)) return;
-  const auto failure = platform::removeOwnTree(folder);
-  if (!failure) return;
-  if (failure->foreign) inTheWay(folder, *failure);
-  throw StagingError("Adresář " + folder.string() + ", který zůstal po předchozím importu, nelze odstranit: " +
-                     platform::removalReason(*failure) +
-                     ".\r\nOdstraňte jej jako uživatel, který k tomu má právo (nebo jako správce).");
-}
 
 platform::Folder reachDataFolder(const fs::path& dataFolder) {
   int error = 0;
@@ -549,9 +384,9 @@ CopyObserver setCopyObserver(CopyObserver observer) { return std::exchange(copyO
 
 bool replacedByNewDatabase(const std::string& fileName) {
   for (const char* name : {"cisel1.dat", "VerzeKU.txt", "SeznamKU.txt", "StatistikaParcel.xlsx",
-                           "StatistikaParcel.xls", kProgramMark})
+                           "StatistikaParcel.xls"})
     if (platform::equalsNoCase(fileName, name)) return true;
-  return false;
+  return isMarkFile(fileName);
 }
 
 std::string shownWithDataFolder(std::string text, const fs::path& dataFolder) {
@@ -573,48 +408,9 @@ void recoverStagedStore(const platform::Folder& root, std::vector<std::string>* 
   if (notes) notes->insert(notes->end(), said.begin(), said.end());
 }
 
-fs::path importLockPath(const fs::path& root) { return root / "import.lock"; }
-
-namespace {
-// The data root `root` opened by its path (it may be reached through links,
-// as the user configured it).
-platform::Folder rootByPath(const fs::path& root) {
-  int error = 0;
-  return platform::openFolderByPath(root, error, true);
-}
-}  // namespace
-
-ImportLock::ImportLock(const fs::path& root) : ImportLock(rootByPath(root)) {}
-
-ImportLock::ImportLock(const platform::Folder& root) {
-  if (!root.isOpen()) {
-    error_ = ENOENT;
-    return;
-  }
-  // Never through a link. A lock file that stands there is opened as it
-  // stands, for reading only where the user may not write it (the lock
-  // holds as well); one is made only where nothing stands, and takes the
-  // group and rights of the data root, so that the next member of the
-  // group may take the lock too (platform::openOrMakeShared).
-  fd_ = platform::openOrMakeShared(root / "import.lock", O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, true);
-  if (fd_ < 0) {
-    error_ = errno;
-    return;
-  }
-  if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-    busy_ = errno == EWOULDBLOCK;
-    error_ = busy_ ? 0 : errno;
-    ::close(fd_);
-    fd_ = -1;
-  }
-}
-
-ImportLock::~ImportLock() {
-  if (fd_ >= 0) ::close(fd_);  // closing releases the lock
-}
-
 bool recoverInterruptedImport(const fs::path& root, const fs::path& workFolder, std::vector<std::string>* notes) {
-  const platform::Folder opened = rootByPath(root);
+  int error = 0;
+  const platform::Folder opened = platform::openFolderByPath(root, error, true);
   if (!opened.isOpen()) return true;
   return recoverInterruptedImport(opened, platform::Location(workFolder), notes);
 }
@@ -650,20 +446,19 @@ void StagedStore::start(Site& site, Start start) {
   staging_ = site.pathOf(site.nameOf("-nova"));
   // An old state left where it is as the store stops the run: it is not
   // cleared away as a leftover.
+  // What could not be removed of a staging folder left is set aside, or
+  // stops the run; an old state that the program did not make (a clerk's
+  // copy of old data) stays where it is, and is in the way only of a swap
+  // that needs its name.
   std::vector<std::string> kept;
-  if (!recoverAt(site, kept)) throw StoreElsewhereError(kept.front());
-  // What could not be removed there is set aside, or stops the run; an old
-  // state that the program did not make (a clerk's copy of old data) stays
-  // where it is, and is in the way only of a swap that needs its name.
-  clearLeftover(site, site.nameOf("-nova"), notes_);
-  removeOwnQuietly(site, site.nameOf("-stara"));
+  if (!recoverAt(site, kept, &notes_)) throw StoreElsewhereError(kept.front());
   // The staging folder is made by this run, held by its descriptor and
   // private until it is swapped in; whatever stands under its name (put
   // there by another user since it was cleared away) stops the run. It
   // holds the program's mark from the moment it is made.
   try {
     held_ = std::make_unique<platform::HeldFolder>(
-        site.holder, site.nameOf("-nova"), [](int folder) { (void)markFolder(folder); }, kStagingMode);
+        site.holder, site.staging(), [&](int folder) { (void)markFolder(folder, {site.staging()}); }, kStagingMode);
   } catch (const platform::FileError& e) {
     throw StagingError(e.what());
   }
@@ -681,7 +476,7 @@ void StagedStore::start(Site& site, Start start) {
         struct stat holder {};
         if (::fstat(site.fd(), &holder) == 0) {
           held_->shareLike(platform::sharingOf(holder));
-          (void)markFolder(held_->fd(), platform::sharingOf(holder));
+          (void)markFolder(held_->fd(), {site.staging()}, platform::sharingOf(holder));
         }
         return;
       }
@@ -691,7 +486,7 @@ void StagedStore::start(Site& site, Start start) {
     }
     if (::fstat(data.fd(), &dataStatus_) != 0) cannotList(data_);
     held_->shareLike(platform::sharingOf(dataStatus_));
-    (void)markFolder(held_->fd(), platform::sharingOf(dataStatus_));
+    (void)markFolder(held_->fd(), {site.staging()}, platform::sharingOf(dataStatus_));
     const platform::Location to = here();
     if (start == Start::Copy) {
       cloneTree(data.fd(), data_, to);
@@ -778,6 +573,7 @@ void StagedStore::commit() {
   }
   const int root = held.holderFd();
   const std::string dataName = name_, stagingName = held.name(), retiredName = name_ + "-stara";
+  const Site site{held.holder(), name_, data_};
   const fs::path retired = data_.parent_path() / retiredName;
   auto swappedAway = [this](const struct stat& standing) {
     const std::string moved =
@@ -786,9 +582,6 @@ void StagedStore::commit() {
     return StagingError(moved + "; na jeho místě je nyní " + platform::standingText(standing) +
                         ".\r\nNová data proto do databáze nepřešla; co na jeho místě stojí, program nezměnil.");
   };
-  // Beside the data folder, through the descriptor of the folder that
-  // holds both.
-  auto site = [&] { return Site{held.holder(), name_, data_}; };
   auto dataHoldsNewState = [&] { return held.is(statusAt(root, dataName)); };
   // Why the data folder cannot be replaced (the system's error number of
   // the step refused, `target` the name it was to take): what stands there,
@@ -804,16 +597,6 @@ void StagedStore::commit() {
       why = platform::failureReason(platform::FileAction::Remove, data_, error);
     return "Adresář " + data_.string() + " nelze nahradit novými daty: " + why + ".";
   };
-  // The old store, renamed away to `retired`, comes back under the data
-  // folder's name, and `failure` is said; where it cannot come back, the
-  // run says where it is.
-  auto putBack = [&](const std::string& failure) {
-    if (renameAway(root, retiredName, dataName)) throw StagingError(failure);
-    throw StoreElsewhereError(failure + "\r\nDatabáze (bez nových dat) je nyní v adresáři " + retired.string() +
-                              "; co stojí na místě adresáře " + data_.string() + ", program nezměnil. " +
-                              putBackLater(data_));
-  };
-
   // The old data folder, held by its descriptor while it is swapped out: the
   // one the run copied, or nothing when there was none.
   const platform::Descriptor old(::openat(root, dataName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -836,14 +619,30 @@ void StagedStore::commit() {
   } else if (held.sharing()) {
     platform::giveShared(held.fd(), *held.sharing(), true);
   }
-  // The store swapped out holds the program's mark, so that what a cut run
-  // leaves of it is told from a folder of a user's own; one that holds none
-  // (made otherwise) or one copied with another folder's files gets it now.
-  // The store to be swapped out holds the program's mark before it goes, so
-  // that whatever a cut run leaves of it is told from a folder of a user's
-  // own (a data folder made otherwise, or restored from a copy, holds none
-  // that names it).
-  if (old.isOpen() && !markedByProgram(old.fd())) (void)markFolder(old.fd(), platform::sharingOf(oldStatus));
+  // Marks tell what the swap leaves at each step, so that a run cut at any
+  // of them leaves nothing its next run cannot clear: the new state, about
+  // to go in, is marked for its own name and the data folder's; the store to
+  // be swapped out for the name it is to take. No mark lets a folder count
+  // as the program's under a name it does not give (a clerk's copy of the
+  // store renamed to "data-stara", say).
+  (void)markFolder(held.fd(), {stagingName, dataName}, held.sharing());
+  auto markOld = [&](const std::string& as) {
+    if (old.isOpen()) (void)markFolder(old.fd(), {as}, platform::sharingOf(oldStatus));
+  };
+  markOld(stagingName);
+  // The old store, renamed away to `retired`, comes back under the data
+  // folder's name, and `failure` is said; where it cannot come back, the
+  // run says where it is.
+  auto putBack = [&](const std::string& failure) {
+    if (renameAway(root, retiredName, dataName)) {
+      markOld(dataName);
+      throw StagingError(failure);
+    }
+    throw StoreElsewhereError(failure + "\r\nDatabáze (bez nových dat) je nyní v adresáři " + retired.string() +
+                              "; co stojí na místě adresáře " + data_.string() + ", program nezměnil. " +
+                              putBackLater(data_));
+  };
+
   struct stat standing {};
   if (!held.inPlace(&standing)) throw swappedAway(standing);
 
@@ -855,16 +654,17 @@ void StagedStore::commit() {
     } catch (const platform::FileError& e) {
       notes_.push_back(std::string(e.what()) + "\r\nNová data jsou v databázi, ale nemusí přečkat výpadek napájení.");
     }
+    // The data folder's mark names it alone from now on.
+    (void)markFolder(held.fd(), {dataName}, held.sharing());
   };
   // The old state that this run swapped out (`name` in the root) is the
-  // program's, whoever imported it: removed through its descriptor, or set
-  // aside while its name still leads to it.
+  // program's, whoever imported it: set aside and removed through its
+  // descriptor; what cannot be removed is said.
   auto oldStateAway = [&](const std::string& name) {
-    const fs::path shown = data_.parent_path() / name;
-    const auto failure = platform::removeOpenTree(root, name, old.fd(), shown, kProgramMark);
-    if (failure) (void)markFolder(old.fd());
-    if (failure && sameEntry(statusAt(root, name), oldStatus))
-      notes_.push_back(setAside(site(), name, "Starý stav databáze v adresáři " + shown.string(), *failure));
+    const Discarded d = discard(site, name, old.fd());
+    if (d.failure && !d.failure->foreign)
+      notes_.push_back(
+          notRemovedText(site, "Starý stav databáze v adresáři " + (data_.parent_path() / name).string(), d));
   };
   // What another user put under the staging folder's name between the look
   // and the rename never stays in place of the data folder: it goes back,
@@ -887,7 +687,7 @@ void StagedStore::commit() {
         return ::renameat2(root, stagingName.c_str(), root, dataName.c_str(), RENAME_EXCHANGE) == 0;
       })) {
     if (!dataHoldsNewState()) {
-      (void)::renameat2(root, stagingName.c_str(), root, dataName.c_str(), RENAME_EXCHANGE);
+      if (::renameat2(root, stagingName.c_str(), root, dataName.c_str(), RENAME_EXCHANGE) == 0) markOld(dataName);
       throw swappedMeanwhile();
     }
     swapped();
@@ -899,9 +699,13 @@ void StagedStore::commit() {
   // between the two). Whatever another user puts under the data folder's
   // name in between, the old store comes back under it, or the run says
   // where it is.
-  clearLeftover(site(), retiredName, notes_);
-  if (!swapStep(SwapStep::RenameAway, [&] { return renameAway(root, dataName, retiredName); }))
-    throw StagingError(cannotReplace(errno, retiredName));
+  clearLeftover(site, retiredName, notes_);
+  markOld(retiredName);
+  if (!swapStep(SwapStep::RenameAway, [&] { return renameAway(root, dataName, retiredName); })) {
+    const int error = errno;
+    markOld(dataName);
+    throw StagingError(cannotReplace(error, retiredName));
+  }
   if (!renameIn()) putBack(cannotReplace(errno, dataName));
   if (!dataHoldsNewState()) {
     // What stood under the staging folder's name goes back there.

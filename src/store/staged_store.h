@@ -47,17 +47,10 @@
 // aside, to <root>/data-stara-<12 hex digits>, and the user is told which
 // folder could not be removed and why (notes()).
 //
-// The data root is a folder that other users may write, and a clerk may
-// keep a folder of their own there under any name ("data-stara" for a copy
-// of old data). What a run finds there under these names is removed or set
-// aside only when this program made it: a real folder (not a link) that
-// holds the program's mark, a file it leaves in each folder it makes there
-// (and in the data folder before it swaps it out) that names that very
-// folder (a copy of the folder names another one); whoever of the users
-// made it, any user whose rights allow removes it. Anything else is left as
-// it is, and named when it stands in the way of an import. Every removal
-// opens each folder through the one that holds it and never follows a link
-// (platform::removeTree).
+// What a run leaves beside the data folder, and how the program tells its
+// own folders there from a user's: store/leftovers.h. Start-up removes what
+// a cut run left only when a whole store of the program's stands in place of
+// an old state.
 #include <filesystem>
 #include <memory>
 #include <sys/stat.h>
@@ -66,6 +59,8 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "store/import_lock.h"
+#include "store/leftovers.h"
 
 namespace velan::platform {
 class HeldFolder;
@@ -77,19 +72,6 @@ namespace fs = std::filesystem;
 
 fs::path stagingFolderOf(const fs::path& dataFolder);
 fs::path retiredFolderOf(const fs::path& dataFolder);
-
-// The mark that a folder this program makes beside the data folder holds
-// (a file of this name that names the folder it lies in).
-inline constexpr const char* kProgramMark = ".velan-kn";
-// Leaves the mark in the open folder `folder` (made only where nothing of
-// its name stands; readable as the folder is). False when it cannot.
-bool markFolder(int folder, const std::optional<platform::Sharing>& sharing = std::nullopt);
-// Whether the entry `name` of the open folder `holder` is a folder that
-// holds the program's mark naming it (each opened without following a
-// link).
-bool markedByProgram(int holder, const std::string& name);
-// The same of the open folder `folder`.
-bool markedByProgram(int folder);
 
 // A failure of the staging folder itself (making it, copying the store into
 // it, clearing what an earlier run left, the swap). Its message names the
@@ -107,13 +89,6 @@ class StoreElsewhereError : public StagingError {
  public:
   using StagingError::StagingError;
 };
-
-// Clears away a folder that an earlier run of this program left where a run
-// works now (a real folder owned by the effective user, removed through
-// descriptors). A StagingError naming it and why when it cannot be removed,
-// also when it is not what this program made (a link, a file, another
-// user's folder), which is left as it is.
-void clearOwnLeftover(const platform::Location& folder);
 
 // The data folder `dataFolder` (root/data) as every command that reads or
 // writes the store reaches it, afresh each time: followed only through links
@@ -143,33 +118,6 @@ std::string shownWithDataFolder(std::string text, const fs::path& dataFolder);
 void recoverStagedStore(const fs::path& dataFolder, std::vector<std::string>* notes = nullptr);
 void recoverStagedStore(const platform::Folder& root, std::vector<std::string>* notes = nullptr);
 
-// The lock an import holds in the data root for its whole run (a lock on the
-// file "import.lock", which the system releases when the process ends, also
-// when it is killed). Start-up repairs the store only when no import holds it.
-fs::path importLockPath(const fs::path& root);
-
-class ImportLock {
- public:
-  // Tries to take the lock of the data root `root`; held() says whether it
-  // was taken (false: another run holds it, or the file cannot be made).
-  explicit ImportLock(const fs::path& root);
-  explicit ImportLock(const platform::Folder& root);
-  ~ImportLock();
-  ImportLock(const ImportLock&) = delete;
-  ImportLock& operator=(const ImportLock&) = delete;
-  bool held() const { return fd_ >= 0; }
-  // True when another run holds the lock.
-  bool busy() const { return busy_; }
-  // Why the lock file could not be opened (the system's error number; 0
-  // when it was, or when another run holds the lock).
-  int error() const { return error_; }
-
- private:
-  int fd_ = -1;
-  bool busy_ = false;
-  int error_ = 0;
-};
-
 // Start-up: when a run left something behind (a swap cut between its two
 // renames, staging or retired folders, old states set aside, the work folder
 // `workFolder`, each of them a folder that this program made) and no import
@@ -183,8 +131,6 @@ bool recoverInterruptedImport(const fs::path& root, const fs::path& workFolder,
                               std::vector<std::string>* notes = nullptr);
 bool recoverInterruptedImport(const platform::Folder& root, const platform::Location& workFolder,
                               std::vector<std::string>* notes = nullptr);
-
-struct Site;
 
 class StagedStore {
  public:

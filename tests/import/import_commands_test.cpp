@@ -720,11 +720,14 @@ TEST_F(ImportSite, AnOldStoreThatCannotBeRemovedIsSaidAndNeverBlocksTheNextImpor
   ASSERT_EQ(dialogs.shown().size(), 2u);
   const std::string staging = store::stagingFolderOf(data()).string();
   const std::string note = dialogs.shown()[0].text;
-  EXPECT_EQ(note.rfind("Starý stav databáze v adresáři " + staging + " nelze odstranit: chybí právo zápisu do adresáře " +
-                           staging + "/" + code + ".\r\nAdresář byl přejmenován na " + root.string() + "/data-stara-",
-                       0),
-            0u)
-      << note;
+  // Set aside before it was emptied: the folder refused lies there.
+  const std::string aside = root.string() + "/data-stara-";
+  const std::size_t at = note.find(aside);
+  ASSERT_NE(at, std::string::npos) << note;
+  const std::string asideFolder = note.substr(at, aside.size() + 12);
+  EXPECT_EQ(note, "Starý stav databáze v adresáři " + staging + " nelze odstranit: chybí právo zápisu do adresáře " +
+                      asideFolder + "/" + code + ".\r\nAdresář byl přejmenován na " + asideFolder +
+                      "; odstraňte jej jako uživatel, který k tomu má právo (nebo jako správce).");
   EXPECT_EQ(dialogs.shown()[0].title, "Import dat");
   EXPECT_EQ(dialogs.shown()[1].text.rfind("konec importu dat", 0), 0u);
   EXPECT_FALSE(fs::exists(store::stagingFolderOf(data())));

@@ -750,7 +750,7 @@ TEST(Startup, ADataLinkWhoseWayLacksAFolderNamesTheFolderMissing) {
 TEST(Startup, AnOldStoreLeftBesideAnotherUsersFolderInPlaceOfTheDataFolderStaysAndIsSaid) {
   StoreFixture f;
   const fs::path retired = f.root / "data-stara";
-  ASSERT_TRUE(velan::testing::markAsPrograms(f.data));  // as a swap marks the store it sets aside
+  ASSERT_TRUE(velan::testing::markAsPrograms(f.data, {"data-stara"}));  // as a swap marks the store it sets aside
   fs::rename(f.data, retired);
   fs::create_directories(f.data);
   velan::testing::giveToOtherUser(f.data);
@@ -828,7 +828,8 @@ TEST(Startup, ASwapCutBetweenItsRenamesIsCompleted) {
   StoreFixture f;
   // The new state complete beside the store, the store renamed away.
   fs::copy(f.data, f.root / "data-nova", fs::copy_options::recursive);
-  ASSERT_TRUE(velan::testing::markAsPrograms(f.root / "data-nova") && velan::testing::markAsPrograms(f.data));
+  ASSERT_TRUE(velan::testing::markAsPrograms(f.root / "data-nova", {"data-nova", "data"}) &&
+              velan::testing::markAsPrograms(f.data, {"data-stara"}));
   fs::rename(f.data, f.root / "data-stara");
   Session s;
   FakeDialogs d;

@@ -169,13 +169,16 @@ TEST_F(StagedStoreRoot, AnInterruptedSwapIsCompletedOrUndone) {
   // Cut after the store was renamed away, with the new state complete.
   fs::copy(data, stagingFolderOf(data), fs::copy_options::recursive);  // the new state is whole
   writeFileAtomic(stagingFolderOf(data) / "cisel.dat", "new");
-  ASSERT_TRUE(markAsPrograms(stagingFolderOf(data)) && markAsPrograms(data));
+  // As the swap marks them: the new state to go in, the store it renamed
+  // away as the old state.
+  ASSERT_TRUE(markAsPrograms(stagingFolderOf(data), {"data-nova", "data"}) && markAsPrograms(data, {"data-stara"}));
   fs::rename(data, retiredFolderOf(data));
   recoverStagedStore(data);
   EXPECT_EQ(readFile(data / "cisel.dat"), "new");
   EXPECT_FALSE(fs::exists(retiredFolderOf(data)));
 
   // Cut with no new state: the old store comes back.
+  ASSERT_TRUE(markAsPrograms(data, {"data-stara"}));
   fs::rename(data, retiredFolderOf(data));
   recoverStagedStore(data);
   EXPECT_EQ(readFile(data / "cisel.dat"), "new");
@@ -186,6 +189,7 @@ TEST_F(StagedStoreRoot, AnInterruptedSwapIsCompletedOrUndone) {
   fs::create_directories(stagingFolderOf(data));
   writeFileAtomic(stagingFolderOf(data) / "cisel.dat", "another user's");
   velan::testing::giveToOtherUser(stagingFolderOf(data));
+  ASSERT_TRUE(markAsPrograms(data, {"data-stara"}));
   fs::rename(data, retiredFolderOf(data));
   recoverStagedStore(data);
   EXPECT_EQ(readFile(data / "cisel.dat"), "new");
@@ -201,7 +205,8 @@ TEST_F(StagedStoreRoot, StartUpRepairsWhatAStoppedImportLeftUnlessAnImportRuns) 
   // Cut between the two renames of the swap, the work folder left behind.
   fs::copy(data, stagingFolderOf(data), fs::copy_options::recursive);  // the new state is whole
   writeFileAtomic(stagingFolderOf(data) / "cisel.dat", "new");
-  ASSERT_TRUE(velan::testing::markAsPrograms(stagingFolderOf(data)) && velan::testing::markAsPrograms(data));
+  ASSERT_TRUE(velan::testing::markAsPrograms(stagingFolderOf(data), {"data-nova", "data"}) &&
+              velan::testing::markAsPrograms(data, {"data-stara"}));
   fs::rename(data, retiredFolderOf(data));
   fs::create_directories(work / "1");
   {
@@ -348,7 +353,6 @@ std::vector<fs::path> setAside(const fs::path& root) {
 // change: it is set aside with a note, and the next run is not blocked.
 TEST_F(StagedStoreRoot, AnOldStateThatCannotBeRemovedIsSetAsideAndSaid) {
   std::optional<velan::testing::LockedFolder> locked(std::in_place, data / "610001");
-  const fs::path refusedFolder = stagingFolderOf(data) / "610001";  // where it lies after the swap
   {
     StagedStore s(data, StagedStore::Start::Copy);
     writeFileAtomic(s.folder() / "18" / "tt18.dat", "new table");
@@ -357,6 +361,8 @@ TEST_F(StagedStoreRoot, AnOldStateThatCannotBeRemovedIsSetAsideAndSaid) {
     const auto aside = setAside(root);
     ASSERT_EQ(aside.size(), 1u);
     ASSERT_EQ(notes.size(), 1u);
+    // Set aside before it was emptied: the folder refused lies there.
+    const fs::path refusedFolder = aside[0] / "610001";
     EXPECT_EQ(notes[0], "Starý stav databáze v adresáři " + stagingFolderOf(data).string() +
                             " nelze odstranit: chybí právo zápisu do adresáře " + refusedFolder.string() +
                             ".\r\nAdresář byl přejmenován na " + aside[0].string() +
@@ -393,14 +399,14 @@ TEST_F(StagedStoreRoot, ALeftoverStagingFolderThatCannotBeRemovedIsSetAsideAndSa
   fs::create_directories(left / "610001");
   writeFileAtomic(left / "610001" / "t250101610001.out", "older version");
   ASSERT_TRUE(velan::testing::markAsPrograms(left));
-  const fs::path refusedFolder = left / "610001";
-  std::optional<velan::testing::LockedFolder> locked(std::in_place, refusedFolder);
+  std::optional<velan::testing::LockedFolder> locked(std::in_place, left / "610001");
   StagedStore s(data, StagedStore::Start::Copy);
   locked.reset();
   const auto notes = s.takeNotes();
   const auto aside = setAside(root);
   ASSERT_EQ(aside.size(), 1u);
   ASSERT_EQ(notes.size(), 1u);
+  const fs::path refusedFolder = aside[0] / "610001";  // set aside before it was emptied
   EXPECT_EQ(notes[0], "Adresář " + left.string() +
                           ", který zůstal po předchozím importu, nelze odstranit: chybí právo zápisu do adresáře " +
                           refusedFolder.string() + ".\r\nAdresář byl přejmenován na " + aside[0].string() +
@@ -479,13 +485,16 @@ TEST_F(StagedStoreRoot, AnOldStateSwappedForALinkWhileStartUpRemovesItLeavesWhat
   for (const fs::path& left : {root / "data-stara-00112233aabb", stagingFolderOf(data), retiredFolderOf(data)}) {
     putState(left, "old state");
     ASSERT_TRUE(velan::testing::markAsPrograms(left));
+    fs::path link;
     {
       const velan::testing::SwapOnFirstRemoval swap(left, another);
       EXPECT_TRUE(recoverInterruptedImport(root, root / "program" / "pom"));
       EXPECT_TRUE(swap.done()) << left;
+      link = swap.at();
     }
     EXPECT_EQ(treeOf(another), anotherBefore) << left;
-    fs::remove(left);
+    EXPECT_TRUE(fs::is_symlink(link)) << link;
+    fs::remove(link);
     fs::remove_all(left.string() + "-moved");
   }
   EXPECT_EQ(readFile(data / "18" / "tt18.dat"), "old table");

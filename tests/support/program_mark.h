@@ -1,19 +1,24 @@
 #pragma once
-// The program's mark in a folder beside the data folder, as an import leaves
-// it in the folders it makes there (for tests that put such folders in place
-// of what a stopped run left).
+// The program's mark in a folder beside the data folder, as a run of the
+// program leaves it in the folders it makes or sets aside there (for tests
+// that put such folders in place of what a stopped run left). The mark names
+// the folder and the names the program gave it: by default the one it
+// stands under now.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
-#include "store/staged_store.h"
+#include "store/leftovers.h"
 
 namespace velan::testing {
 
-inline bool markAsPrograms(const std::filesystem::path& folder) {
+inline bool markAsPrograms(const std::filesystem::path& folder, std::vector<std::string> names = {}) {
+  if (names.empty()) names.push_back(folder.filename().string());
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  const bool marked = fd >= 0 && velan::store::markFolder(fd);
+  const bool marked = fd >= 0 && velan::store::markFolder(fd, names);
   if (fd >= 0) ::close(fd);
   return marked;
 }

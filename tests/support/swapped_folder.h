@@ -41,6 +41,9 @@ class SwapOnFirstRemoval {
   SwapOnFirstRemoval& operator=(const SwapOnFirstRemoval&) = delete;
 
   bool done() const { return folder_().empty(); }
+  // Where the link was put: the folder's place, or the name the program had
+  // given the folder (set aside) when its removal began.
+  const std::filesystem::path& at() const { return at_(); }
 
  private:
   static std::filesystem::path& folder_() {
@@ -51,10 +54,18 @@ class SwapOnFirstRemoval {
     static std::filesystem::path p;
     return p;
   }
-  static int swap(const std::filesystem::path&) {
+  static std::filesystem::path& at_() {
+    static std::filesystem::path p;
+    return p;
+  }
+  static int swap(const std::filesystem::path& removed) {
     if (folder_().empty()) return 0;
-    std::filesystem::rename(folder_(), folder_().string() + "-moved");
-    std::filesystem::create_directory_symlink(target_(), folder_());
+    // The folder as it stands now: the entry beside it that holds what is
+    // removed.
+    const std::filesystem::path beside = folder_().parent_path(), rel = removed.lexically_relative(beside);
+    at_() = rel.empty() || *rel.begin() == ".." ? folder_() : beside / *rel.begin();
+    std::filesystem::rename(at_(), folder_().string() + "-moved");
+    std::filesystem::create_directory_symlink(target_(), at_());
     folder_().clear();
     return 0;
   }

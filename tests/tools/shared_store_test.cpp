@@ -237,7 +237,7 @@ TEST_F(Office, AMembersCutImportNeverStopsTheOtherMembers) {
               fs::create_directories(staging / "610001", ec);
               std::ofstream(staging / "610001" / "t250101610001.out") << "half a copy";
               const int fd = ::open(staging.c_str(), O_RDONLY | O_DIRECTORY);
-              const bool marked = fd >= 0 && velan::store::markFolder(fd);
+              const bool marked = fd >= 0 && velan::store::markFolder(fd, {"data-nova"});
               if (fd >= 0) ::close(fd);
               ::chmod(staging.c_str(), 01700);
               return std::string(marked ? "" : "unmarked") + ec.message().substr(0, 0);

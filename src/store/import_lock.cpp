@@ -1,0 +1,53 @@
+#include "store/import_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/files.h"
+
+namespace velan::store {
+
+fs::path importLockPath(const fs::path& root) { return root / kImportLockFileName; }
+
+namespace {
+// The data root `root` opened by its path (it may be reached through links,
+// as the user configured it).
+platform::Folder rootByPath(const fs::path& root) {
+  int error = 0;
+  return platform::openFolderByPath(root, error, true);
+}
+}  // namespace
+
+ImportLock::ImportLock(const fs::path& root) : ImportLock(rootByPath(root)) {}
+
+ImportLock::ImportLock(const platform::Folder& root) {
+  if (!root.isOpen()) {
+    error_ = ENOENT;
+    return;
+  }
+  // Never through a link. A lock file that stands there is opened as it
+  // stands, for reading only where the user may not write it (the lock
+  // holds as well); one is made only where nothing stands, and takes the
+  // group and rights of the data root, so that the next member of the
+  // group may take the lock too (platform::openOrMakeShared).
+  fd_ = platform::openOrMakeShared(root / kImportLockFileName, O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, true);
+  if (fd_ < 0) {
+    error_ = errno;
+    return;
+  }
+  if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    busy_ = errno == EWOULDBLOCK;
+    error_ = busy_ ? 0 : errno;
+    ::close(fd_);
+    fd_ = -1;
+  }
+}
+
+ImportLock::~ImportLock() {
+  if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+}
+
+}  // namespace velan::store

@@ -1,0 +1,43 @@
+#pragma once
+// The lock an import holds in the data root for its whole run: a lock on the
+// file "import.lock", which the system releases when the process ends, also
+// when it is killed. The commands that change the store (the imports, the
+// deletions of versions) hold it; start-up repairs what a cut run left only
+// when no run holds it. (What such a command says when it cannot take the
+// lock: import/import_lock.h.)
+#include <filesystem>
+
+#include "platform/folder.h"
+
+namespace velan::store {
+
+namespace fs = std::filesystem;
+
+inline constexpr const char* kImportLockFileName = "import.lock";
+
+// The lock file of the data root `root`, as messages name it.
+fs::path importLockPath(const fs::path& root);
+
+class ImportLock {
+ public:
+  // Tries to take the lock of the data root `root`; held() says whether it
+  // was taken (false: another run holds it, or the file cannot be made).
+  explicit ImportLock(const fs::path& root);
+  explicit ImportLock(const platform::Folder& root);
+  ~ImportLock();
+  ImportLock(const ImportLock&) = delete;
+  ImportLock& operator=(const ImportLock&) = delete;
+  bool held() const { return fd_ >= 0; }
+  // True when another run holds the lock.
+  bool busy() const { return busy_; }
+  // Why the lock file could not be opened (the system's error number; 0
+  // when it was, or when another run holds the lock).
+  int error() const { return error_; }
+
+ private:
+  int fd_ = -1;
+  bool busy_ = false;
+  int error_ = 0;
+};
+
+}  // namespace velan::store

@@ -1,0 +1,157 @@
+#pragma once
+// What a run of the program leaves beside the data folder, and how it tells
+// its own folders there from a user's.
+//
+//   <root>/data-nova              the state an import prepares (staging)
+//   <root>/data-stara             the old store, while a swap without an
+//                                 exchange has renamed it away
+//   <root>/data-stara-<12 hex>    a folder of the program's set aside to be
+//                                 removed (or that could not be removed)
+//
+// The data root is a folder that other users may write, and a clerk may keep
+// a folder of their own there under any of these names ("data-stara" for a
+// copy of old data, made by renaming "data"). A folder counts as the
+// program's only by its mark: a file ".velan-kn" in it that names the folder
+// (its device and inode) and the names the program gave it there. A folder
+// is the program's only under a name its mark gives: the data folder's mark
+// names "data" alone, so a data folder that a clerk renames to "data-stara"
+// is never taken for an old state the program set aside, and a copy of it
+// (cp -a) holds a mark that names another folder. The program writes the
+// mark only in a folder it made or set aside, naming the name it gives it,
+// before it gives it that name.
+//
+// Whatever a run leaves behind, its next run clears: a folder of the
+// program's is first set aside under a name of its own (marked for both
+// names) and emptied there, its mark last; what a run cut in the midst of
+// that leaves is either still marked, or an empty folder (nothing in it but
+// a mark, at most), and an empty folder under these names is removed
+// whoever made it (nothing is lost).
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/folder.h"
+
+namespace velan::store {
+
+namespace fs = std::filesystem;
+
+// The data folder as a run reaches it: the folder that holds it, opened
+// once, and its name there. Where "data" is a link (of the user's or root's
+// own), the folder it leads to, so that the folders beside it lie beside
+// that one and the swap leaves the link as it is. Everything beside the data
+// folder is done through that descriptor.
+struct Site {
+  platform::Folder holder;
+  std::string name;
+  fs::path data;  // as messages name it
+
+  int fd() const { return holder.fd(); }
+  std::string nameOf(const char* suffix) const { return name + suffix; }
+  fs::path pathOf(const std::string& entry) const { return data.parent_path() / entry; }
+  platform::Location at(const std::string& entry) const { return holder / entry; }
+  // The staging folder's and the old state's names.
+  std::string staging() const { return nameOf("-nova"); }
+  std::string retired() const { return nameOf("-stara"); }
+};
+
+// ---- The mark ----
+
+inline constexpr const char* kProgramMark = ".velan-kn";
+// The mode of a staging folder while its run works: private, with the sticky
+// bit (which means nothing on a folder no one else may enter) as the sign,
+// seen from outside by those who may not look in, that a run of the program
+// made it.
+inline constexpr mode_t kStagingMode = 01700;
+// Whether an entry of a folder is the mark, or what a cut run left of a mark
+// being written (neither is part of a store).
+bool isMarkFile(std::string_view name);
+// Leaves the mark in the open folder `folder`, naming it and `names` (the
+// names the program gives it); a mark that stood there is replaced at once
+// (written beside and renamed over it, never through a link). The mark is
+// readable as the folder is: shared as `sharing` says, else by everyone who
+// may look in. False when it cannot be written.
+bool markFolder(int folder, const std::vector<std::string>& names,
+                const std::optional<platform::Sharing>& sharing = std::nullopt);
+// The names the mark of the open folder `folder` gives it; nullopt when it
+// holds no mark that names this very folder (none, another folder's copied
+// with it, one of an older form that named no names).
+std::optional<std::vector<std::string>> markedNames(int folder);
+// Whether the open folder `folder`, which stands under `name`, is marked as
+// the program's under that name.
+bool markedAs(int folder, const std::string& name);
+// Whether the entry `name` of the open folder `holder` is a folder marked as
+// the program's under that name (opened without following a link).
+bool markedAt(int holder, const std::string& name);
+// Removes the mark of the open folder `folder` (false when it stays).
+bool unmark(int folder);
+
+// ---- The program's folders beside the data folder ----
+
+// Whether the folder `name` beside the data folder is the program's: marked
+// under that name (a folder set aside, also as the staging folder or the old
+// state it was before another user's run set it aside without marking it
+// anew); or a folder of another user's that the user may not look into, of
+// the mode a staging folder has while its run works (another user's run
+// working, or cut).
+bool programsFolder(const Site& site, const std::string& name);
+// Whether it is the program's or an empty folder (nothing in it but a mark,
+// at most: it loses nothing when removed, whoever made it): what a run may
+// clear away.
+bool clearable(const Site& site, const std::string& name);
+
+// Old states set aside: "<data>-stara-" and twelve hex digits, beside the
+// data folder, that the program may clear away.
+std::vector<std::string> asideFolders(const Site& site);
+
+// What became of a folder the program cleared away: nothing when it is gone;
+// else the failure, and the name it stands under now (`aside`, where it was
+// set aside; else its own).
+struct Discarded {
+  std::optional<platform::RemovalFailure> failure;
+  std::string standsAs;
+  // The name it was to be set aside under, and why that was refused (the
+  // system's error number; 0 when it was not tried or went).
+  std::string aside;
+  int asideError = 0;
+};
+// Clears away the program's folder `name` beside the data folder (open as
+// `folder`, or opened now when -1): an empty folder is removed; one of the
+// program's is set aside first (unless it is already) and emptied there,
+// its mark last; what could not be removed keeps its mark. Anything else is
+// left as it is (a failure marked `foreign`). Nothing is done when the
+// folder open as `folder` no longer stands under `name`.
+Discarded discard(const Site& site, const std::string& name, int folder = -1);
+
+// What the user is told of a folder that could not be removed (`subject`
+// names it) and where it stands now.
+std::string notRemovedText(const Site& site, const std::string& subject, const Discarded& d);
+
+// A folder that an earlier run left where this run works (the staging
+// folder, the old state of a swap without exchange) is cleared away before
+// the run works there; what could not be removed but was set aside is said
+// in `notes`. StagingError (naming it and why) when it is still in the way,
+// also when it is not the program's (a link, a file, a user's own folder),
+// which is left as it is.
+void clearLeftover(const Site& site, const std::string& name, std::vector<std::string>& notes);
+
+// Clears away a folder that an earlier run of this program left where a run
+// works now (a real folder owned by the effective user, removed through
+// descriptors). A StagingError naming it and why when it cannot be removed,
+// also when it is not what this program made (a link, a file, another
+// user's folder), which is left as it is.
+void clearOwnLeftover(const platform::Location& folder);
+
+// Tests: asked just before each step that marks a folder beside the data
+// folder or sets one aside. A non-zero error number refuses that step as the
+// system would. Returns the previous one.
+enum class LeftoverStep { Mark, SetAside };
+using LeftoverHook = int (*)(LeftoverStep step);
+LeftoverHook setLeftoverHook(LeftoverHook hook);
+
+}  // namespace velan::store

@@ -1,0 +1,383 @@
+// An import cut off (its process killed) at each step that removes, renames
+// or marks a folder beside the data folder: the store is the old one or the
+// whole new one, what the run left never stops the next run of any member,
+// which clears it, and no folder of a user's own is ever taken for the
+// program's.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "import/import_commands.h"
+#include "import/progress.h"
+#include "platform/dialogs_fake.h"
+#include "platform/files.h"
+#include "store/places.h"
+#include "store/staged_store.h"
+#include "support/other_user.h"
+#include "support/program_mark.h"
+#include "support/scoped_hook.h"
+#include "support/swapped_folder.h"
+#include "support/temp_folder.h"
+#include "vfkgen.h"
+
+namespace fs = std::filesystem;
+using namespace velan;
+
+namespace {
+
+// Two versions of the same two territories.
+struct Files {
+  velan::testing::TempFolder tmp;
+  fs::path v1, v2;
+};
+const Files& files() {
+  static const Files* f = [] {
+    auto* x = new Files;
+    for (int v : {1, 2}) {
+      vfkgen::Options o;
+      o.out = (x->tmp.path() / ("v" + std::to_string(v) + ".vfk")).string();
+      o.territories = 2;
+      o.parcels = 12;
+      o.seed = 3;
+      o.version = v;
+      vfkgen::generate(o);
+      (v == 1 ? x->v1 : x->v2) = o.out;
+    }
+    ::chmod(x->tmp.path().c_str(), 0755);
+    return x;
+  }();
+  return *f;
+}
+
+// The cut: the process ends at the `cutAt`-th step it is asked about (0:
+// never); `seen` counts them.
+int cutAt = 0, seen = 0;
+bool refuseExchange = false;
+constexpr int kCutExit = 77;
+// What each step of a whole run was: the entry removed, else empty.
+std::vector<fs::path> steps;
+int step(const fs::path& removed = {}) {
+  if (++seen == cutAt) ::_exit(kCutExit);
+  if (cutAt == 0) steps.push_back(removed);
+  return 0;
+}
+int atRemoval(const fs::path& p) { return step(p); }
+int atLeftoverStep(store::LeftoverStep) { return step(); }
+int atSwapStep(store::SwapStep s) {
+  if (refuseExchange && s == store::SwapStep::Exchange) return EINVAL;  // a file system without it
+  return step();
+}
+
+// The store's files and what they hold (the program's marks left out).
+std::map<std::string, std::string> snapshot(const fs::path& dir) {
+  std::map<std::string, std::string> out;
+  if (!fs::exists(dir)) return out;
+  for (const auto& e : fs::recursive_directory_iterator(dir))
+    if (e.is_regular_file() && !store::isMarkFile(e.path().filename().string()))
+      out[fs::relative(e.path(), dir).string()] = platform::readFile(e.path());
+  return out;
+}
+
+// What stands in the data root besides the store and the program's own
+// files of the root.
+std::vector<std::string> besideTheStore(const fs::path& root) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(root)) {
+    const std::string name = e.path().filename().string();
+    if (name != "data" && name != "import.lock" && name != "prot.lst" && name != "pom" && name != "cesty.dat")
+      out.push_back(name);
+  }
+  return out;
+}
+
+// A folder of the test's own where syncs cost nothing (a file system in
+// memory, where there is one): a cut run is about what is left, not what
+// would outlast a power cut, and the sweep makes many stores.
+class QuickFolder {
+ public:
+  QuickFolder() {
+    for (const char* base : {"/dev/shm", ""}) {
+      std::string templ = (base[0] ? fs::path(base) : fs::temp_directory_path()) / "velan-cut-XXXXXX";
+      if (::mkdtemp(templ.data())) {
+        path_ = templ;
+        ::chmod(path_.c_str(), 0755);
+        return;
+      }
+    }
+    throw std::runtime_error("no temporary folder");
+  }
+  ~QuickFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  QuickFolder(const QuickFolder&) = delete;
+  QuickFolder& operator=(const QuickFolder&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+struct CutSite {
+  QuickFolder tmp;
+  fs::path program = tmp.path() / "program", root = program, data = root / "data";
+  platform::FakeDialogs dialogs;
+  import::HeadlessProgress progress{nullptr, false};
+
+  CutSite() {
+    fs::create_directories(data);
+    fs::copy_file(fs::path(VELAN_SOURCE_DIR) / "data" / "cisel.dat", data / "cisel.dat");
+    platform::writeFileAtomic(data / "cisel1.dat", "");
+    ::setenv("XDG_STATE_HOME", (tmp.path() / "state").c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", (tmp.path() / "cache").c_str(), 1);
+  }
+  ~CutSite() {
+    ::unsetenv("XDG_STATE_HOME");
+    ::unsetenv("XDG_CACHE_HOME");
+  }
+  import::ImportEnvironment env() {
+    import::ImportEnvironment e{program, root, dialogs, progress, {}, {}, {}, {}, {}};
+    e.today = [] { return std::string("1.2.2026"); };
+    return e;
+  }
+  // An import of `file` (as a new database, over the store where there is
+  // one, or added).
+  std::string run(bool asNew, const fs::path& file) {
+    const bool database = fs::exists(data / "16" / "tt16.dat");
+    if (asNew && database) dialogs.answerMessage(platform::MessageAnswer::Ok);  // all data replaced
+    const auto r = asNew ? import::newDatabase(env(), database, file) : import::addTerritories(env(), file);
+    return r.outcome == import::ImportOutcome::Done ? "" : "import: " + r.message;
+  }
+  // What start-up does before the program shows its window; what it says.
+  std::string startUp() {
+    const auto places = store::Places::open(program, root);
+    std::vector<std::string> notes;
+    (void)store::recoverInterruptedImport(places->root(), places->workHolder() / "pom", &notes);
+    std::string said;
+    for (const std::string& n : notes) said += "start-up said: " + n + "\n";
+    return said;
+  }
+};
+
+struct Case {
+  const char* what;
+  bool asNew = false;         // the second import makes a new database
+  bool noExchange = false;    // the file system cannot exchange two folders
+  bool unmarkedStore = false; // the store is from before the mark (none, or one naming no name)
+  bool othersRun = false;     // the run cut is another member's
+};
+
+// The steps worth a cut, of the steps of a whole run (numbered from 1):
+// every step that marks, renames or sets aside; of the entries removed from
+// one folder of the data root, the first two and the last three (its mark,
+// the folder itself): those between leave what the ones before them leave.
+std::vector<int> stepsToCut(const std::vector<fs::path>& all, const fs::path& root) {
+  auto folderOf = [&](std::size_t i) {
+    return all[i].empty() ? fs::path() : *all[i].lexically_relative(root).begin();
+  };
+  std::vector<int> chosen;
+  for (std::size_t i = 0; i < all.size();) {
+    std::size_t end = i + 1;
+    while (!all[i].empty() && end < all.size() && folderOf(end) == folderOf(i)) ++end;
+    for (std::size_t k = i; k < end; ++k)
+      if (k < i + 2 || k + 3 >= end) chosen.push_back(static_cast<int>(k) + 1);
+    i = end;
+  }
+  return chosen;
+}
+
+// Runs the second import in a child process cut at step `at` (as the other
+// user where the case says so); when `at` is 0, the run is whole and the
+// steps worth a cut are returned.
+std::vector<int> cutRun(CutSite& site, const Case& c, int at) {
+  auto piece = [&] {
+    if (c.othersRun) {
+      ::setenv("XDG_STATE_HOME", (site.tmp.path() / "others-state").c_str(), 1);
+      ::setenv("XDG_CACHE_HOME", (site.tmp.path() / "others-cache").c_str(), 1);
+    }
+    cutAt = at;
+    seen = 0;
+    refuseExchange = c.noExchange;
+    velan::testing::ScopedHook removal(platform::setRemovalRefusal, atRemoval);
+    velan::testing::ScopedHook leftover(store::setLeftoverHook, atLeftoverStep);
+    velan::testing::ScopedHook swap(store::setSwapHook, atSwapStep);
+    steps.clear();
+    const std::string said = site.run(c.asNew, files().v2);
+    if (!said.empty()) return said;
+    std::string chosen = "steps";
+    for (const int s : stepsToCut(steps, site.root)) chosen += " " + std::to_string(s);
+    return chosen;
+  };
+  velan::testing::TestUser user{::geteuid(), ::getegid(), {}, -1};
+  if (c.othersRun) user = velan::testing::kNobody;
+  const std::string said = velan::testing::asUser(user, piece);
+  std::vector<int> chosen;
+  if (at != 0) return chosen;
+  EXPECT_EQ(said.rfind("steps", 0), 0u) << said;
+  std::istringstream in(said.substr(std::min<std::size_t>(said.size(), 5)));
+  for (int s; in >> s;) chosen.push_back(s);
+  return chosen;
+}
+
+// Runs `check` for each of `steps`, each in a process of its own, a few at
+// once; what each said (empty: nothing was wrong), by step.
+std::map<int, std::string> eachInWorkers(const std::vector<int>& steps, const std::function<std::string(int)>& check) {
+  struct Worker {
+    pid_t pid;
+    int fd, at;
+  };
+  std::map<int, std::string> said;
+  std::deque<Worker> running;
+  auto reap = [&] {
+    const Worker w = running.front();
+    running.pop_front();
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(w.fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    ::close(w.fd);
+    int status = 0;
+    ::waitpid(w.pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) text += "(the worker ended abnormally)";
+    said[w.at] = text;
+  };
+  for (const int at : steps) {
+    if (running.size() >= 4) reap();
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return {{at, "(no pipe)"}};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(ends[0]);
+      std::string text;
+      try {
+        text = check(at);
+      } catch (const std::exception& e) {
+        text = std::string("exception: ") + e.what();
+      }
+      for (std::size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(ends[1], text.data() + done, text.size() - done);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+      }
+      ::_exit(0);
+    }
+    ::close(ends[1]);
+    running.push_back({pid, ends[0], at});
+  }
+  while (!running.empty()) reap();
+  return said;
+}
+
+}  // namespace
+
+// A cut at each step leaves the old store or the whole new one; start-up
+// and the next import of the other member clear what it left, and nothing
+// stands beside the store afterwards.
+TEST(ImportCut, WhatACutRunLeavesNeverStopsTheNextAndIsCleared) {
+  const Case cases[] = {
+      {"added territories", false, false, false, false},
+      {"a new database over the store", true, false, false, false},
+      {"added, without the exchange", false, true, false, false},
+      {"added to a store from before the mark", false, false, true, false},
+      {"added by another member, without the exchange", false, true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The old store, and the new one an uncut run makes of it.
+    CutSite reference;
+    ASSERT_EQ(reference.run(true, files().v1), "");
+    const auto before = snapshot(reference.data);
+    const fs::path pristine = reference.tmp.path() / "pristine";
+    fs::copy(reference.data, pristine, fs::copy_options::recursive);
+    ASSERT_EQ(reference.run(c.asNew, files().v2), "");
+    const auto after = snapshot(reference.data);
+    auto prepare = [&](CutSite& site) {
+      fs::remove_all(site.data);
+      fs::copy(pristine, site.data, fs::copy_options::recursive);
+      if (c.unmarkedStore) {
+        // An older run's mark named only the folder (none at all before it).
+        struct stat st {};
+        if (::stat(site.data.c_str(), &st) != 0) throw std::runtime_error("no data folder");
+        std::ofstream(site.data / store::kProgramMark, std::ios::trunc)
+            << "VELAN-KN " << st.st_dev << " " << st.st_ino << "\n";
+      } else if (!velan::testing::markAsPrograms(site.data)) {  // as the swap that put it there left it
+        throw std::runtime_error("no mark");
+      }
+      if (c.othersRun) {
+        velan::testing::giveToOtherUser(site.tmp.path());
+        ::chmod(site.tmp.path().c_str(), 0755);
+      }
+    };
+    std::vector<int> steps;
+    {
+      CutSite site;
+      prepare(site);
+      steps = cutRun(site, c, 0);
+      ASSERT_GT(steps.size(), 10u);
+      EXPECT_EQ(snapshot(site.data), after);
+    }
+    const auto said = eachInWorkers(steps, [&](int at) {
+      CutSite site;
+      prepare(site);
+      (void)cutRun(site, c, at);
+      // This member starts the program: the store is the old one or the
+      // whole new one; then imports.
+      std::string wrong = site.startUp();
+      const auto left = snapshot(site.data);
+      if (left != before && left != after) wrong += "the store is neither the old one nor the new one\n";
+      wrong += site.run(true, files().v1);
+      if (snapshot(site.data) != before) wrong += "the next import made another store\n";
+      for (const std::string& name : besideTheStore(site.root)) wrong += "left beside the store: " + name + "\n";
+      return wrong;
+    });
+    for (const auto& [at, wrong] : said)
+      EXPECT_EQ(wrong, "") << "cut at step " << at << " of " << steps.back();
+  }
+}
+
+// A clerk keeps the old state by renaming the store ("mv data data-stara")
+// and copying it back ("cp -a data-stara data"), or keeps an empty folder
+// of that name: the mark the store holds names it as "data" alone, so the
+// renamed folder is never taken for one the program set aside, whatever
+// start-up and the imports do; the copy back imports as any store.
+TEST(ImportCut, AStoreTheClerkRenamedAsideIsNeverTakenForTheProgramsOwn) {
+  CutSite site;
+  ASSERT_EQ(site.run(true, files().v1), "");
+  const fs::path backup = site.root / "data-stara";
+  fs::rename(site.data, backup);
+  fs::copy(backup, site.data, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+  std::ofstream(backup / "poznamky.txt") << "moje";
+  const auto kept = velan::testing::treeOf(backup);
+  // An older mark, which named only the folder, moved along as well.
+  CutSite older;
+  ASSERT_EQ(older.run(true, files().v1), "");
+  const fs::path olderBackup = older.root / "data-stara";
+  fs::rename(older.data, olderBackup);
+  {
+    struct stat st {};
+    ASSERT_EQ(::stat(olderBackup.c_str(), &st), 0);
+    std::ofstream(olderBackup / store::kProgramMark, std::ios::trunc)
+        << "VELAN-KN " << st.st_dev << " " << st.st_ino << "\n";
+  }
+  fs::copy(olderBackup, older.data, fs::copy_options::recursive);
+  const auto olderKept = velan::testing::treeOf(olderBackup);
+  for (CutSite* s : {&site, &older}) {
+    s->startUp();
+    EXPECT_EQ(s->run(false, files().v2), "");
+    s->startUp();
+    EXPECT_EQ(s->run(true, files().v1), "");
+  }
+  EXPECT_EQ(velan::testing::treeOf(backup), kept);
+  EXPECT_EQ(velan::testing::treeOf(olderBackup), olderKept);
+}

@@ -18,8 +18,6 @@ namespace velan::store {
 
 namespace {
 
-constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-
 constexpr const char* kProgramFolderRule =
     "Program otevírá svůj adresář přes symbolický odkaz jen tehdy, když odkaz (i každý další na cestě k němu) patří "
     "uživateli, který program spouští, nebo správci systému (root).";
@@ -69,20 +67,25 @@ platform::Folder ownFolderIn(const platform::Folder& holder, const std::string& 
       throw platform::FileError(platform::folderNotMadeText(shown, errno));
     platform::tellFolderObserver(shown, platform::FolderStep::Made);
   }
-  platform::LinkEnd end = platform::followOwnLinks(holder, name);
-  if (end.foreign) throw platform::FileError(platform::foreignLinkText("Adresář", shown, end.shown, end.status, kOwnRule));
-  if (end.error != 0 || !end.holder.isOpen())
-    throw platform::FileError("Adresář " + shown.string() + " nelze otevřít: " + platform::wayFailureReason(end) + ".");
-  platform::Descriptor fd(::openat(end.holder.fd(), end.name.c_str(), kFolderFlags));
-  struct stat st {};
-  if (!fd.isOpen() || ::fstat(fd.fd(), &st) != 0) {
-    if (errno == ENOTDIR)
-      throw platform::FileError("Adresář " + shown.string() + " nelze otevřít: místo adresáře je " +
-                                (S_ISREG(end.status.st_mode) ? "soubor" : platform::kindText(end.status.st_mode)) +
-                                ".");
-    throw platform::FileError("Adresář " + shown.string() + " nelze otevřít: " +
-                              platform::failureReason(platform::FileAction::List, end.shown, errno) + ".");
+  const platform::LinkEnd end = platform::followOwnLinks(holder, name);
+  platform::FolderAtEnd at = platform::openFolderAtEnd(end);
+  const std::string lead = "Adresář " + shown.string() + " nelze otevřít: ";
+  switch (at.failure) {
+    using Failure = platform::FolderAtEnd::Failure;
+    case Failure::None: break;
+    case Failure::ForeignLink:
+      throw platform::FileError(platform::foreignLinkText("Adresář", shown, end.shown, end.status, kOwnRule));
+    case Failure::Way: throw platform::FileError(lead + platform::wayFailureReason(end) + ".");
+    case Failure::Missing:
+      throw platform::FileError(lead + platform::failureReason(platform::FileAction::List, end.shown, ENOENT) + ".");
+    case Failure::NoFolder:
+      throw platform::FileError(lead + "místo adresáře je " +
+                                (S_ISREG(at.status.st_mode) ? "soubor" : platform::kindText(at.status.st_mode)) + ".");
+    case Failure::Refused:
+      throw platform::FileError(lead + platform::failureReason(platform::FileAction::List, end.shown, at.error) + ".");
   }
+  platform::Descriptor fd = std::move(at.fd);
+  const struct stat& st = at.status;
   if (!strict) return platform::Folder(std::move(fd), shown);
   if (st.st_uid != ::geteuid())
     throw platform::FileError("Adresář " + shown.string() + " " + platform::ownerText(st) +
@@ -139,25 +142,24 @@ platform::Folder reachDataFolder(const platform::Folder& root) {
 
 platform::Folder reachDataFolder(const platform::Folder& root, const std::string& name) {
   const fs::path given = root.path() / name;
-  platform::LinkEnd end = platform::followOwnLinks(root, name);
-  if (end.foreign) throw platform::FileError(platform::foreignLinkText("Adresář", given, end.shown, end.status, kDataRule));
-  if (end.error != 0 || !end.holder.isOpen())
-    throw platform::FileError("Adresář " + given.string() + " nelze otevřít: " + platform::wayFailureReason(end) + ".");
-  if (end.status.st_mode == 0) throw DataFolderMissing("Adresář " + end.shown.string() + " neexistuje.");
-  platform::Descriptor data(::openat(end.holder.fd(), end.name.c_str(), kFolderFlags));
-  struct stat st {};
-  if (!data.isOpen() || ::fstat(data.fd(), &st) != 0) {
-    const int error = errno;
-    struct stat standing {};
-    if (::fstatat(end.holder.fd(), end.name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) != 0)
-      throw DataFolderMissing("Adresář " + end.shown.string() + " neexistuje.");
-    if (!S_ISDIR(standing.st_mode))
+  const platform::LinkEnd end = platform::followOwnLinks(root, name);
+  platform::FolderAtEnd at = platform::openFolderAtEnd(end);
+  switch (at.failure) {
+    using Failure = platform::FolderAtEnd::Failure;
+    case Failure::None: break;
+    case Failure::ForeignLink:
+      throw platform::FileError(platform::foreignLinkText("Adresář", given, end.shown, end.status, kDataRule));
+    case Failure::Way:
+      throw platform::FileError("Adresář " + given.string() + " nelze otevřít: " + platform::wayFailureReason(end) + ".");
+    case Failure::Missing: throw DataFolderMissing("Adresář " + end.shown.string() + " neexistuje.");
+    case Failure::NoFolder:
       throw platform::FileError("Místo adresáře " + end.shown.string() + " je " +
-                                (S_ISREG(standing.st_mode) ? "soubor" : platform::kindText(standing.st_mode)) + ".");
-    throw platform::FileError("Adresář " + end.shown.string() + " nelze otevřít: " +
-                              platform::failureReason(platform::FileAction::List, end.shown, error) + ".");
+                                (S_ISREG(at.status.st_mode) ? "soubor" : platform::kindText(at.status.st_mode)) + ".");
+    case Failure::Refused:
+      throw platform::FileError("Adresář " + end.shown.string() + " nelze otevřít: " +
+                                platform::failureReason(platform::FileAction::List, end.shown, at.error) + ".");
   }
-  return platform::Folder(std::move(data), end.shown, platform::sharingOf(st));
+  return platform::Folder(std::move(at.fd), end.shown, platform::sharingOf(at.status));
 }
 
 std::shared_ptr<const Places> Places::open(const fs::path& programFolder, const fs::path& root) {

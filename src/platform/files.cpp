@@ -1032,8 +1032,10 @@ WorkFile::WorkFile(const fs::path& p) : path_(p) {
   }
   if (fd_ < 0) {
     const int error = errno;
-    // What failed is the folder: the file, which has no name, never was.
-    const std::string why = failureReason(FileAction::Remove, p, error);
+    // What failed is the folder: the file, which has no name, never was
+    // (a folder that takes no file made in it, as /proc, is said so).
+    const bool missing = error == ENOENT || error == ENOTDIR;
+    const std::string why = failureReason(missing ? FileAction::Open : FileAction::Remove, p, error);
     if (why.find(folder.string()) != std::string::npos) throw FileError("Pracovní soubor nelze založit: " + why + ".");
     throw FileError("Pracovní soubor nelze založit v adresáři " + folder.string() + ": " + why + ".");
   }

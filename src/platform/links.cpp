@@ -45,7 +45,9 @@ LinkEnd followOwnLinks(const fs::path& given) {
     end.shown = p;
     return end;
   }
-  return followFrom(std::move(at), base, p.filename().string());
+  // The root ("/") is no entry of a folder: the way ends at the root itself.
+  const std::string name = p.filename().string();
+  return followFrom(std::move(at), base, name.empty() ? "." : name);
 }
 
 LinkEnd followOwnLinks(const Folder& from, const std::string& name) {
@@ -74,7 +76,7 @@ LinkEnd followFrom(Descriptor at, fs::path shownBase, const std::string& first) 
     const std::string name = std::move(rest.front());
     rest.pop_front();
     const bool last = rest.empty();
-    const fs::path shown = shownBase / name;
+    const fs::path shown = name == "." ? shownBase : shownBase / name;
     if (name == "..") {
       // The folder above the one reached, as the system finds it; a way
       // that ends there names no entry of a folder.
@@ -120,6 +122,8 @@ LinkEnd followFrom(Descriptor at, fs::path shownBase, const std::string& first) 
         at.reset(::open("/", kFolderAsItIsFlags));
         if (!at.isOpen()) return fail(errno, target.root_path());
         shownBase = target.root_path();
+        // A link to the root leads to the root itself.
+        if (rest.empty()) rest.push_back(".");
       }
       // A link that names its own folder (".") leads to no entry of one.
       if (rest.empty()) return fail(EINVAL, shown);

@@ -113,26 +113,86 @@ platform::Folder ownFolderAt(const fs::path& p, int depth = 0) {
 
 }  // namespace
 
+namespace {
+
+// What a user without the folder that the program keeps its files in is
+// told to do: set the variable that names it, or have a home.
+std::string setVariableAdvice(const char* variable, const fs::path& fallback, bool homeMissing) {
+  std::string advice = std::string("Nastavte proměnnou prostředí ") + variable +
+                       " na úplnou cestu k adresáři, který vám patří";
+  if (homeMissing) return advice + ", nebo požádejte správce systému, aby vašemu účtu založil domovský adresář.";
+  return advice + ", nebo ji zrušte (program pak použije adresář " + fallback.string() +
+         " ve vašem domovském adresáři).";
+}
+
+// Whether `p` (its links followed) is missing or no folder, and what stands
+// there when it is no folder (a zero st_mode when nothing does).
+bool noFolderAt(const fs::path& p, struct stat& standing) {
+  standing = {};
+  if (::stat(p.c_str(), &standing) == 0) return !S_ISDIR(standing.st_mode);
+  standing = {};
+  return errno == ENOENT || errno == ENOTDIR;
+}
+
+std::string whatStandsText(const struct stat& standing) {
+  return S_ISREG(standing.st_mode) ? "soubor" : platform::kindText(standing.st_mode);
+}
+
+}  // namespace
+
 platform::Folder userFolder(const char* variable, const fs::path& fallback, const std::string& name) {
-  fs::path base;
-  if (const char* v = std::getenv(variable); v && v[0] == '/') base = v;
-  if (base.empty()) {
-    fs::path home;
-    if (const char* h = std::getenv("HOME"); h && h[0] == '/') home = h;
-    if (home.empty()) {
-      std::vector<char> buffer(16384);
-      passwd entry{}, *found = nullptr;
-      if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
-          found->pw_dir[0] == '/')
-        home = found->pw_dir;
+  auto plain = [](fs::path p) {
+    p = p.lexically_normal();
+    while (p.has_relative_path() && p.filename().empty()) p = p.parent_path();
+    return p;
+  };
+  struct stat standing {};
+  if (const char* v = std::getenv(variable); v && v[0] == '/') {
+    // The folder the variable names is made where it is missing (as the
+    // user's own, private); where it cannot be, the variable is named.
+    const fs::path base = plain(v);
+    const bool missing = noFolderAt(base, standing);
+    try {
+      return ownFolderIn(ownFolderAt(base), name);
+    } catch (const platform::FileError& e) {
+      if (!missing) throw;
+      const std::string lead = "Adresář " + base.string() + ", který uvádí proměnná prostředí " + variable;
+      throw platform::FileError(
+          (standing.st_mode != 0 ? lead + ", není adresář: je to " + whatStandsText(standing) + "."
+                                 : lead + ", neexistuje a program jej nemůže založit.") +
+          "\r\n" + e.what() + "\r\n" + setVariableAdvice(variable, fallback, false));
     }
-    if (home.empty())
-      throw platform::FileError(std::string("Nelze určit domovský adresář uživatele, který program spouští (proměnná ") +
-                                "HOME není nastavena); program v něm ukládá své pracovní soubory.");
-    base = home / fallback;
   }
-  while (base.has_relative_path() && base.filename().empty()) base = base.parent_path();
-  return ownFolderIn(ownFolderAt(base.lexically_normal()), name);
+  // Else below the user's home, which the program never makes: an account
+  // whose home does not exist (as "/nonexistent") is told what to set.
+  fs::path home;
+  std::string whence;
+  if (const char* h = std::getenv("HOME"); h && h[0] == '/') {
+    home = h;
+    whence = " (proměnná prostředí HOME)";
+  }
+  if (home.empty()) {
+    std::vector<char> buffer(16384);
+    passwd entry{}, *found = nullptr;
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+        found->pw_dir[0] == '/') {
+      home = found->pw_dir;
+      whence = " (podle účtu uživatele " + std::string(found->pw_name ? found->pw_name : "") +
+               "; proměnná prostředí HOME není nastavena)";
+    }
+  }
+  if (home.empty())
+    throw platform::FileError(std::string("Nelze určit domovský adresář uživatele, který program spouští (proměnná ") +
+                              "HOME není nastavena); program v něm ukládá své pracovní soubory.");
+  home = plain(home);
+  if (noFolderAt(home, standing))
+    throw platform::FileError("Domovský adresář " + home.string() + whence +
+                              (standing.st_mode != 0 ? " není adresář: je to " + whatStandsText(standing)
+                                                     : std::string(" neexistuje")) +
+                              "; program v něm ukládá své pracovní soubory (do adresáře " +
+                              (home / fallback / name).string() + ").\r\n" +
+                              setVariableAdvice(variable, fallback, true));
+  return ownFolderIn(ownFolderAt(home / fallback), name);
 }
 
 platform::Folder reachDataFolder(const platform::Folder& root) {

@@ -165,6 +165,38 @@ std::string ownerText(const struct stat& status) {
          rightsText(status.st_mode) + ")";
 }
 
+namespace {
+// What is missing where the system says that an entry or a folder on the
+// way to it is not there (ENOENT, ENOTDIR): the folder that holds `p`,
+// where that is missing or no folder; else `p` itself, where it is not
+// there; but a file to be made that is not there, where its folder is, is
+// one that the folder takes none of (a file system of the kernel's own, as
+// /proc). A folder that is there is never said not to exist.
+std::string missingReason(FileAction action, const fs::path& p, int error) {
+  const fs::path folder = p.parent_path();
+  struct stat st {};
+  if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    return "adresář " + folder.string() + " neexistuje";
+  const bool there = ::lstat(p.c_str(), &st) == 0;
+  switch (action) {
+    case FileAction::List:
+      if (!there) return "adresář " + p.string() + " neexistuje";
+      if (!S_ISDIR(st.st_mode)) return p.string() + " není adresář";
+      break;
+    case FileAction::Read:
+      if (!there) return "soubor " + p.string() + " neexistuje";
+      break;
+    case FileAction::Open:
+      if (!there) return "adresář " + folder.string() + " nedovoluje zakládat soubory";
+      break;
+    case FileAction::Remove:
+      if (!there) return p.string() + " neexistuje";
+      break;
+  }
+  return "chyba systému č. " + std::to_string(error);
+}
+}  // namespace
+
 std::string failureReason(FileAction action, const Location& at, int error) {
   const fs::path p = at.path();
   const std::string folder = p.parent_path().string();
@@ -186,7 +218,7 @@ std::string failureReason(FileAction action, const Location& at, int error) {
     case EISDIR: return "je to adresář";
     case ENXIO: return "není to obyčejný soubor";
     case ENOENT:
-    case ENOTDIR: return "adresář " + folder + " neexistuje";
+    case ENOTDIR: return missingReason(action, p, error);
     case EBUSY: return "je právě používán";
     case ENAMETOOLONG: return "cesta je příliš dlouhá";
     default: return "chyba systému č. " + std::to_string(error);

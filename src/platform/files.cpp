@@ -61,8 +61,6 @@ std::string besideName(const Place& place, const std::string& leaf) {
   return (fs::path(place.name).parent_path() / leaf).string();
 }
 
-constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-
 }  // namespace
 
 Place placeOf(const Location& p) {
@@ -74,6 +72,12 @@ Place placeOf(const Location& p) {
   }
   place.sharing = p.base().sharing();
   const fs::path& relative = p.relative();
+  // Nothing above the folder, nor a whole path (".." alone would be the
+  // folder above).
+  if (!staysBelow(relative)) {
+    place.error = EXDEV;
+    return place;
+  }
   if (relative.empty()) {
     place.at = p.base().fd();
     place.name = ".";
@@ -84,7 +88,7 @@ Place placeOf(const Location& p) {
     place.at = p.base().fd();
     return place;
   }
-  place.holder.reset(openBelow(p.base(), relative.parent_path(), O_PATH | O_DIRECTORY));
+  place.holder.reset(openBelow(p.base(), relative.parent_path(), kFolderOnTheWayFlags));
   if (!place.holder.isOpen()) {
     place.error = errno;
     return place;
@@ -324,9 +328,7 @@ void noteFailure(std::optional<RemovalFailure>& first, RemovalFailure failure) {
 
 // A folder below one opened: through its descriptor, never through a link,
 // without waiting on a named pipe put in its place.
-int openFolderAt(int dirFd, const std::string& name) {
-  return ::openat(dirFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-}
+int openFolderAt(int dirFd, const std::string& name) { return ::openat(dirFd, name.c_str(), kFolderBelowFlags); }
 
 int unlinkEntry(int dirFd, const std::string& name, const fs::path& shown, bool folder) {
   if (removalRefusal)
@@ -826,7 +828,9 @@ void makeFolders(const Location& given) {
     p = std::move(*anchored);
   }
   // Each folder made (or found) and opened through the one that holds it,
-  // never through a link; what is made takes what the open folder shares.
+  // never through a link, never above the open folder; what is made takes
+  // what the open folder shares.
+  if (!staysBelow(p.relative())) throw FileError(folderNotMadeText(p, EXDEV));
   const std::optional<Sharing>& sharing = p.base().sharing();
   Descriptor at(::fcntl(p.base().fd(), F_DUPFD_CLOEXEC, 0));
   fs::path done;
@@ -835,12 +839,12 @@ void makeFolders(const Location& given) {
     if (name.empty() || name == ".") continue;
     done /= name;
     const Location shown = p.base() / done;
-    Descriptor below(::openat(at.fd(), name.c_str(), kFolderFlags));
+    Descriptor below(::openat(at.fd(), name.c_str(), kFolderBelowFlags));
     if (!below.isOpen() && errno == ENOENT) {
       tellFolderObserver(shown.path(), FolderStep::AboutToMake);
       if (::mkdirat(at.fd(), name.c_str(), 0777) != 0 && errno != EEXIST) throw FileError(folderNotMadeText(shown, errno));
       tellFolderObserver(shown.path(), FolderStep::Made);
-      below.reset(::openat(at.fd(), name.c_str(), kFolderFlags));
+      below.reset(::openat(at.fd(), name.c_str(), kFolderBelowFlags));
       struct stat made {};
       if (below.isOpen() && sharing && ::fstat(below.fd(), &made) == 0 && madeByProgram(made, S_IFDIR))
         giveShared(below.fd(), *sharing, true);
@@ -1028,8 +1032,10 @@ WorkFile::WorkFile(const fs::path& p) : path_(p) {
   }
   if (fd_ < 0) {
     const int error = errno;
-    // What failed is the folder: the file, which has no name, never was.
-    const std::string why = failureReason(FileAction::Remove, p, error);
+    // What failed is the folder: the file, which has no name, never was
+    // (a folder that takes no file made in it, as /proc, is said so).
+    const bool missing = error == ENOENT || error == ENOTDIR;
+    const std::string why = failureReason(missing ? FileAction::Open : FileAction::Remove, p, error);
     if (why.find(folder.string()) != std::string::npos) throw FileError("Pracovní soubor nelze založit: " + why + ".");
     throw FileError("Pracovní soubor nelze založit v adresáři " + folder.string() + ": " + why + ".");
   }

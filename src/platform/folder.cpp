@@ -15,19 +15,17 @@ namespace velan::platform {
 
 namespace {
 
-// A folder on the way: only looked through; never waited on (a named pipe
-// put in its place).
-constexpr int kWayFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-
 // Whether the kernel resolves below a folder itself (openat2); learnt at the
 // first call.
 std::atomic<int> kernelResolves{-1};
+// Tests: the component-at-a-time road taken all the same.
+std::atomic<bool> stepwiseForced{false};
 
 // openat2 with RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS: no component may be a
 // link nor lead out of `at`. -1 with errno ENOSYS where the kernel cannot.
 int openBeneath(int at, const char* relative, int flags, mode_t mode) {
 #ifdef SYS_openat2
-  if (kernelResolves.load(std::memory_order_relaxed) != 0) {
+  if (kernelResolves.load(std::memory_order_relaxed) != 0 && !stepwiseForced.load(std::memory_order_relaxed)) {
     open_how how{};
     how.flags = static_cast<std::uint64_t>(flags);
     how.mode = (flags & (O_CREAT | O_TMPFILE)) ? mode : 0;
@@ -50,21 +48,17 @@ int openBeneath(int at, const char* relative, int flags, mode_t mode) {
 }
 
 // The same, a component at a time: each folder opened through the one
-// before it, never through a link; ".." is refused (it would lead above).
+// before it, never through a link (a name that does not stay below the
+// folder is refused before: openBelow).
 int openStepwise(int at, const fs::path& relative, int flags, mode_t mode) {
   std::vector<std::string> parts;
   for (const fs::path& part : relative)
     if (!part.empty() && part != ".") parts.push_back(part.string());
-  for (const std::string& part : parts)
-    if (part == "..") {
-      errno = EXDEV;
-      return -1;
-    }
   if (parts.empty()) return ::openat(at, ".", flags & ~(O_CREAT | O_EXCL), mode);
   Descriptor way;
   int from = at;
   for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
-    Descriptor below(::openat(from, parts[i].c_str(), kWayFlags));
+    Descriptor below(::openat(from, parts[i].c_str(), kFolderOnTheWayFlags));
     if (!below.isOpen()) return -1;
     way = std::move(below);
     from = way.fd();
@@ -75,6 +69,15 @@ int openStepwise(int at, const fs::path& relative, int flags, mode_t mode) {
 FolderObserver folderObserver = nullptr;
 
 }  // namespace
+
+bool staysBelow(const fs::path& relative) {
+  if (relative.has_root_path()) return false;
+  for (const fs::path& part : relative)
+    if (part == "..") return false;
+  return true;
+}
+
+bool forceStepwiseResolution(bool force) { return stepwiseForced.exchange(force); }
 
 FolderObserver setFolderObserver(FolderObserver observer) { return std::exchange(folderObserver, observer); }
 
@@ -125,6 +128,10 @@ int openBelow(const Folder& base, const fs::path& relative, int flags, mode_t mo
     errno = EBADF;
     return -1;
   }
+  if (!staysBelow(relative)) {
+    errno = EXDEV;
+    return -1;
+  }
   flags |= O_CLOEXEC;
   if (relative.empty() || relative == ".") return ::openat(base.fd(), ".", flags & ~(O_CREAT | O_EXCL), mode);
   const int fd = openBeneath(base.fd(), relative.c_str(), flags | O_NOFOLLOW, mode);
@@ -137,7 +144,7 @@ int openBelow(const Folder& base, const fs::path& relative, int flags, mode_t mo
 }
 
 Descriptor openFolderBelow(const Folder& base, const fs::path& relative, int& error) {
-  Descriptor fd(openBelow(base, relative, O_RDONLY | O_DIRECTORY | O_NOCTTY | O_NONBLOCK));
+  Descriptor fd(openBelow(base, relative, kFolderBelowFlags));
   error = fd.isOpen() ? 0 : errno;
   return fd;
 }

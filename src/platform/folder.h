@@ -12,11 +12,13 @@
 // (openat2 with RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS where the kernel has
 // it, else openat with O_NOFOLLOW, a component at a time): a folder on the
 // way that another user renamed away, and a link put in its place, lead
-// nothing elsewhere.
+// nothing elsewhere. A name that would lead above the folder ("..") or is
+// a whole path is refused (EXDEV, as the kernel says it).
 //
 // A Location is where a file call of the platform (files.h) goes: an entry
 // below an open folder, or, for what the user names (an exchange file, an
 // export, a parcel list), a plain path taken as it is.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -37,6 +39,18 @@ struct Sharing {
   mode_t mode = 0;  // the rights of the folder followed (its st_mode)
   gid_t group = 0;  // its group
 };
+
+// A folder opened below an open folder by its name there: for reading its
+// entries (and syncing), never through a link, never waiting on a named
+// pipe put in its place.
+inline constexpr int kFolderBelowFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+// A folder on the way to an entry below an open folder: only passed
+// through, never through a link.
+inline constexpr int kFolderOnTheWayFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// Whether `relative` names an entry below a folder: not a whole path, and
+// no component ".." (a name may hold ".", which stays where it is).
+bool staysBelow(const fs::path& relative);
 
 class Location;
 
@@ -104,8 +118,15 @@ class Location {
 Descriptor openFolderBelow(const Folder& base, const fs::path& relative, int& error);
 // Opens the entry `relative` below `base` with `flags` (and `mode` when it
 // is made), every component resolved below the folder and never through a
-// link (the last one neither: O_NOFOLLOW). -1 with errno set when it fails.
+// link (the last one neither: O_NOFOLLOW). -1 with errno set when it fails
+// (ELOOP, or ENOTDIR, for a link on the way; EXDEV for a name that does
+// not stay below: staysBelow()).
 int openBelow(const Folder& base, const fs::path& relative, int flags, mode_t mode = 0);
+
+// Tests: resolves below open folders a component at a time, as where the
+// kernel has no openat2, also where it has (true); back to the kernel's
+// own resolution where it has it (false). Returns the previous setting.
+bool forceStepwiseResolution(bool force);
 
 // Opens the folder `p` by its path, as it is (links followed): for the
 // folders that are opened once, after their links were judged (links.h).

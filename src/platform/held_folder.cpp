@@ -12,10 +12,6 @@ namespace velan::platform {
 
 namespace {
 
-// A folder opened below one opened before: never through a link, never
-// waiting on a named pipe put in its place.
-constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-
 // Whether the open folder `fd` holds nothing.
 bool isEmpty(int fd) {
   const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
@@ -81,7 +77,7 @@ HeldFolder::HeldFolder(const Folder& holder, const std::string& name, const std:
     throw FileError(folderNotMadeText(shown, errno));
   }
   tellFolderObserver(shown.path(), FolderStep::Made);
-  Descriptor folder(::openat(holder_.fd(), name_.c_str(), kFolderFlags));
+  Descriptor folder(::openat(holder_.fd(), name_.c_str(), kFolderBelowFlags));
   // What is opened must be what was made: a folder of the user's own that
   // holds nothing. Another user may have renamed it away and put a link or
   // a folder of theirs in its place; that is left as it stands.

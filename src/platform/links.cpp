@@ -19,9 +19,12 @@ namespace {
 // system counts them).
 constexpr int kMostLinks = 40;
 
-// A folder on the way: only looked through (its entries are looked at and
-// opened), so a folder that may be entered but not listed is passed too.
-constexpr int kWayFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+// A folder that the way starts from or goes on from as it is (the folder
+// of the path given, the folder above, the root a link names): only looked
+// through (its entries are looked at and opened), so a folder that may be
+// entered but not listed is passed too. A folder below one reached is
+// passed as a folder on the way (kFolderOnTheWayFlags: never a link).
+constexpr int kFolderAsItIsFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 
 }  // namespace
 
@@ -35,14 +38,16 @@ LinkEnd followOwnLinks(const fs::path& given) {
   fs::path p = given;
   while (p.has_relative_path() && p.filename().empty()) p = p.parent_path();
   const fs::path base = p.parent_path();
-  Descriptor at(::open(base.empty() ? "." : base.c_str(), kWayFlags));
+  Descriptor at(::open(base.empty() ? "." : base.c_str(), kFolderAsItIsFlags));
   if (!at.isOpen()) {
     LinkEnd end;
     end.error = errno;
     end.shown = p;
     return end;
   }
-  return followFrom(std::move(at), base, p.filename().string());
+  // The root ("/") is no entry of a folder: the way ends at the root itself.
+  const std::string name = p.filename().string();
+  return followFrom(std::move(at), base, name.empty() ? "." : name);
 }
 
 LinkEnd followOwnLinks(const Folder& from, const std::string& name) {
@@ -71,12 +76,12 @@ LinkEnd followFrom(Descriptor at, fs::path shownBase, const std::string& first) 
     const std::string name = std::move(rest.front());
     rest.pop_front();
     const bool last = rest.empty();
-    const fs::path shown = shownBase / name;
+    const fs::path shown = name == "." ? shownBase : shownBase / name;
     if (name == "..") {
       // The folder above the one reached, as the system finds it; a way
       // that ends there names no entry of a folder.
       if (last) return fail(EINVAL, shown);
-      Descriptor above(::openat(at.fd(), "..", kWayFlags));
+      Descriptor above(::openat(at.fd(), "..", kFolderAsItIsFlags));
       if (!above.isOpen()) return fail(errno, shown);
       at = std::move(above);
       shownBase = shown;
@@ -114,9 +119,11 @@ LinkEnd followFrom(Descriptor at, fs::path shownBase, const std::string& first) 
         if (!part.empty() && part != ".") parts.push_back(part.string());
       rest.insert(rest.begin(), parts.begin(), parts.end());
       if (target.is_absolute()) {
-        at.reset(::open("/", kWayFlags));
+        at.reset(::open("/", kFolderAsItIsFlags));
         if (!at.isOpen()) return fail(errno, target.root_path());
         shownBase = target.root_path();
+        // A link to the root leads to the root itself.
+        if (rest.empty()) rest.push_back(".");
       }
       // A link that names its own folder (".") leads to no entry of one.
       if (rest.empty()) return fail(EINVAL, shown);
@@ -133,7 +140,7 @@ LinkEnd followFrom(Descriptor at, fs::path shownBase, const std::string& first) 
       return end;
     }
     if (!S_ISDIR(st.st_mode)) return fail(ENOTDIR, shown);
-    Descriptor below(::openat(at.fd(), name.c_str(), kWayFlags | O_NOFOLLOW));
+    Descriptor below(::openat(at.fd(), name.c_str(), kFolderOnTheWayFlags));
     if (!below.isOpen()) {
       // Swapped for a link since it was looked at: looked at again.
       if (errno != ELOOP && errno != ENOTDIR) return fail(errno, shown);
@@ -170,22 +177,51 @@ std::string foreignLinkText(std::string_view kind, const fs::path& entry, const 
 
 namespace velan::platform {
 
-Folder openFolderByOwnLinks(const fs::path& p, std::string_view rule, bool shareItsOwn) {
-  LinkEnd end = followOwnLinks(p);
-  if (end.foreign) throw FileError(foreignLinkText("Adresář", p, end.shown, end.status, rule));
-  auto cannotOpen = [&](int error, const fs::path& at) {
-    // What is missing on the way is named itself.
-    if (error == ENOENT) return FileError("Adresář " + p.string() + " nelze otevřít: adresář " + at.string() + " neexistuje.");
-    if (error == ENOTDIR) return FileError("Adresář " + p.string() + " nelze otevřít: " + at.string() + " není adresář.");
-    return FileError("Adresář " + p.string() + " nelze otevřít: " + failureReason(FileAction::List, at, error) + ".");
+FolderAtEnd openFolderAtEnd(const LinkEnd& end) {
+  using Failure = FolderAtEnd::Failure;
+  FolderAtEnd at;
+  auto failed = [&at](Failure failure) {
+    at.failure = failure;
+    at.fd.reset();
+    return std::move(at);
   };
-  if (end.error != 0) throw FileError("Adresář " + p.string() + " nelze otevřít: " + wayFailureReason(end) + ".");
-  if (end.status.st_mode == 0) throw cannotOpen(ENOENT, end.shown);
-  if (!S_ISDIR(end.status.st_mode)) throw cannotOpen(ENOTDIR, end.shown);
-  Descriptor fd(::openat(end.holder.fd(), end.name.c_str(),
-                         O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  struct stat st {};
-  if (!fd.isOpen() || ::fstat(fd.fd(), &st) != 0) throw cannotOpen(errno, end.shown);
+  if (end.foreign) return failed(Failure::ForeignLink);
+  if (end.error != 0 || !end.holder.isOpen()) return failed(Failure::Way);
+  if (end.status.st_mode == 0) return failed(Failure::Missing);
+  if (!S_ISDIR(end.status.st_mode)) {
+    at.status = end.status;
+    return failed(Failure::NoFolder);
+  }
+  at.fd.reset(::openat(end.holder.fd(), end.name.c_str(), kFolderBelowFlags));
+  if (at.fd.isOpen() && ::fstat(at.fd.fd(), &at.status) == 0) return at;
+  at.error = errno;
+  // Changed since it was looked at: said as what stands there now.
+  struct stat standing {};
+  if (::fstatat(end.holder.fd(), end.name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) != 0)
+    return failed(errno == ENOENT ? Failure::Missing : Failure::Refused);
+  if (!S_ISDIR(standing.st_mode)) {
+    at.status = standing;
+    return failed(Failure::NoFolder);
+  }
+  return failed(Failure::Refused);
+}
+
+Folder openFolderByOwnLinks(const fs::path& p, std::string_view rule, bool shareItsOwn) {
+  const LinkEnd end = followOwnLinks(p);
+  FolderAtEnd at = openFolderAtEnd(end);
+  const std::string lead = "Adresář " + p.string() + " nelze otevřít: ";
+  switch (at.failure) {
+    case FolderAtEnd::Failure::None: break;
+    case FolderAtEnd::Failure::ForeignLink: throw FileError(foreignLinkText("Adresář", p, end.shown, end.status, rule));
+    case FolderAtEnd::Failure::Way: throw FileError(lead + wayFailureReason(end) + ".");
+    // What is missing on the way is named itself.
+    case FolderAtEnd::Failure::Missing: throw FileError(lead + "adresář " + end.shown.string() + " neexistuje.");
+    case FolderAtEnd::Failure::NoFolder: throw FileError(lead + end.shown.string() + " není adresář.");
+    case FolderAtEnd::Failure::Refused:
+      throw FileError(lead + failureReason(FileAction::List, end.shown, at.error) + ".");
+  }
+  const struct stat& st = at.status;
+  Descriptor fd = std::move(at.fd);
   std::optional<Sharing> sharing;
   if (shareItsOwn) sharing = sharingOf(st);
   // Named as it was given (the folder the user configured), not where its

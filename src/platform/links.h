@@ -56,6 +56,25 @@ LinkEnd followOwnLinks(const fs::path& p);
 // there, not at a path).
 LinkEnd followOwnLinks(const Folder& from, const std::string& name);
 
+// The entry that a way followed ended at (followOwnLinks), opened as a
+// folder without following a link at its end (kFolderBelowFlags), or what
+// failed; each caller says a failure in its own words.
+struct FolderAtEnd {
+  enum class Failure {
+    None,         // `fd` is the folder, `status` its status
+    ForeignLink,  // the way met a link of another user's (LinkEnd::foreign)
+    Way,          // the way could not be followed (LinkEnd::error; wayFailureReason)
+    Missing,      // nothing stands at its end
+    NoFolder,     // something else stands there, as `status` says
+    Refused,      // it could not be opened: `error`, the system's error number
+  };
+  Failure failure = Failure::None;
+  Descriptor fd;
+  struct stat status {};
+  int error = 0;
+};
+FolderAtEnd openFolderAtEnd(const LinkEnd& end);
+
 // The folder that `p` names, opened once where it is reached by the rule
 // above (the user's or root's links only, each on the way judged), for the
 // folders the program holds open: the program folder, the data root, the

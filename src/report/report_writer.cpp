@@ -26,12 +26,17 @@ fs::path reportScratchFolder() {
 namespace {
 
 // What a message about the scratch folder adds where the folder is the
-// user's $TMPDIR: that it comes from there, and what to do about it.
+// user's $TMPDIR: that it comes from there, and what to do about it (a
+// folder that is there takes no file of the user's: another one).
 std::string tmpdirHint(const fs::path& folder) {
   const char* own = std::getenv("TMPDIR");
   if (!own || !*own || folder != fs::path(own)) return {};
-  return "\r\nAdresář pro pracovní soubory sestav určuje proměnná prostředí TMPDIR; nastavte ji na úplnou cestu "
-         "k existujícímu adresáři (nebo ji zrušte, pak se použije adresář /tmp).";
+  struct stat st {};
+  const bool folderThere = folder.is_absolute() && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return std::string("\r\nAdresář pro pracovní soubory sestav určuje proměnná prostředí TMPDIR; nastavte ji na "
+                     "úplnou cestu ") +
+         (folderThere ? "k adresáři, do kterého smíte zapisovat" : "k existujícímu adresáři") +
+         " (nebo ji zrušte, pak se použije adresář /tmp).";
 }
 
 }  // namespace
@@ -173,7 +178,14 @@ void ReportWriter::InitReport(int kind, int& orientation) {
   try {
     if (const std::string problem = scratchFolderProblem(scratchFolder_); !problem.empty())
       throw platform::FileError(problem);
-    lineFile_ = platform::WorkFile(strLineFile);
+    try {
+      lineFile_ = platform::WorkFile(strLineFile);
+    } catch (const platform::FileError& e) {
+      // A folder that is there but takes no file (one of the kernel's own,
+      // as /proc, or another user's): where it is the user's $TMPDIR, so
+      // said.
+      throw platform::FileError(e.what() + tmpdirHint(scratchFolder_));
+    }
     lineFileOk_ = true;
   } catch (const platform::FileError& e) {
     lineFileOk_ = false;

@@ -68,6 +68,11 @@ std::string readConfigurationLine(const fs::path& cesty) {
   return text.substr(0, text.find_first_of("\r\n"));
 }
 
+// `folder` followed by one separator (the root "/" stays as it is).
+std::string withSeparator(const std::string& folder) {
+  return !folder.empty() && folder.back() == '/' ? folder : folder + "/";
+}
+
 // A folder as the messages show it: no trailing separator.
 std::string shownFolder(const fs::path& p) {
   std::string s = p.string();
@@ -203,7 +208,7 @@ std::string messageNoCesty(const std::string& programFolder) {
 
 std::string messageNoDataFolder(const std::string& strCestaKoren) {
   return std::string("Není založen adresář DATA") + "\r\n" + "Zkopírujte tento adresář z instalačního CD do adresáře" +
-         "\r\n" + strCestaKoren + "/";
+         "\r\n" + withSeparator(strCestaKoren);
 }
 
 std::string messageNoCodeLists(const std::string& strCestaData) {
@@ -410,8 +415,8 @@ StartupOutcome runStartup(Session& s, const fs::path& programFolder, Dialogs& di
 
   // The data folder, matched without regard to letter case, reached by the
   // rule that every command reaches it by.
-  const fs::path dataPath = platform::resolveNoCase(fs::path(s.strCestaKoren + "/"), "data");
-  s.strCestaData = s.strCestaKoren + "/" + dataPath.filename().string() + "/";
+  const fs::path dataPath = platform::resolveNoCase(fs::path(withSeparator(s.strCestaKoren)), "data");
+  s.strCestaData = withSeparator(s.strCestaKoren) + dataPath.filename().string() + "/";
   s.vCestaProgramu = programFolder;
   platform::Folder data;
   try {

@@ -18,8 +18,6 @@ namespace velan::store {
 
 namespace {
 
-constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-
 constexpr const char* kProgramFolderRule =
     "Program otevírá svůj adresář přes symbolický odkaz jen tehdy, když odkaz (i každý další na cestě k němu) patří "
     "uživateli, který program spouští, nebo správci systému (root).";
@@ -69,20 +67,25 @@ platform::Folder ownFolderIn(const platform::Folder& holder, const std::string& 
       throw platform::FileError(platform::folderNotMadeText(shown, errno));
     platform::tellFolderObserver(shown, platform::FolderStep::Made);
   }
-  platform::LinkEnd end = platform::followOwnLinks(holder, name);
-  if (end.foreign) throw platform::FileError(platform::foreignLinkText("Adresář", shown, end.shown, end.status, kOwnRule));
-  if (end.error != 0 || !end.holder.isOpen())
-    throw platform::FileError("Adresář " + shown.string() + " nelze otevřít: " + platform::wayFailureReason(end) + ".");
-  platform::Descriptor fd(::openat(end.holder.fd(), end.name.c_str(), kFolderFlags));
-  struct stat st {};
-  if (!fd.isOpen() || ::fstat(fd.fd(), &st) != 0) {
-    if (errno == ENOTDIR)
-      throw platform::FileError("Adresář " + shown.string() + " nelze otevřít: místo adresáře je " +
-                                (S_ISREG(end.status.st_mode) ? "soubor" : platform::kindText(end.status.st_mode)) +
-                                ".");
-    throw platform::FileError("Adresář " + shown.string() + " nelze otevřít: " +
-                              platform::failureReason(platform::FileAction::List, end.shown, errno) + ".");
+  const platform::LinkEnd end = platform::followOwnLinks(holder, name);
+  platform::FolderAtEnd at = platform::openFolderAtEnd(end);
+  const std::string lead = "Adresář " + shown.string() + " nelze otevřít: ";
+  switch (at.failure) {
+    using Failure = platform::FolderAtEnd::Failure;
+    case Failure::None: break;
+    case Failure::ForeignLink:
+      throw platform::FileError(platform::foreignLinkText("Adresář", shown, end.shown, end.status, kOwnRule));
+    case Failure::Way: throw platform::FileError(lead + platform::wayFailureReason(end) + ".");
+    case Failure::Missing:
+      throw platform::FileError(lead + platform::failureReason(platform::FileAction::List, end.shown, ENOENT) + ".");
+    case Failure::NoFolder:
+      throw platform::FileError(lead + "místo adresáře je " +
+                                (S_ISREG(at.status.st_mode) ? "soubor" : platform::kindText(at.status.st_mode)) + ".");
+    case Failure::Refused:
+      throw platform::FileError(lead + platform::failureReason(platform::FileAction::List, end.shown, at.error) + ".");
   }
+  platform::Descriptor fd = std::move(at.fd);
+  const struct stat& st = at.status;
   if (!strict) return platform::Folder(std::move(fd), shown);
   if (st.st_uid != ::geteuid())
     throw platform::FileError("Adresář " + shown.string() + " " + platform::ownerText(st) +
@@ -110,26 +113,86 @@ platform::Folder ownFolderAt(const fs::path& p, int depth = 0) {
 
 }  // namespace
 
+namespace {
+
+// What a user without the folder that the program keeps its files in is
+// told to do: set the variable that names it, or have a home.
+std::string setVariableAdvice(const char* variable, const fs::path& fallback, bool homeMissing) {
+  std::string advice = std::string("Nastavte proměnnou prostředí ") + variable +
+                       " na úplnou cestu k adresáři, který vám patří";
+  if (homeMissing) return advice + ", nebo požádejte správce systému, aby vašemu účtu založil domovský adresář.";
+  return advice + ", nebo ji zrušte (program pak použije adresář " + fallback.string() +
+         " ve vašem domovském adresáři).";
+}
+
+// Whether `p` (its links followed) is missing or no folder, and what stands
+// there when it is no folder (a zero st_mode when nothing does).
+bool noFolderAt(const fs::path& p, struct stat& standing) {
+  standing = {};
+  if (::stat(p.c_str(), &standing) == 0) return !S_ISDIR(standing.st_mode);
+  standing = {};
+  return errno == ENOENT || errno == ENOTDIR;
+}
+
+std::string whatStandsText(const struct stat& standing) {
+  return S_ISREG(standing.st_mode) ? "soubor" : platform::kindText(standing.st_mode);
+}
+
+}  // namespace
+
 platform::Folder userFolder(const char* variable, const fs::path& fallback, const std::string& name) {
-  fs::path base;
-  if (const char* v = std::getenv(variable); v && v[0] == '/') base = v;
-  if (base.empty()) {
-    fs::path home;
-    if (const char* h = std::getenv("HOME"); h && h[0] == '/') home = h;
-    if (home.empty()) {
-      std::vector<char> buffer(16384);
-      passwd entry{}, *found = nullptr;
-      if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
-          found->pw_dir[0] == '/')
-        home = found->pw_dir;
+  auto plain = [](fs::path p) {
+    p = p.lexically_normal();
+    while (p.has_relative_path() && p.filename().empty()) p = p.parent_path();
+    return p;
+  };
+  struct stat standing {};
+  if (const char* v = std::getenv(variable); v && v[0] == '/') {
+    // The folder the variable names is made where it is missing (as the
+    // user's own, private); where it cannot be, the variable is named.
+    const fs::path base = plain(v);
+    const bool missing = noFolderAt(base, standing);
+    try {
+      return ownFolderIn(ownFolderAt(base), name);
+    } catch (const platform::FileError& e) {
+      if (!missing) throw;
+      const std::string lead = "Adresář " + base.string() + ", který uvádí proměnná prostředí " + variable;
+      throw platform::FileError(
+          (standing.st_mode != 0 ? lead + ", není adresář: je to " + whatStandsText(standing) + "."
+                                 : lead + ", neexistuje a program jej nemůže založit.") +
+          "\r\n" + e.what() + "\r\n" + setVariableAdvice(variable, fallback, false));
     }
-    if (home.empty())
-      throw platform::FileError(std::string("Nelze určit domovský adresář uživatele, který program spouští (proměnná ") +
-                                "HOME není nastavena); program v něm ukládá své pracovní soubory.");
-    base = home / fallback;
   }
-  while (base.has_relative_path() && base.filename().empty()) base = base.parent_path();
-  return ownFolderIn(ownFolderAt(base.lexically_normal()), name);
+  // Else below the user's home, which the program never makes: an account
+  // whose home does not exist (as "/nonexistent") is told what to set.
+  fs::path home;
+  std::string whence;
+  if (const char* h = std::getenv("HOME"); h && h[0] == '/') {
+    home = h;
+    whence = " (proměnná prostředí HOME)";
+  }
+  if (home.empty()) {
+    std::vector<char> buffer(16384);
+    passwd entry{}, *found = nullptr;
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+        found->pw_dir[0] == '/') {
+      home = found->pw_dir;
+      whence = " (podle účtu uživatele " + std::string(found->pw_name ? found->pw_name : "") +
+               "; proměnná prostředí HOME není nastavena)";
+    }
+  }
+  if (home.empty())
+    throw platform::FileError(std::string("Nelze určit domovský adresář uživatele, který program spouští (proměnná ") +
+                              "HOME není nastavena); program v něm ukládá své pracovní soubory.");
+  home = plain(home);
+  if (noFolderAt(home, standing))
+    throw platform::FileError("Domovský adresář " + home.string() + whence +
+                              (standing.st_mode != 0 ? " není adresář: je to " + whatStandsText(standing)
+                                                     : std::string(" neexistuje")) +
+                              "; program v něm ukládá své pracovní soubory (do adresáře " +
+                              (home / fallback / name).string() + ").\r\n" +
+                              setVariableAdvice(variable, fallback, true));
+  return ownFolderIn(ownFolderAt(home / fallback), name);
 }
 
 platform::Folder reachDataFolder(const platform::Folder& root) {
@@ -139,25 +202,24 @@ platform::Folder reachDataFolder(const platform::Folder& root) {
 
 platform::Folder reachDataFolder(const platform::Folder& root, const std::string& name) {
   const fs::path given = root.path() / name;
-  platform::LinkEnd end = platform::followOwnLinks(root, name);
-  if (end.foreign) throw platform::FileError(platform::foreignLinkText("Adresář", given, end.shown, end.status, kDataRule));
-  if (end.error != 0 || !end.holder.isOpen())
-    throw platform::FileError("Adresář " + given.string() + " nelze otevřít: " + platform::wayFailureReason(end) + ".");
-  if (end.status.st_mode == 0) throw DataFolderMissing("Adresář " + end.shown.string() + " neexistuje.");
-  platform::Descriptor data(::openat(end.holder.fd(), end.name.c_str(), kFolderFlags));
-  struct stat st {};
-  if (!data.isOpen() || ::fstat(data.fd(), &st) != 0) {
-    const int error = errno;
-    struct stat standing {};
-    if (::fstatat(end.holder.fd(), end.name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) != 0)
-      throw DataFolderMissing("Adresář " + end.shown.string() + " neexistuje.");
-    if (!S_ISDIR(standing.st_mode))
+  const platform::LinkEnd end = platform::followOwnLinks(root, name);
+  platform::FolderAtEnd at = platform::openFolderAtEnd(end);
+  switch (at.failure) {
+    using Failure = platform::FolderAtEnd::Failure;
+    case Failure::None: break;
+    case Failure::ForeignLink:
+      throw platform::FileError(platform::foreignLinkText("Adresář", given, end.shown, end.status, kDataRule));
+    case Failure::Way:
+      throw platform::FileError("Adresář " + given.string() + " nelze otevřít: " + platform::wayFailureReason(end) + ".");
+    case Failure::Missing: throw DataFolderMissing("Adresář " + end.shown.string() + " neexistuje.");
+    case Failure::NoFolder:
       throw platform::FileError("Místo adresáře " + end.shown.string() + " je " +
-                                (S_ISREG(standing.st_mode) ? "soubor" : platform::kindText(standing.st_mode)) + ".");
-    throw platform::FileError("Adresář " + end.shown.string() + " nelze otevřít: " +
-                              platform::failureReason(platform::FileAction::List, end.shown, error) + ".");
+                                (S_ISREG(at.status.st_mode) ? "soubor" : platform::kindText(at.status.st_mode)) + ".");
+    case Failure::Refused:
+      throw platform::FileError("Adresář " + end.shown.string() + " nelze otevřít: " +
+                                platform::failureReason(platform::FileAction::List, end.shown, at.error) + ".");
   }
-  return platform::Folder(std::move(data), end.shown, platform::sharingOf(st));
+  return platform::Folder(std::move(at.fd), end.shown, platform::sharingOf(at.status));
 }
 
 std::shared_ptr<const Places> Places::open(const fs::path& programFolder, const fs::path& root) {

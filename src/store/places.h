@@ -104,8 +104,11 @@ platform::Folder reachDataFolder(const platform::Folder& root, const std::string
 // variable `variable` names (an absolute path), else below `fallback`
 // below the user's home folder: made private (0700) where it is missing,
 // reached through the user's or root's links only, and refused when it is
-// not a folder of the user's own that only the user may write. Throws
-// platform::FileError (Czech).
+// not a folder of the user's own that only the user may write. The folder
+// the variable names is made where it is missing; the home never is. Throws
+// platform::FileError (Czech); where the home is missing, or the folder the
+// variable names is missing and cannot be made, the message names the
+// variable (HOME, `variable`) and the folder, and says what to set.
 platform::Folder userFolder(const char* variable, const fs::path& fallback, const std::string& name);
 
 }  // namespace velan::store

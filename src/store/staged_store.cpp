@@ -81,7 +81,7 @@ fs::path siblingOfPlain(const fs::path& dataFolder, const char* suffix) {
 
 // A folder below an open folder, opened by its own name for reading and
 // never through a link.
-constexpr int kFolderBelow = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+constexpr int kFolderBelow = platform::kFolderBelowFlags;
 
 // The entry `name` of the open folder `at` as it stands (a link not
 // followed); a zero st_mode when nothing stands there.

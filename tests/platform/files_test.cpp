@@ -264,6 +264,25 @@ TEST(Files, FailureReasons) {
   EXPECT_EQ(failureReason(FileAction::Open, t.path / "x", ELOOP), "je to symbolický odkaz");
   EXPECT_EQ(failureReason(FileAction::Remove, t.path / "x", EIO), "chyba systému č. " + std::to_string(EIO));
   EXPECT_EQ(missingFileText(""), "Nebyl zadán žádný soubor.");
+  // What is missing is named; a folder that is there is never said not to
+  // exist (the root, /proc: a folder of the kernel's that takes no file).
+  const fs::path missing = t.path / "chybi";
+  const struct {
+    FileAction action;
+    fs::path p;
+    int error;
+    std::string said;
+  } missingCases[] = {
+      {FileAction::Open, missing / "x", ENOENT, "adresář " + missing.string() + " neexistuje"},
+      {FileAction::Open, t.path / "soubor" / "x", ENOTDIR, "adresář " + (t.path / "soubor").string() + " neexistuje"},
+      {FileAction::List, missing, ENOENT, "adresář " + missing.string() + " neexistuje"},
+      {FileAction::List, t.path / "soubor", ENOTDIR, (t.path / "soubor").string() + " není adresář"},
+      {FileAction::Read, missing, ENOENT, "soubor " + missing.string() + " neexistuje"},
+      {FileAction::Remove, missing, ENOENT, missing.string() + " neexistuje"},
+      {FileAction::Open, "/proc/nahled1.txt", ENOENT, "adresář /proc nedovoluje zakládat soubory"},
+      {FileAction::List, "/velan-chybi", ENOENT, "adresář /velan-chybi neexistuje"},
+  };
+  for (const auto& c : missingCases) EXPECT_EQ(failureReason(c.action, c.p, c.error), c.said) << c.p;
 }
 
 namespace {

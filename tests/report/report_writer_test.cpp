@@ -251,9 +251,9 @@ TEST(ReportScratchFolder, TheUsersOwnTemporaryFolder) {
   }
 }
 
-// A $TMPDIR that is no folder, a relative path or a folder that does not
-// exist is the user's setting gone wrong: the report says what it is and
-// where it comes from, and makes no folder.
+// A $TMPDIR that is no folder, a relative path, a folder that does not
+// exist or one that takes no file (/proc) is the user's setting gone wrong:
+// the report says what it is and where it comes from, and makes no folder.
 TEST(ReportScratchFolder, AWrongTmpdirIsSaidAsWhatItIs) {
   const std::filesystem::path own = scratchDir();
   const std::filesystem::path file = own / "soubor", pipe = own / "roura", missing = own / "chybi" / "tmp";
@@ -269,6 +269,10 @@ TEST(ReportScratchFolder, AWrongTmpdirIsSaidAsWhatItIs) {
       {"/dev/null", lead + "/dev/null není adresář, je to zařízení." + kTmpdirHint},
       {relative, lead + "adresář " + relative + " není zadán úplnou cestou (od kořenového adresáře /)." + kTmpdirHint},
       {missing.string(), lead + "adresář " + missing.string() + " neexistuje." + kTmpdirHint},
+      // A folder that is there but takes no file: never said not to exist.
+      {"/proc", lead + "adresář /proc nedovoluje zakládat soubory.\r\nAdresář pro pracovní soubory sestav určuje "
+                       "proměnná prostředí TMPDIR; nastavte ji na úplnou cestu k adresáři, do kterého smíte zapisovat "
+                       "(nebo ji zrušte, pak se použije adresář /tmp)."},
   };
   for (const auto& c : cases) {
     const TemporaryFolderVariables tmpdir(c.tmpdir);

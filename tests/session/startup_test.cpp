@@ -161,6 +161,18 @@ TEST(Startup, ADataRootThatIsNoFolderIsSaidAsWhatItIs) {
     return d.shown().empty() ? std::string() : d.shown()[0].text;
   });
   EXPECT_EQ(said, messageNotWritable("/"));
+  // The user who may write it gets on to what is missing in it: the data
+  // folder (where the machine has none), never "/" said not to exist.
+  if (!velan::platform::findNoCase(fs::path("/"), "data")) {
+    Session s;
+    FakeDialogs d;
+    EXPECT_EQ(runStartup(s, f.program, d), StartupOutcome::Fatal);
+    ASSERT_EQ(d.shown().size(), 1u);
+    EXPECT_EQ(d.shown()[0].text, messageNoDataFolder("/"));
+    EXPECT_EQ(d.shown()[0].text,
+              "Není založen adresář DATA\r\nZkopírujte tento adresář z instalačního CD do adresáře\r\n/");
+    EXPECT_EQ(s.strCestaData, "/data/");
+  }
 }
 
 TEST(Startup, M2NoCestyDat) {

@@ -6,12 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/files.h"
@@ -178,4 +182,156 @@ TEST(Places, ALoadAfterStartUpReachesTheDataFolderAfresh) {
         << e.what();
   }
   EXPECT_EQ(fs::file_size(copy), copied);  // nothing of it copied
+}
+
+namespace {
+
+// The variables that say where the user's own folders are, set as a test
+// piece needs them (nullptr: unset), and back as they were afterwards.
+class UserVariables {
+ public:
+  UserVariables(const char* home, const char* cache, const char* state) {
+    const char* values[] = {home, cache, state};
+    for (std::size_t i = 0; i < std::size(kNames); ++i) {
+      const char* was = std::getenv(kNames[i]);
+      kept_[i] = was ? std::optional<std::string>(was) : std::nullopt;
+      if (values[i]) ::setenv(kNames[i], values[i], 1);
+      else ::unsetenv(kNames[i]);
+    }
+  }
+  ~UserVariables() {
+    for (std::size_t i = 0; i < std::size(kNames); ++i) {
+      if (kept_[i]) ::setenv(kNames[i], kept_[i]->c_str(), 1);
+      else ::unsetenv(kNames[i]);
+    }
+  }
+  UserVariables(const UserVariables&) = delete;
+  UserVariables& operator=(const UserVariables&) = delete;
+
+ private:
+  static constexpr const char* kNames[] = {"HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"};
+  std::optional<std::string> kept_[3];
+};
+
+// What userFolder() says (empty: the folder was reached).
+std::string userFolderSays(const char* variable, const fs::path& fallback) {
+  try {
+    (void)store::userFolder(variable, fallback, "velan-kn");
+    return {};
+  } catch (const platform::FileError& e) {
+    return e.what();
+  }
+}
+
+}  // namespace
+
+// A user whose home does not exist (an account whose home is
+// "/nonexistent"), or whose variable names a folder that is missing and
+// cannot be made, is told which variable and which folder, and what to
+// set; the home is never made.
+TEST(Places, AUserWithoutAHomeIsToldWhichVariableAndFolderAndWhatToSet) {
+  const velan::testing::TempFolder t;
+  const fs::path home = t.path() / "nonexistent", file = t.path() / "soubor";
+  std::ofstream(file) << "x";
+  const std::string advice = "Nastavte proměnnou prostředí ";
+  const std::string noHome = ", který vám patří, nebo požádejte správce systému, aby vašemu účtu založil domovský "
+                             "adresář.";
+  auto orUnset = [](const char* fallback) {
+    return std::string(", který vám patří, nebo ji zrušte (program pak použije adresář ") + fallback +
+           " ve vašem domovském adresáři).";
+  };
+  struct Case {
+    const char* what;
+    std::string home, cache, state;  // empty: unset
+    const char* variable;
+    const char* fallback;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"no home, the cache", home, "", "", "XDG_CACHE_HOME", ".cache",
+       "Domovský adresář " + home.string() + " (proměnná prostředí HOME) neexistuje; program v něm ukládá své pracovní "
+           "soubory (do adresáře " + (home / ".cache" / "velan-kn").string() + ").\r\n" + advice +
+           "XDG_CACHE_HOME na úplnou cestu k adresáři" + noHome},
+      {"no home, the state", home, "", "", "XDG_STATE_HOME", ".local/state",
+       "Domovský adresář " + home.string() + " (proměnná prostředí HOME) neexistuje; program v něm ukládá své pracovní "
+           "soubory (do adresáře " + (home / ".local/state" / "velan-kn").string() + ").\r\n" + advice +
+           "XDG_STATE_HOME na úplnou cestu k adresáři" + noHome},
+      {"a home that is a file", file, "", "", "XDG_CACHE_HOME", ".cache",
+       "Domovský adresář " + file.string() + " (proměnná prostředí HOME) není adresář: je to soubor; program v něm "
+           "ukládá své pracovní soubory (do adresáře " + (file / ".cache" / "velan-kn").string() + ").\r\n" + advice +
+           "XDG_CACHE_HOME na úplnou cestu k adresáři" + noHome},
+      {"the cache variable names a folder that cannot be made", home, (file / "cache").string(), "", "XDG_CACHE_HOME",
+       ".cache",
+       "Adresář " + (file / "cache").string() + ", který uvádí proměnná prostředí XDG_CACHE_HOME, neexistuje a "
+           "program jej nemůže založit.\r\nAdresář " + (file / "cache").string() + " nelze otevřít: adresář " +
+           file.string() + " neexistuje.\r\n" + advice + "XDG_CACHE_HOME na úplnou cestu k adresáři" +
+           orUnset(".cache")},
+      {"the state variable names a file", home, "", file.string(), "XDG_STATE_HOME", ".local/state",
+       "Adresář " + file.string() + ", který uvádí proměnná prostředí XDG_STATE_HOME, není adresář: je to soubor.\r\n"
+           "Adresář " + file.string() + " nelze otevřít: " + file.string() + " není adresář.\r\n" + advice +
+           "XDG_STATE_HOME na úplnou cestu k adresáři" + orUnset(".local/state")},
+      // Where the variable names a folder that can be made, it is made
+      // (the user's own, private), home or none.
+      {"the cache variable names a folder to be made", home, (t.path() / "made" / "cache").string(), "",
+       "XDG_CACHE_HOME", ".cache", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const UserVariables variables(c.home.empty() ? nullptr : c.home.c_str(), c.cache.empty() ? nullptr : c.cache.c_str(),
+                                  c.state.empty() ? nullptr : c.state.c_str());
+    EXPECT_EQ(userFolderSays(c.variable, c.fallback), c.said);
+    EXPECT_FALSE(fs::exists(home));
+  }
+  EXPECT_EQ(modeOf(t.path() / "made" / "cache" / "velan-kn"), 0700u);
+
+  // Another user, who may not make the folder that the variable names; and
+  // the account "nobody", whose home (from the account, HOME unset) does not
+  // exist.
+  const fs::path locked = t.path() / "zamceny";
+  fs::create_directories(locked);
+  ASSERT_EQ(::chmod(t.path().c_str(), 0755), 0);
+  const std::string lockedSaid = velan::testing::asOtherUser([&] {
+    const UserVariables variables(home.c_str(), (locked / "cache").c_str(), nullptr);
+    return userFolderSays("XDG_CACHE_HOME", ".cache");
+  });
+  EXPECT_EQ(lockedSaid.rfind("Adresář " + (locked / "cache").string() +
+                                 ", který uvádí proměnná prostředí XDG_CACHE_HOME, neexistuje a program jej nemůže "
+                                 "založit.\r\nAdresář " + (locked / "cache").string() +
+                                 " nelze vytvořit: chybí právo zápisu do adresáře " + locked.string(),
+                             0),
+            0u)
+      << lockedSaid;
+  EXPECT_NE(lockedSaid.find("\r\n" + advice + "XDG_CACHE_HOME"), std::string::npos) << lockedSaid;
+  const passwd* nobody = ::getpwuid(velan::testing::kOtherUser);
+  if (nobody && nobody->pw_dir && nobody->pw_dir[0] == '/' && !fs::exists(nobody->pw_dir)) {
+    const std::string account = nobody->pw_dir, name = nobody->pw_name;
+    EXPECT_EQ(velan::testing::asOtherUser([&] {
+                const UserVariables variables(nullptr, nullptr, nullptr);
+                return userFolderSays("XDG_CACHE_HOME", ".cache");
+              }),
+              "Domovský adresář " + account + " (podle účtu uživatele " + name +
+                  "; proměnná prostředí HOME není nastavena) neexistuje; program v něm ukládá své pracovní soubory "
+                  "(do adresáře " + account + "/.cache/velan-kn).\r\n" + advice +
+                  "XDG_CACHE_HOME na úplnou cestu k adresáři" + noHome);
+  }
+}
+
+// The root folder "/" is a folder like any other where it is the data root
+// (a "cesty.dat" that names it) or where a link leads: it is opened, never
+// said not to exist.
+TEST(Places, TheRootFolderIsReachedAsItself) {
+  const velan::testing::TempFolder t;
+  const fs::path program = t.path() / "program";
+  fs::create_directories(program);
+  fs::create_directory_symlink("/", t.path() / "koren");
+  for (const fs::path& root : {fs::path("/"), t.path() / "koren"}) {
+    SCOPED_TRACE(root.string());
+    std::shared_ptr<const store::Places> places;
+    ASSERT_NO_THROW(places = store::Places::open(program, root));
+    struct stat opened {}, real {};
+    ASSERT_EQ(::fstat(places->root().fd(), &opened), 0);
+    ASSERT_EQ(::stat("/", &real), 0);
+    EXPECT_EQ(opened.st_ino, real.st_ino);
+    EXPECT_EQ(places->root().path(), root);
+  }
 }

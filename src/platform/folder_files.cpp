@@ -64,11 +64,13 @@ std::optional<std::string> folderRightLacking(int at, const std::string& name, c
   const int flags = itself ? AT_EMPTY_PATH : AT_SYMLINK_NOFOLLOW;
   struct stat st {};
   if (::fstatat(at, entry, &st, flags) != 0) return std::nullopt;
-  for (const int right : want)
-    if (::faccessat(at, entry, right, AT_EACCESS | flags) != 0 && (errno == EACCES || errno == EPERM))
-      return std::string(right == R_OK ? "chybí právo čtení adresáře " : right == W_OK ? "chybí právo zápisu do adresáře "
-                                                                                        : "chybí právo vstupu do adresáře ") +
-             shown.string() + " " + ownerText(st);
+  for (const int right : want) {
+    if (::faccessat(at, entry, right, AT_EACCESS | flags) == 0 || (errno != EACCES && errno != EPERM)) continue;
+    const char* lacking = right == R_OK   ? "čtení adresáře "
+                          : right == W_OK ? "zápisu do adresáře "
+                                          : "vstupu do adresáře ";
+    return std::string("chybí právo ") + lacking + shown.string() + " " + ownerText(st);
+  }
   return std::nullopt;
 }
 

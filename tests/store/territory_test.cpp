@@ -270,11 +270,12 @@ TEST_F(TerritoryTest, ALinkInPlaceOfTheTerritoryFolderIsSaidAndNotFollowed) {
       choose("Lhota", "789160", "001");
       PrepniKU(ctx());
       ASSERT_EQ(dialogs_.messages().size(), 1u) << m.what;
+      const uid_t owner = other ? velan::testing::kOtherUser : ::geteuid();
       EXPECT_EQ(dialogs_.messages()[0].text,
                 "Katastrální území 789160 nelze načíst" + std::string(m.version) + ".\r\nAdresář " + link.string() +
-                    " je symbolický odkaz uživatele " + platform::userName(other ? velan::testing::kOtherUser : ::geteuid()) +
-                    ".\r\nProgram v databázi symbolické odkazy nenásleduje: databáze smí obsahovat jen obyčejné soubory "
-                    "a adresáře.")
+                    " je symbolický odkaz uživatele " + platform::userName(owner) +
+                    ".\r\nProgram v databázi symbolické odkazy nenásleduje: databáze smí obsahovat jen obyčejné "
+                    "soubory a adresáře.")
           << m.what << " " << other;
       EXPECT_LT(s1_.matTabPAR.lastRecord(), 1) << m.what;
     }

@@ -211,21 +211,20 @@ TEST_F(BuildStoreMaintenance, ALinkInPlaceOfATerritoryFolderFailsTheDeletion) {
   fs::rename(link, elsewhere);
   velan::testing::putOtherUsersLink(elsewhere, link);
   const auto before = velan::store::testing::filesBelow(elsewhere);
-  const std::string refused = "\nNezrušeno:\nKatastrální území " + codes[1] + ": adresář " + link.string() +
+  const std::string refused = "Katastrální území " + codes[1] + ": adresář " + link.string() +
                               " je symbolický odkaz uživatele " + velan::platform::userName(velan::testing::kOtherUser) +
-                              ".\nProgram v databázi symbolické odkazy nenásleduje: databáze smí obsahovat jen obyčejné "
-                              "soubory a adresáře.\n";
+                              ".\nProgram v databázi symbolické odkazy nenásleduje: databáze smí obsahovat jen "
+                              "obyčejné soubory a adresáře.\n";
+  const std::string title = "[Rušení starých verzí] ";
   ToolRun r = run("--keep 1");
   EXPECT_EQ(r.status, 1) << said(r);
-  EXPECT_NE(said(r).find("[Rušení starých verzí] Staré verze zrušeny jen zčásti.\nZrušeno: 1 verze.\nKatastrální území " +
-                         codes[0] + ", verze " + dates[0] + "." + refused),
+  EXPECT_NE(said(r).find(title + "Staré verze zrušeny jen zčásti.\nZrušeno: 1 verze.\nKatastrální území " + codes[0] +
+                         ", verze " + dates[0] + ".\nNezrušeno:\n" + refused),
             std::string::npos)
       << said(r);
   r = run("--keep 1");
   EXPECT_EQ(r.status, 1) << said(r);
-  EXPECT_NE(said(r).find("[Rušení starých verzí] Staré verze nelze zrušit." + refused.substr(std::string("\nNezrušeno:").size())),
-            std::string::npos)
-      << said(r);
+  EXPECT_NE(said(r).find(title + "Staré verze nelze zrušit.\n" + refused), std::string::npos) << said(r);
   EXPECT_EQ(said(r).find("Nebylo co rušit."), std::string::npos) << said(r);
   EXPECT_EQ(velan::store::testing::filesBelow(elsewhere), before);
 }

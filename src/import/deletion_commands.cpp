@@ -88,8 +88,10 @@ std::string linesOf(const std::vector<Item>& items, Line line) {
 std::string deletionText(const store::DeletionReport& r, const std::string& allWent) {
   if (!r.anyRefused()) return r.anyDeleted() ? allWent : std::string(kNothing);
   const std::string refused = linesOf(r.refused, [](const store::DeletionReport::Refused& f) {
-    if (f.code.empty()) return f.why + ".";
-    return "Katastrální území " + f.code + (f.ids.empty() ? "" : ", verze " + datesText(f.ids)) + ": " + f.why + ".";
+    // A reason said in sentences (a link's) ends with its own full stop.
+    const std::string why = f.why.ends_with('.') ? f.why : f.why + ".";
+    if (f.code.empty()) return why;
+    return "Katastrální území " + f.code + (f.ids.empty() ? "" : ", verze " + datesText(f.ids)) + ": " + why;
   });
   if (!r.anyDeleted()) return "Staré verze nelze zrušit." + refused;
   return "Staré verze zrušeny jen zčásti.\r\nZrušeno: " +

@@ -129,14 +129,8 @@ std::optional<std::string> deniedRight(FileAction action, const fs::path& p) {
     case FileAction::Remove:
       if (::stat(folder.c_str(), &held) != 0) break;
       if (denied(folder, W_OK)) return "chybí právo zápisu do adresáře " + folder.string() + " " + ownerText(held);
-      // The sticky bit: another user's entry is renamed or removed only by
-      // its owner, the folder's owner or the administrator.
-      if (action == FileAction::Remove && there && (held.st_mode & S_ISVTX) && ::geteuid() != 0 &&
-          st.st_uid != ::geteuid() && held.st_uid != ::geteuid())
-        return "chybí právo přejmenovat nebo odstranit " + p.string() + " " + ownerText(st) + ": adresář " +
-               folder.string() + " " + ownerText(held) +
-               " má bit sticky, takže cizí položky v něm smí přejmenovat nebo odstranit jen jejich vlastník, "
-               "vlastník adresáře nebo správce";
+      if (action == FileAction::Remove && there && stickyKeepsFrom(held, st))
+        return stickyRefusalText(p, st, folder, held);
       break;
   }
   return std::nullopt;
@@ -196,6 +190,18 @@ std::string missingReason(FileAction action, const fs::path& p, int error) {
   return "chyba systému č. " + std::to_string(error);
 }
 }  // namespace
+
+bool stickyKeepsFrom(const struct stat& folder, const struct stat& entry) {
+  return (folder.st_mode & S_ISVTX) && ::geteuid() != 0 && !ownedBySelf(entry) && folder.st_uid != ::geteuid();
+}
+
+std::string stickyRefusalText(const fs::path& entry, const struct stat& status, const fs::path& folder,
+                              const struct stat& held) {
+  return "chybí právo přejmenovat nebo odstranit " + entry.string() + " " + ownerText(status) + ": adresář " +
+         folder.string() + " " + ownerText(held) +
+         " má bit sticky, takže cizí položky v něm smí přejmenovat nebo odstranit jen jejich vlastník, "
+         "vlastník adresáře nebo správce";
+}
 
 std::string failureReason(FileAction action, const Location& at, int error) {
   const fs::path p = at.path();
@@ -257,17 +263,27 @@ std::string removalReason(const RemovalFailure& failure) {
 namespace {
 // Who may remove the entry `p` (its status `standing`) from its folder: in
 // a folder with the sticky bit, another user's entry only its owner (or the
-// administrator); else whoever the folder's rights allow.
+// administrator); else whoever the folder's rights allow. The folder is
+// judged as the program holds it (below an open folder, through its
+// descriptor), not by its path.
 std::string whoMayRemove(const Location& p, const struct stat& standing, bool capital) {
+  const Location holder = p.parent_path();
   struct stat folder {};
-  const fs::path shown = p.path();
-  const fs::path holder = shown.has_parent_path() ? shown.parent_path() : fs::path(".");
-  if (::stat(holder.c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX) && ::geteuid() != 0 &&
-      !ownedBySelf(standing) && folder.st_uid != ::geteuid())
+  const bool held = holder.anchored() && holder.relative().empty()
+                        ? ::fstat(holder.base().fd(), &folder) == 0
+                        : statusOf(holder.empty() ? Location(".") : holder, folder);
+  if (held && stickyKeepsFrom(folder, standing))
     return std::string(capital ? "Odstranit" : "odstranit") + " jej může jen uživatel " +
            userName(standing.st_uid) + " (nebo správce).";
   return std::string(capital ? "Odstraňte" : "odstraňte") +
          " jej jako uživatel, který k tomu má právo (nebo jako správce).";
+}
+
+// Whether the user may look into the folder `p` (read and enter it),
+// judged through the folder that holds it.
+bool mayLookInto(const Location& p) {
+  const Place place = placeOf(p);
+  return place.error == 0 && ::faccessat(place.at, place.name.c_str(), R_OK | X_OK, AT_EACCESS) == 0;
 }
 }  // namespace
 
@@ -275,8 +291,7 @@ std::string inTheWayText(const Location& p, const struct stat& standing) {
   const RemovalFailure foreign{p.path(), 0, false, true, standing};
   // A folder of another user's that may not be looked into: whether the
   // program made it cannot be told.
-  if (S_ISDIR(standing.st_mode) && !ownedBySelf(standing) &&
-      ::faccessat(AT_FDCWD, p.path().c_str(), R_OK | X_OK, AT_EACCESS) != 0)
+  if (S_ISDIR(standing.st_mode) && !ownedBySelf(standing) && !mayLookInto(p))
     return "Importu stojí v cestě " + p.string() + ": adresář uživatele " + userName(standing.st_uid) +
            ", do kterého nelze nahlédnout, takže program nepozná, zda jej vytvořil, a proto jej neodstraní.\r\n" +
            whoMayRemove(p, standing, true);

@@ -69,6 +69,17 @@ std::string folderNotMadeText(const Location& p, int error);
 // deny nothing (another cause), the plain form without an owner.
 enum class FileAction { Open, Remove, List, Read };
 std::string failureReason(FileAction action, const Location& p, int error);
+// Whether the sticky bit of a folder (its status `folder`) keeps the user
+// the program runs as from renaming or removing the entry whose status is
+// `entry`: another user's entry in a folder of another user's, for anyone
+// but the administrator.
+bool stickyKeepsFrom(const struct stat& folder, const struct stat& entry);
+// What is said then (after a colon): "chybí právo přejmenovat nebo
+// odstranit X (vlastník ...): adresář Y (vlastník ...) má bit sticky, takže
+// cizí položky v něm smí přejmenovat nebo odstranit jen jejich vlastník,
+// vlastník adresáře nebo správce".
+std::string stickyRefusalText(const fs::path& entry, const struct stat& status, const fs::path& folder,
+                              const struct stat& held);
 // "(vlastník alice, skupina katastr, práva rwxrws---)" of an entry's status.
 std::string ownerText(const struct stat& status);
 // The name of a user, or "č. N" when the system knows no name.
@@ -95,7 +106,10 @@ std::string hardLinkNotWrittenText(const Location& file);
 std::string removalReason(const RemovalFailure& failure);
 // What is said of an entry that stands where the program makes a folder of
 // its own, or of one it left that it may not remove (a foreign failure):
-// "Importu stojí v cestě X: ..." with what it is and who may remove it.
+// "Importu stojí v cestě X: ..." with what it is and who may remove it
+// ("Odstranit jej může jen uživatel N (nebo správce)." only where the
+// sticky bit of the folder that holds it keeps the user from it). Below an
+// open folder, the folder is judged through its descriptor.
 std::string inTheWayText(const Location& p, const struct stat& standing);
 // What stands where the program's own folder stood, as a message says it
 // after "na jeho místě je nyní": "symbolický odkaz", "jiný adresář",

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/file_messages.h"
 #include "platform/text.h"
 
 namespace velan::platform {
@@ -17,9 +18,12 @@ std::vector<std::string> entriesIn(const Folder& folder, EntryKind kind, int* er
   if (!folder.isOpen()) {
     listed = EBADF;
   } else {
-    for (FolderEntry& e : listAsTheyStand(folder.fd(), listed))
-      if (e.statusError == 0 && (kind == EntryKind::Folder ? S_ISDIR(e.status.st_mode) : S_ISREG(e.status.st_mode)))
-        names.push_back(std::move(e.name));
+    const mode_t wanted = kind == EntryKind::Folder ? S_IFDIR : kind == EntryKind::Link ? S_IFLNK : S_IFREG;
+    for (FolderEntry& e : listAsTheyStand(folder.fd(), listed)) {
+      // An entry that may not be looked at: the folder is not read whole.
+      if (e.statusError != 0 && listed == 0) listed = e.statusError;
+      if (e.statusError == 0 && (e.status.st_mode & S_IFMT) == wanted) names.push_back(std::move(e.name));
+    }
   }
   if (error) *error = listed;
   return names;  // listAsTheyStand() gives them sorted
@@ -45,21 +49,53 @@ int removeFileIn(const Folder& folder, const std::string& name) {
   return ::unlinkat(folder.fd(), name.c_str(), 0) == 0 ? 0 : errno;
 }
 
+namespace {
+
+// The right to the folder `at` (the open folder itself for ".") that the
+// user the program runs as lacks to `want` (R_OK, W_OK, X_OK in the order
+// given), said with whose the folder is ("chybí právo zápisu do adresáře X
+// (vlastník ...)"); nullopt when none is lacking.
+std::optional<std::string> folderRightLacking(int at, const std::string& name, const fs::path& shown,
+                                              std::initializer_list<int> want) {
+  // The open folder itself is judged without a look-up of "." in it (which
+  // needs the right to enter it).
+  const bool itself = name == ".";
+  const char* entry = itself ? "" : name.c_str();
+  const int flags = itself ? AT_EMPTY_PATH : AT_SYMLINK_NOFOLLOW;
+  struct stat st {};
+  if (::fstatat(at, entry, &st, flags) != 0) return std::nullopt;
+  for (const int right : want) {
+    if (::faccessat(at, entry, right, AT_EACCESS | flags) == 0 || (errno != EACCES && errno != EPERM)) continue;
+    const char* lacking = right == R_OK   ? "čtení adresáře "
+                          : right == W_OK ? "zápisu do adresáře "
+                                          : "vstupu do adresáře ";
+    return std::string("chybí právo ") + lacking + shown.string() + " " + ownerText(st);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::string removalRefusedIn(const Folder& folder, const std::string& name, int error) {
   const fs::path shown = folder.path() / name;
-  struct stat held {}, named {};
-  const bool open = folder.isOpen() && ::fstat(folder.fd(), &held) == 0;
-  // Said in the readers' words where the folder's path still leads to the
-  // folder held (they look at the entries by their paths).
-  if (!open || (::stat(folder.path().c_str(), &named) == 0 && named.st_dev == held.st_dev &&
-                named.st_ino == held.st_ino))
-    return failureReason(FileAction::Remove, shown, error);
-  if (error != EACCES && error != EPERM) return failureReason(FileAction::Remove, shown, error);
-  if (::faccessat(folder.fd(), ".", W_OK | X_OK, AT_EACCESS) != 0)
-    return "chybí právo zápisu do adresáře " + folder.path().string() + " " + ownerText(held);
+  if (!folder.isOpen() || (error != EACCES && error != EPERM)) return failureReason(FileAction::Remove, shown, error);
+  // The folder as it is held (its path may lead elsewhere by now).
+  struct stat held {};
+  if (::fstat(folder.fd(), &held) != 0) return failureReason(FileAction::Remove, shown, error);
+  if (auto lacking = folderRightLacking(folder.fd(), ".", folder.path(), {X_OK, W_OK})) return *lacking;
   struct stat file {};
-  if (!statusOf(folder / name, file)) file = {};
+  const bool there = ::fstatat(folder.fd(), name.c_str(), &file, AT_SYMLINK_NOFOLLOW) == 0;
+  if (there && stickyKeepsFrom(held, file)) return stickyRefusalText(shown, file, folder.path(), held);
+  if (!there) file = {};
   return "chybí právo odstranit soubor " + shown.string() + " " + ownerText(file);
+}
+
+std::string listingRefusedIn(const Folder& folder, const std::string& name, int error) {
+  const fs::path shown = name == "." ? folder.path() : folder.path() / name;
+  if (error != EACCES && error != EPERM) return failureReason(FileAction::List, shown, error);
+  if (folder.isOpen())
+    if (auto lacking = folderRightLacking(folder.fd(), name, shown, {R_OK, X_OK})) return *lacking;
+  return "chybí právo čtení adresáře " + shown.string();
 }
 
 }  // namespace velan::platform

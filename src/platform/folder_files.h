@@ -16,10 +16,12 @@
 
 namespace velan::platform {
 
-// The regular files, or the real folders, of an open folder as they stand
-// (a link is neither), sorted by name. `error` (when given) gets the
-// system's error number when the folder cannot be read.
-enum class EntryKind { File, Folder };
+// The regular files, the real folders, or the symbolic links of an open
+// folder as they stand (a link is never followed), sorted by name. `error`
+// (when given) gets the system's error number when the folder cannot be
+// read, or an entry of it cannot be looked at (the user may read the
+// folder but not enter it): the names are then not all there are.
+enum class EntryKind { File, Folder, Link };
 std::vector<std::string> entriesIn(const Folder& folder, EntryKind kind, int* error = nullptr);
 
 // The entry of `folder` named `name` without regard to letter case (an
@@ -42,7 +44,17 @@ int removeFileIn(const Folder& folder, const std::string& name);
 // file system denies is named with the folder that denies it and whose the
 // folder is ("chybí právo zápisu do adresáře X (vlastník alice, skupina
 // katastr, práva rwxr-s---)"), and so is another user's file in a folder
-// with the sticky bit; anything else as failureReason() says it.
+// with the sticky bit; anything else as failureReason() says it. The folder
+// is judged as it is held, through its descriptor, wherever its path leads
+// by now.
 std::string removalRefusedIn(const Folder& folder, const std::string& name, int error);
+
+// Why the folder `name` of `folder` (the folder itself for ".") could not
+// be opened or read (the system's error number `error`), as the messages
+// say it after a colon: a right that the user lacks with whose the folder
+// is ("chybí právo čtení adresáře X (vlastník ...)", "chybí právo vstupu do
+// adresáře X (vlastník ...)"), judged through the descriptor of `folder`;
+// anything else as failureReason() says it.
+std::string listingRefusedIn(const Folder& folder, const std::string& name, int error);
 
 }  // namespace velan::platform

@@ -143,8 +143,8 @@ bool ZjistiVerze(const platform::Location& folder, std::vector<std::string>& ids
   return !ids.empty();
 }
 
-bool ZjistiVerze(const platform::Folder& folder, std::vector<std::string>& ids) {
-  ids = versionsAmong(platform::entriesIn(folder, platform::EntryKind::File));
+bool ZjistiVerze(const platform::Folder& folder, std::vector<std::string>& ids, int* error) {
+  ids = versionsAmong(platform::entriesIn(folder, platform::EntryKind::File, error));
   return !ids.empty();
 }
 

@@ -67,7 +67,9 @@ bool ZjistiVerze(const platform::Location& territoryFolder, std::vector<std::str
 // The same in an open territory folder (opened through the data folder
 // that the command holds: staged_store.h, reachDataFolder), whose regular
 // files are listed through its descriptor; false when it is not open.
-bool ZjistiVerze(const platform::Folder& territoryFolder, std::vector<std::string>& ids);
+// `error` (when given) gets the system's error number when the folder
+// cannot be read whole (entriesIn), and the versions may then be more.
+bool ZjistiVerze(const platform::Folder& territoryFolder, std::vector<std::string>& ids, int* error = nullptr);
 std::string PoslVerzeSlozky(const platform::Folder& territoryFolder);
 
 // The territory folders (six-digit numeric names, real folders, not links)

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/files.h"
+#include "platform/links.h"
 #include "platform/text.h"
 #include "store/places.h"
 #include "store/read_limits.h"
@@ -81,6 +82,14 @@ fs::path dataFolderOf(const fs::path& root) { return platform::resolveNoCase(roo
 
 platform::Location territoryFolder(const platform::Location& dataFolder, std::int64_t territoryCode) {
   return platform::resolveNoCase(dataFolder, territoryCodeText(territoryCode));
+}
+
+std::optional<std::string> territoryLinkText(const platform::Location& folder, std::string_view kind) {
+  struct stat st {};
+  if (!platform::statusOf(folder, st) || !S_ISLNK(st.st_mode)) return std::nullopt;
+  return platform::foreignLinkText(kind, folder.path(), folder.path(), st,
+                                   "Program v databázi symbolické odkazy nenásleduje: databáze smí obsahovat jen "
+                                   "obyčejné soubory a adresáře.");
 }
 
 platform::Location queryFilePath(const platform::Location& dataFolder, std::int64_t territoryCode,
@@ -178,6 +187,7 @@ platform::Location refreshCacheCopy(const platform::Location& source, const plat
 platform::Location queryFileToRead(const Places& places, std::int64_t territoryCode, std::string_view version,
                                    bool copyAgain) {
   const platform::Folder data = places.data();
+  if (auto link = territoryLinkText(territoryFolder(data.here(), territoryCode))) throw platform::FileError(*link);
   const platform::Location query = queryFilePath(data.here(), territoryCode, version);
   if (!platform::fileExists(query)) throw platform::FileError(platform::missingFileText(query));
   if (!places.serverMode()) return query;

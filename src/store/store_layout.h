@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -80,6 +81,15 @@ std::string commonTableName(int number);
 // place below an open folder (platform::Location) and for a plain path.
 fs::path dataFolderOf(const fs::path& root);  // root/data
 platform::Location territoryFolder(const platform::Location& dataFolder, std::int64_t territoryCode);
+// Below the data folder the store holds real folders and regular files
+// only: a symbolic link in place of a territory folder (another user's, or
+// the user's own) is damage or was planted, and is never followed. What is
+// said of it, `kind` ("Adresář", "adresář") naming the link: "Adresář X je
+// symbolický odkaz uživatele N.\r\nProgram v databázi symbolické odkazy
+// nenásleduje: databáze smí obsahovat jen obyčejné soubory a adresáře.";
+// nullopt when no link stands at `territoryFolder`.
+std::optional<std::string> territoryLinkText(const platform::Location& territoryFolder,
+                                             std::string_view kind = "Adresář");
 platform::Location queryFilePath(const platform::Location& dataFolder, std::int64_t territoryCode,
                                  std::string_view version);
 platform::Location sectionIndexPath(const platform::Location& dataFolder, std::int64_t territoryCode,

@@ -65,6 +65,14 @@ std::string loadFailedText(const std::string& code, const std::string& version, 
 }
 
 bool VyberPoslVerzi(TerritoryState& st, const platform::Location& dataFolder, platform::Dialogs& dialogs) {
+  // A link in place of the territory folder is said as such, never
+  // followed nor taken for a folder without versions.
+  if (!st.strVybrKodKU.empty())
+    if (auto link = territoryLinkText(dataFolder / st.strVybrKodKU)) {
+      dialogs.message(loadFailedText(st.strVybrKodKU, {}, *link));
+      st.forgetChosen();
+      return false;
+    }
   const auto newest = findNewestVersion(dataFolder / st.strVybrKodKU);
   // The version list names the newest version of each territory; a listed
   // version whose query file is gone is damage, not a territory without it.

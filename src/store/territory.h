@@ -132,9 +132,10 @@ std::string loadFailedText(const std::string& code, const std::string& version, 
 // Newest version of the chosen territory into strVerze1. A missing territory
 // folder is reported ("Katastrální území " + code + " neexistuje."), and a
 // version that the version list "VerzeKU.txt" names for the territory but
-// whose query file is gone as a version that cannot be loaded; then, or
-// when the folder holds no version, the chosen territory is emptied and the
-// result is false.
+// whose query file is gone as a version that cannot be loaded, and so is a
+// symbolic link in place of the territory folder (territoryLinkText); then,
+// or when the folder holds no version, the chosen territory is emptied and
+// the result is false.
 bool VyberPoslVerzi(TerritoryState& st, const platform::Location& dataFolder, platform::Dialogs& dialogs);
 
 // The municipality of the chosen territory: intIndexObce := its row of

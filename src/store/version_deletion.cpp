@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <utility>
@@ -23,10 +24,19 @@ RemovedFileHook removedFileHook = nullptr;
 
 bool isCode(std::string_view s) { return s.size() == 6 && isVersionId(s); }
 
-// What is said of a folder that cannot be opened or read.
-std::string unreadFolderText(const fs::path& folder, int error) {
-  return "adresář " + folder.string() + " nelze přečíst: " +
-         platform::failureReason(platform::FileAction::List, folder, error);
+// What is said of the folder `name` of `holder` (the holder itself for
+// ".") that cannot be opened or read, judged through the holder's
+// descriptor.
+std::string unreadFolderText(const platform::Folder& holder, const std::string& name, int error) {
+  const fs::path shown = name == "." ? holder.path() : holder.path() / name;
+  return "adresář " + shown.string() + " nelze přečíst: " + platform::listingRefusedIn(holder, name, error);
+}
+
+// Notes a territory whose folder refused as a whole, once.
+void refuseTerritory(DeletionReport& report, const std::string& code, std::string why) {
+  for (const DeletionReport::Refused& r : report.refused)
+    if (r.code == code && r.ids.empty()) return;
+  report.refused.push_back({code, {}, std::move(why)});
 }
 
 // Notes the outcome of one version in the report, beside the versions of
@@ -66,28 +76,50 @@ void deleteVersion(const platform::Folder& territory, const std::string& code, c
 
 // The territory folder `code` of the open data folder; not open when it
 // cannot be opened, which is noted in the report unless nothing (or no
-// folder) stands there.
+// folder) stands there. A link in its place is never followed: the
+// territory is refused, saying whose link it is.
 platform::Folder openTerritory(const platform::Folder& dataFolder, const std::string& code, DeletionReport& report) {
   int error = 0;
   platform::Folder folder = platform::folderIn(dataFolder, code, &error);
-  if (!folder.isOpen() && error != ENOENT && error != ENOTDIR && error != ELOOP)
-    report.refused.push_back({code, {}, unreadFolderText(dataFolder.path() / code, error)});
+  if (folder.isOpen()) return folder;
+  if (auto link = territoryLinkText(dataFolder / code, "adresář"))
+    refuseTerritory(report, code, *link);
+  else if (error != ENOENT && error != ENOTDIR && error != ELOOP)
+    refuseTerritory(report, code, unreadFolderText(dataFolder, code, error));
   return folder;
 }
 
-// Walks the territory folders; `choose` gets the ascending ids and returns
-// the ids to delete.
+// The versions of an open territory folder, ascending; none, the territory
+// refused, when the folder cannot be read whole (which of them is the
+// newest cannot be told).
+std::vector<std::string> versionsOf(const platform::Folder& territory, const std::string& code,
+                                    DeletionReport& report) {
+  std::vector<std::string> ids;
+  if (!territory.isOpen()) return ids;
+  int error = 0;
+  ZjistiVerze(territory, ids, &error);
+  if (error != 0) {
+    refuseTerritory(report, code, unreadFolderText(territory, ".", error));
+    ids.clear();
+  }
+  return ids;
+}
+
+// Walks the territory folders, and the links that stand in place of one;
+// `choose` gets the ascending ids and returns the ids to delete.
 template <typename Choose>
 DeletionReport deleteChosen(const platform::Folder& dataFolder, Choose choose) {
   DeletionReport report;
   int error = 0;
-  const std::vector<std::string> codes = territoryFolders(dataFolder, &error);
-  if (error != 0) report.refused.push_back({"", {}, unreadFolderText(dataFolder.path(), error)});
+  std::vector<std::string> codes = territoryFolders(dataFolder, &error);
+  if (error != 0) report.refused.push_back({"", {}, unreadFolderText(dataFolder, ".", error)});
+  for (std::string& name : platform::entriesIn(dataFolder, platform::EntryKind::Link))
+    if (isCode(name)) codes.push_back(std::move(name));
+  std::sort(codes.begin(), codes.end());
   for (const std::string& code : codes) {
     const platform::Folder territory = openTerritory(dataFolder, code, report);
-    std::vector<std::string> ids;
-    if (!ZjistiVerze(territory, ids)) continue;
-    for (const std::string& id : choose(ids)) deleteVersion(territory, code, id, report);
+    for (const std::string& id : choose(versionsOf(territory, code, report)))
+      deleteVersion(territory, code, id, report);
   }
   return report;
 }
@@ -172,8 +204,8 @@ std::optional<DeletionReport> ZrusPodleSeznamu(const platform::Folder& dataFolde
     const std::string id = versionIdOfListDate(date);
     if (id.empty()) continue;
     const platform::Folder territory = openTerritory(dataFolder, code, report);
-    if (!territory.isOpen()) continue;
-    if (id == PoslVerzeSlozky(territory)) continue;
+    const std::vector<std::string> ids = versionsOf(territory, code, report);
+    if (ids.empty() || id == ids.back()) continue;
     deleteVersion(territory, code, id, report);
   }
   return report;

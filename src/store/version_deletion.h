@@ -28,8 +28,11 @@ namespace fs = std::filesystem;
 // What a deletion did, territory by territory in the order it went: the
 // versions whose files went, and those whose files the file system kept,
 // with why (the first file that could not be removed, its folder and whose
-// that folder is). A refusal without versions is a folder that could not
-// be read; one without a territory code, the data folder itself.
+// that folder is). A refusal without versions is a territory passed by as
+// a whole: a folder that could not be read (or not whole), or a symbolic
+// link in place of a territory folder, which is never followed
+// (territoryLinkText); one without a territory code, the data folder
+// itself.
 struct DeletionReport {
   struct Deleted {
     std::string code;

@@ -30,15 +30,14 @@ namespace {
 
 struct Maintenance : ::testing::Test {
   // The data folder in a data root of its own, which holds the import lock.
-  fs::path root = fs::temp_directory_path() /
-                  ("velan-maintenance-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  const velan::testing::TempFolder tmp;
+  fs::path root = tmp.path() / "root";
   fs::path data = root / "data";
   FakeDialogs dialogs;
   int busy = 0;
   import::MaintenanceEnvironment env{data, dialogs, [this](bool on) { busy += on ? 1 : -1; }};
 
   void SetUp() override {
-    fs::remove_all(root);
     add("610001", {"230105", "240210", "250315"});
     add("610002", {"240210"});
     store::Table katuze;
@@ -50,7 +49,6 @@ struct Maintenance : ::testing::Test {
     fs::create_directories(data / "18");
     store::writeTableFile(data / "18" / "tt18.dat", katuze);
   }
-  void TearDown() override { fs::remove_all(root); }
   void add(const std::string& code, const std::vector<std::string>& ids) {
     fs::create_directories(data / code);
     for (const auto& id : ids) platform::writeFileAtomic(data / code / ("t" + id + code + ".out"), "q");
@@ -70,6 +68,27 @@ struct Maintenance : ::testing::Test {
   import::MaintenanceOutcome keepingOne() {
     dialogs.answerInput("1");
     return confirmed([this] { return import::rusAzNaPocet(env); });
+  }
+  // The three deletions, each confirmed: by count (keeping one), by the
+  // list, and by the dates of `choice`.
+  struct Deletion {
+    const char* command;
+    std::function<import::MaintenanceOutcome()> run;
+  };
+  std::vector<Deletion> everyDeletion(const import::VersionDeletionChoice& choice) {
+    return {
+        {"by count", [this] { return keepingOne(); }},
+        {"by the list", [this] { return confirmed([this] { return import::rusPodleSeznamu(env); }); }},
+        {"by dates", [this, &choice] { return confirmed([this, &choice] { return choice.confirm(env); }); }},
+    };
+  }
+  // What a deletion says of the territory `code` whose folder is a link of
+  // the user `owner`.
+  std::string linkRefusal(const std::string& code, uid_t owner) const {
+    return "Katastrální území " + code + ": adresář " + (data / code).string() + " je symbolický odkaz uživatele " +
+           platform::userName(owner) +
+           ".\r\nProgram v databázi symbolické odkazy nenásleduje: databáze smí obsahovat jen obyčejné soubory a "
+           "adresáře.";
   }
 };
 
@@ -249,15 +268,7 @@ TEST_F(Maintenance, WhileAnImportHoldsTheLockNothingIsDeleted) {
   const std::string said = "Do databáze právě importuje data jiný běh programu (zámek " +
                            (root / "import.lock").string() +
                            ").\r\nVerze nebyly zrušeny; zrušte je, až import skončí.";
-  const struct {
-    const char* command;
-    std::function<import::MaintenanceOutcome()> run;
-  } commands[] = {
-      {"by count", [&] { return keepingOne(); }},
-      {"by the list", [&] { return confirmed([&] { return import::rusPodleSeznamu(env); }); }},
-      {"by dates", [&] { return confirmed([&] { return choice.confirm(env); }); }},
-  };
-  for (const auto& c : commands) {
+  for (const auto& c : everyDeletion(choice)) {
     dialogs.clear();
     EXPECT_EQ(c.run(), import::MaintenanceOutcome::Refused) << c.command;
     EXPECT_EQ(lastMessage(), said) << c.command;
@@ -317,4 +328,120 @@ TEST_F(Maintenance, ADataFolderReplacedByAnotherUsersLinkIsRefused) {
   }
   EXPECT_EQ(store::testing::filesBelow(other), before);
   EXPECT_EQ(busy, 0);
+}
+
+// A link in place of a territory folder, the user's own or another user's,
+// is never followed: each deletion says whose link it is and fails, as the
+// other refusals do, never "Nebylo co rušit.".
+TEST_F(Maintenance, ALinkInPlaceOfATerritoryFolderFailsEveryDeletion) {
+  // Each real territory holds its newest version only; the folder that the
+  // link of 610003 leads to holds two.
+  for (const char* id : {"230105", "240210"}) fs::remove(data / "610001" / ("t" + std::string(id) + "610001.out"));
+  const fs::path elsewhere = root / "jinde" / "610003";
+  fs::create_directories(elsewhere);
+  for (const char* id : {"230105", "250315"})
+    platform::writeFileAtomic(elsewhere / ("t" + std::string(id) + "610003.out"), "q");
+  const auto before = store::testing::filesBelow(elsewhere);
+  platform::writeFileAtomic(data / "SeznamKU.txt", "x 610003 05.01.23   Gama\r\n");
+  import::VersionDeletionChoice choice;
+  ASSERT_TRUE(choice.load(env));
+  ASSERT_TRUE(choice.choose(1));  // 10.02.24, the newest of 610002
+  for (const bool other : {false, true}) {
+    fs::remove(data / "610003");
+    fs::create_directory_symlink(elsewhere, data / "610003");
+    if (other) velan::testing::giveToOtherUser(data / "610003");
+    for (const auto& c : everyDeletion(choice)) {
+      dialogs.clear();
+      EXPECT_EQ(c.run(), import::MaintenanceOutcome::Refused) << c.command << " " << other;
+      EXPECT_EQ(lastMessage(), "Staré verze nelze zrušit.\r\n" +
+                                   linkRefusal("610003", other ? velan::testing::kOtherUser : ::geteuid()))
+          << c.command << " " << other;
+    }
+  }
+  EXPECT_EQ(store::testing::filesBelow(elsewhere), before);
+  EXPECT_EQ(versions("610001"), std::vector<std::string>{"250315"});
+  EXPECT_EQ(versions("610002"), std::vector<std::string>{"240210"});
+}
+
+// A deletion message names at most ten territories in each of its lists,
+// then how many more there are.
+TEST_F(Maintenance, AtMostTenTerritoriesAreNamedInEachListOfADeletionMessage) {
+  const fs::path elsewhere = root / "jinde";
+  fs::create_directories(elsewhere);
+  const struct {
+    int deleted, linked;
+    std::string moreDeleted, moreLinked;
+  } cases[] = {
+      {10, 1, "", ""},
+      {11, 15, "\r\n… a další 1 katastrální území.", "\r\n… a další 5 katastrálních území."},
+  };
+  for (const auto& c : cases) {
+    std::vector<fs::path> territories;
+    for (const auto& e : fs::directory_iterator(data))
+      if (e.path().filename().string().size() == 6) territories.push_back(e.path());
+    for (const fs::path& t : territories) fs::remove_all(t);
+    std::string went, refused;
+    for (int i = 1; i <= c.deleted; ++i) {
+      const std::string code = std::to_string(620000 + i);
+      add(code, {"230105", "250315"});
+      if (i <= 10) went += "\r\nKatastrální území " + code + ", verze 05.01.23.";
+    }
+    for (int i = 1; i <= c.linked; ++i) {
+      const std::string code = std::to_string(630000 + i);
+      fs::create_directory_symlink(elsewhere, data / code);
+      if (i <= 10) refused += "\r\n" + linkRefusal(code, ::geteuid());
+    }
+    dialogs.clear();
+    EXPECT_EQ(keepingOne(), import::MaintenanceOutcome::Refused) << c.deleted;
+    EXPECT_EQ(lastMessage(), "Staré verze zrušeny jen zčásti.\r\nZrušeno: " + std::to_string(c.deleted) + " verzí." +
+                                 went + c.moreDeleted + "\r\nNezrušeno:" + refused + c.moreLinked)
+        << c.deleted;
+  }
+}
+
+// A territory folder that the user may not read, or may read but not
+// enter, is never passed by as one without anything to delete: every
+// deletion refuses it, saying the right that is missing and whose the
+// folder is.
+TEST_F(Maintenance, ATerritoryFolderTheUserMayNotReadFailsEveryDeletion) {
+  using velan::testing::kGroupOfTwo;
+  ASSERT_EQ(::chown((data / "610002").c_str(), 0, kGroupOfTwo), 0);
+  ASSERT_EQ(::chmod((data / "610002").c_str(), 02770), 0);
+  { const store::ImportLock made(root); }  // the lock file that every member opens
+  platform::writeFileAtomic(data / "SeznamKU.txt", "x 610001 05.01.23   Alfa\r\n");
+  import::VersionDeletionChoice choice;
+  ASSERT_TRUE(choice.load(env));
+  ASSERT_TRUE(choice.choose(1));  // 10.02.24
+  const struct {
+    const char* command;
+    const char* count;  // typed into the input box, if the command asks
+    std::function<import::MaintenanceOutcome(const import::MaintenanceEnvironment&)> run;
+  } commands[] = {
+      {"by count", "1", [](const import::MaintenanceEnvironment& e) { return import::rusAzNaPocet(e); }},
+      {"by the list", nullptr, [](const import::MaintenanceEnvironment& e) { return import::rusPodleSeznamu(e); }},
+      {"by dates", nullptr, [&](const import::MaintenanceEnvironment& e) { return choice.confirm(e); }},
+  };
+  const fs::path alfa = data / "610001";
+  for (const auto& [mode, right] : {std::pair{02700, "čtení"}, std::pair{02740, "vstupu do"}}) {
+    ASSERT_EQ(::chown(alfa.c_str(), 0, kGroupOfTwo), 0);
+    ASSERT_EQ(::chmod(alfa.c_str(), static_cast<mode_t>(mode)), 0);
+    struct stat folder {};
+    ASSERT_EQ(::stat(alfa.c_str(), &folder), 0);
+    for (const auto& c : commands) {
+      const std::string said = velan::testing::asUser(velan::testing::groupMember(4242, 022), [&] {
+        FakeDialogs member;
+        if (c.count) member.answerInput(c.count);
+        member.answerMessage(MessageAnswer::Yes);
+        const auto outcome = c.run({data, member, {}});
+        return std::string(outcome == import::MaintenanceOutcome::Refused ? "odmítnuto\n" : "provedeno\n") +
+               member.shown().back().text;
+      });
+      EXPECT_EQ(said, "odmítnuto\nStaré verze nelze zrušit.\r\nKatastrální území 610001: adresář " + alfa.string() +
+                          " nelze přečíst: chybí právo " + right + " adresáře " + alfa.string() + " " +
+                          platform::ownerText(folder) + ".")
+          << c.command << " " << right;
+    }
+  }
+  ASSERT_EQ(::chmod(alfa.c_str(), 0755), 0);
+  EXPECT_EQ(versions("610001").size(), 3u);
 }

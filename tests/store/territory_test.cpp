@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "store/query_file.h"
 #include "store/store_layout.h"
+#include "support/other_user.h"
 #include "support/store_testing.h"
 
 namespace velan::store {
@@ -230,6 +231,54 @@ TEST_F(TerritoryTest, WhatStandsInPlaceOfAQueryFileIsSaid) {
         << text;
     EXPECT_EQ(text.find("neexistuje"), std::string::npos) << text;
     fs::remove(query);
+  }
+}
+
+// A link in place of the territory folder, the user's own or another
+// user's, is said as such whenever the territory is chosen or a version of
+// it loaded (never "neexistuje", never a territory without versions), and
+// never followed.
+TEST_F(TerritoryTest, ALinkInPlaceOfTheTerritoryFolderIsSaidAndNotFollowed) {
+  const fs::path data = root_ / "data", link = data / "789160", elsewhere = root_ / "jinde" / "789160";
+  fs::create_directories(elsewhere.parent_path());
+  fs::rename(link, elsewhere);
+  struct Mode {
+    const char* what;
+    bool newest, two;
+    const char* list;  // the version list, if any
+    const char* version;
+  };
+  const Mode modes[] = {
+      {"the newest", true, false, nullptr, ""},
+      {"the newest, listed", true, false, "789160 090715\r\n", ""},
+      {"a dated version", false, false, nullptr, " (verze 15.07.09)"},
+      {"two versions", false, true, nullptr, " (verze 01.03.09)"},
+  };
+  for (const bool other : {false, true}) {
+    fs::remove(link);
+    fs::create_directory_symlink(elsewhere, link);
+    if (other) velan::testing::giveToOtherUser(link);
+    for (const Mode& m : modes) {
+      fs::remove(data / "VerzeKU.txt");
+      if (m.list) platform::writeFileAtomic(data / "VerzeKU.txt", m.list);
+      st_.blnPoslVerze = m.newest;
+      st_.blnDveVerze = m.two;
+      versions_.dated = "090715";
+      versions_.first = "01.03.09";
+      versions_.second = "15.07.09";
+      dialogs_.clear();
+      choose("Lhota", "789160", "001");
+      PrepniKU(ctx());
+      ASSERT_EQ(dialogs_.messages().size(), 1u) << m.what;
+      const uid_t owner = other ? velan::testing::kOtherUser : ::geteuid();
+      EXPECT_EQ(dialogs_.messages()[0].text,
+                "Katastrální území 789160 nelze načíst" + std::string(m.version) + ".\r\nAdresář " + link.string() +
+                    " je symbolický odkaz uživatele " + platform::userName(owner) +
+                    ".\r\nProgram v databázi symbolické odkazy nenásleduje: databáze smí obsahovat jen obyčejné "
+                    "soubory a adresáře.")
+          << m.what << " " << other;
+      EXPECT_LT(s1_.matTabPAR.lastRecord(), 1) << m.what;
+    }
   }
 }
 

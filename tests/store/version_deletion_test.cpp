@@ -24,10 +24,9 @@ using namespace velan::store;
 namespace {
 
 struct VersionDeletion : ::testing::Test {
-  fs::path data = fs::temp_directory_path() /
-                  ("velan-deletion-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  const velan::testing::TempFolder tmp;
+  fs::path data = tmp.path() / "data";
   void SetUp() override {
-    fs::remove_all(data);
     // Alfa 610001 with three versions, Beta 610002 with two.
     addVersions("610001", {"230105", "240210", "250315"});
     addVersions("610002", {"240210", "250101"});
@@ -40,7 +39,6 @@ struct VersionDeletion : ::testing::Test {
     fs::create_directories(data / "18");
     writeTableFile(data / "18" / "tt18.dat", katuze);
   }
-  void TearDown() override { fs::remove_all(data); }
   void addVersions(const std::string& code, const std::vector<std::string>& ids) {
     fs::create_directories(data / code);
     for (const auto& id : ids) {
@@ -117,23 +115,6 @@ TEST_F(VersionDeletion, ListSavedAsUtf8WithImpossibleDatesAndUnsafeCodes) {
   EXPECT_EQ(versionIdOfListDate("aa.bb.cc"), "");
 }
 
-// A territory folder of the shared store swapped for a link: the files of
-// the folder it names are never deleted through it.
-TEST_F(VersionDeletion, ATerritoryFolderSwappedForALinkLeadsNowhereElse) {
-  const fs::path outside = data.string() + "-outside";
-  fs::remove_all(outside);
-  fs::create_directories(outside);
-  fs::rename(data / "610001", outside / "610001");
-  fs::create_directory_symlink(outside / "610001", data / "610001");
-  EXPECT_TRUE(ZrusStarsi(held(), 1).anyDeleted());  // 610002 loses its older version
-  EXPECT_EQ(versions("610002"), (std::vector<std::string>{"250101"}));
-  for (const char* id : {"230105", "240210", "250315"}) {
-    EXPECT_TRUE(fs::exists(outside / "610001" / ("t" + std::string(id) + "610001.out"))) << id;
-    EXPECT_TRUE(fs::exists(outside / "610001" / ("s" + std::string(id) + "610001.sek"))) << id;
-  }
-  fs::remove_all(outside);
-}
-
 namespace {
 
 struct Cut {};
@@ -194,4 +175,40 @@ TEST_F(VersionDeletion, ARefusedRemovalSaysTheFileTheRightAndWhoseTheFolderIs) {
   EXPECT_EQ(versions("610001"), (std::vector<std::string>{"230105", "240210", "250315"}));
   EXPECT_TRUE(fs::exists(data / "610001" / "s230105610001.sek"));
   EXPECT_EQ(versions("610002"), std::vector<std::string>{"250101"});
+}
+
+// A link in place of a territory folder (the user's own, another user's,
+// one that leads nowhere) is never followed, by any way of deleting: the
+// files of the folder it names stay, and the territory is refused (once),
+// saying whose link it is; it is never passed by as a territory without
+// anything to delete.
+TEST_F(VersionDeletion, ALinkInPlaceOfATerritoryFolderIsRefusedAndNeverFollowed) {
+  const fs::path outside = tmp.path() / "outside", link = data / "610001";
+  fs::create_directories(outside);
+  fs::rename(link, outside / "610001");
+  const auto before = velan::store::testing::filesBelow(outside);
+  struct Case {
+    const char* whose;
+    bool other;
+    bool leads;
+  };
+  for (const Case& c : {Case{"the user's own", false, true}, Case{"another user's", true, true},
+                        Case{"leading nowhere", false, false}}) {
+    fs::remove(link);
+    fs::create_directory_symlink(outside / (c.leads ? "610001" : "chybi"), link);
+    if (c.other) velan::testing::giveToOtherUser(link);
+    const std::string refused =
+        "nezrušeno 610001 : adresář " + link.string() + " je symbolický odkaz uživatele " +
+        velan::platform::userName(c.other ? velan::testing::kOtherUser : ::geteuid()) +
+        ".\r\nProgram v databázi symbolické odkazy nenásleduje: databáze smí obsahovat jen obyčejné soubory a "
+        "adresáře.\n";
+    EXPECT_EQ(reportText(ZrusStarsi(held(), 2)), refused) << c.whose;
+    EXPECT_EQ(reportText(ZrusOznacene(held(), "230105")), refused) << c.whose;
+    writeList("x 610001 05.01.23   Alfa\r\nx 610001 10.02.24   Alfa\r\n");
+    const auto byList = ZrusPodleSeznamu(held());
+    ASSERT_TRUE(byList);
+    EXPECT_EQ(reportText(*byList), refused) << c.whose;
+    EXPECT_EQ(velan::store::testing::filesBelow(outside), before) << c.whose;
+  }
+  EXPECT_EQ(versions("610002"), (std::vector<std::string>{"240210", "250101"}));
 }

@@ -14,9 +14,14 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/text.h"
+#include "store/columns.h"
 #include "store/staged_store.h"
+#include "store/store_layout.h"
+#include "store/table.h"
 #include "support/other_user.h"
 #include "support/program_store_testing.h"
+#include "support/store_testing.h"
 
 namespace {
 
@@ -159,4 +164,67 @@ TEST_F(BuildStoreMaintenance, RefusedWhileAnImportRunsAndWhereTheFoldersAreNotTh
       << out;
   EXPECT_EQ(shownVersionDates(dir, codes[0]).size(), 2u);
   EXPECT_EQ(shownVersionDates(dir, codes[1]).size(), 2u);
+}
+
+// "--list-versions 2" orders the list by the territories' names, as text by
+// character code (a name that begins with Č after one that begins with Z);
+// without a number, or with 1, by their codes.
+TEST_F(BuildStoreMaintenance, TheListIsOrderedByCodeOrByName) {
+  ASSERT_NO_FATAL_FAILURE(build(false));
+  // Names against the order of the codes.
+  const fs::path table = data / "18" / "tt18.dat";
+  velan::store::Table katuze;
+  ASSERT_TRUE(velan::store::readTableFile(table, katuze));
+  for (int r = 1; r <= katuze.lastRecord(); ++r) {
+    const std::string code = velan::platform::trim(katuze.get(velan::store::col::KATUZE::KOD, r));
+    if (code == codes[0]) katuze.at(velan::store::col::KATUZE::NAZEV, r) = "Čáslav";
+    if (code == codes[1]) katuze.at(velan::store::col::KATUZE::NAZEV, r) = "Zbraslav";
+  }
+  velan::store::writeTableFile(table, katuze);
+  const struct {
+    const char* args;
+    std::string first, second;
+  } cases[] = {
+      {"--list-versions", codes[0], codes[1]},
+      {"--list-versions 1", codes[0], codes[1]},
+      {"--list-versions 2", codes[1], codes[0]},
+  };
+  for (const auto& c : cases) {
+    const ToolRun r = run(c.args);
+    ASSERT_EQ(r.status, 0) << c.args << "\n" << said(r);
+    std::vector<std::string> order;
+    for (const std::string& line : velan::platform::splitLines(velan::platform::readFile(data / "SeznamKU.txt")))
+      if (!line.empty()) order.push_back(line.substr(0, 6));
+    EXPECT_EQ(order, (std::vector<std::string>{c.first, c.first, c.second, c.second})) << c.args;
+  }
+}
+
+// A link in place of a territory folder (here another user's) is said as
+// such and never followed; a deletion that cannot work there fails (exit 1)
+// as the other refusals do, also when nothing else is left to delete.
+TEST_F(BuildStoreMaintenance, ALinkInPlaceOfATerritoryFolderFailsTheDeletion) {
+  ASSERT_NO_FATAL_FAILURE(build(false));
+  const std::vector<std::string> dates = shownVersionDates(dir, codes[0]);
+  ASSERT_EQ(dates.size(), 2u);
+  const fs::path link = data / codes[1], elsewhere = dir / "jinde" / codes[1];
+  fs::create_directories(elsewhere.parent_path());
+  fs::rename(link, elsewhere);
+  velan::testing::putOtherUsersLink(elsewhere, link);
+  const auto before = velan::store::testing::filesBelow(elsewhere);
+  const std::string refused = "Katastrální území " + codes[1] + ": adresář " + link.string() +
+                              " je symbolický odkaz uživatele " + velan::platform::userName(velan::testing::kOtherUser) +
+                              ".\nProgram v databázi symbolické odkazy nenásleduje: databáze smí obsahovat jen "
+                              "obyčejné soubory a adresáře.\n";
+  const std::string title = "[Rušení starých verzí] ";
+  ToolRun r = run("--keep 1");
+  EXPECT_EQ(r.status, 1) << said(r);
+  EXPECT_NE(said(r).find(title + "Staré verze zrušeny jen zčásti.\nZrušeno: 1 verze.\nKatastrální území " + codes[0] +
+                         ", verze " + dates[0] + ".\nNezrušeno:\n" + refused),
+            std::string::npos)
+      << said(r);
+  r = run("--keep 1");
+  EXPECT_EQ(r.status, 1) << said(r);
+  EXPECT_NE(said(r).find(title + "Staré verze nelze zrušit.\n" + refused), std::string::npos) << said(r);
+  EXPECT_EQ(said(r).find("Nebylo co rušit."), std::string::npos) << said(r);
+  EXPECT_EQ(velan::store::testing::filesBelow(elsewhere), before);
 }

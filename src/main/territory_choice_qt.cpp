@@ -90,10 +90,12 @@ void wireTerritoryChoice(FrmKatastr& w) {
       {"mnuJednaVerze", VersionMode::Newest}, {"mnuCasovaVerze", VersionMode::Dated}, {"mnuDveCasoveVerze", VersionMode::Two}};
   for (const auto& [name, mode] : commands)
     w.setCommand(name, [&w, mode = mode] {
-      w.setTimeMenuEnabled(setVersionMode(w.session(), mode));
-      withContext(w, [&w](const store::TerritoryContext& ctx, QtChoiceDialogs& dialogs) {
-        VyberKUVerze(ctx, w.session().okna, dialogs);
+      w.setTimeMenuEnabled(mode == VersionMode::Two);
+      withContext(w, [&w, mode](const store::TerritoryContext& ctx, QtChoiceDialogs& dialogs) {
+        VyberKUVerze(ctx, w.session().okna, dialogs, mode);
       });
+      // (A load that failed put the territory before back with its mode.)
+      w.setTimeMenuEnabled(w.session().blnDveVerze);
       // (The choice closes the windows over all territories; any window
       // that survives it and follows the territory follows it now.)
       w.navigator().followTerritory();

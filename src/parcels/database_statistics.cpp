@@ -5,6 +5,7 @@
 #include <thread>
 #include <map>
 
+#include "platform/file_messages.h"
 #include "platform/files.h"
 #include "platform/folder_files.h"
 #include "platform/text.h"
@@ -159,7 +160,16 @@ StatisticsSheet databaseSheet(const platform::Folder& data, const StatistikaParc
   };
   std::vector<Territory> all;
   for (const std::string& code : store::territoryFolders(data)) {
-    platform::Folder folder = platform::folderIn(data, code);
+    int error = 0;
+    platform::Folder folder = platform::folderIn(data, code, &error);
+    // A folder that cannot be opened (one the user may not enter or read)
+    // is left out, and said so, as a version that cannot be read is.
+    if (!folder.isOpen()) {
+      all.push_back({code, {}, {}, {},
+                     "Adresář " + (data / code).string() + " nelze otevřít: " +
+                         platform::failureReason(platform::FileAction::List, data / code, error) + "."});
+      continue;
+    }
     std::vector<std::string> versions;
     if (store::ZjistiVerze(folder, versions)) all.push_back({code, versions.back(), std::move(folder), {}, {}});
   }
@@ -171,6 +181,7 @@ StatisticsSheet databaseSheet(const platform::Folder& data, const StatistikaParc
     store::TableSet set;
     for (std::size_t i = next++; i < all.size(); i = next++) {
       Territory& t = all[i];
+      if (!t.error.empty()) continue;
       const std::string name = "t" + t.newest + t.code + ".out";
       try {
         store::NactiVerziStat(set, t.folder, platform::findNoCaseIn(t.folder, name).value_or(name));

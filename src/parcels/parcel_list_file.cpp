@@ -1,8 +1,11 @@
 #include "parcels/parcel_list_file.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <system_error>
 #include <unordered_set>
 
+#include "platform/file_messages.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "platform/values.h"
@@ -40,7 +43,14 @@ ParcelListEntries readParcelListFile(const std::filesystem::path& file) {
     return out;
   }
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) {
+  const std::filesystem::file_status status = std::filesystem::status(file, ec);
+  // A file behind a folder the user may not enter is there, but cannot be
+  // opened: which right is missing, and whose the folder is.
+  if (ec == std::errc::permission_denied) {
+    out.message = platform::cannotOpenText(file, EACCES);
+    return out;
+  }
+  if (!std::filesystem::is_regular_file(status)) {
     out.message = missingOrEmpty(file);
     return out;
   }

@@ -38,8 +38,10 @@ struct ParcelListEntries {
 // The entries of a list file. A missing file, an empty text file, a text
 // file of blank lines only and a workbook without an entry give "Soubor
 // <path> neexistuje nebo je prazdny."; no file at all (an empty path)
-// platform::kNoFileGiven; an unreadable workbook says that it cannot be
-// read; a list of more than kMaxListEntries distinct entries is refused,
+// platform::kNoFileGiven; a file the user may not open says which right
+// is missing and whose the entry is that denies it (platform::cannotOpenText:
+// "Soubor X nelze otevřít: chybí právo čtení souboru X (vlastník ...)."); an
+// unreadable workbook says that it cannot be read; a list of more than kMaxListEntries distinct entries is refused,
 // saying the limit.
 ParcelListEntries readParcelListFile(const std::filesystem::path& file);
 

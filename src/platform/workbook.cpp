@@ -144,10 +144,14 @@ std::string failedSave(const std::filesystem::path& file, std::string_view why) 
 bool WorkbookWriter::save(const std::filesystem::path& file) {
   // Everything below is done in the folder held open, by the entries' own
   // names.
+  // (Opened as a place only: a file is made in a folder that the user may
+  // write and enter, whether or not it may be listed.)
   const std::filesystem::path folderPath = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
-  const Descriptor folder(::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const Descriptor folder(::open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (!folder.isOpen()) {
-    error_ = failedSave(file, "soubor nelze založit");
+    // Why: a folder that does not exist, or a right that is missing on the
+    // way, named with whose the folder is.
+    error_ = failedSave(file, failureReason(FileAction::Open, file, errno));
     return false;
   }
   return saveIn(folder.fd(), file, std::nullopt);
@@ -196,15 +200,20 @@ bool WorkbookWriter::saveIn(int folder, const std::filesystem::path& file, const
     int fd = -1;
     std::string name;
   } made;
+  int madeError = 0;
   for (int attempt = 0; made.fd < 0 && attempt < 100; ++attempt) {
     const std::string hex = randomHex(6);
     if (hex.empty()) break;
     made.name = tempFileName(name, hex);
     made.fd = ::openat(folder, made.name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    madeError = made.fd < 0 ? errno : 0;
     if (made.fd < 0 && errno != EEXIST) break;
   }
   if (made.fd < 0) {
-    error_ = failedSave(file, "soubor nelze založit");
+    // The file is made beside the workbook's name: the folder's rights
+    // (or the disk) decide.
+    error_ = failedSave(file, madeError == 0 ? std::string("soubor nelze založit")
+                                             : failureReason(FileAction::Remove, file, madeError));
     return false;
   }
   if (sharing) giveShared(made.fd, *sharing, false);
@@ -404,25 +413,43 @@ ColumnRead scanXls(const std::filesystem::path& file, const std::function<bool(c
 }
 
 // The bytes of a file; nullopt with the message when it cannot be read.
+// (A file that cannot be opened is said with the right that is missing and
+// whose the file is: openForReading.)
 std::optional<std::string> fileBytes(const std::filesystem::path& file, std::string& error) {
   try {
     return readFile(file);
+  } catch (const FileError& e) {
+    error = e.what();
   } catch (const std::exception&) {
     error = cannotReadText(file);
-    return std::nullopt;
   }
+  return std::nullopt;
 }
 
 // The first bytes of a file, enough to tell its kind.
 std::optional<std::string> firstBytes(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  std::string head(8, '\0');
-  if (in) in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  if (!in && !in.eof()) {
-    error = cannotReadText(file);
+  int fd = -1;
+  try {
+    fd = openForReading(file, Links::Follow);
+  } catch (const FileError& e) {
+    error = e.what();
     return std::nullopt;
   }
-  head.resize(static_cast<std::size_t>(in.gcount()));
+  std::string head(8, '\0');
+  std::size_t got = 0;
+  while (got < head.size()) {
+    const ssize_t n = ::read(fd, head.data() + got, head.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      error = cannotReadText(file);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  head.resize(got);
   return head;
 }
 

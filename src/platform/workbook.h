@@ -44,7 +44,10 @@ class WorkbookWriter {
   void setFont(std::string_view name, double size);
   // Each column as wide as its longest cell (as a spreadsheet's auto-fit).
   void setFitColumns(bool on) { fitColumns_ = on; }
-  // Saves the first and only sheet; false with error() set on failure.
+  // Saves the first and only sheet; false with error() set on failure
+  // ("Sešit X se nepodařilo uložit (why)."; a folder that does not exist or
+  // refuses the file is said as failureReason() says it: "adresář Y
+  // neexistuje", "chybí právo zápisu do adresáře Y (vlastník ...)").
   bool save(const std::filesystem::path& file);
   // The same as the file `name` of the open folder `folder`, made and
   // renamed through its descriptor; the file takes what the folder shares
@@ -92,7 +95,10 @@ struct ColumnRead {
   // (ended by CR, LF or CR LF), converted from code page 1250 unless the
   // file is UTF-8.
   std::vector<std::string> values;
-  std::string error;  // Czech, names the file
+  // Czech, names the file; a file that cannot be opened is said as
+  // cannotOpenText() says it (the right that is missing and whose the
+  // entry is that denies it).
+  std::string error;
 };
 
 // Bounds of an .xlsx workbook: what one of its parts may unpack to and how

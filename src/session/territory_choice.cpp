@@ -19,9 +19,13 @@ bool setVersionMode(store::TerritoryState& st, VersionMode mode) {
   return st.blnDveVerze;
 }
 
-bool VyberKUVerze(const store::TerritoryContext& ctx, WindowSlots& slots, TerritoryChoiceDialogs& dialogs) {
+bool VyberKUVerze(const store::TerritoryContext& ctx, WindowSlots& slots, TerritoryChoiceDialogs& dialogs,
+                  VersionMode mode) {
   store::TerritoryState& st = ctx.state;
+  // What a load that fails puts back: the territory with the mode (and the
+  // versions) it was loaded in.
   const store::LoadedTerritory before = store::LoadedTerritory::of(ctx);
+  setVersionMode(st, mode);
   slots.ZrusFormulare();
   dialogs.pickTerritory(st);
   st.strNazevKU = st.strVybrNazevKU;

@@ -32,9 +32,15 @@ enum class VersionMode { Newest, Dated, Two };
 // horizonty" is enabled: exactly in two-version mode.
 bool setVersionMode(store::TerritoryState& st, VersionMode mode);
 
-// VyberKUVerze: the choice. `ctx.versionDialogs` is normally `dialogs`.
-// Returns true when a territory was loaded.
-bool VyberKUVerze(const store::TerritoryContext& ctx, WindowSlots& slots, TerritoryChoiceDialogs& dialogs);
+// VyberKUVerze: the command of `mode`: sets the mode (setVersionMode), then
+// the choice. `ctx.versionDialogs` is normally `dialogs`. Returns true when
+// a territory was loaded. A version that cannot be loaded puts back the
+// territory loaded before together with the mode it was loaded in (its
+// status names its versions); without a territory before, the mode of the
+// command stays, as after a cancelled choice. "Časové horizonty" follows
+// the mode in force afterwards (st.blnDveVerze).
+bool VyberKUVerze(const store::TerritoryContext& ctx, WindowSlots& slots, TerritoryChoiceDialogs& dialogs,
+                  VersionMode mode);
 
 struct Session;
 

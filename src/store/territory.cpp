@@ -188,7 +188,14 @@ LoadedTerritory LoadedTerritory::of(const TerritoryContext& ctx) {
 }
 
 void LoadedTerritory::restore(const TerritoryContext& ctx) const {
+  // The territory comes back with the mode it was loaded in; without one,
+  // the mode chosen since stays (as after a cancelled choice).
+  const bool poslVerze = ctx.state.blnPoslVerze, dveVerze = ctx.state.blnDveVerze;
   ctx.state = state;
+  if (!state.territoryChosen()) {
+    ctx.state.blnPoslVerze = poslVerze;
+    ctx.state.blnDveVerze = dveVerze;
+  }
   for (std::size_t f = 0; f < districtRow.size() && static_cast<int>(f) <= ctx.matOkresObec.lastField(); ++f)
     ctx.matOkresObec.at(static_cast<int>(f), 0) = districtRow[f];
   ctx.setStatus(state.panel3);

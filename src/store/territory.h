@@ -149,7 +149,8 @@ struct LoadedTerritory {
   TerritoryState state;
   std::vector<std::string> districtRow;  // row 0 of matOkresObec
   static LoadedTerritory of(const TerritoryContext& ctx);
-  // Puts the state and the district row back and shows the status again.
+  // Puts the state (the version mode too, when a territory was loaded) and
+  // the district row back and shows the status again.
   void restore(const TerritoryContext& ctx) const;
 };
 

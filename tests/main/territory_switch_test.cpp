@@ -40,6 +40,7 @@
 #include "results/qt/frm_vyb_par.h"
 #include "session/session.h"
 #include "store/columns.h"
+#include "store/territory.h"
 #include "support/modal_watch.h"
 #include "support/program_store_testing.h"
 #include "support/program_window_testing.h"
@@ -427,6 +428,32 @@ struct Ending {
   bool damaged;        // its newest version is damaged: the load fails
   bool withoutVersions;  // it has no version
   bool unreadable;     // its newest version, listed, cannot be read
+  bool nameless = false;  // its row of the territory table has no name
+};
+
+// The name of a territory's row in the territory table and the territory
+// list emptied for one case, and put back after it.
+class Nameless {
+ public:
+  Nameless(ui::Session& s, const std::string& code, bool on) : s_(s) {
+    if (!on) return;
+    row_ = store::territoryRow(s.matTabKU, std::stoll(code));
+    if (row_ == 0) return;
+    names_ = {s.matTabKU.at(store::col::TabKU::NAZEV, row_), s.matSeznamKU.at(store::col::SeznamKU::NAZEV, row_ - 1)};
+    s.matTabKU.at(store::col::TabKU::NAZEV, row_).clear();
+    s.matSeznamKU.at(store::col::SeznamKU::NAZEV, row_ - 1).clear();
+  }
+  ~Nameless() {
+    if (row_ == 0) return;
+    s_.matTabKU.at(store::col::TabKU::NAZEV, row_) = names_.first;
+    s_.matSeznamKU.at(store::col::SeznamKU::NAZEV, row_ - 1) = names_.second;
+  }
+  bool named() const { return row_ != 0; }
+
+ private:
+  ui::Session& s_;
+  int row_ = 0;
+  std::pair<std::string, std::string> names_;
 };
 
 // The newest version of a territory made unusable for one case, and put
@@ -478,7 +505,8 @@ class Broken {
 };
 
 // A switch from one window over all territories that is cancelled in the
-// mode's dialog, finds no version or cannot load it: afterwards no link of
+// mode's dialog, finds no version, cannot load it or goes to a row of the
+// territory table without a name: afterwards no link of
 // the other window, nor of the windows opened from it before, reaches the
 // tables still loaded under the name of the territory switched to. A load
 // that fails puts the territory before back, whose links then open its own
@@ -497,6 +525,7 @@ TEST(TerritorySwitch, ACancelledOrFailedSwitchLeavesNoLinkToTheTablesLoadedBefor
       {"two versions, Storno", "mnuDveCasoveVerze", [&](Answers& x, ModalWatch& m) { m.then(x.two(d1, d2)); },
        [](Answers& x, ModalWatch& m) { m.then(x.two()); }, 1, false, false, false},
       {"newest, a damaged version", "mnuJednaVerze", none, none, 2, true, false, false},
+      {"newest, a territory row without a name", "mnuJednaVerze", none, none, 2, false, false, false, true},
   };
   BothWindows b(store);
   ASSERT_TRUE(b.started);
@@ -541,6 +570,8 @@ TEST(TerritorySwitch, ACancelledOrFailedSwitchLeavesNoLinkToTheTablesLoadedBefor
 
       // The switch.
       const Broken broken(store, target, e);
+      const Nameless nameless(s, target, e.nameless);
+      ASSERT_EQ(nameless.named(), e.nameless);
       const int rowTarget = rowOf(from->grid(), fromOwners ? kOwnerCode : kBpejCode, target);
       ASSERT_GT(rowTarget, 0);
       b.p.dialogs.clear();
@@ -609,6 +640,71 @@ TEST(TerritorySwitch, ACancelledOrFailedSwitchLeavesNoLinkToTheTablesLoadedBefor
       EXPECT_EQ(katUzOf(lvWindow), lvKatUz);
       EXPECT_EQ(b.windows(), shown);
     }
+}
+
+// A territory chosen from the menu in one version mode, then a command of
+// another mode whose version of another territory cannot be loaded: the
+// territory comes back with the mode it was loaded in, so the status bar,
+// the mode, "Časové horizonty" and what the comparisons reach agree.
+TEST(TerritorySwitch, AChoiceThatCannotLoadPutsTheTerritoryBackWithItsMode) {
+  SwitchStore store;
+  ASSERT_TRUE(store.built);
+  const std::string a = store.territories[0], b = store.territories[1];
+  const std::string d1 = store.dates[0], d2 = store.dates[1];
+  struct Case {
+    const char* loaded;   // the mode A is loaded in
+    std::function<void(Answers&, ModalWatch&)> versionsOfA;
+    const char* failing;  // the command whose version of B is damaged
+    std::function<void(Answers&, ModalWatch&)> versionsOfB;
+    std::string dates;    // of A in the status bar
+    bool two;
+  };
+  const Case cases[] = {
+      {"mnuDveCasoveVerze", [&](Answers& x, ModalWatch& m) { m.then(x.two(d1, d2)); }, "mnuCasovaVerze",
+       [&](Answers& x, ModalWatch& m) { m.then(x.dated(d2)); }, d1 + "  " + d2, true},
+      {"mnuDveCasoveVerze", [&](Answers& x, ModalWatch& m) { m.then(x.two(d1, d2)); }, "mnuJednaVerze",
+       [](Answers&, ModalWatch&) {}, d1 + "  " + d2, true},
+      {"mnuCasovaVerze", [&](Answers& x, ModalWatch& m) { m.then(x.dated(d1)); }, "mnuDveCasoveVerze",
+       [&](Answers& x, ModalWatch& m) { m.then(x.two(d1, d2)); }, d1, false},
+  };
+  BothWindows program(store);  // (the program only: no window is opened)
+  ASSERT_TRUE(program.started);
+  ProgramWindow& p = program.p;
+  ui::Session& s = p.session;
+  QMenu* horizonty = p.w.menu("mnuCasHor");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.loaded) + " then " + c.failing);
+    run([&] { p.w.item(c.loaded)->trigger(); }, [&](Answers& x, ModalWatch& m) {
+      m.then(x.picker(a));
+      c.versionsOfA(x, m);
+    });
+    ASSERT_EQ(s.currentTerritoryCode(), a);
+    const std::string status = p.w.statusTerritory();
+    ASSERT_EQ(status.substr(status.size() - c.dates.size()), c.dates);
+    const Ending damaged{"", "", {}, {}, 1, true, false, false};
+    const Broken broken(store, b, damaged);
+    p.dialogs.clear();
+    run([&] { p.w.item(c.failing)->trigger(); }, [&](Answers& x, ModalWatch& m) {
+      m.then(x.picker(b));
+      c.versionsOfB(x, m);
+    });
+    ASSERT_EQ(p.dialogs.messages().size(), 1u);
+    EXPECT_EQ(p.dialogs.messages()[0].text.rfind("Katastrální území " + b + " nelze načíst (verze " + d2 + ")", 0), 0u)
+        << p.dialogs.messages()[0].text;
+    EXPECT_EQ(s.currentTerritoryCode(), a);
+    EXPECT_EQ(p.w.statusTerritory(), status);
+    EXPECT_EQ(s.blnDveVerze, c.two);
+    EXPECT_FALSE(s.blnPoslVerze);
+    EXPECT_EQ(horizonty->menuAction()->isEnabled(), c.two);
+    // In two-version mode the comparisons reach both versions of A again.
+    p.dialogs.clear();
+    if (c.two) {
+      p.w.item("mnuCasHorParc")->trigger();
+      QApplication::processEvents();
+      EXPECT_TRUE(p.dialogs.messages().empty());
+      EXPECT_EQ(p.shown<compare::FrmHorPar>().size(), 1u);
+    }
+  }
 }
 
 // After a switch made in one window over all territories the other one

@@ -16,6 +16,7 @@
 #include <map>
 
 #include "parcels/database_statistics.h"
+#include "platform/file_messages.h"
 #include "platform/values.h"
 #include "platform/workbook.h"
 #include "session/startup.h"
@@ -79,6 +80,14 @@ struct Store {
     fs::create_directories(program);
     std::ofstream(program / "cesty.dat") << built.root.string() << "\r\n";
     ui::runStartup(s, program, dialogs);
+  }
+  // The data folder as an office's group shares it (setgid, rwxrws---),
+  // the folders above it entered by anyone.
+  void shareDataFolderWithGroup() const {
+    ASSERT_EQ(::chown(built.dataFolder.c_str(), 0, velan::testing::kGroupOfTwo), 0);
+    ASSERT_EQ(::chmod(built.dataFolder.c_str(), 02770), 0);
+    for (fs::path p = built.dataFolder.parent_path(); p != tmp.path().parent_path(); p = p.parent_path())
+      fs::permissions(p, fs::perms::others_exec, fs::perm_options::add);
   }
   StatistikaParcelInputs inputs(const fs::path& file = {}) const {
     return {built.dataFolder, file, &s.matTabKU, &s.matOkresObec, &s.matOkresy, &s.colCiselniky1, &s.matTypyPrav};
@@ -287,11 +296,8 @@ TEST(DatabaseStatistics, TheWorkbookTakesTheDataFoldersGroupAndRights) {
   using velan::testing::kGroupOfTwo;
   Store st;
   const fs::path data = st.built.dataFolder;
-  ASSERT_EQ(::chown(data.c_str(), 0, kGroupOfTwo), 0);
-  ASSERT_EQ(::chmod(data.c_str(), 02770), 0);
-  // The member enters the folders above it.
-  for (fs::path p = data.parent_path(); p != st.tmp.path().parent_path(); p = p.parent_path())
-    fs::permissions(p, fs::perms::others_exec, fs::perm_options::add);
+  st.shareDataFolderWithGroup();
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
   const std::string said = velan::testing::asUser(velan::testing::groupMember(4242, 077), [&] {
     const StatistikaParcelResult r = StatistikaParcel(st.inputs());
     return r.ok ? std::string("uloženo") : r.message;
@@ -302,6 +308,54 @@ TEST(DatabaseStatistics, TheWorkbookTakesTheDataFoldersGroupAndRights) {
   EXPECT_EQ(made.st_uid, 4242u);
   EXPECT_EQ(made.st_gid, kGroupOfTwo);
   EXPECT_EQ(made.st_mode & 07777, 0660u);
+}
+
+// A territory folder that the user may not enter (another user's, rwx------)
+// is left out of the blocks and the totals as a version that cannot be read
+// is: the closing message counts the territories read and names the one left
+// out, with the right that is missing and whose the folder is.
+TEST(DatabaseStatistics, ATerritoryFolderTheUserMayNotEnterIsNamedAndLeftOut) {
+  Store st;
+  const fs::path data = st.built.dataFolder;
+  st.shareDataFolderWithGroup();
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
+  const std::string closed = std::to_string(st.built.territories[1]);
+  const fs::path folder = data / closed;
+  velan::testing::giveToOtherUser(folder);
+  ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
+  struct stat status {};
+  ASSERT_EQ(::stat(folder.c_str(), &status), 0);
+  const fs::path file = st.tmp.path() / "out" / "StatistikaParcel.xlsx";
+  fs::create_directories(file.parent_path());
+  fs::permissions(file.parent_path(), fs::perms::all);
+  const std::string said = velan::testing::asUser(velan::testing::groupMember(4242, 077), [&] {
+    const StatistikaParcelResult r = StatistikaParcel(st.inputs(file));
+    return (r.ok ? "uloženo " + std::to_string(r.territories) + "\n" : std::string()) + r.message;
+  });
+  EXPECT_EQ(said.rfind("uloženo 2\nStatistika parcel 2 katastrálních území je uložena v souboru " + file.string() + ".",
+                       0),
+            0u)
+      << said;
+  EXPECT_NE(said.find("\r\nNepřečteno: " + closed + ": Adresář " + folder.string() +
+                      " nelze otevřít: chybí právo čtení adresáře " + folder.string() + " " +
+                      platform::ownerText(status) + "."),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("\r\nNepřečteno: 999998: "), std::string::npos) << "the damaged territory is still named";
+  // No block of it, and the totals count the two read.
+  const platform::SheetRead back = platform::readSheet(file);
+  ASSERT_TRUE(back.ok) << back.error;
+  int blocks = 0;
+  for (const auto& row : back.rows) {
+    if (row.size() > 4 && row[4].text.rfind("Kat. úz.: ", 0) == 0) {
+      ++blocks;
+      EXPECT_EQ(row[4].text.find(closed), std::string::npos) << row[4].text;
+    }
+    if (row.size() > 4 && row[4].text.rfind("Počet katastrálních území: ", 0) == 0) {
+      EXPECT_EQ(row[4].text, "Počet katastrálních území: 2");
+    }
+  }
+  EXPECT_EQ(blocks, 2);
 }
 
 }  // namespace

@@ -2,16 +2,19 @@
 // workbook (recognised by content), the messages of a file without entries,
 // and the matching of entries to parcels, table by table.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "parcels/parcel_list_file.h"
+#include "platform/file_messages.h"
 #include "platform/text.h"
 #include "platform/workbook.h"
 #include "results/parcel_row.h"
 #include "store/columns.h"
+#include "support/other_user.h"
 #include "support/parcel_testing.h"
 #include "support/store_testing.h"
 
@@ -202,6 +205,45 @@ TEST(ParcelListFile, FilesWithoutEntriesAreReported) {
   const ParcelListEntries bad = readParcelListFile(f.file("poskozeny.xlsx", std::string("PK\x03\x04", 4) + "garbage"));
   EXPECT_FALSE(bad.ok);
   EXPECT_NE(bad.message.find("poskozeny.xlsx"), std::string::npos);
+}
+
+// A list the user may not read, itself or behind a folder the user may not
+// enter, says which right is missing and whose the entry is that denies it,
+// as the store's files are said.
+TEST(ParcelListFile, AFileTheUserMayNotReadIsSaidWithTheRightAndItsOwner) {
+  Folder f;
+  fs::permissions(f.tmp.path(), fs::perms::owner_all | fs::perms::others_exec);
+  const auto owner = [](const fs::path& p) {
+    struct stat st {};
+    ::stat(p.c_str(), &st);
+    return platform::ownerText(st);
+  };
+  platform::WorkbookWriter w;
+  w.setText(0, 0, "Parcela");
+  w.setText(1, 0, "12");
+  const fs::path xlsx = f.tmp.path() / "seznam.xlsx";
+  ASSERT_TRUE(w.save(xlsx)) << w.error();
+  const fs::path txt = f.file("seznam.txt", "12\r\n");
+  fs::create_directory(f.tmp.path() / "zavreny");
+  const fs::path behind = f.file("zavreny/seznam.txt", "12\r\n");
+  const fs::path closed = behind.parent_path();
+  for (const fs::path& p : {xlsx, txt}) fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write);
+  fs::permissions(closed, fs::perms::owner_all);
+  struct Case {
+    fs::path file;
+    std::string why;
+  } cases[] = {
+      {txt, "chybí právo čtení souboru " + txt.string() + " " + owner(txt)},
+      {xlsx, "chybí právo čtení souboru " + xlsx.string() + " " + owner(xlsx)},
+      {behind, "chybí právo vstupu do adresáře " + closed.string() + " " + owner(closed)},
+  };
+  for (const Case& c : cases) {
+    const std::string said = velan::testing::asOtherUser([&] {
+      const ParcelListEntries r = readParcelListFile(c.file);
+      return r.ok ? std::string("přečteno") : r.message;
+    });
+    EXPECT_EQ(said, "Soubor " + c.file.string() + " nelze otevřít: " + c.why + ".");
+  }
 }
 
 TEST(ParcelListFile, LinesEndAtCrOrLfAndEachDistinctEntryIsKeptOnce) {

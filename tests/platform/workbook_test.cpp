@@ -9,8 +9,10 @@
 
 #include <sys/stat.h>
 
+#include "platform/file_messages.h"
 #include "support/other_user.h"
 #include "support/scoped_hook.h"
+#include "support/temp_folder.h"
 #include "support/zip_testing.h"
 
 using namespace velan::platform;
@@ -76,6 +78,60 @@ TEST(Workbook, FailedSaveSaysSoAndLeavesNoFile) {
   const fs::path f2 = tempDir() / "wide.xlsx";
   EXPECT_FALSE(tooWide.save(f2));
   EXPECT_FALSE(fs::exists(f2));
+}
+
+// A folder that does not exist, or that refuses the user the program runs
+// as, is said with the right that is missing and whose the folder is; a
+// folder the user may enter and write but not list takes the workbook.
+TEST(Workbook, AFolderThatRefusesTheWorkbookIsSaidWithWhy) {
+  const velan::testing::TempFolder tmp;
+  fs::permissions(tmp.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  const auto made = [&](const char* name, fs::perms rights) {
+    const fs::path d = tmp.path() / name;
+    fs::create_directory(d);
+    fs::permissions(d, rights);
+    return d;
+  };
+  const auto owner = [](const fs::path& p) {
+    struct stat st {};
+    ::stat(p.c_str(), &st);
+    return ownerText(st);
+  };
+  const fs::perms rx = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                       fs::perms::others_exec;
+  const fs::path readOnly = made("jen-cteni", rx);
+  const fs::path closed = made("zavreny", fs::perms::owner_all);
+  const fs::path unlisted = made("bez-vypisu", fs::perms::owner_all | fs::perms::others_write | fs::perms::others_exec);
+  struct Case {
+    const char* what;
+    fs::path file;
+    std::string why;  // empty: saved
+  };
+  const Case cases[] = {
+      {"a folder that does not exist", tmp.path() / "chybi" / "x.xlsx",
+       "adresář " + (tmp.path() / "chybi").string() + " neexistuje"},
+      {"a folder of another user's that the user may not write", readOnly / "x.xlsx",
+       "chybí právo zápisu do adresáře " + readOnly.string() + " " + owner(readOnly)},
+      {"a folder on the way that the user may not enter", closed / "dalsi" / "x.xlsx",
+       "chybí právo vstupu do adresáře " + closed.string() + " " + owner(closed)},
+      {"a folder the user may write but not list", unlisted / "x.xlsx", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string said = velan::testing::asOtherUser([&] {
+      WorkbookWriter w;
+      w.setText(0, 0, "a");
+      return w.save(c.file) ? std::string() : w.error();
+    });
+    if (c.why.empty()) {
+      EXPECT_EQ(said, "");
+      EXPECT_EQ(readFirstColumn(c.file).values, std::vector<std::string>{"a"});
+      continue;
+    }
+    EXPECT_EQ(said, "Sešit " + c.file.string() + " se nepodařilo uložit (" + c.why + ").");
+    EXPECT_FALSE(fs::exists(c.file));
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(readOnly), fs::directory_iterator()), 0) << "nothing left behind";
 }
 
 namespace swapping {

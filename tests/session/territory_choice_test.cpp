@@ -113,8 +113,9 @@ class ChoiceTest : public ::testing::Test {
 
   // Runs a command of the menu with the scripts.
   bool run(VersionMode mode, ScriptedChoice& choice) {
-    horizonty_ = setVersionMode(st_, mode);
-    return VyberKUVerze(ctx(choice), slots_, choice);
+    const bool loaded = VyberKUVerze(ctx(choice), slots_, choice, mode);
+    horizonty_ = st_.blnDveVerze;
+    return loaded;
   }
 
   store::testing::TempFolder temp_;
@@ -296,6 +297,77 @@ TEST_F(ChoiceTest, TerritoryBReplacesEveryRowOfTerritoryA) {
     for (const auto& k : s->RIZENI.keys) EXPECT_NE(k.rfind("A", 0), 0u);
   }
   EXPECT_EQ(s1_.matTabRIZENI.at(0, 1), "B1-R");
+}
+
+// A command of another mode whose version cannot be loaded puts back the
+// territory loaded before with the mode it was loaded in, so the status
+// (which names its versions), the sets and "Časové horizonty" agree; without
+// a territory before, the command's mode stays, as after "Storno".
+TEST_F(ChoiceTest, AFailedLoadPutsTheTerritoryBackWithItsMode) {
+  version(600001, "090715", "B2");
+  fs::resize_file(store::queryFilePath(data_, 600001, "090715"), 6);  // Adamov's newer version cut short
+  struct Case {
+    const char* name;
+    VersionMode before;  // Lhota loaded in this mode (Newest with `none`: nothing loaded)
+    bool none;
+    VersionMode failing;  // the command that fails on Adamov
+    std::string panel3;
+  };
+  const Case cases[] = {
+      {"two versions, then a dated one", VersionMode::Two, false, VersionMode::Dated,
+       "KÚ: Lhota u Příbramě 01.03.09  15.07.09"},
+      {"two versions, then the newest", VersionMode::Two, false, VersionMode::Newest,
+       "KÚ: Lhota u Příbramě 01.03.09  15.07.09"},
+      {"a dated version, then two", VersionMode::Dated, false, VersionMode::Two, "KÚ: Lhota u Příbramě 01.03.09"},
+      {"the newest, then two", VersionMode::Newest, false, VersionMode::Two, "KÚ: Lhota u Příbramě 15.07.09"},
+      {"nothing loaded, then two", VersionMode::Newest, true, VersionMode::Two, "Katastrální území: nevybráno"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    st_ = TerritoryState{};
+    s1_ = {};
+    s2_ = {};
+    // Lhota with its dated version of 1 March, then Adamov with its newer
+    // version, which is damaged.
+    std::string code = "789160", dated = "01.03.09";
+    ScriptedChoice choice(picker_, data_, dialogs_);
+    choice.onPick = [&](TerritoryPicker& p, TerritoryState& st) {
+      p.identKU = code;
+      p.codeKeyDown(TerritoryPicker::Key::Enter);
+      ASSERT_TRUE(p.ok(st));
+    };
+    choice.onDated = [&](VersionPick& v, TerritoryState& st) {
+      v.take(indexOf(v.items(), dated));
+      ASSERT_TRUE(v.ok(st));
+    };
+    choice.onTwo = [this](TwoVersionPick& v, TerritoryState& st) {
+      v.takeLeft(indexOf(v.items(), "01.03.09"));
+      v.takeRight(indexOf(v.items(), "15.07.09"));
+      ASSERT_TRUE(v.ok(st, dialogs_));
+    };
+    if (!c.none) {
+      ASSERT_TRUE(run(c.before, choice));
+      ASSERT_EQ(st_.panel3, c.panel3);
+    }
+    const TerritoryState loaded = st_;
+    const std::string set1 = s1_.matTabPAR.lastRecord() >= 1 ? s1_.matTabPAR.at(0, 1) : "";
+    dialogs_.clear();
+    code = "600001";
+    dated = "15.07.09";
+    EXPECT_FALSE(run(c.failing, choice));
+    ASSERT_EQ(dialogs_.messages().size(), 1u);
+    EXPECT_EQ(dialogs_.messages()[0].text.rfind("Katastrální území 600001 nelze načíst (verze 15.07.09).", 0), 0u)
+        << dialogs_.messages()[0].text;
+    EXPECT_EQ(st_.panel3, c.panel3);
+    const VersionMode mode = c.none ? c.failing : c.before;
+    EXPECT_EQ(st_.blnPoslVerze, mode == VersionMode::Newest);
+    EXPECT_EQ(st_.blnDveVerze, mode == VersionMode::Two);
+    EXPECT_EQ(horizonty_, mode == VersionMode::Two);
+    EXPECT_EQ(st_.strVerze1, loaded.strVerze1);
+    EXPECT_EQ(st_.strVerze2, loaded.strVerze2);
+    EXPECT_EQ(st_.currentTerritoryCode(), c.none ? "" : "789160");
+    EXPECT_EQ(s1_.matTabPAR.lastRecord() >= 1 ? s1_.matTabPAR.at(0, 1) : "", set1);
+  }
 }
 
 // The switch of a window over all territories (a double-click on a

@@ -150,6 +150,18 @@ TEST_F(TerritoryTest, NoNameMeansNothingChosen) {
   choose("", "", "");
   PrepniKU(ctx());
   EXPECT_EQ(st_.panel3, "Katastrální území: nevybráno");
+  // A switch from a loaded territory to a row of the territory table
+  // without a name: nothing is chosen, and the data loaded before counts as
+  // changed, so no window filled from it reaches it any more.
+  choose("Lhota", "789160", "001");
+  ASSERT_TRUE(PrepniKU(ctx()));
+  const std::uint64_t loaded = st_.loadGeneration;
+  choose("", "600001", "002");
+  EXPECT_FALSE(PrepniKU(ctx()));
+  EXPECT_EQ(st_.panel3, "Katastrální území: nevybráno");
+  EXPECT_FALSE(st_.territoryChosen());
+  EXPECT_EQ(st_.currentTerritoryCode(), "");
+  EXPECT_GT(st_.loadGeneration, loaded);
 }
 
 TEST_F(TerritoryTest, AVersionThatCannotBeLoadedIsReportedAndThePreviousTerritoryStays) {

@@ -20,6 +20,7 @@
 #include "store/table.h"
 #include "support/other_user.h"
 #include "support/store_testing.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 using namespace velan;
@@ -30,15 +31,13 @@ namespace {
 
 struct Maintenance : ::testing::Test {
   // The data folder in a data root of its own, which holds the import lock.
-  fs::path root = fs::temp_directory_path() /
-                  ("velan-maintenance-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  fs::path root = velan::testing::newTempFolder("velan-maintenance-");
   fs::path data = root / "data";
   FakeDialogs dialogs;
   int busy = 0;
   import::MaintenanceEnvironment env{data, dialogs, [this](bool on) { busy += on ? 1 : -1; }};
 
   void SetUp() override {
-    fs::remove_all(root);
     add("610001", {"230105", "240210", "250315"});
     add("610002", {"240210"});
     store::Table katuze;

@@ -17,6 +17,7 @@
 #include "store/version_deletion.h"
 #include "support/other_user.h"
 #include "support/store_testing.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 using namespace velan::store;
@@ -24,10 +25,9 @@ using namespace velan::store;
 namespace {
 
 struct VersionDeletion : ::testing::Test {
-  fs::path data = fs::temp_directory_path() /
-                  ("velan-deletion-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  const velan::testing::TempFolder tmp{"velan-deletion-"};
+  fs::path data = tmp.path() / "data";
   void SetUp() override {
-    fs::remove_all(data);
     // Alfa 610001 with three versions, Beta 610002 with two.
     addVersions("610001", {"230105", "240210", "250315"});
     addVersions("610002", {"240210", "250101"});
@@ -40,7 +40,6 @@ struct VersionDeletion : ::testing::Test {
     fs::create_directories(data / "18");
     writeTableFile(data / "18" / "tt18.dat", katuze);
   }
-  void TearDown() override { fs::remove_all(data); }
   void addVersions(const std::string& code, const std::vector<std::string>& ids) {
     fs::create_directories(data / code);
     for (const auto& id : ids) {
@@ -120,8 +119,7 @@ TEST_F(VersionDeletion, ListSavedAsUtf8WithImpossibleDatesAndUnsafeCodes) {
 // A territory folder of the shared store swapped for a link: the files of
 // the folder it names are never deleted through it.
 TEST_F(VersionDeletion, ATerritoryFolderSwappedForALinkLeadsNowhereElse) {
-  const fs::path outside = data.string() + "-outside";
-  fs::remove_all(outside);
+  const fs::path outside = tmp.path() / "outside";
   fs::create_directories(outside);
   fs::rename(data / "610001", outside / "610001");
   fs::create_directory_symlink(outside / "610001", data / "610001");

@@ -24,6 +24,7 @@
 #include "platform/dialogs_fake.h"
 #include "results/all_territory_table.h"
 #include "store/columns.h"
+#include "support/temp_folder.h"
 
 using namespace velan;
 using bench::timeIt;
@@ -77,8 +78,7 @@ void statistics(const bench::Args& args) {
 
 void allTerritories(const bench::Args& args, const AllArgs& all) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("velan-bpej-bench-all-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const fs::path dir = velan::testing::newTempFolder("velan-bpej-bench-all-");
   struct Cleanup {
     fs::path d;
     ~Cleanup() {

@@ -18,6 +18,7 @@
 #include "store/table.h"
 #include "store/table_set.h"
 #include "support/import_testing.h"
+#include "support/temp_folder.h"
 #include "vfkgen.h"
 
 namespace velan::bench {
@@ -77,9 +78,7 @@ inline Args parseArgs(int argc, char** argv, const char* name) {
 class Territory {
  public:
   Territory(const Args& a, const char* name, bool twoVersions = false)
-      : dir_(std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()))),
-        twoVersions_(twoVersions) {
-    std::filesystem::create_directories(dir_);
+      : dir_(velan::testing::newTempFolder(std::string(name) + "-")), twoVersions_(twoVersions) {
     std::string vfk = a.vfk;
     if (vfk.empty()) vfk = generated(a, 1);
     built = store::testing::buildStoreFromVfk(vfk, dir_ / "root");

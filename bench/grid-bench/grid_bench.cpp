@@ -17,6 +17,7 @@
 #include "platform/workbook.h"
 #include "report/grid_export.h"
 #include "results/links.h"
+#include "support/temp_folder.h"
 
 using namespace velan::platform;
 using Clock = std::chrono::steady_clock;
@@ -98,7 +99,8 @@ int main(int argc, char** argv) {
   search.run(g, 4);
   std::printf("  column search, no hit in %d rows   %8.1f ms\n", rows, ms(t));
 
-  const auto file = std::filesystem::temp_directory_path() / "grid-bench.xlsx";
+  const velan::testing::TempFolder tmp("grid-bench-");
+  const auto file = tmp.path() / "grid-bench.xlsx";
   t = Clock::now();
   std::string error;
   const bool ok = velan::report::GridDoExcelu(file.string(), g, &error);

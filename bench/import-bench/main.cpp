@@ -31,6 +31,7 @@
 
 #include "platform/text.h"
 #include "replicate.h"
+#include "support/temp_folder.h"
 #include "vfkgen.h"
 
 namespace fs = std::filesystem;
@@ -140,10 +141,10 @@ int main(int argc, char** argv) {
               : generated && realMix ? " (generated with the record mix of real exports)"
                                      : "");
 
-  // A program folder and a data root with the installed code list.
-  const fs::path program = dir / "program", root = dir / "root";
-  fs::remove_all(program);
-  fs::remove_all(root);
+  // A program folder and a data root with the installed code list, in a
+  // folder of this run's own (another run may work beside it).
+  const fs::path work = velan::testing::newTempFolder("velan-import-bench-run-");
+  const fs::path program = work / "program", root = work / "root";
   fs::create_directories(program);
   fs::create_directories(root / "data");
   std::ofstream(program / "cesty.dat") << root.string() << "\r\n";
@@ -154,7 +155,7 @@ int main(int argc, char** argv) {
   // Nothing left to write back from the generation: the import's own sync
   // waits only for its own files.
   ::sync();
-  const fs::path out = dir / "build-store.txt";
+  const fs::path out = work / "build-store.txt";
   const Run b = run("'" + builder.string() + "' --program-dir '" + program.string() + "' --new '" + file + "'", out);
   {
     std::ifstream in(out);
@@ -181,7 +182,7 @@ int main(int argc, char** argv) {
   if (ogr && std::system("command -v ogrinfo > /dev/null 2>&1") == 0) {
     // The driver keeps its own database beside the file; it is built anew
     // for the measurement and removed afterwards.
-    const Run o = run("OGR_VFK_DB_OVERWRITE=YES ogrinfo -ro -so -al '" + file + "'", dir / "ogrinfo.txt");
+    const Run o = run("OGR_VFK_DB_OVERWRITE=YES ogrinfo -ro -so -al '" + file + "'", work / "ogrinfo.txt");
     std::printf("ogrinfo -ro -so -al: %.2f s (exit %d), peak memory %.1f MB\n", o.seconds, o.exitCode, o.peakMb);
     std::printf("build-store --new is %.1f x faster (target at least 10 x: %s)\n", o.seconds / b.seconds,
                 verdict(o.seconds >= 10 * b.seconds));
@@ -192,9 +193,10 @@ int main(int argc, char** argv) {
     std::printf("ogrinfo: not run\n");
   }
   if (!keep) {
-    fs::remove_all(program);
-    fs::remove_all(root);
+    fs::remove_all(work);
     if (generated) fs::remove(file);
+  } else {
+    std::printf("kept: %s\n", work.c_str());
   }
   return 0;
 }

@@ -17,7 +17,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -31,6 +30,7 @@
 #include "store/loader.h"
 #include "store/query_file.h"
 #include "store/store_layout.h"
+#include "support/temp_folder.h"
 #include "vfkgen.h"
 
 using namespace velan::store;
@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
   }
   fs::path temp;
   if (root.empty()) {
-    temp = fs::temp_directory_path() / ("load-bench-" + std::to_string(std::random_device()()));
+    temp = velan::testing::newTempFolder("load-bench-");
     root = temp;
     fs::create_directories(dataFolderOf(root));
     writeGenerated(root, parcels);

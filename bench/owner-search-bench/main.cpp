@@ -36,6 +36,7 @@
 #include "store/store_layout.h"
 #include "support/all_territory_testing.h"
 #include "support/import_testing.h"
+#include "support/temp_folder.h"
 #include "vfkgen.h"
 
 namespace fs = std::filesystem;
@@ -139,8 +140,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  const fs::path dir = fs::temp_directory_path() / ("owner-search-bench-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const fs::path dir = velan::testing::newTempFolder("owner-search-bench-");
   int status = 0;
   try {
     velan::vfkgen::Options o;

@@ -19,6 +19,7 @@
 #include "session/session.h"
 #include "session/startup.h"
 #include "support/import_testing.h"
+#include "support/temp_folder.h"
 #include "vfkgen.h"
 
 using namespace velan;
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  const fs::path dir = fs::temp_directory_path() / ("velan-parcel-db-bench-" + std::to_string(::getpid()));
+  const fs::path dir = velan::testing::newTempFolder("velan-parcel-db-bench-");
   struct Remove {
     fs::path d;
     ~Remove() {

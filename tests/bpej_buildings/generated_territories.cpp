@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "store/loader.h"
+#include "support/temp_folder.h"
 #include "support/truth_testing.h"
 #include "vfkgen.h"
 
@@ -32,9 +33,7 @@ GeneratedTerritories& generatedTerritories() {
   g_store = new GeneratedTerritories;
   std::atexit(removeStore);
   GeneratedTerritories& g = *g_store;
-  g.dir = fs::temp_directory_path() / ("velan-bpej-tests-" + std::to_string(::getpid()));
-  fs::remove_all(g.dir);
-  fs::create_directories(g.dir);
+  g.dir = velan::testing::newTempFolder("velan-bpej-tests-");
   vfkgen::Options o;
   o.out = (g.dir / "gen.vfk").string();
   o.truth = (g.dir / "gen.truth").string();

@@ -25,6 +25,7 @@
 #include "support/parcel_testing.h"
 #include "support/qt_application.h"
 #include "support/store_testing.h"
+#include "support/temp_folder.h"
 #include "support/window_context_testing.h"
 
 namespace velan::compare {
@@ -237,8 +238,8 @@ TEST(ComparisonWindows, ReportAndExportLeaveTheKeyColumnOut) {
   EXPECT_NE(lines.find("Výpis údajů z katastru nemovitostí k datu 5.3.2009"), std::string::npos);
   EXPECT_EQ(lines.find(w.grid().text(1, results::ParcelCol::KLIC)), std::string::npos);
 
-  const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("velan-compare-export-" + std::to_string(::getpid()) + ".xlsx");
+  const velan::testing::TempFolder tmp("velan-compare-export-");
+  const std::filesystem::path file = tmp.path() / "parcely.xlsx";
   f.dialogs.answerFile(file.string());
   ASSERT_TRUE(w.exportXls());
   const platform::SheetRead sheet = platform::readSheet(file);

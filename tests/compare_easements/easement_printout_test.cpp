@@ -18,6 +18,7 @@
 #include "store/easements.h"
 #include "support/qt_application.h"
 #include "support/printout_testing.h"
+#include "support/temp_folder.h"
 #include "support/tool_testing.h"
 #include "support/generated_store_testing.h"
 #include "support/truth_testing.h"
@@ -57,7 +58,8 @@ TEST(EasementPrintout, PreviewAndPdfHoldEveryRow) {
   const std::string title = caption("05.03.09", "05.03.10");
   const results::PrintoutHead head = printoutHead(title, header(w.ku));
 
-  const fs::path pdf = fs::temp_directory_path() / ("velan-easements-" + std::to_string(::getpid()) + ".pdf");
+  const velan::testing::TempFolder tmp("velan-easements-");
+  const fs::path pdf = tmp.path() / "sluznosti.pdf";
   const auto pages = velan::testing::printAndPreview(head, sections, pdf);
   ASSERT_FALSE(pages.empty());
   for (std::size_t k = 0; k < pages.size(); ++k) {
@@ -80,7 +82,8 @@ TEST(EasementPrintout, PreviewAndPdfHoldEveryRow) {
 TEST(EasementPrintout, TheLvListsOfBothSidesStandTheListsGapApart) {
   velan::testing::testApplication();
   Filled f;
-  const fs::path pdf = fs::temp_directory_path() / ("velan-easements-gap-" + std::to_string(::getpid()) + ".pdf");
+  const velan::testing::TempFolder tmp("velan-easements-gap-");
+  const fs::path pdf = tmp.path() / "sluznosti.pdf";
   const auto pages = velan::testing::printAndPreview(printoutHead(caption("05.03.09", "05.03.10"), header(f.w.ku)),
                                                      printoutSections(f.h), pdf, printoutStyle());
   fs::remove(pdf);

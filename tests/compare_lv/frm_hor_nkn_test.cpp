@@ -18,6 +18,7 @@
 #include "results/qt/page_printing_qt.h"
 #include "results/version_merge.h"
 #include "support/qt_application.h"
+#include "support/temp_folder.h"
 #include "support/tool_testing.h"
 #include "two_version_store.h"
 
@@ -154,8 +155,8 @@ TEST_F(FrmHorNknTest, NothingChosenPrintsThePageHeadAlone) {
 
   // No printer is installed here, or the fake's printer is the default one:
   // "Tisk" writes the PDF that the user names.
-  const fs::path pdf = fs::temp_directory_path() / ("velan-horNkn-none-" + std::to_string(::getpid()) + ".pdf");
-  fs::remove(pdf);
+  const velan::testing::TempFolder tmp("velan-horNkn-none-");
+  const fs::path pdf = tmp.path() / "srovnani.pdf";
   dialogs_.answerFile(pdf.string());
   f.cmdTisk()->click();
   ASSERT_TRUE(fs::exists(pdf));

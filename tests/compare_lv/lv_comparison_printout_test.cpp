@@ -19,6 +19,7 @@
 #include "results/version_merge.h"
 #include "support/qt_application.h"
 #include "support/printout_testing.h"
+#include "support/temp_folder.h"
 #include "support/tool_testing.h"
 #include "two_version_store.h"
 
@@ -61,7 +62,8 @@ TEST(LvComparisonPrintout, PreviewAndPdfHoldEveryRowOfEverySection) {
   const std::string title = caption("05.03.09", "05.03.10");
   const results::PrintoutHead head = printoutHead(title, header, lv);
 
-  const fs::path pdf = fs::temp_directory_path() / ("velan-lvcompare-" + std::to_string(::getpid()) + ".pdf");
+  const velan::testing::TempFolder tmp("velan-lvcompare-");
+  const fs::path pdf = tmp.path() / "srovnani.pdf";
   const auto pages = velan::testing::printAndPreview(head, sections, pdf);
   for (std::size_t k = 0; k < pages.size(); ++k) {
     EXPECT_NE(pages[k].findText(title), nullptr) << "page " << k + 1;

@@ -18,6 +18,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "store/columns.h"
+#include "support/temp_folder.h"
 #include "vfkgen.h"
 
 namespace velan::import {
@@ -252,8 +253,7 @@ TEST(DamagedRecords, AFieldClosedByAQuoteThatNeverOpenedIsRefused) {
 // The generator writes each kind of damage; the reader refuses each, naming
 // its line.
 TEST(DamagedRecords, DamageWrittenByTheGeneratorIsRefused) {
-  const fs::path dir = fs::temp_directory_path() / ("velan-damaged-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const fs::path dir = velan::testing::newTempFolder("velan-damaged-");
   auto generated = [&](const std::string& damage) {
     vfkgen::Options o;
     o.out = (dir / (damage + ".vfk")).string();

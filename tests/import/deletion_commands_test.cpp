@@ -20,6 +20,7 @@
 #include "store/table.h"
 #include "support/other_user.h"
 #include "support/store_testing.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 using namespace velan;

@@ -18,6 +18,7 @@
 #include "import/vfk_source.h"
 #include "platform/files.h"
 #include "store/columns.h"
+#include "support/temp_folder.h"
 #include "vfkgen.h"
 
 namespace velan::import {
@@ -52,10 +53,7 @@ struct Generated {
   bool realMix = false;
 
   Generated(vfkgen::Format format, bool anonymised, bool realMix = false) {
-    dir = fs::temp_directory_path() /
-          ("velan_vfk_split_" + std::to_string(static_cast<int>(format)) + (realMix ? "_real" : ""));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = velan::testing::newTempFolder("velan_vfk_split_");
     vfkgen::Options o;
     o.out = (dir / "gen.vfk").string();
     o.truth = (dir / "gen.truth").string();
@@ -223,16 +221,14 @@ namespace {
 class HeaderNames : public ::testing::TestWithParam<vfkgen::Format> {
  protected:
   void SetUp() override {
-    const fs::path dir = fs::temp_directory_path() / ("velan_vfk_names_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const velan::testing::TempFolder tmp("velan_vfk_names_");
     vfkgen::Options o;
-    o.out = (dir / "g.vfk").string();
+    o.out = (tmp.path() / "g.vfk").string();
     o.territories = 2;
     o.parcels = 60;
     o.format = GetParam();
     vfkgen::generate(o);
     file_ = platform::readFile(o.out);
-    fs::remove_all(dir);
   }
 
   std::unique_ptr<VfkData> read(const std::string& bytes) { return readVfkBytes(bytes, "g.vfk", progress_, protocol_); }

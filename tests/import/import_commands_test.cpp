@@ -34,6 +34,7 @@
 #include "support/other_user.h"
 #include "support/scoped_hook.h"
 #include "support/swapped_folder.h"
+#include "support/temp_folder.h"
 #include "platform/held_folder.h"
 #include "vfk_fixture.h"
 #include "vfkgen.h"
@@ -50,12 +51,13 @@ struct Files {
   std::string id1, id2;
 };
 
-// Two versions of the same three territories, generated once.
+// Two versions of the same three territories, generated once, in the
+// process's folder (gone when it ends) that holds each test's folder.
 const Files& files() {
+  static const velan::testing::TempFolder folder("velan-import-commands-");
   static const Files f = [] {
     Files x;
-    x.dir = fs::temp_directory_path() / ("velan-import-commands-" + std::to_string(::getpid()));
-    fs::create_directories(x.dir);
+    x.dir = folder.path();
     for (int v = 1; v <= 2; ++v) {
       vfkgen::Options o;
       o.out = (x.dir / ("v" + std::to_string(v) + ".vfk")).string();

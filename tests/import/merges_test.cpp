@@ -13,6 +13,7 @@
 #include "store/query_file.h"
 #include "store/store_layout.h"
 #include "store/table.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 using velan::store::Table;
@@ -29,11 +30,9 @@ Table table(int lastField, const std::vector<std::vector<std::string>>& rows) {
 }
 
 struct MergeFolders : ::testing::Test {
-  fs::path dir = fs::temp_directory_path() /
-                 ("velan-merges-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  fs::path dir = velan::testing::newTempFolder("velan-merges-");
   fs::path store = dir / "data", work = dir / "pom";
   void SetUp() override {
-    fs::remove_all(dir);
     fs::create_directories(store);
     fs::create_directories(work);
   }

@@ -15,6 +15,7 @@
 #include "import/writer_fixture.h"
 #include "store/query_file.h"
 #include "store/store_layout.h"
+#include "support/temp_folder.h"
 
 namespace velan::import {
 namespace {
@@ -25,8 +26,8 @@ using testing::rowsById;
 TEST(RealFileVersion, StoredVersionAgreesWithTheFile) {
   const fs::path file = fs::path(VELAN_SHARED_VFK) / "789160.vfk";
   if (!fs::exists(file)) GTEST_SKIP() << "no real exchange file";
-  const fs::path dir = fs::temp_directory_path() / ("velan-real-version-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
+  const velan::testing::TempFolder tmp("velan-real-version-");
+  const fs::path dir = tmp.path() / "data";
   HeadlessProgress progress(nullptr, false);
   MemoryProtocol protocol;
   auto data = readVfkFile(file, progress, protocol);
@@ -34,7 +35,6 @@ TEST(RealFileVersion, StoredVersionAgreesWithTheFile) {
   SplitSource source(*data, split);
   UlozData(source, {dir, data->versionId(), territoryChoices(split)}, protocol, &progress);
   const auto s = store::readQuerySections(store::queryFilePath(dir, 789160, data->versionId()));
-  fs::remove_all(dir);
 
   const VfkBlock &par = data->block(block::PAR), &tel = data->block(block::TEL), &vla = data->block(block::VLA),
                  &jpv = data->block(block::JPV), &opsub = data->block(block::OPSUB), &rl = data->block(block::RL),

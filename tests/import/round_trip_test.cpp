@@ -20,6 +20,7 @@
 #include "store/loader.h"
 #include "store/query_file.h"
 #include "store/store_layout.h"
+#include "support/temp_folder.h"
 #include "vfkgen.h"
 
 namespace velan::import {
@@ -66,8 +67,7 @@ bool isDesignation(const std::string& v) { return v.find('-') != std::string::np
 class GeneratedImport : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    dir = new fs::path(fs::temp_directory_path() / ("velan-roundtrip-" + std::to_string(::getpid())));
-    fs::remove_all(*dir);
+    dir = new fs::path(velan::testing::newTempFolder("velan-roundtrip-"));
     fs::create_directories(*dir / "data");
     vfkgen::Options o;
     o.out = (*dir / "gen.vfk").string();

@@ -8,6 +8,7 @@
 #include "import/protocol.h"
 #include "import/writer_fixture.h"
 #include "platform/files.h"
+#include "support/temp_folder.h"
 
 namespace velan::import {
 namespace {
@@ -19,10 +20,7 @@ using testing::sectionsOf;
 class VersionWriter : public ::testing::Test {
  protected:
   void SetUp() override {
-    work = fs::temp_directory_path() / ("velan-writer-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(work);
-    fs::create_directories(work);
+    work = velan::testing::newTempFolder("velan-writer-");
     // Two territories; the subject 3 and the BPEJ part of parcel 12 belong to both.
     x.add(kTEL, {{0, "1"}, {8, "5"}}, {"000011"});
     x.add(kTEL, {{0, "2"}, {8, "6"}}, {"000022"});

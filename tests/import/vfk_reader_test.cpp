@@ -608,7 +608,8 @@ TEST(VfkReader, DamagedDatesAreRefusedNamingLineBlockAndField) {
 }
 
 TEST(VfkReader, HundredMegabyteLineInAFile) {
-  const fs::path path = fs::temp_directory_path() / "velan_vfk_long_line.vfk";
+  const velan::testing::TempFolder tmp("velan_vfk_long_line_");
+  const fs::path path = tmp.path() / "long_line.vfk";
   {
     std::ofstream out(path, std::ios::binary);
     const std::string good = cp1250(twoTerritoryFile());
@@ -636,12 +637,11 @@ TEST(VfkReader, HundredMegabyteLineInAFile) {
   } catch (const VfkError& e) {
     EXPECT_NE(std::string(e.what()).find("je delší než 67108864 bajtů"), std::string::npos) << e.what();
   }
-  fs::remove(path);
 }
 
 TEST(VfkReader, OnlyAPathLeadingToARegularFileIsRead) {
-  const fs::path dir = fs::temp_directory_path() / ("velan_vfk_paths_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
+  const velan::testing::TempFolder tmp("velan_vfk_paths_");
+  const fs::path& dir = tmp.path();
   fs::create_directories(dir / "folder.vfk");
   {
     std::ofstream out(dir / "good.vfk", std::ios::binary);
@@ -670,7 +670,6 @@ TEST(VfkReader, OnlyAPathLeadingToARegularFileIsRead) {
       EXPECT_NE(std::string(e.what()).find(text), std::string::npos) << e.what();
     }
   }
-  fs::remove_all(dir);
 }
 
 // A file that shrinks or goes away while it is imported: a read error that
@@ -767,9 +766,8 @@ TEST(VfkReader, AFileWrittenInPlaceWithItsTimePutBackWhileItIsReadIsAReadError) 
 }
 
 TEST(VfkReader, WritesNothingAndCodeListFileOnRequest) {
-  const fs::path dir = fs::temp_directory_path() / "velan_vfk_codelist";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const velan::testing::TempFolder tmp("velan_vfk_codelist_");
+  const fs::path& dir = tmp.path();
   Reading r;
   r.read(cp1250(twoTerritoryFile()));
   EXPECT_TRUE(fs::is_empty(dir));
@@ -777,7 +775,6 @@ TEST(VfkReader, WritesNothingAndCodeListFileOnRequest) {
   std::ifstream in(dir / "cisel1.dat", std::ios::binary);
   std::string content((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(content, r.data->codeListText());
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "store/loader.h"
 #include "store/lv_sections.h"
 #include "support/import_testing.h"
+#include "support/temp_folder.h"
 #include "support/vfk_lines_testing.h"
 
 namespace velan::lv {
@@ -33,8 +34,8 @@ namespace fs = std::filesystem;
 TEST(LvExtractRealFile, EveryLvOfTheFileFillsEverySection) {
   const fs::path vfk = fs::path(VELAN_SHARED_VFK) / "789160.vfk";
   if (!fs::exists(vfk)) GTEST_SKIP() << "no real exchange file";
-  const fs::path dir = fs::temp_directory_path() / ("velan-lv-real-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
+  const velan::testing::TempFolder tmp("velan-lv-real-");
+  const fs::path& dir = tmp.path();
   const auto built = store::testing::buildStoreFromVfk(vfk, dir);
   store::Table typy;
   ASSERT_EQ(store::NactiTypyPrav(built.dataFolder, typy), 0);
@@ -108,7 +109,6 @@ TEST(LvExtractRealFile, EveryLvOfTheFileFillsEverySection) {
       EXPECT_GE(x.grid(7).rows(), 2);
     }
   }
-  fs::remove_all(dir);
   EXPECT_GT(lvs, 10);
   EXPECT_EQ(shown, ownerships);
   EXPECT_GT(rights, 0);

@@ -23,6 +23,7 @@
 #include "platform/dialogs_fake.h"
 #include "platform/qt/qt_text_measurer.h"
 #include "report/qt/frm_preview_image.h"
+#include "support/temp_folder.h"
 
 namespace velan::lv {
 using namespace results;
@@ -37,7 +38,7 @@ class LvPrintingWindow : public ::testing::Test {
     w_ = &testing::generatedStore();
     lv_ = std::stoi(testing::largestLv(*w_));
     const char* keep = std::getenv("VELAN_LVPRINT_DIR");
-    dir_ = keep ? fs::path(keep) : fs::temp_directory_path() / ("velan-lvprint-window-" + std::to_string(::getpid()));
+    dir_ = keep ? fs::path(keep) : velan::testing::newTempFolder("velan-lvprint-window-");
     fs::create_directories(dir_);
   }
   void TearDown() override {

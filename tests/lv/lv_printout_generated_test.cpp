@@ -30,6 +30,7 @@
 #include "platform/qt/qt_text_measurer.h"
 #include "store/lv_sections.h"
 #include "support/printout_testing.h"
+#include "support/temp_folder.h"
 
 namespace velan::lv {
 using namespace results;
@@ -72,8 +73,8 @@ class GeneratedPrintout : public ::testing::Test {
 
 TEST_F(GeneratedPrintout, PreviewAndPdfHoldTheSamePagesWithEveryRow) {
   const char* keep = std::getenv("VELAN_LVPRINT_PDF");
-  const fs::path pdf = keep ? fs::path(keep)
-                            : fs::temp_directory_path() / ("velan-lvprint-" + std::to_string(::getpid()) + ".pdf");
+  const velan::testing::TempFolder tmp("velan-lvprint-");
+  const fs::path pdf = keep ? fs::path(keep) : tmp.path() / "vypis.pdf";
   fs::remove(pdf);
   QPrinter active(QPrinter::HighResolution);
   active.setOutputFormat(QPrinter::PdfFormat);
@@ -137,7 +138,8 @@ std::pair<int, int> inkedColumns(const platform::RecordedPage& page, const platf
 TEST_F(GeneratedPrintout, ThePreviewDrawsNoTextPastItsColumnOrOverItsNeighbour) {
   QPrinter active(QPrinter::HighResolution);
   active.setOutputFormat(QPrinter::PdfFormat);
-  active.setOutputFileName(QString::fromStdString((fs::temp_directory_path() / "velan-unused.pdf").string()));
+  const velan::testing::TempFolder tmp("velan-lvprint-preview-");
+  active.setOutputFileName(QString::fromStdString((tmp.path() / "unused.pdf").string()));
   platform::FakeDialogs dialogs;
   report::PreviewPages preview(std::make_shared<platform::QtTextMeasurer>());
   ASSERT_EQ(nahledPrintout(head_, sections_, &active, preview, dialogs), 0);
@@ -176,7 +178,8 @@ TEST_F(GeneratedPrintout, NoPrinterAsksForThePdfFile) {
   QPrinter active(QPrinter::HighResolution);
   active.setOutputFormat(QPrinter::PdfFormat);
   platform::FakeDialogs dialogs;
-  const fs::path pdf = fs::temp_directory_path() / ("velan-lvprint-ask-" + std::to_string(::getpid()) + ".pdf");
+  const velan::testing::TempFolder tmp("velan-lvprint-ask-");
+  const fs::path pdf = tmp.path() / "vypis.pdf";
   dialogs.answerFile(pdf.string());
   ASSERT_TRUE(tiskPrintout(head_, sections_, &active, dialogs, "VypisLV" + lv_ + ".pdf"));
   EXPECT_TRUE(fs::exists(pdf));
@@ -194,8 +197,8 @@ TEST_F(GeneratedPrintout, NoPrinterAsksForThePdfFile) {
 }
 
 TEST_F(GeneratedPrintout, PrintingTwiceIntoTheSetUpFileAsksBeforeOverwriting) {
-  const fs::path dir = fs::temp_directory_path() / ("velan-lvprint-twice-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const velan::testing::TempFolder tmp("velan-lvprint-twice-");
+  const fs::path& dir = tmp.path();
   const fs::path pdf = dir / "vypis.pdf";
   QPrinter active(QPrinter::HighResolution);
   active.setOutputFormat(QPrinter::PdfFormat);
@@ -232,14 +235,13 @@ TEST_F(GeneratedPrintout, PrintingTwiceIntoTheSetUpFileAsksBeforeOverwriting) {
   dialogs.answerMessage(platform::MessageAnswer::Yes);
   EXPECT_TRUE(tiskPrintout(head_, sections_, &active, dialogs));
   EXPECT_EQ(dialogs.messages().back().text, "Výstup byl uložen do souboru " + pdf.string() + ".");
-  fs::remove_all(dir);
 }
 
 TEST_F(GeneratedPrintout, ThePaperOfThePrinterSetUpIsHonoured) {
   // The set-up chose A3 landscape and three copies from the manual tray:
   // the PDF has that paper, and the page layout fills it.
-  const fs::path pdf = fs::temp_directory_path() / ("velan-lvprint-a3-" + std::to_string(::getpid()) + ".pdf");
-  fs::remove(pdf);
+  const velan::testing::TempFolder tmp("velan-lvprint-a3-");
+  const fs::path pdf = tmp.path() / "vypis.pdf";
   QPrinter active(QPrinter::HighResolution);
   active.setOutputFormat(QPrinter::PdfFormat);
   active.setOutputFileName(QString::fromStdString(pdf.string()));

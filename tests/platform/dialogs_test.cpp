@@ -33,6 +33,7 @@
 #include "platform/qt/dialogs_qt.h"
 #include "platform/qt/file_folders.h"
 #include "support/qt_application.h"
+#include "support/temp_folder.h"
 
 using namespace velan::platform;
 
@@ -235,8 +236,7 @@ namespace {
 // test's lifetime, the working directory elsewhere.
 class ScratchUser {
  public:
-  ScratchUser() : base_(QDir::tempPath() + QStringLiteral("/velan-user-%1").arg(QCoreApplication::applicationPid())) {
-    QDir(base_).removeRecursively();
+  ScratchUser() : base_(QString::fromStdString(velan::testing::newTempFolder("velan-user-").string())) {
     QDir().mkpath(home());
     QDir().mkpath(config());
     QDir().mkpath(work());

@@ -13,19 +13,14 @@
 #include "support/other_user.h"
 #include "support/scoped_hook.h"
 #include "support/swapped_folder.h"
+#include "support/temp_folder.h"
 
 using namespace velan::platform;
 
 namespace {
 struct TempDir {
-  fs::path path;
-  TempDir() {
-    path = fs::temp_directory_path() / ("velan-files-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~TempDir() { fs::remove_all(path); }
+  velan::testing::TempFolder folder{"velan-files-"};
+  const fs::path& path = folder.path();
 };
 void put(const fs::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
 }  // namespace

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "support/qt_application.h"
+#include "support/temp_folder.h"
 #include "support/tool_testing.h"
 
 using namespace velan::platform;
@@ -101,8 +102,8 @@ TEST_F(PainterSurfaceTest, PageImageShowsTextsAndRulesWhereTheRecordSaysAndPdfTh
   EXPECT_NEAR(ink.top(), twipsToDots(15150, dpi), 6.0) << "text hangs from its top-left corner";
 
   // The same page through the printer form into a PDF file.
-  const fs::path dir = fs::temp_directory_path() / ("velan-pdf-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const velan::testing::TempFolder tmp("velan-pdf-");
+  const fs::path& dir = tmp.path();
   const fs::path pdf = dir / "page.pdf";
   std::string error;
   auto printer = PrinterSurface::open(PrinterOptions{"", pdf.string(), true}, &error);
@@ -140,7 +141,6 @@ TEST_F(PainterSurfaceTest, PageImageShowsTextsAndRulesWhereTheRecordSaysAndPdfTh
     EXPECT_NEAR(a.top(), b.top(), 2.0) << t->text;
     EXPECT_NEAR(a.width(), b.width(), 0.05 * a.width() + 3) << t->text;
   }
-  fs::remove_all(dir);
 }
 
 TEST_F(PainterSurfaceTest, PdfThatCannotBeCreatedIsReported) {
@@ -156,9 +156,8 @@ TEST_F(PainterSurfaceTest, PdfThatCannotBeCreatedIsReported) {
 TEST_F(PainterSurfaceTest, TheActivePrintersSetUpGoesIntoThePrintout) {
   // What the printer set-up chose on the active printer: paper, orientation,
   // tray, copies; a PDF file takes its paper and orientation.
-  const fs::path dir = fs::temp_directory_path() / ("velan-paper-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  const fs::path pdf = dir / "letter.pdf";
+  const velan::testing::TempFolder tmp("velan-paper-");
+  const fs::path pdf = tmp.path() / "letter.pdf";
   QPrinter active(QPrinter::HighResolution);
   active.setOutputFormat(QPrinter::PdfFormat);
   active.setOutputFileName(QString::fromStdString(pdf.string()));
@@ -193,5 +192,4 @@ TEST_F(PainterSurfaceTest, TheActivePrintersSetUpGoesIntoThePrintout) {
   const PrinterOptions none = activePrinterOptions(nullptr, false, "x");
   EXPECT_EQ(none.paper.id(), QPageSize::A4);
   EXPECT_EQ(none.copies, 1);
-  fs::remove_all(dir);
 }

@@ -13,6 +13,7 @@
 #include "support/other_user.h"
 #include "support/scoped_hook.h"
 #include "support/temp_folder.h"
+#include "support/test_folder.h"
 #include "support/zip_testing.h"
 
 using namespace velan::platform;
@@ -20,11 +21,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path tempDir() {
-  const fs::path d = fs::temp_directory_path() / ("velan-workbook-" + std::to_string(::getpid()));
-  fs::create_directories(d);
-  return d;
-}
+// The running test's own folder.
+fs::path tempDir() { return velan::testing::currentTestFolder(); }
 
 void writeBytes(const fs::path& p, const std::string& bytes) {
   std::ofstream(p, std::ios::binary) << bytes;

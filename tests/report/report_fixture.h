@@ -17,6 +17,7 @@
 #include "platform/text.h"
 #include "report/report_printing.h"
 #include "report/report_writer.h"
+#include "support/temp_folder.h"
 
 namespace velan::report::testing {
 
@@ -91,14 +92,8 @@ class FakeReportHost : public ReportHost {
 inline std::filesystem::path scratchDir() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   // The process's folder goes when the process ends.
-  static const struct Root {
-    std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / ("velan_report_" + std::to_string(::getpid()));
-    ~Root() {
-      std::error_code ec;
-      std::filesystem::remove_all(path, ec);
-    }
-  } root;
-  auto dir = root.path / (std::string(info->test_suite_name()) + "_" + info->name());
+  static const velan::testing::TempFolder root("velan_report_");
+  auto dir = root.path() / (std::string(info->test_suite_name()) + "_" + info->name());
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;

@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "store/codelists.h"
+#include "support/temp_folder.h"
 
 using namespace velan::store;
 namespace fs = std::filesystem;
@@ -153,9 +154,7 @@ namespace {
 struct DataFolder {
   fs::path path;
   DataFolder() {
-    path = fs::temp_directory_path() / ("velan-typrav-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(path);
+    path = velan::testing::newTempFolder("velan-typrav-");
     fs::create_directories(path / "16");
   }
   ~DataFolder() { fs::remove_all(path); }

@@ -13,6 +13,7 @@
 #include "store/columns.h"
 #include "store/result_columns.h"
 #include "store/store_layout.h"
+#include "support/temp_folder.h"
 #include "vfkgen.h"
 
 namespace velan::store {
@@ -91,16 +92,14 @@ TEST(ColumnNames, IndexesAndNamesComeFromOneList) {
 class ColumnHeaders : public ::testing::TestWithParam<vfkgen::Format> {};
 
 TEST_P(ColumnHeaders, GeneratedFileHeadersStandWhereTheNamesSay) {
-  const fs::path dir = fs::temp_directory_path() / ("velan-columns-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const velan::testing::TempFolder tmp("velan-columns-");
   vfkgen::Options o;
-  o.out = (dir / "gen.vfk").string();
+  o.out = (tmp.path() / "gen.vfk").string();
   o.territories = 1;
   o.parcels = 20;
   o.format = GetParam();
   vfkgen::generate(o);
   expectHeadersMatch(o.out);
-  fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ColumnHeaders, ::testing::Values(vfkgen::Format::V32, vfkgen::Format::V60),

@@ -20,6 +20,7 @@
 #include "store/parcel_lookup.h"
 #include "store/right_rows.h"
 #include "support/import_testing.h"
+#include "support/temp_folder.h"
 #include "support/truth_testing.h"
 #include "vfkgen.h"
 
@@ -42,9 +43,7 @@ std::string noLeadingZeros(const std::string& c) {
 class GeneratedLv : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    dir_ = new fs::path(fs::temp_directory_path() / ("velan-lv-routines-" + std::to_string(::getpid())));
-    fs::remove_all(*dir_);
-    fs::create_directories(*dir_);
+    dir_ = new fs::path(velan::testing::newTempFolder("velan-lv-routines-"));
     vfkgen::Options o;
     o.out = (*dir_ / "gen.vfk").string();
     o.truth = (*dir_ / "gen.truth").string();

@@ -26,6 +26,7 @@
 #include "support/program_mark.h"
 #include "support/scoped_hook.h"
 #include "support/swapped_folder.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 using namespace velan::store;
@@ -35,11 +36,9 @@ using velan::platform::writeFileAtomic;
 namespace {
 
 struct StagedStoreRoot : ::testing::Test {
-  fs::path root = fs::temp_directory_path() /
-                  ("velan-staged-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  fs::path root = velan::testing::newTempFolder("velan-staged-");
   fs::path data = root / "data";
   void SetUp() override {
-    fs::remove_all(root);
     fs::create_directories(data / "610001");
     fs::create_directories(data / "18");
     fs::create_directories(data / "extra");

@@ -6,17 +6,15 @@
 
 #include "platform/files.h"
 #include "store/table.h"
+#include "support/test_folder.h"
 
 using namespace velan::store;
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path tempFile(const std::string& name) {
-  const fs::path dir = fs::temp_directory_path() / ("velan-table-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  return dir / name;
-}
+// A file `name` in the running test's own folder.
+fs::path tempFile(const std::string& name) { return velan::testing::currentTestFolder() / name; }
 
 Table makeTable(int lastField, const std::vector<std::vector<std::string>>& rows) {
   Table t;

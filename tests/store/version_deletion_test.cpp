@@ -17,6 +17,7 @@
 #include "store/version_deletion.h"
 #include "support/other_user.h"
 #include "support/store_testing.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 using namespace velan::store;
@@ -24,7 +25,7 @@ using namespace velan::store;
 namespace {
 
 struct VersionDeletion : ::testing::Test {
-  const velan::testing::TempFolder tmp;
+  const velan::testing::TempFolder tmp{"velan-deletion-"};
   fs::path data = tmp.path() / "data";
   void SetUp() override {
     // Alfa 610001 with three versions, Beta 610002 with two.

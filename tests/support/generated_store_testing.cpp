@@ -4,9 +4,9 @@
 #include <map>
 #include <tuple>
 #include <memory>
-#include <unistd.h>
 
 #include "store/loader.h"
+#include "support/temp_folder.h"
 #include "support/truth_testing.h"
 #include "vfkgen.h"
 
@@ -40,17 +40,6 @@ vfkgen::Result generate(const fs::path& dir, const GeneratedOptions& options, in
     o.format = vfkgen::Format::V60;
   }
   return vfkgen::generate(o);
-}
-
-fs::path freshDir(const std::string& name, const GeneratedOptions& options) {
-  const fs::path dir = fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()) + "-" +
-                                                    std::to_string(options.parcels) + "-" + std::to_string(options.seed) + "-" +
-                                                    std::to_string(options.territories) +
-                                                    (options.awkwardLast ? "-awkward" : "") + (options.anonymised ? "-anonymised" : "") +
-                                                    (options.realMix ? "-real-mix" : ""));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
 }
 
 }  // namespace
@@ -108,7 +97,7 @@ GeneratedStore& generatedStore(const GeneratedOptions& options) {
   if (stores().size() == 1) std::atexit(removeStores);
   slot = std::make_unique<GeneratedStore>();
   GeneratedStore& w = *slot;
-  w.dir = freshDir("velan-generated", options);
+  w.dir = newTempFolder("velan-generated-");
   std::string vfk, truth;
   generate(w.dir, options, 1, vfk, truth);
   w.built = store::testing::buildStoreFromVfk(vfk, w.dir / "root");
@@ -148,7 +137,7 @@ TwoVersionStore& twoVersionStore(const GeneratedOptions& options) {
   if (twoVersionStores().size() == 1) std::atexit(removeTwoVersionStores);
   slot = std::make_unique<TwoVersionStore>();
   TwoVersionStore& w = *slot;
-  w.dir = freshDir("velan-two-versions", options);
+  w.dir = newTempFolder("velan-two-versions-");
   for (int v : {1, 2}) {
     std::string vfk, truth;
     const vfkgen::Result r = generate(w.dir, options, v, vfk, truth);

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "store/table.h"
+#include "support/temp_folder.h"
 
 namespace velan::testing {
 
@@ -25,9 +26,7 @@ struct StoreFixture {
   fs::path base, program, root, data;
 
   StoreFixture() {
-    base = fs::temp_directory_path() / ("velan-main-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(base);
+    base = newTempFolder("velan-main-");
     program = base / "program";
     root = base / "root";
     data = root / "data";

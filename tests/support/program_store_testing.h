@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
 #include "support/tool_testing.h"
 #include "support/truth_testing.h"
 
@@ -40,11 +41,10 @@ inline bool copyPrograms(const std::filesystem::path& into, std::initializer_lis
 
 // A program folder "prog" whose "cesty.dat" names the data root "root"
 // beside it, with the installed code lists, in a new temporary folder
-// `prefix` + the process id.
+// `prefix` + six random characters (the caller removes it).
 inline std::filesystem::path programFolder(const std::string& prefix) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / (prefix + std::to_string(::getpid()));
-  fs::remove_all(dir);
+  const fs::path dir = newTempFolder(prefix);
   fs::create_directories(dir / "prog");
   fs::create_directories(dir / "root" / "data");
   fs::copy_file(fs::path(VELAN_SOURCE_DIR) / "data" / "cisel.dat", dir / "root" / "data" / "cisel.dat");

@@ -27,6 +27,7 @@
 #include "store/store_layout.h"
 #include "store/table.h"
 #include "store/table_set.h"
+#include "support/temp_folder.h"
 #include "vfkgen.h"
 
 extern char** environ;
@@ -95,16 +96,16 @@ struct Scenario {
 // The store is the complete result of the command: the version list names
 // every territory with the newest id, every territory has exactly the
 // expected versions and they load, the tables read.
-testing::AssertionResult complete(const Scenario& s, const std::vector<std::string>& codes) {
+::testing::AssertionResult complete(const Scenario& s, const std::vector<std::string>& codes) {
   const fs::path data = s.root / "data";
   const auto list = platform::splitLines(platform::readFile(data / "VerzeKU.txt"));
-  if (list.size() != codes.size()) return testing::AssertionFailure() << "VerzeKU.txt has " << list.size() << " lines";
+  if (list.size() != codes.size()) return ::testing::AssertionFailure() << "VerzeKU.txt has " << list.size() << " lines";
   for (const auto& l : list)
-    if (l.substr(7) != s.newest) return testing::AssertionFailure() << "VerzeKU.txt: " << l;
+    if (l.substr(7) != s.newest) return ::testing::AssertionFailure() << "VerzeKU.txt: " << l;
   for (const auto& code : codes) {
     std::vector<std::string> ids;
     store::ZjistiVerze(data / code, ids);
-    if (ids != s.versionsAfter) return testing::AssertionFailure() << code << " has " << ids.size() << " versions";
+    if (ids != s.versionsAfter) return ::testing::AssertionFailure() << code << " has " << ids.size() << " versions";
     for (const auto& id : ids) {
       store::TableSet set;
       store::NactiVerziKU(set, 1, std::stoll(code), id, false, {s.program, s.root});
@@ -113,13 +114,13 @@ testing::AssertionResult complete(const Scenario& s, const std::vector<std::stri
   for (int n = 16; n <= 21; ++n) {
     store::Table t;
     if (!store::readTableFile(store::commonTablePath(data, n), t) && n == 18)
-      return testing::AssertionFailure() << "no territory table";
+      return ::testing::AssertionFailure() << "no territory table";
   }
   for (int n : {5, 6}) {
     store::Table t;
     store::readTableFile(store::allTerritoryTablePath(data, n, ""), t);
   }
-  return testing::AssertionSuccess();
+  return ::testing::AssertionSuccess();
 }
 
 std::string versionOf(const std::string& file) {
@@ -132,8 +133,8 @@ std::string versionOf(const std::string& file) {
 
 TEST(BuildStoreKilled, StoreIsTheOldOrTheWholeNewOne) {
   if (!fs::exists(kBuilder)) GTEST_SKIP() << "build-store is not built";
-  const fs::path dir = fs::temp_directory_path() / ("velan-kill-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
+  const velan::testing::TempFolder tmp("velan-kill-");
+  const fs::path& dir = tmp.path();
   std::string vfk[2];
   for (int v = 1; v <= 2; ++v) {
     vfkgen::Options o;
@@ -211,13 +212,12 @@ TEST(BuildStoreKilled, StoreIsTheOldOrTheWholeNewOne) {
     std::printf("%s: %d kills left the old store, %d the complete new one (whole run %.2f s)\n", s.args[2].c_str(),
                 old, whole_new, whole);
   }
-  fs::remove_all(dir);
 }
 
 TEST(BuildStore, AFileThatIsNoRegularFileGetsAMessage) {
   if (!fs::exists(kBuilder)) GTEST_SKIP() << "build-store is not built";
-  const fs::path dir = fs::temp_directory_path() / ("velan-build-store-paths-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
+  const velan::testing::TempFolder tmp("velan-build-store-paths-");
+  const fs::path& dir = tmp.path();
   fs::create_directories(dir / "program");
   fs::create_symlink(dir / "b.vfk", dir / "a.vfk");
   fs::create_symlink(dir / "a.vfk", dir / "b.vfk");
@@ -232,5 +232,4 @@ TEST(BuildStore, AFileThatIsNoRegularFileGetsAMessage) {
     EXPECT_NE(out.find(name), std::string::npos) << out;
     EXPECT_NE(out.find(std::string(name) == "a.vfk" ? "smyčkou" : "roura"), std::string::npos) << out;
   }
-  fs::remove_all(dir);
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -754,6 +756,36 @@ TEST(GeneratedPrintouts, OwnerComparisonGivesTheShareItsRoom) {
   fs::remove_all(dir);
 }
 
+// An LV printed by window-dump with pdf= (its dump and its pages as
+// pdftotext lays them out; no pages when it printed nothing).
+struct LvPrintout {
+  ToolRun run;
+  std::vector<std::vector<std::string>> pages;
+};
+
+// The LVs `lvs` of the window-dump arguments `prog`, each printed by a run
+// of its own into a PDF file in `dir` and read back. pdf= prints one LV a
+// run, and each run is a process of its own that only reads the store, so
+// the runs go a few at a time, each thread taking the next LV; the checks
+// are left to the caller's thread.
+std::vector<LvPrintout> printLvs(const std::string& prog, const fs::path& dir, const std::vector<std::string>& lvs) {
+  std::vector<LvPrintout> printed(lvs.size());
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t i; (i = next++) < lvs.size();) {
+      const fs::path pdf = dir / ("lv" + lvs[i] + ".pdf");
+      printed[i].run = velan::testing::windowDump(prog + "nknForm lngCisloLV=" + lvs[i] + " pdf=" + pdf.string());
+      if (printed[i].run.status == 0) printed[i].pages = layoutPages(pdf);
+      std::error_code ec;
+      fs::remove(pdf, ec);
+    }
+  };
+  std::vector<std::thread> threads(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  for (std::thread& t : threads) t = std::thread(work);
+  for (std::thread& t : threads) t.join();
+  return printed;
+}
+
 // An anonymised export as the cadastre publishes it today (format 6.0), its
 // second generated territory alone (Žichovice of Ředhošť): every LV printed
 // with pdf=. No page ends with a heading: a section that follows one printed
@@ -774,11 +806,12 @@ TEST(AnonymisedPrintouts, NoLvEndsAPageWithAHeading) {
   for (const std::string& l : all.lines)
     if (l.rfind("LV ", 0) == 0) lvs.push_back(l.substr(3));
   ASSERT_GT(lvs.size(), 100u);
+  ASSERT_TRUE(velan::testing::requireTool("pdftotext"));
+  const std::vector<LvPrintout> printouts = printLvs(prog, dir, lvs);
   int pagesAfterTheFirst = 0, buildingCaptions = 0;
-  for (const std::string& lv : lvs) {
-    SCOPED_TRACE("LV " + lv);
-    const fs::path pdf = dir / ("lv" + lv + ".pdf");
-    const ToolRun r = velan::testing::windowDump(prog + "nknForm lngCisloLV=" + lv + " pdf=" + pdf.string());
+  for (std::size_t i = 0; i < lvs.size(); ++i) {
+    SCOPED_TRACE("LV " + lvs[i]);
+    const ToolRun& r = printouts[i].run;
     // An LV of the export without a parcel of this territory opens with
     // a message and prints nothing.
     if (r.status == 2 && std::any_of(r.lines.begin(), r.lines.end(), [](const std::string& l) {
@@ -786,7 +819,7 @@ TEST(AnonymisedPrintouts, NoLvEndsAPageWithAHeading) {
         }))
       continue;
     ASSERT_EQ(r.status, 0);
-    const auto pages = layoutPages(pdf);
+    const auto& pages = printouts[i].pages;
     ASSERT_FALSE(pages.empty());
     pagesAfterTheFirst += static_cast<int>(pages.size()) - 1;
     EXPECT_EQ(pagesEndingWithAHeading(r, pages), std::vector<std::string>{});
@@ -798,7 +831,6 @@ TEST(AnonymisedPrintouts, NoLvEndsAPageWithAHeading) {
         ++buildingCaptions;
         EXPECT_NE(l.find("Na parcele"), std::string::npos) << l;
       }
-    fs::remove(pdf);
   }
   EXPECT_GT(pagesAfterTheFirst, 15) << "LVs that take more than a page";
   EXPECT_GT(buildingCaptions, 10);

@@ -29,6 +29,7 @@
 #include "store/staged_store.h"
 #include "support/other_user.h"
 #include "support/program_store_testing.h"
+#include "support/temp_folder.h"
 #include "vfkgen.h"
 
 namespace {
@@ -56,7 +57,7 @@ std::string runAs(const TestUser& user, const std::string& command) {
 }
 
 struct Office : ::testing::Test {
-  fs::path dir = fs::temp_directory_path() / ("velan-shared-store-" + std::to_string(::getpid()));
+  fs::path dir = velan::testing::newTempFolder("velan-shared-store-");
   fs::path root = dir / "katastr", program = dir / "bin", out = dir / "out", programs = dir / "programs";
   fs::path vfk1 = dir / "v1.vfk", vfk2 = dir / "v2.vfk";
   mode_t testsUmask = 0;
@@ -67,7 +68,6 @@ struct Office : ::testing::Test {
   // installed where every user may run them.
   void SetUp() override {
     testsUmask = ::umask(022);
-    fs::remove_all(dir);
     // The programs the members run.
     ASSERT_TRUE(velan::testing::copyPrograms(programs, {"build-store", "window-dump"}));
     ASSERT_EQ(::chmod(dir.c_str(), 0755), 0) << dir;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/text.h"
+#include "support/temp_folder.h"
 #include "support/tool_testing.h"
 #include "vfkgen.h"
 
@@ -24,12 +25,6 @@ namespace fs = std::filesystem;
 using namespace velan::vfkgen;
 
 namespace {
-
-fs::path tempDir() {
-  fs::path d = fs::temp_directory_path() / ("vfkgen_test_" + std::to_string(::getpid()));
-  fs::create_directories(d);
-  return d;
-}
 
 std::string readAll(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -255,7 +250,7 @@ std::map<std::string, std::uint64_t> counts(const Result& r) {
 
 class VfkgenTest : public ::testing::Test {
  protected:
-  void SetUp() override { dir_ = tempDir(); }
+  void SetUp() override { dir_ = velan::testing::newTempFolder("vfkgen_test_"); }
   void TearDown() override { fs::remove_all(dir_); }
   fs::path dir_;
 };

@@ -235,7 +235,7 @@ class OwnerDump : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     dir_ = programFolder("velan-owner-dump-");
-    const fs::path vfk = fs::temp_directory_path() / ("velan-owner-dump-" + std::to_string(::getpid()) + ".vfk");
+    const fs::path vfk = dir_ / "owners.vfk";
     const std::string gen = (kBin / "vfkgen").string() + " --out " + vfk.string() + " --truth " + vfk.string() +
                             ".truth --territories 2 --parcels 200 --seed 11 >/dev/null 2>&1";
     built_ = std::system(gen.c_str()) == 0 && buildStore(dir_, "--new", vfk);

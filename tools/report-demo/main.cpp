@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
 #include <algorithm>
@@ -147,9 +148,9 @@ int main(int argc, char** argv) {
   dialogs.printer().setOutputFormat(QPrinter::PdfFormat);
   dialogs.printer().setOutputFileName(pdf);
   report::QtReportHost host(dialogs, dialogs.printer());
-  const QString scratch = QDir::temp().filePath("report-demo");
-  QDir().mkpath(scratch);
-  report::ReportWriter writer(host, scratch.toStdString());
+  // The report's work files in a folder of this run's own.
+  const QTemporaryDir scratch(QDir::temp().filePath("report-demo-XXXXXX"));
+  report::ReportWriter writer(host, scratch.path().toStdString());
   writeReport(writer);
 
   Script script;

@@ -16,6 +16,7 @@
 #include "platform/dialogs_fake.h"
 #include "session/session.h"
 #include "support/qt_application.h"
+#include "support/temp_folder.h"
 #include "support/truth_testing.h"
 #include "vfkgen.h"
 
@@ -30,8 +31,7 @@ struct ProgramStore {
   std::vector<std::string> territories;  // codes in file order
 
   explicit ProgramStore(int count = 3, int parcels = 400) {
-    dir = fs::temp_directory_path() / ("velan-bpej-program-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    dir = velan::testing::newTempFolder("velan-bpej-program-");
     program = dir / "prog";
     root = dir / "root";
     fs::create_directories(program);

@@ -281,7 +281,7 @@ void VfkBlock::define(std::vector<FieldDef> fields, std::uint32_t headerLine) {
   if (number_ == block::OPSUB) lastField_ = std::max(lastField_, 32);
   reads_.resize(fields_.size());
   for (std::size_t f = 0; f < fields_.size(); ++f)
-    reads_[f] = {fields_[f].kind, -1, false, false, declaredDigits(fields_[f].type)};
+    reads_[f] = {fields_[f].kind, -1, false, false, false, declaredDigits(fields_[f].type)};
   auto readOf = [&](int c) -> FieldRead& { return reads_[static_cast<std::size_t>(position_[static_cast<std::size_t>(c)])]; };
   for (int c : keyColumnTable()[static_cast<std::size_t>(number_)]) {
     if (!has(c)) continue;
@@ -298,10 +298,13 @@ void VfkBlock::define(std::vector<FieldDef> fields, std::uint32_t headerLine) {
       idOnlyChecked_ = true;
     }
   }
+  // The blocks whose IDs are not checked have their rows checked whole.
+  checksRows_ = idColumn_ < 0;
   keys_.resize(keyColumns_.size());
   for (int c : keyFieldTable()[static_cast<std::size_t>(number_)])
     if (has(c)) readOf(c).keyField = true;
-  for (FieldRead& read : reads_) read.keyed = read.keySlot >= 0 || read.keyField;
+  if (const int id = ownIdColumn(number_); id >= 0 && has(id)) readOf(id).ownId = true;
+  for (FieldRead& read : reads_) read.keyed = read.keySlot >= 0 || read.keyField || read.ownId;
 }
 
 std::optional<VfkBlock::Repeat> VfkBlock::checkIds() {
@@ -348,6 +351,28 @@ std::optional<VfkBlock::Repeat> VfkBlock::firstRepeat(const std::vector<std::uin
     const auto [at, fresh] = seen[ids[r]].emplace(validity, r);
     if (!fresh) return Repeat{at->second, r};
   }
+  return std::nullopt;
+}
+
+std::optional<VfkBlock::Repeat> VfkBlock::endRows() {
+  std::optional<Repeat> repeat;
+  for (std::size_t r = size() < kRowLag ? 0 : size() - kRowLag; r < size() && !repeat; ++r)
+    if (!rowHashes_.insert(laggingHashes_[r % kRowLag])) repeat = equalRow(static_cast<std::uint32_t>(r));
+  rowHashes_.clear();
+  return repeat;
+}
+
+std::optional<VfkBlock::Repeat> VfkBlock::equalRow(std::uint32_t again) const {
+  auto fieldsOf = [this](std::uint32_t record) {
+    const std::string_view ln = line(record);
+    FieldSplitter split(ln);
+    Cut cut;
+    for (std::size_t f = 0; f < fields_.size(); ++f) split.next(cut);  // checked when the record was read
+    return rowFields(ln.data() + ln.find(';') + 1, cut);
+  };
+  const std::string_view fields = fieldsOf(again);
+  for (std::uint32_t r = 0; r < again; ++r)
+    if (fieldsOf(r) == fields) return Repeat{r, again};
   return std::nullopt;
 }
 

@@ -138,13 +138,15 @@ class VfkBlock {
   // What the reading does with each field of the file's header: its kind,
   // its place in keyColumns() (the key that the record's value of the
   // field gives) or -1, whether it is a key field (keyFieldTable()),
-  // whether either holds, and the most digits a number of its type has
-  // (at most 255). Kept together in one word, as the reading takes them per
-  // field.
+  // whether it is the block's own ID that every record must have
+  // (ownIdColumn()), whether any of these holds, and the most digits a
+  // number of its type has (at most 255). Kept together in one word, as the
+  // reading takes them per field.
   struct FieldRead {
     FieldKind kind;
     std::int8_t keySlot;
     bool keyField : 1;
+    bool ownId : 1;
     bool keyed : 1;
     std::uint8_t digits;
   };
@@ -165,6 +167,27 @@ class VfkBlock {
   std::optional<Repeat> checkIds();
   // The column of the block's ID that checkIds() checks, -1 for none.
   int idColumn() const { return idColumn_; }
+  // True when the block's rows are checked as whole rows (addRow()): the
+  // blocks whose IDs checkIds() does not check. Rows equal in every field
+  // have equal IDs and states, so in the blocks that checkIds() checks
+  // they are found there.
+  bool checksRows() const { return checksRows_; }
+  // The hash (rowHash() in import/vfk_fields.h) of the fields of the row
+  // about to be added, before its addRecord(); endRows() after the last
+  // record. Both give the first record found equal in every field to an
+  // earlier one (`again`), and that one (`first`), or nothing; only a row
+  // whose hash was seen before is compared with the earlier rows. A hash
+  // goes into the set kRowLag rows after its row: its place in the set is
+  // fetched from memory meanwhile, while the rows between are read.
+  std::optional<Repeat> addRow(std::uint64_t hash) {
+    const std::size_t r = size();
+    rowHashes_.prefetch(hash);
+    std::uint64_t& lagging = laggingHashes_[r % kRowLag];
+    const std::uint64_t earlier = std::exchange(lagging, hash);
+    if (r < kRowLag || rowHashes_.insert(earlier)) return std::nullopt;
+    return equalRow(static_cast<std::uint32_t>(r - kRowLag));
+  }
+  std::optional<Repeat> endRows();
 
  private:
   struct RawField;
@@ -177,6 +200,9 @@ class VfkBlock {
   // checkIds() when IDs repeat: the first record that repeats the ID and
   // the validity of an earlier one.
   [[gnu::cold]] std::optional<Repeat> firstRepeat(const std::vector<std::uint32_t>& repeats) const;
+  // addRow() when the hash of the row of record `again` was seen: the first
+  // record equal to it in every field, if any.
+  [[gnu::cold, gnu::noinline]] std::optional<Repeat> equalRow(std::uint32_t again) const;
 
   const VfkData* data_;
   int number_;
@@ -208,6 +234,10 @@ class VfkBlock {
   bool idOnlyChecked_ = false; // its keys are read for checkIds() alone (the last key column)
   mutable KeyIndex idIndex_;   // built by checkIds() for takeIdIndex()
   mutable bool idIndexHeld_ = false;
+  bool checksRows_ = false;  // addRow() checks the block's rows
+  HashSet rowHashes_;        // the hashes of the rows added, until endRows()
+  static constexpr std::size_t kRowLag = 8;
+  std::array<std::uint64_t, kRowLag> laggingHashes_{};  // of the last rows, not yet in rowHashes_
 };
 
 }  // namespace velan::import

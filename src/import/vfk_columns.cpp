@@ -78,6 +78,11 @@ int uniqueIdColumn(int blk) {
   return !names.empty() && names[0] == "ID" ? 0 : -1;
 }
 
+int ownIdColumn(int blk) {
+  if (blk == store::table_no::MAPLIS) return store::col::MAPLIS::ID;
+  return uniqueIdColumn(blk);
+}
+
 const std::vector<std::string_view>& validityFields() {
   static const std::vector<std::string_view> names = {"STAV_DAT",         "DATUM_VZNIKU",  "DATUM_ZANIKU",
                                                       "PRIZNAK_KONTEXTU", "DATUM_HIST_OD", "DATUM_HIST_DO"};

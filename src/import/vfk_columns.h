@@ -39,13 +39,21 @@ const std::array<std::vector<int>, block::kCount + 1>& keyFieldTable();
 // otherwise. The records of the blocks that a version stores and lists per
 // territory (1 to 13) are one each: two records of one ID are one record
 // doubled, stored, counted and listed twice, unless they are two states of
-// it (validityFields() differ). Not checked: the objects of proceedings
-// (OBJRIZ), which nothing names and which only mark their parcels (a
-// doubled one marks the same parcel; they are most of the records of a
-// real export, and the check would cost a pass over them), and the common
-// tables (real exports list the exported territory twice in KATUZE; their
-// rows are merged by code).
+// it (validityFields() differ). Not checked by their IDs: the objects of
+// proceedings (OBJRIZ), which nothing names and which only mark their
+// parcels (they are most of the records of a real export), and the common
+// tables, whose rows are merged by code. Their rows, and those of every
+// other block without such an ID, are checked as whole rows instead: a row
+// equal in every field to an earlier row of its block is a doubled row
+// (VfkBlock::addRow()).
 int uniqueIdColumn(int block);
+
+// The column of a block's own ID when every record must have one, -1
+// otherwise: the IDs that uniqueIdColumn() checks, and that of the map
+// sheets (MAPLIS), which the parcels name. An ID that is empty or zero
+// names no record: the record would be stored, but nothing would find it
+// (a parcel without its protection, its soil-quality parts, its LV).
+int ownIdColumn(int block);
 
 // The fields that tell two states of one record apart (its state, its
 // dates of validity, its context), by their names in the file's header.

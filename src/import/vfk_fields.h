@@ -146,6 +146,46 @@ class FieldSplitter {
   bool more_;
 };
 
+// The fields of a data line as written, from its first field (`first`:
+// just after the ";" behind the block's name) to the end of `last`, the
+// last field that its block's header declares, as cut (fields beyond the
+// header are not read): two rows of a block are equal in every field when
+// these texts are.
+inline std::string_view rowFields(const char* first, const Cut& last) {
+  const char* end = last.content.data() + last.content.size() + (last.quoted ? 1 : 0);
+  return {first, static_cast<std::size_t>(end - first)};
+}
+
+// The 64-bit hash of a row's fields (rowFields()) by which the rows of a
+// block are compared first (VfkBlock::addRow()): sixteen bytes a step in
+// two lanes of multiplications, as every row of such a block is hashed.
+inline std::uint64_t rowHash(std::string_view row) {
+  constexpr std::uint64_t k1 = 0x9E3779B97F4A7C15ull, k2 = 0xC2B2AE3D27D4EB4Full;
+  const char* p = row.data();
+  std::size_t n = row.size();
+  std::uint64_t a = n * k1, b = n ^ k2, x = 0, y = 0;
+  for (; n > 16; p += 16, n -= 16) {
+    std::memcpy(&x, p, 8);
+    std::memcpy(&y, p + 8, 8);
+    a = std::rotl((a ^ x) * k1, 31);
+    b = std::rotl((b ^ y) * k2, 29);
+  }
+  // The last 1 to 16 bytes: two words that may overlap, or the bytes there are.
+  x = y = 0;
+  if (n >= 8) {
+    std::memcpy(&x, p, 8);
+    std::memcpy(&y, p + n - 8, 8);
+  } else {
+    std::memcpy(&x, p, n);
+  }
+  a = std::rotl((a ^ x) * k1, 31);
+  b = std::rotl((b ^ y) * k2, 29);
+  std::uint64_t h = a ^ std::rotl(b, 32);
+  h ^= h >> 29;
+  h *= k1;
+  return h ^ (h >> 32);
+}
+
 // The part of a field's content that its stored form is made of (before the
 // text mapping and decoding).
 [[gnu::always_inline]] inline std::string_view storedSlice(FieldKind kind, std::string_view content, bool utf8) {

@@ -407,6 +407,10 @@ void VfkReader::failField(const VfkBlock& blk, std::size_t field, FieldFault fau
            std::to_string(blk.fields().size()) + ").");
     case FieldFault::TooLong:
       fail(where + ": položka " + name + " je delší než 32767 znaků.");
+    case FieldFault::NoId:
+      fail(where + ": položka " + name +
+           (value.empty() ? std::string(" je prázdná") : " \"" + shownValue(shownField(value)) + "\" je nulová") +
+           "; záznam bez identifikátoru nelze importovat.");
     case FieldFault::Date:
       break;
   }
@@ -447,14 +451,17 @@ void VfkReader::addRecord(VfkBlock& blk, std::string_view rec, bool rebuilt, std
       failField(blk, c, FieldFault::TooLong, {}, lineNo);
     if (!read.keyed) continue;  // the common case: a field that is no key
     const std::string_view value = cut.content;
-    if (read.keySlot < 0) {  // a key field whose keys are not kept
-      if (!validKeyField(read, value)) failField(blk, c, FieldFault::Key, value, lineNo);
+    if (read.keySlot < 0) {  // a key field whose keys are not kept, or an ID nothing looks up
+      if (read.keyField && !validKeyField(read, value)) failField(blk, c, FieldFault::Key, value, lineNo);
+      if (read.ownId && value.find_first_not_of('0') == std::string_view::npos)
+        failField(blk, c, FieldFault::NoId, value, lineNo);
       continue;
     }
     KeyValue key = kNoKey;
     std::uint64_t number;
     if (value.empty()) {
-      // names no record
+      // names no record: a record's own ID may not
+      if (read.ownId) failField(blk, c, FieldFault::NoId, value, lineNo);
     } else if (kind == FieldKind::Number && plainNumber(value, number) && value.size() <= read.digits) {
       key = number;  // the common case: a number, its own stored form
     } else {
@@ -467,6 +474,7 @@ void VfkReader::addRecord(VfkBlock& blk, std::string_view rec, bool rebuilt, std
         appendUtf8(v, kind, slice, d_.encoding());
         key = d_.keys().key(v);
       }
+      if (key == kNoKey && read.ownId) failField(blk, c, FieldFault::NoId, value, lineNo);  // zero
     }
     keyValues[read.keySlot] = key;
     if (isKatuze) territoryCode = value;  // KATUZE's one key column: its code
@@ -475,6 +483,8 @@ void VfkReader::addRecord(VfkBlock& blk, std::string_view rec, bool rebuilt, std
   // one is refused as such, also where the header's list leaves its row out.
   if (isKatuze && !validTerritoryCode(territoryCode)) fail(invalidTerritoryCodeText(shownField(territoryCode), lineNo));
   if (filtered && !filter_.contains(keyValues[0])) return;  // a territory outside the header's list
+  if (blk.checksRows())
+    if (const auto repeat = blk.addRow(rowHash(rowFields(rec.data() + semi + 1, cut)))) failRepeatedRow(blk, *repeat);
   blk.addRecord(d_.keepLine(rec, rebuilt), static_cast<std::uint32_t>(rec.size()), lineNo, keyValues);
 }
 
@@ -510,6 +520,8 @@ bool VfkReader::knownBlock(int number, std::vector<FieldDef> fields, std::uint32
     addRecord(blk, rec, rebuilt, lineNo);
   }
   if (const auto repeat = blk.checkIds()) failRepeatedId(blk, *repeat);
+  if (blk.checksRows())
+    if (const auto repeat = blk.endRows()) failRepeatedRow(blk, *repeat);
   protocol_.record({"Datovy blok ", std::string_view(blk.name()), static_cast<std::int64_t>(blk.size())});
   return more;
 }
@@ -519,6 +531,12 @@ void VfkReader::failRepeatedId(const VfkBlock& blk, const VfkBlock::Repeat& repe
   const std::string_view head = firstChars(id, 40, true);
   fail(blockText(blk, blk.lineNumber(repeat.again)) + ": záznam s ID " + shownValue(head) +
        (head.size() < id.size() ? "…" : "") + " je v datovém bloku podruhé (poprvé na řádku " +
+       std::to_string(blk.lineNumber(repeat.first)) + ").");
+}
+
+void VfkReader::failRepeatedRow(const VfkBlock& blk, const VfkBlock::Repeat& repeat) const {
+  fail(blockText(blk, blk.lineNumber(repeat.again)) +
+       ": záznam je v datovém bloku podruhé, stejný ve všech položkách (poprvé na řádku " +
        std::to_string(blk.lineNumber(repeat.first)) + ").");
 }
 

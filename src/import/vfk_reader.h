@@ -14,8 +14,9 @@
 // was. A file that cannot be imported is refused with VfkError
 // (import/vfk_messages.h): among others a damaged record, whose ties to
 // other records would be lost unseen - a key field that holds no key
-// (import/vfk_columns.h), an ID that stands twice in its block, a text
-// closed by a quote that never opened.
+// (import/vfk_columns.h), a record's own ID that is empty, an ID that
+// stands twice in its block, a row equal in every field to an earlier row
+// of its block, a text closed by a quote that never opened.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -103,14 +104,19 @@ class VfkReader {
   // a text without its closing quote, a quote in a field that did not open
   // with one (`value`: the field), the fields ending before it, a field too
   // long, a date (`value`) that is none, a key field whose value (`value`)
-  // is no key. Kept apart from the reading of the fields, which runs for
-  // every field of the file.
-  enum class FieldFault { Unclosed, Stray, Missing, TooLong, Date, Key };
+  // is no key, a record's own ID (`value`) that is empty or zero. Kept
+  // apart from the reading of the fields, which runs for every field of the
+  // file.
+  enum class FieldFault { Unclosed, Stray, Missing, TooLong, Date, Key, NoId };
   [[noreturn, gnu::cold, gnu::noinline]] void failField(const VfkBlock& blk, std::size_t field, FieldFault fault,
                                                          std::string_view value, std::uint32_t lineNo) const;
   // Refuses a block whose record `again` repeats the ID of the record
   // `first` (VfkBlock::checkIds()).
   [[noreturn, gnu::cold]] void failRepeatedId(const VfkBlock& blk, const VfkBlock::Repeat& repeat) const;
+  // Refuses a block whose record `again` is equal in every field to the
+  // record `first` (VfkBlock::addRow(), endRows()).
+  [[noreturn, gnu::cold, gnu::noinline]] void failRepeatedRow(const VfkBlock& blk,
+                                                               const VfkBlock::Repeat& repeat) const;
   void finish();
   std::string blockText(const VfkBlock& blk, std::uint64_t lineNo) const;
   // A value of the file (in its encoding) as UTF-8 for a message: its

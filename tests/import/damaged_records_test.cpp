@@ -1,6 +1,7 @@
 // Records that would lose their ties unseen are damage, refused by the
 // reader naming the line, the block and the field or the ID: a key field
-// that holds no key, an ID that stands twice in its block, a field closed
+// that holds no key, a record without its ID, an ID that stands twice in
+// its block, a row equal in every field to an earlier one, a field closed
 // by a quote that never opened. The same damage written by the generator
 // is refused likewise.
 #include <gtest/gtest.h>
@@ -55,6 +56,21 @@ std::string withFirstValue(const std::string& block, std::size_t item, const std
   return test::editBlock(twoTerritoryFile(), block, [&](std::vector<std::string>& items, bool header) {
     if (!header && std::exchange(first, false)) items[item] = value;
   });
+}
+
+// The two-territory file (or `file`) with the first data line of `block`
+// given once more, right after it (`nextTo`) or after the block's last
+// line, `from` in it replaced by `to`.
+std::string doubled(const std::string& block, bool nextTo, const std::string& from = {}, const std::string& to = {},
+                    std::string file = twoTerritoryFile()) {
+  const std::size_t at = file.find("\n&D" + block + ";") + 1;
+  std::string line = file.substr(at, file.find("\r\n", at) + 2 - at);
+  std::size_t end = at;
+  while (file.compare(end, 3 + block.size(), "&D" + block + ";") == 0) end = file.find("\r\n", end) + 2;
+  const std::size_t next = at + line.size();
+  if (!from.empty()) line.replace(line.find(from), from.size(), to);
+  file.insert(nextTo ? next : end, line);
+  return file;
 }
 
 // A key field holds a key or nothing: a number without a sign of at most
@@ -134,21 +150,9 @@ TEST(DamagedRecords, AKeyFieldThatHoldsNoKeyIsRefusedNamingLineBlockAndField) {
 // An ID stands once in its block: a record given twice (doubled lines, or
 // the same ID again further down) would be stored, counted and listed
 // twice. Two states of one record (another state, validity or context)
-// may share it, and so may the rows of the common tables (real exports list
-// their territory twice in KATUZE) and the objects of proceedings.
+// may share it, and so may the rows of the common tables and the objects
+// of proceedings that differ in another field.
 TEST(DamagedRecords, AnIdThatStandsTwiceInItsBlockIsRefusedNamingBothLines) {
-  // The file with the first data line of `block` given once more, right
-  // after it (`nextTo`) or after the block's last line, edited by `edit`.
-  auto doubled = [](const std::string& block, bool nextTo, const std::string& from = {}, const std::string& to = {}) {
-    std::string file = twoTerritoryFile();
-    const std::size_t at = file.find("\n&D" + block + ";") + 1;
-    std::string line = file.substr(at, file.find("\r\n", at) + 2 - at);
-    std::size_t end = at;
-    while (file.compare(end, 3 + block.size(), "&D" + block + ";") == 0) end = file.find("\r\n", end) + 2;
-    if (!from.empty()) line.replace(line.find(from), from.size(), to);
-    file.insert(nextTo ? at + line.size() : end, line);
-    return file;
-  };
   auto refusalText = [](const std::string& file, const std::string& block, const std::string& id) {
     const std::size_t first = file.find("\n&D" + block + ";") + 1;
     const std::string line = file.substr(first, file.find("\r\n", first) + 2 - first);
@@ -198,16 +202,129 @@ TEST(DamagedRecords, AnIdThatStandsTwiceInItsBlockIsRefusedNamingBothLines) {
     ASSERT_EQ(d->block(block::PAR).size(), 4u);
     EXPECT_EQ(d->block(block::PAR).takeIdIndex().find(9007199254740992u), 0u);
   }
-  // Not checked: the objects of proceedings (nothing names them; they mark
-  // their parcels), and the common tables.
-  EXPECT_EQ(readText(doubled("OBJRIZ", true))->block(block::OBJRIZ).size(), 2u);
-  const auto katuze = readText(doubled("KATUZE", false));
+  // Not checked by their IDs: the objects of proceedings (nothing names
+  // them; they mark their parcels), and the common tables. Rows of the same
+  // ID or code that differ in another field are read.
+  EXPECT_EQ(readText(doubled("OBJRIZ", true, ";3;", ";4;"))->block(block::OBJRIZ).size(), 2u);
+  const auto katuze = readText(doubled("KATUZE", false, "Alfa", "Alfa II"));
   EXPECT_EQ(katuze->block(block::KATUZE).size(), 3u);
-  const auto maplis = readText(doubled("MAPLIS", true));
+  const auto maplis = readText(doubled("MAPLIS", true, "Alfa 1-1", "Alfa 1-2"));
   EXPECT_EQ(maplis->block(block::MAPLIS).size(), 2u);
-  // Records without an ID repeat nothing.
-  EXPECT_EQ(readText(doubled("BDP", true))->block(block::BDP).size(), 4u);
-  EXPECT_EQ(readText(withFirstValue("VLA", 0, ""))->block(block::VLA).size(), 4u);
+}
+
+// A row equal in every field to an earlier row of its block is one row
+// doubled, in every block: the LV extract would list a soil-quality part
+// twice, the BPEJ lists would gain a row. In the blocks whose IDs are
+// checked the ID check finds it (the same ID, the same state); the rows of
+// the others (no ID, an ID that nothing names, the common tables) are
+// compared whole. Rows that differ in one field are read.
+TEST(DamagedRecords, ARowEqualInEveryFieldToAnEarlierOneIsRefusedInEveryBlock) {
+  // The two-territory file with the two blocks it lacks.
+  std::string file = twoTerritoryFile();
+  file.insert(file.rfind("&K\r\n"),
+              test::header("TYPRAV", 9, {{0, "KOD T4"}, {2, "NAZEV T60"}, {8, "SEKCE T1"}}) +
+                  test::data("TYPRAV", 9, {{0, "\"10\""}, {2, "\"Vlastnické právo\""}, {8, "\"A\""}}) +
+                  test::data("TYPRAV", 9, {{0, "\"20\""}, {2, "\"Věcné břemeno\""}, {8, "\"C\""}}) +
+                  test::header("CASOBC", 3, {{0, "KOD N6"}, {1, "OBCE_KOD N6"}, {2, "NAZEV T48"}}) +
+                  test::data("CASOBC", 3, {{0, "400001"}, {1, "500001"}, {2, "\"Horní\""}}));
+  ASSERT_EQ(refusalOf(cp1250(file)), "");
+  auto rowText = [](int again, int first, const std::string& block) {
+    return "Řádek " + std::to_string(again) + " souboru .VFK (datový blok " + block +
+           "): záznam je v datovém bloku podruhé, stejný ve všech položkách (poprvé na řádku " +
+           std::to_string(first) + ")." + kCannotGoOn;
+  };
+  // The blocks whose rows are compared whole, with a field to tell two
+  // rows apart.
+  struct Case {
+    std::string block, from, to;
+  };
+  const Case cases[] = {{"BDP", "10100", "10101"},          {"LDU", "131", "132"},        {"OBJRIZ", ";3;", ";4;"},
+                        {"RIZKU", ";1\r", ";2\r"},          {"TYPRAV", "\"A\"", "\"B\""}, {"MAPLIS", "1-1", "1-2"},
+                        {"KATUZE", "Alfa", "Alfa II"},     {"CASOBC", "Horní", "Dolní"}, {"OBCE", "Obec", "Obec II"},
+                        {"OKRESY", "Prachatice", "Písek"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.block);
+    for (const bool nextTo : {true, false}) {
+      const std::string twice = doubled(c.block, nextTo, {}, {}, file);
+      const std::size_t first = twice.find("\n&D" + c.block + ";") + 1;
+      const std::string line = twice.substr(first, twice.find("\r\n", first) + 2 - first);
+      EXPECT_EQ(refusalOf(cp1250(twice)),
+                rowText(lineAt(twice, twice.find(line, first + 1)), lineAt(twice, first), c.block))
+          << nextTo;
+      EXPECT_EQ(refusalOf(cp1250(doubled(c.block, nextTo, c.from, c.to, file))), "") << nextTo;
+    }
+  }
+  // Every block is checked by its IDs or by its rows.
+  for (int b = 1; b <= block::kCount; ++b) {
+    const std::string name(kBlockNames[static_cast<std::size_t>(b)]);
+    SCOPED_TRACE(name);
+    EXPECT_NE(refusalOf(cp1250(doubled(name, true, {}, {}, file))).find(" je v datovém bloku podruhé"),
+              std::string::npos);
+  }
+
+  // A longer block: the first row equal to an earlier one is named, found
+  // within the block or at its end; a field beyond those the header
+  // declares is not read, and does not tell two rows apart.
+  auto parts = [&](const std::vector<int>& codes, const std::string& extra = {}) {
+    std::string rows;
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+      std::string row = test::data("BDP", 9, {{6, "9007199254740992"}, {7, std::to_string(codes[i])}});
+      if (i + 1 == codes.size() && !extra.empty()) row.insert(row.size() - 2, ";" + extra);
+      rows += row;
+    }
+    const std::size_t from = file.find("&DBDP;"), to = file.find("&BBUD;");
+    return file.substr(0, from) + rows + file.substr(to);
+  };
+  std::vector<int> codes(24);
+  for (std::size_t i = 0; i < codes.size(); ++i) codes[i] = 10000 + static_cast<int>(i);
+  const int firstPart = firstLineOf(parts(codes), "BDP");
+  EXPECT_EQ(refusalOf(cp1250(parts(codes))), "");
+  auto withCodes = [&](std::vector<std::pair<std::size_t, std::size_t>> sameAs) {
+    std::vector<int> c = codes;
+    for (const auto& [row, earlier] : sameAs) c[row] = c[earlier];
+    return c;
+  };
+  const std::string within = parts(withCodes({{15, 2}}));
+  EXPECT_EQ(refusalOf(cp1250(within)), rowText(firstPart + 15, firstPart + 2, "BDP"));
+  const std::string atTheEnd = parts(withCodes({{23, 22}}));
+  EXPECT_EQ(refusalOf(cp1250(atTheEnd)), rowText(firstPart + 23, firstPart + 22, "BDP"));
+  const std::string two = parts(withCodes({{12, 5}, {14, 1}}));
+  EXPECT_EQ(refusalOf(cp1250(two)), rowText(firstPart + 12, firstPart + 5, "BDP"));
+  const std::string beyond = parts(withCodes({{23, 0}}), "\"navíc\"");
+  EXPECT_EQ(refusalOf(cp1250(beyond)), rowText(firstPart + 23, firstPart, "BDP"));
+}
+
+// A record's own ID names it: a record without one (an empty ID, or zero)
+// would be stored but found by nothing - a parcel without its LV, its
+// protection, its soil-quality parts. Refused in every block whose IDs are
+// checked or named, naming the line, the block and the field.
+TEST(DamagedRecords, ARecordWithoutItsIdIsRefusedNamingLineBlockAndField) {
+  struct Case {
+    std::string block, value, said;
+  };
+  const std::string empty = " je prázdná";
+  const Case refused[] = {
+      {"PAR", "", empty},      {"PAR", "0", " \"0\" je nulová"}, {"PAR", "000", " \"000\" je nulová"},
+      {"BUD", "", empty},      {"RZO", "", empty},               {"JED", "", empty},
+      {"OPSUB", "\"\"", empty}, {"OPSUB", "\"0\"", " \"0\" je nulová"}, {"VLA", "", empty},
+      {"TEL", "", empty},      {"TEL", "0", " \"0\" je nulová"},   {"JPV", "", empty},
+      {"LISTIN", "", empty},   {"RL", "", empty},                {"RIZENI", "", empty},
+      {"MAPLIS", "", empty},   {"MAPLIS", "00", " \"00\" je nulová"},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.block + " " + c.value);
+    const std::string file = withFirstValue(c.block, 0, c.value);
+    EXPECT_EQ(refusalOf(cp1250(file)), "Řádek " + std::to_string(firstLineOf(file, c.block)) +
+                                           " souboru .VFK (datový blok " + c.block + "): položka ID" + c.said +
+                                           "; záznam bez identifikátoru nelze importovat." + kCannotGoOn);
+  }
+  // Read: an ID with leading zeros, a text ID that only begins with one,
+  // and an object of a proceeding without an ID (nothing names it).
+  for (const auto& [block, value] : std::vector<std::pair<std::string, std::string>>{
+           {"PAR", "007"}, {"OPSUB", "\"0X\""}, {"MAPLIS", "01"}, {"OBJRIZ", ""}}) {
+    SCOPED_TRACE(block + " " + value);
+    EXPECT_EQ(refusalOf(cp1250(withFirstValue(block, 0, value))), "");
+  }
 }
 
 // The index of the IDs built while the file is read is the one the
@@ -297,6 +414,23 @@ TEST(DamagedRecords, DamageWrittenByTheGeneratorIsRefused) {
                                  "): záznam s ID " + firstField(first.line) +
                                  " je v datovém bloku podruhé (poprvé na řádku " + std::to_string(first.number) +
                                  ")." + kCannotGoOn);
+  }
+  {
+    // Soil-quality parts have no ID: the row doubled.
+    const std::string path = generated("duplicate-BDP");
+    const First first = firstOf(platform::readFile(path), "BDP");
+    EXPECT_EQ(refusal(path), "Řádek " + std::to_string(first.number + 1) +
+                                 " souboru .VFK (datový blok BDP): záznam je v datovém bloku podruhé, stejný ve všech "
+                                 "položkách (poprvé na řádku " +
+                                 std::to_string(first.number) + ")." + kCannotGoOn);
+  }
+  {
+    const std::string path = generated("empty-par-id");
+    const First first = firstOf(platform::readFile(path), "PAR");
+    ASSERT_EQ(firstField(first.line), "");
+    EXPECT_EQ(refusal(path), "Řádek " + std::to_string(first.number) +
+                                 " souboru .VFK (datový blok PAR): položka ID je prázdná; záznam bez identifikátoru "
+                                 "nelze importovat." + kCannotGoOn);
   }
   {
     const std::string path = generated("long-par-id");

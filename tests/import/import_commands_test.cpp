@@ -363,8 +363,9 @@ TEST_F(ImportSite, FailedImportsLeaveTheStoreByteForByte) {
   EXPECT_TRUE(snapshot(data()) == before) << "date";
 }
 
-// A damaged file as the generator writes it - records doubled, a parcel's
-// ID out of range, a name closed by a quote that never opened - is refused
+// A damaged file as the generator writes it - records doubled (with an ID
+// or without one), a parcel's ID out of range or empty, a name closed by a
+// quote that never opened - is refused
 // by both commands, naming the block and what is damaged there; the store
 // stays as it was.
 TEST_F(ImportSite, DamagedRecordsAreRefusedAndTheStoreStaysAsItWas) {
@@ -381,6 +382,8 @@ TEST_F(ImportSite, DamagedRecordsAreRefusedAndTheStoreStaysAsItWas) {
       {"stray-quote", "(datový blok OPSUB), položka NAZEV: text ukončený uvozovkou uvozovkou nezačíná."},
       {"long-par-id", "(datový blok PAR): položka ID \""},
       {"negative-par-id", "(datový blok PAR): položka ID \"-"},
+      {"empty-par-id", "(datový blok PAR): položka ID je prázdná; záznam bez identifikátoru nelze importovat."},
+      {"duplicate-bdp", "(datový blok BDP): záznam je v datovém bloku podruhé, stejný ve všech položkách (poprvé na řádku "},
   };
   for (const Case& c : cases) {
     vfkgen::Options o;

@@ -103,18 +103,19 @@ TEST(TerritorySplit, RecordsFollowTheirKeys) {
   EXPECT_EQ(s.ids(B, block::LDU), "");
   EXPECT_EQ(s.ids(B, block::RL), "");
   // Blocks that are not split give every record.
-  EXPECT_EQ(s.split->records(A, block::RIZKU).size(), 5u);
+  EXPECT_EQ(s.split->records(A, block::RIZKU).size(), 4u);
   EXPECT_EQ(s.split->records(B, block::MAPLIS).size(), 1u);
 }
 
 TEST(TerritorySplit, AnImportOfOneTerritoryKeepsWhatIsTiedToNone) {
-  // The header lets Alfa through, twice, and the KATUZE block lists it twice:
+  // The header lets Alfa through, twice, and the KATUZE block lists it twice
+  // (a row of another name; the same row twice would be one row doubled):
   // one territory. What is tied to no territory goes to it; Beta's own
   // records go nowhere.
   std::string file = test::twoTerritoryFile({}, "&HKATUZE;KOD N6;OBCE_KOD N6;NAZEV T48\r\n"
                                                 "&DKATUZE;100001;500001;\"Alfa\"\r\n&DKATUZE;100001;500001;\"Alfa\"\r\n");
   const std::string alfa = "&DKATUZE;100001;500001;\"Alfa\"\r\n";
-  file.insert(file.find(alfa, file.find("&BKATUZE")) + alfa.size(), alfa);
+  file.insert(file.find(alfa, file.find("&BKATUZE")) + alfa.size(), "&DKATUZE;100001;500001;\"Alfa II\"\r\n");
   Split s(file);
   ASSERT_EQ(s.split->territories().size(), 1u);
   EXPECT_EQ(s.ids(0, block::RIZENI), "1,3,4");

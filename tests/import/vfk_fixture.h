@@ -63,8 +63,7 @@ inline std::string twoTerritoryFile(const std::vector<std::string>& drop = {}, c
                     data("RIZENI", 16, {{0, "3"}, {1, "\"V\""}}) + data("RIZENI", 16, {{0, "4"}, {1, "\"V\""}}));
   add("RIZKU", header("RIZKU", 2, {{0, "KATUZE_KOD N6"}, {1, "RIZENI_ID N30"}}) +
                    data("RIZKU", 2, {{0, "100001"}, {1, "1"}}) + data("RIZKU", 2, {{0, "100002"}, {1, "2"}}) +
-                   data("RIZKU", 2, {{0, "100001"}, {1, "3"}}) + data("RIZKU", 2, {{0, "100002"}, {1, "3"}}) +
-                   data("RIZKU", 2, {{0, "100001"}, {1, "3"}}));
+                   data("RIZKU", 2, {{0, "100001"}, {1, "3"}}) + data("RIZKU", 2, {{0, "100002"}, {1, "3"}}));
   add("TEL", header("TEL", 9, {{0, "ID N30"}, {7, "KATUZE_KOD N6"}, {8, "CISLO_TEL N6"}}) +
                  data("TEL", 9, {{0, "10"}, {7, "100001"}, {8, "1"}}) +
                  data("TEL", 9, {{0, "20"}, {7, "100002"}, {8, "1"}}));

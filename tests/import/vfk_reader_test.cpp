@@ -106,7 +106,7 @@ TEST(VfkReader, ReadsBlocksKeysAndProtocol) {
   EXPECT_EQ(d.codeListText(), cp1250("&BDRUPOZ;KOD N2;NAZEV T60\r\n&DDRUPOZ;2;\"orná půda\"\r\n&K\r\n"));
   // The progress counted every line.
   EXPECT_EQ(r.progress.label1(), "Fáze 1 - čtení dat ze souboru test.vfk");
-  EXPECT_EQ(r.progress.tableLines(block::RIZKU), 6);  // its 5 lines and the line that ends it
+  EXPECT_EQ(r.progress.tableLines(block::RIZKU), 5);  // its 4 lines and the line that ends it
   EXPECT_TRUE(r.asked.empty());
 }
 

@@ -787,13 +787,20 @@ TEST_F(VfkgenTest, DamageIsWrittenAsAsked) {
     const std::size_t from = line.find(';') + 1;
     return std::pair{from, line.find(';', from)};
   };
-  for (const std::string block : {"PAR", "TEL", "VLA", "OBJRIZ"}) {
+  for (const std::string block : {"PAR", "TEL", "VLA", "OBJRIZ", "BDP"}) {
     std::string kind = "duplicate-" + block;
     std::transform(kind.begin(), kind.end(), kind.begin(), [](unsigned char c) { return std::tolower(c); });
     EXPECT_EQ(damaged(kind), changed(block, [](const std::string& l) { return std::vector{l, l}; })) << kind;
   }
+  // The block's name in capitals too.
+  EXPECT_EQ(damaged("duplicate-BDP"), changed("BDP", [](const std::string& l) { return std::vector{l, l}; }));
   EXPECT_EQ(damaged("negative-par-id"), changed("PAR", [&](std::string l) {
               l.insert(firstField(l).first, 1, '-');
+              return std::vector{l};
+            }));
+  EXPECT_EQ(damaged("empty-par-id"), changed("PAR", [&](std::string l) {
+              const auto [from, to] = firstField(l);
+              l.erase(from, to - from);
               return std::vector{l};
             }));
   EXPECT_EQ(damaged("long-par-id"), changed("PAR", [&](std::string l) {
@@ -842,10 +849,11 @@ TEST(VfkgenOptions, CommandLineIsCheckedWithCzechMessages) {
   EXPECT_EQ(o.truth, "t.tsv");
   EXPECT_EQ(o.only, 5);
   EXPECT_TRUE(parseOptions({"--out", "x.vfk", "--damage", "duplicate-par", "--damage", "stray-quote", "--damage",
-                            "long-par-id", "--damage", "negative-par-id", "--damage", "duplicate-objriz"},
+                            "long-par-id", "--damage", "negative-par-id", "--damage", "duplicate-objriz", "--damage",
+                            "empty-par-id", "--damage", "duplicate-BDP"},
                            o, err));
   EXPECT_EQ(o.damage, (std::vector<std::string>{"duplicate-par", "stray-quote", "long-par-id", "negative-par-id",
-                                                "duplicate-objriz"}));
+                                                "duplicate-objriz", "empty-par-id", "duplicate-BDP"}));
   for (const std::vector<std::string>& bad :
        {std::vector<std::string>{}, {"--out"}, {"--out", "x", "--territories", "0"}, {"--out", "x", "--parcels", "abc"},
         {"--out", "x", "--version", "3"}, {"--out", "x", "--encoding", "latin1"}, {"--out", "x", "--format", "5.0"},

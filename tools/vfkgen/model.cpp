@@ -782,12 +782,28 @@ class Builder {
     }
   }
 
+  // `code`, or when the parcel has a part of that code already, the next
+  // code of the territory's pool that it has none of: a parcel has one
+  // soil-quality part per code (two parts of one code and one area would be
+  // one row of the exchange file written twice).
+  std::string freeBpejCode(const Parcel& p, const std::string& code) const {
+    auto held = [&](const std::string& c) {
+      return std::any_of(p.bpej.begin(), p.bpej.end(), [&](const Bpej& b) { return b.code == c; });
+    };
+    const auto at = static_cast<std::size_t>(std::find(bpejPool_.begin(), bpejPool_.end(), code) - bpejPool_.begin());
+    for (std::size_t k = 0; k < bpejPool_.size(); ++k) {
+      const std::string& c = k == 0 ? code : bpejPool_[(at + k) % bpejPool_.size()];
+      if (!held(c)) return c;
+    }
+    return code;
+  }
+
   void addBpej(Parcel& p) {
     int parts = rng_.chance(600) ? 1 : rng_.chance(750) ? 2 : 3;
     long left = p.area;
     for (int i = 0; i < parts; ++i) {
       Bpej b;
-      b.code = bpejPool_[rng_.below(bpejPool_.size())];
+      b.code = freeBpejCode(p, bpejPool_[rng_.below(bpejPool_.size())]);
       b.area = i + 1 == parts ? left : std::max(1L, left * rng_.range(20, 60) / 100);
       left -= b.area;
       if (b.area <= 0) break;
@@ -1316,8 +1332,8 @@ class Builder {
       int other = geo_.kus[static_cast<std::size_t>((T_.index + 1) % nT_)].code;
       for (auto& p : T_.proceedings)
         if (rng_.chance(50)) p.extraKus.push_back(other);
-      // three rows of two territories, one of them twice
-      T_.proceedings.front().extraKus = {other, T_.ku->code};
+      // rows of two territories (a row given twice would be one row doubled)
+      T_.proceedings.front().extraKus = {other};
     }
     // Proceedings without any RIZKU row, as real exports have many.
     for (std::size_t i = 1; i < T_.proceedings.size(); ++i)
@@ -1569,7 +1585,11 @@ void Builder::changes(std::uint64_t seed) {
         int doc = changeProceeding("V", 233, {"256"}, d);
         gone.deleted = true;
         keep.area += gone.area;
-        for (const auto& b : gone.bpej) keep.bpej.push_back(b);
+        for (const auto& b : gone.bpej) {  // a part of a code the kept parcel has grows by it
+          const auto same = std::find_if(keep.bpej.begin(), keep.bpej.end(), [&](const Bpej& k) { return k.code == b.code; });
+          if (same != keep.bpej.end()) same->area += b.area;
+          else keep.bpej.push_back(b);
+        }
         if (keep.bpej.empty() != gone.bpej.empty()) keep.bpej.clear();
         keep.pinned = true;
         markNew(doc, v[0]);
@@ -1768,8 +1788,7 @@ void Builder::changes(std::uint64_t seed) {
         if (p.deleted || p.bpej.empty()) continue;
         std::string before;
         for (const auto& b : p.bpej) before += (before.empty() ? "" : ",") + b.code;
-        std::string code = bpejPool_[rng_.below(bpejPool_.size())];
-        if (code == p.bpej.front().code) code = bpejPool_[(std::find(bpejPool_.begin(), bpejPool_.end(), code) - bpejPool_.begin() + 1) % static_cast<long>(bpejPool_.size())];
+        const std::string code = freeBpejCode(p, bpejPool_[rng_.below(bpejPool_.size())]);
         if (p.bpej.size() == 1 && p.area > 10) {
           long a = p.area / 2;
           p.bpej = {{p.bpej.front().code, p.area - a}, {code, a}};

@@ -152,7 +152,8 @@ std::string upper(std::string s) {
 
 // True for a kind of damage the generator writes (Options::damage).
 bool knownDamage(const std::string& kind) {
-  if (kind == "stray-quote" || kind == "long-par-id" || kind == "negative-par-id") return true;
+  if (kind == "stray-quote" || kind == "long-par-id" || kind == "negative-par-id" || kind == "empty-par-id")
+    return true;
   if (!kind.starts_with(kDuplicate)) return false;
   const std::string name = upper(kind.substr(kDuplicate.size()));
   for (const auto& spec : kSpecs)
@@ -232,6 +233,7 @@ class Writer {
       strayQuote_ = strayQuote_ || kind == "stray-quote";
       longParId_ = longParId_ || kind == "long-par-id";
       negativeParId_ = negativeParId_ || kind == "negative-par-id";
+      emptyParId_ = emptyParId_ || kind == "empty-par-id";
     }
   }
 
@@ -294,6 +296,7 @@ class Writer {
       const std::size_t id = line.find(';') + 1;
       if (longParId_) line.insert(line.find(';', id), 400 - std::min<std::size_t>(400, line.find(';', id) - id), '0');
       if (negativeParId_) line.insert(id, 1, '-');
+      if (emptyParId_) line.erase(id, line.find(';', id) - id);
     }
     line += "\r\n";
     const int times = doubled_.contains(b->name) ? 2 : 1;
@@ -374,7 +377,7 @@ class Writer {
   std::unordered_map<std::string, BlockOut*> byName_;
   // Damage written on purpose (Options::damage).
   std::set<std::string> doubled_;  // names of the blocks whose records are written twice
-  bool strayQuote_ = false, longParId_ = false, negativeParId_ = false;
+  bool strayQuote_ = false, longParId_ = false, negativeParId_ = false, emptyParId_ = false;
 };
 
 // Long non-numeric person IDs of anonymised exports: a fixed head, the ID

@@ -71,13 +71,15 @@
 // option may be given several times, one kind each):
 //   duplicate-<block>  every record of the block written twice, one line
 //                      after the other (duplicate-par, duplicate-tel,
-//                      duplicate-vla, ...; any block the file holds)
+//                      duplicate-bdp, ...; any block the file holds, its
+//                      name in either case)
 //   stray-quote        in every subject (OPSUB) the name (PRIJMENI, else
 //                      NAZEV, else OPSUB_TYPE) is closed by a quote that
 //                      never opened: written without its opening quote
 //   long-par-id        the ID of every parcel (PAR) 400 digits long: the ID
 //                      followed by zeros
 //   negative-par-id    a "-" before the ID of every parcel
+//   empty-par-id       the ID of every parcel left empty
 // The truth file and the standard output describe the file as it would be
 // without the damage (the block counts excepted: they count the lines
 // written).

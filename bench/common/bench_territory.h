@@ -90,7 +90,7 @@ class Territory {
       store::NactiVerziKU(set2, 2, ku, built2.version, true, site);
     }
     store::NactiTypyPrav(built.dataFolder, typy);
-    store::NactiCiselniky(built.dataFolder / "cisel1.dat", lists);
+    store::NactiCiselniky(built.dataFolder / "cisel1.dat", lists, store::CodeListFile::Imported);
   }
   ~Territory() {
     std::error_code ec;

@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
     if (NactiTypyPrav(data, typy) != 0) std::cerr << "Tabulku typů práv nelze načíst; práva nebudou vybrána.\n";
     CodeListCollection lists;
     try {
-      NactiCiselniky(data / "cisel1.dat", lists);
+      NactiCiselniky(data / "cisel1.dat", lists, CodeListFile::Imported);
     } catch (const CodeListError& e) {
       std::cerr << e.what() << "\n";
     }

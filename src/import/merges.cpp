@@ -12,6 +12,7 @@
 #include "platform/mapped_file.h"
 #include "platform/text.h"
 #include "store/catalogue.h"
+#include "store/codelists.h"
 #include "store/query_file.h"
 #include "store/read_limits.h"
 #include "store/store_layout.h"
@@ -320,6 +321,12 @@ void SlucRadky(std::vector<std::string>& out, const std::vector<std::string>& fi
 }
 
 void SpojCiselniky(const platform::Location& stored, const platform::Location& incoming) {
+  // A stored file cut short would lose the lists it no longer holds unseen.
+  if (platform::fileExists(stored))
+    if (const std::string why =
+            store::codeListCut(platform::readFile(stored, {platform::Links::Refuse, store::kCodeListReadLimit}));
+        !why.empty())
+      throw store::CodeListDamaged(store::damagedCodeListText(stored.path(), why));
   std::vector<std::string> s, n;
   if (!CtiTextSoubor(stored, s)) {
     if (platform::fileExists(incoming)) platform::copyFileOver(incoming, stored, store::kCodeListReadLimit);
@@ -355,6 +362,7 @@ void SpojCiselniky(const platform::Location& stored, const platform::Location& i
     VyberBlok(s, name, storedHeader, storedData);
     PridejBlok(result, storedHeader, storedData);
   }
+  result.emplace_back(store::kCodeListEndLine);
   ZapisTextSoubor(stored, result);
 }
 

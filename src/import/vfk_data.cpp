@@ -7,6 +7,7 @@
 #include "import/vfk_messages.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "store/codelists.h"
 
 namespace velan::import {
 
@@ -101,8 +102,10 @@ void VfkData::checkUnchanged() const {
     failVfk("Soubor " + source_->mapped->path().string() + " se během importu změnil nebo přestal být dostupný.");
 }
 
+std::string VfkData::codeListText() const { return codeList_ + std::string(store::kCodeListEndLine) + "\r\n"; }
+
 void VfkData::writeCodeListFile(const platform::Location& folder) const {
-  platform::writeFileAtomic(folder / "cisel1.dat", codeList_);
+  platform::writeFileAtomic(folder / "cisel1.dat", codeListText());
 }
 
 }  // namespace velan::import

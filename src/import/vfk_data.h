@@ -63,9 +63,10 @@ class VfkData {
   const std::string& formatVersion() const { return formatVersion_; }
   // Territory filter of the header ("&HKATUZE"): the codes joined by ",".
   const std::string& territoryFilter() const { return filterText_; }
-  // Lines of the code-list blocks in code page 1250, each ended by CR LF:
-  // the content of "cisel1.dat".
-  const std::string& codeListText() const { return codeList_; }
+  // Lines of the code-list blocks in code page 1250, then the end line
+  // "&K" (store::kCodeListEndLine), each ended by CR LF: the content of
+  // "cisel1.dat".
+  std::string codeListText() const;
   // Writes `folder`/"cisel1.dat" (replacing an older one atomically).
   void writeCodeListFile(const platform::Location& folder) const;
   // The bytes of the input, and their number.

@@ -346,6 +346,9 @@ bool VfkReader::codeListBlock() {
   for (;;) {
     if (!readLine()) return false;
     if (startsWith(line_, "&B")) return true;
+    // The file's end line closes the code-list file once, after every
+    // block (VfkData::codeListText).
+    if (sawEnd_) return false;
     d_.addCodeListLine(line_);
   }
 }

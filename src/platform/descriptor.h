@@ -21,6 +21,8 @@ class Descriptor {
 
   int fd() const { return fd_; }
   bool isOpen() const { return fd_ >= 0; }
+  // Gives up the descriptor it holds, without closing it.
+  int release() { return std::exchange(fd_, -1); }
   // Closes what it holds and holds `fd` instead.
   void reset(int fd = -1) {
     if (fd_ >= 0) ::close(fd_);

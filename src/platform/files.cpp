@@ -732,13 +732,12 @@ void writeFileAtomic(const Location& p, std::string_view bytes) {
   renameOver(tmp.path, p);
 }
 
-int copyBytes(int in, const Location& to) {
-  const Place place = placeOf(to);
-  if (place.error) return place.error;
-  const int out = ::openat(place.at, place.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (out < 0) return errno;
-  if (const auto sharing = sharingAt(place, to, true)) giveShared(out, *sharing, false);
-  int error = 0;
+namespace {
+// Copies the rest of the open file `in` into the open file `out`. Returns
+// the number of bytes copied; `error` gets 0 or the system's error number.
+std::uint64_t copyRest(int in, int out, int& error) {
+  error = 0;
+  std::uint64_t copied = 0;
   bool kernelCopy = true;
   for (;;) {
     ssize_t n = 0;
@@ -768,10 +767,48 @@ int copyBytes(int in, const Location& to) {
       error = errno;
       break;
     }
+    copied += static_cast<std::uint64_t>(n);
   }
+  return copied;
+}
+}  // namespace
+
+int copyBytes(int in, const Location& to) {
+  const Place place = placeOf(to);
+  if (place.error) return place.error;
+  const int out = ::openat(place.at, place.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (out < 0) return errno;
+  if (const auto sharing = sharingAt(place, to, true)) giveShared(out, *sharing, false);
+  int error = 0;
+  copyRest(in, out, error);
   if (::close(out) != 0 && error == 0) error = errno;
   if (error != 0) ::unlinkat(place.at, place.name.c_str(), 0);
   return error;
+}
+
+Descriptor copyDatedOver(int in, const Location& from, const Location& to) {
+  struct stat source {};
+  if (::fstat(in, &source) != 0 || ::lseek(in, 0, SEEK_SET) != 0) throw FileError(cannotReadText(from));
+  const TempFile tmp = makeTempBeside(to, true);
+  Descriptor copy(tmp.fd);
+  int error = 0;
+  const std::uint64_t copied = copyRest(in, copy.fd(), error);
+  // All of it, as it was when the copy began: a file written meanwhile is
+  // not taken for its copy.
+  struct stat after {};
+  const bool asItWas = ::fstat(in, &after) == 0 && copied == static_cast<std::uint64_t>(source.st_size) &&
+                       after.st_size == source.st_size && after.st_mtim.tv_sec == source.st_mtim.tv_sec &&
+                       after.st_mtim.tv_nsec == source.st_mtim.tv_nsec;
+  const struct timespec times[2] = {{0, UTIME_OMIT}, source.st_mtim};
+  if (error == 0 && asItWas && (::futimens(copy.fd(), times) != 0 || ::lseek(copy.fd(), 0, SEEK_SET) != 0))
+    error = errno;
+  if (error != 0 || !asItWas) {
+    copy.reset();
+    removeFile(tmp.path);
+    throw FileError(error != 0 ? cannotWriteText(to, error) : cannotReadText(from));
+  }
+  renameOver(tmp.path, to);
+  return copy;
 }
 
 void copyFileOver(const Location& from, const Location& to, std::uint64_t maxBytes) {

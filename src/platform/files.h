@@ -132,6 +132,16 @@ void writeFileAtomic(const Location& p, std::string_view bytes);
 // refused (readFile with Links::Refuse), and so is a source of more than
 // `maxBytes` bytes.
 void copyFileOver(const Location& from, const Location& to, std::uint64_t maxBytes = UINT64_MAX);
+// Copies the open regular file `in` (`from` names it in messages) from its
+// start to `to`, through a temporary file of its own beside the target (as
+// writeFileAtomic makes it), which takes `in`'s modification time before it
+// is renamed in: the target's name never holds a copy that is not whole or
+// not yet dated, and copies made at once by several runs never meet. Not
+// synced: for a copy that can be made again. Returns the copy, open at its
+// start. Throws
+// FileError: cannotReadText of `from` when it changed while it was copied,
+// cannotWriteText of `to` when the copy cannot be written.
+Descriptor copyDatedOver(int in, const Location& from, const Location& to);
 // Moves a file, across devices as copy and delete.
 void moveFile(const Location& from, const Location& to);
 // Removes a file (a link as a link; never a folder). False when it cannot

@@ -217,7 +217,9 @@ bool MappedFile::unchanged() const {
   // (for a file that may be written in place).
   struct stat st {};
   if (::fstat(fd_, &st) != 0 || stampOf(st, writes_) != stamp_) return false;
-  // Its name: still this file, not another one put in its place.
+  // Its name: still this file, not another one put in its place (a copy
+  // that is never written is judged by itself alone).
+  if (writes_ == Writes::Never) return true;
   struct stat named {};
   return statusOf(path_, named, true) && stampOf(named, writes_) == stamp_;
 }

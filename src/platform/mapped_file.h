@@ -49,7 +49,11 @@ class MappedFile {
   // it. Its change time does not count, for it moves also when another
   // name is linked to the file or one of its names is removed, as an
   // import does with every file of the store while others read them.
-  enum class Writes { InPlace, ByRename };
+  // Never: a copy that the program made for itself (the local copy of a
+  // store file): nobody writes it once it is made, but another run may put
+  // a new copy in its place under the same name, which leaves the open file
+  // as it was: only the open file counts, not what its name names now.
+  enum class Writes { InPlace, ByRename, Never };
 
   // Throws FileError (Czech, naming the file) when the file is missing or
   // cannot be read.
@@ -79,7 +83,7 @@ class MappedFile {
   // modification time that it had when it was mapped (for Writes::InPlace
   // also the change time of its inode: set by every write, and by putting
   // the modification time back), and its path still names it (the same
-  // device and inode).
+  // device and inode; not asked of a copy that is never written).
   bool unchanged() const;
 
  private:

@@ -442,11 +442,18 @@ StartupOutcome runStartup(Session& s, const fs::path& programFolder, Dialogs& di
       dialogs.message(platform::missingFileText(list), kStartupErrorTitle);
       return StartupOutcome::Fatal;
     }
+  // The imported code lists cut short are a damaged database: the program
+  // runs without it, and a new import writes them whole.
+  std::string damage;
   try {
     s.colCiselniky.clear();
-    store::NactiCiselniky(*cisel, s.colCiselniky);
+    store::NactiCiselniky(*cisel, s.colCiselniky, store::CodeListFile::Installed);
     s.colCiselniky1.clear();
-    store::NactiCiselniky(*cisel1, s.colCiselniky1);
+    try {
+      store::NactiCiselniky(*cisel1, s.colCiselniky1, store::CodeListFile::Imported);
+    } catch (const store::CodeListDamaged& e) {
+      damage = e.what();
+    }
   } catch (const store::CodeListError& e) {
     dialogs.message(e.what(), kStartupErrorTitle);
     return StartupOutcome::Fatal;
@@ -471,7 +478,7 @@ StartupOutcome runStartup(Session& s, const fs::path& programFolder, Dialogs& di
   // A database exists when both the territory table and the right-type table
   // are there.
   const bool tablesThere = store::databaseExists(dataFolder);
-  const std::string damage = damagedCommonTable(dataFolder);
+  if (damage.empty()) damage = damagedCommonTable(dataFolder);
   if (!damage.empty()) {
     if (hooks.hourglass) hooks.hourglass(false);
     dialogs.message(messageDamagedDatabase(damage), kStartupErrorTitle);

@@ -101,8 +101,10 @@ bool loadTerritoryTables(Session& s, const platform::Location& dataFolder);
 // file may have none). A missing table in a store without territories is no
 // damage (no database yet). Empty when there is none.
 std::string damagedCommonTable(const platform::Location& dataFolder);
-// The start-up message of such damage (title kStartupErrorTitle); the
-// program then starts without a database.
+// The start-up message of such damage, or of imported code lists
+// ("cisel1.dat") that do not end as the import writes them
+// (store::CodeListDamaged) (title kStartupErrorTitle); the program then
+// starts without a database.
 std::string messageDamagedDatabase(const std::string& damage);
 
 }  // namespace velan::ui

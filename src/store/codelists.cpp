@@ -107,13 +107,38 @@ void NactiCiselnikyText(std::string_view bytes, CodeListCollection& collection) 
   }
 }
 
-void NactiCiselniky(const platform::Location& file, CodeListCollection& collection) {
+std::string codeListCut(std::string_view bytes) {
+  // Judged as the file is read: an end-of-file mark after the end line
+  // ends the file there.
+  const std::string text = withoutCtrlZ(bytes);
+  if (text.empty()) return {};
+  // The last line, without its line break.
+  std::string_view last = text;
+  const bool ended = last.ends_with('\n');
+  if (ended) last.remove_suffix(1);
+  if (ended && last.ends_with('\r')) last.remove_suffix(1);
+  last.remove_prefix(last.find_last_of('\n') == std::string_view::npos ? 0 : last.find_last_of('\n') + 1);
+  if (!last.starts_with(kCodeListEndLine))
+    return "chybí jeho koncový řádek " + std::string(kCodeListEndLine) + " (soubor byl zřejmě zkrácen)";
+  if (!ended)
+    return "jeho koncový řádek " + std::string(kCodeListEndLine) + " není ukončen (soubor byl zřejmě zkrácen)";
+  return {};
+}
+
+std::string damagedCodeListText(const std::filesystem::path& file, std::string_view why) {
+  return "Soubor číselníků " + file.string() + " je poškozen: " + std::string(why) + ".";
+}
+
+void NactiCiselniky(const platform::Location& file, CodeListCollection& collection, CodeListFile whose) {
   std::string bytes;
   try {
     bytes = platform::readFile(file, {platform::Links::Refuse, kCodeListReadLimit});
   } catch (const platform::FileError& e) {
     throw CodeListError(e.what());
   }
+  if (whose == CodeListFile::Imported)
+    if (const std::string why = codeListCut(bytes); !why.empty())
+      throw CodeListDamaged(damagedCodeListText(file.path(), why));
   NactiCiselnikyText(bytes, collection);
 }
 

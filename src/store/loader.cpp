@@ -181,12 +181,13 @@ void readSpans(std::string_view bytes, std::vector<SectionSpan> spans, TableSet&
   if (!whole) throw TableError(reason);
 }
 
-// The query file and its section index as they are read (the cache copies
-// in server mode) and as the messages name them (the store's files).
+// The query file and its section index as they are read by name (the
+// store's files; in server mode the cache copies are read open,
+// readCopies) and as the messages name them (the store's files).
 struct QueryFiles {
   platform::Location query, index;
   fs::path shownQuery, shownIndex;
-  bool copied = false;  // the query file read is a cache copy
+  bool copied = false;  // server mode: cache copies are read
 };
 
 // The section index of the bytes of an index file (`shown` names it): one
@@ -240,6 +241,25 @@ void readChecked(const QueryFiles& f, TableSet& set, int setNumber, bool twoVers
   readWhole(QueryFileReader::open(f.query), index, f.shownQuery, set, setNumber, twoVersionMode, reading);
 }
 
+// The same of the cache copies of server mode, open: each is read as it
+// was opened, whatever their names name meanwhile (another run may put new
+// copies in their place).
+void readCopies(QueryFileCopies& copies, const QueryFiles& f, TableSet& set, int setNumber, bool twoVersionMode,
+                const Reading& reading) {
+  std::optional<SectionIndex> index;
+  if (copies.index) {
+    std::string indexBytes;
+    try {
+      indexBytes = platform::readOpened(copies.index->file.release(), copies.index->at);
+    } catch (const platform::FileError& e) {
+      throw TableError(e.what());
+    }
+    index = indexOfBytes(indexBytes, f.shownIndex);
+  }
+  readWhole(QueryFileReader::openCopy(std::move(copies.query.file), copies.query.at), index, f.shownQuery, set,
+            setNumber, twoVersionMode, reading);
+}
+
 int numberingOf(const Table& par) {
   for (int r = 1; r <= par.lastRecord(); ++r)
     if (par.get(col::PAR::DRUH_CISLOVANI_PAR, r) == "1") return 2;
@@ -291,6 +311,12 @@ void NactiVerziKU(TableSet& set, int setNumber, std::int64_t code, const std::st
   files.shownIndex = sectionIndexPath(data, code, version);
   files.copied = places->serverMode();
   auto load = [&](bool copyAgain) {
+    if (files.copied) {
+      QueryFileCopies copies = openQueryFileCopies(*places, code, version, copyAgain);
+      for (int c = 1; c <= kLastSectionCode; ++c) set.table(c) = Table::emptyTable();
+      readCopies(copies, files, set, setNumber, twoVersionMode, kWholeVersion);
+      return;
+    }
     files.query = queryFileToRead(*places, code, version, copyAgain);
     files.index = sectionIndexBeside(files.query);
     for (int c = 1; c <= kLastSectionCode; ++c) set.table(c) = Table::emptyTable();

@@ -195,6 +195,15 @@ QueryFileReader QueryFileReader::open(const platform::Folder& folder, const std:
   }
 }
 
+QueryFileReader QueryFileReader::openCopy(platform::Descriptor file, const platform::Location& shown) {
+  try {
+    return QueryFileReader(std::make_unique<const platform::MappedFile>(
+        file.release(), shown, platform::MappedFile::Pages::Whole, platform::MappedFile::Writes::Never));
+  } catch (const platform::FileError& e) {
+    throw TableError(e.what());
+  }
+}
+
 void QueryFileReader::checkUnchanged() const {
   if (mapped_ && !mapped_->unchanged())
     throw TableError("Soubor " + mapped_->path().string() + " se během čtení změnil nebo přestal být dostupný.");

@@ -116,6 +116,10 @@ class QueryFileReader {
   // The same of the file `name` of an open folder, opened through its
   // descriptor (never through a link).
   static QueryFileReader open(const platform::Folder& folder, const std::string& name);
+  // The local copy of a query file, already open (`file`, taken over;
+  // `shown` names it): it is judged by itself, whatever its name names
+  // later (platform::MappedFile::Writes::Never).
+  static QueryFileReader openCopy(platform::Descriptor file, const platform::Location& shown);
 
   // Moves to the next section and returns its code word (which may lie
   // outside 1..14; the caller passes such sections over). Returns 0 when the

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include "platform/files.h"
 #include "platform/links.h"
@@ -159,56 +160,119 @@ bool isServerMode(const fs::path& programFolder, const fs::path& root) {
   return !platform::equalsNoCase(comparableFolder(programFolder), comparableFolder(root));
 }
 
-platform::Location refreshCacheCopy(const platform::Location& source, const platform::Folder& cache,
-                                    std::uint64_t maxBytes, bool copyAgain) {
+namespace {
+
+// The store's file `source` as it stands now, followed as the copies are
+// made of it; thrown as the Czech message when it cannot be looked at.
+struct stat sourceStatus(const platform::Location& source) {
   struct stat from {};
   if (!platform::statusOf(source, from, true)) {
     // A file in a folder that the user may not enter is said as it is.
     if (errno == EACCES || errno == EPERM) throw platform::FileError(platform::missingFileText(source));
     throw platform::FileError("Soubor " + source.string() + " neexistuje nebo jej nelze číst.");
   }
-  const platform::Location copy = platform::resolveNoCase(cache.here(), source.filename().string());
+  return from;
+}
+
+CacheCopyObserver cacheCopyObserver = nullptr;
+
+// Whether two states of a file have one size and modification time.
+bool sameStamp(const struct stat& a, const struct stat& b) {
+  return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// Whether the open copy has the size and modification time of the source.
+bool copyOf(const platform::Descriptor& copy, const struct stat& source) {
+  struct stat st {};
+  return ::fstat(copy.fd(), &st) == 0 && S_ISREG(st.st_mode) && sameStamp(st, source);
+}
+
+// openCacheCopy() without its observer.
+CacheCopy openCopy(const platform::Location& source, const platform::Folder& cache, std::uint64_t maxBytes,
+                   bool copyAgain) {
+  const struct stat from = sourceStatus(source);
+  CacheCopy copy{{}, platform::resolveNoCase(cache.here(), source.filename().string()), from};
   // A copy is taken as it stands only when it is a regular file: a link or
   // a pipe of that name is copied over, never read.
-  struct stat st {};
-  if (!copyAgain && platform::statusOf(copy, st) && S_ISREG(st.st_mode) && st.st_size == from.st_size &&
-      st.st_mtim.tv_sec == from.st_mtim.tv_sec && st.st_mtim.tv_nsec == from.st_mtim.tv_nsec)
-    return copy;
-  platform::copyFileOver(source, copy, maxBytes);
-  // The copy takes the source's modification time, through its folder's
-  // descriptor; a copy whose time cannot be set is simply copied again next
-  // time.
-  const platform::Place place = platform::placeOf(copy);
-  const struct timespec times[2] = {{0, UTIME_OMIT}, from.st_mtim};
-  if (place.error == 0) (void)::utimensat(place.at, place.name.c_str(), times, AT_SYMLINK_NOFOLLOW);
+  if (!copyAgain) {
+    const platform::Place place = platform::placeOf(copy.at);
+    if (place.error == 0)
+      copy.file.reset(::openat(place.at, place.name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+    if (copy.file.isOpen() && copyOf(copy.file, from)) {
+      ::fcntl(copy.file.fd(), F_SETFL, ::fcntl(copy.file.fd(), F_GETFL) & ~O_NONBLOCK);
+      return copy;
+    }
+  }
+  // Copied from the source as it is open, dated as that file is.
+  const platform::Descriptor in(platform::openForReading(source, platform::Links::Refuse, maxBytes));
+  if (::fstat(in.fd(), &copy.source) != 0) throw platform::FileError(platform::cannotReadText(source));
+  copy.file = platform::copyDatedOver(in.fd(), source, copy.at);
+  return copy;
+}
+}  // namespace
+
+CacheCopyObserver setCacheCopyObserver(CacheCopyObserver observer) {
+  return std::exchange(cacheCopyObserver, observer);
+}
+
+CacheCopy openCacheCopy(const platform::Location& source, const platform::Folder& cache, std::uint64_t maxBytes,
+                        bool copyAgain) {
+  CacheCopy copy = openCopy(source, cache, maxBytes, copyAgain);
+  if (cacheCopyObserver) cacheCopyObserver(copy.at);
   return copy;
 }
 
-platform::Location queryFileToRead(const Places& places, std::int64_t territoryCode, std::string_view version,
-                                   bool copyAgain) {
+platform::Location refreshCacheCopy(const platform::Location& source, const platform::Folder& cache,
+                                    std::uint64_t maxBytes, bool copyAgain) {
+  return openCacheCopy(source, cache, maxBytes, copyAgain).at;
+}
+
+QueryFileCopies openQueryFileCopies(const Places& places, std::int64_t territoryCode, std::string_view version,
+                                    bool copyAgain) {
   const platform::Folder data = places.data();
   if (auto link = territoryLinkText(territoryFolder(data.here(), territoryCode))) throw platform::FileError(*link);
   const platform::Location query = queryFilePath(data.here(), territoryCode, version);
   if (!platform::fileExists(query)) throw platform::FileError(platform::missingFileText(query));
-  if (!places.serverMode()) return query;
   const platform::Folder cache = places.cache();
   const platform::Location index = sectionIndexPath(data.here(), territoryCode, version);
-  const platform::Location cachedQuery = refreshCacheCopy(query, cache, kQueryFileReadLimit, copyAgain);
-  if (!sectionIndexLost(index)) {
-    if (!platform::fileExists(index)) throw platform::FileError(platform::missingFileText(index));
-    refreshCacheCopy(index, cache, kSectionIndexReadLimit, copyAgain);
-  } else if (const auto stale = platform::findNoCase(cache.here(), index.filename().string())) {
-    // A copy left from before would be read with the new query file and
-    // refuse it as damaged: what cannot be removed is said as it is. A
-    // folder of that name is not emptied, a link or another user's file
-    // there is left alone.
-    const auto failure = platform::removeOwnFile(*stale);
-    if (failure)
-      throw platform::FileError("Soubor " + query.string() + " nelze načíst: v mezipaměti zůstala stará kopie jeho " +
-                                "indexu sekcí " + stale->string() + ", kterou nelze odstranit: " +
-                                platform::removalReason(*failure) + ".");
+  // An import that puts a new version in place between the two copies
+  // leaves a pair of two versions: they are taken again.
+  constexpr int kTries = 3;
+  for (int tries = 1;; ++tries) {
+    QueryFileCopies copies{openCacheCopy(query, cache, kQueryFileReadLimit, copyAgain), std::nullopt};
+    if (!sectionIndexLost(index)) {
+      if (!platform::fileExists(index)) throw platform::FileError(platform::missingFileText(index));
+      copies.index = openCacheCopy(index, cache, kSectionIndexReadLimit, copyAgain);
+    } else if (const auto stale = platform::findNoCase(cache.here(), index.filename().string())) {
+      // A copy left from before would be read with the new query file and
+      // refuse it as damaged: what cannot be removed is said as it is. A
+      // folder of that name is not emptied, a link or another user's file
+      // there is left alone.
+      const auto failure = platform::removeOwnFile(*stale);
+      if (failure)
+        throw platform::FileError("Soubor " + query.string() + " nelze načíst: v mezipaměti zůstala stará kopie jeho " +
+                                  "indexu sekcí " + stale->string() + ", kterou nelze odstranit: " +
+                                  platform::removalReason(*failure) + ".");
+    }
+    const bool pair = sameStamp(copies.query.source, sourceStatus(query)) &&
+                      (!copies.index ||
+                       (!platform::nothingAt(index) && sameStamp(copies.index->source, sourceStatus(index))));
+    if (pair) return copies;
+    if (tries == kTries)
+      throw platform::FileError("Soubor " + query.string() + " se během čtení změnil nebo přestal být dostupný.");
   }
-  return cachedQuery;
+}
+
+platform::Location queryFileToRead(const Places& places, std::int64_t territoryCode, std::string_view version,
+                                   bool copyAgain) {
+  if (!places.serverMode()) {
+    const platform::Folder data = places.data();
+    if (auto link = territoryLinkText(territoryFolder(data.here(), territoryCode))) throw platform::FileError(*link);
+    const platform::Location query = queryFilePath(data.here(), territoryCode, version);
+    if (!platform::fileExists(query)) throw platform::FileError(platform::missingFileText(query));
+    return query;
+  }
+  return openQueryFileCopies(places, territoryCode, version, copyAgain).query.at;
 }
 
 fs::path queryFileToRead(const fs::path& programFolder, const fs::path& root, std::int64_t territoryCode,

@@ -13,6 +13,8 @@
 //
 // KKKKKK is the territory code with six digits, yymmdd the version id (empty
 // for an undated version). Names are matched without regard to letter case.
+#include <sys/stat.h>
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/descriptor.h"
 #include "platform/folder.h"
 
 namespace velan::store {
@@ -122,25 +125,59 @@ fs::path dataFilePath(const fs::path& dataFolder, std::string_view name);
 // ignoring letter case and a trailing separator).
 bool isServerMode(const fs::path& programFolder, const fs::path& root);
 
-// Brings the cache copy of `source` (same file name, in the open folder
-// `cache`) up to date: copies it when the cache has no such regular file (a
-// link of that name is replaced, never followed) or when the copy differs
-// from the source in size or in modification time, or always when
-// `copyAgain` (a copy found damaged). The copy takes the source's
-// modification time. Returns the place of the copy. Throws
+// A copy of a store file in the local cache, open for reading, where it
+// stands, and the store's file as it was when the copy was found current
+// or made (its size and modification time tell it).
+struct CacheCopy {
+  platform::Descriptor file;
+  platform::Location at;
+  struct stat source {};
+};
+// The cache copy of `source` (same file name, in the open folder `cache`),
+// up to date and open: the copy that stands there is taken when it is a
+// regular file of the source's size and modification time (opened first,
+// then judged: what its name names later does not count), else, or always
+// when `copyAgain` (a copy found damaged), the source is copied under a
+// name of its own, takes the source's modification time and is renamed in
+// (platform::copyDatedOver): a copy another run is making or puts in place
+// meanwhile never disturbs this one, nor this one the copy another run has
+// open. A link or a pipe of that name is replaced, never followed. Throws
 // platform::FileError (Czech) when the source is missing, larger than
-// `maxBytes` (the bound of its kind, store/read_limits.h), or the copy fails.
+// `maxBytes` (the bound of its kind, store/read_limits.h), or the copy
+// fails.
+CacheCopy openCacheCopy(const platform::Location& source, const platform::Folder& cache, std::uint64_t maxBytes,
+                        bool copyAgain = false);
+// Tests: called with the place of each cache copy once it is open, before
+// it is judged. Returns the previous observer.
+using CacheCopyObserver = void (*)(const platform::Location& copy);
+CacheCopyObserver setCacheCopyObserver(CacheCopyObserver observer);
+// The same, the place of the copy only.
 platform::Location refreshCacheCopy(const platform::Location& source, const platform::Folder& cache,
                                     std::uint64_t maxBytes, bool copyAgain = false);
 
+// Server mode: the cache copies of a query file and of its section index
+// (none when the store's index is lost: sectionIndexLost; a cached index
+// left from before is then removed), opened as openCacheCopy() opens them,
+// and a pair that belongs together: once both are open, each store file is
+// still as it was when its copy was taken, else (an import put a new
+// version in place between the two) both are taken again, a few times at
+// most. Throws platform::FileError (Czech) when the store has no such query
+// file, its index cannot be copied, a cached index left from before cannot
+// be removed (and why), or the store's files keep changing
+// ("Soubor X se během čtení změnil nebo přestal být dostupný.").
+struct QueryFileCopies {
+  CacheCopy query;
+  std::optional<CacheCopy> index;
+};
+QueryFileCopies openQueryFileCopies(const Places& places, std::int64_t territoryCode, std::string_view version,
+                                    bool copyAgain = false);
+
 // The query file the version loader reads; its section index is the file of
 // that name beside it. Outside server mode this is the store's file (in the
-// data folder reached afresh). In server mode it is the cache copy,
-// refreshed as above (`copyAgain`: copied again whatever it looks like); the
-// section index is brought along, and a cached index is removed when the
-// store's is lost (sectionIndexLost). Throws platform::FileError (Czech)
-// when the store has no such query file, its index cannot be copied, or a
-// cached index left from before cannot be removed (and why).
+// data folder reached afresh). In server mode it is the cache copy, brought
+// up to date with its index as openQueryFileCopies() does (`copyAgain`:
+// copied again whatever it looks like). Throws platform::FileError (Czech)
+// as that does, or when the store has no such query file.
 platform::Location queryFileToRead(const Places& places, std::int64_t territoryCode, std::string_view version,
                                    bool copyAgain = false);
 // The same with the program folder and the data root opened now; the path of

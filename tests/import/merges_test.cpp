@@ -8,6 +8,7 @@
 
 #include "import/merges.h"
 #include "platform/files.h"
+#include "store/codelists.h"
 #include "store/loader.h"
 #include "store/table_set.h"
 #include "store/query_file.h"
@@ -222,7 +223,7 @@ TEST_F(MergeFolders, DeleteKURefusesADamagedStoredTableAndLeavesIt) {
 
 TEST_F(MergeFolders, SpojCiselnikyMergesBlocksAndCodes) {
   ZapisTextSoubor(store / "cisel1.dat", {"&BDRUPOZ;KOD;NAZEV", "&DDRUPOZ;2;\"orna\"", "&DDRUPOZ;3;\"chmel\"",
-                                         "&BTYPBUD;KOD", "&DTYPBUD;1;\"rd\"", "&BPRAZDNY;KOD"});
+                                         "&BTYPBUD;KOD", "&DTYPBUD;1;\"rd\"", "&BPRAZDNY;KOD", "&K"});
   ZapisTextSoubor(work / "cisel1.dat",
                   {"&BZPVYPO;KOD", "&DZPVYPO;9;\"x\"", "&BDRUPOZ;KOD;NAZEV2", "&DDRUPOZ;2;\"orná půda\""});
   SpojCiselniky(store / "cisel1.dat", work / "cisel1.dat");
@@ -231,8 +232,40 @@ TEST_F(MergeFolders, SpojCiselnikyMergesBlocksAndCodes) {
   const std::vector<std::string> expected = {"&BZPVYPO;KOD",         "&DZPVYPO;9;\"x\"",
                                              "&BDRUPOZ;KOD;NAZEV2",  "&DDRUPOZ;2;\"orná půda\"",
                                              "&DDRUPOZ;3;\"chmel\"", "&BTYPBUD;KOD",
-                                             "&DTYPBUD;1;\"rd\""};
+                                             "&DTYPBUD;1;\"rd\"",      "&K"};
   EXPECT_EQ(lines, expected);
+}
+
+// The stored code lists cut short (a full disk, a copy cut off) are not
+// merged into a file that would look whole without the lists it lost: the
+// import is refused, naming the file, and the file is left as it is.
+TEST_F(MergeFolders, SpojCiselnikyRefusesAStoredFileCutShort) {
+  const std::string whole = "&BDRUPOZ;KOD;NAZEV\r\n&DDRUPOZ;2;\"orna\"\r\n&BTYPBUD;KOD\r\n&DTYPBUD;1;\"rd\"\r\n&K\r\n";
+  ZapisTextSoubor(work / "cisel1.dat", {"&BZPVYPO;KOD", "&DZPVYPO;9;\"x\"", "&K"});
+  const fs::path stored = store / "cisel1.dat";
+  const std::string missing = "chybí jeho koncový řádek &K (soubor byl zřejmě zkrácen)",
+                    open = "jeho koncový řádek &K není ukončen (soubor byl zřejmě zkrácen)";
+  struct Case {
+    std::size_t cut;  // bytes taken away at the end
+    std::string why;  // empty: merged
+  };
+  for (const Case& c : {Case{0, ""}, Case{1, open}, Case{2, open}, Case{3, missing}, Case{4, missing},
+                        Case{6, missing}, Case{whole.size() - 1, missing}}) {
+    SCOPED_TRACE(c.cut);
+    const std::string bytes = whole.substr(0, whole.size() - c.cut);
+    velan::platform::writeFileAtomic(stored, bytes);
+    try {
+      SpojCiselniky(stored, work / "cisel1.dat");
+      EXPECT_TRUE(c.why.empty());
+      std::vector<std::string> lines;
+      ASSERT_TRUE(CtiTextSoubor(stored, lines));
+      EXPECT_EQ(lines.size(), 7u);
+      EXPECT_EQ(lines.back(), "&K");
+    } catch (const velan::store::CodeListDamaged& e) {
+      EXPECT_EQ(e.what(), "Soubor číselníků " + stored.string() + " je poškozen: " + c.why + ".");
+      EXPECT_EQ(velan::platform::readFile(stored), bytes);
+    }
+  }
 }
 
 TEST_F(MergeFolders, SpojCiselnikyCopiesTheNewFileOverAMissingOrEmptyOne) {

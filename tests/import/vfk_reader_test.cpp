@@ -17,6 +17,7 @@
 #include "platform/dialogs_fake.h"
 #include "platform/mapped_file.h"
 #include "platform/text.h"
+#include "store/codelists.h"
 #include "support/change_time.h"
 #include "support/scoped_hook.h"
 #include "support/temp_folder.h"
@@ -762,6 +763,36 @@ TEST(VfkReader, AFileWrittenInPlaceWithItsTimePutBackWhileItIsReadIsAReadError) 
   } catch (const VfkError& e) {
     EXPECT_EQ(e.what(), "Soubor " + path.string() +
                             " se během importu změnil nebo přestal být dostupný.\r\nV importu nelze pokračovat.");
+  }
+}
+
+// Every code-list file the import writes ends with the end line "&K",
+// written once, wherever the code lists stand in the exchange file and
+// also when it has none, so that a file cut short is told from a whole one
+// (store::codeListCut).
+TEST(VfkReader, TheCodeListFileEndsWithTheEndLine) {
+  const std::string drupoz =
+      header("DRUPOZ", 2, {{0, "KOD N2"}, {1, "NAZEV T60"}}) + data("DRUPOZ", 2, {{0, "2"}, {1, "\"orná půda\""}});
+  std::string first = twoTerritoryFile({"DRUPOZ"});
+  first.insert(first.find("&B"), drupoz);
+  struct Case {
+    std::string what, file, written;
+  };
+  const Case cases[] = {
+      {"the code list last", twoTerritoryFile(), drupoz + "&K\r\n"},
+      {"the code list first", first, drupoz + "&K\r\n"},
+      {"no code list", twoTerritoryFile({"DRUPOZ"}), "&K\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Reading r;
+    r.read(cp1250(c.file));
+    EXPECT_EQ(r.data->codeListText(), cp1250(c.written));
+    const testing::TempFolder dir;
+    r.data->writeCodeListFile(platform::Location(dir.path()));
+    store::CodeListCollection lists;
+    store::NactiCiselniky(platform::Location(dir.path() / "cisel1.dat"), lists, store::CodeListFile::Imported);
+    EXPECT_EQ(lists.contains("DRUPOZ"), c.written.size() > 4);
   }
 }
 

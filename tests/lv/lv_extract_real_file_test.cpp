@@ -40,7 +40,7 @@ TEST(LvExtractRealFile, EveryLvOfTheFileFillsEverySection) {
   store::Table typy;
   ASSERT_EQ(store::NactiTypyPrav(built.dataFolder, typy), 0);
   store::CodeListCollection lists;
-  store::NactiCiselniky(built.dataFolder / "cisel1.dat", lists);
+  store::NactiCiselniky(built.dataFolder / "cisel1.dat", lists, store::CodeListFile::Imported);
   velan::testing::testApplication();
   platform::QtTextMeasurer qtMeasurer;
   // The shares of the file's ownership records by LV, read from its lines.

@@ -468,6 +468,57 @@ TEST(Startup, ADamagedCommonTableIsReportedAndTheProgramRunsWithoutADatabase) {
       << d.shown()[0].text;
 }
 
+// The imported code lists ("cisel1.dat") cut short would read as fewer
+// lists, and LV extracts would lose the names of documents unseen: a file
+// that does not end as the import writes it is said as damaged, and the
+// program runs without the database (a new import writes the file whole).
+// An empty one (nothing imported yet) is whole; the installed "cisel.dat"
+// is read as it stands.
+TEST(Startup, ImportedCodeListsCutShortAreReportedAndTheProgramRunsWithoutADatabase) {
+  const std::string lists = "&BDRUPOZ;KOD N2;NAZEV T60\r\n&DDRUPOZ;2;\"orna puda\"\r\n&BDUL;KOD T3;NAZEV T60\r\n"
+                            "&DDUL;\"A\";\"prvni\"\r\n";
+  const std::string missing = "chybí jeho koncový řádek &K (soubor byl zřejmě zkrácen)",
+                    open = "jeho koncový řádek &K není ukončen (soubor byl zřejmě zkrácen)";
+  struct Case {
+    const char* what;
+    const char* file;
+    std::string bytes;
+    std::string why;  // empty: whole
+  };
+  const Case cases[] = {
+      {"whole", "cisel1.dat", lists + "&K\r\n", ""},
+      {"empty", "cisel1.dat", "", ""},
+      {"no end line", "cisel1.dat", lists, missing},
+      {"cut in a line", "cisel1.dat", lists.substr(0, lists.size() - 5), missing},
+      {"cut in the end line", "cisel1.dat", lists + "&", missing},
+      {"the end line without its line break", "cisel1.dat", lists + "&K", open},
+      {"the installed lists without an end line", "cisel.dat", lists, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StoreFixture f;
+    f.writeDatabase();
+    const fs::path file = f.data / c.file;
+    velan::testing::putFile(file, c.bytes);
+    Session s;
+    FakeDialogs d;
+    const StartupOutcome outcome = runStartup(s, f.program, d);
+    if (c.why.empty()) {
+      EXPECT_EQ(outcome, StartupOutcome::Database);
+      EXPECT_TRUE(d.shown().empty());
+      EXPECT_EQ(s.colCiselniky1.contains("DUL"), c.bytes.size() > lists.size());
+      continue;
+    }
+    EXPECT_EQ(outcome, StartupOutcome::NoDatabase);
+    EXPECT_FALSE(s.blnDatabaze);
+    EXPECT_TRUE(s.colCiselniky1.empty());
+    ASSERT_EQ(d.shown().size(), 1u);
+    EXPECT_EQ(d.shown()[0].text, "Soubor číselníků " + file.string() + " je poškozen: " + c.why + ".\r\n" +
+                                     kNoDatabaseAdvice);
+    EXPECT_EQ(d.shown()[0].title, "Chyba VELAN");
+  }
+}
+
 TEST(Startup, WhatStandsInPlaceOfACommonTableIsSaid) {
   struct Case {
     const char* folder;

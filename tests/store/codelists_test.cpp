@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "platform/files.h"
@@ -117,12 +119,64 @@ TEST(CodeLists, HeaderWithTooFewFieldsIsNotACodeList) {
 
 TEST(CodeLists, UnreadableFileIsAnError) {
   CodeListCollection c;
-  EXPECT_THROW(NactiCiselniky("/nonexistent/cisel.dat", c), CodeListError);
+  EXPECT_THROW(NactiCiselniky("/nonexistent/cisel.dat", c, CodeListFile::Installed), CodeListError);
+}
+
+// A code-list file the import wrote ends with the end line "&K" and its
+// line break: cut anywhere before that (a full disk, a copy cut off) it is
+// damaged, said naming the file, and nothing of it is loaded; whole, empty
+// (nothing imported yet) or with an end-of-file mark after the end line it
+// loads. The installed file is read as it stands.
+TEST(CodeLists, ImportedFileCutShortIsDamaged) {
+  const velan::testing::TempFolder tmp;
+  const fs::path path = tmp.path() / "cisel1.dat";
+  const std::string whole = file({"&BDRUPOZ;KOD N2;NAZEV T60", "&DDRUPOZ;2;\"orná půda\"", "&BDUL;KOD T3;NAZEV T60",
+                                  "&DDUL;\"A\";\"první\"", "&K"});
+  const std::string missing = "chybí jeho koncový řádek &K (soubor byl zřejmě zkrácen)",
+                    open = "jeho koncový řádek &K není ukončen (soubor byl zřejmě zkrácen)";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string why;  // empty: loads
+    std::size_t lists;
+  };
+  const std::vector<Case> cases = {
+      {"whole", whole, "", 2},
+      {"empty", "", "", 0},
+      {"the end line alone", "&K\r\n", "", 0},
+      {"an end-of-file mark after the end line", whole + "\x1A", "", 2},
+      {"lines ended by LF", "&BDUL;KOD T3;NAZEV T60\n&DDUL;1;\"a\"\n&K\n", "", 1},
+      {"without the end line", whole.substr(0, whole.size() - 4), missing, 0},
+      {"cut in the last data line", whole.substr(0, whole.size() - 8), missing, 0},
+      {"cut in the first line", whole.substr(0, 5), missing, 0},
+      {"cut in the end line", whole.substr(0, whole.size() - 3), missing, 0},
+      {"cut before the line break of the end line", whole.substr(0, whole.size() - 2), open, 0},
+      {"cut between CR and LF of the end line", whole.substr(0, whole.size() - 1), open, 0},
+      {"an end line before other lines", "&K\r\n" + whole.substr(0, whole.size() - 4), missing, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    velan::platform::writeFileAtomic(path, c.bytes);
+    CodeListCollection imported, installed;
+    NactiCiselniky(path, installed, CodeListFile::Installed);
+    try {
+      NactiCiselniky(path, imported, CodeListFile::Imported);
+      EXPECT_TRUE(c.why.empty());
+      EXPECT_EQ(imported.size(), c.lists);
+      EXPECT_EQ(installed.size(), c.lists);
+    } catch (const CodeListDamaged& e) {
+      EXPECT_EQ(e.what(), "Soubor číselníků " + path.string() + " je poškozen: " + c.why + ".");
+      EXPECT_TRUE(imported.empty());
+    }
+    EXPECT_EQ(codeListCut(c.bytes), c.why);
+  }
+  // Every cut of a whole file is damage.
+  for (std::size_t n = 1; n < whole.size(); ++n) EXPECT_FALSE(codeListCut(whole.substr(0, n)).empty()) << n;
 }
 
 TEST(CodeLists, InstalledFileHoldsDoplkod) {
   CodeListCollection c;
-  NactiCiselniky(fs::path(VELAN_SOURCE_DIR) / "data" / "cisel.dat", c);
+  NactiCiselniky(fs::path(VELAN_SOURCE_DIR) / "data" / "cisel.dat", c, CodeListFile::Installed);
   ASSERT_TRUE(c.contains("DOPLKOD"));
   EXPECT_FALSE(c.list("DOPLKOD").empty());
   EXPECT_EQ(c.list("DRUPOZ").caption("2"), "orná půda");

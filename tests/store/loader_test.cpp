@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <functional>
+#include <latch>
+#include <mutex>
 #include <set>
+#include <thread>
 
 #include "platform/files.h"
 #include "platform/mapped_file.h"
@@ -648,6 +653,104 @@ TEST_F(LoaderTest, AServerCopyThatIsNotWholeIsCopiedAgainOnce) {
     const std::string text = e.what();
     EXPECT_EQ(text.rfind("Soubor " + query.string() + " je poškozen: ", 0), 0u) << text;
     EXPECT_EQ(text.find(cache.string()), std::string::npos) << text;
+  }
+}
+
+// Several reads of one territory at once by one user (two windows, or
+// window-dump runs side by side), as threads of one run or as runs of their
+// own, with no copy in the cache or a stale one: each reader may find the
+// copy another reader is making or has just put in place, and none fails
+// for it.
+TEST_F(LoaderTest, ReadersAtOnceNeverFailOnEachOthersCacheCopies) {
+  // Parcels enough that a copy takes a while.
+  std::map<int, Table> sections = territory("777");
+  Table& par = sections[table_no::PAR];
+  const int parcels = 300;
+  Table many;
+  many.dimension(par.lastField(), parcels);
+  for (int r = 1; r <= parcels; ++r)
+    for (int f = 0; f <= par.lastField(); ++f) many.at(f, r) = r <= 3 ? par.at(f, r) : std::string(12, 'p');
+  par = many;
+  write(789160, "090715", sections);
+  const fs::path program = root_ / "program", cache = program / "data" / "tmp";
+  fs::create_directories(program);
+  const StoreSite server{program, root_};
+  auto loadOnce = [&] {
+    TableSet s;
+    NactiVerziKU(s, 1, 789160, "090715", false, server);
+    return s.matTabPAR.lastRecord() == parcels;
+  };
+  ASSERT_TRUE(loadOnce());
+  enum class Copy { None, Stale };
+  enum class Readers { Threads, Runs };
+  struct Case {
+    Copy copy;
+    Readers readers;
+  };
+  constexpr int kReaders = 8, kRounds = 4;
+  for (const Case c : {Case{Copy::None, Readers::Threads}, Case{Copy::Stale, Readers::Threads},
+                       Case{Copy::None, Readers::Runs}, Case{Copy::Stale, Readers::Runs}}) {
+    SCOPED_TRACE(std::string(c.copy == Copy::None ? "no copy" : "a stale copy") + ", " +
+                 (c.readers == Readers::Threads ? "threads" : "runs"));
+    int failed = 0;
+    std::string said;
+    for (int round = 0; round < kRounds; ++round) {
+      for (const char* name : {"t090715789160.out", "s090715789160.sek"})
+        if (c.copy == Copy::None)
+          fs::remove(cache / name);
+        else
+          fs::last_write_time(cache / name, fs::last_write_time(cache / name) - std::chrono::hours(1));
+      if (c.readers == Readers::Threads) {
+        std::latch start(kReaders);
+        std::mutex lock;
+        std::vector<std::thread> readers;
+        for (int r = 0; r < kReaders; ++r)
+          readers.emplace_back([&] {
+            start.arrive_and_wait();
+            try {
+              if (loadOnce()) return;
+            } catch (const std::exception& e) {
+              const std::lock_guard<std::mutex> guard(lock);
+              said = e.what();
+            }
+            const std::lock_guard<std::mutex> guard(lock);
+            ++failed;
+          });
+        for (std::thread& t : readers) t.join();
+      } else {
+        // The runs wait until all are there, then load at once.
+        int gate[2];
+        ASSERT_EQ(::pipe(gate), 0);
+        std::vector<pid_t> runs;
+        for (int r = 0; r < kReaders; ++r) {
+          const pid_t child = ::fork();
+          ASSERT_GE(child, 0);
+          if (child == 0) {
+            ::close(gate[1]);
+            char b;
+            (void)::read(gate[0], &b, 1);
+            bool ok = false;
+            try {
+              ok = loadOnce();
+            } catch (const std::exception&) {
+            }
+            ::_exit(ok ? 0 : 1);
+          }
+          runs.push_back(child);
+        }
+        ::close(gate[0]);
+        ::close(gate[1]);
+        for (pid_t run : runs) {
+          int status = 0;
+          ::waitpid(run, &status, 0);
+          if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failed;
+        }
+      }
+    }
+    EXPECT_EQ(failed, 0) << "of " << kReaders * kRounds << " loads; " << said;
+    // Nothing of the copies' making is left behind.
+    for (const auto& e : fs::directory_iterator(cache))
+      EXPECT_FALSE(e.path().filename().string().ends_with("~")) << e.path();
   }
 }
 

@@ -61,7 +61,7 @@ TEST(RealFileLv, EveryLvHoldsTheParcelsAndOwnersOfTheFile) {
   Table typy;
   ASSERT_EQ(NactiTypyPrav(built.dataFolder, typy), 0);
   CodeListCollection lists;
-  NactiCiselniky(built.dataFolder / "cisel1.dat", lists);
+  NactiCiselniky(built.dataFolder / "cisel1.dat", lists, CodeListFile::Imported);
   const LvIndexes ix = buildLvIndexes(set);
   ASSERT_EQ(ix.lvNumbers.size(), lvOfTel.size());
   int rights = 0, documents = 0;

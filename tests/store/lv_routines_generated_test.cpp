@@ -96,7 +96,7 @@ TEST_F(GeneratedLv, EveryLvAgreesWithTheGroundTruth) {
   Table typy;
   ASSERT_EQ(NactiTypyPrav(store_->dataFolder, typy), 0);
   CodeListCollection lists;
-  NactiCiselniky(store_->dataFolder / "cisel1.dat", lists);
+  NactiCiselniky(store_->dataFolder / "cisel1.dat", lists, CodeListFile::Imported);
 
   std::map<std::string, Fields> subjects;  // id -> SUBJ line
   for (const auto& f : *truth_)

@@ -63,12 +63,12 @@ TEST(ReadLimits, AStoreFileOneByteOverTheBoundOfItsKindIsRefusedUnread) {
       {"code list", data / "cisel.dat", kCodeListReadLimit,
        [&] {
          CodeListCollection c;
-         NactiCiselniky(data / "cisel.dat", c);
+         NactiCiselniky(data / "cisel.dat", c, CodeListFile::Installed);
        }},
       {"imported code list", data / "cisel1.dat", kCodeListReadLimit,
        [&] {
          CodeListCollection c;
-         NactiCiselniky(data / "cisel1.dat", c);
+         NactiCiselniky(data / "cisel1.dat", c, CodeListFile::Imported);
        }},
       {"version list, newest version", data / "VerzeKU.txt", kVersionListReadLimit,
        [&] { NajdiPoslVerzi(data / "VerzeKU.txt"); }},

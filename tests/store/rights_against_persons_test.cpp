@@ -97,7 +97,7 @@ struct Loaded {
 void load(const testing::BuiltStore& built, std::int64_t code, Loaded& out) {
   NactiVerziKU(out.set, 1, code, built.version, false, {built.root, built.root});
   ASSERT_EQ(NactiTypyPrav(built.dataFolder, out.typy), 0);
-  NactiCiselniky(built.dataFolder / "cisel1.dat", out.lists);
+  NactiCiselniky(built.dataFolder / "cisel1.dat", out.lists, CodeListFile::Imported);
 }
 
 // The IDs of the rights that an LV's sections B1, C and D show.

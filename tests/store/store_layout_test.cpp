@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "store/places.h"
+#include "support/scoped_hook.h"
 #include "support/store_testing.h"
 
 namespace velan::store {
@@ -180,6 +182,55 @@ TEST_F(CacheTest, RunsRefreshingOneCopyAtOnceAllSucceed) {
   EXPECT_EQ(failures, 0);
   EXPECT_EQ(cachedBytes(), content);
   for (const auto& e : fs::directory_iterator(cached.parent_path())) EXPECT_FALSE(e.path().string().ends_with("~"));
+}
+
+// An import that puts a new version in place while a reader copies the
+// query file and its section index: the reader never takes the query file
+// of one version with the index of the other. The copies are taken again;
+// a store that keeps changing is said to.
+namespace changing {
+fs::path query, index;
+int copies = 0, versions = 0, changes = 0;
+// Each time the query file's copy is open, the store gets a new version
+// (of another length), `changes` times.
+void newVersion(const platform::Location& copy) {
+  ++copies;
+  if (!copy.filename().string().ends_with(".out") || versions >= changes) return;
+  ++versions;
+  writeBytes(query, "version-" + std::to_string(versions + 1) + std::string(versions, '+'));
+  writeBytes(index, std::string(124, static_cast<char>(versions + 1)));
+}
+}  // namespace changing
+
+TEST_F(CacheTest, TheCopiesOfAQueryFileAndItsIndexAreOfOneVersion) {
+  struct Case {
+    int changes;
+    bool read;
+  };
+  for (const Case c : {Case{0, true}, Case{1, true}, Case{2, true}, Case{3, false}}) {
+    SCOPED_TRACE(c.changes);
+    writeBytes(store, "version-1");
+    writeBytes(storeIndex, std::string(124, '\1'));
+    changing::query = store;
+    changing::index = storeIndex;
+    changing::copies = changing::versions = 0;
+    changing::changes = c.changes;
+    velan::testing::ScopedHook observer(setCacheCopyObserver, changing::newVersion);
+    const auto places = Places::open(program, root);
+    try {
+      QueryFileCopies copies = openQueryFileCopies(*places, 789160, "230115");
+      EXPECT_TRUE(c.read);
+      ASSERT_TRUE(copies.index);
+      const std::string query = platform::readOpened(copies.query.file.release(), copies.query.at);
+      const std::string index = platform::readOpened(copies.index->file.release(), copies.index->at);
+      EXPECT_EQ(query, platform::readFile(store));
+      EXPECT_EQ(index, platform::readFile(storeIndex));
+      EXPECT_EQ(changing::copies, 2 * (c.changes + 1));
+    } catch (const platform::FileError& e) {
+      EXPECT_FALSE(c.read);
+      EXPECT_EQ(e.what(), "Soubor " + store.string() + " se během čtení změnil nebo přestal být dostupný.");
+    }
+  }
 }
 
 TEST_F(CacheTest, OutsideServerModeTheStoreIsReadDirectly) {

@@ -37,7 +37,7 @@ TEST(StoreLinks, AStoreFileReplacedByALinkIsRefusedNamingTheLink) {
   };
   const std::vector<Case> cases = {
       {table, [&] { Table t; readTableFile(table, t); }},
-      {codes, [&] { CodeListCollection c; NactiCiselniky(codes, c); }},
+      {codes, [&] { CodeListCollection c; NactiCiselniky(codes, c, CodeListFile::Installed); }},
       {index, [&] { readSectionIndex(index); }},
       {query, [&] { QueryFileReader::open(query); }},
   };

@@ -106,7 +106,7 @@ GeneratedStore& generatedStore(const GeneratedOptions& options) {
   w.ku = std::to_string(ku);
   store::NactiVerziKU(w.set, 1, ku, w.built.version, false, {w.built.root, w.built.root});
   store::NactiTypyPrav(w.built.dataFolder, w.typy);
-  store::NactiCiselniky(w.built.dataFolder / "cisel1.dat", w.lists);
+  store::NactiCiselniky(w.built.dataFolder / "cisel1.dat", w.lists, store::CodeListFile::Imported);
   return w;
 }
 
@@ -153,7 +153,7 @@ TwoVersionStore& twoVersionStore(const GeneratedOptions& options) {
   store::NactiVerziKU(w.set1, 1, ku, w.built1.version, true, site);
   store::NactiVerziKU(w.set2, 2, ku, w.built2.version, true, site);
   store::NactiTypyPrav(w.built1.dataFolder, w.typy);
-  store::NactiCiselniky(w.built1.dataFolder / "cisel1.dat", w.lists);
+  store::NactiCiselniky(w.built1.dataFolder / "cisel1.dat", w.lists, store::CodeListFile::Imported);
   return w;
 }
 

@@ -763,26 +763,38 @@ struct LvPrintout {
   std::vector<std::vector<std::string>> pages;
 };
 
-// The LVs `lvs` of the window-dump arguments `prog`, each printed by a run
-// of its own into a PDF file in `dir` and read back. pdf= prints one LV a
-// run, and each run is a process of its own that only reads the store, so
-// the runs go a few at a time, each thread taking the next LV; the checks
-// are left to the caller's thread.
-std::vector<LvPrintout> printLvs(const std::string& prog, const fs::path& dir, const std::vector<std::string>& lvs) {
-  std::vector<LvPrintout> printed(lvs.size());
+// Every LV of the window-dump arguments `prog`, printed by one run (all=1)
+// into PDF files in `dir` and read back, the files a few at a time; by LV
+// number. Each LV's run is the part of the dump that names it.
+std::map<std::string, LvPrintout> printLvs(const std::string& prog, const fs::path& dir) {
+  const fs::path pdfs = dir / "pdf";
+  fs::create_directories(pdfs);
+  const ToolRun all = velan::testing::windowDump(prog + "nknForm all=1 pdf=" + pdfs.string());
+  std::map<std::string, LvPrintout> printed;
+  std::vector<LvPrintout*> order;
+  for (const std::string& l : all.lines) {
+    if (l.rfind("LV ", 0) == 0) {
+      LvPrintout& p = printed[l.substr(3)];
+      p.run.status = 0;
+      order.push_back(&p);
+    } else if (!order.empty()) {
+      order.back()->run.lines.push_back(l);
+    }
+  }
+  std::vector<std::pair<std::string, LvPrintout*>> files;
+  for (auto& [lv, p] : printed) files.emplace_back(lv, &p);
   std::atomic<std::size_t> next{0};
   const auto work = [&] {
-    for (std::size_t i; (i = next++) < lvs.size();) {
-      const fs::path pdf = dir / ("lv" + lvs[i] + ".pdf");
-      printed[i].run = velan::testing::windowDump(prog + "nknForm lngCisloLV=" + lvs[i] + " pdf=" + pdf.string());
-      if (printed[i].run.status == 0) printed[i].pages = layoutPages(pdf);
-      std::error_code ec;
-      fs::remove(pdf, ec);
+    for (std::size_t i; (i = next++) < files.size();) {
+      const fs::path pdf = pdfs / ("lv" + files[i].first + ".pdf");
+      if (fs::exists(pdf)) files[i].second->pages = layoutPages(pdf);
+      else files[i].second->run.status = 2;
     }
   };
   std::vector<std::thread> threads(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
   for (std::thread& t : threads) t = std::thread(work);
   for (std::thread& t : threads) t.join();
+  fs::remove_all(pdfs);
   return printed;
 }
 
@@ -801,17 +813,13 @@ TEST(AnonymisedPrintouts, NoLvEndsAPageWithAHeading) {
       "velan-printout-anon-", "--anonymised --format 6.0 --territories 4 --parcels 600 --seed 2024 --only 2");
   ASSERT_FALSE(dir.empty());
   const std::string prog = "--program-dir " + (dir / "prog").string() + " --territory 610076 ";
-  const ToolRun all = velan::testing::windowDump(prog + "nknForm all=1");
-  std::vector<std::string> lvs;
-  for (const std::string& l : all.lines)
-    if (l.rfind("LV ", 0) == 0) lvs.push_back(l.substr(3));
-  ASSERT_GT(lvs.size(), 100u);
   ASSERT_TRUE(velan::testing::requireTool("pdftotext"));
-  const std::vector<LvPrintout> printouts = printLvs(prog, dir, lvs);
+  const std::map<std::string, LvPrintout> printouts = printLvs(prog, dir);
+  ASSERT_GT(printouts.size(), 100u);
   int pagesAfterTheFirst = 0, buildingCaptions = 0;
-  for (std::size_t i = 0; i < lvs.size(); ++i) {
-    SCOPED_TRACE("LV " + lvs[i]);
-    const ToolRun& r = printouts[i].run;
+  for (const auto& [lv, printout] : printouts) {
+    SCOPED_TRACE("LV " + lv);
+    const ToolRun& r = printout.run;
     // An LV of the export without a parcel of this territory opens with
     // a message and prints nothing.
     if (r.status == 2 && std::any_of(r.lines.begin(), r.lines.end(), [](const std::string& l) {
@@ -819,7 +827,7 @@ TEST(AnonymisedPrintouts, NoLvEndsAPageWithAHeading) {
         }))
       continue;
     ASSERT_EQ(r.status, 0);
-    const auto& pages = printouts[i].pages;
+    const auto& pages = printout.pages;
     ASSERT_FALSE(pages.empty());
     pagesAfterTheFirst += static_cast<int>(pages.size()) - 1;
     EXPECT_EQ(pagesEndingWithAHeading(r, pages), std::vector<std::string>{});

@@ -54,7 +54,10 @@ void Dump::messages(const platform::FakeDialogs& dialogs, std::size_t from) {
 }
 
 DumpDialogs::DumpDialogs(const std::string& pdf) : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
-  if (pdf.empty()) return;
+  if (!pdf.empty()) printInto(pdf);
+}
+
+void DumpDialogs::printInto(const std::string& pdf) {
   printer_->setOutputFormat(QPrinter::PdfFormat);
   printer_->setOutputFileName(QString::fromStdString(pdf));
 }

@@ -161,7 +161,9 @@ int main(int argc, char** argv) {
     navigator.targets = ui::kOpenedTargets;
     // "Tisk" and "Náhled" work only for a printout into pdf=.
     results::WindowContext ctx{program.data(), dialogs, navigator, !pdf.empty()};
-    tools::DumpRun run{ctx, dialogs, a.inputs, out, &s, pdf, {}};
+    tools::DumpRun run{ctx, dialogs, a.inputs, out, &s, pdf, {}, [&dialogs](const std::string& file) {
+                         dialogs.printInto(file);
+                       }};
     const int status = entry->dump(run);
     // A message box says that the window does not show what was asked.
     const auto& shown = dialogs.shown();

@@ -63,6 +63,8 @@ class DumpDialogs : public platform::FakeDialogs, public results::PrinterOfDialo
  public:
   explicit DumpDialogs(const std::string& pdf);
   const QPrinter& activePrinter() const override { return *printer_; }
+  // The printer writes the PDF file `pdf` from now on.
+  void printInto(const std::string& pdf);
 
  private:
   std::unique_ptr<QPrinter> printer_;
@@ -82,6 +84,8 @@ struct DumpRun {
   // count as messages of the window nor are written.
   std::string pdf;
   std::set<std::size_t> quietMessages;
+  // Points the printer at another PDF file (the printouts of every LV).
+  std::function<void(const std::string&)> printInto;
 };
 
 // The input every window that prints takes: pdf=PATH, the window's "Tisk"

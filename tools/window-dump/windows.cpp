@@ -64,7 +64,8 @@ int dumpLvExtract(DumpRun& run, std::int32_t lv, bool named) {
 }
 
 // nknForm, the LV extract: lngCisloLV=N (checked as the menu checks it), or
-// all=1 for every LV.
+// all=1 for every LV; with pdf=FOLDER (an existing folder) each LV printed
+// into FOLDER/lvN.pdf.
 int dumpNknForm(DumpRun& run) {
   const auto& in = run.inputs;
   const bool all = in.count("all") && in.at("all") == "1";
@@ -78,10 +79,20 @@ int dumpNknForm(DumpRun& run) {
     }
     return dumpLvExtract(run, lv, false);
   }
-  if (!run.pdf.empty()) throw UsageError("pdf= tiskne jen jeden LV (lngCisloLV=)");
+  const std::filesystem::path folder = run.pdf;
+  std::error_code ec;
+  if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
+    throw UsageError("pdf= s all=1 potřebuje existující adresář");
   int status = 0;
-  for (const std::string& text : run.context.data.indexes1().lvNumbers)
-    if (const auto lv = platform::toLong(text)) status = std::max(status, dumpLvExtract(run, *lv, true));
+  for (const std::string& text : run.context.data.indexes1().lvNumbers) {
+    const auto lv = platform::toLong(text);
+    if (!lv) continue;
+    if (!folder.empty()) {
+      run.pdf = (folder / ("lv" + std::to_string(*lv) + ".pdf")).string();
+      run.printInto(run.pdf);
+    }
+    status = std::max(status, dumpLvExtract(run, *lv, true));
+  }
   return status;
 }
 

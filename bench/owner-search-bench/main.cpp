@@ -151,7 +151,8 @@ int main(int argc, char** argv) {
     velan::vfkgen::generate(o);
     const auto built = velan::store::testing::buildStoreFromVfk(o.out, dir / "root");
     fs::remove(o.out);
-    const fs::path stored = velan::store::allTerritoryTablePath(built.dataFolder, 6, "");
+    const fs::path stored =
+        velan::store::allTerritoryTablePath(velan::platform::Location(built.dataFolder), 6, "").path();
     const auto records = readSubjects(stored);
     if (records.empty()) throw std::runtime_error("the store's subject table is empty");
     const int copies = static_cast<int>(std::max<long>(1, (subjects + static_cast<long>(records.size()) / 2) /

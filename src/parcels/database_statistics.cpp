@@ -14,7 +14,6 @@
 #include "store/catalogue.h"
 #include "store/columns.h"
 #include "store/loader.h"
-#include "store/staged_store.h"
 #include "store/store_layout.h"
 #include "store/table_set.h"
 
@@ -144,10 +143,6 @@ void StatisticsSheet::block(const std::string& title, const std::string& okres, 
 
 // ---------------------------------------------------------------- the command
 
-StatisticsSheet databaseSheet(const StatistikaParcelInputs& in, int& territories, std::vector<std::string>& skipped) {
-  return databaseSheet(store::reachDataFolder(in.dataFolder), in, territories, skipped);
-}
-
 StatisticsSheet databaseSheet(const platform::Folder& data, const StatistikaParcelInputs& in, int& territories,
                               std::vector<std::string>& skipped) {
   // Six-digit territory folders with a dated version, in code order, each
@@ -218,12 +213,13 @@ StatisticsSheet databaseSheet(const platform::Folder& data, const StatistikaParc
 
 StatistikaParcelResult StatistikaParcel(const StatistikaParcelInputs& in) {
   StatistikaParcelResult res;
-  res.file = in.file.empty() ? in.dataFolder / kStatistikaParcelFile : in.file;
+  res.file = in.file;
   std::vector<std::string> skipped;
   platform::WorkbookWriter w;
   platform::Folder data;
   try {
-    data = store::reachDataFolder(in.dataFolder);
+    data = in.places->data();
+    if (in.file.empty()) res.file = data.path() / kStatistikaParcelFile;
     const StatisticsSheet sheet = databaseSheet(data, in, res.territories, skipped);
     for (const StatCell& c : sheet.cells()) {
       if (!c.number) w.setText(c.row, c.col, c.text);

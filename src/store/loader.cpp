@@ -304,11 +304,15 @@ void completeSet(TableSet& set, int setNumber, bool twoVersionMode) {
 void NactiVerziKU(TableSet& set, int setNumber, std::int64_t code, const std::string& version, bool twoVersionMode,
                   const StoreSite& site) {
   set.clear();
-  const fs::path data = dataFolderOf(site.root);
   const std::shared_ptr<const Places> places = placesOf(site);
   QueryFiles files;
-  files.shownQuery = queryFilePath(data, code, version);
-  files.shownIndex = sectionIndexPath(data, code, version);
+  {
+    // The store's files as the messages name them, in the data folder
+    // reached afresh.
+    const platform::Location data = places->data().here();
+    files.shownQuery = queryFilePath(data, code, version).path();
+    files.shownIndex = sectionIndexPath(data, code, version).path();
+  }
   files.copied = places->serverMode();
   auto load = [&](bool copyAgain) {
     if (files.copied) {

@@ -18,6 +18,7 @@
 #include "results/parcel_row.h"
 #include "store/columns.h"
 #include "store/store_layout.h"
+#include "support/store_testing.h"
 #include "support/truth_testing.h"
 
 namespace velan::bpej_buildings {
@@ -321,9 +322,10 @@ TEST_F(BpejListsTest, AllTerritoriesOfOneCodeAndOfAFilterWithLinksForTheLoadedOn
   for (const Fields& f : g.truth)
     if (f[0] == "BDP") bdp.push_back(f);
   const std::string code = commonCode(bdp);
-  const auto version = results::allTerritoryVersion(g.built.dataFolder, results::AllTerritoryKind::Bdp);
+  const auto places = store::testing::openPlaces(g.built.root);
+  const auto version = results::allTerritoryVersion(*places, results::AllTerritoryKind::Bdp);
   ASSERT_TRUE(version);
-  const auto file = results::allTerritoryFileToRead({}, g.built.dataFolder, results::AllTerritoryKind::Bdp, *version);
+  const auto file = results::allTerritoryTableInStore(*places, results::AllTerritoryKind::Bdp, *version);
   const struct {
     BpejSelection sel;
     ParcelFilter filter;
@@ -423,9 +425,10 @@ TEST_F(BpejListsTest, AllTerritoriesOfOneCodeAndOfAFilterWithLinksForTheLoadedOn
 }
 
 TEST_F(BpejListsTest, ADamagedAllTerritoryTableIsReported) {
-  const auto version = results::allTerritoryVersion(g.built.dataFolder, results::AllTerritoryKind::Bdp);
+  const auto places = store::testing::openPlaces(g.built.root);
+  const auto version = results::allTerritoryVersion(*places, results::AllTerritoryKind::Bdp);
   ASSERT_TRUE(version);
-  const auto file = results::allTerritoryFileToRead({}, g.built.dataFolder, results::AllTerritoryKind::Bdp, *version);
+  const auto file = results::allTerritoryTableInStore(*places, results::AllTerritoryKind::Bdp, *version);
   std::ifstream in(file.path(), std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), {});
   const auto cut = g.dir / "cut.d05";

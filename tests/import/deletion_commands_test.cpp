@@ -36,7 +36,8 @@ struct Maintenance : ::testing::Test {
   fs::path data = root / "data";
   FakeDialogs dialogs;
   int busy = 0;
-  import::MaintenanceEnvironment env{data, dialogs, [this](bool on) { busy += on ? 1 : -1; }};
+  import::MaintenanceEnvironment env{store::testing::openPlaces(root), dialogs,
+                                     [this](bool on) { busy += on ? 1 : -1; }};
 
   void SetUp() override {
     add("610001", {"230105", "240210", "250315"});
@@ -206,9 +207,10 @@ TEST_F(Maintenance, DateChoiceRefusesTheNewestAndRepeats) {
   EXPECT_EQ(versions("610002"), std::vector<std::string>{"240210"});
 
   // A store without any version: both lists stay empty.
-  fs::create_directories(root / "empty");
+  const fs::path emptyRoot = tmp.path() / "empty";
+  fs::create_directories(emptyRoot / "data");
   import::VersionDeletionChoice empty;
-  EXPECT_TRUE(empty.load({root / "empty", dialogs, {}}));
+  EXPECT_TRUE(empty.load({store::testing::openPlaces(emptyRoot), dialogs, {}}));
   EXPECT_TRUE(empty.versions().empty());
   dialogs.clear();
   dialogs.answerMessage(MessageAnswer::Yes);
@@ -227,7 +229,7 @@ TEST_F(Maintenance, WhatCouldNotBeDeletedIsSaidBesideWhatWent) {
     ASSERT_EQ(::chown((data / code).c_str(), 0, kGroupOfTwo), 0);
     ASSERT_EQ(::chmod((data / code).c_str(), static_cast<mode_t>(mode)), 0);
   }
-  { const store::ImportLock made(root); }  // the lock file that every member opens
+  { const store::ImportLock made(store::testing::heldOpen(root)); }  // the lock file that every member opens
   struct stat alfa {};
   ASSERT_EQ(::stat((data / "610001").c_str(), &alfa), 0);
   const std::string refused = "Katastrální území 610001, verze 05.01.23, 10.02.24: soubor " +
@@ -239,7 +241,7 @@ TEST_F(Maintenance, WhatCouldNotBeDeletedIsSaidBesideWhatWent) {
       FakeDialogs member;
       member.answerInput("1");
       member.answerMessage(MessageAnswer::Yes);
-      const auto outcome = import::rusAzNaPocet({data, member, {}});
+      const auto outcome = import::rusAzNaPocet({store::testing::openPlaces(root), member, {}});
       return std::string(outcome == import::MaintenanceOutcome::Refused ? "odmítnuto\n" : "provedeno\n") +
              member.shown().back().title + "\n" + member.shown().back().text;
     });
@@ -264,7 +266,7 @@ TEST_F(Maintenance, WhileAnImportHoldsTheLockNothingIsDeleted) {
   ASSERT_TRUE(choice.load(env));
   ASSERT_TRUE(choice.choose(1));
 
-  const store::ImportLock importing(root);
+  const store::ImportLock importing(store::testing::heldOpen(root));
   ASSERT_TRUE(importing.held());
   const std::string said = "Do databáze právě importuje data jiný běh programu (zámek " +
                            (root / "import.lock").string() +
@@ -301,7 +303,7 @@ TEST_F(Maintenance, ADataFolderReplacedByAnotherUsersLinkIsRefused) {
 
   std::string startup;
   try {
-    store::reachDataFolder(data);
+    (void)env.places->data();
   } catch (const platform::FileError& e) {
     startup = e.what();
   }
@@ -408,7 +410,7 @@ TEST_F(Maintenance, ATerritoryFolderTheUserMayNotReadFailsEveryDeletion) {
   using velan::testing::kGroupOfTwo;
   ASSERT_EQ(::chown((data / "610002").c_str(), 0, kGroupOfTwo), 0);
   ASSERT_EQ(::chmod((data / "610002").c_str(), 02770), 0);
-  { const store::ImportLock made(root); }  // the lock file that every member opens
+  { const store::ImportLock made(store::testing::heldOpen(root)); }  // the lock file that every member opens
   platform::writeFileAtomic(data / "SeznamKU.txt", "x 610001 05.01.23   Alfa\r\n");
   import::VersionDeletionChoice choice;
   ASSERT_TRUE(choice.load(env));
@@ -433,7 +435,7 @@ TEST_F(Maintenance, ATerritoryFolderTheUserMayNotReadFailsEveryDeletion) {
         FakeDialogs member;
         if (c.count) member.answerInput(c.count);
         member.answerMessage(MessageAnswer::Yes);
-        const auto outcome = c.run({data, member, {}});
+        const auto outcome = c.run({store::testing::openPlaces(root), member, {}});
         return std::string(outcome == import::MaintenanceOutcome::Refused ? "odmítnuto\n" : "provedeno\n") +
                member.shown().back().text;
       });

@@ -33,6 +33,7 @@
 #include "support/locked_folder.h"
 #include "support/other_user.h"
 #include "support/scoped_hook.h"
+#include "support/store_testing.h"
 #include "support/swapped_folder.h"
 #include "support/temp_folder.h"
 #include "platform/held_folder.h"
@@ -101,6 +102,11 @@ struct ImportSite : ::testing::Test {
   fs::path program = dir / "program";
   fs::path root = program;  // outside server mode the data root is the program folder
   fs::path data() const { return root / "data"; }
+  platform::Location stored() const { return platform::Location(data()); }
+  // Beside it: the staging folder, the old state, and the import lock.
+  fs::path stagingFolder() const { return root / "data-nova"; }
+  fs::path retiredFolder() const { return root / "data-stara"; }
+  fs::path lockFile() const { return root / store::kImportLockFileName; }
   FakeDialogs dialogs;
   import::HeadlessProgress progress{nullptr, false};
   std::vector<long> shownTimes;
@@ -198,7 +204,7 @@ TEST_F(ImportSite, NewDatabaseInTheStoreWritesTablesVersionsListAndProtocol) {
   for (int n : {1, 2, 3, 4, 7, 8, 9, 10, 11, 12, 13, 14, 15}) EXPECT_FALSE(fs::exists(data() / std::to_string(n))) << n;
   EXPECT_TRUE(fs::exists(data() / "cisel.dat"));
   EXPECT_GT(fs::file_size(data() / "cisel1.dat"), 0u);
-  EXPECT_FALSE(fs::exists(store::stagingFolderOf(data())));
+  EXPECT_FALSE(fs::exists(stagingFolder()));
 
   const auto list = lines(data() / "VerzeKU.txt");
   ASSERT_EQ(list.size(), 3u);
@@ -295,7 +301,7 @@ TEST_F(ImportSite, AddingNewerOlderAndSameDateVersionsFollowsTheAnswers) {
   EXPECT_EQ(snapshot(data() / territories()[0]), versionsBefore);
 
   // The same date again, "Všechny KU" at the first question: all overwritten.
-  const auto t0 = fs::last_write_time(store::queryFilePath(data(), std::stoll(territories()[1]), files().id2));
+  const auto t0 = fs::last_write_time(store::queryFilePath(stored(), std::stoll(territories()[1]), files().id2).path());
   dialogs.clear();
   dialogs.answerQuestion(platform::kAnswerYesAll);
   r = import::addTerritories(env(), files().v2);
@@ -303,7 +309,7 @@ TEST_F(ImportSite, AddingNewerOlderAndSameDateVersionsFollowsTheAnswers) {
   EXPECT_EQ(dialogs.shown().size(), 2u);
   EXPECT_EQ(dialogs.shown()[0].text, "Přidávané KU " + territories()[0] + " je stejného data jako stávající. Přepsat?");
   EXPECT_EQ(r.territories.size(), 3u);
-  EXPECT_NE(fs::last_write_time(store::queryFilePath(data(), std::stoll(territories()[1]), files().id2)), t0);
+  EXPECT_NE(fs::last_write_time(store::queryFilePath(stored(), std::stoll(territories()[1]), files().id2).path()), t0);
   for (const auto& l : lines(data() / "VerzeKU.txt")) EXPECT_EQ(l.substr(7), files().id2);
 }
 
@@ -321,7 +327,7 @@ TEST_F(ImportSite, FailedImportsLeaveTheStoreByteForByte) {
   EXPECT_EQ(r.outcome, import::ImportOutcome::Failed);
   EXPECT_NE(r.message.find("Databáze zůstala beze změny."), std::string::npos);
   EXPECT_TRUE(snapshot(data()) == before) << "add";
-  EXPECT_FALSE(fs::exists(store::stagingFolderOf(data())));
+  EXPECT_FALSE(fs::exists(stagingFolder()));
 
   dialogs.clear();
   dialogs.answerMessage(MessageAnswer::Ok);
@@ -487,7 +493,7 @@ TEST_F(ImportSite, AFileThatShrinksVanishesOrIsChangedDuringTheImportIsAReadErro
                              " se během importu změnil nebo přestal být dostupný.\r\nV importu nelze pokračovat."
                              "\r\nDatabáze zůstala beze změny.");
     EXPECT_TRUE(snapshot(data()) == before);
-    EXPECT_FALSE(fs::exists(store::stagingFolderOf(data())));
+    EXPECT_FALSE(fs::exists(stagingFolder()));
   }
 }
 
@@ -498,7 +504,7 @@ TEST_F(ImportSite, AddingIntoAStoreThatLostAnAllTerritoryTableIsRefused) {
   platform::writeFileAtomic(added, platform::utf8ToCp1250(import::test::twoTerritoryFile()));
   for (int folder : {5, 6})
     for (bool missing : {true, false}) {
-      const fs::path table = store::allTerritoryTablePath(data(), folder, "");
+      const fs::path table = store::allTerritoryTablePath(stored(), folder, "").path();
       const std::string kept = platform::readFile(table);
       if (missing) fs::remove(table);
       else platform::writeFileAtomic(table, std::string("\x08\0\0\0\0\0\0\0", 8));
@@ -524,7 +530,7 @@ TEST_F(ImportSite, AFailureInTheStagedStoreNamesTheDataFolder) {
   const auto r = import::addTerritories(env(), added);
   EXPECT_EQ(r.outcome, import::ImportOutcome::Failed);
   EXPECT_NE(r.message.find((data() / "100001").string()), std::string::npos) << r.message;
-  EXPECT_EQ(r.message.find(store::stagingFolderOf(data()).string()), std::string::npos) << r.message;
+  EXPECT_EQ(r.message.find(stagingFolder().string()), std::string::npos) << r.message;
   EXPECT_TRUE(snapshot(data()) == before);
 }
 
@@ -536,7 +542,7 @@ TEST_F(ImportSite, ALinkPlantedInTheStoreIsNeverWrittenThroughAndNothingIsLeft) 
   // table's temporary file used to be named.
   const fs::path secret = dir / "secret";
   platform::writeFileAtomic(secret, "kept");
-  const fs::path link = store::allTerritoryTablePath(data(), 6, "").string() + ".tmp~";
+  const fs::path link = store::allTerritoryTablePath(stored(), 6, "").path().string() + ".tmp~";
   fs::create_symlink(secret, link);
   const auto before = snapshot(data());
   const auto r = import::addTerritories(env(), files().v2);
@@ -544,7 +550,7 @@ TEST_F(ImportSite, ALinkPlantedInTheStoreIsNeverWrittenThroughAndNothingIsLeft) 
   EXPECT_NE(r.message.find("symbolický odkaz " + link.string() + "."), std::string::npos) << r.message;
   EXPECT_EQ(platform::readFile(secret), "kept");
   EXPECT_TRUE(snapshot(data()) == before);
-  EXPECT_FALSE(fs::exists(store::stagingFolderOf(data())));
+  EXPECT_FALSE(fs::exists(stagingFolder()));
   EXPECT_FALSE(fs::exists(program / "pom"));
   // A new database takes nothing of the old folder 6 over: the link goes
   // with the old store.
@@ -553,7 +559,7 @@ TEST_F(ImportSite, ALinkPlantedInTheStoreIsNeverWrittenThroughAndNothingIsLeft) 
   ASSERT_EQ(import::newDatabase(env(), true, files().v2).outcome, import::ImportOutcome::Done);
   EXPECT_EQ(platform::readFile(secret), "kept");
   EXPECT_FALSE(fs::is_symlink(link));
-  EXPECT_FALSE(fs::is_symlink(store::allTerritoryTablePath(data(), 6, "")));
+  EXPECT_FALSE(fs::is_symlink(store::allTerritoryTablePath(stored(), 6, "").path()));
 }
 
 TEST_F(ImportSite, TheWorkFolderInTheProgramFolderIsClearedOnlyWhenItIsThePrograms) {
@@ -608,7 +614,7 @@ TEST_F(ImportSite, AnImportWaitsForNoOtherButIsRefusedWhileOneRuns) {
   newDatabase(files().v1);
   const auto before = snapshot(data());
   {
-    store::ImportLock running(root);
+    store::ImportLock running(store::testing::heldOpen(root));
     ASSERT_TRUE(running.held());
     dialogs.clear();
     auto r = import::addTerritories(env(), files().v2);
@@ -689,7 +695,7 @@ TEST_F(ImportSite, AProtocolPlantedAsALinkOrPipeIsNeverWrittenThroughNorWaitedOn
 TEST_F(ImportSite, ALockFileThatCannotBeMadeSaysWhy) {
   install();
   newDatabase(files().v1);
-  const fs::path lock = store::importLockPath(root);
+  const fs::path lock = lockFile();
   fs::remove(lock);
   const fs::path secret = dir / "secret";
   platform::writeFileAtomic(secret, "kept");
@@ -723,7 +729,7 @@ TEST_F(ImportSite, AnOldStoreThatCannotBeRemovedIsSaidAndNeverBlocksTheNextImpor
   auto r = import::addTerritories(env(), files().v2);
   ASSERT_EQ(r.outcome, import::ImportOutcome::Done) << r.message;
   ASSERT_EQ(dialogs.shown().size(), 2u);
-  const std::string staging = store::stagingFolderOf(data()).string();
+  const std::string staging = stagingFolder().string();
   const std::string note = dialogs.shown()[0].text;
   // Set aside before it was emptied: the folder refused lies there.
   const std::string aside = root.string() + "/data-stara-";
@@ -735,7 +741,7 @@ TEST_F(ImportSite, AnOldStoreThatCannotBeRemovedIsSaidAndNeverBlocksTheNextImpor
                       "; odstraňte jej jako uživatel, který k tomu má právo (nebo jako správce).");
   EXPECT_EQ(dialogs.shown()[0].title, "Import dat");
   EXPECT_EQ(dialogs.shown()[1].text.rfind("konec importu dat", 0), 0u);
-  EXPECT_FALSE(fs::exists(store::stagingFolderOf(data())));
+  EXPECT_FALSE(fs::exists(stagingFolder()));
 
   // The next import goes through, and says nothing of it.
   dialogs.clear();
@@ -761,9 +767,9 @@ TEST_F(ImportSite, AFailureOfTheStagingCopyNamesTheStagingFolderAsItIs) {
   copyObserver.restore();
   EXPECT_EQ(r.outcome, import::ImportOutcome::Failed);
   EXPECT_EQ(r.message, "Soubor " + vanishing.string() + " nelze zkopírovat do " +
-                           (store::stagingFolderOf(data()) / "cisel.dat").string() +
+                           (stagingFolder() / "cisel.dat").string() +
                            ": soubor mezitím přestal existovat.\r\nDatabáze zůstala beze změny.");
-  EXPECT_FALSE(fs::exists(store::stagingFolderOf(data())));
+  EXPECT_FALSE(fs::exists(stagingFolder()));
 }
 
 namespace {
@@ -791,7 +797,7 @@ TEST_F(ImportSite, AFolderOfTheStagingFolderThatRefusesMidwayIsNamedAsItIsWithWh
   // The importing user is one whom permissions stop.
   velan::testing::giveToOtherUser(dir);
   const auto before = snapshot(data());
-  const std::string staging = store::stagingFolderOf(data()).string();
+  const std::string staging = stagingFolder().string();
   const std::string said = velan::testing::asOtherUser([&] {
     FreezingProgress freezing(staging);
     import::ImportEnvironment e{program, root, dialogs, freezing, {}, {}, {}, {}, {}};
@@ -872,7 +878,7 @@ class SwappingProgress : public import::Progress {
 TEST_F(ImportSite, FoldersOfTheImportSwappedOrPlantedByAnotherUserLeadNothingElsewhere) {
   const MeddledSite site = meddledSite();
   const fs::path& elsewhere = site.elsewhere;
-  const fs::path pom = program / "pom", staging = store::stagingFolderOf(data());
+  const fs::path pom = program / "pom", staging = stagingFolder();
   // The folder just made, swapped by another user.
   const std::string replaced =
       ", který import právě vytvořil, mezitím nahradil jiný uživatel: na jeho místě je nyní symbolický odkaz, který "
@@ -956,7 +962,7 @@ TEST_F(ImportSite, FoldersOfTheImportRacedByAnotherUsersSwapsLeadNothingElsewher
   const MeddledSite site = meddledSite();
   const fs::path& elsewhere = site.elsewhere;
   ::chmod(program.c_str(), 0777);
-  const fs::path pom = program / "pom", staging = store::stagingFolderOf(data());
+  const fs::path pom = program / "pom", staging = stagingFolder();
   int done = 0, refused = 0;
   for (const bool swapStaging : {false, true})
     for (int round = 0; round < 3; ++round) {
@@ -1048,7 +1054,7 @@ TEST_F(ImportSite, TheRunsFoldersArePrivateAndTheNewDataFolderKeepsTheModeAndGro
   ASSERT_EQ(::chmod(data().c_str(), 0777), 0);
   // A program folder that others write: the work folder lies among the
   // user's own folders.
-  const fs::path pom = ownState() / "pom", staging = store::stagingFolderOf(data());
+  const fs::path pom = ownState() / "pom", staging = stagingFolder();
   for (const mode_t umask : {mode_t{0}, mode_t{077}})
     for (const bool newDb : {false, true}) {
       PeekingProgress peeking({pom, staging});
@@ -1151,7 +1157,7 @@ TEST_F(ImportSite, AnImportCutOffFromTheDataFolderInTheMidstOfTheSwapSaysWhereTh
   velan::testing::ScopedHook swapHook(store::setSwapHook, noExchangeAndAFolderInTheGap);
   const auto r = import::addTerritories(env(), files().v2);
   swapHook.restore();
-  const std::string retired = store::retiredFolderOf(data()).string();
+  const std::string retired = retiredFolder().string();
   EXPECT_EQ(r.outcome, import::ImportOutcome::Failed);
   EXPECT_EQ(r.message, "Adresář " + data().string() +
                            " nelze nahradit novými daty: během výměny se na jeho místě objevil adresář, který patří "
@@ -1185,9 +1191,9 @@ TEST_F(ImportSite, WhatAnImportMakesWhereEveryoneWritesNeverGivesEveryoneWrite) 
     ASSERT_EQ(added.outcome, import::ImportOutcome::Done) << added.message;
     // The protocol is the user's own (the program folder is not the user's
     // alone): nothing of the run is left in the program folder but the store.
-    std::vector<fs::path> entries{store::importLockPath(root)};
+    std::vector<fs::path> entries{lockFile()};
     for (const auto& e : fs::directory_iterator(program))
-      EXPECT_TRUE(e.path() == data() || e.path() == store::importLockPath(root)) << e.path();
+      EXPECT_TRUE(e.path() == data() || e.path() == lockFile()) << e.path();
     EXPECT_TRUE(fs::exists(ownState() / "prot.lst"));
     for (const auto& e : fs::recursive_directory_iterator(data())) entries.push_back(e.path());
     for (const fs::path& e : entries) {

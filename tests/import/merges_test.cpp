@@ -38,11 +38,14 @@ struct MergeFolders : ::testing::Test {
     fs::create_directories(work);
   }
   void TearDown() override { fs::remove_all(dir); }
-  void put(const fs::path& p, const Table& t) {
-    fs::create_directories(p.parent_path());
+  // The two folders as plain paths.
+  velan::platform::Location inStore() const { return velan::platform::Location(store); }
+  velan::platform::Location inWork() const { return velan::platform::Location(work); }
+  void put(const velan::platform::Location& p, const Table& t) {
+    fs::create_directories(p.path().parent_path());
     velan::store::writeTableFile(p, t);
   }
-  Table get(const fs::path& p) {
+  Table get(const velan::platform::Location& p) {
     Table t;
     velan::store::readTableFile(p, t);
     return t;
@@ -67,23 +70,23 @@ TEST(SlucPole, ReplacesFirstEqualIdInPlaceAppendsNewAndWidens) {
 }
 
 TEST_F(MergeFolders, SlucTabulkuMergesIntoTheStoredFileAndKeepsItWithoutNewRecords) {
-  put(velan::store::commonTablePath(store, 18), table(2, {{"100001", "x", "Alfa"}}));
-  put(velan::store::commonTablePath(work, 18), table(2, {{"100001", "x", "ALFA"}, {"100002", "y", "Beta"}}));
-  SlucTabulku(18, store, work);
-  const Table t = get(velan::store::commonTablePath(store, 18));
+  put(velan::store::commonTablePath(inStore(), 18), table(2, {{"100001", "x", "Alfa"}}));
+  put(velan::store::commonTablePath(inWork(), 18), table(2, {{"100001", "x", "ALFA"}, {"100002", "y", "Beta"}}));
+  SlucTabulku(18, inStore(), inWork());
+  const Table t = get(velan::store::commonTablePath(inStore(), 18));
   ASSERT_EQ(t.recordCount(), 2);
   EXPECT_EQ(t.at(2, 1), "ALFA");
   EXPECT_EQ(t.at(0, 2), "100002");
 
   // A new table without records leaves the stored one; a missing stored one
   // takes the new one.
-  put(velan::store::commonTablePath(work, 19), Table::emptyTable());
-  put(velan::store::commonTablePath(store, 19), table(1, {{"7", "k"}}));
-  SlucTabulku(19, store, work);
-  EXPECT_EQ(get(velan::store::commonTablePath(store, 19)).recordCount(), 1);
-  put(velan::store::commonTablePath(work, 20), table(1, {{"5", "o"}}));
-  SlucTabulku(20, store, work);
-  EXPECT_EQ(get(velan::store::commonTablePath(store, 20)).at(1, 1), "o");
+  put(velan::store::commonTablePath(inWork(), 19), Table::emptyTable());
+  put(velan::store::commonTablePath(inStore(), 19), table(1, {{"7", "k"}}));
+  SlucTabulku(19, inStore(), inWork());
+  EXPECT_EQ(get(velan::store::commonTablePath(inStore(), 19)).recordCount(), 1);
+  put(velan::store::commonTablePath(inWork(), 20), table(1, {{"5", "o"}}));
+  SlucTabulku(20, inStore(), inWork());
+  EXPECT_EQ(get(velan::store::commonTablePath(inStore(), 20)).at(1, 1), "o");
 }
 
 TEST_F(MergeFolders, DeleteKUReplacesWholeTerritoriesAndWidensOldSubjectRecords) {
@@ -96,16 +99,16 @@ TEST_F(MergeFolders, DeleteKUReplacesWholeTerritoriesAndWidensOldSubjectRecords)
     old.at(1, r) = codes[r - 1];
     old.at(30, r) = "last";
   }
-  put(velan::store::allTerritoryTablePath(store, 6, ""), old);
+  put(velan::store::allTerritoryTablePath(inStore(), 6, ""), old);
   Table added;
   added.dimension(32, 1);
   added.at(0, 1) = "new";
   added.at(1, 1) = "100001";
   added.at(32, 1) = "z";
-  put(velan::store::allTerritoryTablePath(work, 6, ""), added);
+  put(velan::store::allTerritoryTablePath(inWork(), 6, ""), added);
 
-  DeleteKU(6, 1, {"100001"}, store, work);
-  const Table t = get(velan::store::allTerritoryTablePath(store, 6, ""));
+  DeleteKU(6, 1, {"100001"}, inStore(), inWork());
+  const Table t = get(velan::store::allTerritoryTablePath(inStore(), 6, ""));
   ASSERT_EQ(t.lastField(), 32);
   ASSERT_EQ(t.recordCount(), 4);
   // Kept: the other territory, the record without a territory, and the code
@@ -121,24 +124,24 @@ TEST_F(MergeFolders, DeleteKUReplacesWholeTerritoriesAndWidensOldSubjectRecords)
 }
 
 TEST_F(MergeFolders, DeleteKUWithoutCodesChangesNothingAndTheUndatedTableWins) {
-  put(velan::store::allTerritoryTablePath(store, 5, ""), table(8, {{"100001", "a"}}));
-  put(velan::store::allTerritoryTablePath(store, 5, "090101"), table(8, {{"100001", "dated"}}));
-  put(velan::store::allTerritoryTablePath(work, 5, ""), table(8, {{"100001", "new"}}));
-  const std::string before = velan::platform::readFile(velan::store::allTerritoryTablePath(store, 5, ""));
-  DeleteKU(5, 0, {}, store, work);
-  EXPECT_EQ(velan::platform::readFile(velan::store::allTerritoryTablePath(store, 5, "")), before);
+  put(velan::store::allTerritoryTablePath(inStore(), 5, ""), table(8, {{"100001", "a"}}));
+  put(velan::store::allTerritoryTablePath(inStore(), 5, "090101"), table(8, {{"100001", "dated"}}));
+  put(velan::store::allTerritoryTablePath(inWork(), 5, ""), table(8, {{"100001", "new"}}));
+  const std::string before = velan::platform::readFile(velan::store::allTerritoryTablePath(inStore(), 5, ""));
+  DeleteKU(5, 0, {}, inStore(), inWork());
+  EXPECT_EQ(velan::platform::readFile(velan::store::allTerritoryTablePath(inStore(), 5, "")), before);
 
-  DeleteKU(5, 0, {"100001"}, store, work);
-  const Table t = get(velan::store::allTerritoryTablePath(store, 5, ""));
+  DeleteKU(5, 0, {"100001"}, inStore(), inWork());
+  const Table t = get(velan::store::allTerritoryTablePath(inStore(), 5, ""));
   ASSERT_EQ(t.recordCount(), 1);
   EXPECT_EQ(t.at(1, 1), "new");
-  EXPECT_EQ(get(velan::store::allTerritoryTablePath(store, 5, "090101")).at(1, 1), "dated");
+  EXPECT_EQ(get(velan::store::allTerritoryTablePath(inStore(), 5, "090101")).at(1, 1), "dated");
 }
 
 TEST_F(MergeFolders, DeleteKUWithoutAStoredTableTakesTheNewOne) {
-  put(velan::store::allTerritoryTablePath(work, 5, ""), table(8, {{"100001", "new"}}));
-  DeleteKU(5, 0, {"100001"}, store, work);
-  EXPECT_EQ(get(velan::store::allTerritoryTablePath(store, 5, "")).at(1, 1), "new");
+  put(velan::store::allTerritoryTablePath(inWork(), 5, ""), table(8, {{"100001", "new"}}));
+  DeleteKU(5, 0, {"100001"}, inStore(), inWork());
+  EXPECT_EQ(get(velan::store::allTerritoryTablePath(inStore(), 5, "")).at(1, 1), "new");
 }
 
 TEST_F(MergeFolders, DeleteKURefusesAMissingOrEmptyTableWhileOtherTerritoriesHaveRows) {
@@ -147,18 +150,18 @@ TEST_F(MergeFolders, DeleteKURefusesAMissingOrEmptyTableWhileOtherTerritoriesHav
   index.setPosition(5, 1);
   index.setPosition(6, 20);
   fs::create_directories(store / "100002");
-  velan::store::writeSectionIndex(velan::store::sectionIndexPath(store, 100002, "090101"), index);
+  velan::store::writeSectionIndex(velan::store::sectionIndexPath(inStore(), 100002, "090101"), index);
   for (int n : {5, 6}) {
-    const fs::path stored = velan::store::allTerritoryTablePath(store, n, "");
-    put(velan::store::allTerritoryTablePath(work, n, ""), table(n == 5 ? 8 : 32, {{"100001", "100001"}}));
-    EXPECT_THROW(DeleteKU(n, n == 5 ? 0 : 1, {"100001"}, store, work), MergeError) << n;
-    EXPECT_FALSE(fs::exists(stored));
+    const velan::platform::Location stored = velan::store::allTerritoryTablePath(inStore(), n, "");
+    put(velan::store::allTerritoryTablePath(inWork(), n, ""), table(n == 5 ? 8 : 32, {{"100001", "100001"}}));
+    EXPECT_THROW(DeleteKU(n, n == 5 ? 0 : 1, {"100001"}, inStore(), inWork()), MergeError) << n;
+    EXPECT_FALSE(fs::exists(stored.path()));
     put(stored, Table::emptyTable());
     const std::string empty = velan::platform::readFile(stored);
-    EXPECT_THROW(DeleteKU(n, n == 5 ? 0 : 1, {"100001"}, store, work), MergeError) << n;
+    EXPECT_THROW(DeleteKU(n, n == 5 ? 0 : 1, {"100001"}, inStore(), inWork()), MergeError) << n;
     EXPECT_EQ(velan::platform::readFile(stored), empty);
     // Replacing that territory itself is no loss.
-    DeleteKU(n, n == 5 ? 0 : 1, {"100001", "100002"}, store, work);
+    DeleteKU(n, n == 5 ? 0 : 1, {"100001", "100002"}, inStore(), inWork());
     EXPECT_EQ(get(stored).recordCount(), 1);
   }
 }
@@ -173,8 +176,8 @@ TEST_F(MergeFolders, DeleteKURefusesAnEmptyTableAlsoWhenTheOtherTerritorysSectio
   velan::store::QueryFileWriter q;
   for (int code : {1, 2, 3, 5, 6, 7, 9, 10}) q.addSection(code, table(3, {{"100002", "x"}}));
   fs::create_directories(store / "100002");
-  const fs::path query = velan::store::queryFilePath(store, 100002, "090101");
-  const fs::path index = velan::store::sectionIndexPath(store, 100002, "090101");
+  const fs::path query = velan::store::queryFilePath(inStore(), 100002, "090101").path();
+  const fs::path index = velan::store::sectionIndexPath(inStore(), 100002, "090101").path();
   q.write(query, index);
   struct Case {
     const char* what;
@@ -199,25 +202,25 @@ TEST_F(MergeFolders, DeleteKURefusesAnEmptyTableAlsoWhenTheOtherTerritorysSectio
       EXPECT_THROW(velan::store::NactiVerziStat(set, query), velan::store::TableError);
     }
     for (int n : {5, 6}) {
-      const fs::path stored = velan::store::allTerritoryTablePath(store, n, "");
-      put(velan::store::allTerritoryTablePath(work, n, ""), table(n == 5 ? 8 : 32, {{"100001", "100001"}}));
+      const velan::platform::Location stored = velan::store::allTerritoryTablePath(inStore(), n, "");
+      put(velan::store::allTerritoryTablePath(inWork(), n, ""), table(n == 5 ? 8 : 32, {{"100001", "100001"}}));
       put(stored, Table::emptyTable());
       if (c.walked) {
-        EXPECT_THROW(DeleteKU(n, n == 5 ? 0 : 1, {"100001"}, store, work), MergeError) << n;
+        EXPECT_THROW(DeleteKU(n, n == 5 ? 0 : 1, {"100001"}, inStore(), inWork()), MergeError) << n;
       } else {
-        EXPECT_NO_THROW(DeleteKU(n, n == 5 ? 0 : 1, {"100001"}, store, work)) << n;
+        EXPECT_NO_THROW(DeleteKU(n, n == 5 ? 0 : 1, {"100001"}, inStore(), inWork())) << n;
       }
     }
   }
 }
 
 TEST_F(MergeFolders, DeleteKURefusesADamagedStoredTableAndLeavesIt) {
-  const fs::path stored = velan::store::allTerritoryTablePath(store, 5, "");
-  fs::create_directories(stored.parent_path());
+  const velan::platform::Location stored = velan::store::allTerritoryTablePath(inStore(), 5, "");
+  fs::create_directories(stored.path().parent_path());
   std::string bytes("\x08\0\0\0\x05\0\0\0\x03\0ab", 12);  // five records announced, one field's bytes cut
   velan::platform::writeFileAtomic(stored, bytes);
-  put(velan::store::allTerritoryTablePath(work, 5, ""), table(8, {{"100001", "new"}}));
-  EXPECT_THROW(DeleteKU(5, 0, {"100001"}, store, work), velan::store::TableError);
+  put(velan::store::allTerritoryTablePath(inWork(), 5, ""), table(8, {{"100001", "new"}}));
+  EXPECT_THROW(DeleteKU(5, 0, {"100001"}, inStore(), inWork()), velan::store::TableError);
   EXPECT_EQ(velan::platform::readFile(stored), bytes);
 }
 

@@ -131,7 +131,7 @@ TEST_F(GeneratedImport, EveryTerritoryAgreesWithTheGroundTruth) {
   std::map<std::string, std::map<int, store::Table>> ku;
   for (const auto& f : truth)
     if (f[0] == "KU") {
-      const fs::path q = store::queryFilePath(*dir / "data", std::stoll(f[1]), *version);
+      const fs::path q = store::queryFilePath(platform::Location(*dir / "data"), std::stoll(f[1]), *version).path();
       ASSERT_TRUE(fs::exists(q)) << q;
       ku[f[1]] = store::readQuerySections(q);
     }

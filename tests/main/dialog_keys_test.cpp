@@ -207,7 +207,8 @@ TEST(DialogKeys, PickerBoxesFollowTheHighlightedRowAndOkTakesIt) {
 // A territory folder with three versions.
 struct VersionStore {
   store::testing::TempFolder temp;
-  fs::path data = temp.path();
+  fs::path root = temp.path();
+  fs::path data = root / "data";
   store::TerritoryState st;
   platform::FakeDialogs dialogs;
   VersionStore() {
@@ -379,7 +380,7 @@ TEST(DialogKeys, EscapeCancelsEveryDialogAsStornoDoes) {
   }
   {
     SCOPED_TRACE("the list of versions: not written");
-    const import::MaintenanceEnvironment env{s.data, s.dialogs, {}};
+    const import::MaintenanceEnvironment env{store::testing::openPlaces(s.root), s.dialogs, {}};
     EXPECT_TRUE(escapeCloses([&] { FrmSeznamKU(env).exec(); }));
     EXPECT_TRUE(escapeCloses([&] { FrmRusVerze(env).exec(); }));
     EXPECT_FALSE(fs::exists(s.data / "SeznamKU.txt"));
@@ -415,7 +416,7 @@ TEST(DialogKeys, EnterTakesOkInDialogsOfOneAction) {
   }
   {
     SCOPED_TRACE("the list of versions");
-    const import::MaintenanceEnvironment env{s.data, s.dialogs, {}};
+    const import::MaintenanceEnvironment env{store::testing::openPlaces(s.root), s.dialogs, {}};
     s.dialogs.clear();
     EXPECT_TRUE(keyCloses(Qt::Key_Return, [&] { FrmSeznamKU(env).exec(); }));
     EXPECT_EQ(s.dialogs.shown().size(), 1u) << "the command ran and told its outcome";
@@ -443,7 +444,7 @@ TEST(DialogKeys, TheListOfVersionsHasOneNameInTheMenuAndOnItsDialog) {
     for (const MenuEntry& e : def.items)
       if (std::string_view(e.name) == "mnuSezKURus") menuCaption = e.caption;
   platform::FakeDialogs dialogs;
-  const import::MaintenanceEnvironment env{fs::temp_directory_path(), dialogs, {}};
+  const import::MaintenanceEnvironment env{nullptr, dialogs, {}};
   EXPECT_EQ(menuCaption, FrmSeznamKU(env).windowTitle().toStdString());
   EXPECT_EQ(menuCaption, "Vytvoření seznamu verzí");
 }

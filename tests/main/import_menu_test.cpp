@@ -166,7 +166,7 @@ TEST(ImportMenu, CancelledImportKeepsTheProgramAndDateDialogListsVersions) {
 
   // Two versions of one territory: the newest cannot be chosen, the older can.
   for (const char* id : {"240101", "250101"}) velan::testing::putFile(f.data / "100001" / (std::string("t") + id + "100001.out"), "q");
-  const import::MaintenanceEnvironment env{f.data, dialogs, {}};
+  const import::MaintenanceEnvironment env{session.places, dialogs, {}};
   ui::FrmRusVerze dialog(env, &w);
   ASSERT_EQ(dialog.lstVerze()->topLevelItemCount(), 2);
   EXPECT_EQ(dialog.lstVerze()->topLevelItem(0)->text(0), QStringLiteral("01.01.25"));

@@ -33,7 +33,7 @@ bool startsNoCase(const std::string& text, const std::string& prefix) {
 }
 
 std::filesystem::path storeTable(const testing::OwnersStore& g) {
-  return store::allTerritoryTablePath(g.built.dataFolder, 6, "");
+  return store::allTerritoryTablePath(platform::Location(g.built.dataFolder), 6, "").path();
 }
 
 TEST(AllOwnerSearch, OwnersOfEveryTerritoryAsTheTruthHasThem) {
@@ -185,7 +185,7 @@ TEST(AllOwnerSearch, WhatIsComparedPartnersIdentitiesAndOrder) {
 TEST(AllOwnerSearch, MessagesOfTheCommand) {
   testing::OwnersStore& g = testing::ownersStore();
   results::TableDataView data;
-  data.data = g.built.dataFolder;
+  data.folders = store::testing::openPlaces(g.built.root);
   platform::FakeDialogs dialogs;
   EXPECT_TRUE(checkedAllTerritorySearch(data, "", "Nov", dialogs));
   EXPECT_TRUE(dialogs.shown().empty());
@@ -196,9 +196,9 @@ TEST(AllOwnerSearch, MessagesOfTheCommand) {
   // A damaged table: its message, no result.
   store::testing::TempFolder tmp;
   results::TableDataView damaged;
-  damaged.data = tmp.path() / "data";
-  std::filesystem::create_directories(damaged.data / "6");
-  std::ofstream(damaged.data / "6" / "tt.d06", std::ios::binary)
+  damaged.folders = store::testing::openPlaces(tmp.path());
+  std::filesystem::create_directories(tmp.path() / "data" / "6");
+  std::ofstream(tmp.path() / "data" / "6" / "tt.d06", std::ios::binary)
       << store::testing::tableBlock(32, 2, {subjectRecord("1", "600001", "Novák")});
   dialogs.clear();
   EXPECT_FALSE(checkedAllTerritorySearch(damaged, "", "Nov", dialogs));

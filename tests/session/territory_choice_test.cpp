@@ -305,7 +305,8 @@ TEST_F(ChoiceTest, TerritoryBReplacesEveryRowOfTerritoryA) {
 // a territory before, the command's mode stays, as after "Storno".
 TEST_F(ChoiceTest, AFailedLoadPutsTheTerritoryBackWithItsMode) {
   version(600001, "090715", "B2");
-  fs::resize_file(store::queryFilePath(data_, 600001, "090715"), 6);  // Adamov's newer version cut short
+  // Adamov's newer version cut short.
+  fs::resize_file(store::queryFilePath(platform::Location(data_), 600001, "090715").path(), 6);
   struct Case {
     const char* name;
     VersionMode before;  // Lhota loaded in this mode (Newest with `none`: nothing loaded)

@@ -41,8 +41,8 @@ struct Version {
   std::vector<int> order;               // codes in file order
 
   Version(testing::BuiltStore b, std::int64_t territory) : built(std::move(b)), code(territory) {
-    query = queryFilePath(built.dataFolder, code, built.version);
-    index = sectionIndexPath(built.dataFolder, code, built.version);
+    query = queryFilePath(built.dataLocation(), code, built.version).path();
+    index = sectionIndexPath(built.dataLocation(), code, built.version).path();
     bytes = platform::readFile(query);
     for (const SectionSpan& s : sectionSpans(bytes, readSectionIndex(index))) {
       sections[s.code] = bytes.substr(s.block - 4, s.end - s.block + 4);

@@ -83,6 +83,9 @@ class LoaderTest : public ::testing::Test {
     return {};
   }
 
+  // The data folder as a plain place of file calls.
+  platform::Location data() const { return platform::Location(root_ / "data"); }
+
   testing::TempFolder temp_;
   fs::path root_ = temp_.path();
   StoreSite site_{root_, root_};
@@ -203,7 +206,7 @@ TEST_F(LoaderTest, FailuresLeaveTheSetErased) {
   EXPECT_TRUE(s.empty());
   EXPECT_EQ(s.kodKU, 0);
   // A truncated query file.
-  const fs::path q = queryFilePath(root_ / "data", 789160, "090715");
+  const fs::path q = queryFilePath(data(), 789160, "090715").path();
   fs::resize_file(q, fs::file_size(q) - 5);
   EXPECT_THROW(NactiVerziKU(s, 1, 789160, "090715", false, site_), TableError);
   EXPECT_TRUE(s.empty());
@@ -230,7 +233,7 @@ void cut(const fs::path& mapped) {
 }  // namespace cutting
 
 TEST_F(LoaderTest, AQueryFileThatShrinksWhileItIsReadIsAReadError) {
-  const fs::path q = queryFilePath(root_ / "data", 789160, "090715");
+  const fs::path q = queryFilePath(data(), 789160, "090715").path();
   const std::string changed = "Soubor " + q.string() + " se během čtení změnil nebo přestal být dostupný.";
   write(789160, "090715", territory("777"));
   const auto size = static_cast<off_t>(fs::file_size(q));
@@ -277,7 +280,7 @@ void unlink(const fs::path& mapped) {
 
 TEST_F(LoaderTest, AQueryFileLinkedUnderAnotherNameWhileItIsReadLoadsWhole) {
   write(789160, "090715", territory("100"));
-  const fs::path q = queryFilePath(root_ / "data", 789160, "090715");
+  const fs::path q = queryFilePath(data(), 789160, "090715").path();
   linking::file = q;
   linking::second = root_ / "druhe-jmeno.out";
   TableSet whole;
@@ -308,7 +311,7 @@ TEST_F(LoaderTest, AQueryFileLinkedUnderAnotherNameWhileItIsReadLoadsWhole) {
 // else than a file, says why, as the tables do.
 TEST_F(LoaderTest, ASectionIndexThatCannotBeReadSaysWhy) {
   write(789160, "090715", territory("100"));
-  const fs::path index = sectionIndexPath(root_ / "data", 789160, "090715");
+  const fs::path index = sectionIndexPath(data(), 789160, "090715").path();
   const fs::path kept = root_ / "index.sek";
   fs::rename(index, kept);
   struct Case {
@@ -345,8 +348,8 @@ TEST_F(LoaderTest, ASectionIndexThatCannotBeReadSaysWhy) {
 
 TEST_F(LoaderTest, AQueryFileLoadsOnlyWhenWholeAndAsItsSectionIndexSays) {
   write(789160, "090715", territory("100"));
-  const fs::path query = queryFilePath(root_ / "data", 789160, "090715");
-  const fs::path index = sectionIndexPath(root_ / "data", 789160, "090715");
+  const fs::path query = queryFilePath(data(), 789160, "090715").path();
+  const fs::path index = sectionIndexPath(data(), 789160, "090715").path();
   const std::string bytes = platform::readFile(query), indexBytes = platform::readFile(index);
   const SectionIndex good = SectionIndex::fromBytes(indexBytes);
   auto withIndex = [&](auto change) {
@@ -405,8 +408,8 @@ TEST_F(LoaderTest, AQueryFileLoadsOnlyWhenWholeAndAsItsSectionIndexSays) {
 // older tool): the query file is placed by a strict walk from its start.
 TEST_F(LoaderTest, AQueryFileWithoutItsSectionIndexIsReadByAStrictWalkFromItsStart) {
   write(789160, "090715", territory("100"));
-  const fs::path query = queryFilePath(root_ / "data", 789160, "090715");
-  const fs::path index = sectionIndexPath(root_ / "data", 789160, "090715");
+  const fs::path query = queryFilePath(data(), 789160, "090715").path();
+  const fs::path index = sectionIndexPath(data(), 789160, "090715").path();
   const std::string bytes = platform::readFile(query);
   std::map<int, std::string> section;  // code -> code word and block
   for (const SectionSpan& s : sectionSpans(bytes, readSectionIndex(index)))
@@ -498,7 +501,7 @@ TEST_F(LoaderTest, ServerModeReadsThroughTheCache) {
   EXPECT_TRUE(fs::exists(program / "data" / "tmp" / "s090715789160.sek"));
   // The store's section index lost: the cached one goes as well, and the
   // cached query file loads without it, also when copied anew.
-  fs::remove(sectionIndexPath(root_ / "data", 789160, "090715"));
+  fs::remove(sectionIndexPath(data(), 789160, "090715").path());
   for (int again = 0; again < 2; ++again) {
     if (again) fs::remove_all(program / "data" / "tmp");
     TableSet t;
@@ -517,8 +520,8 @@ TEST_F(LoaderTest, ServerModeTakesTheLostSectionIndexAsTheStoreDoes) {
   const fs::path program = root_ / "program";
   fs::create_directories(program);
   const StoreSite server{program, root_};
-  const fs::path query = queryFilePath(root_ / "data", 789160, "090715");
-  const fs::path index = sectionIndexPath(root_ / "data", 789160, "090715");
+  const fs::path query = queryFilePath(data(), 789160, "090715").path();
+  const fs::path index = sectionIndexPath(data(), 789160, "090715").path();
   const fs::path cachedIndex = program / "data" / "tmp" / "s090715789160.sek";
   TableSet s;
   NactiVerziKU(s, 1, 789160, "090715", false, server);
@@ -552,8 +555,8 @@ TEST_F(LoaderTest, ACachedSectionIndexThatCannotBeRemovedIsSaidSo) {
   const fs::path program = root_ / "program", cache = program / "data" / "tmp";
   fs::create_directories(program);
   const StoreSite server{program, root_};
-  const fs::path query = queryFilePath(root_ / "data", 789160, "090715");
-  const fs::path index = sectionIndexPath(root_ / "data", 789160, "090715");
+  const fs::path query = queryFilePath(data(), 789160, "090715").path();
+  const fs::path index = sectionIndexPath(data(), 789160, "090715").path();
   const fs::path cachedIndex = cache / "s090715789160.sek";
   TableSet s;
   NactiVerziKU(s, 1, 789160, "090715", false, server);
@@ -644,7 +647,7 @@ TEST_F(LoaderTest, AServerCopyThatIsNotWholeIsCopiedAgainOnce) {
     EXPECT_NE(platform::readFile(copy).substr(0, 4), std::string(4, '\x55')) << name;
   }
   // The store's own file damaged: refused, naming the store's file.
-  const fs::path query = queryFilePath(root_ / "data", 789160, "090715");
+  const fs::path query = queryFilePath(data(), 789160, "090715").path();
   fs::resize_file(query, fs::file_size(query) - 5);
   try {
     NactiVerziKU(s, 1, 789160, "090715", false, server);

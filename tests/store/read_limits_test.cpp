@@ -52,7 +52,8 @@ TEST(ReadLimits, AStoreFileOneByteOverTheBoundOfItsKindIsRefusedUnread) {
   const testing::TempFolder temp;
   const fs::path root = temp.path() / "koren", data = root / "data", program = temp.path() / "program";
   fs::create_directories(program);
-  const fs::path query = queryFilePath(data, 789160, "090715"), index = sectionIndexPath(data, 789160, "090715");
+  const fs::path query = queryFilePath(platform::Location(data), 789160, "090715").path(),
+                 index = sectionIndexPath(platform::Location(data), 789160, "090715").path();
   struct Kind {
     const char* what;
     fs::path file;
@@ -91,9 +92,9 @@ TEST(ReadLimits, AStoreFileOneByteOverTheBoundOfItsKindIsRefusedUnread) {
       {"query file", query, kQueryFileReadLimit, [&] { QueryFileReader::open(query); }},
       {"section index", index, kSectionIndexReadLimit, [&] { readSectionIndex(index); }},
       {"query file copied to the cache", query, kQueryFileReadLimit,
-       [&] { queryFileToRead(program, root, 789160, "090715", true); }},
+       [&] { queryFileToRead(*Places::open(program, root), 789160, "090715", true); }},
       {"section index copied to the cache", index, kSectionIndexReadLimit,
-       [&] { queryFileToRead(program, root, 789160, "090715", true); }},
+       [&] { queryFileToRead(*Places::open(program, root), 789160, "090715", true); }},
   };
   for (const Kind& k : kinds) {
     SCOPED_TRACE(k.what);

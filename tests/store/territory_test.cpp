@@ -171,7 +171,7 @@ TEST_F(TerritoryTest, AVersionThatCannotBeLoadedIsReportedAndThePreviousTerritor
   const TerritoryState loaded = st_;
   // Another territory whose newest version is cut short.
   version(600001, "090715", "B2");
-  const fs::path q = queryFilePath(root_ / "data", 600001, "090715");
+  const fs::path q = queryFilePath(platform::Location(root_ / "data"), 600001, "090715").path();
   fs::resize_file(q, 6);
   for (bool two : {false, true}) {
     st_.blnDveVerze = two;
@@ -227,7 +227,7 @@ TEST_F(TerritoryTest, WhatStandsInPlaceOfAQueryFileIsSaid) {
   // The newest version's query file, which the version list names, is a
   // folder, or a named pipe (never opened: it would wait for a writer).
   platform::writeFileAtomic(root_ / "data" / "VerzeKU.txt", "789160 090715\r\n");
-  const fs::path query = queryFilePath(root_ / "data", 789160, "090715");
+  const fs::path query = queryFilePath(platform::Location(root_ / "data"), 789160, "090715").path();
   for (const bool pipe : {false, true}) {
     fs::remove(query);
     if (pipe) ASSERT_EQ(::mkfifo(query.c_str(), 0600), 0);

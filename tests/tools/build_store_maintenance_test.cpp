@@ -131,7 +131,7 @@ TEST_F(BuildStoreMaintenance, TheListTheDatesTheMarksAndTheCount) {
 TEST_F(BuildStoreMaintenance, RefusedWhileAnImportRunsAndWhereTheFoldersAreNotTheUsers) {
   ASSERT_NO_FATAL_FAILURE(build(false));
   {
-    const velan::store::ImportLock importing(dir / "root");
+    const velan::store::ImportLock importing(velan::store::testing::heldOpen(dir / "root"));
     ASSERT_TRUE(importing.held());
     const ToolRun r = run("--keep 1");
     EXPECT_EQ(r.status, 1);

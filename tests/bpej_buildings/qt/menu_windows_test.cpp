@@ -138,7 +138,7 @@ TEST(MenuWindows, BuildingListPrintedPreviewedAndExported) {
   Program p(store);
   const std::string ku = store.territories.at(1);
   ASSERT_TRUE(p.choose(ku));
-  FrmSoupBud w(p.printingContext(), 1, readPartsOfTown(p.s.strCestaData));
+  FrmSoupBud w(p.printingContext(), 1, readPartsOfTown(*p.s.places));
   ASSERT_GT(w.grid().rows(), 2);
   const std::string first = w.grid().text(1, 2);
 

@@ -75,7 +75,7 @@ std::int64_t largestTerritory(const fs::path& data) {
   for (const auto& e : fs::directory_iterator(data)) {
     const std::string name = e.path().filename().string();
     if (!e.is_directory() || name.size() != 6 || !isVersionId(name)) continue;
-    const auto newest = findNewestVersion(e.path());
+    const auto newest = findNewestVersion(velan::platform::Location(e.path()));
     if (newest.status != NewestVersion::Found) continue;
     const auto size = fs::file_size(queryFilePath(Location(data), std::stoll(name), newest.id).path());
     if (size > bestSize) {

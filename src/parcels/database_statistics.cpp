@@ -7,7 +7,6 @@
 
 #include "platform/file_messages.h"
 #include "platform/files.h"
-#include "platform/folder_files.h"
 #include "platform/text.h"
 #include "platform/values.h"
 #include "platform/workbook.h"
@@ -156,7 +155,7 @@ StatisticsSheet databaseSheet(const platform::Folder& data, const StatistikaParc
   std::vector<Territory> all;
   for (const std::string& code : store::territoryFolders(data)) {
     int error = 0;
-    platform::Folder folder = platform::folderIn(data, code, &error);
+    platform::Folder folder = platform::folderAt(data / code, error);
     // A folder that cannot be opened (one the user may not enter or read)
     // is left out, and said so, as a version that cannot be read is.
     if (!folder.isOpen()) {
@@ -179,7 +178,8 @@ StatisticsSheet databaseSheet(const platform::Folder& data, const StatistikaParc
       if (!t.error.empty()) continue;
       const std::string name = "t" + t.newest + t.code + ".out";
       try {
-        store::NactiVerziStat(set, t.folder, platform::findNoCaseIn(t.folder, name).value_or(name));
+        const auto found = platform::findNoCase(t.folder.here(), name);
+        store::NactiVerziStat(set, t.folder, found ? found->filename().string() : name);
         t.figures = spocitejStatistiku(set, *in.matTypyPrav);
       } catch (const std::exception& e) {
         t.error = e.what();

@@ -11,7 +11,6 @@
 
 #include "platform/files.h"
 #include "store/places.h"
-#include "platform/folder_files.h"
 #include "platform/values.h"
 #include "store/columns.h"
 #include "store/lacking_sections.h"
@@ -366,7 +365,7 @@ void NactiVerziStat(TableSet& set, const platform::Folder& territory, const std:
   for (int c = 1; c <= kLastSectionCode; ++c) set.table(c) = Table::emptyTable();
   try {
     std::optional<SectionIndex> index;
-    const std::string indexName = sectionIndexBeside(fs::path(queryName)).filename().string();
+    const std::string indexName = sectionIndexBeside(territory / queryName).filename().string();
     if (const auto found = platform::findNoCase(territory.here(), indexName)) {
       std::string bytes;
       try {

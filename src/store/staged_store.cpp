@@ -84,8 +84,17 @@ CopyObserver copyObserver = nullptr;
 // link there (also one that points at itself) is damage or was planted, and
 // is never copied or followed.
 [[noreturn]] void linkInStore(const fs::path& link) {
-  throw platform::FileError(platform::linkRefusedText("V databázi je místo souboru nebo adresáře", link,
+  throw platform::FileError(platform::linkRefusedText("V databázi je místo souboru nebo adresáře",
+                                                      platform::Location(link),
                                                       "Databáze smí obsahovat jen obyčejné soubory a adresáře"));
+}
+
+// The entry `name` of the open folder `folder` (`shown` names it in
+// messages), for a message that judges it through the folder's descriptor.
+platform::Location entryOf(int folder, const fs::path& shown, const std::string& name) {
+  platform::Descriptor held(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
+  if (!held.isOpen()) return platform::Location(shown);
+  return platform::Folder(std::move(held), shown.parent_path()) / name;
 }
 
 [[noreturn]] void cannotCopy(const fs::path& from, const fs::path& to, const std::string& why) {
@@ -111,8 +120,9 @@ void linkOrCopy(int folder, const std::string& name, const fs::path& from, const
   const int in = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (in < 0) {
     if (errno == ELOOP) linkInStore(from);
-    if (errno == ENOENT) cannotCopy(from, to.path(), "soubor mezitím přestal existovat");
-    cannotCopy(from, to.path(), platform::failureReason(platform::FileAction::Read, from, errno));
+    const int error = errno;
+    if (error == ENOENT) cannotCopy(from, to.path(), "soubor mezitím přestal existovat");
+    cannotCopy(from, to.path(), platform::failureReason(platform::FileAction::Read, entryOf(folder, from, name), error));
   }
   struct stat st {};
   if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -160,7 +170,7 @@ std::vector<StoreEntry> entriesOf(int folder, const fs::path& shown) {
   int error = 0;
   std::vector<StoreEntry> entries;
   for (const platform::FolderEntry& e : platform::listAsTheyStand(folder, error)) {
-    if (e.statusError) throw platform::FileError(platform::cannotReadText(shown / e.name));
+    if (e.statusError) throw platform::FileError(platform::cannotReadText(entryOf(folder, shown / e.name, e.name)));
     const mode_t mode = e.status.st_mode;
     if (S_ISLNK(mode)) linkInStore(shown / e.name);
     if (!S_ISDIR(mode) && !S_ISREG(mode)) noFileInStore(shown / e.name, mode);
@@ -307,7 +317,7 @@ bool recoverAt(const Site& site, std::vector<std::string>& notes, std::vector<st
     if (error != 0 && back == retired && holdsAStore(site, retired)) {
       notes.push_back("Databáze je po přerušené výměně dat v adresáři " + site.pathOf(retired).string() +
                       "; zpět na " + site.data.string() + " ji nelze přejmenovat: " +
-                      platform::failureReason(platform::FileAction::Remove, site.pathOf(retired), error) +
+                      platform::failureReason(platform::FileAction::Remove, site.at(retired), error) +
                       ".\r\nPřejmenujte ji jako uživatel, který k tomu má právo (nebo jako správce).");
       kept = true;
     }
@@ -551,12 +561,12 @@ void StagedStore::commit() {
                                : "na místě adresáře " + (data_.parent_path() / target).string() + " stojí " +
                                      platform::standingText(standing);
     else
-      why = platform::failureReason(platform::FileAction::Remove, data_, error);
+      why = platform::failureReason(platform::FileAction::Remove, site.at(dataName), error);
     return "Adresář " + data_.string() + " nelze nahradit novými daty: " + why + ".";
   };
   // The old data folder, held by its descriptor while it is swapped out: the
   // one the run copied, or nothing when there was none.
-  const platform::Descriptor old(::openat(root, dataName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  const platform::Descriptor old(::openat(root, dataName.c_str(), kFolderBelow));
   struct stat oldStatus {};
   if (!old.isOpen() && errno != ENOENT) {
     const int error = errno;

@@ -401,7 +401,7 @@ TEST_F(BpejListsTest, AllTerritoriesOfOneCodeAndOfAFilterWithLinksForTheLoadedOn
   const fs::path used = g.dir / "used.d05";
   std::ofstream(used, std::ios::binary) << bytes;
   const AllBpejRead read =
-      readAllTerritoryBpej(used, BpejSelection::typed(0), CodeFrames{{}, {kNursery}, {}}.applied({}, g.lists), g.lists);
+      readAllTerritoryBpej(velan::platform::Location(used), BpejSelection::typed(0), CodeFrames{{}, {kNursery}, {}}.applied({}, g.lists), g.lists);
   std::multiset<Fields> shown;
   std::set<std::string> territories;
   for (const AllBpejRow& row : read.rows) {
@@ -434,7 +434,7 @@ TEST_F(BpejListsTest, ADamagedAllTerritoryTableIsReported) {
   const auto cut = g.dir / "cut.d05";
   std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
   try {
-    readAllTerritoryBpej(cut, BpejSelection::typed(0), {}, g.lists);
+    readAllTerritoryBpej(velan::platform::Location(cut), BpejSelection::typed(0), {}, g.lists);
     FAIL() << "a truncated table must not read as whole";
   } catch (const results::AllTerritoryError& e) {
     EXPECT_NE(std::string(e.what()).find("cut.d05"), std::string::npos) << e.what();

@@ -232,10 +232,10 @@ TEST(PartsOfTown, AMissingOrDamagedTableOpensNoListWhereAnEmptyOneDoes) {
   for (const Case& c : cases) {
     store::testing::TempFolder tmp;
     const auto file = store::testing::writeCommonTable(tmp.path() / "data", store::table_no::CASOBC, table);
-    std::string bytes = platform::readFile(file);
+    std::string bytes = platform::readFile(velan::platform::Location(file));
     c.spoil(file, bytes);
     if (std::filesystem::exists(std::filesystem::symlink_status(file)) && !std::filesystem::is_symlink(file))
-      platform::writeFileAtomic(file, bytes);
+      platform::writeFileAtomic(velan::platform::Location(file), bytes);
     platform::FakeDialogs d;
     const auto parts = checkedPartsOfTown(*store::testing::openPlaces(tmp.path()), d);
     if (c.message.empty()) {

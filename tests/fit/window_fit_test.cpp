@@ -231,10 +231,10 @@ TEST(WindowFit, DialogsOfTheMenusAndTheImport) {
   st.strVybrNazevKU = "Území";
   st.strVybrPoradiKU = "001";
   ui::VersionPick pick;
-  pick.loadVersions(st, p.g.built1.dataFolder, p.dialogs);
+  pick.loadVersions(st, velan::platform::Location(p.g.built1.dataFolder), p.dialogs);
   ui::FrmVerze(pick, st, &p.w).exec();
   ui::TwoVersionPick two;
-  two.load(st, p.g.built1.dataFolder);
+  two.load(st, velan::platform::Location(p.g.built1.dataFolder));
   ui::FrmVyberVerze(two, st, p.dialogs, &p.w).exec();
   EXPECT_TRUE(modal.done());
   EXPECT_EQ(seen.size(), 9u);

@@ -89,12 +89,12 @@ std::map<std::string, std::string> snapshot(const fs::path& dir) {
   if (!fs::exists(dir)) return out;
   for (const auto& e : fs::recursive_directory_iterator(dir))
     if (e.is_regular_file() && e.path().filename() != store::kProgramMark)
-      out[fs::relative(e.path(), dir).string()] = platform::readFile(e.path());
+      out[fs::relative(e.path(), dir).string()] = platform::readFile(velan::platform::Location(e.path()));
   return out;
 }
 
 std::vector<std::string> lines(const fs::path& p) {
-  return platform::splitLines(platform::cp1250ToUtf8(platform::readFile(p)));
+  return platform::splitLines(platform::cp1250ToUtf8(platform::readFile(velan::platform::Location(p))));
 }
 
 struct ImportSite : ::testing::Test {
@@ -130,7 +130,7 @@ struct ImportSite : ::testing::Test {
   void install() {
     fs::create_directories(data());
     fs::copy_file(fs::path(VELAN_SOURCE_DIR) / "data" / "cisel.dat", data() / "cisel.dat");
-    platform::writeFileAtomic(data() / "cisel1.dat", "");
+    platform::writeFileAtomic(velan::platform::Location(data() / "cisel1.dat"), "");
   }
   import::ImportEnvironment env() {
     import::ImportEnvironment e{program, root, dialogs, progress, {}, {}, {}, {}, {}};
@@ -141,12 +141,12 @@ struct ImportSite : ::testing::Test {
   }
   std::vector<std::string> versions(const std::string& code) {
     std::vector<std::string> ids;
-    store::ZjistiVerze(data() / code, ids);
+    store::ZjistiVerze(velan::platform::Location(data() / code), ids);
     return ids;
   }
   std::vector<std::string> territories() {
     std::vector<std::string> out;
-    for (const auto& name : platform::listFolders(data()))
+    for (const auto& name : platform::listFolders(velan::platform::Location(data())))
       if (name.size() == 6) out.push_back(name);
     return out;
   }
@@ -169,7 +169,7 @@ struct ImportSite : ::testing::Test {
     EXPECT_EQ(import::addTerritories(env(), files().v2).outcome, import::ImportOutcome::Done);
     site.undisturbed = snapshot(data());
     fs::create_directories(site.elsewhere / "16");
-    platform::writeFileAtomic(site.elsewhere / "16" / "tt16.dat", "kept");
+    platform::writeFileAtomic(velan::platform::Location(site.elsewhere / "16" / "tt16.dat"), "kept");
     site.elsewhereBefore = velan::testing::treeOf(site.elsewhere);
     return site;
   }
@@ -242,15 +242,15 @@ TEST_F(ImportSite, NewDatabaseInServerModeCopiesEverythingToTheRoot) {
   for (int n : {5, 6, 16, 18, 21}) EXPECT_TRUE(fs::exists(data() / std::to_string(n))) << n;
   EXPECT_TRUE(fs::exists(data() / "VerzeKU.txt"));
   // The program folder keeps only its copy of the version list.
-  EXPECT_EQ(platform::readFile(program / "data" / "VerzeKU.txt"), platform::readFile(data() / "VerzeKU.txt"));
-  EXPECT_EQ(platform::listFolders(program / "data").size(), 0u);
+  EXPECT_EQ(platform::readFile(velan::platform::Location(program / "data" / "VerzeKU.txt")), platform::readFile(velan::platform::Location(data() / "VerzeKU.txt")));
+  EXPECT_EQ(platform::listFolders(velan::platform::Location(program / "data")).size(), 0u);
   EXPECT_FALSE(fs::exists(program / "pom"));
 }
 
 TEST_F(ImportSite, NewDatabaseOverAnOldOneAsksAndReplacesEverythingOnlyWhenConfirmed) {
   install();
   newDatabase(files().v1);
-  platform::writeFileAtomic(data() / "SeznamKU.txt", "old list\r\n");
+  platform::writeFileAtomic(velan::platform::Location(data() / "SeznamKU.txt"), "old list\r\n");
   const auto before = snapshot(data());
 
   dialogs.clear();
@@ -269,7 +269,7 @@ TEST_F(ImportSite, NewDatabaseOverAnOldOneAsksAndReplacesEverythingOnlyWhenConfi
   // The old versions are gone with the old database; the installed code list stays.
   for (const auto& code : territories()) EXPECT_EQ(versions(code), std::vector<std::string>{files().id2});
   EXPECT_FALSE(fs::exists(data() / "SeznamKU.txt"));
-  EXPECT_EQ(platform::readFile(data() / "cisel.dat"), before.at("cisel.dat"));
+  EXPECT_EQ(platform::readFile(velan::platform::Location(data() / "cisel.dat")), before.at("cisel.dat"));
 }
 
 TEST_F(ImportSite, AddingNewerOlderAndSameDateVersionsFollowsTheAnswers) {
@@ -283,7 +283,7 @@ TEST_F(ImportSite, AddingNewerOlderAndSameDateVersionsFollowsTheAnswers) {
   EXPECT_EQ(dialogs.shown().size(), 1u);  // newer: no question
   for (const auto& code : territories()) EXPECT_EQ(versions(code), (std::vector<std::string>{files().id1, files().id2}));
   for (const auto& l : lines(data() / "VerzeKU.txt")) EXPECT_EQ(l.substr(7), files().id2);
-  EXPECT_EQ(platform::readFile(program / "data" / "VerzeKU.txt"), platform::readFile(data() / "VerzeKU.txt"));
+  EXPECT_EQ(platform::readFile(velan::platform::Location(program / "data" / "VerzeKU.txt")), platform::readFile(velan::platform::Location(data() / "VerzeKU.txt")));
   EXPECT_FALSE(fs::exists(program / "pom"));
   const auto prot = lines(program / "prot.lst");
   EXPECT_NE(std::find(prot.begin(), prot.end(), "Datum importu dat 1.2.2026"), prot.end());
@@ -319,9 +319,9 @@ TEST_F(ImportSite, FailedImportsLeaveTheStoreByteForByte) {
   const auto before = snapshot(data());
 
   // A file cut in the middle (no end line).
-  const std::string whole = platform::readFile(files().v2);
+  const std::string whole = platform::readFile(velan::platform::Location(files().v2));
   const fs::path cut = dir / "cut.vfk";
-  platform::writeFileAtomic(cut, whole.substr(0, whole.size() / 2));
+  platform::writeFileAtomic(velan::platform::Location(cut), whole.substr(0, whole.size() / 2));
   dialogs.clear();
   auto r = import::addTerritories(env(), cut);
   EXPECT_EQ(r.outcome, import::ImportOutcome::Failed);
@@ -340,7 +340,7 @@ TEST_F(ImportSite, FailedImportsLeaveTheStoreByteForByte) {
   for (std::size_t p = text.find("100002"); p != std::string::npos; p = text.find("100002", p + 8))
     text.replace(p, 6, "1000.02");
   const fs::path badCode = dir / "code.vfk";
-  platform::writeFileAtomic(badCode, platform::utf8ToCp1250(text));
+  platform::writeFileAtomic(velan::platform::Location(badCode), platform::utf8ToCp1250(text));
   dialogs.clear();
   r = import::addTerritories(env(), badCode);
   EXPECT_EQ(r.outcome, import::ImportOutcome::Failed);
@@ -356,7 +356,7 @@ TEST_F(ImportSite, FailedImportsLeaveTheStoreByteForByte) {
   const std::size_t end = dated.find("\";", date + (std::size_t{64} << 10));
   dated.replace(date + 5, end - date - 5, end - date - 5, 'X');
   const fs::path badDate = dir / "date.vfk";
-  platform::writeFileAtomic(badDate, dated);
+  platform::writeFileAtomic(velan::platform::Location(badDate), dated);
   dialogs.clear();
   r = import::addTerritories(env(), badDate);
   EXPECT_EQ(r.outcome, import::ImportOutcome::Failed);
@@ -452,7 +452,7 @@ TEST_F(ImportSite, AFileThatShrinksVanishesOrIsChangedDuringTheImportIsAReadErro
   newDatabase(files().v1);
   const auto before = snapshot(data());
   const fs::path file = dir / "meni.vfk";
-  const std::string whole = platform::readFile(files().v2);
+  const std::string whole = platform::readFile(velan::platform::Location(files().v2));
   // A letter of a subject's name: the file stays one that imports.
   std::size_t letter = whole.find("&DOPSUB;");
   while (letter != std::string::npos && !std::isalpha(static_cast<unsigned char>(whole[letter + 1])))
@@ -473,13 +473,13 @@ TEST_F(ImportSite, AFileThatShrinksVanishesOrIsChangedDuringTheImportIsAReadErro
       {"Fáze 3", "a byte written in place, its time put back", [&] { changeInPlace(file, letter, other); }},
       {"Fáze 3", "replaced under its name by a copy",
        [&] {
-         platform::writeFileAtomic(dir / "kopie.vfk", whole);
+         platform::writeFileAtomic(velan::platform::Location(dir / "kopie.vfk"), whole);
          fs::rename(dir / "kopie.vfk", file);
        }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.phase) + ", " + c.what);
-    platform::writeFileAtomic(file, whole);
+    platform::writeFileAtomic(velan::platform::Location(file), whole);
     ChangingProgress changing;
     changing.phase = c.phase;
     changing.change = c.change;
@@ -501,13 +501,13 @@ TEST_F(ImportSite, AddingIntoAStoreThatLostAnAllTerritoryTableIsRefused) {
   install();
   newDatabase(files().v1);
   const fs::path added = dir / "two.vfk";
-  platform::writeFileAtomic(added, platform::utf8ToCp1250(import::test::twoTerritoryFile()));
+  platform::writeFileAtomic(velan::platform::Location(added), platform::utf8ToCp1250(import::test::twoTerritoryFile()));
   for (int folder : {5, 6})
     for (bool missing : {true, false}) {
       const fs::path table = store::allTerritoryTablePath(stored(), folder, "").path();
-      const std::string kept = platform::readFile(table);
+      const std::string kept = platform::readFile(velan::platform::Location(table));
       if (missing) fs::remove(table);
-      else platform::writeFileAtomic(table, std::string("\x08\0\0\0\0\0\0\0", 8));
+      else platform::writeFileAtomic(velan::platform::Location(table), std::string("\x08\0\0\0\0\0\0\0", 8));
       const auto before = snapshot(data());
       dialogs.clear();
       const auto r = import::addTerritories(env(), added);
@@ -515,7 +515,7 @@ TEST_F(ImportSite, AddingIntoAStoreThatLostAnAllTerritoryTableIsRefused) {
       EXPECT_NE(r.message.find("Databáze je poškozena"), std::string::npos) << r.message;
       EXPECT_NE(r.message.find("Databáze zůstala beze změny."), std::string::npos) << r.message;
       EXPECT_TRUE(snapshot(data()) == before) << folder << missing;
-      platform::writeFileAtomic(table, kept);
+      platform::writeFileAtomic(velan::platform::Location(table), kept);
     }
 }
 
@@ -523,9 +523,9 @@ TEST_F(ImportSite, AFailureInTheStagedStoreNamesTheDataFolder) {
   install();
   newDatabase(files().v1);
   // A file where the added territory's folder is to be made.
-  platform::writeFileAtomic(data() / "100001", "not a folder");
+  platform::writeFileAtomic(velan::platform::Location(data() / "100001"), "not a folder");
   const fs::path added = dir / "two.vfk";
-  platform::writeFileAtomic(added, platform::utf8ToCp1250(import::test::twoTerritoryFile()));
+  platform::writeFileAtomic(velan::platform::Location(added), platform::utf8ToCp1250(import::test::twoTerritoryFile()));
   const auto before = snapshot(data());
   const auto r = import::addTerritories(env(), added);
   EXPECT_EQ(r.outcome, import::ImportOutcome::Failed);
@@ -541,14 +541,14 @@ TEST_F(ImportSite, ALinkPlantedInTheStoreIsNeverWrittenThroughAndNothingIsLeft) 
   // Another user of the shared data root plants a link where the owner
   // table's temporary file used to be named.
   const fs::path secret = dir / "secret";
-  platform::writeFileAtomic(secret, "kept");
+  platform::writeFileAtomic(velan::platform::Location(secret), "kept");
   const fs::path link = store::allTerritoryTablePath(stored(), 6, "").path().string() + ".tmp~";
   fs::create_symlink(secret, link);
   const auto before = snapshot(data());
   const auto r = import::addTerritories(env(), files().v2);
   EXPECT_EQ(r.outcome, import::ImportOutcome::Failed);
   EXPECT_NE(r.message.find("symbolický odkaz " + link.string() + "."), std::string::npos) << r.message;
-  EXPECT_EQ(platform::readFile(secret), "kept");
+  EXPECT_EQ(platform::readFile(velan::platform::Location(secret)), "kept");
   EXPECT_TRUE(snapshot(data()) == before);
   EXPECT_FALSE(fs::exists(stagingFolder()));
   EXPECT_FALSE(fs::exists(program / "pom"));
@@ -557,7 +557,7 @@ TEST_F(ImportSite, ALinkPlantedInTheStoreIsNeverWrittenThroughAndNothingIsLeft) 
   dialogs.clear();
   dialogs.answerMessage(MessageAnswer::Ok);
   ASSERT_EQ(import::newDatabase(env(), true, files().v2).outcome, import::ImportOutcome::Done);
-  EXPECT_EQ(platform::readFile(secret), "kept");
+  EXPECT_EQ(platform::readFile(velan::platform::Location(secret)), "kept");
   EXPECT_FALSE(fs::is_symlink(link));
   EXPECT_FALSE(fs::is_symlink(store::allTerritoryTablePath(stored(), 6, "").path()));
 }
@@ -569,7 +569,7 @@ TEST_F(ImportSite, TheWorkFolderInTheProgramFolderIsClearedOnlyWhenItIsTheProgra
   const fs::path pom = program / "pom";
   const fs::path elsewhere = dir / "elsewhere";
   fs::create_directories(elsewhere / "5");
-  platform::writeFileAtomic(elsewhere / "5" / "kept.dat", "kept");
+  platform::writeFileAtomic(velan::platform::Location(elsewhere / "5" / "kept.dat"), "kept");
   struct Case {
     const char* what;
     std::function<void()> plant;
@@ -581,7 +581,7 @@ TEST_F(ImportSite, TheWorkFolderInTheProgramFolderIsClearedOnlyWhenItIsTheProgra
       {"another user's folder",
        [&] {
          fs::create_directories(pom / "5");
-         platform::writeFileAtomic(pom / "5" / "kept.dat", "kept");
+         platform::writeFileAtomic(velan::platform::Location(pom / "5" / "kept.dat"), "kept");
          velan::testing::giveToOtherUser(pom);
        },
        ": program jej nevytvořil (patří jinému uživateli (nobody)), a proto jej neodstraní.\r\nOdstraňte jej jako "
@@ -596,14 +596,14 @@ TEST_F(ImportSite, TheWorkFolderInTheProgramFolderIsClearedOnlyWhenItIsTheProgra
     EXPECT_NE(r.message.find("Importu stojí v cestě " + pom.string() + c.said), std::string::npos)
         << c.what << ": " << r.message;
     EXPECT_TRUE(snapshot(data()) == before) << c.what;
-    EXPECT_EQ(platform::readFile(elsewhere / "5" / "kept.dat"), "kept") << c.what;
+    EXPECT_EQ(platform::readFile(velan::platform::Location(elsewhere / "5" / "kept.dat")), "kept") << c.what;
     EXPECT_TRUE(fs::exists(fs::symlink_status(pom))) << c.what;
-    if (!fs::is_symlink(pom)) { EXPECT_EQ(platform::readFile(pom / "5" / "kept.dat"), "kept") << c.what; }
+    if (!fs::is_symlink(pom)) { EXPECT_EQ(platform::readFile(velan::platform::Location(pom / "5" / "kept.dat")), "kept") << c.what; }
     fs::remove_all(pom);
   }
   // What an earlier run of this program left is cleared away.
   fs::create_directories(pom / "5");
-  platform::writeFileAtomic(pom / "5" / "stale.dat", "stale");
+  platform::writeFileAtomic(velan::platform::Location(pom / "5" / "stale.dat"), "stale");
   const auto r = import::addTerritories(env(), files().v2);
   ASSERT_EQ(r.outcome, import::ImportOutcome::Done) << r.message;
   EXPECT_FALSE(fs::exists(pom));
@@ -662,7 +662,7 @@ TEST_F(ImportSite, AProtocolPlantedAsALinkOrPipeIsNeverWrittenThroughNorWaitedOn
   const fs::path prot = program / "prot.lst";
   fs::remove(prot);
   const fs::path secret = dir / "secret";
-  platform::writeFileAtomic(secret, "kept");
+  platform::writeFileAtomic(velan::platform::Location(secret), "kept");
   const auto before = snapshot(data());
   for (const bool pipe : {false, true}) {
     if (pipe) ASSERT_EQ(::mkfifo(prot.c_str(), 0600), 0);  // opened for writing, it would wait for a reader
@@ -686,7 +686,7 @@ TEST_F(ImportSite, AProtocolPlantedAsALinkOrPipeIsNeverWrittenThroughNorWaitedOn
     EXPECT_EQ(r.outcome, import::ImportOutcome::Failed);
     EXPECT_EQ(r.message, refusal + "\r\nDatabáze zůstala beze změny.");
 
-    EXPECT_EQ(platform::readFile(secret), "kept");
+    EXPECT_EQ(platform::readFile(velan::platform::Location(secret)), "kept");
     EXPECT_TRUE(snapshot(data()) == before) << pipe;
     fs::remove(prot);
   }
@@ -698,7 +698,7 @@ TEST_F(ImportSite, ALockFileThatCannotBeMadeSaysWhy) {
   const fs::path lock = lockFile();
   fs::remove(lock);
   const fs::path secret = dir / "secret";
-  platform::writeFileAtomic(secret, "kept");
+  platform::writeFileAtomic(velan::platform::Location(secret), "kept");
   struct Case {
     const char* planted;
     std::string why;
@@ -714,7 +714,7 @@ TEST_F(ImportSite, ALockFileThatCannotBeMadeSaysWhy) {
     const auto r = import::addTerritories(env(), files().v2);
     EXPECT_EQ(r.outcome, import::ImportOutcome::Failed);
     EXPECT_EQ(r.message, "Zámek importu " + lock.string() + " nelze vytvořit: " + c.why + "\r\nDatabáze zůstala beze změny.");
-    EXPECT_EQ(platform::readFile(secret), "kept");
+    EXPECT_EQ(platform::readFile(velan::platform::Location(secret)), "kept");
     fs::remove(lock);
   }
 }
@@ -838,7 +838,7 @@ struct Meddling {
   // about to be made.
   void plant() {
     fs::create_directories(folder);
-    platform::writeFileAtomic(folder / "planted.txt", "another user's");
+    platform::writeFileAtomic(velan::platform::Location(folder / "planted.txt"), "another user's");
     velan::testing::giveToOtherUser(folder);
     ::chmod(folder.c_str(), 0777);
     planted = done = true;
@@ -938,7 +938,7 @@ TEST_F(ImportSite, FoldersOfTheImportSwappedOrPlantedByAnotherUserLeadNothingEls
     }
     EXPECT_TRUE(velan::testing::treeOf(elsewhere) == site.elsewhereBefore) << c.what;
     if (meddling.planted) {
-      EXPECT_EQ(platform::readFile(c.folder / "planted.txt"), "another user's") << c.what;
+      EXPECT_EQ(platform::readFile(velan::platform::Location(c.folder / "planted.txt")), "another user's") << c.what;
       EXPECT_FALSE(fs::exists(data() / "planted.txt")) << c.what;
     } else if (meddling.folder.parent_path() != pom) {
       EXPECT_TRUE(fs::is_symlink(meddling.folder)) << c.what;  // left as it stands
@@ -1100,7 +1100,7 @@ TEST_F(ImportSite, AnImportNeverFollowsAnotherUsersLinkInPlaceOfTheDataFolder) {
   fs::create_directories(hidden);
   fs::copy(data(), target, fs::copy_options::recursive);
   fs::create_directories(hidden / "data-stara-00112233aabb");
-  platform::writeFileAtomic(hidden / "data-stara-00112233aabb" / "kept.txt", "root's");
+  platform::writeFileAtomic(velan::platform::Location(hidden / "data-stara-00112233aabb" / "kept.txt"), "root's");
   ::chmod(hidden.c_str(), 0700);
   const auto hiddenBefore = velan::testing::treeOf(hidden);
   const std::string refusal =

@@ -178,7 +178,7 @@ TEST_F(MergeFolders, DeleteKURefusesAnEmptyTableAlsoWhenTheOtherTerritorysSectio
   fs::create_directories(store / "100002");
   const fs::path query = velan::store::queryFilePath(inStore(), 100002, "090101").path();
   const fs::path index = velan::store::sectionIndexPath(inStore(), 100002, "090101").path();
-  q.write(query, index);
+  q.write(velan::platform::Location(query), velan::platform::Location(index));
   struct Case {
     const char* what;
     void (*make)(const fs::path& index);
@@ -188,7 +188,7 @@ TEST_F(MergeFolders, DeleteKURefusesAnEmptyTableAlsoWhenTheOtherTerritorysSectio
       {"lost", [](const fs::path& i) { fs::remove(i); }, true},
       {"a link that leads nowhere", [](const fs::path& i) { fs::create_symlink(i.parent_path() / "gone.sek", i); },
        false},
-      {"damaged", [](const fs::path& i) { velan::platform::writeFileAtomic(i, "abc"); }, false},
+      {"damaged", [](const fs::path& i) { velan::platform::writeFileAtomic(velan::platform::Location(i), "abc"); }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -196,10 +196,10 @@ TEST_F(MergeFolders, DeleteKURefusesAnEmptyTableAlsoWhenTheOtherTerritorysSectio
     c.make(index);
     velan::store::TableSet set;
     if (c.walked) {
-      velan::store::NactiVerziStat(set, query);
+      velan::store::NactiVerziStat(set, velan::platform::Location(query));
       EXPECT_EQ(set.matTabPAR.lastRecord(), 1);
     } else {
-      EXPECT_THROW(velan::store::NactiVerziStat(set, query), velan::store::TableError);
+      EXPECT_THROW(velan::store::NactiVerziStat(set, velan::platform::Location(query)), velan::store::TableError);
     }
     for (int n : {5, 6}) {
       const velan::platform::Location stored = velan::store::allTerritoryTablePath(inStore(), n, "");
@@ -225,13 +225,13 @@ TEST_F(MergeFolders, DeleteKURefusesADamagedStoredTableAndLeavesIt) {
 }
 
 TEST_F(MergeFolders, SpojCiselnikyMergesBlocksAndCodes) {
-  ZapisTextSoubor(store / "cisel1.dat", {"&BDRUPOZ;KOD;NAZEV", "&DDRUPOZ;2;\"orna\"", "&DDRUPOZ;3;\"chmel\"",
+  ZapisTextSoubor(velan::platform::Location(store / "cisel1.dat"), {"&BDRUPOZ;KOD;NAZEV", "&DDRUPOZ;2;\"orna\"", "&DDRUPOZ;3;\"chmel\"",
                                          "&BTYPBUD;KOD", "&DTYPBUD;1;\"rd\"", "&BPRAZDNY;KOD", "&K"});
-  ZapisTextSoubor(work / "cisel1.dat",
+  ZapisTextSoubor(velan::platform::Location(work / "cisel1.dat"),
                   {"&BZPVYPO;KOD", "&DZPVYPO;9;\"x\"", "&BDRUPOZ;KOD;NAZEV2", "&DDRUPOZ;2;\"orná půda\""});
-  SpojCiselniky(store / "cisel1.dat", work / "cisel1.dat");
+  SpojCiselniky(velan::platform::Location(store / "cisel1.dat"), velan::platform::Location(work / "cisel1.dat"));
   std::vector<std::string> lines;
-  ASSERT_TRUE(CtiTextSoubor(store / "cisel1.dat", lines));
+  ASSERT_TRUE(CtiTextSoubor(velan::platform::Location(store / "cisel1.dat"), lines));
   const std::vector<std::string> expected = {"&BZPVYPO;KOD",         "&DZPVYPO;9;\"x\"",
                                              "&BDRUPOZ;KOD;NAZEV2",  "&DDRUPOZ;2;\"orná půda\"",
                                              "&DDRUPOZ;3;\"chmel\"", "&BTYPBUD;KOD",
@@ -244,7 +244,7 @@ TEST_F(MergeFolders, SpojCiselnikyMergesBlocksAndCodes) {
 // import is refused, naming the file, and the file is left as it is.
 TEST_F(MergeFolders, SpojCiselnikyRefusesAStoredFileCutShort) {
   const std::string whole = "&BDRUPOZ;KOD;NAZEV\r\n&DDRUPOZ;2;\"orna\"\r\n&BTYPBUD;KOD\r\n&DTYPBUD;1;\"rd\"\r\n&K\r\n";
-  ZapisTextSoubor(work / "cisel1.dat", {"&BZPVYPO;KOD", "&DZPVYPO;9;\"x\"", "&K"});
+  ZapisTextSoubor(velan::platform::Location(work / "cisel1.dat"), {"&BZPVYPO;KOD", "&DZPVYPO;9;\"x\"", "&K"});
   const fs::path stored = store / "cisel1.dat";
   const std::string missing = "chybí jeho koncový řádek &K (soubor byl zřejmě zkrácen)",
                     open = "jeho koncový řádek &K není ukončen (soubor byl zřejmě zkrácen)";
@@ -256,26 +256,26 @@ TEST_F(MergeFolders, SpojCiselnikyRefusesAStoredFileCutShort) {
                         Case{6, missing}, Case{whole.size() - 1, missing}}) {
     SCOPED_TRACE(c.cut);
     const std::string bytes = whole.substr(0, whole.size() - c.cut);
-    velan::platform::writeFileAtomic(stored, bytes);
+    velan::platform::writeFileAtomic(velan::platform::Location(stored), bytes);
     try {
-      SpojCiselniky(stored, work / "cisel1.dat");
+      SpojCiselniky(velan::platform::Location(stored), velan::platform::Location(work / "cisel1.dat"));
       EXPECT_TRUE(c.why.empty());
       std::vector<std::string> lines;
-      ASSERT_TRUE(CtiTextSoubor(stored, lines));
+      ASSERT_TRUE(CtiTextSoubor(velan::platform::Location(stored), lines));
       EXPECT_EQ(lines.size(), 7u);
       EXPECT_EQ(lines.back(), "&K");
     } catch (const velan::store::CodeListDamaged& e) {
       EXPECT_EQ(e.what(), "Soubor číselníků " + stored.string() + " je poškozen: " + c.why + ".");
-      EXPECT_EQ(velan::platform::readFile(stored), bytes);
+      EXPECT_EQ(velan::platform::readFile(velan::platform::Location(stored)), bytes);
     }
   }
 }
 
 TEST_F(MergeFolders, SpojCiselnikyCopiesTheNewFileOverAMissingOrEmptyOne) {
-  ZapisTextSoubor(work / "cisel1.dat", {"&BA;K", "&DA;1;\"a\""});
-  SpojCiselniky(store / "cisel1.dat", work / "cisel1.dat");
+  ZapisTextSoubor(velan::platform::Location(work / "cisel1.dat"), {"&BA;K", "&DA;1;\"a\""});
+  SpojCiselniky(velan::platform::Location(store / "cisel1.dat"), velan::platform::Location(work / "cisel1.dat"));
   std::vector<std::string> lines;
-  ASSERT_TRUE(CtiTextSoubor(store / "cisel1.dat", lines));
+  ASSERT_TRUE(CtiTextSoubor(velan::platform::Location(store / "cisel1.dat"), lines));
   EXPECT_EQ(lines.size(), 2u);
   EXPECT_EQ(SeznamBloku({"&BA;K", "&BB;K", "&DB;1", "", "&BC;K"}), std::vector<std::string>{"B"});
 }

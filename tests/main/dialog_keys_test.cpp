@@ -228,7 +228,7 @@ TEST(DialogKeys, VersionDialogsTakeTheDateClickedOnce) {
   {
     VersionStore s;
     VersionPick pick;
-    pick.loadVersions(s.st, s.data, s.dialogs);
+    pick.loadVersions(s.st, velan::platform::Location(s.data), s.dialogs);
     FrmVerze w(pick, s.st);
     w.show();
     QApplication::processEvents();
@@ -241,7 +241,7 @@ TEST(DialogKeys, VersionDialogsTakeTheDateClickedOnce) {
   {
     VersionStore s;
     TwoVersionPick pick;
-    pick.load(s.st, s.data);
+    pick.load(s.st, velan::platform::Location(s.data));
     FrmVyberVerze w(pick, s.st, s.dialogs);
     w.show();
     QApplication::processEvents();
@@ -261,7 +261,7 @@ TEST(DialogKeys, VersionDialogsTakeTheDateClickedOnce) {
     s.st.strVerze1 = "090715";
     s.st.strKodNactenehoKU = "789160";
     TwoVersionPick pick;
-    pick.load(s.st, s.data);
+    pick.load(s.st, velan::platform::Location(s.data));
     FrmVyberVerze w(pick, s.st, s.dialogs);
     w.show();
     QApplication::processEvents();
@@ -328,7 +328,7 @@ TEST(DialogKeys, EscapeCancelsEveryDialogAsStornoDoes) {
   {
     SCOPED_TRACE("one version: no territory chosen then");
     VersionPick pick;
-    pick.loadVersions(s.st, s.data, s.dialogs);
+    pick.loadVersions(s.st, velan::platform::Location(s.data), s.dialogs);
     store::TerritoryState st = s.st;
     EXPECT_TRUE(escapeCloses([&] { FrmVerze(pick, st).exec(); }));
     EXPECT_FALSE(st.territoryChosen());
@@ -354,7 +354,7 @@ TEST(DialogKeys, EscapeCancelsEveryDialogAsStornoDoes) {
     st.strVerze1 = "090715";
     st.strKodNactenehoKU = "789160";
     TwoVersionPick pick;
-    pick.load(st, s.data);
+    pick.load(st, velan::platform::Location(s.data));
     EXPECT_TRUE(escapeCloses([&] { FrmVyberVerze(pick, st, s.dialogs).exec(); }));
     EXPECT_EQ(st.strVybrVerze1, "");
     EXPECT_EQ(st.strVybrVerze2, "");
@@ -424,7 +424,7 @@ TEST(DialogKeys, EnterTakesOkInDialogsOfOneAction) {
   for (const bool inList : {true, false}) {
     SCOPED_TRACE(inList ? "one version: Enter in the list" : "one version: Enter in the box");
     VersionPick pick;
-    pick.loadVersions(s.st, s.data, s.dialogs);
+    pick.loadVersions(s.st, velan::platform::Location(s.data), s.dialogs);
     store::TerritoryState st = s.st;
     EXPECT_TRUE(keyCloses(Qt::Key_Return, [&] { FrmVerze(pick, st).exec(); }, [&](QWidget* d) -> QWidget* {
       auto* w = static_cast<FrmVerze*>(d);

@@ -152,7 +152,7 @@ std::vector<std::string> ownerList(int mode, const std::string& key) {
 
 std::vector<std::string> allTerritories(const std::string& text) {
   std::vector<std::string> out;
-  for (const AllOwnerRow& r : searchAllTerritories(territory().allTerritoryTable(), text).rows)
+  for (const AllOwnerRow& r : searchAllTerritories(velan::platform::Location(territory().allTerritoryTable()), text).rows)
     out.push_back(nameOf(r.name) + "|" + r.kind + "|" + r.identity);
   return out;
 }

@@ -49,7 +49,7 @@ struct Read {
   std::vector<int> widths;
 };
 Read readAll(const fs::path& p, AllTerritoryKind kind, std::size_t buffer = 1 << 20) {
-  AllTerritoryReader in(p, kind, buffer);
+  AllTerritoryReader in(velan::platform::Location(p), kind, buffer);
   Read out;
   while (in.next()) {
     Record r;
@@ -123,7 +123,7 @@ TEST(AllTerritoryReader, LongTextIdsOfAnonymisedFilesAndTheEndMark) {
 TEST(AllTerritoryReader, AnEmptyTableHasNoRecords) {
   Files files;
   for (const auto& [last, count] : std::vector<std::pair<int, int>>{{32, 0}, {0, 0}}) {
-    AllTerritoryReader in(files.write(block(last, count, {})), AllTerritoryKind::Opsub);
+    AllTerritoryReader in(velan::platform::Location(files.write(block(last, count, {}))), AllTerritoryKind::Opsub);
     EXPECT_EQ(in.count(), 0);
     EXPECT_FALSE(in.next());
   }
@@ -192,7 +192,7 @@ TEST(AllTerritoryReader, ProgressCountsTheHeadersRecords) {
   std::vector<Record> many;
   for (int i = 0; i < 12000; ++i) many.push_back(subject(std::to_string(i + 1), "600001", "Novák"));
   Files files;
-  AllTerritoryReader in(files.write(block(32, many)), AllTerritoryKind::Opsub, 4096);
+  AllTerritoryReader in(velan::platform::Location(files.write(block(32, many))), AllTerritoryKind::Opsub, 4096);
   std::vector<double> steps;
   while (in.next())
     if (in.recordNumber() % kProgressStep == 0) steps.push_back(in.percent());
@@ -253,7 +253,7 @@ TEST(AllTerritoryFile, ATableOverItsBoundIsRefusedUnread) {
       for (const bool copied : {false, true}) {
         try {
           if (copied) allTerritoryFileToRead(*places, kind, "");
-          else AllTerritoryReader(file, kind);
+          else AllTerritoryReader(velan::platform::Location(file), kind);
           ADD_FAILURE() << file << " read, copied " << copied;
         } catch (const AllTerritoryError& e) {
           EXPECT_EQ(std::string(e.what()), refusal) << copied;

@@ -252,7 +252,7 @@ TEST_F(LoaderTest, AQueryFileThatShrinksWhileItIsReadIsAReadError) {
     EXPECT_TRUE(s.empty());
     write(789160, "090715", territory("777"));
     try {
-      readQuerySections(q);
+      readQuerySections(velan::platform::Location(q));
       ADD_FAILURE() << "read";
     } catch (const TableError& e) {
       EXPECT_EQ(e.what(), changed) << cut;
@@ -320,7 +320,7 @@ TEST_F(LoaderTest, ASectionIndexThatCannotBeReadSaysWhy) {
     std::string said;
   };
   const Case cases[] = {
-      {"a link to a sound index", [&] { fs::create_symlink(kept, index); }, platform::linkNotReadText(index)},
+      {"a link to a sound index", [&] { fs::create_symlink(kept, index); }, platform::linkNotReadText(velan::platform::Location(index))},
       {"too large",
        [&] {
          fs::copy_file(kept, index);
@@ -350,7 +350,7 @@ TEST_F(LoaderTest, AQueryFileLoadsOnlyWhenWholeAndAsItsSectionIndexSays) {
   write(789160, "090715", territory("100"));
   const fs::path query = queryFilePath(data(), 789160, "090715").path();
   const fs::path index = sectionIndexPath(data(), 789160, "090715").path();
-  const std::string bytes = platform::readFile(query), indexBytes = platform::readFile(index);
+  const std::string bytes = platform::readFile(velan::platform::Location(query)), indexBytes = platform::readFile(velan::platform::Location(index));
   const SectionIndex good = SectionIndex::fromBytes(indexBytes);
   auto withIndex = [&](auto change) {
     SectionIndex i = good;
@@ -391,14 +391,14 @@ TEST_F(LoaderTest, AQueryFileLoadsOnlyWhenWholeAndAsItsSectionIndexSays) {
   };
   for (const Case& c : cases)
     for (int setNumber : {1, 2}) {
-      platform::writeFileAtomic(query, c.query);
-      platform::writeFileAtomic(index, c.index);
+      platform::writeFileAtomic(velan::platform::Location(query), c.query);
+      platform::writeFileAtomic(velan::platform::Location(index), c.index);
       const std::string refused = refusal(setNumber, c.what);
       EXPECT_NE(refused.find(c.named), std::string::npos) << c.what << ": " << refused;
     }
   // Whole again: it loads.
-  platform::writeFileAtomic(query, bytes);
-  platform::writeFileAtomic(index, indexBytes);
+  platform::writeFileAtomic(velan::platform::Location(query), bytes);
+  platform::writeFileAtomic(velan::platform::Location(index), indexBytes);
   TableSet s;
   NactiVerziKU(s, 1, 789160, "090715", true, site_);
   EXPECT_EQ(s.matTabPAR.lastRecord(), 3);
@@ -410,9 +410,9 @@ TEST_F(LoaderTest, AQueryFileWithoutItsSectionIndexIsReadByAStrictWalkFromItsSta
   write(789160, "090715", territory("100"));
   const fs::path query = queryFilePath(data(), 789160, "090715").path();
   const fs::path index = sectionIndexPath(data(), 789160, "090715").path();
-  const std::string bytes = platform::readFile(query);
+  const std::string bytes = platform::readFile(velan::platform::Location(query));
   std::map<int, std::string> section;  // code -> code word and block
-  for (const SectionSpan& s : sectionSpans(bytes, readSectionIndex(index)))
+  for (const SectionSpan& s : sectionSpans(bytes, readSectionIndex(velan::platform::Location(index))))
     section[s.code] = bytes.substr(s.block - 4, s.end - s.block + 4);
   TableSet withIndex[2];
   for (int n : {1, 2}) NactiVerziKU(withIndex[n - 1], n, 789160, "090715", true, site_);
@@ -427,7 +427,7 @@ TEST_F(LoaderTest, AQueryFileWithoutItsSectionIndexIsReadByAStrictWalkFromItsSta
   // order the import writes, and that order reversed.
   for (const std::string& file : {bytes, joined(written), joined({written.rbegin(), written.rend()})})
     for (int n : {1, 2}) {
-      platform::writeFileAtomic(query, file);
+      platform::writeFileAtomic(velan::platform::Location(query), file);
       TableSet s;
       NactiVerziKU(s, n, 789160, "090715", true, site_);
       for (int c = 1; c <= kLastSectionCode; ++c) EXPECT_EQ(s.table(c), withIndex[n - 1].table(c)) << n << " " << c;
@@ -478,7 +478,7 @@ TEST_F(LoaderTest, AQueryFileWithoutItsSectionIndexIsReadByAStrictWalkFromItsSta
   }
   for (const Case& c : cases)
     for (int setNumber : {1, 2}) {
-      platform::writeFileAtomic(query, c.query);
+      platform::writeFileAtomic(velan::platform::Location(query), c.query);
       EXPECT_EQ(refusal(setNumber, c.what), damaged + c.reason + ".") << c.what;
     }
 }
@@ -593,7 +593,7 @@ TEST_F(LoaderTest, ACachedSectionIndexThatCannotBeRemovedIsSaidSo) {
   // What another user planted under its name is left alone: a link (to a
   // file elsewhere) and a file of that user's own.
   const fs::path elsewhere = root_ / "elsewhere.sek";
-  platform::writeFileAtomic(elsewhere, "kept");
+  platform::writeFileAtomic(velan::platform::Location(elsewhere), "kept");
   fs::create_symlink(elsewhere, cachedIndex);
   try {
     NactiVerziKU(s, 1, 789160, "090715", false, server);
@@ -603,7 +603,7 @@ TEST_F(LoaderTest, ACachedSectionIndexThatCannotBeRemovedIsSaidSo) {
   }
   EXPECT_TRUE(fs::is_symlink(cachedIndex));
   fs::remove(cachedIndex);
-  platform::writeFileAtomic(cachedIndex, "planted");
+  platform::writeFileAtomic(velan::platform::Location(cachedIndex), "planted");
   velan::testing::giveToOtherUser(cachedIndex);
   try {
     NactiVerziKU(s, 1, 789160, "090715", false, server);
@@ -611,8 +611,8 @@ TEST_F(LoaderTest, ACachedSectionIndexThatCannotBeRemovedIsSaidSo) {
   } catch (const platform::FileError& e) {
     EXPECT_EQ(e.what(), lead + "patří jinému uživateli (nobody).");
   }
-  EXPECT_EQ(platform::readFile(cachedIndex), "planted");
-  EXPECT_EQ(platform::readFile(elsewhere), "kept");
+  EXPECT_EQ(platform::readFile(velan::platform::Location(cachedIndex)), "planted");
+  EXPECT_EQ(platform::readFile(velan::platform::Location(elsewhere)), "kept");
   // A copy that can be removed goes, and the new query file loads.
   fs::remove_all(cachedIndex);
   write(789160, "090715", territory("777"));
@@ -638,13 +638,13 @@ TEST_F(LoaderTest, AServerCopyThatIsNotWholeIsCopiedAgainOnce) {
   for (const char* name : {"t090715789160.out", "s090715789160.sek"}) {
     const fs::path copy = cache / name;
     const auto time = fs::last_write_time(copy);
-    std::string bytes = platform::readFile(copy);
+    std::string bytes = platform::readFile(velan::platform::Location(copy));
     bytes.replace(0, 4, std::string(4, '\x55'));
-    platform::writeFileAtomic(copy, bytes);
+    platform::writeFileAtomic(velan::platform::Location(copy), bytes);
     fs::last_write_time(copy, time);
     NactiVerziKU(s, 1, 789160, "090715", false, server);
     EXPECT_EQ(s.matTabPAR.lastRecord(), 3) << name;
-    EXPECT_NE(platform::readFile(copy).substr(0, 4), std::string(4, '\x55')) << name;
+    EXPECT_NE(platform::readFile(velan::platform::Location(copy)).substr(0, 4), std::string(4, '\x55')) << name;
   }
   // The store's own file damaged: refused, naming the store's file.
   const fs::path query = queryFilePath(data(), 789160, "090715").path();

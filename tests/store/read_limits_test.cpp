@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 // A file of `bytes` bytes, none of them written.
 void plantSparse(const fs::path& p, std::uint64_t bytes) {
   fs::create_directories(p.parent_path());
-  platform::writeFileAtomic(p, "");
+  platform::writeFileAtomic(velan::platform::Location(p), "");
   ASSERT_EQ(::truncate(p.c_str(), static_cast<off_t>(bytes)), 0) << p;
 }
 
@@ -64,33 +64,33 @@ TEST(ReadLimits, AStoreFileOneByteOverTheBoundOfItsKindIsRefusedUnread) {
       {"code list", data / "cisel.dat", kCodeListReadLimit,
        [&] {
          CodeListCollection c;
-         NactiCiselniky(data / "cisel.dat", c, CodeListFile::Installed);
+         NactiCiselniky(velan::platform::Location(data / "cisel.dat"), c, CodeListFile::Installed);
        }},
       {"imported code list", data / "cisel1.dat", kCodeListReadLimit,
        [&] {
          CodeListCollection c;
-         NactiCiselniky(data / "cisel1.dat", c, CodeListFile::Imported);
+         NactiCiselniky(velan::platform::Location(data / "cisel1.dat"), c, CodeListFile::Imported);
        }},
       {"version list, newest version", data / "VerzeKU.txt", kVersionListReadLimit,
-       [&] { NajdiPoslVerzi(data / "VerzeKU.txt"); }},
+       [&] { NajdiPoslVerzi(velan::platform::Location(data / "VerzeKU.txt")); }},
       {"version list, every territory", data / "VerzeKU.txt", kVersionListReadLimit,
        [&] {
          VersionMap m;
-         CtiSznKU(data, m);
+         CtiSznKU(velan::platform::Location(data), m);
        }},
       {"list of versions to delete", data / "SeznamKU.txt", kVersionListReadLimit, [&] { ZrusPodleSeznamu(testing::heldOpen(data)); }},
       {"right types", data / "16" / "tt16.dat", kCommonTableReadLimit,
        [&] {
          Table t;
-         readTableFile(data / "16" / "tt16.dat", t);
+         readTableFile(velan::platform::Location(data / "16" / "tt16.dat"), t);
        }},
       {"territories", data / "18" / "tt18.dat", kCommonTableReadLimit,
        [&] {
          Table t;
-         readTableFile(data / "18" / "tt18.dat", t);
+         readTableFile(velan::platform::Location(data / "18" / "tt18.dat"), t);
        }},
-      {"query file", query, kQueryFileReadLimit, [&] { QueryFileReader::open(query); }},
-      {"section index", index, kSectionIndexReadLimit, [&] { readSectionIndex(index); }},
+      {"query file", query, kQueryFileReadLimit, [&] { QueryFileReader::open(velan::platform::Location(query)); }},
+      {"section index", index, kSectionIndexReadLimit, [&] { readSectionIndex(velan::platform::Location(index)); }},
       {"query file copied to the cache", query, kQueryFileReadLimit,
        [&] { queryFileToRead(*Places::open(program, root), 789160, "090715", true); }},
       {"section index copied to the cache", index, kSectionIndexReadLimit,
@@ -101,8 +101,8 @@ TEST(ReadLimits, AStoreFileOneByteOverTheBoundOfItsKindIsRefusedUnread) {
     fs::remove_all(data);
     fs::remove_all(program / "data");
     plantSparse(k.file, k.bound + 1);
-    if (k.file == index) platform::writeFileAtomic(query, "");
-    if (k.file == query) platform::writeFileAtomic(index, std::string(SectionIndex::kBytes, '\0'));
+    if (k.file == index) platform::writeFileAtomic(velan::platform::Location(query), "");
+    if (k.file == query) platform::writeFileAtomic(velan::platform::Location(index), std::string(SectionIndex::kBytes, '\0'));
     EXPECT_EQ(said(k.read), tooLarge(k.file, k.bound));
   }
 }

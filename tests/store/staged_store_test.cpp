@@ -50,11 +50,11 @@ struct StagedStoreRoot : ::testing::Test {
     fs::create_directories(data / "610001");
     fs::create_directories(data / "18");
     fs::create_directories(data / "extra");
-    writeFileAtomic(data / "610001" / "t250101610001.out", "old version");
-    writeFileAtomic(data / "18" / "tt18.dat", "old table");
-    writeFileAtomic(data / "cisel.dat", "installed");
-    writeFileAtomic(data / "cisel1.dat", "imported");
-    writeFileAtomic(data / "extra" / "note.txt", "kept");
+    writeFileAtomic(velan::platform::Location(data / "610001" / "t250101610001.out"), "old version");
+    writeFileAtomic(velan::platform::Location(data / "18" / "tt18.dat"), "old table");
+    writeFileAtomic(velan::platform::Location(data / "cisel.dat"), "installed");
+    writeFileAtomic(velan::platform::Location(data / "cisel1.dat"), "imported");
+    writeFileAtomic(velan::platform::Location(data / "extra" / "note.txt"), "kept");
   }
   void TearDown() override { fs::remove_all(root); }
 };
@@ -64,19 +64,19 @@ struct StagedStoreRoot : ::testing::Test {
 TEST_F(StagedStoreRoot, ACopyIsChangedOnlyByReplacingFilesAndSwappedInWhole) {
   {
     StagedStore s(held(), StagedStore::Start::Copy);
-    EXPECT_EQ(readFile(s.folder() / "610001" / "t250101610001.out"), "old version");
-    writeFileAtomic(s.folder() / "18" / "tt18.dat", "new table");
-    EXPECT_EQ(readFile(data / "18" / "tt18.dat"), "old table");
+    EXPECT_EQ(readFile(velan::platform::Location(s.folder() / "610001" / "t250101610001.out")), "old version");
+    writeFileAtomic(velan::platform::Location(s.folder() / "18" / "tt18.dat"), "new table");
+    EXPECT_EQ(readFile(velan::platform::Location(data / "18" / "tt18.dat")), "old table");
     // Not committed: the staging folder goes, the store stays.
   }
   EXPECT_FALSE(fs::exists(stagingFolder()));
-  EXPECT_EQ(readFile(data / "18" / "tt18.dat"), "old table");
+  EXPECT_EQ(readFile(velan::platform::Location(data / "18" / "tt18.dat")), "old table");
 
   StagedStore s(held(), StagedStore::Start::Copy);
-  writeFileAtomic(s.folder() / "18" / "tt18.dat", "new table");
+  writeFileAtomic(velan::platform::Location(s.folder() / "18" / "tt18.dat"), "new table");
   s.commit();
-  EXPECT_EQ(readFile(data / "18" / "tt18.dat"), "new table");
-  EXPECT_EQ(readFile(data / "610001" / "t250101610001.out"), "old version");
+  EXPECT_EQ(readFile(velan::platform::Location(data / "18" / "tt18.dat")), "new table");
+  EXPECT_EQ(readFile(velan::platform::Location(data / "610001" / "t250101610001.out")), "old version");
   EXPECT_FALSE(fs::exists(stagingFolder()));
 }
 
@@ -89,7 +89,7 @@ TEST_F(StagedStoreRoot, ANewDatabaseKeepsOnlyTheFolderOwnFiles) {
   EXPECT_FALSE(fs::exists(s.folder() / "610001"));
   s.commit();
   EXPECT_FALSE(fs::exists(data / "610001"));
-  EXPECT_EQ(readFile(data / "cisel.dat"), "installed");
+  EXPECT_EQ(readFile(velan::platform::Location(data / "cisel.dat")), "installed");
 }
 
 namespace {
@@ -97,7 +97,7 @@ namespace {
 fs::path syncedRoot;
 std::vector<std::pair<fs::path, std::string>> syncs;
 void noteSync(const fs::path& p) {
-  syncs.emplace_back(p, readFile(syncedRoot / "data" / "18" / "tt18.dat"));
+  syncs.emplace_back(p, readFile(velan::platform::Location(syncedRoot / "data" / "18" / "tt18.dat")));
 }
 }  // namespace
 
@@ -106,7 +106,7 @@ TEST_F(StagedStoreRoot, TheNewStateIsMadeDurableBeforeItIsSwappedInAndTheSwapBef
   syncedRoot = root;
   syncs.clear();
   StagedStore s(held(), StagedStore::Start::Copy);
-  writeFileAtomic(s.folder() / "18" / "tt18.dat", "new table");
+  writeFileAtomic(velan::platform::Location(s.folder() / "18" / "tt18.dat"), "new table");
   s.commit();
   syncObserver.restore();
   const std::vector<std::pair<fs::path, std::string>> expected{
@@ -114,13 +114,13 @@ TEST_F(StagedStoreRoot, TheNewStateIsMadeDurableBeforeItIsSwappedInAndTheSwapBef
       {root, "new table"},                   // the folder that holds the data folder, once the new state is in
   };
   EXPECT_EQ(syncs, expected);
-  EXPECT_EQ(readFile(data / "18" / "tt18.dat"), "new table");
+  EXPECT_EQ(readFile(velan::platform::Location(data / "18" / "tt18.dat")), "new table");
   EXPECT_TRUE(s.takeNotes().empty());
 }
 
 TEST_F(StagedStoreRoot, ALinkBelowTheDataFolderIsRefusedNamedAndNothingIsLeft) {
   const fs::path secret = root / "secret";
-  writeFileAtomic(secret, "kept");
+  writeFileAtomic(velan::platform::Location(secret), "kept");
   fs::create_directories(data / "6");
   struct Case {
     fs::path link, to;
@@ -143,7 +143,7 @@ TEST_F(StagedStoreRoot, ALinkBelowTheDataFolderIsRefusedNamedAndNothingIsLeft) {
         EXPECT_NE(text.find("symbolický odkaz " + c.link.string() + "."), std::string::npos) << text;
       }
       EXPECT_FALSE(fs::exists(stagingFolder())) << c.link;
-      EXPECT_EQ(readFile(secret), "kept");
+      EXPECT_EQ(readFile(velan::platform::Location(secret)), "kept");
       fs::remove(c.link);
     }
 }
@@ -156,11 +156,11 @@ TEST_F(StagedStoreRoot, TheDataFolderAndTheRootMayBeLinks) {
   const fs::path linkedRoot = root / "linked-root";
   fs::create_directory_symlink(root, linkedRoot);
   StagedStore s(velan::store::testing::heldOpen(linkedRoot), StagedStore::Start::Copy);
-  writeFileAtomic(s.folder() / "18" / "tt18.dat", "new table");
+  writeFileAtomic(velan::platform::Location(s.folder() / "18" / "tt18.dat"), "new table");
   s.commit();
   EXPECT_TRUE(fs::is_symlink(data));
-  EXPECT_EQ(readFile(real / "18" / "tt18.dat"), "new table");
-  EXPECT_EQ(readFile(data / "610001" / "t250101610001.out"), "old version");
+  EXPECT_EQ(readFile(velan::platform::Location(real / "18" / "tt18.dat")), "new table");
+  EXPECT_EQ(readFile(velan::platform::Location(data / "610001" / "t250101610001.out")), "old version");
   EXPECT_FALSE(fs::exists(root / "disk" / "kn-data-nova"));
 }
 
@@ -198,32 +198,32 @@ TEST_F(StagedStoreRoot, AnInterruptedSwapIsCompletedOrUndone) {
   using velan::testing::markAsPrograms;
   // Cut after the store was renamed away, with the new state complete.
   fs::copy(data, stagingFolder(), fs::copy_options::recursive);  // the new state is whole
-  writeFileAtomic(stagingFolder() / "cisel.dat", "new");
+  writeFileAtomic(velan::platform::Location(stagingFolder() / "cisel.dat"), "new");
   // As the swap marks them: the new state to go in, the store it renamed
   // away as the old state.
   ASSERT_TRUE(markAsPrograms(stagingFolder(), {"data-nova", "data"}) && markAsPrograms(data, {"data-stara"}));
   fs::rename(data, retiredFolder());
   recoverStagedStore(held());
-  EXPECT_EQ(readFile(data / "cisel.dat"), "new");
+  EXPECT_EQ(readFile(velan::platform::Location(data / "cisel.dat")), "new");
   EXPECT_FALSE(fs::exists(retiredFolder()));
 
   // Cut with no new state: the old store comes back.
   ASSERT_TRUE(markAsPrograms(data, {"data-stara"}));
   fs::rename(data, retiredFolder());
   recoverStagedStore(held());
-  EXPECT_EQ(readFile(data / "cisel.dat"), "new");
+  EXPECT_EQ(readFile(velan::platform::Location(data / "cisel.dat")), "new");
   EXPECT_FALSE(fs::exists(stagingFolder()));
 
   // A folder that another user put in place of the new state never becomes
   // the data folder: the old store comes back, and that folder stays.
   fs::create_directories(stagingFolder());
-  writeFileAtomic(stagingFolder() / "cisel.dat", "another user's");
+  writeFileAtomic(velan::platform::Location(stagingFolder() / "cisel.dat"), "another user's");
   velan::testing::giveToOtherUser(stagingFolder());
   ASSERT_TRUE(markAsPrograms(data, {"data-stara"}));
   fs::rename(data, retiredFolder());
   recoverStagedStore(held());
-  EXPECT_EQ(readFile(data / "cisel.dat"), "new");
-  EXPECT_EQ(readFile(stagingFolder() / "cisel.dat"), "another user's");
+  EXPECT_EQ(readFile(velan::platform::Location(data / "cisel.dat")), "new");
+  EXPECT_EQ(readFile(velan::platform::Location(stagingFolder() / "cisel.dat")), "another user's");
 }
 
 TEST_F(StagedStoreRoot, StartUpRepairsWhatAStoppedImportLeftUnlessAnImportRuns) {
@@ -234,7 +234,7 @@ TEST_F(StagedStoreRoot, StartUpRepairsWhatAStoppedImportLeftUnlessAnImportRuns) 
 
   // Cut between the two renames of the swap, the work folder left behind.
   fs::copy(data, stagingFolder(), fs::copy_options::recursive);  // the new state is whole
-  writeFileAtomic(stagingFolder() / "cisel.dat", "new");
+  writeFileAtomic(velan::platform::Location(stagingFolder() / "cisel.dat"), "new");
   ASSERT_TRUE(velan::testing::markAsPrograms(stagingFolder(), {"data-nova", "data"}) &&
               velan::testing::markAsPrograms(data, {"data-stara"}));
   fs::rename(data, retiredFolder());
@@ -250,7 +250,7 @@ TEST_F(StagedStoreRoot, StartUpRepairsWhatAStoppedImportLeftUnlessAnImportRuns) 
     EXPECT_TRUE(fs::exists(work));
   }
   EXPECT_TRUE(recoverInterruptedImport(held(), velan::platform::Location(work)));
-  EXPECT_EQ(readFile(data / "cisel.dat"), "new");
+  EXPECT_EQ(readFile(velan::platform::Location(data / "cisel.dat")), "new");
   EXPECT_FALSE(fs::exists(stagingFolder()));
   EXPECT_FALSE(fs::exists(retiredFolder()));
   EXPECT_FALSE(fs::exists(work));
@@ -298,8 +298,8 @@ void swapFolderForALink(const fs::path& p) {
 
 TEST_F(StagedStoreRoot, AFolderSwappedForALinkWhileItIsCopiedLeadsTheCopyNowhereElse) {
   fs::create_directories(root / "secret");
-  writeFileAtomic(root / "secret" / "tt18.dat", "secret");
-  writeFileAtomic(root / "secret" / "t250101610001.out", "secret");
+  writeFileAtomic(velan::platform::Location(root / "secret" / "tt18.dat"), "secret");
+  writeFileAtomic(velan::platform::Location(root / "secret" / "t250101610001.out"), "secret");
   swapRoot = root;
   // Folder 18 is open when it is swapped: it is read through what was
   // opened, not through its name. Folder 610001 is not yet reached (the
@@ -311,7 +311,7 @@ TEST_F(StagedStoreRoot, AFolderSwappedForALinkWhileItIsCopiedLeadsTheCopyNowhere
     try {
       StagedStore s(held(), StagedStore::Start::Copy);
       EXPECT_EQ(std::string(folder), "18") << "copied through the link";
-      EXPECT_EQ(readFile(s.folder() / "18" / "tt18.dat"), "old table");
+      EXPECT_EQ(readFile(velan::platform::Location(s.folder() / "18" / "tt18.dat")), "old table");
     } catch (const velan::platform::FileError& e) {
       EXPECT_EQ(std::string(folder), "610001") << e.what();
       EXPECT_NE(std::string(e.what()).find("symbolický odkaz " + swapWhat.string() + "."), std::string::npos)
@@ -323,7 +323,7 @@ TEST_F(StagedStoreRoot, AFolderSwappedForALinkWhileItIsCopiedLeadsTheCopyNowhere
       struct stat st {};
       ASSERT_EQ(::stat((root / "secret" / file).c_str(), &st), 0);
       EXPECT_EQ(st.st_nlink, 1u) << folder;  // never linked into the copy
-      EXPECT_EQ(readFile(root / "secret" / file), "secret");
+      EXPECT_EQ(readFile(velan::platform::Location(root / "secret" / file)), "secret");
     }
     EXPECT_FALSE(fs::exists(stagingFolder())) << folder;
     fs::remove(swapWhat);
@@ -342,8 +342,8 @@ TEST_F(StagedStoreRoot, ACopyRacedBySwapsOfTheStoreFoldersNeverTakesWhatTheLinks
     const std::string name = std::to_string(610010 + n);
     fs::create_directories(data / name);
     fs::create_directories(secret / name);
-    writeFileAtomic(data / name / ("t250101" + name + ".out"), "old version");
-    writeFileAtomic(secret / name / ("t250101" + name + ".out"), "secret");
+    writeFileAtomic(velan::platform::Location(data / name / ("t250101" + name + ".out")), "old version");
+    writeFileAtomic(velan::platform::Location(secret / name / ("t250101" + name + ".out")), "secret");
     folders.push_back(data / name);
   }
   long flips = 0;
@@ -354,7 +354,7 @@ TEST_F(StagedStoreRoot, ACopyRacedBySwapsOfTheStoreFoldersNeverTakesWhatTheLinks
       for (const fs::path& f : folders) {
         if (!fs::exists(s.folder() / f.filename())) continue;
         for (const auto& e : fs::directory_iterator(s.folder() / f.filename())) {
-          EXPECT_EQ(readFile(e.path()), "old version") << e.path();
+          EXPECT_EQ(readFile(velan::platform::Location(e.path())), "old version") << e.path();
         }
       }
     } catch (const velan::platform::FileError&) {
@@ -365,7 +365,7 @@ TEST_F(StagedStoreRoot, ACopyRacedBySwapsOfTheStoreFoldersNeverTakesWhatTheLinks
   EXPECT_GT(flips, 0);
   for (const auto& e : fs::recursive_directory_iterator(secret)) {
     if (!e.is_regular_file()) continue;
-    EXPECT_EQ(readFile(e.path()), "secret");
+    EXPECT_EQ(readFile(velan::platform::Location(e.path())), "secret");
     EXPECT_EQ(fs::hard_link_count(e.path()), 1u) << e.path();
   }
 }
@@ -385,7 +385,7 @@ TEST_F(StagedStoreRoot, AnOldStateThatCannotBeRemovedIsSetAsideAndSaid) {
   std::optional<velan::testing::LockedFolder> locked(std::in_place, data / "610001");
   {
     StagedStore s(held(), StagedStore::Start::Copy);
-    writeFileAtomic(s.folder() / "18" / "tt18.dat", "new table");
+    writeFileAtomic(velan::platform::Location(s.folder() / "18" / "tt18.dat"), "new table");
     s.commit();
     const auto notes = s.takeNotes();
     const auto aside = setAside(root);
@@ -400,19 +400,19 @@ TEST_F(StagedStoreRoot, AnOldStateThatCannotBeRemovedIsSetAsideAndSaid) {
     EXPECT_TRUE(fs::exists(aside[0] / "610001" / "t250101610001.out"));
   }
   EXPECT_FALSE(fs::exists(stagingFolder()));
-  EXPECT_EQ(readFile(data / "18" / "tt18.dat"), "new table");
+  EXPECT_EQ(readFile(velan::platform::Location(data / "18" / "tt18.dat")), "new table");
 
   // The next run copies the store as if nothing had been left; what it
   // swaps out is its own and goes.
   {
     StagedStore s(held(), StagedStore::Start::Copy);
     EXPECT_TRUE(s.takeNotes().empty());
-    writeFileAtomic(s.folder() / "18" / "tt18.dat", "newer table");
+    writeFileAtomic(velan::platform::Location(s.folder() / "18" / "tt18.dat"), "newer table");
     s.commit();
     EXPECT_TRUE(s.takeNotes().empty());
   }
-  EXPECT_EQ(readFile(data / "18" / "tt18.dat"), "newer table");
-  EXPECT_EQ(readFile(data / "610001" / "t250101610001.out"), "old version");
+  EXPECT_EQ(readFile(velan::platform::Location(data / "18" / "tt18.dat")), "newer table");
+  EXPECT_EQ(readFile(velan::platform::Location(data / "610001" / "t250101610001.out")), "old version");
   EXPECT_FALSE(fs::exists(stagingFolder()));
   EXPECT_EQ(setAside(root).size(), 1u);
 
@@ -427,7 +427,7 @@ TEST_F(StagedStoreRoot, AnOldStateThatCannotBeRemovedIsSetAsideAndSaid) {
 TEST_F(StagedStoreRoot, ALeftoverStagingFolderThatCannotBeRemovedIsSetAsideAndSaid) {
   const fs::path left = stagingFolder();
   fs::create_directories(left / "610001");
-  writeFileAtomic(left / "610001" / "t250101610001.out", "older version");
+  writeFileAtomic(velan::platform::Location(left / "610001" / "t250101610001.out"), "older version");
   ASSERT_TRUE(velan::testing::markAsPrograms(left));
   std::optional<velan::testing::LockedFolder> locked(std::in_place, left / "610001");
   StagedStore s(held(), StagedStore::Start::Copy);
@@ -442,8 +442,8 @@ TEST_F(StagedStoreRoot, ALeftoverStagingFolderThatCannotBeRemovedIsSetAsideAndSa
                           refusedFolder.string() + ".\r\nAdresář byl přejmenován na " + aside[0].string() +
                           "; odstraňte jej jako uživatel, který k tomu má právo (nebo jako správce).");
   // The staging folder is a fresh copy of the store.
-  EXPECT_EQ(readFile(s.folder() / "610001" / "t250101610001.out"), "old version");
-  EXPECT_EQ(readFile(aside[0] / "610001" / "t250101610001.out"), "older version");
+  EXPECT_EQ(readFile(velan::platform::Location(s.folder() / "610001" / "t250101610001.out")), "old version");
+  EXPECT_EQ(readFile(velan::platform::Location(aside[0] / "610001" / "t250101610001.out")), "older version");
 }
 
 namespace {
@@ -451,8 +451,8 @@ using velan::testing::treeOf;
 
 void putState(const fs::path& folder, const std::string& text) {
   fs::create_directories(folder / "610001");
-  writeFileAtomic(folder / "610001" / "t250101610001.out", text);
-  writeFileAtomic(folder / "cisel.dat", text);
+  writeFileAtomic(velan::platform::Location(folder / "610001" / "t250101610001.out"), text);
+  writeFileAtomic(velan::platform::Location(folder / "cisel.dat"), text);
 }
 }  // namespace
 
@@ -510,7 +510,7 @@ TEST_F(StagedStoreRoot, AnOldStateSwappedForALinkWhileStartUpRemovesItLeavesWhat
   const fs::path another = root / "another" / "data";
   putState(another, "another store");
   fs::create_directories(another / "18");
-  writeFileAtomic(another / "18" / "tt18.dat", "another table");
+  writeFileAtomic(velan::platform::Location(another / "18" / "tt18.dat"), "another table");
   const auto anotherBefore = treeOf(another);
   for (const fs::path& left : {root / "data-stara-00112233aabb", stagingFolder(), retiredFolder()}) {
     putState(left, "old state");
@@ -527,7 +527,7 @@ TEST_F(StagedStoreRoot, AnOldStateSwappedForALinkWhileStartUpRemovesItLeavesWhat
     fs::remove(link);
     fs::remove_all(left.string() + "-moved");
   }
-  EXPECT_EQ(readFile(data / "18" / "tt18.dat"), "old table");
+  EXPECT_EQ(readFile(velan::platform::Location(data / "18" / "tt18.dat")), "old table");
 }
 
 // A staging or retired folder that the program did not make (another
@@ -567,7 +567,7 @@ TEST_F(StagedStoreRoot, ALeftoverThatTheProgramDidNotMakeIsLeftAndNamedWhenItBlo
       velan::testing::giveToOtherUser(c.left);
     }
     if (what == "link") fs::create_directory_symlink(outside, c.left);
-    if (what == "file") writeFileAtomic(c.left, "a user's file");
+    if (what == "file") writeFileAtomic(velan::platform::Location(c.left), "a user's file");
     const auto leftBefore = what == "folder" ? treeOf(c.left) : std::map<std::string, std::string>{};
     EXPECT_TRUE(recoverInterruptedImport(held(), work()));
     const bool retired = c.left == retiredFolder();
@@ -602,10 +602,10 @@ TEST_F(StagedStoreRoot, ALeftoverThatTheProgramDidNotMakeIsLeftAndNamedWhenItBlo
 TEST_F(StagedStoreRoot, TheOldStateSwappedOutGoesWhoeverImportedIt) {
   velan::testing::giveToOtherUser(data);
   StagedStore s(held(), StagedStore::Start::Copy);
-  writeFileAtomic(s.folder() / "18" / "tt18.dat", "new table");
+  writeFileAtomic(velan::platform::Location(s.folder() / "18" / "tt18.dat"), "new table");
   s.commit();
   EXPECT_TRUE(s.takeNotes().empty());
-  EXPECT_EQ(readFile(data / "18" / "tt18.dat"), "new table");
+  EXPECT_EQ(readFile(velan::platform::Location(data / "18" / "tt18.dat")), "new table");
   EXPECT_FALSE(fs::exists(stagingFolder()));
   for (const auto& e : fs::directory_iterator(root)) EXPECT_EQ(e.path(), data);
 }
@@ -664,7 +664,7 @@ TEST_F(StagedStoreRoot, ADataFolderLedThroughAnotherUsersLinkIsRefusedAndNothing
   const fs::path hidden = root / "private", target = hidden / "data";
   putState(target, "private store");
   fs::create_directories(target / "18");
-  writeFileAtomic(target / "18" / "tt18.dat", "private table");
+  writeFileAtomic(velan::platform::Location(target / "18" / "tt18.dat"), "private table");
   for (const char* beside : {"data-nova", "data-stara", "data-stara-00112233aabb"})
     putState(hidden / beside, std::string("root's ") + beside);
   // Those of the program's names that a run of it left.
@@ -733,7 +733,7 @@ TEST_F(StagedStoreRoot, ADataFolderLedThroughAnotherUsersLinkIsRefusedAndNothing
   EXPECT_FALSE(fs::exists(hidden / "data-nova"));
   EXPECT_FALSE(fs::exists(hidden / "data-stara"));
   EXPECT_TRUE(fs::exists(hidden / "data-stara-00112233aabb"));
-  EXPECT_EQ(readFile(data / "18" / "tt18.dat"), "private table");
+  EXPECT_EQ(readFile(velan::platform::Location(data / "18" / "tt18.dat")), "private table");
 }
 
 namespace {
@@ -772,7 +772,7 @@ int noExchangeAndAFolderInTheGap(SwapStep step) {
   if (step == SwapStep::Exchange) return EINVAL;
   if (step == SwapStep::RenameIn && plantInTheGap) {
     fs::create_directory(gapData);
-    writeFileAtomic(gapData / "planted.txt", "another user's");
+    writeFileAtomic(velan::platform::Location(gapData / "planted.txt"), "another user's");
     velan::testing::giveToOtherUser(gapData);
   }
   return 0;
@@ -786,10 +786,10 @@ TEST_F(StagedStoreRoot, ASwapWithoutTheExchangeNeverLosesTheStoreToAFolderPutInI
   plantInTheGap = false;
   {
     StagedStore s(held(), StagedStore::Start::Copy);
-    writeFileAtomic(s.folder() / "18" / "tt18.dat", "new table");
+    writeFileAtomic(velan::platform::Location(s.folder() / "18" / "tt18.dat"), "new table");
     s.commit();
   }
-  EXPECT_EQ(readFile(data / "18" / "tt18.dat"), "new table");
+  EXPECT_EQ(readFile(velan::platform::Location(data / "18" / "tt18.dat")), "new table");
   EXPECT_FALSE(fs::exists(retiredFolder()));
 
   // Another user's folder in the gap: the store stays whole where it was
@@ -799,7 +799,7 @@ TEST_F(StagedStoreRoot, ASwapWithoutTheExchangeNeverLosesTheStoreToAFolderPutInI
   plantInTheGap = true;
   try {
     StagedStore s(held(), StagedStore::Start::Copy);
-    writeFileAtomic(s.folder() / "18" / "tt18.dat", "newer table");
+    writeFileAtomic(velan::platform::Location(s.folder() / "18" / "tt18.dat"), "newer table");
     s.commit();
     ADD_FAILURE() << "swapped";
   } catch (const StoreElsewhereError& e) {
@@ -891,7 +891,7 @@ TEST_F(StagedStoreRoot, WhatAnotherUserPutsInPlaceOfTheStagingFolderNeverBecomes
     velan::testing::ScopedHook swapHook(setSwapHook, swapTheStagingFolder);
     try {
       StagedStore s(held(), StagedStore::Start::Copy);
-      writeFileAtomic(s.folder() / "cisel.dat", "new");
+      writeFileAtomic(velan::platform::Location(s.folder() / "cisel.dat"), "new");
       if (!c.at) stagingSwap.swap();
       s.commit();
       ADD_FAILURE() << "swapped in";
@@ -952,7 +952,7 @@ TEST_F(StagedStoreRoot, ADataFolderReplacedAfterTheCopyIsSaidAsWhatStandsThere) 
     std::map<std::string, std::string> planted;
     try {
       StagedStore s(held(), StagedStore::Start::Copy);
-      writeFileAtomic(s.folder() / "cisel.dat", "new");
+      writeFileAtomic(velan::platform::Location(s.folder() / "cisel.dat"), "new");
       fs::rename(data, moved);
       c.plant();
       if (fs::exists(fs::symlink_status(data))) planted = treeOf(data);
@@ -988,7 +988,7 @@ TEST_F(StagedStoreRoot, ADataFolderReplacedAfterTheCopyIsSaidAsWhatStandsThere) 
 TEST_F(StagedStoreRoot, TheCopiedFoldersKeepTheirRightsAndTakeThoseOfTheDataFolderWhateverTheUmask) {
   constexpr gid_t kGroup = velan::testing::kGroupOfTwo;
   fs::create_directories(data / "16");
-  writeFileAtomic(data / "16" / "tt16.dat", "common table");
+  writeFileAtomic(velan::platform::Location(data / "16" / "tt16.dat"), "common table");
   ASSERT_EQ(::chown(data.c_str(), 0, kGroup), 0);
   const std::pair<fs::path, mode_t> rights[] = {
       {data, 02750}, {data / "16", 0755}, {data / "18", 0711}, {data / "extra", 02750}, {data / "610001", 0700}};
@@ -997,7 +997,7 @@ TEST_F(StagedStoreRoot, TheCopiedFoldersKeepTheirRightsAndTakeThoseOfTheDataFold
   ASSERT_EQ(::chmod(version.c_str(), 0600), 0);
   const mode_t umask = ::umask(077);
   StagedStore s(held(), StagedStore::Start::Copy);
-  writeFileAtomic(s.folder() / "610001" / "t250303610001.out", "new version");
+  writeFileAtomic(velan::platform::Location(s.folder() / "610001" / "t250303610001.out"), "new version");
   ::umask(umask);
   auto status = [](const fs::path& p) {
     struct stat st {};
@@ -1027,7 +1027,7 @@ TEST_F(StagedStoreRoot, TheCopiedFoldersKeepTheirRightsAndTakeThoseOfTheDataFold
   s.commit();
   EXPECT_EQ(status(data).st_mode & 07777, 02750u);
   EXPECT_EQ(status(data / "610001").st_mode & 07777, 02750u);
-  EXPECT_EQ(readFile(data / "610001" / "t250101610001.out"), "old version");
+  EXPECT_EQ(readFile(velan::platform::Location(data / "610001" / "t250101610001.out")), "old version");
 }
 
 // A file of the store is linked into the copy only when it has what a file
@@ -1070,6 +1070,6 @@ TEST_F(StagedStoreRoot, AFileIsLinkedIntoTheCopyOnlyWhenItIsSharedAsTheDataFolde
     EXPECT_EQ(copy.st_mode & 0660, 0660u);
     EXPECT_EQ(store.st_mode & 07777, c.mode);
     EXPECT_EQ(store.st_gid, c.group);
-    EXPECT_EQ(readFile(s.folder() / c.file), readFile(data / c.file));
+    EXPECT_EQ(readFile(velan::platform::Location(s.folder() / c.file)), readFile(velan::platform::Location(data / c.file)));
   }
 }

@@ -125,14 +125,14 @@ class CacheTest : public ::testing::Test {
     writeBytes(store, "version-1");
     writeBytes(storeIndex, std::string(124, '\0'));
   }
-  std::string cachedBytes() { return platform::readFile(cached); }
+  std::string cachedBytes() { return platform::readFile(velan::platform::Location(cached)); }
   fs::path load() { return queryFileToRead(*Places::open(program, root), 789160, "230115").path(); }
 };
 
 TEST_F(CacheTest, FirstLoadCopiesQueryFileAndIndexIntoTheCache) {
   EXPECT_EQ(load(), cached);
   EXPECT_EQ(cachedBytes(), "version-1");
-  EXPECT_TRUE(platform::fileExists(program / "data" / "tmp" / "s230115789160.sek"));
+  EXPECT_TRUE(platform::fileExists(velan::platform::Location(program / "data" / "tmp" / "s230115789160.sek")));
   EXPECT_EQ(fs::last_write_time(cached), fs::last_write_time(store));
 }
 
@@ -174,7 +174,7 @@ TEST_F(CacheTest, RunsRefreshingOneCopyAtOnceAllSucceed) {
         std::error_code ec;
         fs::last_write_time(cached, fs::file_time_type{}, ec);  // stale: the next refresh copies again
         try {
-          if (platform::readFile(load()) != content) ++failures;
+          if (platform::readFile(velan::platform::Location(load())) != content) ++failures;
         } catch (const std::exception&) {
           ++failures;
         }
@@ -225,8 +225,8 @@ TEST_F(CacheTest, TheCopiesOfAQueryFileAndItsIndexAreOfOneVersion) {
       ASSERT_TRUE(copies.index);
       const std::string query = platform::readOpened(copies.query.file.release(), copies.query.at);
       const std::string index = platform::readOpened(copies.index->file.release(), copies.index->at);
-      EXPECT_EQ(query, platform::readFile(store));
-      EXPECT_EQ(index, platform::readFile(storeIndex));
+      EXPECT_EQ(query, platform::readFile(velan::platform::Location(store)));
+      EXPECT_EQ(index, platform::readFile(velan::platform::Location(storeIndex)));
       EXPECT_EQ(changing::copies, 2 * (c.changes + 1));
     } catch (const platform::FileError& e) {
       EXPECT_FALSE(c.read);

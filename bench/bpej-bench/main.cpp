@@ -24,6 +24,7 @@
 #include "platform/dialogs_fake.h"
 #include "results/all_territory_table.h"
 #include "store/columns.h"
+#include "support/store_testing.h"
 #include "support/temp_folder.h"
 
 using namespace velan;
@@ -94,9 +95,10 @@ void allTerritories(const bench::Args& args, const AllArgs& all) {
   vfkgen::generate(o);
   const store::testing::BuiltStore built = store::testing::buildStoreFromVfk(o.out, dir / "root");
   fs::remove(o.out);
-  const auto version = results::allTerritoryVersion(built.dataFolder, results::AllTerritoryKind::Bdp);
+  const auto places = store::testing::openPlaces(built.root);
+  const auto version = results::allTerritoryVersion(*places, results::AllTerritoryKind::Bdp);
   if (!version) throw std::runtime_error("žádná tabulka tt.d05");
-  const auto file = results::allTerritoryFileToRead({}, built.dataFolder, results::AllTerritoryKind::Bdp, *version);
+  const auto file = results::allTerritoryTableInStore(*places, results::AllTerritoryKind::Bdp, *version);
 
   // The most frequent code.
   std::map<std::string, int> counts;

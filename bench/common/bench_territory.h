@@ -89,8 +89,8 @@ class Territory {
       built2 = store::testing::buildStoreFromVfk(generated(a, 2), dir_ / "root");
       store::NactiVerziKU(set2, 2, ku, built2.version, true, site);
     }
-    store::NactiTypyPrav(built.dataFolder, typy);
-    store::NactiCiselniky(built.dataFolder / "cisel1.dat", lists, store::CodeListFile::Imported);
+    store::NactiTypyPrav(velan::platform::Location(built.dataFolder), typy);
+    store::NactiCiselniky(velan::platform::Location(built.dataFolder / "cisel1.dat"), lists, store::CodeListFile::Imported);
   }
   ~Territory() {
     std::error_code ec;

@@ -35,6 +35,7 @@
 
 using namespace velan::store;
 namespace fs = std::filesystem;
+using velan::platform::Location;
 
 namespace {
 
@@ -60,8 +61,8 @@ void writeGenerated(const fs::path& root, int parcels) {
   auto data = velan::import::readVfkFile(o.out, progress, protocol);
   velan::import::TerritorySplit split(*data, progress, protocol);
   velan::import::SplitSource source(*data, split);
-  velan::import::UlozData(source, {dataFolderOf(root), data->versionId(), velan::import::territoryChoices(split)},
-                          protocol);
+  const Location stored(root / std::string(kDataFolderName));
+  velan::import::UlozData(source, {stored, data->versionId(), velan::import::territoryChoices(split)}, protocol);
   std::printf("generated territory: %d parcels, exchange file %.1f MB\n", parcels,
               static_cast<double>(fs::file_size(o.out)) / 1048576.0);
   fs::remove(o.out);
@@ -74,9 +75,9 @@ std::int64_t largestTerritory(const fs::path& data) {
   for (const auto& e : fs::directory_iterator(data)) {
     const std::string name = e.path().filename().string();
     if (!e.is_directory() || name.size() != 6 || !isVersionId(name)) continue;
-    const auto newest = findNewestVersion(e.path());
+    const auto newest = findNewestVersion(velan::platform::Location(e.path()));
     if (newest.status != NewestVersion::Found) continue;
-    const auto size = fs::file_size(queryFilePath(data, std::stoll(name), newest.id));
+    const auto size = fs::file_size(queryFilePath(Location(data), std::stoll(name), newest.id).path());
     if (size > bestSize) {
       bestSize = size;
       best = std::stoll(name);
@@ -125,25 +126,26 @@ int main(int argc, char** argv) {
   if (root.empty()) {
     temp = velan::testing::newTempFolder("load-bench-");
     root = temp;
-    fs::create_directories(dataFolderOf(root));
+    fs::create_directories(root / std::string(kDataFolderName));
     writeGenerated(root, parcels);
   }
-  const fs::path data = dataFolderOf(root);
+  // The data folder of the root named, matched without regard to letter case.
+  const fs::path data = velan::platform::resolveNoCase(root, kDataFolderName);
   if (code == 0) code = largestTerritory(data);
-  const auto newest = findNewestVersion(territoryFolder(data, code));
+  const auto newest = findNewestVersion(territoryFolder(Location(data), code));
   if (code == 0 || newest.status != NewestVersion::Found) {
     std::fprintf(stderr, "no territory with a version in %s\n", data.string().c_str());
     return 1;
   }
   std::printf("territory %s, version %s, query file %.1f MB\n", territoryCodeText(code).c_str(), newest.id.c_str(),
-              fs::file_size(queryFilePath(data, code, newest.id)) / 1048576.0);
+              fs::file_size(queryFilePath(Location(data), code, newest.id).path()) / 1048576.0);
   const StoreSite site{root, root};
   runSet("set 1 (one version)", 1, false, code, newest.id, site, runs);
   runSet("set 2 (all indexes)", 2, true, code, newest.id, site, runs);
   if (!temp.empty()) {
     // The generated store once more with its section index lost: the query
     // file is then placed by a walk from its start.
-    fs::remove(sectionIndexPath(data, code, newest.id));
+    fs::remove(sectionIndexPath(Location(data), code, newest.id).path());
     runSet("set 1 without section index", 1, false, code, newest.id, site, runs);
     runSet("set 2 without section index", 2, true, code, newest.id, site, runs);
     fs::remove_all(temp);

@@ -22,6 +22,7 @@
 #include "store/lv_indexes.h"
 #include "store/lv_sections.h"
 #include "store/owners.h"
+#include "store/places.h"
 #include "store/store_layout.h"
 
 namespace fs = std::filesystem;
@@ -75,7 +76,8 @@ int main(int argc, char** argv) {
   mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
   try {
     const fs::path root = dataRoot(programDir);
-    const fs::path data = dataFolderOf(root);
+    const auto places = Places::open(programDir, root);
+    const velan::platform::Location data = places->data().here();
     const NewestVersion newest = findNewestVersion(territoryFolder(data, code));
     if (newest.status != NewestVersion::Found) {
       std::cerr << "Katastrální území " << code << " nemá v úložišti žádnou verzi.\n";
@@ -83,7 +85,7 @@ int main(int argc, char** argv) {
     }
     TableSet set;
     const auto t0 = Clock::now();
-    NactiVerziKU(set, 1, code, newest.id, false, {programDir, root});
+    NactiVerziKU(set, 1, code, newest.id, false, {programDir, root, places});
     const auto t1 = Clock::now();
     Table typy;
     if (NactiTypyPrav(data, typy) != 0) std::cerr << "Tabulku typů práv nelze načíst; práva nebudou vybrána.\n";

@@ -60,7 +60,7 @@ long peakKb() {
 
 int searchOnce(const fs::path& file, const std::string& text) {
   const auto a = Clock::now();
-  const velan::owners::AllOwnerSearch found = velan::owners::searchAllTerritories(file, text);
+  const velan::owners::AllOwnerSearch found = velan::owners::searchAllTerritories(velan::platform::Location(file), text);
   const double t = ms(a, Clock::now());
   std::printf("%zu %zu %.3f %ld\n", found.rows.size(), found.matched, t, peakKb());
   return 0;
@@ -69,7 +69,7 @@ int searchOnce(const fs::path& file, const std::string& text) {
 // The records of the store's subject table, raw.
 std::vector<std::vector<std::string>> readSubjects(const fs::path& file) {
   std::vector<std::vector<std::string>> out;
-  velan::results::AllTerritoryReader in(file, velan::results::AllTerritoryKind::Opsub);
+  velan::results::AllTerritoryReader in(velan::platform::Location(file), velan::results::AllTerritoryKind::Opsub);
   while (in.next()) out.emplace_back(in.fields().begin(), in.fields().end());
   return out;
 }
@@ -151,7 +151,8 @@ int main(int argc, char** argv) {
     velan::vfkgen::generate(o);
     const auto built = velan::store::testing::buildStoreFromVfk(o.out, dir / "root");
     fs::remove(o.out);
-    const fs::path stored = velan::store::allTerritoryTablePath(built.dataFolder, 6, "");
+    const fs::path stored =
+        velan::store::allTerritoryTablePath(velan::platform::Location(built.dataFolder), 6, "").path();
     const auto records = readSubjects(stored);
     if (records.empty()) throw std::runtime_error("the store's subject table is empty");
     const int copies = static_cast<int>(std::max<long>(1, (subjects + static_cast<long>(records.size()) / 2) /

@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < runs; ++i) {
       const auto a = Clock::now();
       res = parcels::StatistikaParcel(
-          {built.dataFolder, {}, &s.matTabKU, &s.matOkresObec, &s.matOkresy, &s.colCiselniky1, &s.matTypyPrav});
+          {s.places, {}, &s.matTabKU, &s.matOkresObec, &s.matOkresy, &s.colCiselniky1, &s.matTypyPrav});
       const double t = std::chrono::duration<double>(Clock::now() - a).count();
       best = std::min(best, t);
       sum += t;

@@ -1,7 +1,5 @@
 #include "bpej_buildings/building_lists.h"
 
-#include "store/staged_store.h"
-
 #include <algorithm>
 #include <vector>
 
@@ -78,12 +76,12 @@ std::string parcelKey(std::string_view kind, std::string_view stem, std::string_
   return padded(key, 19);
 }
 
-PartsOfTown readPartsOfTown(const std::filesystem::path& dataFolder) {
+PartsOfTown readPartsOfTown(const store::Places& places) {
   PartsOfTown parts;
   // The store reached afresh, as every command reaches it.
   platform::Folder data;
   try {
-    data = store::reachDataFolder(dataFolder);
+    data = places.data();
   } catch (const platform::FileError& e) {
     throw store::TableError(e.what());
   }
@@ -96,31 +94,31 @@ PartsOfTown readPartsOfTown(const std::filesystem::path& dataFolder) {
   return parts;
 }
 
-std::optional<PartsOfTown> checkedPartsOfTown(const std::filesystem::path& dataFolder, platform::Dialogs& dialogs) {
+std::optional<PartsOfTown> checkedPartsOfTown(const store::Places& places, platform::Dialogs& dialogs) {
   try {
-    return readPartsOfTown(dataFolder);
+    return readPartsOfTown(places);
   } catch (const store::TableError& e) {
     dialogs.message(e.what());
     return std::nullopt;
   }
 }
 
-std::optional<PartsOfTown> checkedBuildingList(int intTyp, const store::TableSet& set,
-                                               const std::filesystem::path& dataFolder, platform::Dialogs& dialogs) {
+std::optional<PartsOfTown> checkedBuildingList(int intTyp, const store::TableSet& set, const store::Places& places,
+                                               platform::Dialogs& dialogs) {
   if (intTyp != 2 && set.matTabBUD.lastRecord() < 1) {
     dialogs.message(kNejsouBudovy, "Soupis budov");
     return std::nullopt;
   }
-  return checkedPartsOfTown(dataFolder, dialogs);
+  return checkedPartsOfTown(places, dialogs);
 }
 
-std::optional<PartsOfTown> checkedUnitList(int /*intTyp*/, const store::TableSet& set,
-                                           const std::filesystem::path& dataFolder, platform::Dialogs& dialogs) {
+std::optional<PartsOfTown> checkedUnitList(int /*intTyp*/, const store::TableSet& set, const store::Places& places,
+                                           platform::Dialogs& dialogs) {
   if (set.matTabJED.lastRecord() < 1) {
     dialogs.message(kNejsouJednotky, "Soupis jednotek");
     return std::nullopt;
   }
-  return checkedPartsOfTown(dataFolder, dialogs);
+  return checkedPartsOfTown(places, dialogs);
 }
 
 std::string numberKey(std::string_view digits) {

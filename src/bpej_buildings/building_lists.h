@@ -22,7 +22,6 @@
 // for every value. The list (intTyp 1) orders by house number, the register
 // (2) by LV first. At most kRowCap rows are shown: the first ones in that
 // order. A code missing from its code list leaves its cell empty.
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -31,6 +30,7 @@
 #include "platform/dialogs.h"
 #include "platform/grid_model.h"
 #include "store/codelists.h"
+#include "store/places.h"
 #include "store/table_set.h"
 
 namespace velan::bpej_buildings {
@@ -41,16 +41,17 @@ inline constexpr const char* kMocJednotek = "Příliš velký počet jednotek, v
 
 // Names of the parts of municipalities by code (the common table tt19).
 using PartsOfTown = std::map<std::string, std::string, std::less<>>;
-// Reads them from the store's data folder; empty when the table holds no
-// records (an exchange file without parts of municipalities: the buildings
-// are then named by their municipality). A table that is missing (every
+// Reads them from the store's data folder, reached afresh through `places`
+// (store::Places::data()); empty when the table holds no records (an
+// exchange file without parts of municipalities: the buildings are then
+// named by their municipality). A table that is missing (every
 // import writes it) or damaged throws store::TableError, its Czech message
 // naming the file.
-PartsOfTown readPartsOfTown(const std::filesystem::path& dataFolder);
+PartsOfTown readPartsOfTown(const store::Places& places);
 // The same for a building or unit list about to open: nothing, after that
 // message, when the table is missing or damaged, so that no list is filled
 // with names that are not the buildings' own.
-std::optional<PartsOfTown> checkedPartsOfTown(const std::filesystem::path& dataFolder, platform::Dialogs& dialogs);
+std::optional<PartsOfTown> checkedPartsOfTown(const store::Places& places, platform::Dialogs& dialogs);
 
 // The check of the menu's building and unit commands before their list
 // opens (window-dump asks the same): "Soupis budov" (intTyp 1) of a version
@@ -60,13 +61,13 @@ std::optional<PartsOfTown> checkedPartsOfTown(const std::filesystem::path& dataF
 // without buildings, with its captions alone. Then the parts of
 // municipalities (checkedPartsOfTown). Nothing after a message.
 using ListCheck = std::optional<PartsOfTown> (*)(int intTyp, const store::TableSet& set,
-                                                 const std::filesystem::path& dataFolder, platform::Dialogs& dialogs);
+                                                 const store::Places& places, platform::Dialogs& dialogs);
 inline constexpr const char* kNejsouBudovy = "V daném KU nejsou budovy ";
 inline constexpr const char* kNejsouJednotky = "V daném KU nejsou jednotky ";
-std::optional<PartsOfTown> checkedBuildingList(int intTyp, const store::TableSet& set,
-                                               const std::filesystem::path& dataFolder, platform::Dialogs& dialogs);
-std::optional<PartsOfTown> checkedUnitList(int intTyp, const store::TableSet& set,
-                                           const std::filesystem::path& dataFolder, platform::Dialogs& dialogs);
+std::optional<PartsOfTown> checkedBuildingList(int intTyp, const store::TableSet& set, const store::Places& places,
+                                               platform::Dialogs& dialogs);
+std::optional<PartsOfTown> checkedUnitList(int intTyp, const store::TableSet& set, const store::Places& places,
+                                           platform::Dialogs& dialogs);
 
 // What the lists read besides table set 1.
 struct ListSources {

@@ -8,7 +8,7 @@
 #include "platform/files.h"
 #include "platform/values.h"
 #include "store/catalogue.h"
-#include "store/staged_store.h"
+#include "store/places.h"
 #include "store/version_deletion.h"
 
 namespace velan::import {
@@ -53,13 +53,6 @@ constexpr std::string_view kDeleted = "Staré verze zrušeny.";
 constexpr std::string_view kFailed = "Rušení verzí se nezdařilo; zrušeny mohly být jen některé z nich.";
 // At most this many territories are named in one message.
 constexpr std::size_t kTerritoriesSaid = 10;
-
-// The data root of the data folder (root/data): where the import lock lies.
-fs::path rootOf(const fs::path& dataFolder) {
-  fs::path p = dataFolder;
-  while (p.has_parent_path() && p.filename().empty()) p = p.parent_path();  // "root/data/"
-  return p.parent_path();
-}
 
 // "05.01.23, 10.02.24" of the ids.
 std::string datesText(const std::vector<std::string>& ids) {
@@ -110,17 +103,18 @@ template <typename Remove>
 Outcome deletion(const MaintenanceEnvironment& env, const std::string& allWent, Remove remove,
                  std::string_view missing = {}) {
   return command(env, kFailed, kOldVersionsTitle, [&] {
-    const fs::path root = rootOf(env.dataFolder);
+    const platform::Folder& root = env.places->root();
     const store::ImportLock lock(root);
     if (!lock.held()) {
-      env.dialogs.message(importLockRefusal(lock, root, "Verze nebyly zrušeny; zrušte je, až import skončí."),
-                          kOldVersionsTitle);
+      env.dialogs.message(
+          importLockRefusal(lock, root.here(), "Verze nebyly zrušeny; zrušte je, až import skončí."),
+          kOldVersionsTitle);
       return Outcome::Refused;
     }
     // Reached afresh as the start-up reaches it; refused in its words.
     platform::Folder data;
     try {
-      data = store::reachDataFolder(env.dataFolder);
+      data = env.places->data();
     } catch (const platform::FileError& e) {
       env.dialogs.message(e.what(), kOldVersionsTitle);
       return Outcome::Refused;
@@ -149,10 +143,12 @@ std::string seznamVytvorenText(const fs::path& dataFolder) {
 Outcome vytvorSeznamVerzi(const MaintenanceEnvironment& env, int order) {
   constexpr std::string_view kNepodarilo = "Nepodařilo se vytvořit seznam verzí.";
   return command(env, kNepodarilo, {}, [&] {
+    platform::Folder data;
     const bool ok = busy(env, [&] {
-      return store::ZapisSeznamKU(store::reachDataFolder(env.dataFolder), order == 1 ? 1 : 2);
+      data = env.places->data();
+      return store::ZapisSeznamKU(data, order == 1 ? 1 : 2);
     });
-    env.dialogs.message(ok ? seznamVytvorenText(env.dataFolder) : std::string(kNepodarilo));
+    env.dialogs.message(ok ? seznamVytvorenText(data.path()) : std::string(kNepodarilo));
     return ok ? Outcome::Done : Outcome::Refused;
   });
 }
@@ -198,7 +194,7 @@ bool VersionDeletionChoice::load(const MaintenanceEnvironment& env) {
   counter_ = 0;
   std::vector<std::string> ids;
   const Outcome listed = command(env, {}, "Rušení verzí", [&] {
-    return busy(env, [&] { return store::ZjistiVsechnyVerze(store::reachDataFolder(env.dataFolder), ids); })
+    return busy(env, [&] { return store::ZjistiVsechnyVerze(env.places->data(), ids); })
                ? Outcome::Done
                : Outcome::Nothing;
   });

@@ -7,11 +7,12 @@
 // dialog interface; the wait pointer is on only while files are listed or
 // deleted.
 //
-// Each command reaches the store's data folder afresh, as the start-up
-// does (store::reachDataFolder: through links of the user's or root's own
-// only), and does every file call through the folder it then holds; a data
-// folder that another user replaced by a link of theirs is refused in the
-// start-up's words and nothing is touched. The deletions hold the import
+// Each command reaches the store's data folder afresh through the folders
+// the session holds open, as the start-up does (store::Places::data():
+// through links of the user's or root's own only), and does every file call
+// through the folder it then holds; a data folder that another user
+// replaced by a link of theirs is refused in the start-up's words and
+// nothing is touched. The deletions hold the import
 // lock of the data root while they run, so that no import copies the store
 // meanwhile and puts back what they deleted; while an import holds it they
 // say so and change nothing. A deletion says what it could not delete and
@@ -20,17 +21,21 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/dialogs.h"
+#include "store/places.h"
 
 namespace velan::import {
 
 namespace fs = std::filesystem;
 
 struct MaintenanceEnvironment {
-  fs::path dataFolder;         // the store's data folder (root/data: its import lock is root's)
+  // The folders the session holds open: the data root (its import lock)
+  // and, through it, the store's data folder.
+  std::shared_ptr<const store::Places> places;
   platform::Dialogs& dialogs;
   std::function<void(bool)> hourglass;  // optional
 };

@@ -195,8 +195,9 @@ class Run {
     env_.dialogs.message(result_.message);
   }
 
-  // The store's data folder: messages name it in place of its staging folder.
-  void storeIn(const fs::path& dataFolder) { dataFolder_ = dataFolder; }
+  // The data root of the store: messages name its data folder in place of
+  // the staging folder.
+  void storeIn(const platform::Folder& root) { root_ = root; }
 
   // Tells the user what the staged store noted; the run goes on.
   void tell(store::StagedStore& staging) {
@@ -216,8 +217,7 @@ class Run {
     result_.seconds = std::lround(secondsSince(start_));
     result_.outcome = ImportOutcome::Failed;
     if (env_.hideProgress) env_.hideProgress();
-    const std::string shown =
-        dataFolder_.empty() || asItIs ? text : store::shownWithDataFolder(text, dataFolder_);
+    const std::string shown = !root_.isOpen() || asItIs ? text : store::shownWithDataFolder(text, root_);
     say(shown, title, elsewhere);
   }
 
@@ -256,7 +256,7 @@ class Run {
   ImportResult result_;
   Clock::time_point start_, phase_;
   std::string version_;
-  fs::path dataFolder_;
+  platform::Folder root_;
 };
 
 // Holds the import lock of the data root; refused while another run holds it.
@@ -315,7 +315,7 @@ ImportResult newDatabase(const ImportEnvironment& env, bool databaseExists, cons
     protocol.line("");
     if (env.showProgress) env.showProgress();
 
-    run.storeIn(store::dataFolderOf(env.root));
+    run.storeIn(places->root());
     std::optional<store::ImportLock> lock;
     takeImportLock(lock, places->root());
     store::StagedStore staging(places->root(), store::StagedStore::Start::NewDatabase);
@@ -391,7 +391,7 @@ ImportResult addTerritories(const ImportEnvironment& env, const fs::path& given)
     takeImportLock(lock, places->root());
     WorkFolder cleanup(places->workHolder());
     const platform::Location work = cleanup.here();
-    run.storeIn(store::dataFolderOf(env.root));
+    run.storeIn(places->root());
     store::StagedStore staging(places->root(), store::StagedStore::Start::Copy);
     cleanup.shareLike(staging);
     run.tell(staging);

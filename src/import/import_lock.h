@@ -2,11 +2,11 @@
 // What a command that changes the store says when it cannot hold the import
 // lock of the data root (store::ImportLock): another run holds it, or the
 // lock file cannot be opened or made.
-#include <filesystem>
 #include <string>
 #include <string_view>
 
-#include "store/staged_store.h"
+#include "platform/folder.h"
+#include "store/import_lock.h"
 
 namespace velan::import {
 

@@ -63,10 +63,10 @@ std::unique_ptr<VfkData::Source> mapVfkFile(const std::filesystem::path& path) {
   }
   try {
     // A user may write the file in place, and put its time back.
-    source->mapped = std::make_unique<platform::MappedFile>(fd, path, platform::MappedFile::Pages::AsRead,
+    source->mapped = std::make_unique<platform::MappedFile>(fd, platform::Location(path), platform::MappedFile::Pages::AsRead,
                                                             platform::MappedFile::Writes::InPlace);
   } catch (const platform::FileError&) {
-    failVfk(platform::cannotReadText(path));
+    failVfk(platform::cannotReadText(platform::Location(path)));
   }
   return source;
 }

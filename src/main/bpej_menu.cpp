@@ -83,8 +83,7 @@ void wireBpejCommands(FrmKatastr& w) {
   // it), the code, the filter, then the one window anew.
   w.setCommand("mnuKodAllBPEJ", [&w] {
     Session& s = w.session();
-    const auto version = results::checkedAllTerritoryVersion(w.navigator().data().dataFolder(),
-                                                             results::AllTerritoryKind::Bdp, w.dialogs());
+    const auto version = results::checkedAllTerritoryVersion(*s.places, results::AllTerritoryKind::Bdp, w.dialogs());
     if (!version) return;
     s.lngKodBPEJ = 0;
     const auto query = askQuery(w, bpej_buildings::kZadejKodBpejVse, results::kVyberBpejVse);

@@ -17,7 +17,7 @@ void openList(FrmKatastr& w, const char* name, int intTyp, const bpej_buildings:
   Session& s = w.session();
   if (!territoryCheck(s, w.dialogs())) return;
   ProgramNavigator& nav = w.navigator();
-  const auto parts = check(intTyp, s.sada1, nav.data().dataFolder(), w.dialogs());
+  const auto parts = check(intTyp, s.sada1, *s.places, w.dialogs());
   if (!parts) return;
   nav.showSingle(name, new Window(nav.context(), intTyp, *parts));
 }

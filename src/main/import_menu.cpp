@@ -13,7 +13,6 @@
 #include "main/progress_window.h"
 #include "platform/qt/dialogs_qt.h"
 #include "platform/qt/window_helpers.h"
-#include "store/store_layout.h"
 
 namespace velan::ui {
 
@@ -50,7 +49,7 @@ void runImport(FrmKatastr& w, bool add) {
 }
 
 import::MaintenanceEnvironment maintenance(FrmKatastr& w, const std::function<void(bool)>& busy) {
-  return {store::dataFolderOf(w.session().strCestaKoren), w.dialogs(), busy};
+  return {w.session().places, w.dialogs(), busy};
 }
 
 }  // namespace

@@ -20,7 +20,6 @@
 #include "session/version_dialogs.h"
 #include "store/columns.h"
 #include "store/parcel_lookup.h"
-#include "store/store_layout.h"
 
 namespace velan::ui {
 
@@ -34,8 +33,6 @@ results::HeaderTexts SessionData::headerTexts() const {
   h.datumPoslVerze = store::DatumPoslVerze(s_.strPoslVerze);
   return h;
 }
-
-std::filesystem::path SessionData::dataFolder() const { return store::dataFolderOf(s_.strCestaKoren); }
 
 std::filesystem::path SessionData::reportFolder() const { return report::reportScratchFolder(); }
 
@@ -220,8 +217,7 @@ bool ProgramNavigator::makeTerritoryCurrent(std::int64_t territoryCode) {
   guarded([&] {
     // The version dialogs of the mode, over the window whose code was
     // double-clicked; the hourglass only while the versions load.
-    QtChoiceDialogs versions(
-        s_.frmnKU, dialogs_, [this] { return store::dataFolderOf(s_.strCestaKoren); }, QApplication::activeWindow());
+    QtChoiceDialogs versions(s_.frmnKU, dialogs_, s_.places, QApplication::activeWindow());
     current = ui::makeTerritoryCurrent(s_, territoryCode, dialogs_, versions, showStatus_, platform::waitCursorSwitch());
   });
   followTerritory();

@@ -51,9 +51,7 @@ class SessionData : public results::DataView {
   const store::Table& matTypyPrav() const override { return s_.matTypyPrav; }
   const store::TerritoryState& territory() const override { return s_; }
   results::HeaderTexts headerTexts() const override;
-  std::filesystem::path dataFolder() const override;
   std::filesystem::path reportFolder() const override;
-  std::filesystem::path programFolder() const override { return s_.vCestaProgramu; }
   std::shared_ptr<const store::Places> places() const override { return s_.places; }
   std::string platformCode() const override { return s_.strPlatformaOS; }
   const std::vector<std::string>& parcelPrefixes() const override { return s_.strPredponyParcel; }

@@ -34,8 +34,8 @@ void showOwnerList(FrmKatastr& w, int mode, std::string key) {
 // window.
 void searchAllTerritories(FrmKatastr& w) {
   platform::Dialogs& dialogs = w.dialogs();
-  const auto version = results::checkedAllTerritoryVersion(w.navigator().data().dataFolder(),
-                                                           results::AllTerritoryKind::Opsub, dialogs);
+  const auto version =
+      results::checkedAllTerritoryVersion(*w.session().places, results::AllTerritoryKind::Opsub, dialogs);
   if (!version) return;
   const std::string answer = dialogs.input(owners::kZadejPrijmeni, owners::kVyberPrijmeni);
   if (answer.empty()) return;

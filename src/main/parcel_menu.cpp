@@ -12,7 +12,6 @@
 #include "results/qt/frm_vyb_par.h"
 #include "session/session.h"
 #include "session/shared_checks.h"
-#include "store/store_layout.h"
 
 namespace velan::ui {
 
@@ -108,8 +107,8 @@ void wireParcelListCommands(FrmKatastr& w) {
     parcels::StatistikaParcelResult res;
     {
       const platform::WaitCursor busy;
-      res = parcels::StatistikaParcel({store::dataFolderOf(s.strCestaKoren), {}, &s.matTabKU, &s.matOkresObec,
-                                       &s.matOkresy, &s.colCiselniky1, &s.matTypyPrav});
+      res = parcels::StatistikaParcel(
+          {s.places, {}, &s.matTabKU, &s.matOkresObec, &s.matOkresy, &s.colCiselniky1, &s.matTypyPrav});
     }
     w.dialogs().message(res.message);
   });

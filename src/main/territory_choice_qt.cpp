@@ -9,13 +9,13 @@
 #include "main/navigator.h"
 #include "platform/qt/window_helpers.h"
 #include "store/catalogue.h"
-#include "store/staged_store.h"
+#include "store/places.h"
 
 namespace velan::ui {
 
 QtChoiceDialogs::QtChoiceDialogs(TerritoryPicker& picker, platform::Dialogs& dialogs,
-                                 std::function<std::filesystem::path()> dataFolder, QWidget* parent)
-    : picker_(picker), dialogs_(dialogs), dataFolder_(std::move(dataFolder)), parent_(parent) {}
+                                 std::shared_ptr<const store::Places> places, QWidget* parent)
+    : picker_(picker), dialogs_(dialogs), places_(std::move(places)), parent_(parent) {}
 
 void QtChoiceDialogs::pickTerritory(store::TerritoryState& st) {
   FrmnKU window(picker_, st, dialogs_, parent_);
@@ -26,10 +26,10 @@ namespace {
 // The store reached afresh for a version dialog (as every command reaches
 // it); where it cannot be, the dialog is not shown and the choice is
 // forgotten after the message.
-std::optional<platform::Folder> reached(const std::filesystem::path& dataFolder, platform::Dialogs& dialogs,
+std::optional<platform::Folder> reached(const store::Places& places, platform::Dialogs& dialogs,
                                         store::TerritoryState& st) {
   try {
-    return store::reachDataFolder(dataFolder);
+    return places.data();
   } catch (const platform::FileError& e) {
     dialogs.message(e.what());
     st.forgetChosen();
@@ -42,7 +42,7 @@ std::optional<platform::Folder> reached(const std::filesystem::path& dataFolder,
 }  // namespace
 
 void QtChoiceDialogs::chooseDatedVersion(store::TerritoryState& st) {
-  const auto data = reached(dataFolder_(), dialogs_, st);
+  const auto data = reached(*places_, dialogs_, st);
   if (!data) return;
   VersionPick pick;
   pick.loadVersions(st, data->here(), dialogs_);
@@ -51,7 +51,7 @@ void QtChoiceDialogs::chooseDatedVersion(store::TerritoryState& st) {
 }
 
 void QtChoiceDialogs::chooseTwoVersions(store::TerritoryState& st) {
-  const auto data = reached(dataFolder_(), dialogs_, st);
+  const auto data = reached(*places_, dialogs_, st);
   if (!data) return;
   TwoVersionPick pick;
   pick.load(st, data->here());
@@ -61,14 +61,12 @@ void QtChoiceDialogs::chooseTwoVersions(store::TerritoryState& st) {
 
 namespace {
 
-std::filesystem::path dataFolderOf(const Session& s) { return std::filesystem::path(s.strCestaData); }
-
 // Runs `action` over the session's territory context with the windows of
 // the choice.
 template <class Action>
 void withContext(FrmKatastr& w, Action action) {
   Session& s = w.session();
-  QtChoiceDialogs dialogs(s.frmnKU, w.dialogs(), [&s] { return dataFolderOf(s); }, &w);
+  QtChoiceDialogs dialogs(s.frmnKU, w.dialogs(), s.places, &w);
   const store::TerritoryContext ctx{s,
                                     s.sada1,
                                     s.sada2,

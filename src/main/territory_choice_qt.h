@@ -4,8 +4,7 @@
 // dialogs frmVerze (mode 1) and frmVyberVerze built anew at every show.
 #include <QPointer>
 #include <QWidget>
-#include <filesystem>
-#include <functional>
+#include <memory>
 
 #include "session/startup.h"
 #include "session/territory_choice.h"
@@ -16,9 +15,10 @@ namespace velan::ui {
 
 class QtChoiceDialogs : public TerritoryChoiceDialogs {
  public:
-  // `dataFolder` gives the store's data folder at the time of the show.
-  QtChoiceDialogs(TerritoryPicker& picker, platform::Dialogs& dialogs,
-                  std::function<std::filesystem::path()> dataFolder, QWidget* parent);
+  // `places`: the folders the session holds open, through which each show
+  // reaches the store's data folder afresh.
+  QtChoiceDialogs(TerritoryPicker& picker, platform::Dialogs& dialogs, std::shared_ptr<const store::Places> places,
+                  QWidget* parent);
 
   void pickTerritory(store::TerritoryState& st) override;
   void chooseDatedVersion(store::TerritoryState& st) override;
@@ -27,7 +27,7 @@ class QtChoiceDialogs : public TerritoryChoiceDialogs {
  private:
   TerritoryPicker& picker_;
   platform::Dialogs& dialogs_;
-  std::function<std::filesystem::path()> dataFolder_;
+  std::shared_ptr<const store::Places> places_;
   QPointer<QWidget> parent_;
 };
 

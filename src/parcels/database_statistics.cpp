@@ -7,14 +7,12 @@
 
 #include "platform/file_messages.h"
 #include "platform/files.h"
-#include "platform/folder_files.h"
 #include "platform/text.h"
 #include "platform/values.h"
 #include "platform/workbook.h"
 #include "store/catalogue.h"
 #include "store/columns.h"
 #include "store/loader.h"
-#include "store/staged_store.h"
 #include "store/store_layout.h"
 #include "store/table_set.h"
 
@@ -144,10 +142,6 @@ void StatisticsSheet::block(const std::string& title, const std::string& okres, 
 
 // ---------------------------------------------------------------- the command
 
-StatisticsSheet databaseSheet(const StatistikaParcelInputs& in, int& territories, std::vector<std::string>& skipped) {
-  return databaseSheet(store::reachDataFolder(in.dataFolder), in, territories, skipped);
-}
-
 StatisticsSheet databaseSheet(const platform::Folder& data, const StatistikaParcelInputs& in, int& territories,
                               std::vector<std::string>& skipped) {
   // Six-digit territory folders with a dated version, in code order, each
@@ -161,7 +155,7 @@ StatisticsSheet databaseSheet(const platform::Folder& data, const StatistikaParc
   std::vector<Territory> all;
   for (const std::string& code : store::territoryFolders(data)) {
     int error = 0;
-    platform::Folder folder = platform::folderIn(data, code, &error);
+    platform::Folder folder = platform::folderAt(data / code, error);
     // A folder that cannot be opened (one the user may not enter or read)
     // is left out, and said so, as a version that cannot be read is.
     if (!folder.isOpen()) {
@@ -184,7 +178,8 @@ StatisticsSheet databaseSheet(const platform::Folder& data, const StatistikaParc
       if (!t.error.empty()) continue;
       const std::string name = "t" + t.newest + t.code + ".out";
       try {
-        store::NactiVerziStat(set, t.folder, platform::findNoCaseIn(t.folder, name).value_or(name));
+        const auto found = platform::findNoCase(t.folder.here(), name);
+        store::NactiVerziStat(set, t.folder, found ? found->filename().string() : name);
         t.figures = spocitejStatistiku(set, *in.matTypyPrav);
       } catch (const std::exception& e) {
         t.error = e.what();
@@ -218,12 +213,13 @@ StatisticsSheet databaseSheet(const platform::Folder& data, const StatistikaParc
 
 StatistikaParcelResult StatistikaParcel(const StatistikaParcelInputs& in) {
   StatistikaParcelResult res;
-  res.file = in.file.empty() ? in.dataFolder / kStatistikaParcelFile : in.file;
+  res.file = in.file;
   std::vector<std::string> skipped;
   platform::WorkbookWriter w;
   platform::Folder data;
   try {
-    data = store::reachDataFolder(in.dataFolder);
+    data = in.places->data();
+    if (in.file.empty()) res.file = data.path() / kStatistikaParcelFile;
     const StatisticsSheet sheet = databaseSheet(data, in, res.territories, skipped);
     for (const StatCell& c : sheet.cells()) {
       if (!c.number) w.setText(c.row, c.col, c.text);

@@ -19,12 +19,14 @@
 // simplified evidence. A block takes 56 rows, or as many times 56 as it
 // needs whole.
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "parcels/parcel_statistics.h"
 #include "platform/folder.h"
 #include "store/codelists.h"
+#include "store/places.h"
 #include "store/table.h"
 
 namespace velan::parcels {
@@ -74,12 +76,13 @@ class StatisticsSheet {
   int row_ = 0;
 };
 
-// What the command needs of the session: the data folder and the tables of
+// What the command needs of the session: the folders it holds open (the
+// store's data folder is reached afresh through them) and the tables of
 // territories, municipalities and districts, the code lists of the imported
 // data and the right types.
 struct StatistikaParcelInputs {
-  std::filesystem::path dataFolder;
-  std::filesystem::path file;  // the workbook; empty: dataFolder/StatistikaParcel.xlsx
+  std::shared_ptr<const store::Places> places;
+  std::filesystem::path file;  // the workbook; empty: StatistikaParcel.xlsx of the data folder
   const store::Table* matTabKU = nullptr;
   const store::Table* matOkresObec = nullptr;
   const store::Table* matOkresy = nullptr;
@@ -94,21 +97,19 @@ struct StatistikaParcelResult {
   std::string message;  // success or failure, with the file's path
 };
 
-// The sheet of the whole store (every six-digit territory folder with a
-// dated version, in code order); `skipped` gets the territories whose
-// newest version could not be read, with the reason. The data folder is
-// reached as every command reaches it (store::reachDataFolder) and read
-// through the folder it holds; platform::FileError when it cannot be.
-StatisticsSheet databaseSheet(const StatistikaParcelInputs& in, int& territories, std::vector<std::string>& skipped);
-// The same of the data folder held open as `data`.
+// The sheet of the whole store in the data folder held open as `data`
+// (every six-digit territory folder with a dated version, in code order);
+// `skipped` gets the territories whose newest version could not be read,
+// with the reason.
 StatisticsSheet databaseSheet(const platform::Folder& data, const StatistikaParcelInputs& in, int& territories,
                               std::vector<std::string>& skipped);
 
-// StatistikaParcel: the sheet written to the workbook (dataFolder/
-// StatistikaParcel.xlsx unless another file is given); the message says
-// where, or why it failed. The store's workbook is made and renamed into
-// the data folder through the folder held open, and takes the group and
-// rights that the data folder gives what is made in it.
+// StatistikaParcel: the sheet written to the workbook (StatistikaParcel.xlsx
+// of the data folder, reached as every command reaches it, unless another
+// file is given); the message says where, or why it failed. The store's
+// workbook is made and renamed into the data folder through the folder held
+// open, and takes the group and rights that the data folder gives what is
+// made in it.
 StatistikaParcelResult StatistikaParcel(const StatistikaParcelInputs& in);
 
 }  // namespace velan::parcels

@@ -47,7 +47,7 @@ ParcelListEntries readParcelListFile(const std::filesystem::path& file) {
   // A file behind a folder the user may not enter is there, but cannot be
   // opened: which right is missing, and whose the folder is.
   if (ec == std::errc::permission_denied) {
-    out.message = platform::cannotOpenText(file, EACCES);
+    out.message = platform::cannotOpenText(platform::Location(file), EACCES);
     return out;
   }
   if (!std::filesystem::is_regular_file(status)) {

@@ -21,7 +21,7 @@ std::string missingFileText(const Location& at) {
   struct stat st {};
   const bool there = ::lstat(p.c_str(), &st) == 0;
   // A file in a folder that the user may not enter is there all the same.
-  if (!there && (errno == EACCES || errno == EPERM)) return cannotOpenText(p, errno);
+  if (!there && (errno == EACCES || errno == EPERM)) return cannotOpenText(Location(p), errno);
   if (there && S_ISLNK(st.st_mode)) {
     const std::string lead = "Soubor " + p.string() + " je symbolický odkaz, který nevede k souboru";
     struct stat target {};
@@ -257,7 +257,7 @@ std::string removalReason(const RemovalFailure& failure) {
       return "patří jinému uživateli (" + userName(failure.status.st_uid) + ")";
     return std::string("je to ") + (S_ISREG(mode) ? "soubor" : kindText(mode));
   }
-  return failureReason(failure.listing ? FileAction::List : FileAction::Remove, failure.entry, failure.error);
+  return failureReason(failure.listing ? FileAction::List : FileAction::Remove, Location(failure.entry), failure.error);
 }
 
 namespace {
@@ -286,6 +286,88 @@ bool mayLookInto(const Location& p) {
   return place.error == 0 && ::faccessat(place.at, place.name.c_str(), R_OK | X_OK, AT_EACCESS) == 0;
 }
 }  // namespace
+
+namespace {
+
+// The folder that holds the entry `p`, as the program holds it, and the
+// entry's name there: below an open folder, through its descriptor ("" for
+// the open folder itself, whose own descriptor is then `at`); a plain
+// path's folder opened by its path. `at` is -1 when the folder cannot be
+// reached.
+struct Held {
+  Place place;
+  int at = -1;
+  std::string entry;
+};
+Held heldOf(const Location& p) {
+  Held held;
+  if (p.anchored() && p.relative().empty()) {
+    held.at = p.base().fd();
+    return held;
+  }
+  held.place = placeOf(p);
+  if (held.place.error == 0 && held.place.at == AT_FDCWD) {
+    const fs::path plain = p.relative();
+    held.place.holder.reset(
+        ::open(plain.has_parent_path() ? plain.parent_path().c_str() : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    held.place.at = held.place.holder.isOpen() ? held.place.holder.fd() : -1;
+    held.place.name = plain.filename().string();
+  }
+  if (held.place.error == 0) {
+    held.at = held.place.at;
+    held.entry = held.place.name;
+  }
+  return held;
+}
+
+// The right to the entry `entry` of the open folder `at` (the folder itself
+// for "") that the user the program runs as lacks to `want` (R_OK, W_OK,
+// X_OK in the order given), said with whose it is ("chybí právo zápisu do
+// adresáře X (vlastník ...)"); nullopt when none is lacking.
+std::optional<std::string> folderRightLacking(int at, const std::string& entry, const fs::path& shown,
+                                              std::initializer_list<int> want) {
+  // The open folder itself is judged without a look-up of "." in it (which
+  // needs the right to enter it).
+  const int flags = entry.empty() ? AT_EMPTY_PATH : AT_SYMLINK_NOFOLLOW;
+  struct stat st {};
+  if (::fstatat(at, entry.c_str(), &st, flags) != 0) return std::nullopt;
+  for (const int right : want) {
+    if (::faccessat(at, entry.c_str(), right, AT_EACCESS | flags) == 0 || (errno != EACCES && errno != EPERM)) continue;
+    const char* lacking = right == R_OK   ? "čtení adresáře "
+                          : right == W_OK ? "zápisu do adresáře "
+                                          : "vstupu do adresáře ";
+    return std::string("chybí právo ") + lacking + shown.string() + " " + ownerText(st);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string removalRefused(const Location& p, int error) {
+  const fs::path shown = p.path();
+  if (error != EACCES && error != EPERM) return failureReason(FileAction::Remove, p, error);
+  // The folder as it is held (its path may lead elsewhere by now).
+  const Held held = heldOf(p);
+  struct stat folder {};
+  if (held.at < 0 || held.entry.empty() || ::fstat(held.at, &folder) != 0)
+    return failureReason(FileAction::Remove, p, error);
+  const fs::path folderShown = p.parent_path().path();
+  if (auto lacking = folderRightLacking(held.at, "", folderShown, {X_OK, W_OK})) return *lacking;
+  struct stat file {};
+  const bool there = ::fstatat(held.at, held.entry.c_str(), &file, AT_SYMLINK_NOFOLLOW) == 0;
+  if (there && stickyKeepsFrom(folder, file)) return stickyRefusalText(shown, file, folderShown, folder);
+  if (!there) file = {};
+  return "chybí právo odstranit soubor " + shown.string() + " " + ownerText(file);
+}
+
+std::string listingRefused(const Location& p, int error) {
+  const fs::path shown = p.path();
+  if (error != EACCES && error != EPERM) return failureReason(FileAction::List, p, error);
+  const Held held = heldOf(p);
+  if (held.at >= 0)
+    if (auto lacking = folderRightLacking(held.at, held.entry, shown, {R_OK, X_OK})) return *lacking;
+  return "chybí právo čtení adresáře " + shown.string();
+}
 
 std::string inTheWayText(const Location& p, const struct stat& standing) {
   const RemovalFailure foreign{p.path(), 0, false, true, standing};

@@ -104,6 +104,22 @@ std::string hardLinkNotWrittenText(const Location& file);
 // foreign entry what it is: "je to symbolický odkaz", "patří jinému
 // uživateli (N)".
 std::string removalReason(const RemovalFailure& failure);
+// Why the file `p` could not be removed (the system's error number
+// `error`), as the messages say it after a colon: a right that the file
+// system denies is named with the folder that denies it and whose the
+// folder is ("chybí právo zápisu do adresáře X (vlastník alice, skupina
+// katastr, práva rwxr-s---)"), and so is another user's file in a folder
+// with the sticky bit; anything else as failureReason() says it. Below an
+// open folder, the folder that holds the file is judged as it is held,
+// through its descriptor, wherever its path leads by now.
+std::string removalRefused(const Location& p, int error);
+// Why the folder `p` (an open folder itself: Folder::here()) could not be
+// opened or read (the system's error number `error`), as the messages say
+// it after a colon: a right that the user lacks with whose the folder is
+// ("chybí právo čtení adresáře X (vlastník ...)", "chybí právo vstupu do
+// adresáře X (vlastník ...)"), judged through the descriptor of the open
+// folder; anything else as failureReason() says it.
+std::string listingRefused(const Location& p, int error);
 // What is said of an entry that stands where the program makes a folder of
 // its own, or of one it left that it may not remove (a foreign failure):
 // "Importu stojí v cestě X: ..." with what it is and who may remove it

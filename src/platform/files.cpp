@@ -132,12 +132,18 @@ Descriptor openFolder(const Location& p, int& error) {
   return folder;
 }
 
+Folder folderAt(const Location& p, int& error) {
+  Descriptor fd = openFolder(p, error);
+  if (!fd.isOpen()) return {};
+  return Folder(std::move(fd), p.path(), p.anchored() ? p.base().sharing() : std::nullopt);
+}
+
 Folder folderAt(const Location& p) {
   int error = 0;
-  Descriptor fd = openFolder(p, error);
-  if (!fd.isOpen())
+  Folder folder = folderAt(p, error);
+  if (!folder.isOpen())
     throw FileError("Adresář " + p.string() + " nelze otevřít: " + failureReason(FileAction::List, p, error) + ".");
-  return Folder(std::move(fd), p.path(), p.anchored() ? p.base().sharing() : std::nullopt);
+  return folder;
 }
 
 std::optional<Location> findNoCase(const Location& dir, std::string_view name) {
@@ -183,6 +189,31 @@ std::vector<std::string> listEntries(const Location& dir, bool folders) {
 
 std::vector<std::string> listFiles(const Location& dir) { return listEntries(dir, false); }
 std::vector<std::string> listFolders(const Location& dir) { return listEntries(dir, true); }
+
+std::vector<std::string> entriesIn(const Location& dir, EntryKind kind, int* error) {
+  int listed = 0;
+  std::vector<std::string> names;
+  Descriptor opened;
+  int folder = -1;
+  if (dir.anchored() && dir.relative().empty()) {
+    folder = dir.base().fd();
+  } else if (!dir.empty()) {
+    opened = openFolder(dir, listed);
+    folder = opened.isOpen() ? opened.fd() : -1;
+  }
+  if (folder < 0) {
+    if (listed == 0) listed = EBADF;
+  } else {
+    const mode_t wanted = kind == EntryKind::Folder ? S_IFDIR : kind == EntryKind::Link ? S_IFLNK : S_IFREG;
+    for (FolderEntry& e : listAsTheyStand(folder, listed)) {
+      // An entry that may not be looked at: the folder is not read whole.
+      if (e.statusError != 0 && listed == 0) listed = e.statusError;
+      if (e.statusError == 0 && (e.status.st_mode & S_IFMT) == wanted) names.push_back(std::move(e.name));
+    }
+  }
+  if (error) *error = listed;
+  return names;  // listAsTheyStand() gives them sorted
+}
 
 bool fileExists(const Location& p) {
   struct stat st {};
@@ -694,7 +725,11 @@ TempFile createTempBeside(const Location& target) { return makeTempBeside(target
 
 bool removeFile(const Location& p) {
   const Place place = placeOf(p);
-  return place.error == 0 && ::unlinkat(place.at, place.name.c_str(), 0) == 0;
+  if (place.error != 0) {
+    errno = place.error;
+    return false;
+  }
+  return ::unlinkat(place.at, place.name.c_str(), 0) == 0;
 }
 
 namespace {
@@ -849,7 +884,7 @@ std::optional<Location> anchoredPlain(const fs::path& given, struct stat& standi
   if (below.empty()) return std::nullopt;
   Descriptor top(::open(shown.empty() ? "." : shown.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
   struct stat st {};
-  if (!top.isOpen() || ::fstat(top.fd(), &st) != 0) throw FileError(folderNotMadeText(given, errno));
+  if (!top.isOpen() || ::fstat(top.fd(), &st) != 0) throw FileError(folderNotMadeText(Location(given), errno));
   return Folder(std::move(top), shown, sharingOf(st)) / below;
 }
 }  // namespace
@@ -1087,7 +1122,7 @@ WorkFile::WorkFile(const fs::path& p) : path_(p) {
     // What failed is the folder: the file, which has no name, never was
     // (a folder that takes no file made in it, as /proc, is said so).
     const bool missing = error == ENOENT || error == ENOTDIR;
-    const std::string why = failureReason(missing ? FileAction::Open : FileAction::Remove, p, error);
+    const std::string why = failureReason(missing ? FileAction::Open : FileAction::Remove, Location(p), error);
     if (why.find(folder.string()) != std::string::npos) throw FileError("Pracovní soubor nelze založit: " + why + ".");
     throw FileError("Pracovní soubor nelze založit v adresáři " + folder.string() + ": " + why + ".");
   }
@@ -1113,7 +1148,7 @@ WorkFile& WorkFile::operator=(WorkFile&& other) noexcept {
 }
 
 void WorkFile::write(std::string_view bytes) {
-  if (fd_ < 0) throw FileError(cannotWriteText(path_, error_ = EBADF));
+  if (fd_ < 0) throw FileError(cannotWriteText(Location(path_), error_ = EBADF));
   pending_.append(bytes);
   written_ += bytes.size();
   if (pending_.size() >= (std::size_t{1} << 16)) flush();
@@ -1122,7 +1157,7 @@ void WorkFile::write(std::string_view bytes) {
 void WorkFile::flush() {
   if (fd_ < 0 || pending_.empty()) return;
   const std::string bytes = std::exchange(pending_, {});
-  if ((error_ = writeAllBytes(fd_, bytes)) != 0) throw FileError(cannotWriteText(path_, error_));
+  if ((error_ = writeAllBytes(fd_, bytes)) != 0) throw FileError(cannotWriteText(Location(path_), error_));
 }
 
 void WorkFile::rewind() {

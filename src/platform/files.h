@@ -68,6 +68,10 @@ Descriptor openFolder(const Location& p, int& error);
 // shares as `p`'s folder does. Throws FileError ("Adresář X nelze otevřít:
 // <reason>.") when it cannot be opened.
 Folder folderAt(const Location& p);
+// The same without a message: not open, with `error` set to the system's
+// error number, when it cannot be opened (ENOTDIR or ELOOP: something else
+// than a folder stands there).
+Folder folderAt(const Location& p, int& error);
 
 // The entry of `dir` whose name equals `name` ignoring letter case (an exact
 // match wins); nullopt when there is none or the folder does not exist.
@@ -83,6 +87,15 @@ fs::path resolveNoCase(const fs::path& dir, std::string_view name);
 // folder does not exist.
 std::vector<std::string> listFiles(const Location& dir);
 std::vector<std::string> listFolders(const Location& dir);
+// The regular files, the real folders, or the symbolic links of the folder
+// `dir` as they stand (a link is never followed), sorted by name. An open
+// folder itself (Folder::here()) is read through its own descriptor, which
+// needs no right to enter it. `error` (when given) gets the system's error
+// number when the folder cannot be read, or an entry of it cannot be looked
+// at (the user may read the folder but not enter it): the names are then
+// not all there are; EBADF for a place that names no folder (empty()).
+enum class EntryKind { File, Folder, Link };
+std::vector<std::string> entriesIn(const Location& dir, EntryKind kind, int* error = nullptr);
 
 bool fileExists(const Location& p);
 // Whether no entry at all stands under the name, not even a link that
@@ -144,8 +157,8 @@ void copyFileOver(const Location& from, const Location& to, std::uint64_t maxByt
 Descriptor copyDatedOver(int in, const Location& from, const Location& to);
 // Moves a file, across devices as copy and delete.
 void moveFile(const Location& from, const Location& to);
-// Removes a file (a link as a link; never a folder). False when it cannot
-// be removed or is not there.
+// Removes a file (a link as a link; never a folder). False, with errno set
+// to the system's error number, when it cannot be removed or is not there.
 bool removeFile(const Location& p);
 // Makes the folder `p` below its open folder and the folders on the way to
 // it that are missing, as create_directories does, each made through the

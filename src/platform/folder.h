@@ -85,9 +85,9 @@ class Location {
  public:
   Location() = default;
   // A plain path, taken as it is (what the user names).
-  Location(fs::path plain) : relative_(std::move(plain)) {}
-  Location(const char* plain) : relative_(plain) {}
-  Location(const std::string& plain) : relative_(plain) {}
+  explicit Location(fs::path plain) : relative_(std::move(plain)) {}
+  explicit Location(const char* plain) : relative_(plain) {}
+  explicit Location(const std::string& plain) : relative_(plain) {}
   // The entry `relative` below the open folder `base`.
   Location(Folder base, fs::path relative);
 

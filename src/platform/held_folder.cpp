@@ -46,7 +46,7 @@ Folder holderByPath(const fs::path& p) {
   const fs::path holder = plain.has_parent_path() ? plain.parent_path() : fs::path(".");
   int error = 0;
   Folder folder = openFolderByPath(holder, error);
-  if (!folder.isOpen()) throw FileError(folderNotMadeText(plain, error));
+  if (!folder.isOpen()) throw FileError(folderNotMadeText(Location(plain), error));
   return folder;
 }
 

@@ -157,7 +157,7 @@ LinkEnd followFrom(Descriptor at, fs::path shownBase, const std::string& first) 
 
 std::string wayFailureReason(const LinkEnd& end) {
   if (!end.missing.empty()) return "adresář " + end.missing.string() + " neexistuje";
-  return failureReason(FileAction::List, end.shown, end.error);
+  return failureReason(FileAction::List, Location(end.shown), end.error);
 }
 
 std::string foreignLinkText(std::string_view kind, const fs::path& entry, const fs::path& at, const struct stat& st,
@@ -218,7 +218,7 @@ Folder openFolderByOwnLinks(const fs::path& p, std::string_view rule, bool share
     case FolderAtEnd::Failure::Missing: throw FileError(lead + "adresář " + end.shown.string() + " neexistuje.");
     case FolderAtEnd::Failure::NoFolder: throw FileError(lead + end.shown.string() + " není adresář.");
     case FolderAtEnd::Failure::Refused:
-      throw FileError(lead + failureReason(FileAction::List, end.shown, at.error) + ".");
+      throw FileError(lead + failureReason(FileAction::List, Location(end.shown), at.error) + ".");
   }
   const struct stat& st = at.status;
   Descriptor fd = std::move(at.fd);

@@ -86,7 +86,7 @@ bool isUtf8(Input& in, bool& bom, bool& ok) {
 ColumnRead scanTextColumn(const std::filesystem::path& file, const std::function<bool(const ColumnValue&)>& take) {
   ColumnRead res;
   res.kind = WorkbookKind::Text;
-  const std::string unreadable = cannotReadText(file);
+  const std::string unreadable = cannotReadText(Location(file));
   Input in(file);
   bool bom = false, ok = true;
   const bool utf8 = in.open() && isUtf8(in, bom, ok);

@@ -151,7 +151,7 @@ bool WorkbookWriter::save(const std::filesystem::path& file) {
   if (!folder.isOpen()) {
     // Why: a folder that does not exist, or a right that is missing on the
     // way, named with whose the folder is.
-    error_ = failedSave(file, failureReason(FileAction::Open, file, errno));
+    error_ = failedSave(file, failureReason(FileAction::Open, Location(file), errno));
     return false;
   }
   return saveIn(folder.fd(), file, std::nullopt);
@@ -213,7 +213,7 @@ bool WorkbookWriter::saveIn(int folder, const std::filesystem::path& file, const
     // The file is made beside the workbook's name: the folder's rights
     // (or the disk) decide.
     error_ = failedSave(file, madeError == 0 ? std::string("soubor nelze založit")
-                                             : failureReason(FileAction::Remove, file, madeError));
+                                             : failureReason(FileAction::Remove, Location(file), madeError));
     return false;
   }
   if (sharing) giveShared(made.fd, *sharing, false);
@@ -330,7 +330,7 @@ bool WorkbookWriter::saveIn(int folder, const std::filesystem::path& file, const
              "), je nyní pod jménem " + tmp.string() + ".";
     return false;
   }
-  if (placed == Placing::Failed) return fail(failureReason(FileAction::Remove, file, renameError));
+  if (placed == Placing::Failed) return fail(failureReason(FileAction::Remove, Location(file), renameError));
   return true;
 }
 
@@ -417,11 +417,11 @@ ColumnRead scanXls(const std::filesystem::path& file, const std::function<bool(c
 // whose the file is: openForReading.)
 std::optional<std::string> fileBytes(const std::filesystem::path& file, std::string& error) {
   try {
-    return readFile(file);
+    return readFile(Location(file));
   } catch (const FileError& e) {
     error = e.what();
   } catch (const std::exception&) {
-    error = cannotReadText(file);
+    error = cannotReadText(Location(file));
   }
   return std::nullopt;
 }
@@ -430,7 +430,7 @@ std::optional<std::string> fileBytes(const std::filesystem::path& file, std::str
 std::optional<std::string> firstBytes(const std::filesystem::path& file, std::string& error) {
   int fd = -1;
   try {
-    fd = openForReading(file, Links::Follow);
+    fd = openForReading(Location(file), Links::Follow);
   } catch (const FileError& e) {
     error = e.what();
     return std::nullopt;
@@ -442,7 +442,7 @@ std::optional<std::string> firstBytes(const std::filesystem::path& file, std::st
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       ::close(fd);
-      error = cannotReadText(file);
+      error = cannotReadText(Location(file));
       return std::nullopt;
     }
     if (n == 0) break;

@@ -140,7 +140,7 @@ std::string shortenWrittenNumbers(int fd, const NumberCells& numbers) {
     return "zapsaný sešit nelze přečíst";
   }
   try {
-    bytes = readOpened(again, "sešit");
+    bytes = readOpened(again, Location("sešit"));
   } catch (const FileError&) {
     return "zapsaný sešit nelze přečíst";
   }

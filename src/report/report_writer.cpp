@@ -63,7 +63,7 @@ std::string workFileWriteText(const fs::path& folder, int error) {
     return "Sestavu nelze dokončit: na disku s adresářem " + shown +
            ", do kterého se zapisují pracovní soubory sestavy, není dost místa.";
   return "Sestavu nelze dokončit: pracovní soubor sestavy v adresáři " + shown + " nelze zapsat (" +
-         platform::failureReason(platform::FileAction::Open, fs::path(shown) / "", error) + ").";
+         platform::failureReason(platform::FileAction::Open, platform::Location(fs::path(shown) / ""), error) + ").";
 }
 
 std::string lineBreaksToBlanks(std::string_view text) {

@@ -13,7 +13,6 @@
 #include "store/columns.h"
 #include "store/places.h"
 #include "store/read_limits.h"
-#include "store/staged_store.h"
 #include "store/store_layout.h"
 
 namespace velan::results {
@@ -54,67 +53,56 @@ std::optional<std::string> versionIn(const platform::Folder& data, AllTerritoryK
   if (!store::VyberPoslVerziAll(data.here(), static_cast<int>(kind), version)) return std::nullopt;
   return version;
 }
-}  // namespace
 
-std::optional<std::string> allTerritoryVersion(const fs::path& dataFolder, AllTerritoryKind kind) {
-  // The store reached afresh, as every command reaches it.
+// The file to read of the store's table `source`: itself, or in server
+// mode its local copy.
+platform::Location fileToRead(const store::Places& places, const platform::Location& source, bool copyAgain) {
+  if (!places.serverMode()) return source;
   try {
-    return versionIn(store::reachDataFolder(dataFolder), kind);
-  } catch (const platform::FileError&) {
-    return std::nullopt;
-  }
-}
-
-std::optional<std::string> checkedAllTerritoryVersion(const fs::path& dataFolder, AllTerritoryKind kind,
-                                                      platform::Dialogs& dialogs) {
-  platform::Folder data;
-  try {
-    data = store::reachDataFolder(dataFolder);
-  } catch (const platform::FileError& e) {
-    dialogs.message(e.what());
-    return std::nullopt;
-  }
-  auto version = versionIn(data, kind);
-  if (!version)
-    dialogs.message(platform::missingFileText(store::allTerritoryTablePath(dataFolder, static_cast<int>(kind), "")));
-  return version;
-}
-
-namespace {
-// The data root of a data folder ("root/data" or "root/data/").
-fs::path rootOf(fs::path dataFolder) {
-  while (dataFolder.has_relative_path() && dataFolder.filename().empty()) dataFolder = dataFolder.parent_path();
-  return dataFolder.parent_path();
-}
-}  // namespace
-
-namespace {
-// The places opened from the program folder and the data folder's root;
-// none without a program folder.
-std::shared_ptr<const store::Places> placesOf(const fs::path& programFolder, const fs::path& dataFolder) {
-  try {
-    return programFolder.empty() ? nullptr : store::Places::open(programFolder, rootOf(dataFolder));
+    return store::refreshCacheCopy(source, places.cache(), store::kAllTerritoryTableReadLimit, copyAgain);
   } catch (const std::exception& e) {
     throw AllTerritoryError(e.what());
   }
 }
 }  // namespace
 
-platform::Location allTerritoryFileToRead(const fs::path& programFolder, const fs::path& dataFolder,
-                                          AllTerritoryKind kind, std::string_view version, bool copyAgain) {
-  return allTerritoryFileToRead(placesOf(programFolder, dataFolder).get(), dataFolder, kind, version, copyAgain);
+std::optional<std::string> allTerritoryVersion(const store::Places& places, AllTerritoryKind kind) {
+  // The store reached afresh, as every command reaches it.
+  try {
+    return versionIn(places.data(), kind);
+  } catch (const platform::FileError&) {
+    return std::nullopt;
+  }
 }
 
-platform::Location allTerritoryFileToRead(const store::Places* places, const fs::path& dataFolder,
-                                          AllTerritoryKind kind, std::string_view version, bool copyAgain) {
+std::optional<std::string> checkedAllTerritoryVersion(const store::Places& places, AllTerritoryKind kind,
+                                                      platform::Dialogs& dialogs) {
+  platform::Folder data;
   try {
-    // The store's data folder, reached afresh (the user's or root's links
-    // only); without places, from the data root as it is given.
-    const platform::Folder data = places ? places->data() : store::reachDataFolder(dataFolder);
-    const platform::Location source = store::allTerritoryTablePath(data.here(), static_cast<int>(kind), version);
+    data = places.data();
+  } catch (const platform::FileError& e) {
+    dialogs.message(e.what());
+    return std::nullopt;
+  }
+  auto version = versionIn(data, kind);
+  if (!version)
+    dialogs.message(platform::missingFileText(store::allTerritoryTablePath(data.here(), static_cast<int>(kind), "")));
+  return version;
+}
+
+platform::Location allTerritoryFileToRead(const store::Places& places, AllTerritoryKind kind, std::string_view version,
+                                          bool copyAgain) {
+  return fileToRead(places, allTerritoryTableInStore(places, kind, version), copyAgain);
+}
+
+platform::Location allTerritoryTableInStore(const store::Places& places, AllTerritoryKind kind,
+                                            std::string_view version) {
+  // The store reached afresh, as every command reaches it.
+  try {
+    const platform::Location source =
+        store::allTerritoryTablePath(places.data().here(), static_cast<int>(kind), version);
     if (!platform::fileExists(source)) throw AllTerritoryError(platform::missingFileText(source));
-    if (!places || !places->serverMode()) return source;
-    return store::refreshCacheCopy(source, places->cache(), store::kAllTerritoryTableReadLimit, copyAgain);
+    return source;
   } catch (const AllTerritoryError&) {
     throw;
   } catch (const std::exception& e) {
@@ -124,12 +112,12 @@ platform::Location allTerritoryFileToRead(const store::Places* places, const fs:
 
 void readAllTerritoryTable(const DataView& view, AllTerritoryKind kind, std::string_view version,
                            const std::function<void(const platform::Location&)>& read) {
-  const fs::path dataFolder = view.dataFolder();
-  std::shared_ptr<const store::Places> places = view.places();
-  if (!places) places = placesOf(view.programFolder(), dataFolder);
-  const platform::Location file = allTerritoryFileToRead(places.get(), dataFolder, kind, version);
-  const fs::path source = store::allTerritoryTablePath(dataFolder, static_cast<int>(kind), version);
-  if (!places || !places->serverMode()) {
+  const std::shared_ptr<const store::Places> held = view.places();
+  if (!held) throw std::logic_error("readAllTerritoryTable: a data view without a store");
+  const store::Places& places = *held;
+  const platform::Location source = allTerritoryTableInStore(places, kind, version);
+  const platform::Location file = fileToRead(places, source, false);
+  if (!places.serverMode()) {
     read(file);
     return;
   }
@@ -139,7 +127,7 @@ void readAllTerritoryTable(const DataView& view, AllTerritoryKind kind, std::str
   } catch (const AllTerritoryError& copyDamaged) {
     // The copy may be the only damaged one: it is copied again once.
     try {
-      allTerritoryFileToRead(places.get(), dataFolder, kind, version, true);
+      allTerritoryFileToRead(places, kind, version, true);
     } catch (const AllTerritoryError& e) {
       throw AllTerritoryError(std::string(copyDamaged.what()) + "\r\n" + e.what());
     }

@@ -8,9 +8,9 @@
 // The windows over all territories read such a table once, record after
 // record, through a buffer of bounded size, and keep only what they match:
 //
-//   const auto version = checkedAllTerritoryVersion(dataFolder, AllTerritoryKind::Opsub, dialogs);
+//   const auto version = checkedAllTerritoryVersion(places, AllTerritoryKind::Opsub, dialogs);
 //   if (!version) return;                          // no table: said so
-//   AllTerritoryReader in(allTerritoryFileToRead(program, dataFolder, AllTerritoryKind::Opsub, *version),
+//   AllTerritoryReader in(allTerritoryFileToRead(places, AllTerritoryKind::Opsub, *version),
 //                         AllTerritoryKind::Opsub);
 //   while (in.next()) {
 //     const auto& f = in.fields();                 // raw code page 1250 bytes
@@ -53,39 +53,39 @@ class AllTerritoryError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The version of the all-territory table of a kind: empty for the undated
-// table ("tt.d06"), else the newest dated one ("tt" + yymmdd + ".d06");
-// nullopt when the folder holds neither.
-std::optional<std::string> allTerritoryVersion(const fs::path& dataFolder, AllTerritoryKind kind);
+// The version of the all-territory table of a kind in the store's data
+// folder, reached afresh through `places`: empty for the undated table
+// ("tt.d06"), else the newest dated one ("tt" + yymmdd + ".d06"); nullopt
+// when the folder holds neither or cannot be reached.
+std::optional<std::string> allTerritoryVersion(const store::Places& places, AllTerritoryKind kind);
 // The same for a command about to read the table: when the folder holds
 // neither, nothing, after a message naming the table that is missing (the
-// undated one, as every import writes it).
-std::optional<std::string> checkedAllTerritoryVersion(const fs::path& dataFolder, AllTerritoryKind kind,
+// undated one, as every import writes it), or the message of a data folder
+// that cannot be reached.
+std::optional<std::string> checkedAllTerritoryVersion(const store::Places& places, AllTerritoryKind kind,
                                                       platform::Dialogs& dialogs);
 
-// The file to read (`dataFolder` is the store's root/data): the store's
-// table, or, when the data root lies elsewhere than the program folder
-// (server mode), its local copy, copied again whenever its size or
-// modification time differs from the store's. An empty program folder
-// reads the store's table in place. Throws AllTerritoryError when the
-// table is missing or the copy fails.
-// The data folder is reached afresh (store::Places::data()) and the copy
-// made among the user's own folders (store::Places::cache()).
-platform::Location allTerritoryFileToRead(const fs::path& programFolder, const fs::path& dataFolder,
-                                          AllTerritoryKind kind, std::string_view version, bool copyAgain = false);
-
-// The same through the folders held open in `places` (none: the data
-// folder as it is given, read in place).
-platform::Location allTerritoryFileToRead(const store::Places* places, const fs::path& dataFolder,
-                                          AllTerritoryKind kind, std::string_view version, bool copyAgain = false);
+// The file to read: the store's table in the data folder reached afresh
+// (store::Places::data()), or, when the data root lies elsewhere than the
+// program folder (server mode), its local copy among the user's own folders
+// (store::Places::cache()), copied again whenever its size or modification
+// time differs from the store's. Throws AllTerritoryError when the table is
+// missing or the copy fails.
+platform::Location allTerritoryFileToRead(const store::Places& places, AllTerritoryKind kind,
+                                          std::string_view version, bool copyAgain = false);
+// The store's table itself, read in place whatever the mode (tools,
+// benchmarks). Throws AllTerritoryError when it is missing.
+platform::Location allTerritoryTableInStore(const store::Places& places, AllTerritoryKind kind,
+                                            std::string_view version);
 
 // Reads the table of the data view's store with `read`, which gets the
-// file to read as above (through the session's open folders where the view
-// has them). In server mode a cache copy that `read` finds damaged
-// (AllTerritoryError) is copied again from the store once and read again;
-// what is still damaged then is the store's table, and the message names
-// it, not the copy (the copy is named only when it alone is damaged and
-// cannot be copied again). Throws AllTerritoryError.
+// file to read as above (through the folders the view's session holds open:
+// DataView::places(), which a view that reads the table has). In server
+// mode a cache copy that `read` finds damaged (AllTerritoryError) is copied
+// again from the store once and read again; what is still damaged then is
+// the store's table, and the message names it, not the copy (the copy is
+// named only when it alone is damaged and cannot be copied again). Throws
+// AllTerritoryError.
 void readAllTerritoryTable(const DataView& data, AllTerritoryKind kind, std::string_view version,
                            const std::function<void(const platform::Location&)>& read);
 

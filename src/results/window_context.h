@@ -79,17 +79,15 @@ class DataView {
   // The chosen and loaded territory, its version mode and version ids.
   virtual const store::TerritoryState& territory() const = 0;
   virtual HeaderTexts headerTexts() const = 0;
-  // The data folder of the store (root/data/): the all-territory tables.
-  virtual std::filesystem::path dataFolder() const = 0;
   // The folder of the report writer's scratch files (the user's own
   // temporary folder, report::reportScratchFolder).
   virtual std::filesystem::path reportFolder() const = 0;
-  // The program folder: the all-territory tables are read through a copy
-  // under it when the data root lies elsewhere. Empty: read in place.
-  virtual std::filesystem::path programFolder() const { return {}; }
-  // The folders the session holds open (store/places.h); none: opened from
-  // the program folder and the data folder's root when they are needed.
-  virtual std::shared_ptr<const store::Places> places() const { return {}; }
+  // The folders the session holds open (store/places.h): the store's data
+  // folder is reached afresh through them (the all-territory tables, the
+  // parts of towns), and the all-territory tables are read through a copy
+  // among the user's own folders when the data root lies elsewhere. None:
+  // the view has no store.
+  virtual std::shared_ptr<const store::Places> places() const = 0;
   // The report writer's platform code (strPlatformaOS) and the parcel-number
   // prefixes by parcel kind (strPredponyParcel, 0..9).
   virtual std::string platformCode() const = 0;
@@ -125,9 +123,10 @@ struct TableDataView : DataView {
   const store::CodeListCollection* lists0 = nullptr;  // colCiselniky
   store::TerritoryState state;
   HeaderTexts header;
-  std::filesystem::path data;
+  // The store's folders (none: no store); a program folder that is the data
+  // root reads the all-territory tables in place.
+  std::shared_ptr<const store::Places> folders;
   std::filesystem::path report;  // the system's temporary folder when empty
-  std::filesystem::path program;  // empty: the all-territory tables read in place
   std::vector<std::string> prefixes;
   std::uint64_t gen = 1;
 
@@ -140,9 +139,8 @@ struct TableDataView : DataView {
   const store::Table& matTypyPrav() const override { return typy ? *typy : noTable_; }
   const store::TerritoryState& territory() const override { return state; }
   HeaderTexts headerTexts() const override { return header; }
-  std::filesystem::path dataFolder() const override { return data; }
   std::filesystem::path reportFolder() const override;
-  std::filesystem::path programFolder() const override { return program; }
+  std::shared_ptr<const store::Places> places() const override { return folders; }
   std::string platformCode() const override { return "2"; }
   const std::vector<std::string>& parcelPrefixes() const override { return prefixes; }
   std::uint64_t generation() const override { return gen; }

@@ -51,20 +51,21 @@ std::string foreignConfigurationText(const fs::path& cesty, const fs::path& at, 
 // larger file, a pipe or a device in its place is refused, never read
 // without end nor waited on. Throws FileError.
 std::string readConfigurationLine(const fs::path& cesty) {
+  const platform::Location file(cesty);
   const platform::LinkEnd end = platform::followOwnLinks(cesty);
   const struct stat& st = end.status;
   if (end.foreign || (end.error == 0 && st.st_mode != 0 && !platform::mayLeadTheProgram(st.st_uid)))
     throw platform::FileError(foreignConfigurationText(cesty, end.shown, st));
-  if (end.error != 0 || st.st_mode == 0) throw platform::FileError(platform::missingFileText(cesty));
-  if (!S_ISREG(st.st_mode)) throw platform::FileError(platform::missingFileText(cesty));
+  if (end.error != 0 || st.st_mode == 0) throw platform::FileError(platform::missingFileText(file));
+  if (!S_ISREG(st.st_mode)) throw platform::FileError(platform::missingFileText(file));
   if (const ConfigurationObserver observer = gConfigurationObserver.load()) observer(cesty);
-  const int fd = platform::openForReading(cesty, platform::Links::Follow, 1 << 16);
+  const int fd = platform::openForReading(file, platform::Links::Follow, 1 << 16);
   struct stat opened {};
   if (::fstat(fd, &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino) {
     ::close(fd);
     throw platform::FileError("Soubor " + cesty.string() + " byl během čtení nahrazen jiným souborem.");
   }
-  const std::string text = platform::readOpened(fd, cesty);
+  const std::string text = platform::readOpened(fd, file);
   return text.substr(0, text.find_first_of("\r\n"));
 }
 
@@ -106,7 +107,7 @@ void setStartValues(Session& s) {
 }
 
 bool TestZapisu(const fs::path& folder) {
-  if (folder.empty() || !platform::folderExists(folder)) return false;
+  if (folder.empty() || !platform::folderExists(platform::Location(folder))) return false;
 #ifdef O_TMPFILE
   // A file without a name: nothing is left behind, whenever the run ends.
   const int unnamed = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
@@ -152,7 +153,9 @@ bool isProbeName(std::string_view name) {
 
 }  // namespace
 
-void removeStaleProbes(const fs::path& folder) { removeStale(folder, isProbeName, std::chrono::minutes(1)); }
+void removeStaleProbes(const fs::path& folder) {
+  removeStale(platform::Location(folder), isProbeName, std::chrono::minutes(1));
+}
 
 void removeStaleCacheCopies(const store::Places& places) {
   // A copy being made is written on without a pause; one an hour old was
@@ -358,14 +361,14 @@ StartupOutcome runStartup(Session& s, const fs::path& programFolder, Dialogs& di
   }
 
   // "cesty.dat" names the data root on its first line.
-  const auto cesty = platform::findNoCase(programFolder, "cesty.dat");
+  const auto cesty = platform::findNoCase(platform::Location(programFolder), "cesty.dat");
   if (!cesty || platform::nothingAt(*cesty)) {
     dialogs.message(messageNoCesty(shownFolder(programFolder)));
     return StartupOutcome::Fatal;
   }
   std::string firstLine;
   try {
-    firstLine = readConfigurationLine(*cesty);
+    firstLine = readConfigurationLine(cesty->path());
   } catch (const platform::FileError& e) {
     dialogs.message(e.what(), kStartupErrorTitle);
     return StartupOutcome::Fatal;

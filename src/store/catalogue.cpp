@@ -5,7 +5,6 @@
 #include <set>
 
 #include "platform/files.h"
-#include "platform/folder_files.h"
 #include "platform/text.h"
 #include "store/columns.h"
 #include "store/read_limits.h"
@@ -144,7 +143,7 @@ bool ZjistiVerze(const platform::Location& folder, std::vector<std::string>& ids
 }
 
 bool ZjistiVerze(const platform::Folder& folder, std::vector<std::string>& ids, int* error) {
-  ids = versionsAmong(platform::entriesIn(folder, platform::EntryKind::File, error));
+  ids = versionsAmong(platform::entriesIn(folder.here(), platform::EntryKind::File, error));
   return !ids.empty();
 }
 
@@ -154,7 +153,7 @@ std::string PoslVerzeSlozky(const platform::Folder& folder) {
 }
 
 std::vector<std::string> territoryFolders(const platform::Folder& dataFolder, int* error) {
-  std::vector<std::string> names = platform::entriesIn(dataFolder, platform::EntryKind::Folder, error);
+  std::vector<std::string> names = platform::entriesIn(dataFolder.here(), platform::EntryKind::Folder, error);
   std::erase_if(names, [](const std::string& name) { return !isTerritoryFolderName(name); });
   return names;
 }
@@ -163,7 +162,8 @@ bool ZjistiVsechnyVerze(const platform::Folder& dataFolder, std::vector<std::str
   std::set<std::string> all;
   for (const auto& name : territoryFolders(dataFolder)) {
     std::vector<std::string> v;
-    if (ZjistiVerze(platform::folderIn(dataFolder, name), v)) all.insert(v.begin(), v.end());
+    int error = 0;
+    if (ZjistiVerze(platform::folderAt(dataFolder / name, error), v)) all.insert(v.begin(), v.end());
   }
   if (all.empty()) return false;
   ids.assign(all.begin(), all.end());
@@ -247,7 +247,8 @@ bool ZapisSeznamKU(const platform::Folder& dataFolder, int intTrid) {
     const std::string& name = names[i];
     if (code.empty()) continue;
     std::vector<std::string> ids;
-    if (!ZjistiVerze(platform::folderIn(dataFolder, code), ids)) continue;
+    int error = 0;
+    if (!ZjistiVerze(platform::folderAt(dataFolder / code, error), ids)) continue;
     for (std::size_t k = ids.size(); k-- > 0;) {
       std::string line = code + " " + versionText(ids[k]);
       if (k + 1 == ids.size()) {

@@ -10,19 +10,6 @@
 
 namespace velan::store {
 
-fs::path importLockPath(const fs::path& root) { return root / kImportLockFileName; }
-
-namespace {
-// The data root `root` opened by its path (it may be reached through links,
-// as the user configured it).
-platform::Folder rootByPath(const fs::path& root) {
-  int error = 0;
-  return platform::openFolderByPath(root, error, true);
-}
-}  // namespace
-
-ImportLock::ImportLock(const fs::path& root) : ImportLock(rootByPath(root)) {}
-
 ImportLock::ImportLock(const platform::Folder& root) {
   if (!root.isOpen()) {
     error_ = ENOENT;

@@ -15,14 +15,11 @@ namespace fs = std::filesystem;
 
 inline constexpr const char* kImportLockFileName = "import.lock";
 
-// The lock file of the data root `root`, as messages name it.
-fs::path importLockPath(const fs::path& root);
-
 class ImportLock {
  public:
-  // Tries to take the lock of the data root `root`; held() says whether it
-  // was taken (false: another run holds it, or the file cannot be made).
-  explicit ImportLock(const fs::path& root);
+  // Tries to take the lock of the open data root `root`; held() says
+  // whether it was taken (false: another run holds it, or the file cannot
+  // be made).
   explicit ImportLock(const platform::Folder& root);
   ~ImportLock();
   ImportLock(const ImportLock&) = delete;

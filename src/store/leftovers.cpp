@@ -17,10 +17,6 @@ namespace velan::store {
 
 namespace {
 
-// A folder below an open folder, opened by its own name for reading and
-// never through a link.
-constexpr int kFolderBelow = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-
 // What a cut run may leave of a mark being written.
 constexpr const char* kMarkBeingWritten = ".velan-kn~";
 
@@ -165,7 +161,7 @@ bool markedAs(int folder, const std::string& name) {
 }
 
 bool markedAt(int holder, const std::string& name) {
-  const platform::Descriptor folder(::openat(holder, name.c_str(), kFolderBelow));
+  const platform::Descriptor folder(::openat(holder, name.c_str(), platform::kFolderBelowFlags));
   return folder.isOpen() && markedAs(folder.fd(), name);
 }
 
@@ -175,7 +171,7 @@ bool unmark(int folder) {
 }
 
 bool programsFolder(const Site& site, const std::string& name) {
-  const platform::Descriptor folder(::openat(site.fd(), name.c_str(), kFolderBelow));
+  const platform::Descriptor folder(::openat(site.fd(), name.c_str(), platform::kFolderBelowFlags));
   if (folder.isOpen()) {
     if (!isAsideName(site, name)) return markedAs(folder.fd(), name);
     // Set aside by another user's run, which could not mark it for its new
@@ -191,7 +187,7 @@ bool programsFolder(const Site& site, const std::string& name) {
 }
 
 bool clearable(const Site& site, const std::string& name) {
-  const platform::Descriptor folder(::openat(site.fd(), name.c_str(), kFolderBelow));
+  const platform::Descriptor folder(::openat(site.fd(), name.c_str(), platform::kFolderBelowFlags));
   if (folder.isOpen() && holdsNothing(folder.fd())) return true;
   return programsFolder(site, name);
 }
@@ -220,7 +216,7 @@ Discarded discard(const Site& site, const std::string& name, int folder) {
   const bool vouched = folder >= 0;
   platform::Descriptor opened;
   if (!vouched) {
-    opened.reset(::openat(at, name.c_str(), kFolderBelow));
+    opened.reset(::openat(at, name.c_str(), platform::kFolderBelowFlags));
     folder = opened.fd();
   }
   struct stat st {};
@@ -272,7 +268,7 @@ std::string notRemovedText(const Site& site, const std::string& subject, const D
   if (d.aside.empty()) return cause + "Adresář nelze ani přejmenovat" + remedy;
   const fs::path aside = site.pathOf(d.aside);
   return cause + "Adresář nelze ani přejmenovat na " + aside.string() + ": " +
-         platform::failureReason(platform::FileAction::Remove, aside, d.asideError) + remedy;
+         platform::failureReason(platform::FileAction::Remove, site.at(d.aside), d.asideError) + remedy;
 }
 
 void clearLeftover(const Site& site, const std::string& name, std::vector<std::string>& notes) {

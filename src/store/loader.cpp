@@ -11,7 +11,6 @@
 
 #include "platform/files.h"
 #include "store/places.h"
-#include "platform/folder_files.h"
 #include "platform/values.h"
 #include "store/columns.h"
 #include "store/lacking_sections.h"
@@ -304,11 +303,15 @@ void completeSet(TableSet& set, int setNumber, bool twoVersionMode) {
 void NactiVerziKU(TableSet& set, int setNumber, std::int64_t code, const std::string& version, bool twoVersionMode,
                   const StoreSite& site) {
   set.clear();
-  const fs::path data = dataFolderOf(site.root);
   const std::shared_ptr<const Places> places = placesOf(site);
   QueryFiles files;
-  files.shownQuery = queryFilePath(data, code, version);
-  files.shownIndex = sectionIndexPath(data, code, version);
+  {
+    // The store's files as the messages name them, in the data folder
+    // reached afresh.
+    const platform::Location data = places->data().here();
+    files.shownQuery = queryFilePath(data, code, version).path();
+    files.shownIndex = sectionIndexPath(data, code, version).path();
+  }
   files.copied = places->serverMode();
   auto load = [&](bool copyAgain) {
     if (files.copied) {
@@ -362,7 +365,7 @@ void NactiVerziStat(TableSet& set, const platform::Folder& territory, const std:
   for (int c = 1; c <= kLastSectionCode; ++c) set.table(c) = Table::emptyTable();
   try {
     std::optional<SectionIndex> index;
-    const std::string indexName = sectionIndexBeside(fs::path(queryName)).filename().string();
+    const std::string indexName = sectionIndexBeside(territory / queryName).filename().string();
     if (const auto found = platform::findNoCase(territory.here(), indexName)) {
       std::string bytes;
       try {

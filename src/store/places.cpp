@@ -61,10 +61,10 @@ platform::Folder ownFolderIn(const platform::Folder& holder, const std::string& 
   if (::fstatat(holder.fd(), name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno != ENOENT)
       throw platform::FileError("Adresář " + shown.string() + " nelze otevřít: " +
-                                platform::failureReason(platform::FileAction::List, shown, errno) + ".");
+                                platform::failureReason(platform::FileAction::List, holder / name, errno) + ".");
     platform::tellFolderObserver(shown, platform::FolderStep::AboutToMake);
     if (::mkdirat(holder.fd(), name.c_str(), 0700) != 0 && errno != EEXIST)
-      throw platform::FileError(platform::folderNotMadeText(shown, errno));
+      throw platform::FileError(platform::folderNotMadeText(holder / name, errno));
     platform::tellFolderObserver(shown, platform::FolderStep::Made);
   }
   const platform::LinkEnd end = platform::followOwnLinks(holder, name);
@@ -77,12 +77,12 @@ platform::Folder ownFolderIn(const platform::Folder& holder, const std::string& 
       throw platform::FileError(platform::foreignLinkText("Adresář", shown, end.shown, end.status, kOwnRule));
     case Failure::Way: throw platform::FileError(lead + platform::wayFailureReason(end) + ".");
     case Failure::Missing:
-      throw platform::FileError(lead + platform::failureReason(platform::FileAction::List, end.shown, ENOENT) + ".");
+      throw platform::FileError(lead + platform::failureReason(platform::FileAction::List, platform::Location(end.shown), ENOENT) + ".");
     case Failure::NoFolder:
       throw platform::FileError(lead + "místo adresáře je " +
                                 (S_ISREG(at.status.st_mode) ? "soubor" : platform::kindText(at.status.st_mode)) + ".");
     case Failure::Refused:
-      throw platform::FileError(lead + platform::failureReason(platform::FileAction::List, end.shown, at.error) + ".");
+      throw platform::FileError(lead + platform::failureReason(platform::FileAction::List, platform::Location(end.shown), at.error) + ".");
   }
   platform::Descriptor fd = std::move(at.fd);
   const struct stat& st = at.status;
@@ -217,7 +217,7 @@ platform::Folder reachDataFolder(const platform::Folder& root, const std::string
                                 (S_ISREG(at.status.st_mode) ? "soubor" : platform::kindText(at.status.st_mode)) + ".");
     case Failure::Refused:
       throw platform::FileError("Adresář " + end.shown.string() + " nelze otevřít: " +
-                                platform::failureReason(platform::FileAction::List, end.shown, at.error) + ".");
+                                platform::failureReason(platform::FileAction::List, platform::Location(end.shown), at.error) + ".");
   }
   return platform::Folder(std::move(at.fd), end.shown, platform::sharingOf(at.status));
 }

@@ -185,10 +185,11 @@ QueryFileReader QueryFileReader::open(const platform::Folder& folder, const std:
   const std::filesystem::path shown = folder.path() / name;
   const int fd = platform::openBelow(folder, name, O_RDONLY | O_NOCTTY | O_NONBLOCK);
   const int error = fd < 0 ? errno : 0;
-  if (error == ENOENT) throw TableError(platform::missingFileText(shown));
+  if (error == ENOENT) throw TableError(platform::missingFileText(folder / name));
   try {
     return QueryFileReader(std::make_unique<const platform::MappedFile>(
-        platform::checkedForReading(fd, error, shown, platform::Links::Refuse, kQueryFileReadLimit), shown,
+        platform::checkedForReading(fd, error, folder / name, platform::Links::Refuse, kQueryFileReadLimit),
+        folder / name,
         platform::MappedFile::Pages::Whole, platform::MappedFile::Writes::ByRename));
   } catch (const platform::FileError& e) {
     throw TableError(e.what());

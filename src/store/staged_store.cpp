@@ -24,12 +24,6 @@ namespace velan::store {
 
 namespace {
 
-fs::path sibling(const fs::path& dataFolder, const char* suffix) {
-  fs::path p = dataFolder;
-  while (p.has_parent_path() && p.filename().empty()) p = p.parent_path();  // "root/data/"
-  return p.parent_path() / (p.filename().string() + suffix);
-}
-
 // The refusal of a data folder that is, or leads through, a link of
 // another user's (`at`, as it stands).
 std::string foreignDataLinkText(const fs::path& data, const fs::path& at, const struct stat& st) {
@@ -51,32 +45,19 @@ Site siteFrom(platform::LinkEnd end, const fs::path& given) {
   return Site{platform::Folder(std::move(end.holder), shown.parent_path()), end.name, shown};
 }
 
-// Throws StagingError: another user's link on the way, a way that cannot be
-// followed.
-Site siteOf(const fs::path& dataFolder) {
-  const fs::path given = sibling(dataFolder, "");
-  return siteFrom(platform::followOwnLinks(given), given);
-}
-
-// The same of the data folder "data" (its name matched without regard to
-// letter case) of the open data root.
-Site siteOf(const platform::Folder& root) {
+// The name of the data folder in the open data root: "data", matched
+// without regard to letter case.
+std::string dataNameIn(const platform::Folder& root) {
   const auto found = platform::findNoCase(root.here(), "data");
-  const std::string name = found ? found->filename().string() : std::string("data");
+  return found ? found->filename().string() : std::string("data");
+}
+
+// The data folder of the open data root as a run reaches it. Throws
+// StagingError: another user's link on the way, a way that cannot be
+// followed.
+Site siteOf(const platform::Folder& root) {
+  const std::string name = dataNameIn(root);
   return siteFrom(platform::followOwnLinks(root, name), root.path() / name);
-}
-
-// The data folder as names beside it are made of it: where a run would
-// reach it (siteOf), else as it is given.
-fs::path plain(const fs::path& dataFolder) {
-  const fs::path given = sibling(dataFolder, "");
-  const platform::LinkEnd end = platform::followOwnLinks(given);
-  return end.holder.isOpen() ? end.shown : given;
-}
-
-fs::path siblingOfPlain(const fs::path& dataFolder, const char* suffix) {
-  const fs::path p = plain(dataFolder);
-  return p.parent_path() / (p.filename().string() + suffix);
 }
 
 // A folder below an open folder, opened by its own name for reading and
@@ -103,8 +84,17 @@ CopyObserver copyObserver = nullptr;
 // link there (also one that points at itself) is damage or was planted, and
 // is never copied or followed.
 [[noreturn]] void linkInStore(const fs::path& link) {
-  throw platform::FileError(platform::linkRefusedText("V databázi je místo souboru nebo adresáře", link,
+  throw platform::FileError(platform::linkRefusedText("V databázi je místo souboru nebo adresáře",
+                                                      platform::Location(link),
                                                       "Databáze smí obsahovat jen obyčejné soubory a adresáře"));
+}
+
+// The entry `name` of the open folder `folder` (`shown` names it in
+// messages), for a message that judges it through the folder's descriptor.
+platform::Location entryOf(int folder, const fs::path& shown, const std::string& name) {
+  platform::Descriptor held(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
+  if (!held.isOpen()) return platform::Location(shown);
+  return platform::Folder(std::move(held), shown.parent_path()) / name;
 }
 
 [[noreturn]] void cannotCopy(const fs::path& from, const fs::path& to, const std::string& why) {
@@ -130,8 +120,9 @@ void linkOrCopy(int folder, const std::string& name, const fs::path& from, const
   const int in = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (in < 0) {
     if (errno == ELOOP) linkInStore(from);
-    if (errno == ENOENT) cannotCopy(from, to.path(), "soubor mezitím přestal existovat");
-    cannotCopy(from, to.path(), platform::failureReason(platform::FileAction::Read, from, errno));
+    const int error = errno;
+    if (error == ENOENT) cannotCopy(from, to.path(), "soubor mezitím přestal existovat");
+    cannotCopy(from, to.path(), platform::failureReason(platform::FileAction::Read, entryOf(folder, from, name), error));
   }
   struct stat st {};
   if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -179,7 +170,7 @@ std::vector<StoreEntry> entriesOf(int folder, const fs::path& shown) {
   int error = 0;
   std::vector<StoreEntry> entries;
   for (const platform::FolderEntry& e : platform::listAsTheyStand(folder, error)) {
-    if (e.statusError) throw platform::FileError(platform::cannotReadText(shown / e.name));
+    if (e.statusError) throw platform::FileError(platform::cannotReadText(entryOf(folder, shown / e.name, e.name)));
     const mode_t mode = e.status.st_mode;
     if (S_ISLNK(mode)) linkInStore(shown / e.name);
     if (!S_ISDIR(mode) && !S_ISREG(mode)) noFileInStore(shown / e.name, mode);
@@ -326,7 +317,7 @@ bool recoverAt(const Site& site, std::vector<std::string>& notes, std::vector<st
     if (error != 0 && back == retired && holdsAStore(site, retired)) {
       notes.push_back("Databáze je po přerušené výměně dat v adresáři " + site.pathOf(retired).string() +
                       "; zpět na " + site.data.string() + " ji nelze přejmenovat: " +
-                      platform::failureReason(platform::FileAction::Remove, site.pathOf(retired), error) +
+                      platform::failureReason(platform::FileAction::Remove, site.at(retired), error) +
                       ".\r\nPřejmenujte ji jako uživatel, který k tomu má právo (nebo jako správce).");
       kept = true;
     }
@@ -367,19 +358,6 @@ bool leftoversAt(const Site& site) {
 
 }  // namespace
 
-platform::Folder reachDataFolder(const fs::path& dataFolder) {
-  int error = 0;
-  const fs::path given = sibling(dataFolder, "");
-  const platform::Folder root = platform::openFolderByPath(given.has_parent_path() ? given.parent_path() : ".", error);
-  if (!root.isOpen())
-    throw platform::FileError("Adresář " + given.string() + " nelze otevřít: " +
-                              platform::failureReason(platform::FileAction::List, given.parent_path(), error) + ".");
-  return reachDataFolder(root, given.filename().string());
-}
-
-fs::path stagingFolderOf(const fs::path& dataFolder) { return siblingOfPlain(dataFolder, "-nova"); }
-fs::path retiredFolderOf(const fs::path& dataFolder) { return siblingOfPlain(dataFolder, "-stara"); }
-
 CopyObserver setCopyObserver(CopyObserver observer) { return std::exchange(copyObserver, observer); }
 
 bool replacedByNewDatabase(const std::string& fileName) {
@@ -389,30 +367,24 @@ bool replacedByNewDatabase(const std::string& fileName) {
   return isMarkFile(fileName);
 }
 
-std::string shownWithDataFolder(std::string text, const fs::path& dataFolder) {
-  const std::string staging = stagingFolderOf(dataFolder).string(), data = sibling(dataFolder, "").string();
+std::string shownWithDataFolder(std::string text, const platform::Folder& root) {
+  // The staging folder lies beside the folder the data folder leads to
+  // (where a run would reach it), else beside the data folder as it is.
+  const std::string name = dataNameIn(root);
+  const fs::path given = root.path() / name;
+  const platform::LinkEnd end = platform::followOwnLinks(root, name);
+  const fs::path reached = end.holder.isOpen() ? end.shown : given;
+  const std::string staging = (reached.parent_path() / (reached.filename().string() + "-nova")).string();
+  const std::string data = given.string();
   for (std::size_t at = text.find(staging); at != std::string::npos; at = text.find(staging, at + data.size()))
     text.replace(at, staging.size(), data);
   return text;
-}
-
-void recoverStagedStore(const fs::path& dataFolder, std::vector<std::string>* notes) {
-  std::vector<std::string> said;
-  (void)recoverAt(siteOf(dataFolder), said);
-  if (notes) notes->insert(notes->end(), said.begin(), said.end());
 }
 
 void recoverStagedStore(const platform::Folder& root, std::vector<std::string>* notes) {
   std::vector<std::string> said;
   (void)recoverAt(siteOf(root), said);
   if (notes) notes->insert(notes->end(), said.begin(), said.end());
-}
-
-bool recoverInterruptedImport(const fs::path& root, const fs::path& workFolder, std::vector<std::string>* notes) {
-  int error = 0;
-  const platform::Folder opened = platform::openFolderByPath(root, error, true);
-  if (!opened.isOpen()) return true;
-  return recoverInterruptedImport(opened, platform::Location(workFolder), notes);
 }
 
 bool recoverInterruptedImport(const platform::Folder& root, const platform::Location& workFolder,
@@ -428,11 +400,6 @@ bool recoverInterruptedImport(const platform::Folder& root, const platform::Loca
   if (notes) notes->insert(notes->end(), said.begin(), said.end());
   (void)platform::removeOwnTree(workFolder);
   return true;
-}
-
-StagedStore::StagedStore(const fs::path& dataFolder, Start start) {
-  Site site = siteOf(dataFolder);
-  this->start(site, start);
 }
 
 StagedStore::StagedStore(const platform::Folder& root, Start start) {
@@ -594,12 +561,12 @@ void StagedStore::commit() {
                                : "na místě adresáře " + (data_.parent_path() / target).string() + " stojí " +
                                      platform::standingText(standing);
     else
-      why = platform::failureReason(platform::FileAction::Remove, data_, error);
+      why = platform::failureReason(platform::FileAction::Remove, site.at(dataName), error);
     return "Adresář " + data_.string() + " nelze nahradit novými daty: " + why + ".";
   };
   // The old data folder, held by its descriptor while it is swapped out: the
   // one the run copied, or nothing when there was none.
-  const platform::Descriptor old(::openat(root, dataName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  const platform::Descriptor old(::openat(root, dataName.c_str(), kFolderBelow));
   struct stat oldStatus {};
   if (!old.isOpen() && errno != ENOENT) {
     const int error = errno;

@@ -70,9 +70,6 @@ namespace velan::store {
 
 namespace fs = std::filesystem;
 
-fs::path stagingFolderOf(const fs::path& dataFolder);
-fs::path retiredFolderOf(const fs::path& dataFolder);
-
 // A failure of the staging folder itself (making it, copying the store into
 // it, clearing what an earlier run left, the swap). Its message names the
 // folders as they are: shownWithDataFolder() is not for it (nor for any
@@ -90,20 +87,10 @@ class StoreElsewhereError : public StagingError {
   using StagingError::StagingError;
 };
 
-// The data folder `dataFolder` (root/data) as every command that reads or
-// writes the store reaches it, afresh each time: followed only through links
-// of the user's or root's own (each link on the way too), and opened without
-// following a link at its end; what is made in it takes its own group and
-// rights (platform::Sharing). Throws platform::FileError: another user's
-// link on the way, a way that cannot be followed, nothing or something
-// else than a folder under its name. (places.h: the same from an open data
-// root.)
-platform::Folder reachDataFolder(const fs::path& dataFolder);
-
-// A message as the user is to read it: the staging folder of `dataFolder`
-// named as the data folder itself (the user knows "data", never the folder
-// that is swapped in).
-std::string shownWithDataFolder(std::string text, const fs::path& dataFolder);
+// A message as the user is to read it: the staging folder of the data
+// folder of the open data root `root` named as the data folder itself (the
+// user knows "data", never the folder that is swapped in).
+std::string shownWithDataFolder(std::string text, const platform::Folder& root);
 
 // Brings the data folder to a whole state after an interrupted run: a swap
 // cut between its two renames is completed (the staging folder is complete
@@ -115,7 +102,6 @@ std::string shownWithDataFolder(std::string text, const fs::path& dataFolder);
 // holds); else an old state that is a store is left where it is, and
 // `notes` (when given) says where and why. Throws StagingError for a data
 // folder that is another user's link (or leads through one).
-void recoverStagedStore(const fs::path& dataFolder, std::vector<std::string>* notes = nullptr);
 void recoverStagedStore(const platform::Folder& root, std::vector<std::string>* notes = nullptr);
 
 // Start-up: when a run left something behind (a swap cut between its two
@@ -127,8 +113,6 @@ void recoverStagedStore(const platform::Folder& root, std::vector<std::string>* 
 // another user left. Returns false when an import holds the lock. Throws
 // StagingError for a data folder that is another user's link (or leads
 // through one): nothing beside it is touched.
-bool recoverInterruptedImport(const fs::path& root, const fs::path& workFolder,
-                              std::vector<std::string>* notes = nullptr);
 bool recoverInterruptedImport(const platform::Folder& root, const platform::Location& workFolder,
                               std::vector<std::string>* notes = nullptr);
 
@@ -145,9 +129,8 @@ class StagedStore {
   // folder cannot be made; a named pipe, socket or device in the store is
   // refused too, and so is a data folder that is another user's link (or
   // leads through one). StoreElsewhereError when an old state is the store
-  // (recoverStagedStore()).
-  StagedStore(const fs::path& dataFolder, Start start);
-  // The same of the data folder "data" of the open data root `root`.
+  // (recoverStagedStore()). The data folder is "data" of the open data root
+  // `root`, matched without regard to letter case.
   StagedStore(const platform::Folder& root, Start start);
   // Removes the staging folder unless it was committed.
   ~StagedStore();

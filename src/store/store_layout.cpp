@@ -79,8 +79,6 @@ std::string allTerritoryTableName(int folder, std::string_view version) {
 
 std::string commonTableName(int number) { return "tt" + twoDigits(number) + ".dat"; }
 
-fs::path dataFolderOf(const fs::path& root) { return platform::resolveNoCase(root, kDataFolderName); }
-
 platform::Location territoryFolder(const platform::Location& dataFolder, std::int64_t territoryCode) {
   return platform::resolveNoCase(dataFolder, territoryCodeText(territoryCode));
 }
@@ -132,28 +130,6 @@ platform::Location dataFilePath(const platform::Location& dataFolder, std::strin
 bool databaseExists(const platform::Location& dataFolder) {
   return platform::fileExists(commonTablePath(dataFolder, table_no::TYPRAV)) &&
          platform::fileExists(commonTablePath(dataFolder, table_no::KATUZE));
-}
-
-fs::path territoryFolder(const fs::path& dataFolder, std::int64_t territoryCode) {
-  return territoryFolder(platform::Location(dataFolder), territoryCode).path();
-}
-fs::path queryFilePath(const fs::path& dataFolder, std::int64_t territoryCode, std::string_view version) {
-  return queryFilePath(platform::Location(dataFolder), territoryCode, version).path();
-}
-fs::path sectionIndexPath(const fs::path& dataFolder, std::int64_t territoryCode, std::string_view version) {
-  return sectionIndexPath(platform::Location(dataFolder), territoryCode, version).path();
-}
-fs::path sectionIndexBeside(const fs::path& queryFile) {
-  return sectionIndexBeside(platform::Location(queryFile)).path();
-}
-fs::path allTerritoryTablePath(const fs::path& dataFolder, int folder, std::string_view version) {
-  return allTerritoryTablePath(platform::Location(dataFolder), folder, version).path();
-}
-fs::path commonTablePath(const fs::path& dataFolder, int number) {
-  return commonTablePath(platform::Location(dataFolder), number).path();
-}
-fs::path dataFilePath(const fs::path& dataFolder, std::string_view name) {
-  return dataFilePath(platform::Location(dataFolder), name).path();
 }
 
 bool isServerMode(const fs::path& programFolder, const fs::path& root) {
@@ -273,11 +249,6 @@ platform::Location queryFileToRead(const Places& places, std::int64_t territoryC
     return query;
   }
   return openQueryFileCopies(places, territoryCode, version, copyAgain).query.at;
-}
-
-fs::path queryFileToRead(const fs::path& programFolder, const fs::path& root, std::int64_t territoryCode,
-                         std::string_view version, bool copyAgain) {
-  return queryFileToRead(*Places::open(programFolder, root), territoryCode, version, copyAgain).path();
 }
 
 }  // namespace velan::store

@@ -79,10 +79,9 @@ std::string allTerritoryTableName(int folder, std::string_view version);
 // Common table file: "tt" + two-digit number + ".dat".
 std::string commonTableName(int number);
 
-// Paths in the store. Every existing component is found without regard to
-// letter case; missing ones are named as written here. Each is given for a
-// place below an open folder (platform::Location) and for a plain path.
-fs::path dataFolderOf(const fs::path& root);  // root/data
+// Places in the store, below the data folder as the command holds it open
+// (store::Places::data()). Every existing component is found without regard
+// to letter case; missing ones are named as written here.
 platform::Location territoryFolder(const platform::Location& dataFolder, std::int64_t territoryCode);
 // Below the data folder the store holds real folders and regular files
 // only: a symbolic link in place of a territory folder (another user's, or
@@ -112,14 +111,6 @@ platform::Location commonTablePath(const platform::Location& dataFolder, int num
 platform::Location dataFilePath(const platform::Location& dataFolder, std::string_view name);
 // A database exists when the common tables 16 and 18 are present.
 bool databaseExists(const platform::Location& dataFolder);
-
-fs::path territoryFolder(const fs::path& dataFolder, std::int64_t territoryCode);
-fs::path queryFilePath(const fs::path& dataFolder, std::int64_t territoryCode, std::string_view version);
-fs::path sectionIndexPath(const fs::path& dataFolder, std::int64_t territoryCode, std::string_view version);
-fs::path sectionIndexBeside(const fs::path& queryFile);
-fs::path allTerritoryTablePath(const fs::path& dataFolder, int folder, std::string_view version);
-fs::path commonTablePath(const fs::path& dataFolder, int number);
-fs::path dataFilePath(const fs::path& dataFolder, std::string_view name);
 
 // Server mode: the data root is not the program folder (compared as text,
 // ignoring letter case and a trailing separator).
@@ -180,9 +171,5 @@ QueryFileCopies openQueryFileCopies(const Places& places, std::int64_t territory
 // as that does, or when the store has no such query file.
 platform::Location queryFileToRead(const Places& places, std::int64_t territoryCode, std::string_view version,
                                    bool copyAgain = false);
-// The same with the program folder and the data root opened now; the path of
-// the file to read.
-fs::path queryFileToRead(const fs::path& programFolder, const fs::path& root, std::int64_t territoryCode,
-                         std::string_view version, bool copyAgain = false);
 
 }  // namespace velan::store

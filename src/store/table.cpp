@@ -230,10 +230,10 @@ bool readTableFile(const platform::Location& path, Table& table) {
   } catch (const platform::FileError& e) {
     throw TableError(e.what());
   }
-  return readTableBytes(data, path.path(), table);
+  return readTableBytes(data, path, table);
 }
 
-bool readTableBytes(std::string_view data, const std::filesystem::path& path, Table& table) {
+bool readTableBytes(std::string_view data, const platform::Location& path, Table& table) {
   auto damagedFile = [&](const char* why) { return TableError(damagedTableText(path, why)); };
   if (data.size() < 8) throw damagedFile("chybí hlavička tabulky");
   BlockReader in(data);

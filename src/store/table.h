@@ -114,7 +114,7 @@ void skipBlock(BlockReader& in);
 bool readTableFile(const platform::Location& path, Table& table);
 // The same of a table file's bytes (read by its caller); `path` names the
 // file in messages.
-bool readTableBytes(std::string_view data, const std::filesystem::path& path, Table& table);
+bool readTableBytes(std::string_view data, const platform::Location& path, Table& table);
 // The message of a damaged table file: "Soubor tabulky " + path + " je
 // poškozen: " + why + ".".
 std::string damagedTableText(const platform::Location& path, std::string_view why);

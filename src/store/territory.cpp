@@ -1,6 +1,6 @@
 #include "store/territory.h"
 
-#include "store/staged_store.h"
+#include "store/places.h"
 
 #include <cstdio>
 
@@ -39,7 +39,6 @@ void TerritoryContext::setStatus(const std::string& text) const {
   if (showStatus) showStatus(text);
 }
 
-std::filesystem::path TerritoryContext::dataFolder() const { return dataFolderOf(site.root); }
 
 int territoryRow(const Table& matTabKU, std::int64_t code) {
   for (int r = 1; r <= matTabKU.lastRecord(); ++r) {
@@ -223,7 +222,7 @@ bool ObtainAndLoadVersions(const TerritoryContext& ctx, const LoadedTerritory& b
     // The store reached afresh, as every command reaches it.
     std::optional<platform::Folder> data;
     try {
-      data = reachDataFolder(ctx.dataFolder());
+      data = placesOf(ctx.site)->data();
     } catch (const platform::FileError& e) {
       ctx.dialogs.message(e.what());
       st.forgetChosen();

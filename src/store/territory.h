@@ -115,7 +115,6 @@ struct TerritoryContext {
   std::function<void(bool)> busy;
 
   void setStatus(const std::string& text) const;
-  std::filesystem::path dataFolder() const;
 };
 
 // The row of a territory code in matTabKU (rows from 1); 0 when it has none.

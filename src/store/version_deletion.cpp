@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "platform/folder_files.h"
 #include "platform/text.h"
 #include "platform/values.h"
 #include "store/catalogue.h"
@@ -24,12 +23,11 @@ RemovedFileHook removedFileHook = nullptr;
 
 bool isCode(std::string_view s) { return s.size() == 6 && isVersionId(s); }
 
-// What is said of the folder `name` of `holder` (the holder itself for
-// ".") that cannot be opened or read, judged through the holder's
-// descriptor.
-std::string unreadFolderText(const platform::Folder& holder, const std::string& name, int error) {
-  const fs::path shown = name == "." ? holder.path() : holder.path() / name;
-  return "adresář " + shown.string() + " nelze přečíst: " + platform::listingRefusedIn(holder, name, error);
+// What is said of the folder `folder` (below an open folder, or an open
+// folder itself) that cannot be opened or read, judged through the
+// descriptor of the open folder.
+std::string unreadFolderText(const platform::Location& folder, int error) {
+  return "adresář " + folder.string() + " nelze přečíst: " + platform::listingRefused(folder, error);
 }
 
 // Notes a territory whose folder refused as a whole, once.
@@ -57,19 +55,18 @@ void deleteVersion(const platform::Folder& territory, const std::string& code, c
                    DeletionReport& report) {
   const std::int64_t k = std::stoll(code);
   bool removed = false;
-  for (const std::string& file : {sectionIndexFileName(id, k), queryFileName(id, k)}) {
-    const auto name = platform::findNoCaseIn(territory, file);
-    if (!name) continue;
-    const int error = platform::removeFileIn(territory, *name);
-    if (error == ENOENT) continue;
-    if (error != 0) {
+  for (const std::string& name : {sectionIndexFileName(id, k), queryFileName(id, k)}) {
+    const auto file = platform::findNoCase(territory.here(), name);
+    if (!file) continue;
+    if (!platform::removeFile(*file)) {
+      const int error = errno;
+      if (error == ENOENT) continue;
       noteRefused(report, code, id,
-                  "soubor " + (territory.path() / *name).string() + " nelze odstranit: " +
-                      platform::removalRefusedIn(territory, *name, error));
+                  "soubor " + file->string() + " nelze odstranit: " + platform::removalRefused(*file, error));
       return;
     }
     removed = true;
-    if (removedFileHook) removedFileHook(territory.path() / *name);
+    if (removedFileHook) removedFileHook(file->path());
   }
   if (removed) noteDeleted(report, code, id);
 }
@@ -80,12 +77,12 @@ void deleteVersion(const platform::Folder& territory, const std::string& code, c
 // territory is refused, saying whose link it is.
 platform::Folder openTerritory(const platform::Folder& dataFolder, const std::string& code, DeletionReport& report) {
   int error = 0;
-  platform::Folder folder = platform::folderIn(dataFolder, code, &error);
+  platform::Folder folder = platform::folderAt(dataFolder / code, error);
   if (folder.isOpen()) return folder;
   if (auto link = territoryLinkText(dataFolder / code, "adresář"))
     refuseTerritory(report, code, *link);
   else if (error != ENOENT && error != ENOTDIR && error != ELOOP)
-    refuseTerritory(report, code, unreadFolderText(dataFolder, code, error));
+    refuseTerritory(report, code, unreadFolderText(dataFolder / code, error));
   return folder;
 }
 
@@ -99,7 +96,7 @@ std::vector<std::string> versionsOf(const platform::Folder& territory, const std
   int error = 0;
   ZjistiVerze(territory, ids, &error);
   if (error != 0) {
-    refuseTerritory(report, code, unreadFolderText(territory, ".", error));
+    refuseTerritory(report, code, unreadFolderText(territory.here(), error));
     ids.clear();
   }
   return ids;
@@ -112,8 +109,8 @@ DeletionReport deleteChosen(const platform::Folder& dataFolder, Choose choose) {
   DeletionReport report;
   int error = 0;
   std::vector<std::string> codes = territoryFolders(dataFolder, &error);
-  if (error != 0) report.refused.push_back({"", {}, unreadFolderText(dataFolder, ".", error)});
-  for (std::string& name : platform::entriesIn(dataFolder, platform::EntryKind::Link))
+  if (error != 0) report.refused.push_back({"", {}, unreadFolderText(dataFolder.here(), error)});
+  for (std::string& name : platform::entriesIn(dataFolder.here(), platform::EntryKind::Link))
     if (isCode(name)) codes.push_back(std::move(name));
   std::sort(codes.begin(), codes.end());
   for (const std::string& code : codes) {

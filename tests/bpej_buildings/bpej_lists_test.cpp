@@ -18,6 +18,7 @@
 #include "results/parcel_row.h"
 #include "store/columns.h"
 #include "store/store_layout.h"
+#include "support/store_testing.h"
 #include "support/truth_testing.h"
 
 namespace velan::bpej_buildings {
@@ -321,9 +322,10 @@ TEST_F(BpejListsTest, AllTerritoriesOfOneCodeAndOfAFilterWithLinksForTheLoadedOn
   for (const Fields& f : g.truth)
     if (f[0] == "BDP") bdp.push_back(f);
   const std::string code = commonCode(bdp);
-  const auto version = results::allTerritoryVersion(g.built.dataFolder, results::AllTerritoryKind::Bdp);
+  const auto places = store::testing::openPlaces(g.built.root);
+  const auto version = results::allTerritoryVersion(*places, results::AllTerritoryKind::Bdp);
   ASSERT_TRUE(version);
-  const auto file = results::allTerritoryFileToRead({}, g.built.dataFolder, results::AllTerritoryKind::Bdp, *version);
+  const auto file = results::allTerritoryTableInStore(*places, results::AllTerritoryKind::Bdp, *version);
   const struct {
     BpejSelection sel;
     ParcelFilter filter;
@@ -399,7 +401,7 @@ TEST_F(BpejListsTest, AllTerritoriesOfOneCodeAndOfAFilterWithLinksForTheLoadedOn
   const fs::path used = g.dir / "used.d05";
   std::ofstream(used, std::ios::binary) << bytes;
   const AllBpejRead read =
-      readAllTerritoryBpej(used, BpejSelection::typed(0), CodeFrames{{}, {kNursery}, {}}.applied({}, g.lists), g.lists);
+      readAllTerritoryBpej(velan::platform::Location(used), BpejSelection::typed(0), CodeFrames{{}, {kNursery}, {}}.applied({}, g.lists), g.lists);
   std::multiset<Fields> shown;
   std::set<std::string> territories;
   for (const AllBpejRow& row : read.rows) {
@@ -423,15 +425,16 @@ TEST_F(BpejListsTest, AllTerritoriesOfOneCodeAndOfAFilterWithLinksForTheLoadedOn
 }
 
 TEST_F(BpejListsTest, ADamagedAllTerritoryTableIsReported) {
-  const auto version = results::allTerritoryVersion(g.built.dataFolder, results::AllTerritoryKind::Bdp);
+  const auto places = store::testing::openPlaces(g.built.root);
+  const auto version = results::allTerritoryVersion(*places, results::AllTerritoryKind::Bdp);
   ASSERT_TRUE(version);
-  const auto file = results::allTerritoryFileToRead({}, g.built.dataFolder, results::AllTerritoryKind::Bdp, *version);
+  const auto file = results::allTerritoryTableInStore(*places, results::AllTerritoryKind::Bdp, *version);
   std::ifstream in(file.path(), std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), {});
   const auto cut = g.dir / "cut.d05";
   std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
   try {
-    readAllTerritoryBpej(cut, BpejSelection::typed(0), {}, g.lists);
+    readAllTerritoryBpej(velan::platform::Location(cut), BpejSelection::typed(0), {}, g.lists);
     FAIL() << "a truncated table must not read as whole";
   } catch (const results::AllTerritoryError& e) {
     EXPECT_NE(std::string(e.what()).find("cut.d05"), std::string::npos) << e.what();

@@ -231,13 +231,13 @@ TEST(PartsOfTown, AMissingOrDamagedTableOpensNoListWhereAnEmptyOneDoes) {
   };
   for (const Case& c : cases) {
     store::testing::TempFolder tmp;
-    const auto file = store::testing::writeCommonTable(tmp.path(), store::table_no::CASOBC, table);
-    std::string bytes = platform::readFile(file);
+    const auto file = store::testing::writeCommonTable(tmp.path() / "data", store::table_no::CASOBC, table);
+    std::string bytes = platform::readFile(velan::platform::Location(file));
     c.spoil(file, bytes);
     if (std::filesystem::exists(std::filesystem::symlink_status(file)) && !std::filesystem::is_symlink(file))
-      platform::writeFileAtomic(file, bytes);
+      platform::writeFileAtomic(velan::platform::Location(file), bytes);
     platform::FakeDialogs d;
-    const auto parts = checkedPartsOfTown(tmp.path(), d);
+    const auto parts = checkedPartsOfTown(*store::testing::openPlaces(tmp.path()), d);
     if (c.message.empty()) {
       ASSERT_TRUE(parts) << c.what;
       EXPECT_TRUE(d.shown().empty()) << c.what;

@@ -11,6 +11,7 @@
 #include "bpej_buildings/frames.h"
 #include "generated_territories.h"
 #include "platform/text_measurer.h"
+#include "support/store_testing.h"
 
 namespace velan::bpej_buildings {
 namespace {
@@ -20,7 +21,7 @@ using testing::generatedTerritories;
 
 struct Generated : ::testing::Test {
   testing::GeneratedTerritories& g = generatedTerritories();
-  PartsOfTown parts = readPartsOfTown(g.built.dataFolder);
+  PartsOfTown parts = readPartsOfTown(*store::testing::openPlaces(g.built.root));
   platform::GridModel grid;
   ListSources sources() { return {g.set, g.lists, parts, g.obec}; }
   void setUpGrid(const results::ListFrameConfig& c) {

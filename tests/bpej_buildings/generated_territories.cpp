@@ -48,7 +48,7 @@ GeneratedTerritories& generatedTerritories() {
   for (const auto& f : g.truth)
     if (f[0] == "KU" && f[1] == g.ku) g.obec = f[4];
   store::NactiVerziKU(g.set, 1, ku, g.built.version, false, {g.built.root, g.built.root});
-  store::NactiCiselniky(g.built.dataFolder / "cisel1.dat", g.lists, store::CodeListFile::Imported);
+  store::NactiCiselniky(velan::platform::Location(g.built.dataFolder / "cisel1.dat"), g.lists, store::CodeListFile::Imported);
   return g;
 }
 

@@ -95,6 +95,7 @@ struct Program : ApplicationFirst, ProgramWindow {
     session.strCestaKoren = g.built1.root.string();
     session.strCestaData = (g.built1.root / "data").string() + "/";
     session.vCestaProgramu = g.built1.root;
+    session.places = store::Places::open(g.built1.root, g.built1.root);
     w.endProgram = [](int) {};
     w.setTimeMenuEnabled(true);
     // Away from the screen's middle, so that a window centred on the
@@ -222,7 +223,7 @@ TEST(WindowFit, DialogsOfTheMenusAndTheImport) {
   compare::FrmTrVla::ask(&p.w);
   parcels::FrmParCis::ask(0, p.dialogs, [](const std::string&) { return false; }, &p.w);
   parcels::FrmParCis::ask(1, p.dialogs, [](const std::string&) { return false; }, &p.w);
-  const import::MaintenanceEnvironment env{p.g.built1.dataFolder, p.dialogs, {}};
+  const import::MaintenanceEnvironment env{p.session.places, p.dialogs, {}};
   ui::FrmSeznamKU(env, &p.w).exec();
   ui::FrmRusVerze(env, &p.w).exec();
   store::TerritoryState st;
@@ -230,10 +231,10 @@ TEST(WindowFit, DialogsOfTheMenusAndTheImport) {
   st.strVybrNazevKU = "Území";
   st.strVybrPoradiKU = "001";
   ui::VersionPick pick;
-  pick.loadVersions(st, p.g.built1.dataFolder, p.dialogs);
+  pick.loadVersions(st, velan::platform::Location(p.g.built1.dataFolder), p.dialogs);
   ui::FrmVerze(pick, st, &p.w).exec();
   ui::TwoVersionPick two;
-  two.load(st, p.g.built1.dataFolder);
+  two.load(st, velan::platform::Location(p.g.built1.dataFolder));
   ui::FrmVyberVerze(two, st, p.dialogs, &p.w).exec();
   EXPECT_TRUE(modal.done());
   EXPECT_EQ(seen.size(), 9u);

@@ -409,7 +409,7 @@ TEST(DamagedRecords, DamageWrittenByTheGeneratorIsRefused) {
   for (const std::string block : {"PAR", "TEL", "VLA"}) {
     SCOPED_TRACE(block);
     const std::string path = generated("duplicate-" + platform::toLower(block));
-    const First first = firstOf(platform::readFile(path), block);
+    const First first = firstOf(platform::readFile(velan::platform::Location(path)), block);
     EXPECT_EQ(refusal(path), "Řádek " + std::to_string(first.number + 1) + " souboru .VFK (datový blok " + block +
                                  "): záznam s ID " + firstField(first.line) +
                                  " je v datovém bloku podruhé (poprvé na řádku " + std::to_string(first.number) +
@@ -418,7 +418,7 @@ TEST(DamagedRecords, DamageWrittenByTheGeneratorIsRefused) {
   {
     // Soil-quality parts have no ID: the row doubled.
     const std::string path = generated("duplicate-BDP");
-    const First first = firstOf(platform::readFile(path), "BDP");
+    const First first = firstOf(platform::readFile(velan::platform::Location(path)), "BDP");
     EXPECT_EQ(refusal(path), "Řádek " + std::to_string(first.number + 1) +
                                  " souboru .VFK (datový blok BDP): záznam je v datovém bloku podruhé, stejný ve všech "
                                  "položkách (poprvé na řádku " +
@@ -426,7 +426,7 @@ TEST(DamagedRecords, DamageWrittenByTheGeneratorIsRefused) {
   }
   {
     const std::string path = generated("empty-par-id");
-    const First first = firstOf(platform::readFile(path), "PAR");
+    const First first = firstOf(platform::readFile(velan::platform::Location(path)), "PAR");
     ASSERT_EQ(firstField(first.line), "");
     EXPECT_EQ(refusal(path), "Řádek " + std::to_string(first.number) +
                                  " souboru .VFK (datový blok PAR): položka ID je prázdná; záznam bez identifikátoru "
@@ -434,7 +434,7 @@ TEST(DamagedRecords, DamageWrittenByTheGeneratorIsRefused) {
   }
   {
     const std::string path = generated("long-par-id");
-    const First first = firstOf(platform::readFile(path), "PAR");
+    const First first = firstOf(platform::readFile(velan::platform::Location(path)), "PAR");
     ASSERT_EQ(firstField(first.line).size(), 400u);
     EXPECT_EQ(refusal(path), "Řádek " + std::to_string(first.number) + " souboru .VFK (datový blok PAR): položka ID \"" +
                                  firstField(first.line).substr(0, 40) + "…\" není platný identifikátor záznamu (celé "
@@ -442,7 +442,7 @@ TEST(DamagedRecords, DamageWrittenByTheGeneratorIsRefused) {
   }
   {
     const std::string path = generated("negative-par-id");
-    const First first = firstOf(platform::readFile(path), "PAR");
+    const First first = firstOf(platform::readFile(velan::platform::Location(path)), "PAR");
     ASSERT_EQ(firstField(first.line)[0], '-');
     EXPECT_EQ(refusal(path), "Řádek " + std::to_string(first.number) + " souboru .VFK (datový blok PAR): položka ID \"" +
                                  firstField(first.line) + "\" není platný identifikátor záznamu (celé číslo bez "
@@ -450,7 +450,7 @@ TEST(DamagedRecords, DamageWrittenByTheGeneratorIsRefused) {
   }
   {
     const std::string path = generated("stray-quote");
-    const First first = firstOf(platform::readFile(path), "OPSUB");
+    const First first = firstOf(platform::readFile(velan::platform::Location(path)), "OPSUB");
     const std::string text = refusal(path);
     EXPECT_EQ(text.rfind("Řádek " + std::to_string(first.number) + " souboru .VFK (datový blok OPSUB), položka ", 0), 0u)
         << text;

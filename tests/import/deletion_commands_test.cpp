@@ -36,7 +36,8 @@ struct Maintenance : ::testing::Test {
   fs::path data = root / "data";
   FakeDialogs dialogs;
   int busy = 0;
-  import::MaintenanceEnvironment env{data, dialogs, [this](bool on) { busy += on ? 1 : -1; }};
+  import::MaintenanceEnvironment env{store::testing::openPlaces(root), dialogs,
+                                     [this](bool on) { busy += on ? 1 : -1; }};
 
   void SetUp() override {
     add("610001", {"230105", "240210", "250315"});
@@ -48,15 +49,15 @@ struct Maintenance : ::testing::Test {
     katuze.at(0, 2) = "610002";
     katuze.at(2, 2) = "Beta";
     fs::create_directories(data / "18");
-    store::writeTableFile(data / "18" / "tt18.dat", katuze);
+    store::writeTableFile(velan::platform::Location(data / "18" / "tt18.dat"), katuze);
   }
   void add(const std::string& code, const std::vector<std::string>& ids) {
     fs::create_directories(data / code);
-    for (const auto& id : ids) platform::writeFileAtomic(data / code / ("t" + id + code + ".out"), "q");
+    for (const auto& id : ids) platform::writeFileAtomic(velan::platform::Location(data / code / ("t" + id + code + ".out")), "q");
   }
   std::vector<std::string> versions(const std::string& code) {
     std::vector<std::string> ids;
-    store::ZjistiVerze(data / code, ids);
+    store::ZjistiVerze(velan::platform::Location(data / code), ids);
     return ids;
   }
   std::string lastMessage() const { return dialogs.shown().empty() ? "" : dialogs.shown().back().text; }
@@ -148,11 +149,11 @@ TEST_F(Maintenance, ListIsWrittenAndDeletedByItsMarks) {
   EXPECT_EQ(lastMessage(), "Soubor " + data.string() +
                                "/SeznamKU.txt vytvořen.\r\nVerze ke zrušení v něm označte písmenem x na začátku "
                                "řádku, soubor uložte a zvolte „Rušení starých verzí  podle seznamu“.");
-  std::string list = platform::readFile(data / "SeznamKU.txt");
+  std::string list = platform::readFile(velan::platform::Location(data / "SeznamKU.txt"));
   const std::size_t line = list.find("610001 10.02.24");
   ASSERT_NE(line, std::string::npos) << list;
   list.insert(line, "x ");
-  platform::writeFileAtomic(data / "SeznamKU.txt", list);
+  platform::writeFileAtomic(velan::platform::Location(data / "SeznamKU.txt"), list);
   dialogs.clear();
   dialogs.answerMessage(MessageAnswer::No);
   import::rusPodleSeznamu(env);
@@ -173,10 +174,10 @@ TEST_F(Maintenance, ListIsWrittenAndDeletedByItsMarks) {
 TEST_F(Maintenance, AListThatCannotBeWrittenIsReportedAndTheOldOneStays) {
   // "SeznamKU.txt" cannot be replaced: a folder of that name holds a file.
   fs::create_directories(data / "SeznamKU.txt");
-  platform::writeFileAtomic(data / "SeznamKU.txt" / "keep", "x");
+  platform::writeFileAtomic(velan::platform::Location(data / "SeznamKU.txt" / "keep"), "x");
   import::vytvorSeznamVerzi(env, 1);
   EXPECT_EQ(lastMessage().rfind("Nepodařilo se vytvořit seznam verzí.\r\nSoubor ", 0), 0u) << lastMessage();
-  EXPECT_EQ(platform::readFile(data / "SeznamKU.txt" / "keep"), "x");
+  EXPECT_EQ(platform::readFile(velan::platform::Location(data / "SeznamKU.txt" / "keep")), "x");
   EXPECT_EQ(busy, 0);
 }
 
@@ -206,9 +207,10 @@ TEST_F(Maintenance, DateChoiceRefusesTheNewestAndRepeats) {
   EXPECT_EQ(versions("610002"), std::vector<std::string>{"240210"});
 
   // A store without any version: both lists stay empty.
-  fs::create_directories(root / "empty");
+  const fs::path emptyRoot = tmp.path() / "empty";
+  fs::create_directories(emptyRoot / "data");
   import::VersionDeletionChoice empty;
-  EXPECT_TRUE(empty.load({root / "empty", dialogs, {}}));
+  EXPECT_TRUE(empty.load({store::testing::openPlaces(emptyRoot), dialogs, {}}));
   EXPECT_TRUE(empty.versions().empty());
   dialogs.clear();
   dialogs.answerMessage(MessageAnswer::Yes);
@@ -227,7 +229,7 @@ TEST_F(Maintenance, WhatCouldNotBeDeletedIsSaidBesideWhatWent) {
     ASSERT_EQ(::chown((data / code).c_str(), 0, kGroupOfTwo), 0);
     ASSERT_EQ(::chmod((data / code).c_str(), static_cast<mode_t>(mode)), 0);
   }
-  { const store::ImportLock made(root); }  // the lock file that every member opens
+  { const store::ImportLock made(store::testing::heldOpen(root)); }  // the lock file that every member opens
   struct stat alfa {};
   ASSERT_EQ(::stat((data / "610001").c_str(), &alfa), 0);
   const std::string refused = "Katastrální území 610001, verze 05.01.23, 10.02.24: soubor " +
@@ -239,7 +241,7 @@ TEST_F(Maintenance, WhatCouldNotBeDeletedIsSaidBesideWhatWent) {
       FakeDialogs member;
       member.answerInput("1");
       member.answerMessage(MessageAnswer::Yes);
-      const auto outcome = import::rusAzNaPocet({data, member, {}});
+      const auto outcome = import::rusAzNaPocet({store::testing::openPlaces(root), member, {}});
       return std::string(outcome == import::MaintenanceOutcome::Refused ? "odmítnuto\n" : "provedeno\n") +
              member.shown().back().title + "\n" + member.shown().back().text;
     });
@@ -257,14 +259,14 @@ TEST_F(Maintenance, WhatCouldNotBeDeletedIsSaidBesideWhatWent) {
 // and deletes nothing.
 TEST_F(Maintenance, WhileAnImportHoldsTheLockNothingIsDeleted) {
   ASSERT_TRUE(store::ZapisSeznamKU(store::testing::heldOpen(data), 1));
-  std::string list = platform::readFile(data / "SeznamKU.txt");
+  std::string list = platform::readFile(velan::platform::Location(data / "SeznamKU.txt"));
   list.insert(list.find("610001 10.02.24"), "x ");
-  platform::writeFileAtomic(data / "SeznamKU.txt", list);
+  platform::writeFileAtomic(velan::platform::Location(data / "SeznamKU.txt"), list);
   import::VersionDeletionChoice choice;
   ASSERT_TRUE(choice.load(env));
   ASSERT_TRUE(choice.choose(1));
 
-  const store::ImportLock importing(root);
+  const store::ImportLock importing(store::testing::heldOpen(root));
   ASSERT_TRUE(importing.held());
   const std::string said = "Do databáze právě importuje data jiný běh programu (zámek " +
                            (root / "import.lock").string() +
@@ -292,16 +294,16 @@ TEST_F(Maintenance, ADataFolderReplacedByAnotherUsersLinkIsRefused) {
   fs::create_directories(other.parent_path());
   fs::copy(data, other, fs::copy_options::recursive);
   ASSERT_TRUE(store::ZapisSeznamKU(store::testing::heldOpen(other), 1));
-  std::string list = platform::readFile(other / "SeznamKU.txt");
+  std::string list = platform::readFile(velan::platform::Location(other / "SeznamKU.txt"));
   list.insert(list.find("610001 10.02.24"), "x ");
-  platform::writeFileAtomic(other / "SeznamKU.txt", list);
+  platform::writeFileAtomic(velan::platform::Location(other / "SeznamKU.txt"), list);
   const auto before = store::testing::filesBelow(other);
   fs::rename(data, root / "puvodni");
   velan::testing::putOtherUsersLink(other, data);
 
   std::string startup;
   try {
-    store::reachDataFolder(data);
+    (void)env.places->data();
   } catch (const platform::FileError& e) {
     startup = e.what();
   }
@@ -341,9 +343,9 @@ TEST_F(Maintenance, ALinkInPlaceOfATerritoryFolderFailsEveryDeletion) {
   const fs::path elsewhere = root / "jinde" / "610003";
   fs::create_directories(elsewhere);
   for (const char* id : {"230105", "250315"})
-    platform::writeFileAtomic(elsewhere / ("t" + std::string(id) + "610003.out"), "q");
+    platform::writeFileAtomic(velan::platform::Location(elsewhere / ("t" + std::string(id) + "610003.out")), "q");
   const auto before = store::testing::filesBelow(elsewhere);
-  platform::writeFileAtomic(data / "SeznamKU.txt", "x 610003 05.01.23   Gama\r\n");
+  platform::writeFileAtomic(velan::platform::Location(data / "SeznamKU.txt"), "x 610003 05.01.23   Gama\r\n");
   import::VersionDeletionChoice choice;
   ASSERT_TRUE(choice.load(env));
   ASSERT_TRUE(choice.choose(1));  // 10.02.24, the newest of 610002
@@ -408,8 +410,8 @@ TEST_F(Maintenance, ATerritoryFolderTheUserMayNotReadFailsEveryDeletion) {
   using velan::testing::kGroupOfTwo;
   ASSERT_EQ(::chown((data / "610002").c_str(), 0, kGroupOfTwo), 0);
   ASSERT_EQ(::chmod((data / "610002").c_str(), 02770), 0);
-  { const store::ImportLock made(root); }  // the lock file that every member opens
-  platform::writeFileAtomic(data / "SeznamKU.txt", "x 610001 05.01.23   Alfa\r\n");
+  { const store::ImportLock made(store::testing::heldOpen(root)); }  // the lock file that every member opens
+  platform::writeFileAtomic(velan::platform::Location(data / "SeznamKU.txt"), "x 610001 05.01.23   Alfa\r\n");
   import::VersionDeletionChoice choice;
   ASSERT_TRUE(choice.load(env));
   ASSERT_TRUE(choice.choose(1));  // 10.02.24
@@ -433,7 +435,7 @@ TEST_F(Maintenance, ATerritoryFolderTheUserMayNotReadFailsEveryDeletion) {
         FakeDialogs member;
         if (c.count) member.answerInput(c.count);
         member.answerMessage(MessageAnswer::Yes);
-        const auto outcome = c.run({data, member, {}});
+        const auto outcome = c.run({store::testing::openPlaces(root), member, {}});
         return std::string(outcome == import::MaintenanceOutcome::Refused ? "odmítnuto\n" : "provedeno\n") +
                member.shown().back().text;
       });

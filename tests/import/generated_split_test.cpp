@@ -228,7 +228,7 @@ class HeaderNames : public ::testing::TestWithParam<vfkgen::Format> {
     o.parcels = 60;
     o.format = GetParam();
     vfkgen::generate(o);
-    file_ = platform::readFile(o.out);
+    file_ = platform::readFile(velan::platform::Location(o.out));
   }
 
   std::unique_ptr<VfkData> read(const std::string& bytes) { return readVfkBytes(bytes, "g.vfk", progress_, protocol_); }

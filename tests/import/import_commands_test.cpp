@@ -33,6 +33,7 @@
 #include "support/locked_folder.h"
 #include "support/other_user.h"
 #include "support/scoped_hook.h"
+#include "support/store_testing.h"
 #include "support/swapped_folder.h"
 #include "support/temp_folder.h"
 #include "platform/held_folder.h"
@@ -88,12 +89,12 @@ std::map<std::string, std::string> snapshot(const fs::path& dir) {
   if (!fs::exists(dir)) return out;
   for (const auto& e : fs::recursive_directory_iterator(dir))
     if (e.is_regular_file() && e.path().filename() != store::kProgramMark)
-      out[fs::relative(e.path(), dir).string()] = platform::readFile(e.path());
+      out[fs::relative(e.path(), dir).string()] = platform::readFile(velan::platform::Location(e.path()));
   return out;
 }
 
 std::vector<std::string> lines(const fs::path& p) {
-  return platform::splitLines(platform::cp1250ToUtf8(platform::readFile(p)));
+  return platform::splitLines(platform::cp1250ToUtf8(platform::readFile(velan::platform::Location(p))));
 }
 
 struct ImportSite : ::testing::Test {
@@ -101,6 +102,11 @@ struct ImportSite : ::testing::Test {
   fs::path program = dir / "program";
   fs::path root = program;  // outside server mode the data root is the program folder
   fs::path data() const { return root / "data"; }
+  platform::Location stored() const { return platform::Location(data()); }
+  // Beside it: the staging folder, the old state, and the import lock.
+  fs::path stagingFolder() const { return root / "data-nova"; }
+  fs::path retiredFolder() const { return root / "data-stara"; }
+  fs::path lockFile() const { return root / store::kImportLockFileName; }
   FakeDialogs dialogs;
   import::HeadlessProgress progress{nullptr, false};
   std::vector<long> shownTimes;
@@ -124,7 +130,7 @@ struct ImportSite : ::testing::Test {
   void install() {
     fs::create_directories(data());
     fs::copy_file(fs::path(VELAN_SOURCE_DIR) / "data" / "cisel.dat", data() / "cisel.dat");
-    platform::writeFileAtomic(data() / "cisel1.dat", "");
+    platform::writeFileAtomic(velan::platform::Location(data() / "cisel1.dat"), "");
   }
   import::ImportEnvironment env() {
     import::ImportEnvironment e{program, root, dialogs, progress, {}, {}, {}, {}, {}};
@@ -135,12 +141,12 @@ struct ImportSite : ::testing::Test {
   }
   std::vector<std::string> versions(const std::string& code) {
     std::vector<std::string> ids;
-    store::ZjistiVerze(data() / code, ids);
+    store::ZjistiVerze(velan::platform::Location(data() / code), ids);
     return ids;
   }
   std::vector<std::string> territories() {
     std::vector<std::string> out;
-    for (const auto& name : platform::listFolders(data()))
+    for (const auto& name : platform::listFolders(velan::platform::Location(data())))
       if (name.size() == 6) out.push_back(name);
     return out;
   }
@@ -163,7 +169,7 @@ struct ImportSite : ::testing::Test {
     EXPECT_EQ(import::addTerritories(env(), files().v2).outcome, import::ImportOutcome::Done);
     site.undisturbed = snapshot(data());
     fs::create_directories(site.elsewhere / "16");
-    platform::writeFileAtomic(site.elsewhere / "16" / "tt16.dat", "kept");
+    platform::writeFileAtomic(velan::platform::Location(site.elsewhere / "16" / "tt16.dat"), "kept");
     site.elsewhereBefore = velan::testing::treeOf(site.elsewhere);
     return site;
   }
@@ -198,7 +204,7 @@ TEST_F(ImportSite, NewDatabaseInTheStoreWritesTablesVersionsListAndProtocol) {
   for (int n : {1, 2, 3, 4, 7, 8, 9, 10, 11, 12, 13, 14, 15}) EXPECT_FALSE(fs::exists(data() / std::to_string(n))) << n;
   EXPECT_TRUE(fs::exists(data() / "cisel.dat"));
   EXPECT_GT(fs::file_size(data() / "cisel1.dat"), 0u);
-  EXPECT_FALSE(fs::exists(store::stagingFolderOf(data())));
+  EXPECT_FALSE(fs::exists(stagingFolder()));
 
   const auto list = lines(data() / "VerzeKU.txt");
   ASSERT_EQ(list.size(), 3u);
@@ -236,15 +242,15 @@ TEST_F(ImportSite, NewDatabaseInServerModeCopiesEverythingToTheRoot) {
   for (int n : {5, 6, 16, 18, 21}) EXPECT_TRUE(fs::exists(data() / std::to_string(n))) << n;
   EXPECT_TRUE(fs::exists(data() / "VerzeKU.txt"));
   // The program folder keeps only its copy of the version list.
-  EXPECT_EQ(platform::readFile(program / "data" / "VerzeKU.txt"), platform::readFile(data() / "VerzeKU.txt"));
-  EXPECT_EQ(platform::listFolders(program / "data").size(), 0u);
+  EXPECT_EQ(platform::readFile(velan::platform::Location(program / "data" / "VerzeKU.txt")), platform::readFile(velan::platform::Location(data() / "VerzeKU.txt")));
+  EXPECT_EQ(platform::listFolders(velan::platform::Location(program / "data")).size(), 0u);
   EXPECT_FALSE(fs::exists(program / "pom"));
 }
 
 TEST_F(ImportSite, NewDatabaseOverAnOldOneAsksAndReplacesEverythingOnlyWhenConfirmed) {
   install();
   newDatabase(files().v1);
-  platform::writeFileAtomic(data() / "SeznamKU.txt", "old list\r\n");
+  platform::writeFileAtomic(velan::platform::Location(data() / "SeznamKU.txt"), "old list\r\n");
   const auto before = snapshot(data());
 
   dialogs.clear();
@@ -263,7 +269,7 @@ TEST_F(ImportSite, NewDatabaseOverAnOldOneAsksAndReplacesEverythingOnlyWhenConfi
   // The old versions are gone with the old database; the installed code list stays.
   for (const auto& code : territories()) EXPECT_EQ(versions(code), std::vector<std::string>{files().id2});
   EXPECT_FALSE(fs::exists(data() / "SeznamKU.txt"));
-  EXPECT_EQ(platform::readFile(data() / "cisel.dat"), before.at("cisel.dat"));
+  EXPECT_EQ(platform::readFile(velan::platform::Location(data() / "cisel.dat")), before.at("cisel.dat"));
 }
 
 TEST_F(ImportSite, AddingNewerOlderAndSameDateVersionsFollowsTheAnswers) {
@@ -277,7 +283,7 @@ TEST_F(ImportSite, AddingNewerOlderAndSameDateVersionsFollowsTheAnswers) {
   EXPECT_EQ(dialogs.shown().size(), 1u);  // newer: no question
   for (const auto& code : territories()) EXPECT_EQ(versions(code), (std::vector<std::string>{files().id1, files().id2}));
   for (const auto& l : lines(data() / "VerzeKU.txt")) EXPECT_EQ(l.substr(7), files().id2);
-  EXPECT_EQ(platform::readFile(program / "data" / "VerzeKU.txt"), platform::readFile(data() / "VerzeKU.txt"));
+  EXPECT_EQ(platform::readFile(velan::platform::Location(program / "data" / "VerzeKU.txt")), platform::readFile(velan::platform::Location(data() / "VerzeKU.txt")));
   EXPECT_FALSE(fs::exists(program / "pom"));
   const auto prot = lines(program / "prot.lst");
   EXPECT_NE(std::find(prot.begin(), prot.end(), "Datum importu dat 1.2.2026"), prot.end());
@@ -295,7 +301,7 @@ TEST_F(ImportSite, AddingNewerOlderAndSameDateVersionsFollowsTheAnswers) {
   EXPECT_EQ(snapshot(data() / territories()[0]), versionsBefore);
 
   // The same date again, "Všechny KU" at the first question: all overwritten.
-  const auto t0 = fs::last_write_time(store::queryFilePath(data(), std::stoll(territories()[1]), files().id2));
+  const auto t0 = fs::last_write_time(store::queryFilePath(stored(), std::stoll(territories()[1]), files().id2).path());
   dialogs.clear();
   dialogs.answerQuestion(platform::kAnswerYesAll);
   r = import::addTerritories(env(), files().v2);
@@ -303,7 +309,7 @@ TEST_F(ImportSite, AddingNewerOlderAndSameDateVersionsFollowsTheAnswers) {
   EXPECT_EQ(dialogs.shown().size(), 2u);
   EXPECT_EQ(dialogs.shown()[0].text, "Přidávané KU " + territories()[0] + " je stejného data jako stávající. Přepsat?");
   EXPECT_EQ(r.territories.size(), 3u);
-  EXPECT_NE(fs::last_write_time(store::queryFilePath(data(), std::stoll(territories()[1]), files().id2)), t0);
+  EXPECT_NE(fs::last_write_time(store::queryFilePath(stored(), std::stoll(territories()[1]), files().id2).path()), t0);
   for (const auto& l : lines(data() / "VerzeKU.txt")) EXPECT_EQ(l.substr(7), files().id2);
 }
 
@@ -313,15 +319,15 @@ TEST_F(ImportSite, FailedImportsLeaveTheStoreByteForByte) {
   const auto before = snapshot(data());
 
   // A file cut in the middle (no end line).
-  const std::string whole = platform::readFile(files().v2);
+  const std::string whole = platform::readFile(velan::platform::Location(files().v2));
   const fs::path cut = dir / "cut.vfk";
-  platform::writeFileAtomic(cut, whole.substr(0, whole.size() / 2));
+  platform::writeFileAtomic(velan::platform::Location(cut), whole.substr(0, whole.size() / 2));
   dialogs.clear();
   auto r = import::addTerritories(env(), cut);
   EXPECT_EQ(r.outcome, import::ImportOutcome::Failed);
   EXPECT_NE(r.message.find("Databáze zůstala beze změny."), std::string::npos);
   EXPECT_TRUE(snapshot(data()) == before) << "add";
-  EXPECT_FALSE(fs::exists(store::stagingFolderOf(data())));
+  EXPECT_FALSE(fs::exists(stagingFolder()));
 
   dialogs.clear();
   dialogs.answerMessage(MessageAnswer::Ok);
@@ -334,7 +340,7 @@ TEST_F(ImportSite, FailedImportsLeaveTheStoreByteForByte) {
   for (std::size_t p = text.find("100002"); p != std::string::npos; p = text.find("100002", p + 8))
     text.replace(p, 6, "1000.02");
   const fs::path badCode = dir / "code.vfk";
-  platform::writeFileAtomic(badCode, platform::utf8ToCp1250(text));
+  platform::writeFileAtomic(velan::platform::Location(badCode), platform::utf8ToCp1250(text));
   dialogs.clear();
   r = import::addTerritories(env(), badCode);
   EXPECT_EQ(r.outcome, import::ImportOutcome::Failed);
@@ -350,7 +356,7 @@ TEST_F(ImportSite, FailedImportsLeaveTheStoreByteForByte) {
   const std::size_t end = dated.find("\";", date + (std::size_t{64} << 10));
   dated.replace(date + 5, end - date - 5, end - date - 5, 'X');
   const fs::path badDate = dir / "date.vfk";
-  platform::writeFileAtomic(badDate, dated);
+  platform::writeFileAtomic(velan::platform::Location(badDate), dated);
   dialogs.clear();
   r = import::addTerritories(env(), badDate);
   EXPECT_EQ(r.outcome, import::ImportOutcome::Failed);
@@ -446,7 +452,7 @@ TEST_F(ImportSite, AFileThatShrinksVanishesOrIsChangedDuringTheImportIsAReadErro
   newDatabase(files().v1);
   const auto before = snapshot(data());
   const fs::path file = dir / "meni.vfk";
-  const std::string whole = platform::readFile(files().v2);
+  const std::string whole = platform::readFile(velan::platform::Location(files().v2));
   // A letter of a subject's name: the file stays one that imports.
   std::size_t letter = whole.find("&DOPSUB;");
   while (letter != std::string::npos && !std::isalpha(static_cast<unsigned char>(whole[letter + 1])))
@@ -467,13 +473,13 @@ TEST_F(ImportSite, AFileThatShrinksVanishesOrIsChangedDuringTheImportIsAReadErro
       {"Fáze 3", "a byte written in place, its time put back", [&] { changeInPlace(file, letter, other); }},
       {"Fáze 3", "replaced under its name by a copy",
        [&] {
-         platform::writeFileAtomic(dir / "kopie.vfk", whole);
+         platform::writeFileAtomic(velan::platform::Location(dir / "kopie.vfk"), whole);
          fs::rename(dir / "kopie.vfk", file);
        }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.phase) + ", " + c.what);
-    platform::writeFileAtomic(file, whole);
+    platform::writeFileAtomic(velan::platform::Location(file), whole);
     ChangingProgress changing;
     changing.phase = c.phase;
     changing.change = c.change;
@@ -487,7 +493,7 @@ TEST_F(ImportSite, AFileThatShrinksVanishesOrIsChangedDuringTheImportIsAReadErro
                              " se během importu změnil nebo přestal být dostupný.\r\nV importu nelze pokračovat."
                              "\r\nDatabáze zůstala beze změny.");
     EXPECT_TRUE(snapshot(data()) == before);
-    EXPECT_FALSE(fs::exists(store::stagingFolderOf(data())));
+    EXPECT_FALSE(fs::exists(stagingFolder()));
   }
 }
 
@@ -495,13 +501,13 @@ TEST_F(ImportSite, AddingIntoAStoreThatLostAnAllTerritoryTableIsRefused) {
   install();
   newDatabase(files().v1);
   const fs::path added = dir / "two.vfk";
-  platform::writeFileAtomic(added, platform::utf8ToCp1250(import::test::twoTerritoryFile()));
+  platform::writeFileAtomic(velan::platform::Location(added), platform::utf8ToCp1250(import::test::twoTerritoryFile()));
   for (int folder : {5, 6})
     for (bool missing : {true, false}) {
-      const fs::path table = store::allTerritoryTablePath(data(), folder, "");
-      const std::string kept = platform::readFile(table);
+      const fs::path table = store::allTerritoryTablePath(stored(), folder, "").path();
+      const std::string kept = platform::readFile(velan::platform::Location(table));
       if (missing) fs::remove(table);
-      else platform::writeFileAtomic(table, std::string("\x08\0\0\0\0\0\0\0", 8));
+      else platform::writeFileAtomic(velan::platform::Location(table), std::string("\x08\0\0\0\0\0\0\0", 8));
       const auto before = snapshot(data());
       dialogs.clear();
       const auto r = import::addTerritories(env(), added);
@@ -509,7 +515,7 @@ TEST_F(ImportSite, AddingIntoAStoreThatLostAnAllTerritoryTableIsRefused) {
       EXPECT_NE(r.message.find("Databáze je poškozena"), std::string::npos) << r.message;
       EXPECT_NE(r.message.find("Databáze zůstala beze změny."), std::string::npos) << r.message;
       EXPECT_TRUE(snapshot(data()) == before) << folder << missing;
-      platform::writeFileAtomic(table, kept);
+      platform::writeFileAtomic(velan::platform::Location(table), kept);
     }
 }
 
@@ -517,14 +523,14 @@ TEST_F(ImportSite, AFailureInTheStagedStoreNamesTheDataFolder) {
   install();
   newDatabase(files().v1);
   // A file where the added territory's folder is to be made.
-  platform::writeFileAtomic(data() / "100001", "not a folder");
+  platform::writeFileAtomic(velan::platform::Location(data() / "100001"), "not a folder");
   const fs::path added = dir / "two.vfk";
-  platform::writeFileAtomic(added, platform::utf8ToCp1250(import::test::twoTerritoryFile()));
+  platform::writeFileAtomic(velan::platform::Location(added), platform::utf8ToCp1250(import::test::twoTerritoryFile()));
   const auto before = snapshot(data());
   const auto r = import::addTerritories(env(), added);
   EXPECT_EQ(r.outcome, import::ImportOutcome::Failed);
   EXPECT_NE(r.message.find((data() / "100001").string()), std::string::npos) << r.message;
-  EXPECT_EQ(r.message.find(store::stagingFolderOf(data()).string()), std::string::npos) << r.message;
+  EXPECT_EQ(r.message.find(stagingFolder().string()), std::string::npos) << r.message;
   EXPECT_TRUE(snapshot(data()) == before);
 }
 
@@ -535,25 +541,25 @@ TEST_F(ImportSite, ALinkPlantedInTheStoreIsNeverWrittenThroughAndNothingIsLeft) 
   // Another user of the shared data root plants a link where the owner
   // table's temporary file used to be named.
   const fs::path secret = dir / "secret";
-  platform::writeFileAtomic(secret, "kept");
-  const fs::path link = store::allTerritoryTablePath(data(), 6, "").string() + ".tmp~";
+  platform::writeFileAtomic(velan::platform::Location(secret), "kept");
+  const fs::path link = store::allTerritoryTablePath(stored(), 6, "").path().string() + ".tmp~";
   fs::create_symlink(secret, link);
   const auto before = snapshot(data());
   const auto r = import::addTerritories(env(), files().v2);
   EXPECT_EQ(r.outcome, import::ImportOutcome::Failed);
   EXPECT_NE(r.message.find("symbolický odkaz " + link.string() + "."), std::string::npos) << r.message;
-  EXPECT_EQ(platform::readFile(secret), "kept");
+  EXPECT_EQ(platform::readFile(velan::platform::Location(secret)), "kept");
   EXPECT_TRUE(snapshot(data()) == before);
-  EXPECT_FALSE(fs::exists(store::stagingFolderOf(data())));
+  EXPECT_FALSE(fs::exists(stagingFolder()));
   EXPECT_FALSE(fs::exists(program / "pom"));
   // A new database takes nothing of the old folder 6 over: the link goes
   // with the old store.
   dialogs.clear();
   dialogs.answerMessage(MessageAnswer::Ok);
   ASSERT_EQ(import::newDatabase(env(), true, files().v2).outcome, import::ImportOutcome::Done);
-  EXPECT_EQ(platform::readFile(secret), "kept");
+  EXPECT_EQ(platform::readFile(velan::platform::Location(secret)), "kept");
   EXPECT_FALSE(fs::is_symlink(link));
-  EXPECT_FALSE(fs::is_symlink(store::allTerritoryTablePath(data(), 6, "")));
+  EXPECT_FALSE(fs::is_symlink(store::allTerritoryTablePath(stored(), 6, "").path()));
 }
 
 TEST_F(ImportSite, TheWorkFolderInTheProgramFolderIsClearedOnlyWhenItIsThePrograms) {
@@ -563,7 +569,7 @@ TEST_F(ImportSite, TheWorkFolderInTheProgramFolderIsClearedOnlyWhenItIsTheProgra
   const fs::path pom = program / "pom";
   const fs::path elsewhere = dir / "elsewhere";
   fs::create_directories(elsewhere / "5");
-  platform::writeFileAtomic(elsewhere / "5" / "kept.dat", "kept");
+  platform::writeFileAtomic(velan::platform::Location(elsewhere / "5" / "kept.dat"), "kept");
   struct Case {
     const char* what;
     std::function<void()> plant;
@@ -575,7 +581,7 @@ TEST_F(ImportSite, TheWorkFolderInTheProgramFolderIsClearedOnlyWhenItIsTheProgra
       {"another user's folder",
        [&] {
          fs::create_directories(pom / "5");
-         platform::writeFileAtomic(pom / "5" / "kept.dat", "kept");
+         platform::writeFileAtomic(velan::platform::Location(pom / "5" / "kept.dat"), "kept");
          velan::testing::giveToOtherUser(pom);
        },
        ": program jej nevytvořil (patří jinému uživateli (nobody)), a proto jej neodstraní.\r\nOdstraňte jej jako "
@@ -590,14 +596,14 @@ TEST_F(ImportSite, TheWorkFolderInTheProgramFolderIsClearedOnlyWhenItIsTheProgra
     EXPECT_NE(r.message.find("Importu stojí v cestě " + pom.string() + c.said), std::string::npos)
         << c.what << ": " << r.message;
     EXPECT_TRUE(snapshot(data()) == before) << c.what;
-    EXPECT_EQ(platform::readFile(elsewhere / "5" / "kept.dat"), "kept") << c.what;
+    EXPECT_EQ(platform::readFile(velan::platform::Location(elsewhere / "5" / "kept.dat")), "kept") << c.what;
     EXPECT_TRUE(fs::exists(fs::symlink_status(pom))) << c.what;
-    if (!fs::is_symlink(pom)) { EXPECT_EQ(platform::readFile(pom / "5" / "kept.dat"), "kept") << c.what; }
+    if (!fs::is_symlink(pom)) { EXPECT_EQ(platform::readFile(velan::platform::Location(pom / "5" / "kept.dat")), "kept") << c.what; }
     fs::remove_all(pom);
   }
   // What an earlier run of this program left is cleared away.
   fs::create_directories(pom / "5");
-  platform::writeFileAtomic(pom / "5" / "stale.dat", "stale");
+  platform::writeFileAtomic(velan::platform::Location(pom / "5" / "stale.dat"), "stale");
   const auto r = import::addTerritories(env(), files().v2);
   ASSERT_EQ(r.outcome, import::ImportOutcome::Done) << r.message;
   EXPECT_FALSE(fs::exists(pom));
@@ -608,7 +614,7 @@ TEST_F(ImportSite, AnImportWaitsForNoOtherButIsRefusedWhileOneRuns) {
   newDatabase(files().v1);
   const auto before = snapshot(data());
   {
-    store::ImportLock running(root);
+    store::ImportLock running(store::testing::heldOpen(root));
     ASSERT_TRUE(running.held());
     dialogs.clear();
     auto r = import::addTerritories(env(), files().v2);
@@ -656,7 +662,7 @@ TEST_F(ImportSite, AProtocolPlantedAsALinkOrPipeIsNeverWrittenThroughNorWaitedOn
   const fs::path prot = program / "prot.lst";
   fs::remove(prot);
   const fs::path secret = dir / "secret";
-  platform::writeFileAtomic(secret, "kept");
+  platform::writeFileAtomic(velan::platform::Location(secret), "kept");
   const auto before = snapshot(data());
   for (const bool pipe : {false, true}) {
     if (pipe) ASSERT_EQ(::mkfifo(prot.c_str(), 0600), 0);  // opened for writing, it would wait for a reader
@@ -680,7 +686,7 @@ TEST_F(ImportSite, AProtocolPlantedAsALinkOrPipeIsNeverWrittenThroughNorWaitedOn
     EXPECT_EQ(r.outcome, import::ImportOutcome::Failed);
     EXPECT_EQ(r.message, refusal + "\r\nDatabáze zůstala beze změny.");
 
-    EXPECT_EQ(platform::readFile(secret), "kept");
+    EXPECT_EQ(platform::readFile(velan::platform::Location(secret)), "kept");
     EXPECT_TRUE(snapshot(data()) == before) << pipe;
     fs::remove(prot);
   }
@@ -689,10 +695,10 @@ TEST_F(ImportSite, AProtocolPlantedAsALinkOrPipeIsNeverWrittenThroughNorWaitedOn
 TEST_F(ImportSite, ALockFileThatCannotBeMadeSaysWhy) {
   install();
   newDatabase(files().v1);
-  const fs::path lock = store::importLockPath(root);
+  const fs::path lock = lockFile();
   fs::remove(lock);
   const fs::path secret = dir / "secret";
-  platform::writeFileAtomic(secret, "kept");
+  platform::writeFileAtomic(velan::platform::Location(secret), "kept");
   struct Case {
     const char* planted;
     std::string why;
@@ -708,7 +714,7 @@ TEST_F(ImportSite, ALockFileThatCannotBeMadeSaysWhy) {
     const auto r = import::addTerritories(env(), files().v2);
     EXPECT_EQ(r.outcome, import::ImportOutcome::Failed);
     EXPECT_EQ(r.message, "Zámek importu " + lock.string() + " nelze vytvořit: " + c.why + "\r\nDatabáze zůstala beze změny.");
-    EXPECT_EQ(platform::readFile(secret), "kept");
+    EXPECT_EQ(platform::readFile(velan::platform::Location(secret)), "kept");
     fs::remove(lock);
   }
 }
@@ -723,7 +729,7 @@ TEST_F(ImportSite, AnOldStoreThatCannotBeRemovedIsSaidAndNeverBlocksTheNextImpor
   auto r = import::addTerritories(env(), files().v2);
   ASSERT_EQ(r.outcome, import::ImportOutcome::Done) << r.message;
   ASSERT_EQ(dialogs.shown().size(), 2u);
-  const std::string staging = store::stagingFolderOf(data()).string();
+  const std::string staging = stagingFolder().string();
   const std::string note = dialogs.shown()[0].text;
   // Set aside before it was emptied: the folder refused lies there.
   const std::string aside = root.string() + "/data-stara-";
@@ -735,7 +741,7 @@ TEST_F(ImportSite, AnOldStoreThatCannotBeRemovedIsSaidAndNeverBlocksTheNextImpor
                       "; odstraňte jej jako uživatel, který k tomu má právo (nebo jako správce).");
   EXPECT_EQ(dialogs.shown()[0].title, "Import dat");
   EXPECT_EQ(dialogs.shown()[1].text.rfind("konec importu dat", 0), 0u);
-  EXPECT_FALSE(fs::exists(store::stagingFolderOf(data())));
+  EXPECT_FALSE(fs::exists(stagingFolder()));
 
   // The next import goes through, and says nothing of it.
   dialogs.clear();
@@ -761,9 +767,9 @@ TEST_F(ImportSite, AFailureOfTheStagingCopyNamesTheStagingFolderAsItIs) {
   copyObserver.restore();
   EXPECT_EQ(r.outcome, import::ImportOutcome::Failed);
   EXPECT_EQ(r.message, "Soubor " + vanishing.string() + " nelze zkopírovat do " +
-                           (store::stagingFolderOf(data()) / "cisel.dat").string() +
+                           (stagingFolder() / "cisel.dat").string() +
                            ": soubor mezitím přestal existovat.\r\nDatabáze zůstala beze změny.");
-  EXPECT_FALSE(fs::exists(store::stagingFolderOf(data())));
+  EXPECT_FALSE(fs::exists(stagingFolder()));
 }
 
 namespace {
@@ -791,7 +797,7 @@ TEST_F(ImportSite, AFolderOfTheStagingFolderThatRefusesMidwayIsNamedAsItIsWithWh
   // The importing user is one whom permissions stop.
   velan::testing::giveToOtherUser(dir);
   const auto before = snapshot(data());
-  const std::string staging = store::stagingFolderOf(data()).string();
+  const std::string staging = stagingFolder().string();
   const std::string said = velan::testing::asOtherUser([&] {
     FreezingProgress freezing(staging);
     import::ImportEnvironment e{program, root, dialogs, freezing, {}, {}, {}, {}, {}};
@@ -832,7 +838,7 @@ struct Meddling {
   // about to be made.
   void plant() {
     fs::create_directories(folder);
-    platform::writeFileAtomic(folder / "planted.txt", "another user's");
+    platform::writeFileAtomic(velan::platform::Location(folder / "planted.txt"), "another user's");
     velan::testing::giveToOtherUser(folder);
     ::chmod(folder.c_str(), 0777);
     planted = done = true;
@@ -872,7 +878,7 @@ class SwappingProgress : public import::Progress {
 TEST_F(ImportSite, FoldersOfTheImportSwappedOrPlantedByAnotherUserLeadNothingElsewhere) {
   const MeddledSite site = meddledSite();
   const fs::path& elsewhere = site.elsewhere;
-  const fs::path pom = program / "pom", staging = store::stagingFolderOf(data());
+  const fs::path pom = program / "pom", staging = stagingFolder();
   // The folder just made, swapped by another user.
   const std::string replaced =
       ", který import právě vytvořil, mezitím nahradil jiný uživatel: na jeho místě je nyní symbolický odkaz, který "
@@ -932,7 +938,7 @@ TEST_F(ImportSite, FoldersOfTheImportSwappedOrPlantedByAnotherUserLeadNothingEls
     }
     EXPECT_TRUE(velan::testing::treeOf(elsewhere) == site.elsewhereBefore) << c.what;
     if (meddling.planted) {
-      EXPECT_EQ(platform::readFile(c.folder / "planted.txt"), "another user's") << c.what;
+      EXPECT_EQ(platform::readFile(velan::platform::Location(c.folder / "planted.txt")), "another user's") << c.what;
       EXPECT_FALSE(fs::exists(data() / "planted.txt")) << c.what;
     } else if (meddling.folder.parent_path() != pom) {
       EXPECT_TRUE(fs::is_symlink(meddling.folder)) << c.what;  // left as it stands
@@ -956,7 +962,7 @@ TEST_F(ImportSite, FoldersOfTheImportRacedByAnotherUsersSwapsLeadNothingElsewher
   const MeddledSite site = meddledSite();
   const fs::path& elsewhere = site.elsewhere;
   ::chmod(program.c_str(), 0777);
-  const fs::path pom = program / "pom", staging = store::stagingFolderOf(data());
+  const fs::path pom = program / "pom", staging = stagingFolder();
   int done = 0, refused = 0;
   for (const bool swapStaging : {false, true})
     for (int round = 0; round < 3; ++round) {
@@ -1048,7 +1054,7 @@ TEST_F(ImportSite, TheRunsFoldersArePrivateAndTheNewDataFolderKeepsTheModeAndGro
   ASSERT_EQ(::chmod(data().c_str(), 0777), 0);
   // A program folder that others write: the work folder lies among the
   // user's own folders.
-  const fs::path pom = ownState() / "pom", staging = store::stagingFolderOf(data());
+  const fs::path pom = ownState() / "pom", staging = stagingFolder();
   for (const mode_t umask : {mode_t{0}, mode_t{077}})
     for (const bool newDb : {false, true}) {
       PeekingProgress peeking({pom, staging});
@@ -1094,7 +1100,7 @@ TEST_F(ImportSite, AnImportNeverFollowsAnotherUsersLinkInPlaceOfTheDataFolder) {
   fs::create_directories(hidden);
   fs::copy(data(), target, fs::copy_options::recursive);
   fs::create_directories(hidden / "data-stara-00112233aabb");
-  platform::writeFileAtomic(hidden / "data-stara-00112233aabb" / "kept.txt", "root's");
+  platform::writeFileAtomic(velan::platform::Location(hidden / "data-stara-00112233aabb" / "kept.txt"), "root's");
   ::chmod(hidden.c_str(), 0700);
   const auto hiddenBefore = velan::testing::treeOf(hidden);
   const std::string refusal =
@@ -1151,7 +1157,7 @@ TEST_F(ImportSite, AnImportCutOffFromTheDataFolderInTheMidstOfTheSwapSaysWhereTh
   velan::testing::ScopedHook swapHook(store::setSwapHook, noExchangeAndAFolderInTheGap);
   const auto r = import::addTerritories(env(), files().v2);
   swapHook.restore();
-  const std::string retired = store::retiredFolderOf(data()).string();
+  const std::string retired = retiredFolder().string();
   EXPECT_EQ(r.outcome, import::ImportOutcome::Failed);
   EXPECT_EQ(r.message, "Adresář " + data().string() +
                            " nelze nahradit novými daty: během výměny se na jeho místě objevil adresář, který patří "
@@ -1185,9 +1191,9 @@ TEST_F(ImportSite, WhatAnImportMakesWhereEveryoneWritesNeverGivesEveryoneWrite) 
     ASSERT_EQ(added.outcome, import::ImportOutcome::Done) << added.message;
     // The protocol is the user's own (the program folder is not the user's
     // alone): nothing of the run is left in the program folder but the store.
-    std::vector<fs::path> entries{store::importLockPath(root)};
+    std::vector<fs::path> entries{lockFile()};
     for (const auto& e : fs::directory_iterator(program))
-      EXPECT_TRUE(e.path() == data() || e.path() == store::importLockPath(root)) << e.path();
+      EXPECT_TRUE(e.path() == data() || e.path() == lockFile()) << e.path();
     EXPECT_TRUE(fs::exists(ownState() / "prot.lst"));
     for (const auto& e : fs::recursive_directory_iterator(data())) entries.push_back(e.path());
     for (const fs::path& e : entries) {

@@ -86,7 +86,7 @@ std::map<std::string, std::string> snapshot(const fs::path& dir) {
   if (!fs::exists(dir)) return out;
   for (const auto& e : fs::recursive_directory_iterator(dir))
     if (e.is_regular_file() && !store::isMarkFile(e.path().filename().string()))
-      out[fs::relative(e.path(), dir).string()] = platform::readFile(e.path());
+      out[fs::relative(e.path(), dir).string()] = platform::readFile(velan::platform::Location(e.path()));
   return out;
 }
 
@@ -139,7 +139,7 @@ struct CutSite {
   CutSite() {
     fs::create_directories(data);
     fs::copy_file(fs::path(VELAN_SOURCE_DIR) / "data" / "cisel.dat", data / "cisel.dat");
-    platform::writeFileAtomic(data / "cisel1.dat", "");
+    platform::writeFileAtomic(velan::platform::Location(data / "cisel1.dat"), "");
     ::setenv("XDG_STATE_HOME", (tmp.path() / "state").c_str(), 1);
     ::setenv("XDG_CACHE_HOME", (tmp.path() / "cache").c_str(), 1);
   }

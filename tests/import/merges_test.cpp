@@ -38,11 +38,14 @@ struct MergeFolders : ::testing::Test {
     fs::create_directories(work);
   }
   void TearDown() override { fs::remove_all(dir); }
-  void put(const fs::path& p, const Table& t) {
-    fs::create_directories(p.parent_path());
+  // The two folders as plain paths.
+  velan::platform::Location inStore() const { return velan::platform::Location(store); }
+  velan::platform::Location inWork() const { return velan::platform::Location(work); }
+  void put(const velan::platform::Location& p, const Table& t) {
+    fs::create_directories(p.path().parent_path());
     velan::store::writeTableFile(p, t);
   }
-  Table get(const fs::path& p) {
+  Table get(const velan::platform::Location& p) {
     Table t;
     velan::store::readTableFile(p, t);
     return t;
@@ -67,23 +70,23 @@ TEST(SlucPole, ReplacesFirstEqualIdInPlaceAppendsNewAndWidens) {
 }
 
 TEST_F(MergeFolders, SlucTabulkuMergesIntoTheStoredFileAndKeepsItWithoutNewRecords) {
-  put(velan::store::commonTablePath(store, 18), table(2, {{"100001", "x", "Alfa"}}));
-  put(velan::store::commonTablePath(work, 18), table(2, {{"100001", "x", "ALFA"}, {"100002", "y", "Beta"}}));
-  SlucTabulku(18, store, work);
-  const Table t = get(velan::store::commonTablePath(store, 18));
+  put(velan::store::commonTablePath(inStore(), 18), table(2, {{"100001", "x", "Alfa"}}));
+  put(velan::store::commonTablePath(inWork(), 18), table(2, {{"100001", "x", "ALFA"}, {"100002", "y", "Beta"}}));
+  SlucTabulku(18, inStore(), inWork());
+  const Table t = get(velan::store::commonTablePath(inStore(), 18));
   ASSERT_EQ(t.recordCount(), 2);
   EXPECT_EQ(t.at(2, 1), "ALFA");
   EXPECT_EQ(t.at(0, 2), "100002");
 
   // A new table without records leaves the stored one; a missing stored one
   // takes the new one.
-  put(velan::store::commonTablePath(work, 19), Table::emptyTable());
-  put(velan::store::commonTablePath(store, 19), table(1, {{"7", "k"}}));
-  SlucTabulku(19, store, work);
-  EXPECT_EQ(get(velan::store::commonTablePath(store, 19)).recordCount(), 1);
-  put(velan::store::commonTablePath(work, 20), table(1, {{"5", "o"}}));
-  SlucTabulku(20, store, work);
-  EXPECT_EQ(get(velan::store::commonTablePath(store, 20)).at(1, 1), "o");
+  put(velan::store::commonTablePath(inWork(), 19), Table::emptyTable());
+  put(velan::store::commonTablePath(inStore(), 19), table(1, {{"7", "k"}}));
+  SlucTabulku(19, inStore(), inWork());
+  EXPECT_EQ(get(velan::store::commonTablePath(inStore(), 19)).recordCount(), 1);
+  put(velan::store::commonTablePath(inWork(), 20), table(1, {{"5", "o"}}));
+  SlucTabulku(20, inStore(), inWork());
+  EXPECT_EQ(get(velan::store::commonTablePath(inStore(), 20)).at(1, 1), "o");
 }
 
 TEST_F(MergeFolders, DeleteKUReplacesWholeTerritoriesAndWidensOldSubjectRecords) {
@@ -96,16 +99,16 @@ TEST_F(MergeFolders, DeleteKUReplacesWholeTerritoriesAndWidensOldSubjectRecords)
     old.at(1, r) = codes[r - 1];
     old.at(30, r) = "last";
   }
-  put(velan::store::allTerritoryTablePath(store, 6, ""), old);
+  put(velan::store::allTerritoryTablePath(inStore(), 6, ""), old);
   Table added;
   added.dimension(32, 1);
   added.at(0, 1) = "new";
   added.at(1, 1) = "100001";
   added.at(32, 1) = "z";
-  put(velan::store::allTerritoryTablePath(work, 6, ""), added);
+  put(velan::store::allTerritoryTablePath(inWork(), 6, ""), added);
 
-  DeleteKU(6, 1, {"100001"}, store, work);
-  const Table t = get(velan::store::allTerritoryTablePath(store, 6, ""));
+  DeleteKU(6, 1, {"100001"}, inStore(), inWork());
+  const Table t = get(velan::store::allTerritoryTablePath(inStore(), 6, ""));
   ASSERT_EQ(t.lastField(), 32);
   ASSERT_EQ(t.recordCount(), 4);
   // Kept: the other territory, the record without a territory, and the code
@@ -121,24 +124,24 @@ TEST_F(MergeFolders, DeleteKUReplacesWholeTerritoriesAndWidensOldSubjectRecords)
 }
 
 TEST_F(MergeFolders, DeleteKUWithoutCodesChangesNothingAndTheUndatedTableWins) {
-  put(velan::store::allTerritoryTablePath(store, 5, ""), table(8, {{"100001", "a"}}));
-  put(velan::store::allTerritoryTablePath(store, 5, "090101"), table(8, {{"100001", "dated"}}));
-  put(velan::store::allTerritoryTablePath(work, 5, ""), table(8, {{"100001", "new"}}));
-  const std::string before = velan::platform::readFile(velan::store::allTerritoryTablePath(store, 5, ""));
-  DeleteKU(5, 0, {}, store, work);
-  EXPECT_EQ(velan::platform::readFile(velan::store::allTerritoryTablePath(store, 5, "")), before);
+  put(velan::store::allTerritoryTablePath(inStore(), 5, ""), table(8, {{"100001", "a"}}));
+  put(velan::store::allTerritoryTablePath(inStore(), 5, "090101"), table(8, {{"100001", "dated"}}));
+  put(velan::store::allTerritoryTablePath(inWork(), 5, ""), table(8, {{"100001", "new"}}));
+  const std::string before = velan::platform::readFile(velan::store::allTerritoryTablePath(inStore(), 5, ""));
+  DeleteKU(5, 0, {}, inStore(), inWork());
+  EXPECT_EQ(velan::platform::readFile(velan::store::allTerritoryTablePath(inStore(), 5, "")), before);
 
-  DeleteKU(5, 0, {"100001"}, store, work);
-  const Table t = get(velan::store::allTerritoryTablePath(store, 5, ""));
+  DeleteKU(5, 0, {"100001"}, inStore(), inWork());
+  const Table t = get(velan::store::allTerritoryTablePath(inStore(), 5, ""));
   ASSERT_EQ(t.recordCount(), 1);
   EXPECT_EQ(t.at(1, 1), "new");
-  EXPECT_EQ(get(velan::store::allTerritoryTablePath(store, 5, "090101")).at(1, 1), "dated");
+  EXPECT_EQ(get(velan::store::allTerritoryTablePath(inStore(), 5, "090101")).at(1, 1), "dated");
 }
 
 TEST_F(MergeFolders, DeleteKUWithoutAStoredTableTakesTheNewOne) {
-  put(velan::store::allTerritoryTablePath(work, 5, ""), table(8, {{"100001", "new"}}));
-  DeleteKU(5, 0, {"100001"}, store, work);
-  EXPECT_EQ(get(velan::store::allTerritoryTablePath(store, 5, "")).at(1, 1), "new");
+  put(velan::store::allTerritoryTablePath(inWork(), 5, ""), table(8, {{"100001", "new"}}));
+  DeleteKU(5, 0, {"100001"}, inStore(), inWork());
+  EXPECT_EQ(get(velan::store::allTerritoryTablePath(inStore(), 5, "")).at(1, 1), "new");
 }
 
 TEST_F(MergeFolders, DeleteKURefusesAMissingOrEmptyTableWhileOtherTerritoriesHaveRows) {
@@ -147,18 +150,18 @@ TEST_F(MergeFolders, DeleteKURefusesAMissingOrEmptyTableWhileOtherTerritoriesHav
   index.setPosition(5, 1);
   index.setPosition(6, 20);
   fs::create_directories(store / "100002");
-  velan::store::writeSectionIndex(velan::store::sectionIndexPath(store, 100002, "090101"), index);
+  velan::store::writeSectionIndex(velan::store::sectionIndexPath(inStore(), 100002, "090101"), index);
   for (int n : {5, 6}) {
-    const fs::path stored = velan::store::allTerritoryTablePath(store, n, "");
-    put(velan::store::allTerritoryTablePath(work, n, ""), table(n == 5 ? 8 : 32, {{"100001", "100001"}}));
-    EXPECT_THROW(DeleteKU(n, n == 5 ? 0 : 1, {"100001"}, store, work), MergeError) << n;
-    EXPECT_FALSE(fs::exists(stored));
+    const velan::platform::Location stored = velan::store::allTerritoryTablePath(inStore(), n, "");
+    put(velan::store::allTerritoryTablePath(inWork(), n, ""), table(n == 5 ? 8 : 32, {{"100001", "100001"}}));
+    EXPECT_THROW(DeleteKU(n, n == 5 ? 0 : 1, {"100001"}, inStore(), inWork()), MergeError) << n;
+    EXPECT_FALSE(fs::exists(stored.path()));
     put(stored, Table::emptyTable());
     const std::string empty = velan::platform::readFile(stored);
-    EXPECT_THROW(DeleteKU(n, n == 5 ? 0 : 1, {"100001"}, store, work), MergeError) << n;
+    EXPECT_THROW(DeleteKU(n, n == 5 ? 0 : 1, {"100001"}, inStore(), inWork()), MergeError) << n;
     EXPECT_EQ(velan::platform::readFile(stored), empty);
     // Replacing that territory itself is no loss.
-    DeleteKU(n, n == 5 ? 0 : 1, {"100001", "100002"}, store, work);
+    DeleteKU(n, n == 5 ? 0 : 1, {"100001", "100002"}, inStore(), inWork());
     EXPECT_EQ(get(stored).recordCount(), 1);
   }
 }
@@ -173,9 +176,9 @@ TEST_F(MergeFolders, DeleteKURefusesAnEmptyTableAlsoWhenTheOtherTerritorysSectio
   velan::store::QueryFileWriter q;
   for (int code : {1, 2, 3, 5, 6, 7, 9, 10}) q.addSection(code, table(3, {{"100002", "x"}}));
   fs::create_directories(store / "100002");
-  const fs::path query = velan::store::queryFilePath(store, 100002, "090101");
-  const fs::path index = velan::store::sectionIndexPath(store, 100002, "090101");
-  q.write(query, index);
+  const fs::path query = velan::store::queryFilePath(inStore(), 100002, "090101").path();
+  const fs::path index = velan::store::sectionIndexPath(inStore(), 100002, "090101").path();
+  q.write(velan::platform::Location(query), velan::platform::Location(index));
   struct Case {
     const char* what;
     void (*make)(const fs::path& index);
@@ -185,7 +188,7 @@ TEST_F(MergeFolders, DeleteKURefusesAnEmptyTableAlsoWhenTheOtherTerritorysSectio
       {"lost", [](const fs::path& i) { fs::remove(i); }, true},
       {"a link that leads nowhere", [](const fs::path& i) { fs::create_symlink(i.parent_path() / "gone.sek", i); },
        false},
-      {"damaged", [](const fs::path& i) { velan::platform::writeFileAtomic(i, "abc"); }, false},
+      {"damaged", [](const fs::path& i) { velan::platform::writeFileAtomic(velan::platform::Location(i), "abc"); }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -193,42 +196,42 @@ TEST_F(MergeFolders, DeleteKURefusesAnEmptyTableAlsoWhenTheOtherTerritorysSectio
     c.make(index);
     velan::store::TableSet set;
     if (c.walked) {
-      velan::store::NactiVerziStat(set, query);
+      velan::store::NactiVerziStat(set, velan::platform::Location(query));
       EXPECT_EQ(set.matTabPAR.lastRecord(), 1);
     } else {
-      EXPECT_THROW(velan::store::NactiVerziStat(set, query), velan::store::TableError);
+      EXPECT_THROW(velan::store::NactiVerziStat(set, velan::platform::Location(query)), velan::store::TableError);
     }
     for (int n : {5, 6}) {
-      const fs::path stored = velan::store::allTerritoryTablePath(store, n, "");
-      put(velan::store::allTerritoryTablePath(work, n, ""), table(n == 5 ? 8 : 32, {{"100001", "100001"}}));
+      const velan::platform::Location stored = velan::store::allTerritoryTablePath(inStore(), n, "");
+      put(velan::store::allTerritoryTablePath(inWork(), n, ""), table(n == 5 ? 8 : 32, {{"100001", "100001"}}));
       put(stored, Table::emptyTable());
       if (c.walked) {
-        EXPECT_THROW(DeleteKU(n, n == 5 ? 0 : 1, {"100001"}, store, work), MergeError) << n;
+        EXPECT_THROW(DeleteKU(n, n == 5 ? 0 : 1, {"100001"}, inStore(), inWork()), MergeError) << n;
       } else {
-        EXPECT_NO_THROW(DeleteKU(n, n == 5 ? 0 : 1, {"100001"}, store, work)) << n;
+        EXPECT_NO_THROW(DeleteKU(n, n == 5 ? 0 : 1, {"100001"}, inStore(), inWork())) << n;
       }
     }
   }
 }
 
 TEST_F(MergeFolders, DeleteKURefusesADamagedStoredTableAndLeavesIt) {
-  const fs::path stored = velan::store::allTerritoryTablePath(store, 5, "");
-  fs::create_directories(stored.parent_path());
+  const velan::platform::Location stored = velan::store::allTerritoryTablePath(inStore(), 5, "");
+  fs::create_directories(stored.path().parent_path());
   std::string bytes("\x08\0\0\0\x05\0\0\0\x03\0ab", 12);  // five records announced, one field's bytes cut
   velan::platform::writeFileAtomic(stored, bytes);
-  put(velan::store::allTerritoryTablePath(work, 5, ""), table(8, {{"100001", "new"}}));
-  EXPECT_THROW(DeleteKU(5, 0, {"100001"}, store, work), velan::store::TableError);
+  put(velan::store::allTerritoryTablePath(inWork(), 5, ""), table(8, {{"100001", "new"}}));
+  EXPECT_THROW(DeleteKU(5, 0, {"100001"}, inStore(), inWork()), velan::store::TableError);
   EXPECT_EQ(velan::platform::readFile(stored), bytes);
 }
 
 TEST_F(MergeFolders, SpojCiselnikyMergesBlocksAndCodes) {
-  ZapisTextSoubor(store / "cisel1.dat", {"&BDRUPOZ;KOD;NAZEV", "&DDRUPOZ;2;\"orna\"", "&DDRUPOZ;3;\"chmel\"",
+  ZapisTextSoubor(velan::platform::Location(store / "cisel1.dat"), {"&BDRUPOZ;KOD;NAZEV", "&DDRUPOZ;2;\"orna\"", "&DDRUPOZ;3;\"chmel\"",
                                          "&BTYPBUD;KOD", "&DTYPBUD;1;\"rd\"", "&BPRAZDNY;KOD", "&K"});
-  ZapisTextSoubor(work / "cisel1.dat",
+  ZapisTextSoubor(velan::platform::Location(work / "cisel1.dat"),
                   {"&BZPVYPO;KOD", "&DZPVYPO;9;\"x\"", "&BDRUPOZ;KOD;NAZEV2", "&DDRUPOZ;2;\"orná půda\""});
-  SpojCiselniky(store / "cisel1.dat", work / "cisel1.dat");
+  SpojCiselniky(velan::platform::Location(store / "cisel1.dat"), velan::platform::Location(work / "cisel1.dat"));
   std::vector<std::string> lines;
-  ASSERT_TRUE(CtiTextSoubor(store / "cisel1.dat", lines));
+  ASSERT_TRUE(CtiTextSoubor(velan::platform::Location(store / "cisel1.dat"), lines));
   const std::vector<std::string> expected = {"&BZPVYPO;KOD",         "&DZPVYPO;9;\"x\"",
                                              "&BDRUPOZ;KOD;NAZEV2",  "&DDRUPOZ;2;\"orná půda\"",
                                              "&DDRUPOZ;3;\"chmel\"", "&BTYPBUD;KOD",
@@ -241,7 +244,7 @@ TEST_F(MergeFolders, SpojCiselnikyMergesBlocksAndCodes) {
 // import is refused, naming the file, and the file is left as it is.
 TEST_F(MergeFolders, SpojCiselnikyRefusesAStoredFileCutShort) {
   const std::string whole = "&BDRUPOZ;KOD;NAZEV\r\n&DDRUPOZ;2;\"orna\"\r\n&BTYPBUD;KOD\r\n&DTYPBUD;1;\"rd\"\r\n&K\r\n";
-  ZapisTextSoubor(work / "cisel1.dat", {"&BZPVYPO;KOD", "&DZPVYPO;9;\"x\"", "&K"});
+  ZapisTextSoubor(velan::platform::Location(work / "cisel1.dat"), {"&BZPVYPO;KOD", "&DZPVYPO;9;\"x\"", "&K"});
   const fs::path stored = store / "cisel1.dat";
   const std::string missing = "chybí jeho koncový řádek &K (soubor byl zřejmě zkrácen)",
                     open = "jeho koncový řádek &K není ukončen (soubor byl zřejmě zkrácen)";
@@ -253,26 +256,26 @@ TEST_F(MergeFolders, SpojCiselnikyRefusesAStoredFileCutShort) {
                         Case{6, missing}, Case{whole.size() - 1, missing}}) {
     SCOPED_TRACE(c.cut);
     const std::string bytes = whole.substr(0, whole.size() - c.cut);
-    velan::platform::writeFileAtomic(stored, bytes);
+    velan::platform::writeFileAtomic(velan::platform::Location(stored), bytes);
     try {
-      SpojCiselniky(stored, work / "cisel1.dat");
+      SpojCiselniky(velan::platform::Location(stored), velan::platform::Location(work / "cisel1.dat"));
       EXPECT_TRUE(c.why.empty());
       std::vector<std::string> lines;
-      ASSERT_TRUE(CtiTextSoubor(stored, lines));
+      ASSERT_TRUE(CtiTextSoubor(velan::platform::Location(stored), lines));
       EXPECT_EQ(lines.size(), 7u);
       EXPECT_EQ(lines.back(), "&K");
     } catch (const velan::store::CodeListDamaged& e) {
       EXPECT_EQ(e.what(), "Soubor číselníků " + stored.string() + " je poškozen: " + c.why + ".");
-      EXPECT_EQ(velan::platform::readFile(stored), bytes);
+      EXPECT_EQ(velan::platform::readFile(velan::platform::Location(stored)), bytes);
     }
   }
 }
 
 TEST_F(MergeFolders, SpojCiselnikyCopiesTheNewFileOverAMissingOrEmptyOne) {
-  ZapisTextSoubor(work / "cisel1.dat", {"&BA;K", "&DA;1;\"a\""});
-  SpojCiselniky(store / "cisel1.dat", work / "cisel1.dat");
+  ZapisTextSoubor(velan::platform::Location(work / "cisel1.dat"), {"&BA;K", "&DA;1;\"a\""});
+  SpojCiselniky(velan::platform::Location(store / "cisel1.dat"), velan::platform::Location(work / "cisel1.dat"));
   std::vector<std::string> lines;
-  ASSERT_TRUE(CtiTextSoubor(store / "cisel1.dat", lines));
+  ASSERT_TRUE(CtiTextSoubor(velan::platform::Location(store / "cisel1.dat"), lines));
   EXPECT_EQ(lines.size(), 2u);
   EXPECT_EQ(SeznamBloku({"&BA;K", "&BB;K", "&DB;1", "", "&BC;K"}), std::vector<std::string>{"B"});
 }

@@ -33,8 +33,8 @@ TEST(RealFileVersion, StoredVersionAgreesWithTheFile) {
   auto data = readVfkFile(file, progress, protocol);
   TerritorySplit split(*data, progress, protocol);
   SplitSource source(*data, split);
-  UlozData(source, {dir, data->versionId(), territoryChoices(split)}, protocol, &progress);
-  const auto s = store::readQuerySections(store::queryFilePath(dir, 789160, data->versionId()));
+  UlozData(source, {velan::platform::Location(dir), data->versionId(), territoryChoices(split)}, protocol, &progress);
+  const auto s = store::readQuerySections(store::queryFilePath(velan::platform::Location(dir), 789160, data->versionId()));
 
   const VfkBlock &par = data->block(block::PAR), &tel = data->block(block::TEL), &vla = data->block(block::VLA),
                  &jpv = data->block(block::JPV), &opsub = data->block(block::OPSUB), &rl = data->block(block::RL),

@@ -82,13 +82,13 @@ class GeneratedImport : public ::testing::Test {
     auto data = readVfkFile(o.out, progress, protocol);
     TerritorySplit split(*data, progress, protocol);
     SplitSource source(*data, split);
-    VersionWriterInput in{*dir / "data", data->versionId(), territoryChoices(split)};
+    VersionWriterInput in{velan::platform::Location(*dir / "data"), data->versionId(), territoryChoices(split)};
     version = new std::string(data->versionId());
     UlozData(source, in, protocol, &progress);
     lines = new std::vector<std::string>(protocol.lines());
     // The same with one worker, for the comparison of the outputs.
     MemoryProtocol single;
-    VersionWriterInput one{*dir / "one", data->versionId(), territoryChoices(split)};
+    VersionWriterInput one{velan::platform::Location(*dir / "one"), data->versionId(), territoryChoices(split)};
     UlozData(source, one, single, nullptr, 1);
     singleLines = new std::vector<std::string>(single.lines());
   }
@@ -116,7 +116,7 @@ TEST_F(GeneratedImport, WorkersWriteTheSameBytesAsOneThread) {
     if (!e.is_regular_file()) continue;
     const fs::path other = *dir / "data" / fs::relative(e.path(), *dir / "one");
     ASSERT_TRUE(fs::exists(other)) << other;
-    EXPECT_TRUE(platform::readFile(e.path()) == platform::readFile(other)) << other;
+    EXPECT_TRUE(platform::readFile(velan::platform::Location(e.path())) == platform::readFile(velan::platform::Location(other))) << other;
     ++files;
   }
   EXPECT_EQ(files, 4 * 2 + 2);
@@ -131,9 +131,9 @@ TEST_F(GeneratedImport, EveryTerritoryAgreesWithTheGroundTruth) {
   std::map<std::string, std::map<int, store::Table>> ku;
   for (const auto& f : truth)
     if (f[0] == "KU") {
-      const fs::path q = store::queryFilePath(*dir / "data", std::stoll(f[1]), *version);
+      const fs::path q = store::queryFilePath(platform::Location(*dir / "data"), std::stoll(f[1]), *version).path();
       ASSERT_TRUE(fs::exists(q)) << q;
-      ku[f[1]] = store::readQuerySections(q);
+      ku[f[1]] = store::readQuerySections(velan::platform::Location(q));
     }
   ASSERT_EQ(ku.size(), 4u);
 
@@ -197,7 +197,7 @@ TEST_F(GeneratedImport, EveryTerritoryAgreesWithTheGroundTruth) {
 TEST_F(GeneratedImport, UnresolvedLinksLeaveNoRawIds) {
   for (const auto& entry : fs::recursive_directory_iterator(*dir / "data")) {
     if (entry.path().extension() != ".out") continue;
-    const auto s = store::readQuerySections(entry.path());
+    const auto s = store::readQuerySections(velan::platform::Location(entry.path()));
     const std::pair<int, int> designations[] = {{1, 5}, {7, 5}, {8, 5}, {12, 5}, {13, 5}};
     for (auto [code, field] : designations) {
       if (!s.count(code)) continue;
@@ -222,7 +222,7 @@ TEST_F(GeneratedImport, VersionsLoadThroughTheLoader) {
   for (const auto& entry : fs::directory_iterator(*dir / "data")) {
     const std::string name = entry.path().filename().string();
     if (!entry.is_directory() || name.size() != 6) continue;
-    const auto sections = store::readQuerySections(store::queryFilePath(*dir / "data", std::stoll(name), *version));
+    const auto sections = store::readQuerySections(store::queryFilePath(velan::platform::Location(*dir / "data"), std::stoll(name), *version));
     store::TableSet set;
     store::NactiVerziKU(set, 1, std::stoll(name), *version, false, site);
     EXPECT_EQ(set.matTabPAR.lastRecord(), sections.at(1).lastRecord());
@@ -238,7 +238,7 @@ TEST_F(GeneratedImport, VersionsLoadThroughTheLoader) {
     if (l.rfind("\"Kat. uzemi \"", 0) == 0) ++counted;
   EXPECT_EQ(counted, 4);
   store::Table all;
-  ASSERT_TRUE(store::readTableFile(*dir / "data" / "6" / "tt.d06", all));
+  ASSERT_TRUE(store::readTableFile(velan::platform::Location(*dir / "data" / "6" / "tt.d06"), all));
   EXPECT_EQ(all.lastField(), 32);
 }
 

@@ -31,7 +31,7 @@ class VersionWriter : public ::testing::Test {
     x.add(kOPSUB, {{0, "3"}});
     x.add(kVLA, {{0, "1"}, {7, "3"}, {9, "1"}}, {"000011"});
     x.add(kVLA, {{0, "2"}, {7, "3"}, {9, "2"}}, {"000022"});
-    in.workFolder = work;
+    in.workFolder = velan::platform::Location(work);
     in.version = "090314";
   }
   void TearDown() override { fs::remove_all(work); }
@@ -43,7 +43,7 @@ class VersionWriter : public ::testing::Test {
   }
   store::Table allTable(int folder) {
     store::Table t;
-    store::readTableFile(work / std::to_string(folder) / ("tt.d0" + std::to_string(folder)), t);
+    store::readTableFile(velan::platform::Location(work / std::to_string(folder) / ("tt.d0" + std::to_string(folder))), t);
     return t;
   }
 
@@ -66,7 +66,7 @@ TEST_F(VersionWriter, WritesVersionsAndAllTerritoryTablesByDecision) {
     const fs::path q = work / ku / ("t090314" + std::string(ku) + ".out");
     ASSERT_TRUE(fs::exists(q)) << q;
     EXPECT_EQ(fs::file_size(work / ku / ("s090314" + std::string(ku) + ".sek")), 124u);
-    const auto s = sectionsOf(platform::readFile(q));
+    const auto s = sectionsOf(platform::readFile(velan::platform::Location(q)));
     EXPECT_EQ(s.at(kPAR).lastRecord(), 1);
     EXPECT_EQ(s.at(kOPSUB).at(1, 1), ku);
   }
@@ -99,7 +99,7 @@ TEST_F(VersionWriter, NoAcceptedRowsGivesHeaderOnlyTables) {
   in.territories = {{"000011", "Prvni", 2}};
   run();
   for (int folder : {5, 6}) {
-    const std::string bytes = platform::readFile(work / std::to_string(folder) / ("tt.d0" + std::to_string(folder)));
+    const std::string bytes = platform::readFile(velan::platform::Location(work / std::to_string(folder) / ("tt.d0" + std::to_string(folder))));
     EXPECT_EQ(bytes, std::string(8, '\0'));
   }
 }
@@ -108,9 +108,9 @@ TEST_F(VersionWriter, RewriteLeavesNoOldBytesAndNoTemporaryFiles) {
   in.territories = {{"000011", "Prvni", 1}};
   const fs::path q = work / "000011" / "t090314000011.out";
   fs::create_directories(q.parent_path());
-  platform::writeFileAtomic(q, std::string(100000, 'x'));
+  platform::writeFileAtomic(velan::platform::Location(q), std::string(100000, 'x'));
   run();
-  const std::string bytes = platform::readFile(q);
+  const std::string bytes = platform::readFile(velan::platform::Location(q));
   EXPECT_LT(bytes.size(), 1000u);
   EXPECT_EQ(sectionsOf(bytes).at(kPAR).at(12, 1), "1");
   for (const auto& e : fs::recursive_directory_iterator(work))
@@ -119,7 +119,7 @@ TEST_F(VersionWriter, RewriteLeavesNoOldBytesAndNoTemporaryFiles) {
 
 TEST_F(VersionWriter, AFailureRenamesNothingIn) {
   in.territories = {{"000011", "Prvni", 1}, {"000022", "Druhe", 1}};
-  platform::writeFileAtomic(work / "000022", "a file where the folder belongs");
+  platform::writeFileAtomic(velan::platform::Location(work / "000022"), "a file where the folder belongs");
   EXPECT_THROW(run(), platform::FileError);
   EXPECT_FALSE(fs::exists(work / "000011" / "t090314000011.out"));
   EXPECT_FALSE(fs::exists(work / "5" / "tt.d05"));
@@ -129,7 +129,7 @@ TEST_F(VersionWriter, AFailureRenamesNothingIn) {
 
 TEST_F(VersionWriter, UnwritableFolderFailsWithACzechMessage) {
   in.territories = {{"000011", "Prvni", 1}};
-  platform::writeFileAtomic(work / "5", "a file where the table folder belongs");
+  platform::writeFileAtomic(velan::platform::Location(work / "5"), "a file where the table folder belongs");
   EXPECT_THROW(run(), platform::FileError);
 }
 

@@ -802,7 +802,7 @@ TEST(VfkReader, WritesNothingAndCodeListFileOnRequest) {
   Reading r;
   r.read(cp1250(twoTerritoryFile()));
   EXPECT_TRUE(fs::is_empty(dir));
-  r.data->writeCodeListFile(dir);
+  r.data->writeCodeListFile(velan::platform::Location(dir));
   std::ifstream in(dir / "cisel1.dat", std::ios::binary);
   std::string content((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(content, r.data->codeListText());

@@ -38,9 +38,9 @@ TEST(LvExtractRealFile, EveryLvOfTheFileFillsEverySection) {
   const fs::path& dir = tmp.path();
   const auto built = store::testing::buildStoreFromVfk(vfk, dir);
   store::Table typy;
-  ASSERT_EQ(store::NactiTypyPrav(built.dataFolder, typy), 0);
+  ASSERT_EQ(store::NactiTypyPrav(velan::platform::Location(built.dataFolder), typy), 0);
   store::CodeListCollection lists;
-  store::NactiCiselniky(built.dataFolder / "cisel1.dat", lists, store::CodeListFile::Imported);
+  store::NactiCiselniky(velan::platform::Location(built.dataFolder / "cisel1.dat"), lists, store::CodeListFile::Imported);
   velan::testing::testApplication();
   platform::QtTextMeasurer qtMeasurer;
   // The shares of the file's ownership records by LV, read from its lines.

@@ -207,7 +207,8 @@ TEST(DialogKeys, PickerBoxesFollowTheHighlightedRowAndOkTakesIt) {
 // A territory folder with three versions.
 struct VersionStore {
   store::testing::TempFolder temp;
-  fs::path data = temp.path();
+  fs::path root = temp.path();
+  fs::path data = root / "data";
   store::TerritoryState st;
   platform::FakeDialogs dialogs;
   VersionStore() {
@@ -227,7 +228,7 @@ TEST(DialogKeys, VersionDialogsTakeTheDateClickedOnce) {
   {
     VersionStore s;
     VersionPick pick;
-    pick.loadVersions(s.st, s.data, s.dialogs);
+    pick.loadVersions(s.st, velan::platform::Location(s.data), s.dialogs);
     FrmVerze w(pick, s.st);
     w.show();
     QApplication::processEvents();
@@ -240,7 +241,7 @@ TEST(DialogKeys, VersionDialogsTakeTheDateClickedOnce) {
   {
     VersionStore s;
     TwoVersionPick pick;
-    pick.load(s.st, s.data);
+    pick.load(s.st, velan::platform::Location(s.data));
     FrmVyberVerze w(pick, s.st, s.dialogs);
     w.show();
     QApplication::processEvents();
@@ -260,7 +261,7 @@ TEST(DialogKeys, VersionDialogsTakeTheDateClickedOnce) {
     s.st.strVerze1 = "090715";
     s.st.strKodNactenehoKU = "789160";
     TwoVersionPick pick;
-    pick.load(s.st, s.data);
+    pick.load(s.st, velan::platform::Location(s.data));
     FrmVyberVerze w(pick, s.st, s.dialogs);
     w.show();
     QApplication::processEvents();
@@ -327,7 +328,7 @@ TEST(DialogKeys, EscapeCancelsEveryDialogAsStornoDoes) {
   {
     SCOPED_TRACE("one version: no territory chosen then");
     VersionPick pick;
-    pick.loadVersions(s.st, s.data, s.dialogs);
+    pick.loadVersions(s.st, velan::platform::Location(s.data), s.dialogs);
     store::TerritoryState st = s.st;
     EXPECT_TRUE(escapeCloses([&] { FrmVerze(pick, st).exec(); }));
     EXPECT_FALSE(st.territoryChosen());
@@ -353,7 +354,7 @@ TEST(DialogKeys, EscapeCancelsEveryDialogAsStornoDoes) {
     st.strVerze1 = "090715";
     st.strKodNactenehoKU = "789160";
     TwoVersionPick pick;
-    pick.load(st, s.data);
+    pick.load(st, velan::platform::Location(s.data));
     EXPECT_TRUE(escapeCloses([&] { FrmVyberVerze(pick, st, s.dialogs).exec(); }));
     EXPECT_EQ(st.strVybrVerze1, "");
     EXPECT_EQ(st.strVybrVerze2, "");
@@ -379,7 +380,7 @@ TEST(DialogKeys, EscapeCancelsEveryDialogAsStornoDoes) {
   }
   {
     SCOPED_TRACE("the list of versions: not written");
-    const import::MaintenanceEnvironment env{s.data, s.dialogs, {}};
+    const import::MaintenanceEnvironment env{store::testing::openPlaces(s.root), s.dialogs, {}};
     EXPECT_TRUE(escapeCloses([&] { FrmSeznamKU(env).exec(); }));
     EXPECT_TRUE(escapeCloses([&] { FrmRusVerze(env).exec(); }));
     EXPECT_FALSE(fs::exists(s.data / "SeznamKU.txt"));
@@ -415,7 +416,7 @@ TEST(DialogKeys, EnterTakesOkInDialogsOfOneAction) {
   }
   {
     SCOPED_TRACE("the list of versions");
-    const import::MaintenanceEnvironment env{s.data, s.dialogs, {}};
+    const import::MaintenanceEnvironment env{store::testing::openPlaces(s.root), s.dialogs, {}};
     s.dialogs.clear();
     EXPECT_TRUE(keyCloses(Qt::Key_Return, [&] { FrmSeznamKU(env).exec(); }));
     EXPECT_EQ(s.dialogs.shown().size(), 1u) << "the command ran and told its outcome";
@@ -423,7 +424,7 @@ TEST(DialogKeys, EnterTakesOkInDialogsOfOneAction) {
   for (const bool inList : {true, false}) {
     SCOPED_TRACE(inList ? "one version: Enter in the list" : "one version: Enter in the box");
     VersionPick pick;
-    pick.loadVersions(s.st, s.data, s.dialogs);
+    pick.loadVersions(s.st, velan::platform::Location(s.data), s.dialogs);
     store::TerritoryState st = s.st;
     EXPECT_TRUE(keyCloses(Qt::Key_Return, [&] { FrmVerze(pick, st).exec(); }, [&](QWidget* d) -> QWidget* {
       auto* w = static_cast<FrmVerze*>(d);
@@ -443,7 +444,7 @@ TEST(DialogKeys, TheListOfVersionsHasOneNameInTheMenuAndOnItsDialog) {
     for (const MenuEntry& e : def.items)
       if (std::string_view(e.name) == "mnuSezKURus") menuCaption = e.caption;
   platform::FakeDialogs dialogs;
-  const import::MaintenanceEnvironment env{fs::temp_directory_path(), dialogs, {}};
+  const import::MaintenanceEnvironment env{nullptr, dialogs, {}};
   EXPECT_EQ(menuCaption, FrmSeznamKU(env).windowTitle().toStdString());
   EXPECT_EQ(menuCaption, "Vytvoření seznamu verzí");
 }

@@ -108,7 +108,7 @@ TEST(ImportMenu, AProtocolThatCannotBeWrittenRefusesBothImportsWithOneMessage) {
   auto storeFiles = [&] {
     std::map<std::string, std::string> out;
     for (const auto& e : fs::recursive_directory_iterator(f.data))
-      if (e.is_regular_file()) out[e.path().string()] = platform::readFile(e.path());
+      if (e.is_regular_file()) out[e.path().string()] = platform::readFile(velan::platform::Location(e.path()));
     return out;
   };
   const auto before = storeFiles();
@@ -130,7 +130,7 @@ TEST(ImportMenu, AProtocolThatCannotBeWrittenRefusesBothImportsWithOneMessage) {
         dialogs.answerMessage(platform::MessageAnswer::Ok);  // all data are to be replaced
         dialogs.answerFile(file.string());
       }
-      const std::string protocol = platform::readFile(prot);
+      const std::string protocol = platform::readFile(velan::platform::Location(prot));
       velanFailWrites("prot.lst", write);
       w.item(command)->trigger();
       velanFailWrites("", 0);
@@ -143,7 +143,7 @@ TEST(ImportMenu, AProtocolThatCannotBeWrittenRefusesBothImportsWithOneMessage) {
       EXPECT_TRUE(storeFiles() == before);
       // What the protocol holds: its heading when the second line failed.
       const std::string heading = platform::utf8ToCp1250(add ? "Datum importu dat " : "Datum spusteni programu ");
-      const std::string now = platform::readFile(prot);
+      const std::string now = platform::readFile(velan::platform::Location(prot));
       EXPECT_EQ(now.substr(0, protocol.size()), protocol);
       EXPECT_EQ(now.size() > protocol.size(), write == 2);
       EXPECT_EQ(now.compare(protocol.size(), heading.size(), heading) == 0, write == 2);
@@ -166,7 +166,7 @@ TEST(ImportMenu, CancelledImportKeepsTheProgramAndDateDialogListsVersions) {
 
   // Two versions of one territory: the newest cannot be chosen, the older can.
   for (const char* id : {"240101", "250101"}) velan::testing::putFile(f.data / "100001" / (std::string("t") + id + "100001.out"), "q");
-  const import::MaintenanceEnvironment env{f.data, dialogs, {}};
+  const import::MaintenanceEnvironment env{session.places, dialogs, {}};
   ui::FrmRusVerze dialog(env, &w);
   ASSERT_EQ(dialog.lstVerze()->topLevelItemCount(), 2);
   EXPECT_EQ(dialog.lstVerze()->topLevelItem(0)->text(0), QStringLiteral("01.01.25"));

@@ -33,7 +33,7 @@ bool startsNoCase(const std::string& text, const std::string& prefix) {
 }
 
 std::filesystem::path storeTable(const testing::OwnersStore& g) {
-  return store::allTerritoryTablePath(g.built.dataFolder, 6, "");
+  return store::allTerritoryTablePath(platform::Location(g.built.dataFolder), 6, "").path();
 }
 
 TEST(AllOwnerSearch, OwnersOfEveryTerritoryAsTheTruthHasThem) {
@@ -68,7 +68,7 @@ TEST(AllOwnerSearch, OwnersOfEveryTerritoryAsTheTruthHasThem) {
       if (s[2] == "BSM")
         for (int p : {6, 7}) partnersListed += owns.count({ku, s[static_cast<std::size_t>(p)]}) && matches(g.subjects.at(s[static_cast<std::size_t>(p)]));
     }
-    const AllOwnerSearch found = searchAllTerritories(storeTable(g), text);
+    const AllOwnerSearch found = searchAllTerritories(velan::platform::Location(storeTable(g)), text);
     std::multiset<std::string> rows;
     for (const AllOwnerRow& r : found.rows) rows.insert(r.territory + "|" + r.kind + "|" + r.identity);
     EXPECT_EQ(rows, expected);
@@ -82,7 +82,7 @@ TEST(AllOwnerSearch, OwnersOfEveryTerritoryAsTheTruthHasThem) {
   EXPECT_GT(throughPartner, 0);
   EXPECT_GT(partnersListed, 0);
   // Persons of two territories are there once in each.
-  const AllOwnerSearch nov = searchAllTerritories(storeTable(g), "Nov");
+  const AllOwnerSearch nov = searchAllTerritories(velan::platform::Location(storeTable(g)), "Nov");
   std::map<std::string, std::set<std::string>> territoriesOf;
   bool couple = false;
   for (const AllOwnerRow& r : nov.rows) {
@@ -153,7 +153,7 @@ TEST(AllOwnerSearch, WhatIsComparedPartnersIdentitiesAndOrder) {
   std::ofstream(file, std::ios::binary) << store::testing::tableBlock(
       32, {old, husband, wife, couple, elsewhere, company, firstNameOnly, companyBySurname, ownsNothing, titled, noLvCouple});
   std::vector<double> progress;
-  const AllOwnerSearch found = searchAllTerritories(file, "nov", [&](double p) { progress.push_back(p); });
+  const AllOwnerSearch found = searchAllTerritories(velan::platform::Location(file), "nov", [&](double p) { progress.push_back(p); });
   EXPECT_EQ(found.matched, 9u);
   std::vector<std::string> rows;
   for (const AllOwnerRow& r : found.rows) rows.push_back(r.territory + "|" + r.kind + "|" + r.identity + "|" + r.name);
@@ -178,14 +178,14 @@ TEST(AllOwnerSearch, WhatIsComparedPartnersIdentitiesAndOrder) {
 
   // A text that code page 1250 cannot write finds nothing; so does a
   // first name.
-  EXPECT_TRUE(searchAllTerritories(file, "Nov漢").rows.empty());
-  EXPECT_TRUE(searchAllTerritories(file, "Novomír").rows.empty());
+  EXPECT_TRUE(searchAllTerritories(velan::platform::Location(file), "Nov漢").rows.empty());
+  EXPECT_TRUE(searchAllTerritories(velan::platform::Location(file), "Novomír").rows.empty());
 }
 
 TEST(AllOwnerSearch, MessagesOfTheCommand) {
   testing::OwnersStore& g = testing::ownersStore();
   results::TableDataView data;
-  data.data = g.built.dataFolder;
+  data.folders = store::testing::openPlaces(g.built.root);
   platform::FakeDialogs dialogs;
   EXPECT_TRUE(checkedAllTerritorySearch(data, "", "Nov", dialogs));
   EXPECT_TRUE(dialogs.shown().empty());
@@ -196,9 +196,9 @@ TEST(AllOwnerSearch, MessagesOfTheCommand) {
   // A damaged table: its message, no result.
   store::testing::TempFolder tmp;
   results::TableDataView damaged;
-  damaged.data = tmp.path() / "data";
-  std::filesystem::create_directories(damaged.data / "6");
-  std::ofstream(damaged.data / "6" / "tt.d06", std::ios::binary)
+  damaged.folders = store::testing::openPlaces(tmp.path());
+  std::filesystem::create_directories(tmp.path() / "data" / "6");
+  std::ofstream(tmp.path() / "data" / "6" / "tt.d06", std::ios::binary)
       << store::testing::tableBlock(32, 2, {subjectRecord("1", "600001", "Novák")});
   dialogs.clear();
   EXPECT_FALSE(checkedAllTerritorySearch(damaged, "", "Nov", dialogs));

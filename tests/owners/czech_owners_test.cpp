@@ -118,12 +118,12 @@ struct Territory {
     set.matTabVLA = vla.empty() ? store::Table::emptyTable() : store::testing::makeTable(V::kCount - 1, vla);
     set.OPSUB = store::IndexTabulky(set.matTabOPSUB);
     data.set1 = &set;
-    data.data = tmp.path() / "data";
-    std::filesystem::create_directories(data.data / "6");
-    std::ofstream(data.data / "6" / "tt.d06", std::ios::binary)
+    data.folders = store::testing::openPlaces(tmp.path());
+    std::filesystem::create_directories(tmp.path() / "data" / "6");
+    std::ofstream(allTerritoryTable(), std::ios::binary)
         << store::testing::tableBlock(results::AllTerritoryReader::kOpsubFields - 1, allTerritories);
   }
-  std::filesystem::path allTerritoryTable() const { return data.data / "6" / "tt.d06"; }
+  std::filesystem::path allTerritoryTable() const { return tmp.path() / "data" / "6" / "tt.d06"; }
   int row(const std::string& id) const {
     for (std::size_t k = 0; k < kSubjects.size(); ++k)
       if (kSubjects[k].id == id) return static_cast<int>(k) + 1;
@@ -152,7 +152,7 @@ std::vector<std::string> ownerList(int mode, const std::string& key) {
 
 std::vector<std::string> allTerritories(const std::string& text) {
   std::vector<std::string> out;
-  for (const AllOwnerRow& r : searchAllTerritories(territory().allTerritoryTable(), text).rows)
+  for (const AllOwnerRow& r : searchAllTerritories(velan::platform::Location(territory().allTerritoryTable()), text).rows)
     out.push_back(nameOf(r.name) + "|" + r.kind + "|" + r.identity);
   return out;
 }

@@ -90,7 +90,7 @@ struct Store {
       fs::permissions(p, fs::perms::others_exec, fs::perm_options::add);
   }
   StatistikaParcelInputs inputs(const fs::path& file = {}) const {
-    return {built.dataFolder, file, &s.matTabKU, &s.matOkresObec, &s.matOkresy, &s.colCiselniky1, &s.matTypyPrav};
+    return {s.places, file, &s.matTabKU, &s.matOkresObec, &s.matOkresy, &s.colCiselniky1, &s.matTypyPrav};
   }
   // The territory statistics of a territory's version, as its window counts them.
   StatistikaKU counted(std::int64_t ku, const std::string& version) const {

@@ -40,20 +40,20 @@ TEST(Files, ListingsAreSorted) {
   for (const char* n : {"c.out", "a.out", "b.out"}) put(t.path / n, "");
   fs::create_directory(t.path / "789160");
   fs::create_directory(t.path / "16");
-  EXPECT_EQ(listFiles(t.path), (std::vector<std::string>{"a.out", "b.out", "c.out"}));
-  EXPECT_EQ(listFolders(t.path), (std::vector<std::string>{"16", "789160"}));
-  EXPECT_TRUE(listFiles(t.path / "none").empty());
+  EXPECT_EQ(listFiles(velan::platform::Location(t.path)), (std::vector<std::string>{"a.out", "b.out", "c.out"}));
+  EXPECT_EQ(listFolders(velan::platform::Location(t.path)), (std::vector<std::string>{"16", "789160"}));
+  EXPECT_TRUE(listFiles(velan::platform::Location(t.path / "none")).empty());
 }
 
 TEST(Files, AtomicWriteReplacesAndLeavesNoTemporary) {
   TempDir t;
   const auto p = t.path / "tt16.dat";
   put(p, "old content that is longer");
-  writeFileAtomic(p, "new");
-  EXPECT_EQ(readFile(p), "new");
-  EXPECT_EQ(listFiles(t.path), std::vector<std::string>{"tt16.dat"});
-  EXPECT_THROW(writeFileAtomic(t.path / "missing" / "x", "a"), FileError);
-  EXPECT_THROW(readFile(t.path / "missing.dat"), FileError);
+  writeFileAtomic(velan::platform::Location(p), "new");
+  EXPECT_EQ(readFile(velan::platform::Location(p)), "new");
+  EXPECT_EQ(listFiles(velan::platform::Location(t.path)), std::vector<std::string>{"tt16.dat"});
+  EXPECT_THROW(writeFileAtomic(velan::platform::Location(t.path / "missing" / "x"), "a"), FileError);
+  EXPECT_THROW(readFile(velan::platform::Location(t.path / "missing.dat")), FileError);
 }
 
 TEST(Files, APlantedLinkIsNeverWrittenThrough) {
@@ -65,16 +65,16 @@ TEST(Files, APlantedLinkIsNeverWrittenThrough) {
   // target's own name.
   fs::create_symlink(secret, t.path / "tt.d06.tmp~");
   fs::create_symlink(secret, t.path / "tt.d05");
-  writeFileAtomic(t.path / "tt.d06", "names and birth numbers");
-  writeFileAtomic(t.path / "tt.d05", "parts");
-  EXPECT_EQ(readFile(secret), "kept");
+  writeFileAtomic(velan::platform::Location(t.path / "tt.d06"), "names and birth numbers");
+  writeFileAtomic(velan::platform::Location(t.path / "tt.d05"), "parts");
+  EXPECT_EQ(readFile(velan::platform::Location(secret)), "kept");
   EXPECT_TRUE(fs::is_symlink(t.path / "tt.d06.tmp~"));
   EXPECT_FALSE(fs::is_symlink(t.path / "tt.d06"));
-  EXPECT_EQ(readFile(t.path / "tt.d06"), "names and birth numbers");
+  EXPECT_EQ(readFile(velan::platform::Location(t.path / "tt.d06")), "names and birth numbers");
   EXPECT_FALSE(fs::is_symlink(t.path / "tt.d05"));
-  EXPECT_EQ(readFile(t.path / "tt.d05"), "parts");
+  EXPECT_EQ(readFile(velan::platform::Location(t.path / "tt.d05")), "parts");
   // Each temporary file is new and has a name of its own.
-  const TempFile a = createTempBeside(t.path / "x"), b = createTempBeside(t.path / "x");
+  const TempFile a = createTempBeside(velan::platform::Location(t.path / "x")), b = createTempBeside(velan::platform::Location(t.path / "x"));
   EXPECT_NE(a.path.path(), b.path.path());
   EXPECT_EQ(a.path.path().parent_path(), t.path);
   ::close(a.fd);
@@ -85,11 +85,11 @@ TEST(Files, CopyOverwritesAndMoveMoves) {
   TempDir t;
   put(t.path / "a", "AAA");
   put(t.path / "b", "much longer old text");
-  copyFileOver(t.path / "a", t.path / "b");
-  EXPECT_EQ(readFile(t.path / "b"), "AAA");
-  moveFile(t.path / "a", t.path / "c");
-  EXPECT_FALSE(fileExists(t.path / "a"));
-  EXPECT_EQ(readFile(t.path / "c"), "AAA");
+  copyFileOver(velan::platform::Location(t.path / "a"), velan::platform::Location(t.path / "b"));
+  EXPECT_EQ(readFile(velan::platform::Location(t.path / "b")), "AAA");
+  moveFile(velan::platform::Location(t.path / "a"), velan::platform::Location(t.path / "c"));
+  EXPECT_FALSE(fileExists(velan::platform::Location(t.path / "a")));
+  EXPECT_EQ(readFile(velan::platform::Location(t.path / "c")), "AAA");
 }
 
 TEST(Files, SplitLinesHandlesCrLfAndLf) {
@@ -102,14 +102,14 @@ TEST(Files, AFullDiskSaysSo) {
   const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
   ASSERT_GE(fd, 0);
   try {
-    velan::platform::writeAll(fd, "bytes", "/data/610001/t250101610001.out");
+    velan::platform::writeAll(fd, "bytes", velan::platform::Location("/data/610001/t250101610001.out"));
     ADD_FAILURE() << "written";
   } catch (const velan::platform::FileError& e) {
     EXPECT_STREQ(e.what(), "Soubor /data/610001/t250101610001.out nelze zapsat: na disku není dost místa.");
   }
   ::close(fd);
-  EXPECT_EQ(velan::platform::cannotWriteText("/a/b", EIO), "Soubor /a/b nelze zapsat.");
-  EXPECT_EQ(velan::platform::cannotWriteText("/a/b", EDQUOT), "Soubor /a/b nelze zapsat: na disku není dost místa.");
+  EXPECT_EQ(velan::platform::cannotWriteText(velan::platform::Location("/a/b"), EIO), "Soubor /a/b nelze zapsat.");
+  EXPECT_EQ(velan::platform::cannotWriteText(velan::platform::Location("/a/b"), EDQUOT), "Soubor /a/b nelze zapsat: na disku není dost místa.");
 }
 
 
@@ -135,13 +135,13 @@ TEST(Files, AFolderTreeIsSyncedWithoutFollowingLinksOrOpeningPipes) {
   ASSERT_EQ(::mkfifo((tree / "pipe").c_str(), 0600), 0);  // opening it would wait for a writer
   velan::testing::ScopedHook syncObserver(setSyncObserver, noteTree);
   syncs = 0;
-  syncFolderTree(tree);
+  syncFolderTree(velan::platform::Location(tree));
   EXPECT_EQ(syncs, 1);
   EXPECT_EQ(syncedTree, tree);
-  EXPECT_EQ(readFile(t.path / "outside"), "kept");
+  EXPECT_EQ(readFile(velan::platform::Location(t.path / "outside")), "kept");
   // A folder that is not there cannot be made durable.
   try {
-    syncFolderTree(t.path / "missing");
+    syncFolderTree(velan::platform::Location(t.path / "missing"));
     ADD_FAILURE() << "synced";
   } catch (const FileError& e) {
     EXPECT_EQ(std::string(e.what()), "Data ve složce " + (t.path / "missing").string() + " nelze uložit na disk.");
@@ -156,23 +156,23 @@ TEST(Files, AnOwnFileIsNeverOpenedThroughALinkNorWaitedOnAsAPipe) {
   const fs::path name = t.path / "prot.lst";
   // Written, appended to, emptied.
   {
-    OwnFile f(name, OwnFile::Mode::Append);
+    OwnFile f(velan::platform::Location(name), OwnFile::Mode::Append);
     f.write("one\r\n");
     f.flush();
-    EXPECT_EQ(readFile(name), "one\r\n");
+    EXPECT_EQ(readFile(velan::platform::Location(name)), "one\r\n");
   }
   {
-    OwnFile f(name, OwnFile::Mode::Append);
+    OwnFile f(velan::platform::Location(name), OwnFile::Mode::Append);
     EXPECT_EQ(f.written(), 5u);
     f.write("two\r\n");
   }
-  EXPECT_EQ(readFile(name), "one\r\ntwo\r\n");
+  EXPECT_EQ(readFile(velan::platform::Location(name)), "one\r\ntwo\r\n");
   {
-    OwnFile f(name, OwnFile::Mode::Replace);
+    OwnFile f(velan::platform::Location(name), OwnFile::Mode::Replace);
     f.write("new");
     f.close();
   }
-  EXPECT_EQ(readFile(name), "new");
+  EXPECT_EQ(readFile(velan::platform::Location(name)), "new");
   fs::remove(name);
 
   // What another user may plant under the name: a link (to a file, to
@@ -182,9 +182,9 @@ TEST(Files, AnOwnFileIsNeverOpenedThroughALinkNorWaitedOnAsAPipe) {
     std::string message;
   };
   const Planted cases[] = {
-      {"link", linkNotWrittenText(name)},
-      {"hard link", hardLinkNotWrittenText(name)},
-      {"dangling", linkNotWrittenText(name)},
+      {"link", linkNotWrittenText(velan::platform::Location(name))},
+      {"hard link", hardLinkNotWrittenText(velan::platform::Location(name))},
+      {"dangling", linkNotWrittenText(velan::platform::Location(name))},
       {"pipe", "Soubor " + name.string() + " nelze otevřít pro zápis: není to obyčejný soubor."},
       {"folder", "Soubor " + name.string() + " nelze otevřít pro zápis: je to adresář."},
   };
@@ -197,20 +197,20 @@ TEST(Files, AnOwnFileIsNeverOpenedThroughALinkNorWaitedOnAsAPipe) {
       if (kind == "pipe") { ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0); }
       if (kind == "folder") fs::create_directory(name);
       try {
-        OwnFile f(name, mode);
+        OwnFile f(velan::platform::Location(name), mode);
         f.write("protocol");
         ADD_FAILURE() << "opened " << kind;
       } catch (const FileError& e) {
         EXPECT_EQ(std::string(e.what()), c.message) << kind;
       }
-      EXPECT_EQ(readFile(secret), "kept");
+      EXPECT_EQ(readFile(velan::platform::Location(secret)), "kept");
       EXPECT_FALSE(fs::exists(t.path / "nowhere"));
       fs::remove(name);
     }
-  EXPECT_EQ(linkNotWrittenText(name), "Místo souboru je symbolický odkaz " + name.string() +
+  EXPECT_EQ(linkNotWrittenText(velan::platform::Location(name)), "Místo souboru je symbolický odkaz " + name.string() +
                                           ".\r\nProgram do svých souborů přes odkazy nezapisuje; odkaz odstraňte "
                                           "(nebo jej nahraďte souborem, na který ukazuje).");
-  EXPECT_EQ(hardLinkNotWrittenText(name), "Místo souboru je pevný odkaz " + name.string() +
+  EXPECT_EQ(hardLinkNotWrittenText(velan::platform::Location(name)), "Místo souboru je pevný odkaz " + name.string() +
                                               " (soubor má i jiné jméno).\r\nProgram do svých souborů přes odkazy "
                                               "nezapisuje; odkaz odstraňte (soubor pod svým jiným jménem zůstane).");
 }
@@ -229,7 +229,7 @@ TEST(Files, ARemovalRemovesWhatItCanAndSaysWhatItCannot) {
   std::optional<RemovalFailure> failure;
   {
     const velan::testing::LockedFolder locked(tree / "610001");
-    failure = removeTree(tree);
+    failure = removeTree(velan::platform::Location(tree));
   }
   ASSERT_TRUE(failure.has_value());
   EXPECT_EQ(failure->entry, tree / "610001" / "t250101610001.out");
@@ -239,26 +239,26 @@ TEST(Files, ARemovalRemovesWhatItCanAndSaysWhatItCannot) {
   EXPECT_FALSE(fs::exists(tree / "18"));
   EXPECT_FALSE(fs::exists(tree / "cisel.dat"));
   EXPECT_FALSE(fs::is_symlink(tree / "link"));
-  EXPECT_EQ(readFile(t.path / "outside"), "kept");
+  EXPECT_EQ(readFile(velan::platform::Location(t.path / "outside")), "kept");
 
-  EXPECT_FALSE(removeTree(tree).has_value());
+  EXPECT_FALSE(removeTree(velan::platform::Location(tree)).has_value());
   EXPECT_FALSE(fs::exists(tree));
-  EXPECT_FALSE(removeTree(tree).has_value());  // nothing there: nothing to say
+  EXPECT_FALSE(removeTree(velan::platform::Location(tree)).has_value());  // nothing there: nothing to say
 }
 
 TEST(Files, FailureReasons) {
   TempDir t;
   put(t.path / "soubor", "x");
-  EXPECT_EQ(failureReason(FileAction::Open, t.path / "novy", EACCES),
+  EXPECT_EQ(failureReason(FileAction::Open, velan::platform::Location(t.path / "novy"), EACCES),
             "chybí právo zápisu do adresáře " + t.path.string());
-  EXPECT_EQ(failureReason(FileAction::Open, t.path / "soubor", EACCES),
+  EXPECT_EQ(failureReason(FileAction::Open, velan::platform::Location(t.path / "soubor"), EACCES),
             "chybí právo zápisu do souboru " + (t.path / "soubor").string());
-  EXPECT_EQ(failureReason(FileAction::List, t.path, EACCES), "chybí právo čtení adresáře " + t.path.string());
-  EXPECT_EQ(failureReason(FileAction::Open, t.path / "x", ENOSPC), "na disku není dost místa");
-  EXPECT_EQ(failureReason(FileAction::Open, t.path / "x", EROFS), "disk je připojen jen pro čtení");
-  EXPECT_EQ(failureReason(FileAction::Open, t.path / "x", ELOOP), "je to symbolický odkaz");
-  EXPECT_EQ(failureReason(FileAction::Remove, t.path / "x", EIO), "chyba systému č. " + std::to_string(EIO));
-  EXPECT_EQ(missingFileText(""), "Nebyl zadán žádný soubor.");
+  EXPECT_EQ(failureReason(FileAction::List, velan::platform::Location(t.path), EACCES), "chybí právo čtení adresáře " + t.path.string());
+  EXPECT_EQ(failureReason(FileAction::Open, velan::platform::Location(t.path / "x"), ENOSPC), "na disku není dost místa");
+  EXPECT_EQ(failureReason(FileAction::Open, velan::platform::Location(t.path / "x"), EROFS), "disk je připojen jen pro čtení");
+  EXPECT_EQ(failureReason(FileAction::Open, velan::platform::Location(t.path / "x"), ELOOP), "je to symbolický odkaz");
+  EXPECT_EQ(failureReason(FileAction::Remove, velan::platform::Location(t.path / "x"), EIO), "chyba systému č. " + std::to_string(EIO));
+  EXPECT_EQ(missingFileText(velan::platform::Location("")), "Nebyl zadán žádný soubor.");
   // What is missing is named; a folder that is there is never said not to
   // exist (the root, /proc: a folder of the kernel's that takes no file).
   const fs::path missing = t.path / "chybi";
@@ -277,7 +277,7 @@ TEST(Files, FailureReasons) {
       {FileAction::Open, "/proc/nahled1.txt", ENOENT, "adresář /proc nedovoluje zakládat soubory"},
       {FileAction::List, "/velan-chybi", ENOENT, "adresář /velan-chybi neexistuje"},
   };
-  for (const auto& c : missingCases) EXPECT_EQ(failureReason(c.action, c.p, c.error), c.said) << c.p;
+  for (const auto& c : missingCases) EXPECT_EQ(failureReason(c.action, velan::platform::Location(c.p), c.error), c.said) << c.p;
 }
 
 namespace {
@@ -315,7 +315,7 @@ TEST(Files, ARemovalNeverFollowsAFolderSwappedForALink) {
     putStore(tree, "staged");
     {
       const velan::testing::SwapOnFirstRemoval swap(c.swap, c.to);
-      const auto failure = removeTree(tree);
+      const auto failure = removeTree(velan::platform::Location(tree));
       EXPECT_TRUE(swap.done()) << c.swap;
       if (c.said.empty()) {
         EXPECT_FALSE(fs::exists(fs::symlink_status(c.swap))) << c.swap;
@@ -327,7 +327,7 @@ TEST(Files, ARemovalNeverFollowsAFolderSwappedForALink) {
     }
     EXPECT_EQ(treeOf(other), otherBefore) << c.swap;
     // The link is left or removed as a link, never followed.
-    EXPECT_EQ(readFile(other / "18" / "a.dat"), "another store");
+    EXPECT_EQ(readFile(velan::platform::Location(other / "18" / "a.dat")), "another store");
     fs::remove(c.swap);
     fs::remove_all(c.swap.string() + "-moved");
     fs::remove_all(tree);
@@ -355,7 +355,7 @@ TEST(Files, ARemovalRacedBySwapsOfItsFoldersNeverReachesWhatTheLinksName) {
     }
     {
       const velan::testing::FlippingFolders race(folders, other);
-      (void)removeTree(tree);
+      (void)removeTree(velan::platform::Location(tree));
       flips += race.flips();
     }
     fs::remove_all(tree);
@@ -390,7 +390,7 @@ TEST(Files, OnlyAFolderOfTheProgramOwnIsRemovedAsSuch) {
     if (what == "pipe") {
       ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
     }
-    const auto failure = removeOwnTree(p);
+    const auto failure = removeOwnTree(velan::platform::Location(p));
     if (c.reason.empty()) {
       EXPECT_FALSE(failure.has_value()) << what;
       EXPECT_FALSE(fs::exists(fs::symlink_status(p))) << what;
@@ -401,13 +401,13 @@ TEST(Files, OnlyAFolderOfTheProgramOwnIsRemovedAsSuch) {
       EXPECT_EQ(removalReason(*failure), c.reason) << what;
       EXPECT_TRUE(fs::exists(fs::symlink_status(p))) << what;
       if (what == "other user's folder") {
-        EXPECT_EQ(readFile(p / "610001" / "a.dat"), "left");
+        EXPECT_EQ(readFile(velan::platform::Location(p / "610001" / "a.dat")), "left");
       }
     }
     EXPECT_EQ(treeOf(outside), outsideBefore) << what;
     fs::remove_all(p);
   }
-  EXPECT_FALSE(removeOwnTree(p).has_value());  // nothing there: nothing to say
+  EXPECT_FALSE(removeOwnTree(velan::platform::Location(p)).has_value());  // nothing there: nothing to say
 }
 
 TEST(Files, AFileBelowAFolderIsRemovedThroughTheFoldersOnTheWay) {
@@ -427,40 +427,40 @@ TEST(Files, AFileBelowAFolderIsRemovedThroughTheFoldersOnTheWay) {
   fs::remove_all(data / "18");
   fs::create_directory_symlink(outside / "18", data / "18");
   EXPECT_FALSE(removeFile(held / "18/a.dat"));
-  EXPECT_EQ(readFile(outside / "18" / "a.dat"), "kept");
+  EXPECT_EQ(readFile(velan::platform::Location(outside / "18" / "a.dat")), "kept");
 }
 
 TEST(Files, WhatStandsInPlaceOfAFileIsSaid) {
   TempDir t;
   const fs::path p = t.path / "tt18.dat";
-  EXPECT_EQ(missingFileText(p), "Soubor " + p.string() + " neexistuje.");
+  EXPECT_EQ(missingFileText(velan::platform::Location(p)), "Soubor " + p.string() + " neexistuje.");
   fs::create_directory(p);
-  EXPECT_EQ(missingFileText(p), "Místo souboru " + p.string() + " je adresář; není to obyčejný soubor.");
+  EXPECT_EQ(missingFileText(velan::platform::Location(p)), "Místo souboru " + p.string() + " je adresář; není to obyčejný soubor.");
   fs::remove(p);
   ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
-  EXPECT_EQ(missingFileText(p), "Místo souboru " + p.string() + " je pojmenovaná roura; není to obyčejný soubor.");
+  EXPECT_EQ(missingFileText(velan::platform::Location(p)), "Místo souboru " + p.string() + " je pojmenovaná roura; není to obyčejný soubor.");
   fs::remove(p);
   // A link that leads to no file: where it leads and what stands there, or
   // that it leads nowhere or round in a loop.
   const std::string link = "Soubor " + p.string() + " je symbolický odkaz, který nevede k souboru";
   fs::create_directory_symlink(t.path / "." / "", p);
-  EXPECT_EQ(missingFileText(p), link + ": vede k " + fs::canonical(t.path).string() + ", a tam je adresář.");
+  EXPECT_EQ(missingFileText(velan::platform::Location(p)), link + ": vede k " + fs::canonical(t.path).string() + ", a tam je adresář.");
   fs::remove(p);
   fs::create_symlink("/dev/null", p);
-  EXPECT_EQ(missingFileText(p), link + ": vede k /dev/null, a tam je zařízení.");
+  EXPECT_EQ(missingFileText(velan::platform::Location(p)), link + ": vede k /dev/null, a tam je zařízení.");
   fs::remove(p);
   fs::create_symlink(t.path / "nic", p);
-  EXPECT_EQ(missingFileText(p), link + " (vede nikam nebo v kruhu).");
+  EXPECT_EQ(missingFileText(velan::platform::Location(p)), link + " (vede nikam nebo v kruhu).");
   fs::remove(p);
   fs::create_symlink(p, p);
-  EXPECT_EQ(missingFileText(p), link + " (vede nikam nebo v kruhu).");
+  EXPECT_EQ(missingFileText(velan::platform::Location(p)), link + " (vede nikam nebo v kruhu).");
   EXPECT_EQ(std::string(kindText(S_IFSOCK)), "soket");
   EXPECT_EQ(std::string(kindText(S_IFCHR)), "zařízení");
 }
 
 TEST(Files, TemporaryFilesBearNamesOfTheProgramOwn) {
   TempDir t;
-  const TempFile made = createTempBeside(t.path / "tt.d06");
+  const TempFile made = createTempBeside(velan::platform::Location(t.path / "tt.d06"));
   ::close(made.fd);
   const std::string name = made.path.filename().string();
   EXPECT_TRUE(isTempFileName(name)) << name;
@@ -499,13 +499,13 @@ TEST(Files, AFolderThatRefusesAWriteIsNamedAsItIsWithWhy) {
   const std::string said = velan::testing::asOtherUser([&] {
     std::string out;
     try {
-      writeFileAtomic(folder / "t.out", "new");
+      writeFileAtomic(velan::platform::Location(folder / "t.out"), "new");
       out += "written;";
     } catch (const FolderError& e) {
       out += std::string(e.what()) + ";";
     }
     try {
-      renameOver(made, folder / "t.out");
+      renameOver(velan::platform::Location(made), velan::platform::Location(folder / "t.out"));
       out += "renamed";
     } catch (const FolderError& e) {
       out += e.what();
@@ -517,8 +517,8 @@ TEST(Files, AFolderThatRefusesAWriteIsNamedAsItIsWithWhy) {
                               " nelze zapsat: chybí právo zápisu do adresáře " + folder.string() +
                               " (vlastník root, skupina root, práva rwxr-xr-x).";
   EXPECT_EQ(said, refusal + ";" + refusal);
-  EXPECT_EQ(readFile(folder / "t.out"), "old");
-  EXPECT_EQ(cannotWriteText("/a/b", EROFS), "Soubor /a/b nelze zapsat: disk je připojen jen pro čtení.");
+  EXPECT_EQ(readFile(velan::platform::Location(folder / "t.out")), "old");
+  EXPECT_EQ(cannotWriteText(velan::platform::Location("/a/b"), EROFS), "Soubor /a/b nelze zapsat: disk je připojen jen pro čtení.");
 }
 
 // A right that the file system denies is named with the entry that denies
@@ -558,19 +558,19 @@ TEST(Files, ARightDeniedIsNamedWithTheEntryThatDeniesItAndWhoseItIs) {
         out += std::string(e.what()) + "\n";
       }
     };
-    attempt([&] { ::close(openForReading(inside, Links::Refuse)); });
-    out += missingFileText(inside) + "\n";
-    attempt([&] { MappedFile(inside, MappedFile::Pages::Whole, MappedFile::Writes::ByRename); });
-    attempt([&] { readFile(privateFile); });
-    attempt([&] { OwnFile(privateFile, OwnFile::Mode::Append); });
+    attempt([&] { ::close(openForReading(velan::platform::Location(inside), Links::Refuse)); });
+    out += missingFileText(velan::platform::Location(inside)) + "\n";
+    attempt([&] { MappedFile(velan::platform::Location(inside), MappedFile::Pages::Whole, MappedFile::Writes::ByRename); });
+    attempt([&] { readFile(velan::platform::Location(privateFile)); });
+    attempt([&] { OwnFile(velan::platform::Location(privateFile), OwnFile::Mode::Append); });
     const int renamed = ::rename(other.c_str(), (sticky / "data-stara").c_str()) == 0 ? 0 : errno;
-    out += failureReason(FileAction::Remove, other, renamed) + "\n";
-    attempt([&] { makeFolders(open / "tmp"); });
+    out += failureReason(FileAction::Remove, velan::platform::Location(other), renamed) + "\n";
+    attempt([&] { makeFolders(velan::platform::Location(open / "tmp")); });
     return out;
   });
   const std::string make = "Adresář " + (open / "tmp").string() + " nelze vytvořit: chybí právo zápisu do adresáře " +
                            open.string() + root + "rwxr-xr-x).";
   EXPECT_EQ(said, enter + "\n" + enter + "\n" + enter + "\n" + read + "\n" + write + "\n" + rename + "\n" + make + "\n");
   // Where the user's rights deny nothing, the plain reason.
-  EXPECT_EQ(failureReason(FileAction::Read, privateFile, EACCES), "chybí právo čtení souboru " + privateFile.string());
+  EXPECT_EQ(failureReason(FileAction::Read, velan::platform::Location(privateFile), EACCES), "chybí právo čtení souboru " + privateFile.string());
 }

@@ -15,7 +15,6 @@
 
 #include "platform/file_messages.h"
 #include "platform/files.h"
-#include "platform/folder_files.h"
 #include "support/other_user.h"
 #include "support/temp_folder.h"
 
@@ -35,7 +34,7 @@ const velan::testing::TestUser kTheUser{kUser, kUser, {}, -1};
 void folderWithForeignEntry(const fs::path& at, uid_t owner, mode_t mode, const std::string& name, bool folder) {
   fs::create_directories(at);
   if (folder) fs::create_directory(at / name);
-  else writeFileAtomic(at / name, "x");
+  else writeFileAtomic(velan::platform::Location(at / name), "x");
   ASSERT_EQ(::lchown((at / name).c_str(), kOtherUser, kOtherGroup), 0);
   ASSERT_EQ(::chown(at.c_str(), owner, owner), 0);
   ASSERT_EQ(::chmod(at.c_str(), mode), 0);
@@ -103,7 +102,8 @@ TEST(FolderMessages, ARemovalRefusedInAnOpenFolderIsSaidOfTheFolderAsItIsHeld) {
       ASSERT_EQ(::fstat(held.fd(), &folder), 0);
       ASSERT_EQ(::fstatat(held.fd(), "t.out", &file, AT_SYMLINK_NOFOLLOW), 0);
       const std::string said = velan::testing::asUser(kTheUser, [&] {
-        return removalRefusedIn(held, "t.out", removeFileIn(held, "t.out"));
+        const Location file = held / "t.out";
+        return removeFile(file) ? std::string("odstraněno") : removalRefused(file, errno);
       });
       const std::string wanted =
           (mode & S_ISVTX)

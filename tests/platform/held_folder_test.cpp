@@ -250,8 +250,8 @@ TEST(HeldFolder, WhatIsMadeForASharedStoreTakesTheGroupAndRightsOfTheFolderItFol
       // path.
       int error = 0;
       makeFolders(openFolderByPath(data, error, true) / "tmp");
-      writeFileAtomic(data / "VerzeKU.txt", "list");
-      OwnFile(data / "prot.lst", OwnFile::Mode::Append).write("line");
+      writeFileAtomic(velan::platform::Location(data / "VerzeKU.txt"), "list");
+      OwnFile(velan::platform::Location(data / "prot.lst"), OwnFile::Mode::Append).write("line");
 
       EXPECT_EQ(rightsAndGroup(held.path()).substr(0, 4), "0700") << c.folder;
       for (const fs::path& folder : {held.path() / "16", held.path() / "16" / "x", data / "tmp"})

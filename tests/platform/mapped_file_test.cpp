@@ -66,7 +66,7 @@ TEST(MappedFile, AFileThatShrinksWhileMappedReadsAsZerosFromTheLostPageOnAndSays
   const std::string bytes(kPage * 8, 'x');
   for (const MappedFile::Pages pages : {MappedFile::Pages::Whole, MappedFile::Pages::AsRead}) {
     f.put(bytes);
-    MappedFile m(f.path, pages);
+    MappedFile m(velan::platform::Location(f.path), pages);
     EXPECT_EQ(countX(m.bytes()), bytes.size());
     EXPECT_TRUE(m.unchanged());
     m.release(0, bytes.size());  // read again from the file below
@@ -81,7 +81,7 @@ TEST(MappedFile, AFileThatShrinksWhileMappedReadsAsZerosFromTheLostPageOnAndSays
 TEST(MappedFile, ThreadsReadingAVanishedFileGoOnAndTheFileSaysSo) {
   TempFile f;
   f.put(std::string(kPage * 64, 'x'));
-  MappedFile m(f.path, MappedFile::Pages::AsRead);
+  MappedFile m(velan::platform::Location(f.path), MappedFile::Pages::AsRead);
   ASSERT_EQ(::truncate(f.path.c_str(), 0), 0);
   std::size_t seen[4] = {};
   std::vector<std::thread> readers;
@@ -96,8 +96,8 @@ TEST(MappedFile, ThreadsReadingAVanishedFileGoOnAndTheFileSaysSo) {
 TEST(MappedFile, AFileWrittenOverInPlaceGrownOrReplacedIsChanged) {
   TempFile f;
   f.put("abcd");
-  MappedFile written(f.path);
-  MappedFile grown(f.path);
+  MappedFile written(velan::platform::Location(f.path));
+  MappedFile grown(velan::platform::Location(f.path));
   EXPECT_TRUE(written.unchanged());
   // The same size, a later modification time.
   const timespec later[2] = {{0, UTIME_OMIT}, {::time(nullptr) + 60, 0}};
@@ -109,7 +109,7 @@ TEST(MappedFile, AFileWrittenOverInPlaceGrownOrReplacedIsChanged) {
   // modification time are as they were, the change time is not.
   {
     f.put("abcd");
-    MappedFile m(f.path);
+    MappedFile m(velan::platform::Location(f.path));
     struct stat st {};
     ASSERT_EQ(::stat(f.path.c_str(), &st), 0);
     const int fd = ::open(f.path.c_str(), O_WRONLY | O_CLOEXEC);
@@ -124,7 +124,7 @@ TEST(MappedFile, AFileWrittenOverInPlaceGrownOrReplacedIsChanged) {
   // Another file put in its place under its name, the same bytes and times.
   {
     f.put("abcd");
-    MappedFile m(f.path);
+    MappedFile m(velan::platform::Location(f.path));
     struct stat st {};
     ASSERT_EQ(::stat(f.path.c_str(), &st), 0);
     const fs::path copy = f.path.string() + ".kopie";
@@ -137,13 +137,13 @@ TEST(MappedFile, AFileWrittenOverInPlaceGrownOrReplacedIsChanged) {
   }
   // Read again and again, an untouched file stays unchanged.
   f.put("abcd");
-  const MappedFile kept(f.path);
+  const MappedFile kept(velan::platform::Location(f.path));
   EXPECT_TRUE(kept.unchanged());
   EXPECT_TRUE(kept.unchanged());
   // An empty file maps nothing and is unchanged while it stays empty.
   TempFile empty;
   empty.put("");
-  EXPECT_TRUE(MappedFile(empty.path).unchanged());
+  EXPECT_TRUE(MappedFile(velan::platform::Location(empty.path)).unchanged());
 }
 
 // A file of the store is replaced by rename, never written in place: a
@@ -159,22 +159,22 @@ TEST(MappedFile, AStoreFileStaysUnchangedWhenANameIsLinkedToItOrRemoved) {
   for (const Writes writes : {Writes::InPlace, Writes::ByRename}) {
     const bool byRename = writes == Writes::ByRename;
     f.put(std::string(kPage * 2, 'x'));
-    const MappedFile linked(f.path, MappedFile::Pages::Whole, writes);
+    const MappedFile linked(velan::platform::Location(f.path), MappedFile::Pages::Whole, writes);
     velan::testing::changeUntilTimeMoves(
         f.path, [&] { fs::create_hard_link(f.path, second); }, [&] { fs::remove(second); });
     EXPECT_EQ(countX(linked.bytes()), kPage * 2);
     EXPECT_EQ(linked.unchanged(), byRename) << byRename;
-    const MappedFile unlinked(f.path, MappedFile::Pages::Whole, writes);
+    const MappedFile unlinked(velan::platform::Location(f.path), MappedFile::Pages::Whole, writes);
     velan::testing::changeUntilTimeMoves(
         f.path, [&] { fs::remove(second); }, [&] { fs::create_hard_link(f.path, second); });
     EXPECT_EQ(unlinked.unchanged(), byRename) << byRename;
     // What a file of either kind is told by: its size, modification time
     // and inode.
-    const MappedFile later(f.path, MappedFile::Pages::Whole, writes);
+    const MappedFile later(velan::platform::Location(f.path), MappedFile::Pages::Whole, writes);
     const timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) + 60, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, f.path.c_str(), times, 0), 0);
     EXPECT_FALSE(later.unchanged()) << byRename;
-    const MappedFile replaced(f.path, MappedFile::Pages::Whole, writes);
+    const MappedFile replaced(velan::platform::Location(f.path), MappedFile::Pages::Whole, writes);
     std::ofstream(second, std::ios::binary) << std::string(kPage * 2, 'x');
     ASSERT_EQ(::utimensat(AT_FDCWD, second.c_str(), times, 0), 0);
     fs::rename(second, f.path);
@@ -185,7 +185,7 @@ TEST(MappedFile, AStoreFileStaysUnchangedWhenANameIsLinkedToItOrRemoved) {
 TEST(MappedFileDeathTest, ASigbusThatIsNoLostPageOfAMappedFileStillEndsTheProcess) {
   TempFile f;
   f.put(std::string(kPage * 2, 'x'));
-  const MappedFile guarded(f.path);  // the handler is in place
+  const MappedFile guarded(velan::platform::Location(f.path));  // the handler is in place
   EXPECT_EXIT(::raise(SIGBUS), endedBySigbus, kHandedOn);
   // A mapping of its own, not a MappedFile: its lost page is not caught.
   EXPECT_EXIT(

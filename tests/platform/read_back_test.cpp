@@ -70,15 +70,15 @@ TEST_F(ReadBack, AFileReadByItsNameIsNeverWaitedOnNorReadWithoutEnd) {
   };
   const std::vector<Case> cases = {
       {"a link to another user's file", [&] { fs::create_symlink(secret, name); }, "tajny 1\r\ntajny 2\r\ntajny 3\r\ntajny 4\r\n",
-       linkNotReadText(name)},
+       linkNotReadText(velan::platform::Location(name))},
       {"a named pipe", [&] { ASSERT_EQ(::mkfifo(name.c_str(), 0666), 0); }, notRegular, notRegular},
       {"a link to a named pipe",
        [&] {
          ASSERT_EQ(::mkfifo((t.path() / "roura").c_str(), 0666), 0);
          fs::create_symlink(t.path() / "roura", name);
        },
-       notRegular, linkNotReadText(name)},
-      {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", name); }, notRegular, linkNotReadText(name)},
+       notRegular, linkNotReadText(velan::platform::Location(name))},
+      {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", name); }, notRegular, linkNotReadText(velan::platform::Location(name))},
       {"a folder", [&] { fs::create_directory(name); }, "Soubor " + name.string() + " nelze přečíst: je to adresář.",
        "Soubor " + name.string() + " nelze přečíst: je to adresář."},
   };
@@ -87,19 +87,19 @@ TEST_F(ReadBack, AFileReadByItsNameIsNeverWaitedOnNorReadWithoutEnd) {
     fs::remove(t.path() / "roura");
     c.plant();
     std::string followed;
-    const std::string followedMessage = message([&] { followed = readFile(name, {Links::Follow}); });
+    const std::string followedMessage = message([&] { followed = readFile(velan::platform::Location(name), {Links::Follow}); });
     EXPECT_EQ(followed.empty() ? followedMessage : followed, c.followed) << c.what;
-    EXPECT_EQ(message([&] { readFile(name, {Links::Refuse}); }), c.refused) << c.what;
-    EXPECT_EQ(message([&] { ::close(openForReading(name, Links::Refuse)); }), c.refused) << c.what;
+    EXPECT_EQ(message([&] { readFile(velan::platform::Location(name), {Links::Refuse}); }), c.refused) << c.what;
+    EXPECT_EQ(message([&] { ::close(openForReading(velan::platform::Location(name), Links::Refuse)); }), c.refused) << c.what;
     // The plain read of a file the user names follows links, but never waits.
-    EXPECT_EQ(followed.empty() ? message([&] { readFile(name); }) : readFile(name), c.followed) << c.what;
+    EXPECT_EQ(followed.empty() ? message([&] { readFile(velan::platform::Location(name)); }) : readFile(velan::platform::Location(name)), c.followed) << c.what;
   }
   // A file longer than its kind holds is refused unread; one as long is read.
   fs::remove_all(name);
   put(name, std::string(100, 'x'));
-  EXPECT_EQ(message([&] { readFile(name, {Links::Refuse, 99}); }),
+  EXPECT_EQ(message([&] { readFile(velan::platform::Location(name), {Links::Refuse, 99}); }),
             "Soubor " + name.string() + " nelze přečíst: je příliš velký (100 bajtů, nejvýše 99).");
-  EXPECT_EQ(readFile(name, {Links::Refuse, 100}), std::string(100, 'x'));
+  EXPECT_EQ(readFile(velan::platform::Location(name), {Links::Refuse, 100}), std::string(100, 'x'));
 }
 
 // A work file is made without a name: whatever stands under the name it is
@@ -153,8 +153,8 @@ TEST_F(ReadBack, AWorkFileIsMadeWithoutANameAndReadBackThroughItsDescriptor) {
     // Closed, the work file is gone; what was planted stays as it was.
     EXPECT_EQ(entries(), before) << what;
     EXPECT_EQ(fs::symlink_status(name).type(), planted) << what;
-    EXPECT_EQ(readFile(secret), "tajny 1\r\ntajny 2\r\ntajny 3\r\ntajny 4\r\n") << what;
-    EXPECT_EQ(readFile(t.path() / "vlastni"), "vlastni") << what;
+    EXPECT_EQ(readFile(velan::platform::Location(secret)), "tajny 1\r\ntajny 2\r\ntajny 3\r\ntajny 4\r\n") << what;
+    EXPECT_EQ(readFile(velan::platform::Location(t.path() / "vlastni")), "vlastni") << what;
   }
   // A folder that takes no file is said.
   const fs::path inFile = t.path() / "vlastni" / "nahled1.txt";

@@ -127,7 +127,7 @@ TEST_F(WorkFiles, WhatIsPlantedUnderTheWorkFilesNamesIsNeverTouched) {
       // Not the program's: both stay as they were.
       EXPECT_EQ(fs::symlink_status(lineFile).type(), planted) << p.what << " " << kind;
       EXPECT_EQ(fs::symlink_status(pageFile).type(), planted) << p.what << " " << kind;
-      EXPECT_EQ(platform::readFile(secret), kSecret) << p.what;
+      EXPECT_EQ(platform::readFile(velan::platform::Location(secret)), kSecret) << p.what;
     }
   }
   // The program leaves nothing of its own in the folder.

@@ -49,7 +49,7 @@ struct Read {
   std::vector<int> widths;
 };
 Read readAll(const fs::path& p, AllTerritoryKind kind, std::size_t buffer = 1 << 20) {
-  AllTerritoryReader in(p, kind, buffer);
+  AllTerritoryReader in(velan::platform::Location(p), kind, buffer);
   Read out;
   while (in.next()) {
     Record r;
@@ -123,7 +123,7 @@ TEST(AllTerritoryReader, LongTextIdsOfAnonymisedFilesAndTheEndMark) {
 TEST(AllTerritoryReader, AnEmptyTableHasNoRecords) {
   Files files;
   for (const auto& [last, count] : std::vector<std::pair<int, int>>{{32, 0}, {0, 0}}) {
-    AllTerritoryReader in(files.write(block(last, count, {})), AllTerritoryKind::Opsub);
+    AllTerritoryReader in(velan::platform::Location(files.write(block(last, count, {}))), AllTerritoryKind::Opsub);
     EXPECT_EQ(in.count(), 0);
     EXPECT_FALSE(in.next());
   }
@@ -192,7 +192,7 @@ TEST(AllTerritoryReader, ProgressCountsTheHeadersRecords) {
   std::vector<Record> many;
   for (int i = 0; i < 12000; ++i) many.push_back(subject(std::to_string(i + 1), "600001", "Novák"));
   Files files;
-  AllTerritoryReader in(files.write(block(32, many)), AllTerritoryKind::Opsub, 4096);
+  AllTerritoryReader in(velan::platform::Location(files.write(block(32, many))), AllTerritoryKind::Opsub, 4096);
   std::vector<double> steps;
   while (in.next())
     if (in.recordNumber() % kProgressStep == 0) steps.push_back(in.percent());
@@ -214,9 +214,10 @@ TEST(AllTerritoryFile, WhatStandsInPlaceOfTheTableIsSaid) {
       {AllTerritoryKind::Bdp, data / "5" / "tt.d05", "adresář"},
       {AllTerritoryKind::Opsub, data / "6" / "tt.d06", "pojmenovaná roura"},
   };
+  const auto places = store::Places::open(data.parent_path(), data.parent_path());
   for (const Case& c : cases) {
     try {
-      allTerritoryFileToRead(data.parent_path(), data, c.kind, "");
+      allTerritoryFileToRead(*places, c.kind, "");
       ADD_FAILURE() << c.file;
     } catch (const AllTerritoryError& e) {
       EXPECT_EQ(std::string(e.what()), "Místo souboru " + c.file.string() + " je " + c.what +
@@ -233,6 +234,8 @@ TEST(AllTerritoryFile, ATableOverItsBoundIsRefusedUnread) {
   store::testing::TempFolder tmp;
   const fs::path data = tmp.path() / "root" / "data", program = tmp.path() / "program";
   fs::create_directories(program);
+  fs::create_directories(data);
+  const auto places = store::Places::open(program, data.parent_path());
   const std::uint64_t bound = store::kAllTerritoryTableReadLimit;
   for (const AllTerritoryKind kind : {AllTerritoryKind::Bdp, AllTerritoryKind::Opsub}) {
     for (const std::uint64_t size : {bound + 1, std::uint64_t{2'000'000'000}}) {
@@ -249,8 +252,8 @@ TEST(AllTerritoryFile, ATableOverItsBoundIsRefusedUnread) {
                                   std::to_string(size) + " bajtů, nejvýše " + std::to_string(bound) + ").";
       for (const bool copied : {false, true}) {
         try {
-          if (copied) allTerritoryFileToRead(program, data, kind, "");
-          else AllTerritoryReader(file, kind);
+          if (copied) allTerritoryFileToRead(*places, kind, "");
+          else AllTerritoryReader(velan::platform::Location(file), kind);
           ADD_FAILURE() << file << " read, copied " << copied;
         } catch (const AllTerritoryError& e) {
           EXPECT_EQ(std::string(e.what()), refusal) << copied;
@@ -267,39 +270,44 @@ TEST(AllTerritoryFile, UndatedOrNewestTableAndTheLocalCopyOfARemoteStore) {
   const fs::path program = tmp.path() / "program";
   fs::create_directories(program);
   fs::create_directories(data / "6");
-  EXPECT_EQ(allTerritoryVersion(data, AllTerritoryKind::Opsub), std::nullopt);
+  // The program folder the root (the store's tables read in place), and
+  // one elsewhere.
+  const auto local = store::Places::open(data.parent_path(), data.parent_path());
+  const auto remote = store::Places::open(program, data.parent_path());
+  EXPECT_EQ(allTerritoryVersion(*local, AllTerritoryKind::Opsub), std::nullopt);
   const auto put = [&](const std::string& name, const std::string& bytes) {
     std::ofstream(data / "6" / name, std::ios::binary) << bytes;
   };
   put("tt240101.d06", block(32, {subject("1", "600001", "Starý")}));
   put("tt250303.d06", block(32, {subject("1", "600001", "Nový")}));
-  EXPECT_EQ(allTerritoryVersion(data, AllTerritoryKind::Opsub), "250303");
+  EXPECT_EQ(allTerritoryVersion(*local, AllTerritoryKind::Opsub), "250303");
   put("tt.d06", block(32, {subject("1", "600001", "Nedatovaný")}));
-  EXPECT_EQ(allTerritoryVersion(data, AllTerritoryKind::Opsub), "");
-  EXPECT_EQ(allTerritoryVersion(data, AllTerritoryKind::Bdp), std::nullopt);
+  EXPECT_EQ(allTerritoryVersion(*remote, AllTerritoryKind::Opsub), "");
+  EXPECT_EQ(allTerritoryVersion(*local, AllTerritoryKind::Bdp), std::nullopt);
 
-  // In place when the program folder is the root (or not given).
-  EXPECT_EQ(allTerritoryFileToRead(data.parent_path(), data, AllTerritoryKind::Opsub, "").path(), data / "6" / "tt.d06");
-  EXPECT_EQ(allTerritoryFileToRead({}, data, AllTerritoryKind::Opsub, "250303").path(), data / "6" / "tt250303.d06");
+  // In place when the program folder is the root (or the table is read in
+  // place).
+  EXPECT_EQ(allTerritoryFileToRead(*local, AllTerritoryKind::Opsub, "").path(), data / "6" / "tt.d06");
+  EXPECT_EQ(allTerritoryTableInStore(*remote, AllTerritoryKind::Opsub, "250303").path(), data / "6" / "tt250303.d06");
   // A remote store: the copy under data/tmp of the program folder.
-  const fs::path copy = allTerritoryFileToRead(program, data, AllTerritoryKind::Opsub, "").path();
+  const fs::path copy = allTerritoryFileToRead(*remote, AllTerritoryKind::Opsub, "").path();
   EXPECT_EQ(copy, program / "data" / "tmp" / "tt.d06");
   EXPECT_EQ(readAll(copy, AllTerritoryKind::Opsub).records[0][O::PRIJMENI], "Nedatovaný");
   // The same size but another time: copied again.
   put("tt.d06", block(32, {subject("1", "600001", "Změněný...")}));
   fs::last_write_time(data / "6" / "tt.d06", fs::last_write_time(copy) + std::chrono::seconds(5));
-  EXPECT_EQ(readAll(allTerritoryFileToRead(program, data, AllTerritoryKind::Opsub, "").path(), AllTerritoryKind::Opsub)
+  EXPECT_EQ(readAll(allTerritoryFileToRead(*remote, AllTerritoryKind::Opsub, "").path(), AllTerritoryKind::Opsub)
                 .records[0][O::PRIJMENI],
             "Změněný...");
   // Unchanged: the copy stays (a mark put into it survives).
   std::ofstream(copy, std::ios::binary | std::ios::in | std::ios::out).write("\x21", 1);
   fs::last_write_time(copy, fs::last_write_time(data / "6" / "tt.d06"));
-  allTerritoryFileToRead(program, data, AllTerritoryKind::Opsub, "");
+  allTerritoryFileToRead(*remote, AllTerritoryKind::Opsub, "");
   std::ifstream in(copy, std::ios::binary);
   EXPECT_EQ(in.get(), 0x21);
   // A missing table.
   try {
-    allTerritoryFileToRead(program, data, AllTerritoryKind::Bdp, "");
+    allTerritoryFileToRead(*remote, AllTerritoryKind::Bdp, "");
     ADD_FAILURE();
   } catch (const AllTerritoryError& e) {
     EXPECT_NE(std::string(e.what()).find("neexistuje."), std::string::npos);
@@ -320,8 +328,7 @@ TEST(AllTerritoryTableFile, ADamagedCopyIsCopiedAgainAndTheDamagedStoreTableIsNa
     for (const Record& r : readAll(file.path(), AllTerritoryKind::Opsub).records) surnames.push_back(r[O::PRIJMENI]);
   };
   TableDataView view;  // the store's folders as a window's data show them
-  view.data = data;
-  view.program = program;
+  view.folders = store::Places::open(program, data.parent_path());
   readAllTerritoryTable(view, AllTerritoryKind::Opsub, "", read);
   const fs::path copy = program / "data" / "tmp" / "tt.d06";
   ASSERT_TRUE(fs::exists(copy));

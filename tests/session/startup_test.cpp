@@ -746,7 +746,7 @@ TEST(Startup, ADataFolderThatIsAnotherUsersLinkIsNotFollowedAndNothingBesideWher
   }
   std::map<std::string, std::string> before;
   for (const auto& e : fs::recursive_directory_iterator(proj.parent_path()))
-    before[e.path().string()] = e.is_regular_file() ? velan::platform::readFile(e.path()) : "<folder>";
+    before[e.path().string()] = e.is_regular_file() ? velan::platform::readFile(velan::platform::Location(e.path())) : "<folder>";
   fs::rename(f.data, f.root / "data.x");
   velan::testing::putOtherUsersLink(proj, f.data);
   Session s;
@@ -761,7 +761,7 @@ TEST(Startup, ADataFolderThatIsAnotherUsersLinkIsNotFollowedAndNothingBesideWher
   EXPECT_EQ(d.shown()[0].title, kStartupErrorTitle);
   std::map<std::string, std::string> after;
   for (const auto& e : fs::recursive_directory_iterator(proj.parent_path()))
-    after[e.path().string()] = e.is_regular_file() ? velan::platform::readFile(e.path()) : "<folder>";
+    after[e.path().string()] = e.is_regular_file() ? velan::platform::readFile(velan::platform::Location(e.path())) : "<folder>";
   EXPECT_EQ(after, before);
   EXPECT_TRUE(fs::is_symlink(f.data));
 }

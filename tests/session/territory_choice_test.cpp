@@ -46,14 +46,14 @@ struct ScriptedChoice : TerritoryChoiceDialogs {
   void pickTerritory(TerritoryState& st) override { onPick(picker, st); }
   void chooseDatedVersion(TerritoryState& st) override {
     VersionPick pick;
-    pick.loadVersions(st, data, dialogs);
+    pick.loadVersions(st, velan::platform::Location(data), dialogs);
     datedItems.clear();
     for (const auto& it : pick.items()) datedItems.push_back(it.text);
     onDated(pick, st);
   }
   void chooseTwoVersions(TerritoryState& st) override {
     TwoVersionPick pick;
-    pick.load(st, data);
+    pick.load(st, velan::platform::Location(data));
     onTwo(pick, st);
   }
 };
@@ -305,7 +305,8 @@ TEST_F(ChoiceTest, TerritoryBReplacesEveryRowOfTerritoryA) {
 // a territory before, the command's mode stays, as after "Storno".
 TEST_F(ChoiceTest, AFailedLoadPutsTheTerritoryBackWithItsMode) {
   version(600001, "090715", "B2");
-  fs::resize_file(store::queryFilePath(data_, 600001, "090715"), 6);  // Adamov's newer version cut short
+  // Adamov's newer version cut short.
+  fs::resize_file(store::queryFilePath(platform::Location(data_), 600001, "090715").path(), 6);
   struct Case {
     const char* name;
     VersionMode before;  // Lhota loaded in this mode (Newest with `none`: nothing loaded)
@@ -562,7 +563,7 @@ class VersionDialogTest : public ::testing::Test {
 TEST_F(VersionDialogTest, OneDatedVersion) {
   BeepCounter beeps;
   VersionPick v;
-  v.loadVersions(st_, data_, dialogs_);
+  v.loadVersions(st_, velan::platform::Location(data_), dialogs_);
   EXPECT_EQ(v.caption(), "Výběr verze");
   ASSERT_EQ(v.items().size(), 3u);
   EXPECT_EQ(v.items()[0].text, "01.12.08");
@@ -597,7 +598,7 @@ TEST_F(VersionDialogTest, TwoVersions) {
   st_.strVerze1 = "090715";
   st_.strKodNactenehoKU = "789160";
   TwoVersionPick v;
-  v.load(st_, data_);
+  v.load(st_, velan::platform::Location(data_));
   EXPECT_EQ(v.label2(), "15.07.09");  // the loaded version of the same territory
   ASSERT_EQ(v.items().size(), 3u);
   EXPECT_EQ(v.items()[0].text, "15.07.09");
@@ -612,7 +613,7 @@ TEST_F(VersionDialogTest, TwoVersions) {
   // Another territory: no preset.
   st_.strKodNactenehoKU = "600001";
   TwoVersionPick w;
-  w.load(st_, data_);
+  w.load(st_, velan::platform::Location(data_));
   EXPECT_EQ(w.label2(), "");
   w.takeLeft(2);
   EXPECT_FALSE(w.ok(st_, dialogs_));

@@ -31,7 +31,7 @@ class CatalogueTest : public ::testing::Test {
     testing::writeCommonTable(data_, 18, testing::makeTable(r));
   }
   std::string read(const std::string& name) {
-    return platform::cp1250ToUtf8(platform::readFile(data_ / name));
+    return platform::cp1250ToUtf8(platform::readFile(velan::platform::Location(data_ / name)));
   }
 
   testing::TempFolder temp_;
@@ -62,29 +62,29 @@ TEST_F(CatalogueTest, NewestVersionOfAFolder) {
   version("789160", "081201");
   version("789160", "090715");
   version("789160", "090301");
-  auto n = findNewestVersion(data_ / "789160");
+  auto n = findNewestVersion(velan::platform::Location(data_ / "789160"));
   EXPECT_EQ(n.status, NewestVersion::Found);
   EXPECT_EQ(n.id, "090715");
-  EXPECT_EQ(findNewestVersion(data_ / "111111").status, NewestVersion::NoFolder);
+  EXPECT_EQ(findNewestVersion(velan::platform::Location(data_ / "111111")).status, NewestVersion::NoFolder);
   fs::create_directories(data_ / "222222");
-  EXPECT_EQ(findNewestVersion(data_ / "222222").status, NewestVersion::NoVersion);
+  EXPECT_EQ(findNewestVersion(velan::platform::Location(data_ / "222222")).status, NewestVersion::NoVersion);
   // The last day of the 1990s compares greater than any id of the 2000s.
   version("789160", "991231");
-  EXPECT_EQ(findNewestVersion(data_ / "789160").id, "991231");
+  EXPECT_EQ(findNewestVersion(velan::platform::Location(data_ / "789160")).id, "991231");
 }
 
 TEST_F(CatalogueTest, UndatedFileNeverOutranksDatedVersions) {
   touch(data_ / "789160" / "t789160.out");
-  auto n = findNewestVersion(data_ / "789160");
+  auto n = findNewestVersion(velan::platform::Location(data_ / "789160"));
   EXPECT_EQ(n.status, NewestVersion::Found);
   EXPECT_EQ(n.id, "");  // only the undated version: it is taken
   version("789160", "090301");
-  n = findNewestVersion(data_ / "789160");
+  n = findNewestVersion(velan::platform::Location(data_ / "789160"));
   EXPECT_EQ(n.id, "090301");
   std::vector<std::string> ids;
-  ASSERT_TRUE(ZjistiVerze(data_ / "789160", ids));
+  ASSERT_TRUE(ZjistiVerze(velan::platform::Location(data_ / "789160"), ids));
   EXPECT_EQ(ids, std::vector<std::string>{"090301"});
-  EXPECT_EQ(PoslVerzeSlozky(data_ / "789160"), "090301");
+  EXPECT_EQ(PoslVerzeSlozky(velan::platform::Location(data_ / "789160")), "090301");
 }
 
 TEST_F(CatalogueTest, ListsOfVersions) {
@@ -94,9 +94,9 @@ TEST_F(CatalogueTest, ListsOfVersions) {
   version("600001", "081201");
   touch(data_ / "600001" / "readme.txt");
   std::vector<std::string> ids;
-  ASSERT_TRUE(ZjistiVerze(data_ / "789160", ids));
+  ASSERT_TRUE(ZjistiVerze(velan::platform::Location(data_ / "789160"), ids));
   EXPECT_EQ(ids, (std::vector<std::string>{"081201", "090715"}));
-  EXPECT_FALSE(ZjistiVerze(data_ / "999999", ids));
+  EXPECT_FALSE(ZjistiVerze(velan::platform::Location(data_ / "999999"), ids));
   EXPECT_TRUE(ids.empty());
   std::vector<std::string> all{"keep"};
   ASSERT_TRUE(ZjistiVsechnyVerze(testing::heldOpen(data_), all));
@@ -106,19 +106,19 @@ TEST_F(CatalogueTest, ListsOfVersions) {
 TEST_F(CatalogueTest, AllTerritoryTables) {
   touch(data_ / "5" / "tt090301.d05");
   touch(data_ / "5" / "tt090715.d05");
-  EXPECT_EQ(GetLastDateAll(data_ / "5"), "090715");
+  EXPECT_EQ(GetLastDateAll(velan::platform::Location(data_ / "5")), "090715");
   std::string v;
-  EXPECT_TRUE(VyberPoslVerziAll(data_, 5, v));
+  EXPECT_TRUE(VyberPoslVerziAll(velan::platform::Location(data_), 5, v));
   EXPECT_EQ(v, "090715");
   touch(data_ / "5" / "tt.d05");
-  EXPECT_EQ(GetLastDateAll(data_ / "5"), "");
-  EXPECT_TRUE(VyberPoslVerziAll(data_, 5, v));
+  EXPECT_EQ(GetLastDateAll(velan::platform::Location(data_ / "5")), "");
+  EXPECT_TRUE(VyberPoslVerziAll(velan::platform::Location(data_), 5, v));
   EXPECT_EQ(v, "");
   fs::create_directories(data_ / "6");
   touch(data_ / "6" / "other.dat");
-  EXPECT_EQ(GetLastDateAll(data_ / "6"), "000000");
+  EXPECT_EQ(GetLastDateAll(velan::platform::Location(data_ / "6")), "000000");
   v = "x";
-  EXPECT_FALSE(VyberPoslVerziAll(data_, 6, v));
+  EXPECT_FALSE(VyberPoslVerziAll(velan::platform::Location(data_), 6, v));
   EXPECT_EQ(v, "");
 }
 
@@ -129,25 +129,25 @@ TEST_F(CatalogueTest, VersionListWrittenAndRead) {
   version("600001", "090301");
   fs::create_directories(data_ / "700000");  // no version: no line
   version("555555", "090301");               // not in the territory table: no line
-  VytvorSeznamKU(data_, data_);
-  EXPECT_EQ(platform::readFile(data_ / "VerzeKU.txt"), "600001 090301\r\n789160 090715\r\n");
+  VytvorSeznamKU(velan::platform::Location(data_), velan::platform::Location(data_));
+  EXPECT_EQ(platform::readFile(velan::platform::Location(data_ / "VerzeKU.txt")), "600001 090301\r\n789160 090715\r\n");
   VersionMap m{{"x", "y"}};
-  ASSERT_TRUE(CtiSznKU(data_, m));
+  ASSERT_TRUE(CtiSznKU(velan::platform::Location(data_), m));
   EXPECT_EQ(m, (VersionMap{{"600001", "090301"}, {"789160", "090715"}}));
-  EXPECT_EQ(NajdiPoslVerzi(data_ / "verzeKU.txt"), "090715");  // name matched without case
+  EXPECT_EQ(NajdiPoslVerzi(velan::platform::Location(data_ / "verzeKU.txt")), "090715");  // name matched without case
 }
 
 TEST_F(CatalogueTest, VersionListEdgeCases) {
-  EXPECT_EQ(NajdiPoslVerzi(data_ / "VerzeKU.txt"), "");
+  EXPECT_EQ(NajdiPoslVerzi(velan::platform::Location(data_ / "VerzeKU.txt")), "");
   VersionMap m;
-  EXPECT_FALSE(CtiSznKU(data_, m));
+  EXPECT_FALSE(CtiSznKU(velan::platform::Location(data_), m));
   std::ofstream(data_ / "VerzeKU.txt") << "";
-  EXPECT_EQ(NajdiPoslVerzi(data_ / "VerzeKU.txt"), "000000");
+  EXPECT_EQ(NajdiPoslVerzi(velan::platform::Location(data_ / "VerzeKU.txt")), "000000");
   // No territory table: nothing is written, the old list stays.
   std::ofstream(data_ / "VerzeKU.txt") << "old";
   version("789160", "090715");
-  VytvorSeznamKU(data_, data_);
-  EXPECT_EQ(platform::readFile(data_ / "VerzeKU.txt"), "old");
+  VytvorSeznamKU(velan::platform::Location(data_), velan::platform::Location(data_));
+  EXPECT_EQ(platform::readFile(velan::platform::Location(data_ / "VerzeKU.txt")), "old");
   EXPECT_FALSE(ZapisSeznamKU(testing::heldOpen(data_), 1));
   EXPECT_FALSE(fs::exists(data_ / "SeznamKU.txt"));
 }
@@ -167,7 +167,7 @@ TEST_F(CatalogueTest, MarkingListByCodeAndByName) {
   version("610000", "081201");
   // 650000 has no folder
   ASSERT_TRUE(ZapisSeznamKU(testing::heldOpen(data_), 1));
-  EXPECT_EQ(platform::readFile(data_ / "SeznamKU.txt"),
+  EXPECT_EQ(platform::readFile(velan::platform::Location(data_ / "SeznamKU.txt")),
             "600001 01.03.09 1 Čáslav\r\n"
             "610000 01.03.09 2\r\n"
             "610000 01.12.08  \r\n"
@@ -176,7 +176,7 @@ TEST_F(CatalogueTest, MarkingListByCodeAndByName) {
             "789160 01.12.08   Zbraslav\r\n");
   ASSERT_TRUE(ZapisSeznamKU(testing::heldOpen(data_), 2));
   // By name: the empty name first, Č after Z.
-  EXPECT_EQ(platform::readFile(data_ / "SeznamKU.txt"),
+  EXPECT_EQ(platform::readFile(velan::platform::Location(data_ / "SeznamKU.txt")),
             "610000 01.03.09 2\r\n"
             "610000 01.12.08  \r\n"
             "789160 15.07.09 3 Zbraslav\r\n"

@@ -119,7 +119,7 @@ TEST(CodeLists, HeaderWithTooFewFieldsIsNotACodeList) {
 
 TEST(CodeLists, UnreadableFileIsAnError) {
   CodeListCollection c;
-  EXPECT_THROW(NactiCiselniky("/nonexistent/cisel.dat", c, CodeListFile::Installed), CodeListError);
+  EXPECT_THROW(NactiCiselniky(velan::platform::Location("/nonexistent/cisel.dat"), c, CodeListFile::Installed), CodeListError);
 }
 
 // A code-list file the import wrote ends with the end line "&K" and its
@@ -156,11 +156,11 @@ TEST(CodeLists, ImportedFileCutShortIsDamaged) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    velan::platform::writeFileAtomic(path, c.bytes);
+    velan::platform::writeFileAtomic(velan::platform::Location(path), c.bytes);
     CodeListCollection imported, installed;
-    NactiCiselniky(path, installed, CodeListFile::Installed);
+    NactiCiselniky(velan::platform::Location(path), installed, CodeListFile::Installed);
     try {
-      NactiCiselniky(path, imported, CodeListFile::Imported);
+      NactiCiselniky(velan::platform::Location(path), imported, CodeListFile::Imported);
       EXPECT_TRUE(c.why.empty());
       EXPECT_EQ(imported.size(), c.lists);
       EXPECT_EQ(installed.size(), c.lists);
@@ -176,7 +176,7 @@ TEST(CodeLists, ImportedFileCutShortIsDamaged) {
 
 TEST(CodeLists, InstalledFileHoldsDoplkod) {
   CodeListCollection c;
-  NactiCiselniky(fs::path(VELAN_SOURCE_DIR) / "data" / "cisel.dat", c, CodeListFile::Installed);
+  NactiCiselniky(velan::platform::Location(fs::path(VELAN_SOURCE_DIR) / "data" / "cisel.dat"), c, CodeListFile::Installed);
   ASSERT_TRUE(c.contains("DOPLKOD"));
   EXPECT_FALSE(c.list("DOPLKOD").empty());
   EXPECT_EQ(c.list("DRUPOZ").caption("2"), "orná půda");
@@ -217,7 +217,7 @@ struct DataFolder {
     t.dimension(lastField, static_cast<int>(rows.size()));
     for (std::size_t r = 0; r < rows.size(); ++r)
       for (std::size_t f = 0; f < rows[r].size(); ++f) t.at(static_cast<int>(f), static_cast<int>(r) + 1) = rows[r][f];
-    writeTableFile(path / "16" / "tt16.dat", t);
+    writeTableFile(velan::platform::Location(path / "16" / "tt16.dat"), t);
   }
 };
 }  // namespace
@@ -228,7 +228,7 @@ TEST(NactiTypyPrav, RowsByCodeAndSection91IsC) {
            {"2", "10", "Spoluvlastnictví", "a", "", "", "", "", "B"},
            {"91", "20", "Věcné břemeno", "n", "", "", "", "", "D"}});
   Table m;
-  ASSERT_EQ(NactiTypyPrav(d.path, m), 0);
+  ASSERT_EQ(NactiTypyPrav(velan::platform::Location(d.path), m), 0);
   EXPECT_EQ(m.lastRecord(), 91);
   EXPECT_EQ(m.lastField(), 11);
   EXPECT_EQ(m.at(2, 1), "Vlastnické právo");
@@ -242,36 +242,36 @@ TEST(NactiTypyPrav, FailuresGiveMinusOne) {
   Table m;
   {
     DataFolder d;  // no file
-    EXPECT_EQ(NactiTypyPrav(d.path, m), -1);
+    EXPECT_EQ(NactiTypyPrav(velan::platform::Location(d.path), m), -1);
   }
   {
     DataFolder d;
     d.write({{"1", "", "", "", "", "", "", "", "B"}, {"60", "", "", "", "", "", "", "", "B"}});
-    EXPECT_EQ(NactiTypyPrav(d.path, m), -1);  // highest code below 91
+    EXPECT_EQ(NactiTypyPrav(velan::platform::Location(d.path), m), -1);  // highest code below 91
   }
   {
     DataFolder d;
     d.write({{"91", "", "", "", "", "", "", "", "B"}, {"x", "", "", "", "", "", "", "", "B"}});
-    EXPECT_EQ(NactiTypyPrav(d.path, m), -1);  // not a number
+    EXPECT_EQ(NactiTypyPrav(velan::platform::Location(d.path), m), -1);  // not a number
   }
   {
     DataFolder d;
     d.write({{"91", "", "", "", "", "", "", "", "B"}, {"0", "", "", "", "", "", "", "", "B"}});
-    EXPECT_EQ(NactiTypyPrav(d.path, m), -1);  // not positive
+    EXPECT_EQ(NactiTypyPrav(velan::platform::Location(d.path), m), -1);  // not positive
   }
   {
     DataFolder d;
     d.write({{"91", "", "", "", "", "", ""}}, 6);
-    EXPECT_EQ(NactiTypyPrav(d.path, m), -1);  // fewer than nine fields
+    EXPECT_EQ(NactiTypyPrav(velan::platform::Location(d.path), m), -1);  // fewer than nine fields
   }
   {
     DataFolder d;
     d.write({{"91", "", "", "", "", "", "", "", "B"}, {"2000000000", "", "", "", "", "", "", "", "B"}});
-    EXPECT_EQ(NactiTypyPrav(d.path, m), -1);  // absurd code: no giant table
+    EXPECT_EQ(NactiTypyPrav(velan::platform::Location(d.path), m), -1);  // absurd code: no giant table
   }
   {
     DataFolder d;
-    velan::platform::writeFileAtomic(d.path / "16" / "tt16.dat", std::string("\x0B\0\0\0\x05\0\0\0", 8));
-    EXPECT_EQ(NactiTypyPrav(d.path, m), -1);  // damaged
+    velan::platform::writeFileAtomic(velan::platform::Location(d.path / "16" / "tt16.dat"), std::string("\x0B\0\0\0\x05\0\0\0", 8));
+    EXPECT_EQ(NactiTypyPrav(velan::platform::Location(d.path), m), -1);  // damaged
   }
 }

@@ -41,10 +41,10 @@ struct Version {
   std::vector<int> order;               // codes in file order
 
   Version(testing::BuiltStore b, std::int64_t territory) : built(std::move(b)), code(territory) {
-    query = queryFilePath(built.dataFolder, code, built.version);
-    index = sectionIndexPath(built.dataFolder, code, built.version);
-    bytes = platform::readFile(query);
-    for (const SectionSpan& s : sectionSpans(bytes, readSectionIndex(index))) {
+    query = queryFilePath(built.dataLocation(), code, built.version).path();
+    index = sectionIndexPath(built.dataLocation(), code, built.version).path();
+    bytes = platform::readFile(velan::platform::Location(query));
+    for (const SectionSpan& s : sectionSpans(bytes, readSectionIndex(velan::platform::Location(index)))) {
       sections[s.code] = bytes.substr(s.block - 4, s.end - s.block + 4);
       order.push_back(s.code);
     }
@@ -118,30 +118,30 @@ TEST(LackingSections, AGeneratedFileThatLostAWholeSectionIsRefusedWhenItsRowsNam
       {table_no::RL, "RL, na kterou odkazuje řádek "},       {table_no::RIZENI, "RIZENI, na kterou odkazuje řádek "},
   };
   for (const Case& c : cases) {
-    platform::writeFileAtomic(v.query, v.without(c.gone));
+    platform::writeFileAtomic(velan::platform::Location(v.query), v.without(c.gone));
     const std::string said = refusal(v);
     EXPECT_EQ(said.rfind(damaged + c.named, 0), 0u) << c.gone << ": " << said;
     EXPECT_TRUE(said.ends_with(".")) << said;
     // The statistics of the database read the same file.
     if (c.gone == table_no::TEL) {
       TableSet s;
-      EXPECT_THROW(NactiVerziStat(s, v.query), TableError);
+      EXPECT_THROW(NactiVerziStat(s, velan::platform::Location(v.query)), TableError);
     }
   }
   // Nothing that another section holds comes from the objects of
   // proceedings: a file without them is one of a territory without them.
-  platform::writeFileAtomic(v.query, v.without(table_no::OBJRIZ));
+  platform::writeFileAtomic(velan::platform::Location(v.query), v.without(table_no::OBJRIZ));
   EXPECT_EQ(refusal(v), "");
 
   // With its index, the checks stay those of the index.
-  platform::writeFileAtomic(v.query, v.bytes);
+  platform::writeFileAtomic(velan::platform::Location(v.query), v.bytes);
   Loaded(v).expectSame(withIndex, "whole again");
 }
 
 TEST(LackingSections, AFileOfATerritoryWithoutRowsOfASectionLoadsWithoutItsIndex) {
   const velan::testing::TempFolder dir;
   const fs::path vfk = dir.path() / "dva.vfk";
-  platform::writeFileAtomic(vfk, platform::utf8ToCp1250(import::test::twoTerritoryFile()));
+  platform::writeFileAtomic(velan::platform::Location(vfk), platform::utf8ToCp1250(import::test::twoTerritoryFile()));
   const auto built = testing::buildStoreFromVfk(vfk, dir.path() / "root");
   int lacking = 0;
   for (std::int64_t code : built.territories) {

@@ -83,6 +83,9 @@ class LoaderTest : public ::testing::Test {
     return {};
   }
 
+  // The data folder as a plain place of file calls.
+  platform::Location data() const { return platform::Location(root_ / "data"); }
+
   testing::TempFolder temp_;
   fs::path root_ = temp_.path();
   StoreSite site_{root_, root_};
@@ -203,7 +206,7 @@ TEST_F(LoaderTest, FailuresLeaveTheSetErased) {
   EXPECT_TRUE(s.empty());
   EXPECT_EQ(s.kodKU, 0);
   // A truncated query file.
-  const fs::path q = queryFilePath(root_ / "data", 789160, "090715");
+  const fs::path q = queryFilePath(data(), 789160, "090715").path();
   fs::resize_file(q, fs::file_size(q) - 5);
   EXPECT_THROW(NactiVerziKU(s, 1, 789160, "090715", false, site_), TableError);
   EXPECT_TRUE(s.empty());
@@ -230,7 +233,7 @@ void cut(const fs::path& mapped) {
 }  // namespace cutting
 
 TEST_F(LoaderTest, AQueryFileThatShrinksWhileItIsReadIsAReadError) {
-  const fs::path q = queryFilePath(root_ / "data", 789160, "090715");
+  const fs::path q = queryFilePath(data(), 789160, "090715").path();
   const std::string changed = "Soubor " + q.string() + " se během čtení změnil nebo přestal být dostupný.";
   write(789160, "090715", territory("777"));
   const auto size = static_cast<off_t>(fs::file_size(q));
@@ -249,7 +252,7 @@ TEST_F(LoaderTest, AQueryFileThatShrinksWhileItIsReadIsAReadError) {
     EXPECT_TRUE(s.empty());
     write(789160, "090715", territory("777"));
     try {
-      readQuerySections(q);
+      readQuerySections(velan::platform::Location(q));
       ADD_FAILURE() << "read";
     } catch (const TableError& e) {
       EXPECT_EQ(e.what(), changed) << cut;
@@ -277,7 +280,7 @@ void unlink(const fs::path& mapped) {
 
 TEST_F(LoaderTest, AQueryFileLinkedUnderAnotherNameWhileItIsReadLoadsWhole) {
   write(789160, "090715", territory("100"));
-  const fs::path q = queryFilePath(root_ / "data", 789160, "090715");
+  const fs::path q = queryFilePath(data(), 789160, "090715").path();
   linking::file = q;
   linking::second = root_ / "druhe-jmeno.out";
   TableSet whole;
@@ -308,7 +311,7 @@ TEST_F(LoaderTest, AQueryFileLinkedUnderAnotherNameWhileItIsReadLoadsWhole) {
 // else than a file, says why, as the tables do.
 TEST_F(LoaderTest, ASectionIndexThatCannotBeReadSaysWhy) {
   write(789160, "090715", territory("100"));
-  const fs::path index = sectionIndexPath(root_ / "data", 789160, "090715");
+  const fs::path index = sectionIndexPath(data(), 789160, "090715").path();
   const fs::path kept = root_ / "index.sek";
   fs::rename(index, kept);
   struct Case {
@@ -317,7 +320,7 @@ TEST_F(LoaderTest, ASectionIndexThatCannotBeReadSaysWhy) {
     std::string said;
   };
   const Case cases[] = {
-      {"a link to a sound index", [&] { fs::create_symlink(kept, index); }, platform::linkNotReadText(index)},
+      {"a link to a sound index", [&] { fs::create_symlink(kept, index); }, platform::linkNotReadText(velan::platform::Location(index))},
       {"too large",
        [&] {
          fs::copy_file(kept, index);
@@ -345,9 +348,9 @@ TEST_F(LoaderTest, ASectionIndexThatCannotBeReadSaysWhy) {
 
 TEST_F(LoaderTest, AQueryFileLoadsOnlyWhenWholeAndAsItsSectionIndexSays) {
   write(789160, "090715", territory("100"));
-  const fs::path query = queryFilePath(root_ / "data", 789160, "090715");
-  const fs::path index = sectionIndexPath(root_ / "data", 789160, "090715");
-  const std::string bytes = platform::readFile(query), indexBytes = platform::readFile(index);
+  const fs::path query = queryFilePath(data(), 789160, "090715").path();
+  const fs::path index = sectionIndexPath(data(), 789160, "090715").path();
+  const std::string bytes = platform::readFile(velan::platform::Location(query)), indexBytes = platform::readFile(velan::platform::Location(index));
   const SectionIndex good = SectionIndex::fromBytes(indexBytes);
   auto withIndex = [&](auto change) {
     SectionIndex i = good;
@@ -388,14 +391,14 @@ TEST_F(LoaderTest, AQueryFileLoadsOnlyWhenWholeAndAsItsSectionIndexSays) {
   };
   for (const Case& c : cases)
     for (int setNumber : {1, 2}) {
-      platform::writeFileAtomic(query, c.query);
-      platform::writeFileAtomic(index, c.index);
+      platform::writeFileAtomic(velan::platform::Location(query), c.query);
+      platform::writeFileAtomic(velan::platform::Location(index), c.index);
       const std::string refused = refusal(setNumber, c.what);
       EXPECT_NE(refused.find(c.named), std::string::npos) << c.what << ": " << refused;
     }
   // Whole again: it loads.
-  platform::writeFileAtomic(query, bytes);
-  platform::writeFileAtomic(index, indexBytes);
+  platform::writeFileAtomic(velan::platform::Location(query), bytes);
+  platform::writeFileAtomic(velan::platform::Location(index), indexBytes);
   TableSet s;
   NactiVerziKU(s, 1, 789160, "090715", true, site_);
   EXPECT_EQ(s.matTabPAR.lastRecord(), 3);
@@ -405,11 +408,11 @@ TEST_F(LoaderTest, AQueryFileLoadsOnlyWhenWholeAndAsItsSectionIndexSays) {
 // older tool): the query file is placed by a strict walk from its start.
 TEST_F(LoaderTest, AQueryFileWithoutItsSectionIndexIsReadByAStrictWalkFromItsStart) {
   write(789160, "090715", territory("100"));
-  const fs::path query = queryFilePath(root_ / "data", 789160, "090715");
-  const fs::path index = sectionIndexPath(root_ / "data", 789160, "090715");
-  const std::string bytes = platform::readFile(query);
+  const fs::path query = queryFilePath(data(), 789160, "090715").path();
+  const fs::path index = sectionIndexPath(data(), 789160, "090715").path();
+  const std::string bytes = platform::readFile(velan::platform::Location(query));
   std::map<int, std::string> section;  // code -> code word and block
-  for (const SectionSpan& s : sectionSpans(bytes, readSectionIndex(index)))
+  for (const SectionSpan& s : sectionSpans(bytes, readSectionIndex(velan::platform::Location(index))))
     section[s.code] = bytes.substr(s.block - 4, s.end - s.block + 4);
   TableSet withIndex[2];
   for (int n : {1, 2}) NactiVerziKU(withIndex[n - 1], n, 789160, "090715", true, site_);
@@ -424,7 +427,7 @@ TEST_F(LoaderTest, AQueryFileWithoutItsSectionIndexIsReadByAStrictWalkFromItsSta
   // order the import writes, and that order reversed.
   for (const std::string& file : {bytes, joined(written), joined({written.rbegin(), written.rend()})})
     for (int n : {1, 2}) {
-      platform::writeFileAtomic(query, file);
+      platform::writeFileAtomic(velan::platform::Location(query), file);
       TableSet s;
       NactiVerziKU(s, n, 789160, "090715", true, site_);
       for (int c = 1; c <= kLastSectionCode; ++c) EXPECT_EQ(s.table(c), withIndex[n - 1].table(c)) << n << " " << c;
@@ -475,7 +478,7 @@ TEST_F(LoaderTest, AQueryFileWithoutItsSectionIndexIsReadByAStrictWalkFromItsSta
   }
   for (const Case& c : cases)
     for (int setNumber : {1, 2}) {
-      platform::writeFileAtomic(query, c.query);
+      platform::writeFileAtomic(velan::platform::Location(query), c.query);
       EXPECT_EQ(refusal(setNumber, c.what), damaged + c.reason + ".") << c.what;
     }
 }
@@ -498,7 +501,7 @@ TEST_F(LoaderTest, ServerModeReadsThroughTheCache) {
   EXPECT_TRUE(fs::exists(program / "data" / "tmp" / "s090715789160.sek"));
   // The store's section index lost: the cached one goes as well, and the
   // cached query file loads without it, also when copied anew.
-  fs::remove(sectionIndexPath(root_ / "data", 789160, "090715"));
+  fs::remove(sectionIndexPath(data(), 789160, "090715").path());
   for (int again = 0; again < 2; ++again) {
     if (again) fs::remove_all(program / "data" / "tmp");
     TableSet t;
@@ -517,8 +520,8 @@ TEST_F(LoaderTest, ServerModeTakesTheLostSectionIndexAsTheStoreDoes) {
   const fs::path program = root_ / "program";
   fs::create_directories(program);
   const StoreSite server{program, root_};
-  const fs::path query = queryFilePath(root_ / "data", 789160, "090715");
-  const fs::path index = sectionIndexPath(root_ / "data", 789160, "090715");
+  const fs::path query = queryFilePath(data(), 789160, "090715").path();
+  const fs::path index = sectionIndexPath(data(), 789160, "090715").path();
   const fs::path cachedIndex = program / "data" / "tmp" / "s090715789160.sek";
   TableSet s;
   NactiVerziKU(s, 1, 789160, "090715", false, server);
@@ -552,8 +555,8 @@ TEST_F(LoaderTest, ACachedSectionIndexThatCannotBeRemovedIsSaidSo) {
   const fs::path program = root_ / "program", cache = program / "data" / "tmp";
   fs::create_directories(program);
   const StoreSite server{program, root_};
-  const fs::path query = queryFilePath(root_ / "data", 789160, "090715");
-  const fs::path index = sectionIndexPath(root_ / "data", 789160, "090715");
+  const fs::path query = queryFilePath(data(), 789160, "090715").path();
+  const fs::path index = sectionIndexPath(data(), 789160, "090715").path();
   const fs::path cachedIndex = cache / "s090715789160.sek";
   TableSet s;
   NactiVerziKU(s, 1, 789160, "090715", false, server);
@@ -590,7 +593,7 @@ TEST_F(LoaderTest, ACachedSectionIndexThatCannotBeRemovedIsSaidSo) {
   // What another user planted under its name is left alone: a link (to a
   // file elsewhere) and a file of that user's own.
   const fs::path elsewhere = root_ / "elsewhere.sek";
-  platform::writeFileAtomic(elsewhere, "kept");
+  platform::writeFileAtomic(velan::platform::Location(elsewhere), "kept");
   fs::create_symlink(elsewhere, cachedIndex);
   try {
     NactiVerziKU(s, 1, 789160, "090715", false, server);
@@ -600,7 +603,7 @@ TEST_F(LoaderTest, ACachedSectionIndexThatCannotBeRemovedIsSaidSo) {
   }
   EXPECT_TRUE(fs::is_symlink(cachedIndex));
   fs::remove(cachedIndex);
-  platform::writeFileAtomic(cachedIndex, "planted");
+  platform::writeFileAtomic(velan::platform::Location(cachedIndex), "planted");
   velan::testing::giveToOtherUser(cachedIndex);
   try {
     NactiVerziKU(s, 1, 789160, "090715", false, server);
@@ -608,8 +611,8 @@ TEST_F(LoaderTest, ACachedSectionIndexThatCannotBeRemovedIsSaidSo) {
   } catch (const platform::FileError& e) {
     EXPECT_EQ(e.what(), lead + "patří jinému uživateli (nobody).");
   }
-  EXPECT_EQ(platform::readFile(cachedIndex), "planted");
-  EXPECT_EQ(platform::readFile(elsewhere), "kept");
+  EXPECT_EQ(platform::readFile(velan::platform::Location(cachedIndex)), "planted");
+  EXPECT_EQ(platform::readFile(velan::platform::Location(elsewhere)), "kept");
   // A copy that can be removed goes, and the new query file loads.
   fs::remove_all(cachedIndex);
   write(789160, "090715", territory("777"));
@@ -635,16 +638,16 @@ TEST_F(LoaderTest, AServerCopyThatIsNotWholeIsCopiedAgainOnce) {
   for (const char* name : {"t090715789160.out", "s090715789160.sek"}) {
     const fs::path copy = cache / name;
     const auto time = fs::last_write_time(copy);
-    std::string bytes = platform::readFile(copy);
+    std::string bytes = platform::readFile(velan::platform::Location(copy));
     bytes.replace(0, 4, std::string(4, '\x55'));
-    platform::writeFileAtomic(copy, bytes);
+    platform::writeFileAtomic(velan::platform::Location(copy), bytes);
     fs::last_write_time(copy, time);
     NactiVerziKU(s, 1, 789160, "090715", false, server);
     EXPECT_EQ(s.matTabPAR.lastRecord(), 3) << name;
-    EXPECT_NE(platform::readFile(copy).substr(0, 4), std::string(4, '\x55')) << name;
+    EXPECT_NE(platform::readFile(velan::platform::Location(copy)).substr(0, 4), std::string(4, '\x55')) << name;
   }
   // The store's own file damaged: refused, naming the store's file.
-  const fs::path query = queryFilePath(root_ / "data", 789160, "090715");
+  const fs::path query = queryFilePath(data(), 789160, "090715").path();
   fs::resize_file(query, fs::file_size(query) - 5);
   try {
     NactiVerziKU(s, 1, 789160, "090715", false, server);

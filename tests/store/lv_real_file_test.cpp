@@ -59,9 +59,9 @@ TEST(RealFileLv, EveryLvHoldsTheParcelsAndOwnersOfTheFile) {
   TableSet set;
   NactiVerziKU(set, 1, 789160, built.version, false, {built.root, built.root});
   Table typy;
-  ASSERT_EQ(NactiTypyPrav(built.dataFolder, typy), 0);
+  ASSERT_EQ(NactiTypyPrav(velan::platform::Location(built.dataFolder), typy), 0);
   CodeListCollection lists;
-  NactiCiselniky(built.dataFolder / "cisel1.dat", lists, CodeListFile::Imported);
+  NactiCiselniky(velan::platform::Location(built.dataFolder / "cisel1.dat"), lists, CodeListFile::Imported);
   const LvIndexes ix = buildLvIndexes(set);
   ASSERT_EQ(ix.lvNumbers.size(), lvOfTel.size());
   int rights = 0, documents = 0;

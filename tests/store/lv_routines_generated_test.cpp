@@ -94,9 +94,9 @@ Side parseSide(const std::string& text) {
 
 TEST_F(GeneratedLv, EveryLvAgreesWithTheGroundTruth) {
   Table typy;
-  ASSERT_EQ(NactiTypyPrav(store_->dataFolder, typy), 0);
+  ASSERT_EQ(NactiTypyPrav(velan::platform::Location(store_->dataFolder), typy), 0);
   CodeListCollection lists;
-  NactiCiselniky(store_->dataFolder / "cisel1.dat", lists, CodeListFile::Imported);
+  NactiCiselniky(velan::platform::Location(store_->dataFolder / "cisel1.dat"), lists, CodeListFile::Imported);
 
   std::map<std::string, Fields> subjects;  // id -> SUBJ line
   for (const auto& f : *truth_)

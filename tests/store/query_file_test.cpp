@@ -40,7 +40,7 @@ TEST(QueryFile, WrittenVersionReadsBackSectionBySection) {
   const auto files = testing::writeVersion(tmp.path() / "data", 789160, "230115", sections);
   EXPECT_EQ(files.queryFile, tmp.path() / "data" / "789160" / "t230115789160.out");
 
-  const auto read = readQuerySections(files.queryFile);
+  const auto read = readQuerySections(velan::platform::Location(files.queryFile));
   ASSERT_EQ(read.size(), sections.size());
   for (const Section& s : sections) EXPECT_EQ(rowsOf(read.at(s.code)), rowsOf(s.table)) << tableName(s.code);
   EXPECT_EQ(read.at(BUD), Table::emptyTable());
@@ -49,10 +49,10 @@ TEST(QueryFile, WrittenVersionReadsBackSectionBySection) {
 TEST(QueryFile, SectionIndexLocatesEachSection) {
   TempFolder tmp;
   const auto files = testing::writeVersion(tmp.path(), 1234, "", sampleSections());
-  const std::string query = platform::readFile(files.queryFile);
-  const std::string indexBytes = platform::readFile(files.sectionIndex);
+  const std::string query = platform::readFile(velan::platform::Location(files.queryFile));
+  const std::string indexBytes = platform::readFile(velan::platform::Location(files.sectionIndex));
   ASSERT_EQ(indexBytes.size(), 124u);
-  const SectionIndex index = readSectionIndex(files.sectionIndex);
+  const SectionIndex index = readSectionIndex(velan::platform::Location(files.sectionIndex));
   EXPECT_EQ(index.position(RIZENI), 1);  // first section at the file's first byte
   for (int code = 1; code <= SectionIndex::kEntries; ++code) {
     const std::int32_t pos = index.position(code);
@@ -68,7 +68,7 @@ TEST(QueryFile, SectionsReadThroughTheIndexMatchAndMissingOnesAreEmpty) {
   const auto sections = sampleSections();
   const auto files = testing::writeVersion(tmp.path(), 789160, "230115", sections);
   const int codes[] = {PAR, BDP, TEL, OPSUB, BUD};
-  const auto read = readSectionsByIndex(files.queryFile, files.sectionIndex, codes);
+  const auto read = readSectionsByIndex(velan::platform::Location(files.queryFile), velan::platform::Location(files.sectionIndex), codes);
   EXPECT_EQ(rowsOf(read.at(PAR)), rowsOf(sections[4].table));
   EXPECT_EQ(rowsOf(read.at(TEL)), rowsOf(sections[1].table));
   EXPECT_EQ(read.at(BDP), Table::emptyTable());
@@ -81,7 +81,7 @@ TEST(QueryFile, NactiVerziStatReadsParBudTelVla) {
   const auto sections = sampleSections();
   const auto files = testing::writeVersion(tmp.path(), 789160, "230115", sections);
   Table par, bud = makeTable({{"stale", "x"}}), tel, vla;
-  NactiVerziStat(files.sectionIndex.parent_path() / "s230115789160", files.queryFile.parent_path() / "t230115789160",
+  NactiVerziStat(velan::platform::Location(files.sectionIndex.parent_path() / "s230115789160"), velan::platform::Location(files.queryFile.parent_path() / "t230115789160"),
                  par, bud, tel, vla);
   EXPECT_EQ(rowsOf(par), rowsOf(sections[4].table));
   EXPECT_EQ(rowsOf(tel), rowsOf(sections[1].table));
@@ -94,9 +94,9 @@ TEST(QueryFile, NactiVerziStatLeavesAbsentSectionsEmpty) {
   TempFolder tmp;
   // No proceedings and no title deeds: the file starts with BUD.
   const auto files = testing::writeVersion(tmp.path(), 5, "", {{BUD, makeTable({{"1", "b"}})}, {PAR, makeTable({{"2", "p"}})}});
-  EXPECT_EQ(readSectionIndex(files.sectionIndex).position(BUD), 1);
+  EXPECT_EQ(readSectionIndex(velan::platform::Location(files.sectionIndex)).position(BUD), 1);
   Table par, bud, tel = makeTable({{"old", "tel"}}), vla = makeTable({{"old", "vla"}});
-  NactiVerziStat(tmp.path() / "000005" / "s000005", tmp.path() / "000005" / "t000005", par, bud, tel, vla);
+  NactiVerziStat(velan::platform::Location(tmp.path() / "000005" / "s000005"), velan::platform::Location(tmp.path() / "000005" / "t000005"), par, bud, tel, vla);
   EXPECT_EQ(rowsOf(bud), (testing::Rows{{"1", "b"}}));
   EXPECT_EQ(rowsOf(par), (testing::Rows{{"2", "p"}}));
   EXPECT_EQ(tel, Table::emptyTable());
@@ -149,28 +149,28 @@ TEST(QueryFile, DamagedFilesAreReportedNotRead) {
   const auto files = testing::writeVersion(tmp.path(), 789160, "230115", sampleSections());
   const fs::path dir = files.queryFile.parent_path();
   Table par, bud, tel, vla;
-  const auto stat = [&](const fs::path& sek, const fs::path& out) { NactiVerziStat(sek, out, par, bud, tel, vla); };
+  const auto stat = [&](const fs::path& sek, const fs::path& out) { NactiVerziStat(velan::platform::Location(sek), velan::platform::Location(out), par, bud, tel, vla); };
 
   // Missing files.
   EXPECT_THROW(stat(dir / "s000000", dir / "t230115789160"), TableError);
   EXPECT_THROW(stat(dir / "s230115789160", dir / "t000000"), TableError);
   // A short index.
-  platform::writeFileAtomic(dir / "short.sek", std::string(100, '\0'));
+  platform::writeFileAtomic(velan::platform::Location(dir / "short.sek"), std::string(100, '\0'));
   EXPECT_THROW(stat(dir / "short", dir / "t230115789160"), TableError);
   // An index whose PAR entry points at another section's code word.
-  SectionIndex wrong = readSectionIndex(files.sectionIndex);
+  SectionIndex wrong = readSectionIndex(velan::platform::Location(files.sectionIndex));
   wrong.setPosition(PAR, wrong.position(TEL));
-  writeSectionIndex(dir / "wrong.sek", wrong);
+  writeSectionIndex(velan::platform::Location(dir / "wrong.sek"), wrong);
   EXPECT_THROW(stat(dir / "wrong", dir / "t230115789160"), TableError);
   // An index entry beyond the end of the file.
   SectionIndex beyond;
   beyond.setPosition(VLA, 1'000'000);
-  writeSectionIndex(dir / "beyond.sek", beyond);
+  writeSectionIndex(velan::platform::Location(dir / "beyond.sek"), beyond);
   EXPECT_THROW(stat(dir / "beyond", dir / "t230115789160"), TableError);
   // A query file cut short inside a block.
-  const std::string whole = platform::readFile(files.queryFile);
-  platform::writeFileAtomic(dir / "cut.out", whole.substr(0, whole.size() - 3));
-  EXPECT_THROW(readQuerySections(dir / "cut.out"), TableError);
+  const std::string whole = platform::readFile(velan::platform::Location(files.queryFile));
+  platform::writeFileAtomic(velan::platform::Location(dir / "cut.out"), whole.substr(0, whole.size() - 3));
+  EXPECT_THROW(readQuerySections(velan::platform::Location(dir / "cut.out")), TableError);
 }
 
 }  // namespace

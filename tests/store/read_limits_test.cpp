@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 // A file of `bytes` bytes, none of them written.
 void plantSparse(const fs::path& p, std::uint64_t bytes) {
   fs::create_directories(p.parent_path());
-  platform::writeFileAtomic(p, "");
+  platform::writeFileAtomic(velan::platform::Location(p), "");
   ASSERT_EQ(::truncate(p.c_str(), static_cast<off_t>(bytes)), 0) << p;
 }
 
@@ -52,7 +52,8 @@ TEST(ReadLimits, AStoreFileOneByteOverTheBoundOfItsKindIsRefusedUnread) {
   const testing::TempFolder temp;
   const fs::path root = temp.path() / "koren", data = root / "data", program = temp.path() / "program";
   fs::create_directories(program);
-  const fs::path query = queryFilePath(data, 789160, "090715"), index = sectionIndexPath(data, 789160, "090715");
+  const fs::path query = queryFilePath(platform::Location(data), 789160, "090715").path(),
+                 index = sectionIndexPath(platform::Location(data), 789160, "090715").path();
   struct Kind {
     const char* what;
     fs::path file;
@@ -63,45 +64,45 @@ TEST(ReadLimits, AStoreFileOneByteOverTheBoundOfItsKindIsRefusedUnread) {
       {"code list", data / "cisel.dat", kCodeListReadLimit,
        [&] {
          CodeListCollection c;
-         NactiCiselniky(data / "cisel.dat", c, CodeListFile::Installed);
+         NactiCiselniky(velan::platform::Location(data / "cisel.dat"), c, CodeListFile::Installed);
        }},
       {"imported code list", data / "cisel1.dat", kCodeListReadLimit,
        [&] {
          CodeListCollection c;
-         NactiCiselniky(data / "cisel1.dat", c, CodeListFile::Imported);
+         NactiCiselniky(velan::platform::Location(data / "cisel1.dat"), c, CodeListFile::Imported);
        }},
       {"version list, newest version", data / "VerzeKU.txt", kVersionListReadLimit,
-       [&] { NajdiPoslVerzi(data / "VerzeKU.txt"); }},
+       [&] { NajdiPoslVerzi(velan::platform::Location(data / "VerzeKU.txt")); }},
       {"version list, every territory", data / "VerzeKU.txt", kVersionListReadLimit,
        [&] {
          VersionMap m;
-         CtiSznKU(data, m);
+         CtiSznKU(velan::platform::Location(data), m);
        }},
       {"list of versions to delete", data / "SeznamKU.txt", kVersionListReadLimit, [&] { ZrusPodleSeznamu(testing::heldOpen(data)); }},
       {"right types", data / "16" / "tt16.dat", kCommonTableReadLimit,
        [&] {
          Table t;
-         readTableFile(data / "16" / "tt16.dat", t);
+         readTableFile(velan::platform::Location(data / "16" / "tt16.dat"), t);
        }},
       {"territories", data / "18" / "tt18.dat", kCommonTableReadLimit,
        [&] {
          Table t;
-         readTableFile(data / "18" / "tt18.dat", t);
+         readTableFile(velan::platform::Location(data / "18" / "tt18.dat"), t);
        }},
-      {"query file", query, kQueryFileReadLimit, [&] { QueryFileReader::open(query); }},
-      {"section index", index, kSectionIndexReadLimit, [&] { readSectionIndex(index); }},
+      {"query file", query, kQueryFileReadLimit, [&] { QueryFileReader::open(velan::platform::Location(query)); }},
+      {"section index", index, kSectionIndexReadLimit, [&] { readSectionIndex(velan::platform::Location(index)); }},
       {"query file copied to the cache", query, kQueryFileReadLimit,
-       [&] { queryFileToRead(program, root, 789160, "090715", true); }},
+       [&] { queryFileToRead(*Places::open(program, root), 789160, "090715", true); }},
       {"section index copied to the cache", index, kSectionIndexReadLimit,
-       [&] { queryFileToRead(program, root, 789160, "090715", true); }},
+       [&] { queryFileToRead(*Places::open(program, root), 789160, "090715", true); }},
   };
   for (const Kind& k : kinds) {
     SCOPED_TRACE(k.what);
     fs::remove_all(data);
     fs::remove_all(program / "data");
     plantSparse(k.file, k.bound + 1);
-    if (k.file == index) platform::writeFileAtomic(query, "");
-    if (k.file == query) platform::writeFileAtomic(index, std::string(SectionIndex::kBytes, '\0'));
+    if (k.file == index) platform::writeFileAtomic(velan::platform::Location(query), "");
+    if (k.file == query) platform::writeFileAtomic(velan::platform::Location(index), std::string(SectionIndex::kBytes, '\0'));
     EXPECT_EQ(said(k.read), tooLarge(k.file, k.bound));
   }
 }

@@ -96,8 +96,8 @@ struct Loaded {
 
 void load(const testing::BuiltStore& built, std::int64_t code, Loaded& out) {
   NactiVerziKU(out.set, 1, code, built.version, false, {built.root, built.root});
-  ASSERT_EQ(NactiTypyPrav(built.dataFolder, out.typy), 0);
-  NactiCiselniky(built.dataFolder / "cisel1.dat", out.lists, CodeListFile::Imported);
+  ASSERT_EQ(NactiTypyPrav(velan::platform::Location(built.dataFolder), out.typy), 0);
+  NactiCiselniky(velan::platform::Location(built.dataFolder / "cisel1.dat"), out.lists, CodeListFile::Imported);
 }
 
 // The IDs of the rights that an LV's sections B1, C and D show.

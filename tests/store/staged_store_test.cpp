@@ -25,6 +25,7 @@
 #include "support/other_user.h"
 #include "support/program_mark.h"
 #include "support/scoped_hook.h"
+#include "support/store_testing.h"
 #include "support/swapped_folder.h"
 #include "support/temp_folder.h"
 
@@ -38,15 +39,22 @@ namespace {
 struct StagedStoreRoot : ::testing::Test {
   fs::path root = velan::testing::newTempFolder("velan-staged-");
   fs::path data = root / "data";
+  // Beside the data folder: the staging folder and the old state.
+  fs::path stagingFolder() const { return root / "data-nova"; }
+  fs::path retiredFolder() const { return root / "data-stara"; }
+  // The data root as a run holds it open, and the work folder a stopped
+  // import left in the program folder.
+  velan::platform::Folder held() const { return velan::store::testing::heldOpen(root); }
+  velan::platform::Location work() const { return velan::platform::Location(root / "program" / "pom"); }
   void SetUp() override {
     fs::create_directories(data / "610001");
     fs::create_directories(data / "18");
     fs::create_directories(data / "extra");
-    writeFileAtomic(data / "610001" / "t250101610001.out", "old version");
-    writeFileAtomic(data / "18" / "tt18.dat", "old table");
-    writeFileAtomic(data / "cisel.dat", "installed");
-    writeFileAtomic(data / "cisel1.dat", "imported");
-    writeFileAtomic(data / "extra" / "note.txt", "kept");
+    writeFileAtomic(velan::platform::Location(data / "610001" / "t250101610001.out"), "old version");
+    writeFileAtomic(velan::platform::Location(data / "18" / "tt18.dat"), "old table");
+    writeFileAtomic(velan::platform::Location(data / "cisel.dat"), "installed");
+    writeFileAtomic(velan::platform::Location(data / "cisel1.dat"), "imported");
+    writeFileAtomic(velan::platform::Location(data / "extra" / "note.txt"), "kept");
   }
   void TearDown() override { fs::remove_all(root); }
 };
@@ -55,25 +63,25 @@ struct StagedStoreRoot : ::testing::Test {
 
 TEST_F(StagedStoreRoot, ACopyIsChangedOnlyByReplacingFilesAndSwappedInWhole) {
   {
-    StagedStore s(data, StagedStore::Start::Copy);
-    EXPECT_EQ(readFile(s.folder() / "610001" / "t250101610001.out"), "old version");
-    writeFileAtomic(s.folder() / "18" / "tt18.dat", "new table");
-    EXPECT_EQ(readFile(data / "18" / "tt18.dat"), "old table");
+    StagedStore s(held(), StagedStore::Start::Copy);
+    EXPECT_EQ(readFile(velan::platform::Location(s.folder() / "610001" / "t250101610001.out")), "old version");
+    writeFileAtomic(velan::platform::Location(s.folder() / "18" / "tt18.dat"), "new table");
+    EXPECT_EQ(readFile(velan::platform::Location(data / "18" / "tt18.dat")), "old table");
     // Not committed: the staging folder goes, the store stays.
   }
-  EXPECT_FALSE(fs::exists(stagingFolderOf(data)));
-  EXPECT_EQ(readFile(data / "18" / "tt18.dat"), "old table");
+  EXPECT_FALSE(fs::exists(stagingFolder()));
+  EXPECT_EQ(readFile(velan::platform::Location(data / "18" / "tt18.dat")), "old table");
 
-  StagedStore s(data, StagedStore::Start::Copy);
-  writeFileAtomic(s.folder() / "18" / "tt18.dat", "new table");
+  StagedStore s(held(), StagedStore::Start::Copy);
+  writeFileAtomic(velan::platform::Location(s.folder() / "18" / "tt18.dat"), "new table");
   s.commit();
-  EXPECT_EQ(readFile(data / "18" / "tt18.dat"), "new table");
-  EXPECT_EQ(readFile(data / "610001" / "t250101610001.out"), "old version");
-  EXPECT_FALSE(fs::exists(stagingFolderOf(data)));
+  EXPECT_EQ(readFile(velan::platform::Location(data / "18" / "tt18.dat")), "new table");
+  EXPECT_EQ(readFile(velan::platform::Location(data / "610001" / "t250101610001.out")), "old version");
+  EXPECT_FALSE(fs::exists(stagingFolder()));
 }
 
 TEST_F(StagedStoreRoot, ANewDatabaseKeepsOnlyTheFolderOwnFiles) {
-  StagedStore s(data, StagedStore::Start::NewDatabase);
+  StagedStore s(held(), StagedStore::Start::NewDatabase);
   EXPECT_TRUE(fs::exists(s.folder() / "cisel.dat"));
   EXPECT_TRUE(fs::exists(s.folder() / "extra" / "note.txt"));
   EXPECT_FALSE(fs::exists(s.folder() / "cisel1.dat"));
@@ -81,7 +89,7 @@ TEST_F(StagedStoreRoot, ANewDatabaseKeepsOnlyTheFolderOwnFiles) {
   EXPECT_FALSE(fs::exists(s.folder() / "610001"));
   s.commit();
   EXPECT_FALSE(fs::exists(data / "610001"));
-  EXPECT_EQ(readFile(data / "cisel.dat"), "installed");
+  EXPECT_EQ(readFile(velan::platform::Location(data / "cisel.dat")), "installed");
 }
 
 namespace {
@@ -89,7 +97,7 @@ namespace {
 fs::path syncedRoot;
 std::vector<std::pair<fs::path, std::string>> syncs;
 void noteSync(const fs::path& p) {
-  syncs.emplace_back(p, readFile(syncedRoot / "data" / "18" / "tt18.dat"));
+  syncs.emplace_back(p, readFile(velan::platform::Location(syncedRoot / "data" / "18" / "tt18.dat")));
 }
 }  // namespace
 
@@ -97,22 +105,22 @@ TEST_F(StagedStoreRoot, TheNewStateIsMadeDurableBeforeItIsSwappedInAndTheSwapBef
   velan::testing::ScopedHook syncObserver(velan::platform::setSyncObserver, noteSync);
   syncedRoot = root;
   syncs.clear();
-  StagedStore s(data, StagedStore::Start::Copy);
-  writeFileAtomic(s.folder() / "18" / "tt18.dat", "new table");
+  StagedStore s(held(), StagedStore::Start::Copy);
+  writeFileAtomic(velan::platform::Location(s.folder() / "18" / "tt18.dat"), "new table");
   s.commit();
   syncObserver.restore();
   const std::vector<std::pair<fs::path, std::string>> expected{
-      {stagingFolderOf(data), "old table"},  // synced while the store was still the old one
+      {stagingFolder(), "old table"},  // synced while the store was still the old one
       {root, "new table"},                   // the folder that holds the data folder, once the new state is in
   };
   EXPECT_EQ(syncs, expected);
-  EXPECT_EQ(readFile(data / "18" / "tt18.dat"), "new table");
+  EXPECT_EQ(readFile(velan::platform::Location(data / "18" / "tt18.dat")), "new table");
   EXPECT_TRUE(s.takeNotes().empty());
 }
 
 TEST_F(StagedStoreRoot, ALinkBelowTheDataFolderIsRefusedNamedAndNothingIsLeft) {
   const fs::path secret = root / "secret";
-  writeFileAtomic(secret, "kept");
+  writeFileAtomic(velan::platform::Location(secret), "kept");
   fs::create_directories(data / "6");
   struct Case {
     fs::path link, to;
@@ -128,14 +136,14 @@ TEST_F(StagedStoreRoot, ALinkBelowTheDataFolderIsRefusedNamedAndNothingIsLeft) {
       if (start == StagedStore::Start::NewDatabase && c.link.parent_path() != data) continue;
       fs::create_symlink(c.to, c.link);
       try {
-        StagedStore s(data, start);
+        StagedStore s(held(), start);
         ADD_FAILURE() << "copied " << c.link;
       } catch (const velan::platform::FileError& e) {
         const std::string text = e.what();
         EXPECT_NE(text.find("symbolický odkaz " + c.link.string() + "."), std::string::npos) << text;
       }
-      EXPECT_FALSE(fs::exists(stagingFolderOf(data))) << c.link;
-      EXPECT_EQ(readFile(secret), "kept");
+      EXPECT_FALSE(fs::exists(stagingFolder())) << c.link;
+      EXPECT_EQ(readFile(velan::platform::Location(secret)), "kept");
       fs::remove(c.link);
     }
 }
@@ -147,81 +155,104 @@ TEST_F(StagedStoreRoot, TheDataFolderAndTheRootMayBeLinks) {
   fs::create_directory_symlink(real, data);
   const fs::path linkedRoot = root / "linked-root";
   fs::create_directory_symlink(root, linkedRoot);
-  StagedStore s(linkedRoot / "data", StagedStore::Start::Copy);
-  writeFileAtomic(s.folder() / "18" / "tt18.dat", "new table");
+  StagedStore s(velan::store::testing::heldOpen(linkedRoot), StagedStore::Start::Copy);
+  writeFileAtomic(velan::platform::Location(s.folder() / "18" / "tt18.dat"), "new table");
   s.commit();
   EXPECT_TRUE(fs::is_symlink(data));
-  EXPECT_EQ(readFile(real / "18" / "tt18.dat"), "new table");
-  EXPECT_EQ(readFile(data / "610001" / "t250101610001.out"), "old version");
-  EXPECT_FALSE(fs::exists(stagingFolderOf(data)));
+  EXPECT_EQ(readFile(velan::platform::Location(real / "18" / "tt18.dat")), "new table");
+  EXPECT_EQ(readFile(velan::platform::Location(data / "610001" / "t250101610001.out")), "old version");
+  EXPECT_FALSE(fs::exists(root / "disk" / "kn-data-nova"));
 }
 
+// The staging folder lies beside the folder that the data folder leads to;
+// a message names it as the data folder itself, as the user knows it.
 TEST(StagedStoreMessages, TheStagingFolderIsNamedAsTheDataFolder) {
-  const fs::path data = "/srv/kn/data";
-  EXPECT_EQ(shownWithDataFolder("Soubor /srv/kn/data-nova/610001/t.out a /srv/kn/data-nova/5 nelze zapsat.", data),
-            "Soubor /srv/kn/data/610001/t.out a /srv/kn/data/5 nelze zapsat.");
-  EXPECT_EQ(shownWithDataFolder("Soubor /srv/kn/data/5/tt.d05", data), "Soubor /srv/kn/data/5/tt.d05");
+  const velan::testing::TempFolder tmp;
+  const fs::path root = tmp.path() / "kn", real = tmp.path() / "disk" / "kn-data";
+  fs::create_directories(root / "data");
+  fs::create_directories(real);
+  const std::string data = (root / "data").string();
+  struct Case {
+    const char* what;
+    fs::path staging;  // where the staging folder lies
+  };
+  const Case cases[] = {
+      {"a folder", root / "data-nova"},
+      {"a link", real.parent_path() / "kn-data-nova"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.staging != root / "data-nova") {
+      fs::remove(root / "data");
+      fs::create_directory_symlink(real, root / "data");
+    }
+    const velan::platform::Folder held = velan::store::testing::heldOpen(root);
+    const std::string staging = c.staging.string();
+    EXPECT_EQ(shownWithDataFolder("Soubor " + staging + "/610001/t.out a " + staging + "/5 nelze zapsat.", held),
+              "Soubor " + data + "/610001/t.out a " + data + "/5 nelze zapsat.");
+    EXPECT_EQ(shownWithDataFolder("Soubor " + data + "/5/tt.d05", held), "Soubor " + data + "/5/tt.d05");
+  }
 }
 
 TEST_F(StagedStoreRoot, AnInterruptedSwapIsCompletedOrUndone) {
   using velan::testing::markAsPrograms;
   // Cut after the store was renamed away, with the new state complete.
-  fs::copy(data, stagingFolderOf(data), fs::copy_options::recursive);  // the new state is whole
-  writeFileAtomic(stagingFolderOf(data) / "cisel.dat", "new");
+  fs::copy(data, stagingFolder(), fs::copy_options::recursive);  // the new state is whole
+  writeFileAtomic(velan::platform::Location(stagingFolder() / "cisel.dat"), "new");
   // As the swap marks them: the new state to go in, the store it renamed
   // away as the old state.
-  ASSERT_TRUE(markAsPrograms(stagingFolderOf(data), {"data-nova", "data"}) && markAsPrograms(data, {"data-stara"}));
-  fs::rename(data, retiredFolderOf(data));
-  recoverStagedStore(data);
-  EXPECT_EQ(readFile(data / "cisel.dat"), "new");
-  EXPECT_FALSE(fs::exists(retiredFolderOf(data)));
+  ASSERT_TRUE(markAsPrograms(stagingFolder(), {"data-nova", "data"}) && markAsPrograms(data, {"data-stara"}));
+  fs::rename(data, retiredFolder());
+  recoverStagedStore(held());
+  EXPECT_EQ(readFile(velan::platform::Location(data / "cisel.dat")), "new");
+  EXPECT_FALSE(fs::exists(retiredFolder()));
 
   // Cut with no new state: the old store comes back.
   ASSERT_TRUE(markAsPrograms(data, {"data-stara"}));
-  fs::rename(data, retiredFolderOf(data));
-  recoverStagedStore(data);
-  EXPECT_EQ(readFile(data / "cisel.dat"), "new");
-  EXPECT_FALSE(fs::exists(stagingFolderOf(data)));
+  fs::rename(data, retiredFolder());
+  recoverStagedStore(held());
+  EXPECT_EQ(readFile(velan::platform::Location(data / "cisel.dat")), "new");
+  EXPECT_FALSE(fs::exists(stagingFolder()));
 
   // A folder that another user put in place of the new state never becomes
   // the data folder: the old store comes back, and that folder stays.
-  fs::create_directories(stagingFolderOf(data));
-  writeFileAtomic(stagingFolderOf(data) / "cisel.dat", "another user's");
-  velan::testing::giveToOtherUser(stagingFolderOf(data));
+  fs::create_directories(stagingFolder());
+  writeFileAtomic(velan::platform::Location(stagingFolder() / "cisel.dat"), "another user's");
+  velan::testing::giveToOtherUser(stagingFolder());
   ASSERT_TRUE(markAsPrograms(data, {"data-stara"}));
-  fs::rename(data, retiredFolderOf(data));
-  recoverStagedStore(data);
-  EXPECT_EQ(readFile(data / "cisel.dat"), "new");
-  EXPECT_EQ(readFile(stagingFolderOf(data) / "cisel.dat"), "another user's");
+  fs::rename(data, retiredFolder());
+  recoverStagedStore(held());
+  EXPECT_EQ(readFile(velan::platform::Location(data / "cisel.dat")), "new");
+  EXPECT_EQ(readFile(velan::platform::Location(stagingFolder() / "cisel.dat")), "another user's");
 }
 
 TEST_F(StagedStoreRoot, StartUpRepairsWhatAStoppedImportLeftUnlessAnImportRuns) {
   const fs::path work = root / "program" / "pom";
   // A clean store: nothing is touched, not even a lock file made.
-  EXPECT_TRUE(recoverInterruptedImport(root, work));
-  EXPECT_FALSE(fs::exists(importLockPath(root)));
+  EXPECT_TRUE(recoverInterruptedImport(held(), velan::platform::Location(work)));
+  EXPECT_FALSE(fs::exists((root / kImportLockFileName)));
 
   // Cut between the two renames of the swap, the work folder left behind.
-  fs::copy(data, stagingFolderOf(data), fs::copy_options::recursive);  // the new state is whole
-  writeFileAtomic(stagingFolderOf(data) / "cisel.dat", "new");
-  ASSERT_TRUE(velan::testing::markAsPrograms(stagingFolderOf(data), {"data-nova", "data"}) &&
+  fs::copy(data, stagingFolder(), fs::copy_options::recursive);  // the new state is whole
+  writeFileAtomic(velan::platform::Location(stagingFolder() / "cisel.dat"), "new");
+  ASSERT_TRUE(velan::testing::markAsPrograms(stagingFolder(), {"data-nova", "data"}) &&
               velan::testing::markAsPrograms(data, {"data-stara"}));
-  fs::rename(data, retiredFolderOf(data));
+  fs::rename(data, retiredFolder());
   fs::create_directories(work / "1");
   {
     // While an import holds the lock nothing is touched.
-    ImportLock running(root);
+    ImportLock running(held());
     ASSERT_TRUE(running.held());
-    EXPECT_FALSE(ImportLock(root).held());
-    EXPECT_TRUE(ImportLock(root).busy());
-    EXPECT_FALSE(recoverInterruptedImport(root, work));
+    EXPECT_FALSE(ImportLock(held()).held());
+    EXPECT_TRUE(ImportLock(held()).busy());
+    EXPECT_FALSE(recoverInterruptedImport(held(), velan::platform::Location(work)));
     EXPECT_FALSE(fs::exists(data));
     EXPECT_TRUE(fs::exists(work));
   }
-  EXPECT_TRUE(recoverInterruptedImport(root, work));
-  EXPECT_EQ(readFile(data / "cisel.dat"), "new");
-  EXPECT_FALSE(fs::exists(stagingFolderOf(data)));
-  EXPECT_FALSE(fs::exists(retiredFolderOf(data)));
+  EXPECT_TRUE(recoverInterruptedImport(held(), velan::platform::Location(work)));
+  EXPECT_EQ(readFile(velan::platform::Location(data / "cisel.dat")), "new");
+  EXPECT_FALSE(fs::exists(stagingFolder()));
+  EXPECT_FALSE(fs::exists(retiredFolder()));
   EXPECT_FALSE(fs::exists(work));
 }
 
@@ -239,7 +270,7 @@ TEST_F(StagedStoreRoot, AnEntrySwappedForAPipeWhileTheStoreIsCopiedIsRefusedNotW
   piped = data / "610001" / "t250101610001.out";
   velan::testing::ScopedHook copyObserver(setCopyObserver, swapForAPipe);
   try {
-    StagedStore s(data, StagedStore::Start::Copy);
+    StagedStore s(held(), StagedStore::Start::Copy);
     ADD_FAILURE() << "copied";
   } catch (const StagingError& e) {
     EXPECT_EQ(std::string(e.what()), "V databázi je místo souboru " + piped.string() +
@@ -247,7 +278,7 @@ TEST_F(StagedStoreRoot, AnEntrySwappedForAPipeWhileTheStoreIsCopiedIsRefusedNotW
                                          "adresáře.");
   }
   copyObserver.restore();
-  EXPECT_FALSE(fs::exists(stagingFolderOf(data)));
+  EXPECT_FALSE(fs::exists(stagingFolder()));
 }
 
 namespace {
@@ -267,8 +298,8 @@ void swapFolderForALink(const fs::path& p) {
 
 TEST_F(StagedStoreRoot, AFolderSwappedForALinkWhileItIsCopiedLeadsTheCopyNowhereElse) {
   fs::create_directories(root / "secret");
-  writeFileAtomic(root / "secret" / "tt18.dat", "secret");
-  writeFileAtomic(root / "secret" / "t250101610001.out", "secret");
+  writeFileAtomic(velan::platform::Location(root / "secret" / "tt18.dat"), "secret");
+  writeFileAtomic(velan::platform::Location(root / "secret" / "t250101610001.out"), "secret");
   swapRoot = root;
   // Folder 18 is open when it is swapped: it is read through what was
   // opened, not through its name. Folder 610001 is not yet reached (the
@@ -278,9 +309,9 @@ TEST_F(StagedStoreRoot, AFolderSwappedForALinkWhileItIsCopiedLeadsTheCopyNowhere
     swapped = false;
     velan::testing::ScopedHook copyObserver(setCopyObserver, swapFolderForALink);
     try {
-      StagedStore s(data, StagedStore::Start::Copy);
+      StagedStore s(held(), StagedStore::Start::Copy);
       EXPECT_EQ(std::string(folder), "18") << "copied through the link";
-      EXPECT_EQ(readFile(s.folder() / "18" / "tt18.dat"), "old table");
+      EXPECT_EQ(readFile(velan::platform::Location(s.folder() / "18" / "tt18.dat")), "old table");
     } catch (const velan::platform::FileError& e) {
       EXPECT_EQ(std::string(folder), "610001") << e.what();
       EXPECT_NE(std::string(e.what()).find("symbolický odkaz " + swapWhat.string() + "."), std::string::npos)
@@ -292,9 +323,9 @@ TEST_F(StagedStoreRoot, AFolderSwappedForALinkWhileItIsCopiedLeadsTheCopyNowhere
       struct stat st {};
       ASSERT_EQ(::stat((root / "secret" / file).c_str(), &st), 0);
       EXPECT_EQ(st.st_nlink, 1u) << folder;  // never linked into the copy
-      EXPECT_EQ(readFile(root / "secret" / file), "secret");
+      EXPECT_EQ(readFile(velan::platform::Location(root / "secret" / file)), "secret");
     }
-    EXPECT_FALSE(fs::exists(stagingFolderOf(data))) << folder;
+    EXPECT_FALSE(fs::exists(stagingFolder())) << folder;
     fs::remove(swapWhat);
     fs::rename(root / ("moved-" + std::string(folder)), swapWhat);
   }
@@ -311,19 +342,19 @@ TEST_F(StagedStoreRoot, ACopyRacedBySwapsOfTheStoreFoldersNeverTakesWhatTheLinks
     const std::string name = std::to_string(610010 + n);
     fs::create_directories(data / name);
     fs::create_directories(secret / name);
-    writeFileAtomic(data / name / ("t250101" + name + ".out"), "old version");
-    writeFileAtomic(secret / name / ("t250101" + name + ".out"), "secret");
+    writeFileAtomic(velan::platform::Location(data / name / ("t250101" + name + ".out")), "old version");
+    writeFileAtomic(velan::platform::Location(secret / name / ("t250101" + name + ".out")), "secret");
     folders.push_back(data / name);
   }
   long flips = 0;
   for (int round = 0; round < 30; ++round) {
     const velan::testing::FlippingFolders race(folders, secret, std::chrono::microseconds(300));
     try {
-      StagedStore s(data, StagedStore::Start::Copy);
+      StagedStore s(held(), StagedStore::Start::Copy);
       for (const fs::path& f : folders) {
         if (!fs::exists(s.folder() / f.filename())) continue;
         for (const auto& e : fs::directory_iterator(s.folder() / f.filename())) {
-          EXPECT_EQ(readFile(e.path()), "old version") << e.path();
+          EXPECT_EQ(readFile(velan::platform::Location(e.path())), "old version") << e.path();
         }
       }
     } catch (const velan::platform::FileError&) {
@@ -334,7 +365,7 @@ TEST_F(StagedStoreRoot, ACopyRacedBySwapsOfTheStoreFoldersNeverTakesWhatTheLinks
   EXPECT_GT(flips, 0);
   for (const auto& e : fs::recursive_directory_iterator(secret)) {
     if (!e.is_regular_file()) continue;
-    EXPECT_EQ(readFile(e.path()), "secret");
+    EXPECT_EQ(readFile(velan::platform::Location(e.path())), "secret");
     EXPECT_EQ(fs::hard_link_count(e.path()), 1u) << e.path();
   }
 }
@@ -353,8 +384,8 @@ std::vector<fs::path> setAside(const fs::path& root) {
 TEST_F(StagedStoreRoot, AnOldStateThatCannotBeRemovedIsSetAsideAndSaid) {
   std::optional<velan::testing::LockedFolder> locked(std::in_place, data / "610001");
   {
-    StagedStore s(data, StagedStore::Start::Copy);
-    writeFileAtomic(s.folder() / "18" / "tt18.dat", "new table");
+    StagedStore s(held(), StagedStore::Start::Copy);
+    writeFileAtomic(velan::platform::Location(s.folder() / "18" / "tt18.dat"), "new table");
     s.commit();
     const auto notes = s.takeNotes();
     const auto aside = setAside(root);
@@ -362,44 +393,44 @@ TEST_F(StagedStoreRoot, AnOldStateThatCannotBeRemovedIsSetAsideAndSaid) {
     ASSERT_EQ(notes.size(), 1u);
     // Set aside before it was emptied: the folder refused lies there.
     const fs::path refusedFolder = aside[0] / "610001";
-    EXPECT_EQ(notes[0], "Starý stav databáze v adresáři " + stagingFolderOf(data).string() +
+    EXPECT_EQ(notes[0], "Starý stav databáze v adresáři " + stagingFolder().string() +
                             " nelze odstranit: chybí právo zápisu do adresáře " + refusedFolder.string() +
                             ".\r\nAdresář byl přejmenován na " + aside[0].string() +
                             "; odstraňte jej jako uživatel, který k tomu má právo (nebo jako správce).");
     EXPECT_TRUE(fs::exists(aside[0] / "610001" / "t250101610001.out"));
   }
-  EXPECT_FALSE(fs::exists(stagingFolderOf(data)));
-  EXPECT_EQ(readFile(data / "18" / "tt18.dat"), "new table");
+  EXPECT_FALSE(fs::exists(stagingFolder()));
+  EXPECT_EQ(readFile(velan::platform::Location(data / "18" / "tt18.dat")), "new table");
 
   // The next run copies the store as if nothing had been left; what it
   // swaps out is its own and goes.
   {
-    StagedStore s(data, StagedStore::Start::Copy);
+    StagedStore s(held(), StagedStore::Start::Copy);
     EXPECT_TRUE(s.takeNotes().empty());
-    writeFileAtomic(s.folder() / "18" / "tt18.dat", "newer table");
+    writeFileAtomic(velan::platform::Location(s.folder() / "18" / "tt18.dat"), "newer table");
     s.commit();
     EXPECT_TRUE(s.takeNotes().empty());
   }
-  EXPECT_EQ(readFile(data / "18" / "tt18.dat"), "newer table");
-  EXPECT_EQ(readFile(data / "610001" / "t250101610001.out"), "old version");
-  EXPECT_FALSE(fs::exists(stagingFolderOf(data)));
+  EXPECT_EQ(readFile(velan::platform::Location(data / "18" / "tt18.dat")), "newer table");
+  EXPECT_EQ(readFile(velan::platform::Location(data / "610001" / "t250101610001.out")), "old version");
+  EXPECT_FALSE(fs::exists(stagingFolder()));
   EXPECT_EQ(setAside(root).size(), 1u);
 
   // Once it can be removed, start-up removes it.
   locked.reset();
-  EXPECT_TRUE(recoverInterruptedImport(root, root / "program" / "pom"));
+  EXPECT_TRUE(recoverInterruptedImport(held(), work()));
   EXPECT_TRUE(setAside(root).empty());
 }
 
 // A staging folder that an earlier run could not remove (another member's
 // run, whose folder holds the program's mark).
 TEST_F(StagedStoreRoot, ALeftoverStagingFolderThatCannotBeRemovedIsSetAsideAndSaid) {
-  const fs::path left = stagingFolderOf(data);
+  const fs::path left = stagingFolder();
   fs::create_directories(left / "610001");
-  writeFileAtomic(left / "610001" / "t250101610001.out", "older version");
+  writeFileAtomic(velan::platform::Location(left / "610001" / "t250101610001.out"), "older version");
   ASSERT_TRUE(velan::testing::markAsPrograms(left));
   std::optional<velan::testing::LockedFolder> locked(std::in_place, left / "610001");
-  StagedStore s(data, StagedStore::Start::Copy);
+  StagedStore s(held(), StagedStore::Start::Copy);
   locked.reset();
   const auto notes = s.takeNotes();
   const auto aside = setAside(root);
@@ -411,8 +442,8 @@ TEST_F(StagedStoreRoot, ALeftoverStagingFolderThatCannotBeRemovedIsSetAsideAndSa
                           refusedFolder.string() + ".\r\nAdresář byl přejmenován na " + aside[0].string() +
                           "; odstraňte jej jako uživatel, který k tomu má právo (nebo jako správce).");
   // The staging folder is a fresh copy of the store.
-  EXPECT_EQ(readFile(s.folder() / "610001" / "t250101610001.out"), "old version");
-  EXPECT_EQ(readFile(aside[0] / "610001" / "t250101610001.out"), "older version");
+  EXPECT_EQ(readFile(velan::platform::Location(s.folder() / "610001" / "t250101610001.out")), "old version");
+  EXPECT_EQ(readFile(velan::platform::Location(aside[0] / "610001" / "t250101610001.out")), "older version");
 }
 
 namespace {
@@ -420,8 +451,8 @@ using velan::testing::treeOf;
 
 void putState(const fs::path& folder, const std::string& text) {
   fs::create_directories(folder / "610001");
-  writeFileAtomic(folder / "610001" / "t250101610001.out", text);
-  writeFileAtomic(folder / "cisel.dat", text);
+  writeFileAtomic(velan::platform::Location(folder / "610001" / "t250101610001.out"), text);
+  writeFileAtomic(velan::platform::Location(folder / "cisel.dat"), text);
 }
 }  // namespace
 
@@ -450,7 +481,7 @@ TEST_F(StagedStoreRoot, StartUpRemovesOnlyTheOldStatesSetAsideThatItMade) {
   const auto outsideBefore = treeOf(outside), othersBefore = treeOf(others), copyBefore = treeOf(notOfItsName),
              unmarkedBefore = treeOf(unmarked), copiedBefore = treeOf(copied);
 
-  EXPECT_TRUE(recoverInterruptedImport(root, root / "program" / "pom"));
+  EXPECT_TRUE(recoverInterruptedImport(held(), work()));
   EXPECT_FALSE(fs::exists(own));
   EXPECT_FALSE(fs::exists(othersRun));
   EXPECT_EQ(treeOf(unmarked), unmarkedBefore);
@@ -461,11 +492,11 @@ TEST_F(StagedStoreRoot, StartUpRemovesOnlyTheOldStatesSetAsideThatItMade) {
   EXPECT_EQ(treeOf(notOfItsName), copyBefore);
   // What is left is no leftover of this program's: the next start-up finds
   // a clean store (not even the lock file is made).
-  fs::remove(importLockPath(root));
-  EXPECT_TRUE(recoverInterruptedImport(root, root / "program" / "pom"));
-  EXPECT_FALSE(fs::exists(importLockPath(root)));
+  fs::remove((root / kImportLockFileName));
+  EXPECT_TRUE(recoverInterruptedImport(held(), work()));
+  EXPECT_FALSE(fs::exists((root / kImportLockFileName)));
   // Nor does an import touch them.
-  StagedStore s(data, StagedStore::Start::Copy);
+  StagedStore s(held(), StagedStore::Start::Copy);
   s.commit();
   EXPECT_TRUE(s.takeNotes().empty());
   EXPECT_EQ(treeOf(others), othersBefore);
@@ -479,15 +510,15 @@ TEST_F(StagedStoreRoot, AnOldStateSwappedForALinkWhileStartUpRemovesItLeavesWhat
   const fs::path another = root / "another" / "data";
   putState(another, "another store");
   fs::create_directories(another / "18");
-  writeFileAtomic(another / "18" / "tt18.dat", "another table");
+  writeFileAtomic(velan::platform::Location(another / "18" / "tt18.dat"), "another table");
   const auto anotherBefore = treeOf(another);
-  for (const fs::path& left : {root / "data-stara-00112233aabb", stagingFolderOf(data), retiredFolderOf(data)}) {
+  for (const fs::path& left : {root / "data-stara-00112233aabb", stagingFolder(), retiredFolder()}) {
     putState(left, "old state");
     ASSERT_TRUE(velan::testing::markAsPrograms(left));
     fs::path link;
     {
       const velan::testing::SwapOnFirstRemoval swap(left, another);
-      EXPECT_TRUE(recoverInterruptedImport(root, root / "program" / "pom"));
+      EXPECT_TRUE(recoverInterruptedImport(held(), work()));
       EXPECT_TRUE(swap.done()) << left;
       link = swap.at();
     }
@@ -496,7 +527,7 @@ TEST_F(StagedStoreRoot, AnOldStateSwappedForALinkWhileStartUpRemovesItLeavesWhat
     fs::remove(link);
     fs::remove_all(left.string() + "-moved");
   }
-  EXPECT_EQ(readFile(data / "18" / "tt18.dat"), "old table");
+  EXPECT_EQ(readFile(velan::platform::Location(data / "18" / "tt18.dat")), "old table");
 }
 
 // A staging or retired folder that the program did not make (another
@@ -523,11 +554,11 @@ TEST_F(StagedStoreRoot, ALeftoverThatTheProgramDidNotMakeIsLeftAndNamedWhenItBlo
            "), a proto jej neodstraní.\r\nOdstraňte jej jako uživatel, který k tomu má právo (nebo jako správce).";
   };
   const Case cases[] = {
-      {stagingFolderOf(data), "folder", othersFolder},
-      {stagingFolderOf(data), "link", notMade("je to symbolický odkaz")},
-      {stagingFolderOf(data), "file", notMade("je to soubor")},
-      {retiredFolderOf(data), "folder", othersFolder},
-      {retiredFolderOf(data), "link", notMade("je to symbolický odkaz")},
+      {stagingFolder(), "folder", othersFolder},
+      {stagingFolder(), "link", notMade("je to symbolický odkaz")},
+      {stagingFolder(), "file", notMade("je to soubor")},
+      {retiredFolder(), "folder", othersFolder},
+      {retiredFolder(), "link", notMade("je to symbolický odkaz")},
   };
   for (const Case& c : cases) {
     const std::string what = c.what;
@@ -536,17 +567,17 @@ TEST_F(StagedStoreRoot, ALeftoverThatTheProgramDidNotMakeIsLeftAndNamedWhenItBlo
       velan::testing::giveToOtherUser(c.left);
     }
     if (what == "link") fs::create_directory_symlink(outside, c.left);
-    if (what == "file") writeFileAtomic(c.left, "a user's file");
+    if (what == "file") writeFileAtomic(velan::platform::Location(c.left), "a user's file");
     const auto leftBefore = what == "folder" ? treeOf(c.left) : std::map<std::string, std::string>{};
-    EXPECT_TRUE(recoverInterruptedImport(root, root / "program" / "pom"));
-    const bool retired = c.left == retiredFolderOf(data);
+    EXPECT_TRUE(recoverInterruptedImport(held(), work()));
+    const bool retired = c.left == retiredFolder();
     for (const bool exchange : {true, false}) {
       if (!retired && !exchange) continue;
       const velan::testing::ScopedHook hook(setSwapHook, exchange ? nullptr : +[](SwapStep step) {
         return step == SwapStep::Exchange ? EINVAL : 0;
       });
       try {
-        StagedStore s(data, StagedStore::Start::Copy);
+        StagedStore s(held(), StagedStore::Start::Copy);
         s.commit();
         EXPECT_TRUE(retired && exchange) << "swapped over " << c.left << " " << what;
       } catch (const StagingError& e) {
@@ -570,12 +601,12 @@ TEST_F(StagedStoreRoot, ALeftoverThatTheProgramDidNotMakeIsLeftAndNamedWhenItBlo
 // The old state this run swapped out is the program's, whoever imported it.
 TEST_F(StagedStoreRoot, TheOldStateSwappedOutGoesWhoeverImportedIt) {
   velan::testing::giveToOtherUser(data);
-  StagedStore s(data, StagedStore::Start::Copy);
-  writeFileAtomic(s.folder() / "18" / "tt18.dat", "new table");
+  StagedStore s(held(), StagedStore::Start::Copy);
+  writeFileAtomic(velan::platform::Location(s.folder() / "18" / "tt18.dat"), "new table");
   s.commit();
   EXPECT_TRUE(s.takeNotes().empty());
-  EXPECT_EQ(readFile(data / "18" / "tt18.dat"), "new table");
-  EXPECT_FALSE(fs::exists(stagingFolderOf(data)));
+  EXPECT_EQ(readFile(velan::platform::Location(data / "18" / "tt18.dat")), "new table");
+  EXPECT_FALSE(fs::exists(stagingFolder()));
   for (const auto& e : fs::directory_iterator(root)) EXPECT_EQ(e.path(), data);
 }
 
@@ -607,13 +638,13 @@ TEST_F(StagedStoreRoot, ANamedPipeOrSocketInTheStoreIsRefusedAndNamed) {
         ASSERT_EQ(::mkfifo(c.entry.c_str(), 0600), 0);
       }
       try {
-        StagedStore s(data, start);
+        StagedStore s(held(), start);
         ADD_FAILURE() << "copied without " << c.entry;
       } catch (const StagingError& e) {
         EXPECT_EQ(std::string(e.what()), "V databázi je místo souboru " + c.entry.string() + " " + c.kind +
                                              ".\r\nDatabáze smí obsahovat jen obyčejné soubory a adresáře.");
       }
-      EXPECT_FALSE(fs::exists(stagingFolderOf(data))) << c.entry;
+      EXPECT_FALSE(fs::exists(stagingFolder())) << c.entry;
       if (sock >= 0) ::close(sock);
       fs::remove(c.entry);
     }
@@ -633,7 +664,7 @@ TEST_F(StagedStoreRoot, ADataFolderLedThroughAnotherUsersLinkIsRefusedAndNothing
   const fs::path hidden = root / "private", target = hidden / "data";
   putState(target, "private store");
   fs::create_directories(target / "18");
-  writeFileAtomic(target / "18" / "tt18.dat", "private table");
+  writeFileAtomic(velan::platform::Location(target / "18" / "tt18.dat"), "private table");
   for (const char* beside : {"data-nova", "data-stara", "data-stara-00112233aabb"})
     putState(hidden / beside, std::string("root's ") + beside);
   // Those of the program's names that a run of it left.
@@ -674,7 +705,7 @@ TEST_F(StagedStoreRoot, ADataFolderLedThroughAnotherUsersLinkIsRefusedAndNothing
     const std::string refusal = "Adresář " + data.string() + c.said + kDataLinkRule;
     for (const auto start : {StagedStore::Start::Copy, StagedStore::Start::NewDatabase}) {
       try {
-        StagedStore s(data, start);
+        StagedStore s(held(), start);
         s.commit();
         ADD_FAILURE() << "imported through the link";
       } catch (const StagingError& e) {
@@ -682,12 +713,12 @@ TEST_F(StagedStoreRoot, ADataFolderLedThroughAnotherUsersLinkIsRefusedAndNothing
       }
     }
     try {
-      recoverInterruptedImport(root, root / "program" / "pom");
+      recoverInterruptedImport(held(), work());
       ADD_FAILURE() << "started through the link";
     } catch (const StagingError& e) {
       EXPECT_EQ(std::string(e.what()), refusal);
     }
-    EXPECT_FALSE(fs::exists(importLockPath(root)));
+    EXPECT_FALSE(fs::exists((root / kImportLockFileName)));
     EXPECT_TRUE(fs::is_symlink(data));
     EXPECT_EQ(treeOf(hidden), hiddenBefore);
     fs::remove(data);
@@ -698,11 +729,11 @@ TEST_F(StagedStoreRoot, ADataFolderLedThroughAnotherUsersLinkIsRefusedAndNothing
   // cleared away, the rest left.
   fs::create_directory_symlink(target, data);
   velan::testing::giveToOtherUser(hidden / "data-stara-00112233aabb");
-  EXPECT_TRUE(recoverInterruptedImport(root, root / "program" / "pom"));
+  EXPECT_TRUE(recoverInterruptedImport(held(), work()));
   EXPECT_FALSE(fs::exists(hidden / "data-nova"));
   EXPECT_FALSE(fs::exists(hidden / "data-stara"));
   EXPECT_TRUE(fs::exists(hidden / "data-stara-00112233aabb"));
-  EXPECT_EQ(readFile(data / "18" / "tt18.dat"), "private table");
+  EXPECT_EQ(readFile(velan::platform::Location(data / "18" / "tt18.dat")), "private table");
 }
 
 namespace {
@@ -741,7 +772,7 @@ int noExchangeAndAFolderInTheGap(SwapStep step) {
   if (step == SwapStep::Exchange) return EINVAL;
   if (step == SwapStep::RenameIn && plantInTheGap) {
     fs::create_directory(gapData);
-    writeFileAtomic(gapData / "planted.txt", "another user's");
+    writeFileAtomic(velan::platform::Location(gapData / "planted.txt"), "another user's");
     velan::testing::giveToOtherUser(gapData);
   }
   return 0;
@@ -754,21 +785,21 @@ TEST_F(StagedStoreRoot, ASwapWithoutTheExchangeNeverLosesTheStoreToAFolderPutInI
   // Undisturbed, the store is renamed away and the new state renamed in.
   plantInTheGap = false;
   {
-    StagedStore s(data, StagedStore::Start::Copy);
-    writeFileAtomic(s.folder() / "18" / "tt18.dat", "new table");
+    StagedStore s(held(), StagedStore::Start::Copy);
+    writeFileAtomic(velan::platform::Location(s.folder() / "18" / "tt18.dat"), "new table");
     s.commit();
   }
-  EXPECT_EQ(readFile(data / "18" / "tt18.dat"), "new table");
-  EXPECT_FALSE(fs::exists(retiredFolderOf(data)));
+  EXPECT_EQ(readFile(velan::platform::Location(data / "18" / "tt18.dat")), "new table");
+  EXPECT_FALSE(fs::exists(retiredFolder()));
 
   // Another user's folder in the gap: the store stays whole where it was
   // renamed to, and the run says so.
   const auto storeBefore = treeOf(data);
-  const fs::path retired = retiredFolderOf(data);
+  const fs::path retired = retiredFolder();
   plantInTheGap = true;
   try {
-    StagedStore s(data, StagedStore::Start::Copy);
-    writeFileAtomic(s.folder() / "18" / "tt18.dat", "newer table");
+    StagedStore s(held(), StagedStore::Start::Copy);
+    writeFileAtomic(velan::platform::Location(s.folder() / "18" / "tt18.dat"), "newer table");
     s.commit();
     ADD_FAILURE() << "swapped";
   } catch (const StoreElsewhereError& e) {
@@ -782,7 +813,7 @@ TEST_F(StagedStoreRoot, ASwapWithoutTheExchangeNeverLosesTheStoreToAFolderPutInI
   swapHook.restore();
   EXPECT_EQ(treeOf(retired), storeBefore);
   EXPECT_EQ(treeOf(data), (std::map<std::string, std::string>{{"planted.txt", "another user's"}}));
-  EXPECT_FALSE(fs::exists(stagingFolderOf(data)));
+  EXPECT_FALSE(fs::exists(stagingFolder()));
 
   // Start-up does not take the other user's folder for the store: the old
   // state stays, and it says where.
@@ -792,12 +823,12 @@ TEST_F(StagedStoreRoot, ASwapWithoutTheExchangeNeverLosesTheStoreToAFolderPutInI
                            "adresáře " + data.string() + " nebude nic, program při dalším spuštění vrátí databázi na "
                            "místo.";
   std::vector<std::string> notes;
-  EXPECT_TRUE(recoverInterruptedImport(root, root / "program" / "pom", &notes));
+  EXPECT_TRUE(recoverInterruptedImport(held(), work(), &notes));
   EXPECT_EQ(notes, std::vector<std::string>{kept});
   EXPECT_EQ(treeOf(retired), storeBefore);
   // Nor does an import clear it away.
   try {
-    StagedStore s(data, StagedStore::Start::Copy);
+    StagedStore s(held(), StagedStore::Start::Copy);
     ADD_FAILURE() << "began over the old state";
   } catch (const StoreElsewhereError& e) {
     EXPECT_EQ(std::string(e.what()), kept);
@@ -806,7 +837,7 @@ TEST_F(StagedStoreRoot, ASwapWithoutTheExchangeNeverLosesTheStoreToAFolderPutInI
 
   // Once the folder is gone, start-up puts the store back.
   fs::remove_all(data);
-  EXPECT_TRUE(recoverInterruptedImport(root, root / "program" / "pom"));
+  EXPECT_TRUE(recoverInterruptedImport(held(), work()));
   EXPECT_EQ(treeOf(data), storeBefore);
   EXPECT_FALSE(fs::exists(retired));
 }
@@ -839,7 +870,7 @@ int swapTheStagingFolder(SwapStep step) {
 // swap goes back, and never stays the data folder; one put there before the
 // swap never takes the data folder's name, not even for a moment.
 TEST_F(StagedStoreRoot, WhatAnotherUserPutsInPlaceOfTheStagingFolderNeverBecomesTheDataFolder) {
-  const fs::path elsewhere = root / "elsewhere", staging = stagingFolderOf(data);
+  const fs::path elsewhere = root / "elsewhere", staging = stagingFolder();
   putState(elsewhere, "another user's");
   const auto elsewhereBefore = treeOf(elsewhere), storeBefore = treeOf(data);
   struct Case {
@@ -859,8 +890,8 @@ TEST_F(StagedStoreRoot, WhatAnotherUserPutsInPlaceOfTheStagingFolderNeverBecomes
     stagingSwap = {staging, elsewhere, c.at, c.refuseExchange, 0};
     velan::testing::ScopedHook swapHook(setSwapHook, swapTheStagingFolder);
     try {
-      StagedStore s(data, StagedStore::Start::Copy);
-      writeFileAtomic(s.folder() / "cisel.dat", "new");
+      StagedStore s(held(), StagedStore::Start::Copy);
+      writeFileAtomic(velan::platform::Location(s.folder() / "cisel.dat"), "new");
       if (!c.at) stagingSwap.swap();
       s.commit();
       ADD_FAILURE() << "swapped in";
@@ -876,7 +907,7 @@ TEST_F(StagedStoreRoot, WhatAnotherUserPutsInPlaceOfTheStagingFolderNeverBecomes
       EXPECT_EQ(stagingSwap.steps, 0);
     }
     EXPECT_TRUE(fs::is_symlink(staging));
-    EXPECT_FALSE(fs::exists(retiredFolderOf(data)));
+    EXPECT_FALSE(fs::exists(retiredFolder()));
     if (c.firstStore) {
       EXPECT_FALSE(fs::exists(fs::symlink_status(data)));
       fs::rename(root / "kept", data);
@@ -920,8 +951,8 @@ TEST_F(StagedStoreRoot, ADataFolderReplacedAfterTheCopyIsSaidAsWhatStandsThere) 
     SCOPED_TRACE(c.what);
     std::map<std::string, std::string> planted;
     try {
-      StagedStore s(data, StagedStore::Start::Copy);
-      writeFileAtomic(s.folder() / "cisel.dat", "new");
+      StagedStore s(held(), StagedStore::Start::Copy);
+      writeFileAtomic(velan::platform::Location(s.folder() / "cisel.dat"), "new");
       fs::rename(data, moved);
       c.plant();
       if (fs::exists(fs::symlink_status(data))) planted = treeOf(data);
@@ -943,7 +974,7 @@ TEST_F(StagedStoreRoot, ADataFolderReplacedAfterTheCopyIsSaidAsWhatStandsThere) 
     }
     EXPECT_EQ(treeOf(moved), storeBefore);
     EXPECT_EQ(treeOf(elsewhere), elsewhereBefore);
-    EXPECT_FALSE(fs::exists(stagingFolderOf(data)));
+    EXPECT_FALSE(fs::exists(stagingFolder()));
     fs::remove_all(data);
     fs::rename(moved, data);
   }
@@ -957,7 +988,7 @@ TEST_F(StagedStoreRoot, ADataFolderReplacedAfterTheCopyIsSaidAsWhatStandsThere) 
 TEST_F(StagedStoreRoot, TheCopiedFoldersKeepTheirRightsAndTakeThoseOfTheDataFolderWhateverTheUmask) {
   constexpr gid_t kGroup = velan::testing::kGroupOfTwo;
   fs::create_directories(data / "16");
-  writeFileAtomic(data / "16" / "tt16.dat", "common table");
+  writeFileAtomic(velan::platform::Location(data / "16" / "tt16.dat"), "common table");
   ASSERT_EQ(::chown(data.c_str(), 0, kGroup), 0);
   const std::pair<fs::path, mode_t> rights[] = {
       {data, 02750}, {data / "16", 0755}, {data / "18", 0711}, {data / "extra", 02750}, {data / "610001", 0700}};
@@ -965,8 +996,8 @@ TEST_F(StagedStoreRoot, TheCopiedFoldersKeepTheirRightsAndTakeThoseOfTheDataFold
   const fs::path version = data / "610001" / "t250101610001.out";
   ASSERT_EQ(::chmod(version.c_str(), 0600), 0);
   const mode_t umask = ::umask(077);
-  StagedStore s(data, StagedStore::Start::Copy);
-  writeFileAtomic(s.folder() / "610001" / "t250303610001.out", "new version");
+  StagedStore s(held(), StagedStore::Start::Copy);
+  writeFileAtomic(velan::platform::Location(s.folder() / "610001" / "t250303610001.out"), "new version");
   ::umask(umask);
   auto status = [](const fs::path& p) {
     struct stat st {};
@@ -996,7 +1027,7 @@ TEST_F(StagedStoreRoot, TheCopiedFoldersKeepTheirRightsAndTakeThoseOfTheDataFold
   s.commit();
   EXPECT_EQ(status(data).st_mode & 07777, 02750u);
   EXPECT_EQ(status(data / "610001").st_mode & 07777, 02750u);
-  EXPECT_EQ(readFile(data / "610001" / "t250101610001.out"), "old version");
+  EXPECT_EQ(readFile(velan::platform::Location(data / "610001" / "t250101610001.out")), "old version");
 }
 
 // A file of the store is linked into the copy only when it has what a file
@@ -1030,7 +1061,7 @@ TEST_F(StagedStoreRoot, AFileIsLinkedIntoTheCopyOnlyWhenItIsSharedAsTheDataFolde
     ASSERT_EQ(::chown((data / c.file).c_str(), 0, c.group), 0);
     ASSERT_EQ(::chmod((data / c.file).c_str(), c.mode), 0);
   }
-  StagedStore s(data, StagedStore::Start::Copy);
+  StagedStore s(held(), StagedStore::Start::Copy);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     const struct stat store = status(data / c.file), copy = status(s.folder() / c.file);
@@ -1039,6 +1070,6 @@ TEST_F(StagedStoreRoot, AFileIsLinkedIntoTheCopyOnlyWhenItIsSharedAsTheDataFolde
     EXPECT_EQ(copy.st_mode & 0660, 0660u);
     EXPECT_EQ(store.st_mode & 07777, c.mode);
     EXPECT_EQ(store.st_gid, c.group);
-    EXPECT_EQ(readFile(s.folder() / c.file), readFile(data / c.file));
+    EXPECT_EQ(readFile(velan::platform::Location(s.folder() / c.file)), readFile(velan::platform::Location(data / c.file)));
   }
 }

@@ -64,12 +64,12 @@ TEST(StoreLayout, FileNames) {
 
 TEST(StoreLayout, PathsInTheDataFolder) {
   const fs::path data = "/nonexistent-root/data";
-  EXPECT_EQ(dataFolderOf("/nonexistent-root"), data);
-  EXPECT_EQ(queryFilePath(data, 1234, "230115"), data / "001234" / "t230115001234.out");
-  EXPECT_EQ(sectionIndexPath(data, 1234, ""), data / "001234" / "s001234.sek");
-  EXPECT_EQ(allTerritoryTablePath(data, 6, ""), data / "6" / "tt.d06");
-  EXPECT_EQ(commonTablePath(data, 18), data / "18" / "tt18.dat");
-  EXPECT_EQ(dataFilePath(data, kVersionListFileName), data / "VerzeKU.txt");
+  const platform::Location at(data);
+  EXPECT_EQ(queryFilePath(at, 1234, "230115").path(), data / "001234" / "t230115001234.out");
+  EXPECT_EQ(sectionIndexPath(at, 1234, "").path(), data / "001234" / "s001234.sek");
+  EXPECT_EQ(allTerritoryTablePath(at, 6, "").path(), data / "6" / "tt.d06");
+  EXPECT_EQ(commonTablePath(at, 18).path(), data / "18" / "tt18.dat");
+  EXPECT_EQ(dataFilePath(at, kVersionListFileName).path(), data / "VerzeKU.txt");
 }
 
 TEST(StoreLayout, ExistingNamesAreFoundWithoutRegardToCase) {
@@ -77,19 +77,21 @@ TEST(StoreLayout, ExistingNamesAreFoundWithoutRegardToCase) {
   const fs::path data = tmp.path() / "Data";
   writeBytes(data / "001234" / "T230115001234.OUT", "x");
   writeBytes(data / "verzeKU.txt", "y");
-  EXPECT_EQ(dataFolderOf(tmp.path()), data);
-  EXPECT_EQ(queryFilePath(data, 1234, "230115"), data / "001234" / "T230115001234.OUT");
-  EXPECT_EQ(dataFilePath(data, "VerzeKU.txt"), data / "verzeKU.txt");
+  const platform::Folder reached = reachDataFolder(testing::heldOpen(tmp.path()));
+  EXPECT_EQ(reached.path(), data);
+  EXPECT_EQ(queryFilePath(reached.here(), 1234, "230115").path(), data / "001234" / "T230115001234.OUT");
+  EXPECT_EQ(dataFilePath(reached.here(), "VerzeKU.txt").path(), data / "verzeKU.txt");
 }
 
 TEST(StoreLayout, DatabaseExistsWithCommonTables16And18) {
   TempFolder tmp;
   const fs::path data = tmp.path() / "data";
-  EXPECT_FALSE(databaseExists(data));
+  const platform::Location at(data);
+  EXPECT_FALSE(databaseExists(at));
   testing::writeCommonTable(data, 16, testing::makeTable({{"1", "a"}}));
-  EXPECT_FALSE(databaseExists(data));
+  EXPECT_FALSE(databaseExists(at));
   testing::writeCommonTable(data, 18, testing::makeTable({{"789160", "x", "Lhota"}}));
-  EXPECT_TRUE(databaseExists(data));
+  EXPECT_TRUE(databaseExists(at));
 }
 
 TEST(StoreLayout, ServerModeWhenRootIsNotTheProgramFolder) {
@@ -123,14 +125,14 @@ class CacheTest : public ::testing::Test {
     writeBytes(store, "version-1");
     writeBytes(storeIndex, std::string(124, '\0'));
   }
-  std::string cachedBytes() { return platform::readFile(cached); }
-  fs::path load() { return queryFileToRead(program, root, 789160, "230115"); }
+  std::string cachedBytes() { return platform::readFile(velan::platform::Location(cached)); }
+  fs::path load() { return queryFileToRead(*Places::open(program, root), 789160, "230115").path(); }
 };
 
 TEST_F(CacheTest, FirstLoadCopiesQueryFileAndIndexIntoTheCache) {
   EXPECT_EQ(load(), cached);
   EXPECT_EQ(cachedBytes(), "version-1");
-  EXPECT_TRUE(platform::fileExists(program / "data" / "tmp" / "s230115789160.sek"));
+  EXPECT_TRUE(platform::fileExists(velan::platform::Location(program / "data" / "tmp" / "s230115789160.sek")));
   EXPECT_EQ(fs::last_write_time(cached), fs::last_write_time(store));
 }
 
@@ -172,7 +174,7 @@ TEST_F(CacheTest, RunsRefreshingOneCopyAtOnceAllSucceed) {
         std::error_code ec;
         fs::last_write_time(cached, fs::file_time_type{}, ec);  // stale: the next refresh copies again
         try {
-          if (platform::readFile(load()) != content) ++failures;
+          if (platform::readFile(velan::platform::Location(load())) != content) ++failures;
         } catch (const std::exception&) {
           ++failures;
         }
@@ -223,8 +225,8 @@ TEST_F(CacheTest, TheCopiesOfAQueryFileAndItsIndexAreOfOneVersion) {
       ASSERT_TRUE(copies.index);
       const std::string query = platform::readOpened(copies.query.file.release(), copies.query.at);
       const std::string index = platform::readOpened(copies.index->file.release(), copies.index->at);
-      EXPECT_EQ(query, platform::readFile(store));
-      EXPECT_EQ(index, platform::readFile(storeIndex));
+      EXPECT_EQ(query, platform::readFile(velan::platform::Location(store)));
+      EXPECT_EQ(index, platform::readFile(velan::platform::Location(storeIndex)));
       EXPECT_EQ(changing::copies, 2 * (c.changes + 1));
     } catch (const platform::FileError& e) {
       EXPECT_FALSE(c.read);
@@ -234,13 +236,13 @@ TEST_F(CacheTest, TheCopiesOfAQueryFileAndItsIndexAreOfOneVersion) {
 }
 
 TEST_F(CacheTest, OutsideServerModeTheStoreIsReadDirectly) {
-  EXPECT_EQ(queryFileToRead(root, root, 789160, "230115"), store);
+  EXPECT_EQ(queryFileToRead(*Places::open(root, root), 789160, "230115").path(), store);
   EXPECT_FALSE(fs::exists(root / "data" / "tmp"));
 }
 
 TEST_F(CacheTest, MissingQueryFileIsReportedInCzech) {
   try {
-    queryFileToRead(program, root, 789160, "240101");
+    queryFileToRead(*Places::open(program, root), 789160, "240101");
     FAIL() << "no error";
   } catch (const platform::FileError& e) {
     EXPECT_NE(std::string(e.what()).find("neexistuje"), std::string::npos);

@@ -28,18 +28,18 @@ TEST(StoreLinks, AStoreFileReplacedByALinkIsRefusedNamingTheLink) {
   const fs::path codes = data / "cisel.dat";
   fs::copy_file(fs::path(VELAN_SOURCE_DIR) / "data" / "cisel.dat", codes);
   const fs::path index = data / "s240401610003.sek";
-  writeSectionIndex(index, SectionIndex{});
+  writeSectionIndex(velan::platform::Location(index), SectionIndex{});
   const fs::path query = data / "t240401610003.out";
-  platform::writeFileAtomic(query, "x");
+  platform::writeFileAtomic(velan::platform::Location(query), "x");
   struct Case {
     fs::path file;
     std::function<void()> read;
   };
   const std::vector<Case> cases = {
-      {table, [&] { Table t; readTableFile(table, t); }},
-      {codes, [&] { CodeListCollection c; NactiCiselniky(codes, c, CodeListFile::Installed); }},
-      {index, [&] { readSectionIndex(index); }},
-      {query, [&] { QueryFileReader::open(query); }},
+      {table, [&] { Table t; readTableFile(velan::platform::Location(table), t); }},
+      {codes, [&] { CodeListCollection c; NactiCiselniky(velan::platform::Location(codes), c, CodeListFile::Installed); }},
+      {index, [&] { readSectionIndex(velan::platform::Location(index)); }},
+      {query, [&] { QueryFileReader::open(velan::platform::Location(query)); }},
   };
   for (const Case& c : cases) {
     // Read as it stands, the file is taken.
@@ -53,7 +53,7 @@ TEST(StoreLinks, AStoreFileReplacedByALinkIsRefusedNamingTheLink) {
     } catch (const std::exception& e) {
       refusal = e.what();
     }
-    EXPECT_EQ(refusal, platform::linkNotReadText(c.file)) << c.file;
+    EXPECT_EQ(refusal, platform::linkNotReadText(velan::platform::Location(c.file))) << c.file;
     fs::remove(c.file);
     fs::rename(copy, c.file);
   }

@@ -43,9 +43,9 @@ TEST(TableFile, WrittenAndReadBackGivesTheSameCells) {
   };
   for (const Table& t : tables) {
     const auto p = tempFile("roundtrip.dat");
-    writeTableFile(p, t);
+    writeTableFile(velan::platform::Location(p), t);
     Table back;
-    ASSERT_TRUE(readTableFile(p, back));
+    ASSERT_TRUE(readTableFile(velan::platform::Location(p), back));
     EXPECT_EQ(back, t);
   }
 }
@@ -53,9 +53,9 @@ TEST(TableFile, WrittenAndReadBackGivesTheSameCells) {
 TEST(TableFile, OneColumnTableReadsBackItsCells) {
   const Table t = makeTable(0, {{"první"}, {""}, {"třetí"}});
   const auto p = tempFile("one.dat");
-  writeTableFile(p, t);
+  writeTableFile(velan::platform::Location(p), t);
   Table back;
-  ASSERT_TRUE(readTableFile(p, back));
+  ASSERT_TRUE(readTableFile(velan::platform::Location(p), back));
   ASSERT_EQ(back.recordCount(), 3);
   for (int r = 1; r <= 3; ++r) EXPECT_EQ(back.at(0, r), t.at(0, r));
   for (int r = 1; r <= 3; ++r) EXPECT_EQ(back.get(1, r), "");
@@ -65,9 +65,9 @@ TEST(TableFile, NoRecordsGivesTheEmptyTable) {
   const auto p = tempFile("empty.dat");
   Table none;
   none.dimension(5, 0);
-  writeTableFile(p, none);
+  writeTableFile(velan::platform::Location(p), none);
   Table back = makeTable(0, {{"old"}});
-  EXPECT_FALSE(readTableFile(p, back));
+  EXPECT_FALSE(readTableFile(velan::platform::Location(p), back));
   EXPECT_EQ(back, Table::emptyTable());
   EXPECT_EQ(back.lastRecord(), 0);
 
@@ -80,7 +80,7 @@ TEST(TableFile, NoRecordsGivesTheEmptyTable) {
 TEST(TableFile, MissingFileLeavesTheTableUnchanged) {
   Table t = makeTable(1, {{"a", "b"}});
   const Table before = t;
-  EXPECT_FALSE(readTableFile(tempFile("does-not-exist.dat"), t));
+  EXPECT_FALSE(readTableFile(velan::platform::Location(tempFile("does-not-exist.dat")), t));
   EXPECT_EQ(t, before);
 }
 
@@ -121,9 +121,9 @@ TEST(TableBlock, SingleFieldBlockWithRecordsIsSkippedWhole) {
 
   // As a file it is the one block: empty.
   const auto p = tempFile("single.dat");
-  velan::platform::writeFileAtomic(p, data.substr(0, 8 + 3 + 4));
+  velan::platform::writeFileAtomic(velan::platform::Location(p), data.substr(0, 8 + 3 + 4));
   Table whole;
-  EXPECT_FALSE(readTableFile(p, whole));
+  EXPECT_FALSE(readTableFile(velan::platform::Location(p), whole));
   EXPECT_EQ(whole, Table::emptyTable());
 }
 
@@ -149,10 +149,10 @@ TEST(TableFile, AFileIsItsOneBlockAndNothingElse) {
   };
   const auto p = tempFile("damaged.dat");
   for (const Case& c : cases) {
-    velan::platform::writeFileAtomic(p, c.bytes);
+    velan::platform::writeFileAtomic(velan::platform::Location(p), c.bytes);
     Table t = makeTable(0, {{"kept"}});
     try {
-      readTableFile(p, t);
+      readTableFile(velan::platform::Location(p), t);
       ADD_FAILURE() << c.what << " read";
     } catch (const TableError& e) {
       EXPECT_EQ(std::string(e.what()), "Soubor tabulky " + p.string() + " je poškozen: " + c.reason + ".") << c.what;
@@ -160,12 +160,12 @@ TEST(TableFile, AFileIsItsOneBlockAndNothingElse) {
     EXPECT_EQ(t.at(0, 1), "kept") << c.what;
   }
   // Whole, and the empty table of exactly its header: read.
-  velan::platform::writeFileAtomic(p, good);
+  velan::platform::writeFileAtomic(velan::platform::Location(p), good);
   Table t;
-  EXPECT_TRUE(readTableFile(p, t));
+  EXPECT_TRUE(readTableFile(velan::platform::Location(p), t));
   EXPECT_EQ(t.recordCount(), 2);
-  velan::platform::writeFileAtomic(p, int32(2) + int32(0));
-  EXPECT_FALSE(readTableFile(p, t));
+  velan::platform::writeFileAtomic(velan::platform::Location(p), int32(2) + int32(0));
+  EXPECT_FALSE(readTableFile(velan::platform::Location(p), t));
   EXPECT_EQ(t, Table::emptyTable());
 }
 
@@ -258,9 +258,9 @@ TEST(TableBlock, DamagedDataGivesAnErrorNeverACrash) {
     EXPECT_THROW(readBlockProceedingMarks(in2, t, "0"), TableError);
   }
   const auto p = tempFile("truncated.dat");
-  velan::platform::writeFileAtomic(p, good.substr(0, good.size() - 3));
+  velan::platform::writeFileAtomic(velan::platform::Location(p), good.substr(0, good.size() - 3));
   Table t;
-  EXPECT_THROW(readTableFile(p, t), TableError);
+  EXPECT_THROW(readTableFile(velan::platform::Location(p), t), TableError);
 }
 
 TEST(TableBlock, OverlongFieldCannotBeWritten) {

@@ -171,7 +171,7 @@ TEST_F(TerritoryTest, AVersionThatCannotBeLoadedIsReportedAndThePreviousTerritor
   const TerritoryState loaded = st_;
   // Another territory whose newest version is cut short.
   version(600001, "090715", "B2");
-  const fs::path q = queryFilePath(root_ / "data", 600001, "090715");
+  const fs::path q = queryFilePath(platform::Location(root_ / "data"), 600001, "090715").path();
   fs::resize_file(q, 6);
   for (bool two : {false, true}) {
     st_.blnDveVerze = two;
@@ -203,18 +203,18 @@ TEST_F(TerritoryTest, AVersionThatCannotBeLoadedIsReportedAndThePreviousTerritor
 
 TEST_F(TerritoryTest, AListedVersionWhoseQueryFileIsGoneIsReported) {
   // The version list names a version of 1 September that the folder lacks.
-  platform::writeFileAtomic(root_ / "data" / "VerzeKU.txt", "789160 090901\r\n600001 090101\r\n");
+  platform::writeFileAtomic(velan::platform::Location(root_ / "data" / "VerzeKU.txt"), "789160 090901\r\n600001 090101\r\n");
   choose("Lhota", "789160", "001");
   PrepniKU(ctx());
   ASSERT_EQ(dialogs_.messages().size(), 1u);
   EXPECT_EQ(dialogs_.messages()[0].text,
             "Katastrální území 789160 nelze načíst (verze 01.09.09).\r\nSoubor " +
-                queryFilePath(root_ / "data", 789160, "090901").string() + " neexistuje.");
+                queryFilePath(velan::platform::Location(root_ / "data"), 789160, "090901").string() + " neexistuje.");
   EXPECT_FALSE(st_.territoryChosen());
   EXPECT_EQ(st_.panel3, "Katastrální území: nevybráno");
   // The list naming the newest version there is, or an older one: loaded.
   for (const char* list : {"789160 090715\r\n", "789160 090301\r\n"}) {
-    platform::writeFileAtomic(root_ / "data" / "VerzeKU.txt", list);
+    platform::writeFileAtomic(velan::platform::Location(root_ / "data" / "VerzeKU.txt"), list);
     dialogs_.clear();
     choose("Lhota", "789160", "001");
     PrepniKU(ctx());
@@ -226,8 +226,8 @@ TEST_F(TerritoryTest, AListedVersionWhoseQueryFileIsGoneIsReported) {
 TEST_F(TerritoryTest, WhatStandsInPlaceOfAQueryFileIsSaid) {
   // The newest version's query file, which the version list names, is a
   // folder, or a named pipe (never opened: it would wait for a writer).
-  platform::writeFileAtomic(root_ / "data" / "VerzeKU.txt", "789160 090715\r\n");
-  const fs::path query = queryFilePath(root_ / "data", 789160, "090715");
+  platform::writeFileAtomic(velan::platform::Location(root_ / "data" / "VerzeKU.txt"), "789160 090715\r\n");
+  const fs::path query = queryFilePath(platform::Location(root_ / "data"), 789160, "090715").path();
   for (const bool pipe : {false, true}) {
     fs::remove(query);
     if (pipe) ASSERT_EQ(::mkfifo(query.c_str(), 0600), 0);
@@ -272,7 +272,7 @@ TEST_F(TerritoryTest, ALinkInPlaceOfTheTerritoryFolderIsSaidAndNotFollowed) {
     if (other) velan::testing::giveToOtherUser(link);
     for (const Mode& m : modes) {
       fs::remove(data / "VerzeKU.txt");
-      if (m.list) platform::writeFileAtomic(data / "VerzeKU.txt", m.list);
+      if (m.list) platform::writeFileAtomic(velan::platform::Location(data / "VerzeKU.txt"), m.list);
       st_.blnPoslVerze = m.newest;
       st_.blnDveVerze = m.two;
       versions_.dated = "090715";

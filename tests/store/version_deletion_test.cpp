@@ -38,21 +38,21 @@ struct VersionDeletion : ::testing::Test {
     katuze.at(0, 2) = "610002";
     katuze.at(2, 2) = "Beta";
     fs::create_directories(data / "18");
-    writeTableFile(data / "18" / "tt18.dat", katuze);
+    writeTableFile(velan::platform::Location(data / "18" / "tt18.dat"), katuze);
   }
   void addVersions(const std::string& code, const std::vector<std::string>& ids) {
     fs::create_directories(data / code);
     for (const auto& id : ids) {
-      velan::platform::writeFileAtomic(data / code / ("t" + id + code + ".out"), "q");
-      velan::platform::writeFileAtomic(data / code / ("s" + id + code + ".sek"), "s");
+      velan::platform::writeFileAtomic(velan::platform::Location(data / code / ("t" + id + code + ".out")), "q");
+      velan::platform::writeFileAtomic(velan::platform::Location(data / code / ("s" + id + code + ".sek")), "s");
     }
   }
   std::vector<std::string> versions(const std::string& code) {
     std::vector<std::string> ids;
-    ZjistiVerze(data / code, ids);
+    ZjistiVerze(velan::platform::Location(data / code), ids);
     return ids;
   }
-  void writeList(const std::string& bytes) { velan::platform::writeFileAtomic(data / "SeznamKU.txt", bytes); }
+  void writeList(const std::string& bytes) { velan::platform::writeFileAtomic(velan::platform::Location(data / "SeznamKU.txt"), bytes); }
   // The data folder held open, as a command holds it.
   velan::platform::Folder held() const { return velan::store::testing::heldOpen(data); }
   // The outcome of a deletion by the list as the command tells it: 0 no list,
@@ -87,7 +87,7 @@ TEST_F(VersionDeletion, ByIdsNeverDeletesANewestVersion) {
 TEST_F(VersionDeletion, ByTheWrittenListWithMarks) {
   EXPECT_EQ(byList(), 0);
   ASSERT_TRUE(ZapisSeznamKU(held(), 1));
-  const auto lines = velan::platform::splitLines(velan::platform::readFile(data / "SeznamKU.txt"));
+  const auto lines = velan::platform::splitLines(velan::platform::readFile(velan::platform::Location(data / "SeznamKU.txt")));
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0], "610001 15.03.25 3 Alfa");
   EXPECT_EQ(lines[1], "610001 10.02.24   Alfa");

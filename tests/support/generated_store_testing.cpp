@@ -105,8 +105,8 @@ GeneratedStore& generatedStore(const GeneratedOptions& options) {
   const std::int64_t ku = w.built.territories.at(0);
   w.ku = std::to_string(ku);
   store::NactiVerziKU(w.set, 1, ku, w.built.version, false, {w.built.root, w.built.root});
-  store::NactiTypyPrav(w.built.dataFolder, w.typy);
-  store::NactiCiselniky(w.built.dataFolder / "cisel1.dat", w.lists, store::CodeListFile::Imported);
+  store::NactiTypyPrav(platform::Location(w.built.dataFolder), w.typy);
+  store::NactiCiselniky(platform::Location(w.built.dataFolder / "cisel1.dat"), w.lists, store::CodeListFile::Imported);
   return w;
 }
 
@@ -152,8 +152,8 @@ TwoVersionStore& twoVersionStore(const GeneratedOptions& options) {
   const store::StoreSite site{w.built1.root, w.built1.root};
   store::NactiVerziKU(w.set1, 1, ku, w.built1.version, true, site);
   store::NactiVerziKU(w.set2, 2, ku, w.built2.version, true, site);
-  store::NactiTypyPrav(w.built1.dataFolder, w.typy);
-  store::NactiCiselniky(w.built1.dataFolder / "cisel1.dat", w.lists, store::CodeListFile::Imported);
+  store::NactiTypyPrav(platform::Location(w.built1.dataFolder), w.typy);
+  store::NactiCiselniky(platform::Location(w.built1.dataFolder / "cisel1.dat"), w.lists, store::CodeListFile::Imported);
   return w;
 }
 

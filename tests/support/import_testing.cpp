@@ -14,8 +14,9 @@ namespace velan::store::testing {
 BuiltStore buildStoreFromVfk(const std::filesystem::path& vfk, const std::filesystem::path& root) {
   BuiltStore out;
   out.root = root;
-  out.dataFolder = dataFolderOf(root);
+  out.dataFolder = root / std::string(kDataFolderName);
   std::filesystem::create_directories(out.dataFolder);
+  const platform::Location stored(out.dataFolder);
   import::HeadlessProgress progress(nullptr, false);
   import::MemoryProtocol protocol;
   auto data = import::readVfkFile(vfk, progress, protocol);
@@ -23,11 +24,11 @@ BuiltStore buildStoreFromVfk(const std::filesystem::path& vfk, const std::filesy
   import::SplitSource source(*data, split);
   auto choices = import::territoryChoices(split);
   out.version = data->versionId();
-  import::UlozData(source, {out.dataFolder, out.version, choices}, protocol, &progress);
-  data->writeCodeListFile(out.dataFolder);
+  import::UlozData(source, {stored, out.version, choices}, protocol, &progress);
+  data->writeCodeListFile(stored);
   for (int n = table_no::TYPRAV; n <= table_no::OKRESY; ++n) {
-    const auto path = commonTablePath(out.dataFolder, n);
-    std::filesystem::create_directories(path.parent_path());
+    const platform::Location path = commonTablePath(stored, n);
+    std::filesystem::create_directories(path.path().parent_path());
     writeTableFile(path, data->block(n).table());
   }
   for (const auto& c : choices) out.territories.push_back(std::stoll(c.code));

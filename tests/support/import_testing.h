@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/folder.h"
+
 namespace velan::store::testing {
 
 struct BuiltStore {
@@ -16,6 +18,8 @@ struct BuiltStore {
   std::filesystem::path dataFolder;  // root/data
   std::string version;               // version id of the file
   std::vector<std::int64_t> territories;
+  // The data folder as a place of file calls: its plain path.
+  platform::Location dataLocation() const { return platform::Location(dataFolder); }
 };
 
 // Builds the store; throws what the import throws (Czech messages).

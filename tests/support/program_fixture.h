@@ -65,7 +65,7 @@ struct StoreFixture {
     for (std::size_t r = 0; r < rows.size(); ++r)
       for (std::size_t f = 0; f < rows[r].size(); ++f) t.at(static_cast<int>(f), static_cast<int>(r) + 1) = rows[r][f];
     fs::create_directories(p.parent_path());
-    store::writeTableFile(p, t);
+    store::writeTableFile(velan::platform::Location(p), t);
   }
 
   // A small database: two districts (the second with more municipalities),

@@ -37,7 +37,7 @@ void writeQueryFile(const fs::path& queryFile, const fs::path& sectionIndex, con
   for (const Section& s : sections) writer.addSection(s.code, s.table);
   fs::create_directories(queryFile.parent_path());
   fs::create_directories(sectionIndex.parent_path());
-  writer.write(queryFile, sectionIndex);
+  writer.write(platform::Location(queryFile), platform::Location(sectionIndex));
 }
 
 VersionFiles writeVersion(const fs::path& dataFolder, std::int64_t territoryCode, std::string_view version,
@@ -53,7 +53,7 @@ fs::path writeCommonTable(const fs::path& dataFolder, int number, const Table& t
   const fs::path folder = dataFolder / std::to_string(number);
   fs::create_directories(folder);
   const fs::path file = folder / commonTableName(number);
-  writeTableFile(file, table);
+  writeTableFile(platform::Location(file), table);
   return file;
 }
 
@@ -62,7 +62,7 @@ fs::path writeAllTerritoryTable(const fs::path& dataFolder, int folder, std::str
   const fs::path dir = dataFolder / std::to_string(folder);
   fs::create_directories(dir);
   const fs::path file = dir / allTerritoryTableName(folder, version);
-  writeTableFile(file, table);
+  writeTableFile(platform::Location(file), table);
   return file;
 }
 

@@ -7,11 +7,13 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/folder.h"
+#include "store/places.h"
 #include "store/table.h"
 #include "support/temp_folder.h"
 
@@ -37,6 +39,14 @@ inline std::map<std::string, std::string> filesBelow(const fs::path& folder) {
 inline platform::Folder heldOpen(const fs::path& p) {
   int error = 0;
   return platform::openFolderByPath(p, error, true);
+}
+
+// The folders a run holds open of the data root `root` (made where it is
+// missing), with the program folder `program`; the root itself when none is
+// given, so that the store is read in place.
+inline std::shared_ptr<const Places> openPlaces(const fs::path& root, const fs::path& program = {}) {
+  fs::create_directories(root);
+  return Places::open(program.empty() ? root : program, root);
 }
 
 // A table whose record r (from 1) holds rows[r - 1]; rows shorter than the

@@ -185,7 +185,7 @@ inline std::map<std::string, std::string> treeOf(const std::filesystem::path& di
   for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
     if (e.path().filename() != ".velan-kn")
       out[std::filesystem::relative(e.path(), dir).string()] =
-          e.is_regular_file() ? platform::readFile(e.path()) : "<folder>";
+          e.is_regular_file() ? platform::readFile(velan::platform::Location(e.path())) : "<folder>";
   return out;
 }
 

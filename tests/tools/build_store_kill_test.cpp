@@ -47,7 +47,7 @@ Snapshot snapshot(const fs::path& dir) {
   if (!fs::exists(dir)) return out;
   for (const auto& e : fs::recursive_directory_iterator(dir))
     if (e.is_regular_file() && e.path().filename() != ".velan-kn")
-      out[fs::relative(e.path(), dir).string()] = platform::readFile(e.path());
+      out[fs::relative(e.path(), dir).string()] = platform::readFile(velan::platform::Location(e.path()));
   return out;
 }
 
@@ -98,13 +98,13 @@ struct Scenario {
 // expected versions and they load, the tables read.
 ::testing::AssertionResult complete(const Scenario& s, const std::vector<std::string>& codes) {
   const fs::path data = s.root / "data";
-  const auto list = platform::splitLines(platform::readFile(data / "VerzeKU.txt"));
+  const auto list = platform::splitLines(platform::readFile(velan::platform::Location(data / "VerzeKU.txt")));
   if (list.size() != codes.size()) return ::testing::AssertionFailure() << "VerzeKU.txt has " << list.size() << " lines";
   for (const auto& l : list)
     if (l.substr(7) != s.newest) return ::testing::AssertionFailure() << "VerzeKU.txt: " << l;
   for (const auto& code : codes) {
     std::vector<std::string> ids;
-    store::ZjistiVerze(data / code, ids);
+    store::ZjistiVerze(velan::platform::Location(data / code), ids);
     if (ids != s.versionsAfter) return ::testing::AssertionFailure() << code << " has " << ids.size() << " versions";
     for (const auto& id : ids) {
       store::TableSet set;
@@ -113,12 +113,12 @@ struct Scenario {
   }
   for (int n = 16; n <= 21; ++n) {
     store::Table t;
-    if (!store::readTableFile(store::commonTablePath(data, n), t) && n == 18)
+    if (!store::readTableFile(store::commonTablePath(velan::platform::Location(data), n), t) && n == 18)
       return ::testing::AssertionFailure() << "no territory table";
   }
   for (int n : {5, 6}) {
     store::Table t;
-    store::readTableFile(store::allTerritoryTablePath(data, n, ""), t);
+    store::readTableFile(store::allTerritoryTablePath(velan::platform::Location(data), n, ""), t);
   }
   return ::testing::AssertionSuccess();
 }
@@ -159,8 +159,8 @@ TEST(BuildStoreKilled, StoreIsTheOldOrTheWholeNewOne) {
     fs::create_directories(s.root / "data");
     fs::create_directories(s.program);
     fs::copy_file(fs::path(VELAN_SOURCE_DIR) / "data" / "cisel.dat", s.root / "data" / "cisel.dat");
-    platform::writeFileAtomic(s.root / "data" / "cisel1.dat", "");
-    platform::writeFileAtomic(s.program / "cesty.dat", s.root.string() + "\r\n");
+    platform::writeFileAtomic(velan::platform::Location(s.root / "data" / "cisel1.dat"), "");
+    platform::writeFileAtomic(velan::platform::Location(s.program / "cesty.dat"), s.root.string() + "\r\n");
     ASSERT_EQ(finish(start({"--program-dir", s.program.string(), "--new", vfk[0]})), 0);
     if (k == 0) {
       s.args = {"--program-dir", s.program.string(), "--new", vfk[1]};
@@ -177,7 +177,7 @@ TEST(BuildStoreKilled, StoreIsTheOldOrTheWholeNewOne) {
     const fs::path data = s.root / "data";
     const Snapshot before = snapshot(data);
     std::vector<std::string> codes;
-    for (const auto& name : platform::listFolders(data))
+    for (const auto& name : platform::listFolders(velan::platform::Location(data)))
       if (name.size() == 6) codes.push_back(name);
     ASSERT_EQ(codes.size(), 2u);
 
@@ -228,7 +228,7 @@ TEST(BuildStore, AFileThatIsNoRegularFileGetsAMessage) {
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << name;
     EXPECT_EQ(WEXITSTATUS(status), 1) << name;
-    const std::string out = platform::readFile(dir / "out.txt");
+    const std::string out = platform::readFile(velan::platform::Location(dir / "out.txt"));
     EXPECT_NE(out.find(name), std::string::npos) << out;
     EXPECT_NE(out.find(std::string(name) == "a.vfk" ? "smyčkou" : "roura"), std::string::npos) << out;
   }

@@ -39,7 +39,7 @@ struct BuildStoreMaintenance : ::testing::Test {
   // 1 January 2001).
   void build(bool older) {
     ASSERT_TRUE(velan::testing::buildGeneratedVersions(dir, "--territories 2 --parcels 30 --seed 5", 2));
-    for (const std::string& name : velan::platform::listFolders(data))
+    for (const std::string& name : velan::platform::listFolders(velan::platform::Location(data)))
       if (name.size() == 6) codes.push_back(name);
     ASSERT_EQ(codes.size(), 2u);
     if (!older) return;
@@ -98,11 +98,11 @@ TEST_F(BuildStoreMaintenance, TheListTheDatesTheMarksAndTheCount) {
 
   // The middle version of the first territory marked in the list.
   ASSERT_EQ(run("--list-versions").status, 0);
-  std::string list = velan::platform::readFile(data / "SeznamKU.txt");
+  std::string list = velan::platform::readFile(velan::platform::Location(data / "SeznamKU.txt"));
   const std::size_t line = list.find(codes[0] + " " + dates[1]);
   ASSERT_NE(line, std::string::npos) << list;
   list.insert(line, "x ");
-  velan::platform::writeFileAtomic(data / "SeznamKU.txt", list);
+  velan::platform::writeFileAtomic(velan::platform::Location(data / "SeznamKU.txt"), list);
   r = run("--delete-marked");
   EXPECT_EQ(r.status, 0) << said(r);
   EXPECT_NE(said(r).find("[Rušení starých verzí] Staré verze zrušeny."), std::string::npos) << said(r);
@@ -131,7 +131,7 @@ TEST_F(BuildStoreMaintenance, TheListTheDatesTheMarksAndTheCount) {
 TEST_F(BuildStoreMaintenance, RefusedWhileAnImportRunsAndWhereTheFoldersAreNotTheUsers) {
   ASSERT_NO_FATAL_FAILURE(build(false));
   {
-    const velan::store::ImportLock importing(dir / "root");
+    const velan::store::ImportLock importing(velan::store::testing::heldOpen(dir / "root"));
     ASSERT_TRUE(importing.held());
     const ToolRun r = run("--keep 1");
     EXPECT_EQ(r.status, 1);
@@ -174,13 +174,13 @@ TEST_F(BuildStoreMaintenance, TheListIsOrderedByCodeOrByName) {
   // Names against the order of the codes.
   const fs::path table = data / "18" / "tt18.dat";
   velan::store::Table katuze;
-  ASSERT_TRUE(velan::store::readTableFile(table, katuze));
+  ASSERT_TRUE(velan::store::readTableFile(velan::platform::Location(table), katuze));
   for (int r = 1; r <= katuze.lastRecord(); ++r) {
     const std::string code = velan::platform::trim(katuze.get(velan::store::col::KATUZE::KOD, r));
     if (code == codes[0]) katuze.at(velan::store::col::KATUZE::NAZEV, r) = "Čáslav";
     if (code == codes[1]) katuze.at(velan::store::col::KATUZE::NAZEV, r) = "Zbraslav";
   }
-  velan::store::writeTableFile(table, katuze);
+  velan::store::writeTableFile(velan::platform::Location(table), katuze);
   const struct {
     const char* args;
     std::string first, second;
@@ -193,7 +193,7 @@ TEST_F(BuildStoreMaintenance, TheListIsOrderedByCodeOrByName) {
     const ToolRun r = run(c.args);
     ASSERT_EQ(r.status, 0) << c.args << "\n" << said(r);
     std::vector<std::string> order;
-    for (const std::string& line : velan::platform::splitLines(velan::platform::readFile(data / "SeznamKU.txt")))
+    for (const std::string& line : velan::platform::splitLines(velan::platform::readFile(velan::platform::Location(data / "SeznamKU.txt"))))
       if (!line.empty()) order.push_back(line.substr(0, 6));
     EXPECT_EQ(order, (std::vector<std::string>{c.first, c.first, c.second, c.second})) << c.args;
   }

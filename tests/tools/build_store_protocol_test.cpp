@@ -22,7 +22,7 @@ using namespace velan;
 std::map<std::string, std::string> storeFiles(const fs::path& data) {
   std::map<std::string, std::string> out;
   for (const auto& e : fs::recursive_directory_iterator(data))
-    if (e.is_regular_file()) out[e.path().string()] = platform::readFile(e.path());
+    if (e.is_regular_file()) out[e.path().string()] = platform::readFile(velan::platform::Location(e.path()));
   return out;
 }
 
@@ -31,9 +31,9 @@ TEST(BuildStoreProtocol, AProtocolThatCannotBeWrittenRefusesBothCommandsAlike) {
   const fs::path program = dir.path() / "program", data = program / "data", file = dir.path() / "dva.vfk";
   fs::create_directories(data);
   fs::copy_file(fs::path(VELAN_SOURCE_DIR) / "data" / "cisel.dat", data / "cisel.dat");
-  platform::writeFileAtomic(data / "cisel1.dat", "");
-  platform::writeFileAtomic(program / "cesty.dat", program.string() + "\r\n");
-  platform::writeFileAtomic(file, platform::utf8ToCp1250(import::test::twoTerritoryFile()));
+  platform::writeFileAtomic(velan::platform::Location(data / "cisel1.dat"), "");
+  platform::writeFileAtomic(velan::platform::Location(program / "cesty.dat"), program.string() + "\r\n");
+  platform::writeFileAtomic(velan::platform::Location(file), platform::utf8ToCp1250(import::test::twoTerritoryFile()));
   const std::string builder = "'" + (fs::path(VELAN_BIN_DIR) / "build-store").string() + "' --program-dir '" +
                               program.string() + "' ";
   ASSERT_EQ(velan::testing::runTool(builder + "--new '" + file.string() + "' >/dev/null 2>&1").status, 0);
@@ -44,7 +44,7 @@ TEST(BuildStoreProtocol, AProtocolThatCannotBeWrittenRefusesBothCommandsAlike) {
   for (const char* command : {"--new", "--add"})
     for (int write : {1, 2}) {
       SCOPED_TRACE(std::string(command) + ", write " + std::to_string(write));
-      const std::string protocol = platform::readFile(prot);
+      const std::string protocol = platform::readFile(velan::platform::Location(prot));
       // What the builder says on the standard error output, then its exit code.
       const auto r = velan::testing::runTool("ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD='" +
                                       std::string(VELAN_WRITE_FAULTS) + "' VELAN_WRITE_FAULT=prot.lst:" +
@@ -53,7 +53,7 @@ TEST(BuildStoreProtocol, AProtocolThatCannotBeWrittenRefusesBothCommandsAlike) {
       ASSERT_EQ(r.status, 0);
       EXPECT_EQ(r.lines, (std::vector<std::string>{refusal, "Databáze zůstala beze změny.", "1"}));
       EXPECT_TRUE(storeFiles(data) == before);
-      const std::string now = platform::readFile(prot);
+      const std::string now = platform::readFile(velan::platform::Location(prot));
       EXPECT_EQ(now.substr(0, protocol.size()), protocol);
       EXPECT_EQ(now.size() > protocol.size(), write == 2);
     }

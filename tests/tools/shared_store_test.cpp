@@ -115,7 +115,7 @@ struct Office : ::testing::Test {
   }
   std::vector<std::string> territories() const {
     std::vector<std::string> codes;
-    for (const std::string& name : velan::platform::listFolders(root / "data"))
+    for (const std::string& name : velan::platform::listFolders(velan::platform::Location(root / "data")))
       if (name.size() == 6) codes.push_back(name);
     return codes;
   }
@@ -177,7 +177,7 @@ TEST_F(Office, TwoMembersOfTheGroupImportReadAndPrintInTurnWhateverTheirUmask) {
   for (const Own& own : {Own{kAlice, 2}, Own{kBob, 2}}) {
     const fs::path state = home(own.member) / ".local" / "state" / "velan-kn",
                    cache = home(own.member) / ".cache" / "velan-kn";
-    const std::string protocol = velan::platform::readFile(state / "prot.lst");
+    const std::string protocol = velan::platform::readFile(velan::platform::Location(state / "prot.lst"));
     std::size_t headings = 0;
     for (std::size_t at = protocol.find("Datum "); at != std::string::npos; at = protocol.find("Datum ", at + 1))
       ++headings;

@@ -261,7 +261,7 @@ TEST_F(TerritoriesTogetherAndAlone, EachQueryFileHoldsItsOwnRecordsAndWhatTheyNa
   std::int64_t objectsStored = 0;
   for (const std::string& ku : codes_) {
     SCOPED_TRACE(ku);
-    const auto sections = store::readQuerySections(store::queryFilePath(whole_ / "root" / "data", std::stoll(ku), version));
+    const auto sections = store::readQuerySections(store::queryFilePath(velan::platform::Location(whole_ / "root" / "data"), std::stoll(ku), version));
     const auto& mine = own.at(ku);
     // Parcels, buildings, units, LVs, ownership, rights, documents, links
     // and subjects: the territory's own.

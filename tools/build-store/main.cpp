@@ -34,7 +34,6 @@
 #include "import/vfk_reader.h"
 #include "session/session.h"
 #include "session/startup.h"
-#include "store/store_layout.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -163,7 +162,7 @@ int main(int argc, char** argv) {
     if (velan::ui::runStartup(session, fs::absolute(programDir).lexically_normal(), dialogs) ==
         velan::ui::StartupOutcome::Fatal)
       return 1;
-    return maintain({velan::store::dataFolderOf(session.strCestaKoren), dialogs, {}}, command, value);
+    return maintain({session.places, dialogs, {}}, command, value);
   }
   if (file.empty()) {
     std::cerr << velan::platform::kNoFileGiven << "\n";

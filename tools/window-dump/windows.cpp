@@ -234,7 +234,7 @@ int dumpStatistikaParcel(DumpRun& run) {
   noPrintout(run, "StatistikaParcel");
   const ui::Session& s = *run.session;
   const parcels::StatistikaParcelResult res = parcels::StatistikaParcel(
-      {run.context.data.dataFolder(), run.inputs.at("out"), &s.matTabKU, &s.matOkresObec, &s.matOkresy,
+      {s.places, run.inputs.at("out"), &s.matTabKU, &s.matOkresObec, &s.matOkresy,
        &s.colCiselniky1, &s.matTypyPrav});
   if (!res.ok) {
     run.dialogs.message(res.message);
@@ -275,7 +275,7 @@ int dumpVlaForm(DumpRun& run) {
 int dumpVlaFormAll(DumpRun& run) {
   if (!run.inputs.count("key")) throw UsageError("vlaFormAll potřebuje key=");
   const auto version =
-      results::checkedAllTerritoryVersion(run.context.data.dataFolder(), results::AllTerritoryKind::Opsub, run.dialogs);
+      results::checkedAllTerritoryVersion(*run.session->places, results::AllTerritoryKind::Opsub, run.dialogs);
   if (!version) {
     run.out.messages(run.dialogs);
     return 2;
@@ -368,7 +368,7 @@ int dumpBpejsum(DumpRun& run) {
 template <class Window, bpej_buildings::ListCheck check>
 int dumpBuildingOrUnitList(DumpRun& run) {
   const int typ = typInput(run);
-  const auto parts = check(typ, run.context.data.sada1(), run.context.data.dataFolder(), run.dialogs);
+  const auto parts = check(typ, run.context.data.sada1(), *run.session->places, run.dialogs);
   if (!parts) {
     run.out.messages(run.dialogs);
     return 2;
@@ -441,7 +441,7 @@ int dumpBpejFormAll(DumpRun& run) {
   const results::ParcelFilter filter = bpejFilterInputs(run);
   const auto& data = run.context.data;
   const auto version =
-      results::checkedAllTerritoryVersion(data.dataFolder(), results::AllTerritoryKind::Bdp, run.dialogs);
+      results::checkedAllTerritoryVersion(*run.session->places, results::AllTerritoryKind::Bdp, run.dialogs);
   if (!version) {
     run.out.messages(run.dialogs);
     return 2;
@@ -449,7 +449,7 @@ int dumpBpejFormAll(DumpRun& run) {
   bpej_buildings::AllBpejRead read;
   try {
     read = bpej_buildings::readAllTerritoryBpej(
-        results::allTerritoryFileToRead({}, data.dataFolder(), results::AllTerritoryKind::Bdp, *version), sel, filter,
+        results::allTerritoryTableInStore(*run.session->places, results::AllTerritoryKind::Bdp, *version), sel, filter,
         data.colCiselniky1());
   } catch (const results::AllTerritoryError& e) {
     run.dialogs.message(e.what());

@@ -118,7 +118,7 @@ TEST(MenuWindows, BuildingsUnitsAndStatisticsFromTheMenus) {
   // no list opens over it, the message names it, the open list stays.
   FrmSoupBud* open = p.shown<FrmSoupBud>()[0];
   const fs::path parts = store.root / "data" / "19" / "tt19.dat";
-  platform::writeFileAtomic(parts, std::string(40, '\0'));
+  platform::writeFileAtomic(velan::platform::Location(parts), std::string(40, '\0'));
   p.dialogs.clear();
   p.run("mnuRejsBud");
   ASSERT_EQ(p.dialogs.shown().size(), 1u);
@@ -138,7 +138,7 @@ TEST(MenuWindows, BuildingListPrintedPreviewedAndExported) {
   Program p(store);
   const std::string ku = store.territories.at(1);
   ASSERT_TRUE(p.choose(ku));
-  FrmSoupBud w(p.printingContext(), 1, readPartsOfTown(p.s.strCestaData));
+  FrmSoupBud w(p.printingContext(), 1, readPartsOfTown(*p.s.places));
   ASSERT_GT(w.grid().rows(), 2);
   const std::string first = w.grid().text(1, 2);
 

@@ -39,7 +39,6 @@ void TerritoryContext::setStatus(const std::string& text) const {
   if (showStatus) showStatus(text);
 }
 
-
 int territoryRow(const Table& matTabKU, std::int64_t code) {
   for (int r = 1; r <= matTabKU.lastRecord(); ++r) {
     const auto v = platform::toDouble(matTabKU.get(col::TabKU::KOD, r));

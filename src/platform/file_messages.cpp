@@ -29,7 +29,7 @@ std::string missingFileText(const Location& at) {
     const fs::path leads = fs::canonical(p, ec);
     if (ec || ::stat(p.c_str(), &target) != 0) return lead + " (vede nikam nebo v kruhu).";
     return lead + ": vede k " + leads.string() + ", a tam je " +
-           (S_ISREG(target.st_mode) ? "soubor" : kindText(target.st_mode)) + ".";
+           kindText(target.st_mode) + ".";
   }
   if (there && !S_ISREG(st.st_mode))
     return "Místo souboru " + p.string() + " je " + kindText(st.st_mode) + "; není to obyčejný soubor.";
@@ -37,7 +37,8 @@ std::string missingFileText(const Location& at) {
 }
 
 const char* kindText(mode_t mode) {
-  return S_ISDIR(mode)                      ? "adresář"
+  return S_ISREG(mode)                      ? "soubor"
+         : S_ISDIR(mode)                    ? "adresář"
          : S_ISFIFO(mode)                   ? "pojmenovaná roura"
          : S_ISSOCK(mode)                   ? "soket"
          : (S_ISCHR(mode) || S_ISBLK(mode)) ? "zařízení"
@@ -255,7 +256,7 @@ std::string removalReason(const RemovalFailure& failure) {
     const mode_t mode = failure.status.st_mode;
     if ((S_ISDIR(mode) || S_ISREG(mode)) && !ownedBySelf(failure.status))
       return "patří jinému uživateli (" + userName(failure.status.st_uid) + ")";
-    return std::string("je to ") + (S_ISREG(mode) ? "soubor" : kindText(mode));
+    return std::string("je to ") + kindText(mode);
   }
   return failureReason(failure.listing ? FileAction::List : FileAction::Remove, Location(failure.entry), failure.error);
 }
@@ -285,9 +286,6 @@ bool mayLookInto(const Location& p) {
   const Place place = placeOf(p);
   return place.error == 0 && ::faccessat(place.at, place.name.c_str(), R_OK | X_OK, AT_EACCESS) == 0;
 }
-}  // namespace
-
-namespace {
 
 // The folder that holds the entry `p`, as the program holds it, and the
 // entry's name there: below an open folder, through its descriptor ("" for
@@ -383,7 +381,7 @@ std::string inTheWayText(const Location& p, const struct stat& standing) {
 
 std::string standingText(const struct stat& standing) {
   const mode_t mode = standing.st_mode;
-  const std::string kind = S_ISREG(mode) ? "soubor" : kindText(mode);
+  const std::string kind = kindText(mode);
   if (!S_ISDIR(mode) && !S_ISREG(mode) && !S_ISLNK(mode)) return kind;
   if (!ownedBySelf(standing)) return kind + ", který patří jinému uživateli (" + userName(standing.st_uid) + ")";
   return S_ISDIR(mode) ? "jiný adresář" : kind;

@@ -28,8 +28,9 @@ inline constexpr const char* kNoFileGiven = "Nebyl zadán žádný soubor.";
 // place (a folder, a named pipe, a device) what it is ("Místo souboru X je
 // adresář; není to obyčejný soubor."); kNoFileGiven for an empty name.
 std::string missingFileText(const Location& p);
-// What an entry is when it is no regular file ("adresář", "pojmenovaná
-// roura", "soket", "zařízení", "symbolický odkaz", "zvláštní soubor").
+// What an entry is, as the messages say it: "soubor" (a regular file),
+// "adresář", "pojmenovaná roura", "soket", "zařízení", "symbolický odkaz",
+// "zvláštní soubor".
 const char* kindText(mode_t mode);
 // "Soubor X nelze přečíst.": a file that is there but cannot be read.
 std::string cannotReadText(const Location& p);

@@ -132,6 +132,18 @@ Descriptor openFolder(const Location& p, int& error) {
   return folder;
 }
 
+struct stat statusAt(int folder, const std::string& name) {
+  struct stat st {};
+  if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) st = {};
+  return st;
+}
+
+bool sameEntry(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+bool sameStamp(const struct stat& a, const struct stat& b) {
+  return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
 Folder folderAt(const Location& p, int& error) {
   Descriptor fd = openFolder(p, error);
   if (!fd.isOpen()) return {};
@@ -831,9 +843,8 @@ Descriptor copyDatedOver(int in, const Location& from, const Location& to) {
   // All of it, as it was when the copy began: a file written meanwhile is
   // not taken for its copy.
   struct stat after {};
-  const bool asItWas = ::fstat(in, &after) == 0 && copied == static_cast<std::uint64_t>(source.st_size) &&
-                       after.st_size == source.st_size && after.st_mtim.tv_sec == source.st_mtim.tv_sec &&
-                       after.st_mtim.tv_nsec == source.st_mtim.tv_nsec;
+  const bool asItWas =
+      ::fstat(in, &after) == 0 && copied == static_cast<std::uint64_t>(source.st_size) && sameStamp(after, source);
   const struct timespec times[2] = {{0, UTIME_OMIT}, source.st_mtim};
   if (error == 0 && asItWas && (::futimens(copy.fd(), times) != 0 || ::lseek(copy.fd(), 0, SEEK_SET) != 0))
     error = errno;
@@ -928,7 +939,7 @@ void makeFolders(const Location& given) {
       if ((error == ENOTDIR || error == ELOOP) &&
           ::fstatat(at.fd(), name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) == 0)
         throw FileError("Adresář " + shown.string() + " nelze vytvořit: stojí tam " +
-                        (S_ISREG(standing.st_mode) ? "soubor" : kindText(standing.st_mode)) + ".");
+                        kindText(standing.st_mode) + ".");
       throw FileError(folderNotMadeText(shown, error));
     }
     at = std::move(below);

@@ -60,6 +60,14 @@ Place placeOf(const Location& p);
 // The status of the entry (a link not followed: `follow` false); false with
 // errno set when there is none or it cannot be looked at.
 bool statusOf(const Location& p, struct stat& status, bool follow = false);
+// The entry `name` of the open folder `folder` as it stands (a link not
+// followed); a zero st_mode when nothing stands there or it cannot be
+// looked at.
+struct stat statusAt(int folder, const std::string& name);
+// Whether two statuses are of one entry (its device and inode).
+bool sameEntry(const struct stat& a, const struct stat& b);
+// Whether two states of a file have one size and modification time.
+bool sameStamp(const struct stat& a, const struct stat& b);
 // The folder `p` opened for reading and syncing, never through a link below
 // its open folder; a plain path as it is. Not open when it cannot be opened;
 // `error` then gets the system's error number.

@@ -32,8 +32,6 @@ bool isEmpty(int fd) {
   return empty;
 }
 
-bool sameEntry(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
 // `p` in its plain form ("a/./b/" and "a/b" alike).
 fs::path plainForm(const fs::path& p) {
   fs::path n = p.lexically_normal();

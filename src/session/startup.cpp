@@ -199,7 +199,7 @@ std::string dataRootProblem(const std::string& root, std::string_view line) {
     return {};  // a right denied is said as the folder not to be written
   }
   if (!S_ISDIR(st.st_mode))
-    return named + ", není adresář: je to " + (S_ISREG(st.st_mode) ? "soubor" : platform::kindText(st.st_mode)) +
+    return named + ", není adresář: je to " + platform::kindText(st.st_mode) +
            ".\r\nOpravte první řádek souboru cesty.dat.";
   return {};
 }

@@ -36,13 +36,8 @@ bool stepAllowed(LeftoverStep step) {
   return true;
 }
 
-struct stat statusAt(int at, const std::string& name) {
-  struct stat st {};
-  if (::fstatat(at, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) st = {};
-  return st;
-}
-
-bool sameEntry(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+using platform::sameEntry;
+using platform::statusAt;
 
 // The mark's first line: what it says of the folder it lies in.
 std::string markHead(const struct stat& folder) {

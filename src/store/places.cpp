@@ -80,7 +80,7 @@ platform::Folder ownFolderIn(const platform::Folder& holder, const std::string& 
       throw platform::FileError(lead + platform::failureReason(platform::FileAction::List, platform::Location(end.shown), ENOENT) + ".");
     case Failure::NoFolder:
       throw platform::FileError(lead + "místo adresáře je " +
-                                (S_ISREG(at.status.st_mode) ? "soubor" : platform::kindText(at.status.st_mode)) + ".");
+                                platform::kindText(at.status.st_mode) + ".");
     case Failure::Refused:
       throw platform::FileError(lead + platform::failureReason(platform::FileAction::List, platform::Location(end.shown), at.error) + ".");
   }
@@ -134,9 +134,6 @@ bool noFolderAt(const fs::path& p, struct stat& standing) {
   return errno == ENOENT || errno == ENOTDIR;
 }
 
-std::string whatStandsText(const struct stat& standing) {
-  return S_ISREG(standing.st_mode) ? "soubor" : platform::kindText(standing.st_mode);
-}
 
 }  // namespace
 
@@ -158,7 +155,7 @@ platform::Folder userFolder(const char* variable, const fs::path& fallback, cons
       if (!missing) throw;
       const std::string lead = "Adresář " + base.string() + ", který uvádí proměnná prostředí " + variable;
       throw platform::FileError(
-          (standing.st_mode != 0 ? lead + ", není adresář: je to " + whatStandsText(standing) + "."
+          (standing.st_mode != 0 ? lead + ", není adresář: je to " + platform::kindText(standing.st_mode) + "."
                                  : lead + ", neexistuje a program jej nemůže založit.") +
           "\r\n" + e.what() + "\r\n" + setVariableAdvice(variable, fallback, false));
     }
@@ -187,7 +184,7 @@ platform::Folder userFolder(const char* variable, const fs::path& fallback, cons
   home = plain(home);
   if (noFolderAt(home, standing))
     throw platform::FileError("Domovský adresář " + home.string() + whence +
-                              (standing.st_mode != 0 ? " není adresář: je to " + whatStandsText(standing)
+                              (standing.st_mode != 0 ? std::string(" není adresář: je to ") + platform::kindText(standing.st_mode)
                                                      : std::string(" neexistuje")) +
                               "; program v něm ukládá své pracovní soubory (do adresáře " +
                               (home / fallback / name).string() + ").\r\n" +
@@ -214,7 +211,7 @@ platform::Folder reachDataFolder(const platform::Folder& root, const std::string
     case Failure::Missing: throw DataFolderMissing("Adresář " + end.shown.string() + " neexistuje.");
     case Failure::NoFolder:
       throw platform::FileError("Místo adresáře " + end.shown.string() + " je " +
-                                (S_ISREG(at.status.st_mode) ? "soubor" : platform::kindText(at.status.st_mode)) + ".");
+                                platform::kindText(at.status.st_mode) + ".");
     case Failure::Refused:
       throw platform::FileError("Adresář " + end.shown.string() + " nelze otevřít: " +
                                 platform::failureReason(platform::FileAction::List, platform::Location(end.shown), at.error) + ".");

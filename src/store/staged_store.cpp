@@ -60,17 +60,7 @@ Site siteOf(const platform::Folder& root) {
   return siteFrom(platform::followOwnLinks(root, name), root.path() / name);
 }
 
-// A folder below an open folder, opened by its own name for reading and
-// never through a link.
-constexpr int kFolderBelow = platform::kFolderBelowFlags;
-
-// The entry `name` of the open folder `at` as it stands (a link not
-// followed); a zero st_mode when nothing stands there.
-struct stat statusAt(int at, const std::string& name) {
-  struct stat st {};
-  if (::fstatat(at, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) st = {};
-  return st;
-}
+using platform::statusAt;
 
 bool presentAt(int at, const std::string& name) { return statusAt(at, name).st_mode != 0; }
 
@@ -183,7 +173,7 @@ std::vector<StoreEntry> entriesOf(int folder, const fs::path& shown) {
 // Opens the folder `name` of the open folder `folder`, never through a link
 // (an entry swapped for a link since it was listed is refused as one).
 int openStoreFolder(int folder, const std::string& name, const fs::path& shown) {
-  const int fd = ::openat(folder, name.c_str(), kFolderBelow);
+  const int fd = ::openat(folder, name.c_str(), platform::kFolderBelowFlags);
   if (fd >= 0) return fd;
   if (errno == ELOOP) linkInStore(shown);
   if (errno == ENOTDIR) {
@@ -247,9 +237,9 @@ constexpr const char* kWholeStoreFiles[][2] = {
 // `file` (in its folder `below`, when given), each opened without following
 // a link.
 bool holdsFile(int at, const std::string& folder, const char* below, const char* file) {
-  platform::Descriptor f(::openat(at, folder.c_str(), kFolderBelow));
+  platform::Descriptor f(::openat(at, folder.c_str(), platform::kFolderBelowFlags));
   if (f.isOpen() && below)
-    f.reset(::openat(f.fd(), below, kFolderBelow));
+    f.reset(::openat(f.fd(), below, platform::kFolderBelowFlags));
   return f.isOpen() && S_ISREG(statusAt(f.fd(), file).st_mode);
 }
 
@@ -277,7 +267,7 @@ bool holdsAStore(const Site& site, const std::string& retired) {
 // swap gives the staging folder just before it goes in: complete, and to be
 // the data folder.
 bool stagedToGoIn(const Site& site, const std::string& name) {
-  const platform::Descriptor folder(::openat(site.fd(), name.c_str(), kFolderBelow));
+  const platform::Descriptor folder(::openat(site.fd(), name.c_str(), platform::kFolderBelowFlags));
   const auto names = folder.isOpen() ? markedNames(folder.fd()) : std::nullopt;
   return names && std::find(names->begin(), names->end(), name) != names->end() &&
          std::find(names->begin(), names->end(), site.name) != names->end();
@@ -294,7 +284,7 @@ bool dataMarkStale(const Site& site, int data) {
 
 // The mark of the data folder set right (it names the data folder alone).
 void settleDataMark(const Site& site) {
-  const platform::Descriptor data(::openat(site.fd(), site.name.c_str(), kFolderBelow));
+  const platform::Descriptor data(::openat(site.fd(), site.name.c_str(), platform::kFolderBelowFlags));
   if (data.isOpen() && dataMarkStale(site, data.fd())) (void)markFolder(data.fd(), {site.name});
 }
 
@@ -351,7 +341,7 @@ bool recoverAt(const Site& site, std::vector<std::string>& notes, std::vector<st
 bool leftoversAt(const Site& site) {
   const std::string retired = site.retired();
   if (!presentAt(site.fd(), site.name)) return programsFolder(site, retired);
-  const platform::Descriptor data(::openat(site.fd(), site.name.c_str(), kFolderBelow));
+  const platform::Descriptor data(::openat(site.fd(), site.name.c_str(), platform::kFolderBelowFlags));
   return clearable(site, site.staging()) || clearable(site, retired) || !asideFolders(site).empty() ||
          (data.isOpen() && dataMarkStale(site, data.fd()));
 }
@@ -434,7 +424,7 @@ void StagedStore::start(Site& site, Start start) {
   try {
     // The store, opened through the folder that holds it and never through
     // a link: the one that commit() swaps out is this one.
-    const platform::Descriptor data(::openat(site.fd(), name_.c_str(), kFolderBelow));
+    const platform::Descriptor data(::openat(site.fd(), name_.c_str(), platform::kFolderBelowFlags));
     // What the run makes there takes the group and rights of the data folder
     // (of the folder that holds it, for a first data folder), so that the
     // store stays every member's whoever imports, whatever the umask.
@@ -496,7 +486,7 @@ std::optional<platform::Sharing> StagedStore::sharing() const { return held_->sh
 
 namespace {
 
-bool sameEntry(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+using platform::sameEntry;
 
 // Renames the entry `from` of the open folder `root` to `to` where no entry
 // of that name stands (a file system that cannot tell takes a plain rename).
@@ -566,7 +556,7 @@ void StagedStore::commit() {
   };
   // The old data folder, held by its descriptor while it is swapped out: the
   // one the run copied, or nothing when there was none.
-  const platform::Descriptor old(::openat(root, dataName.c_str(), kFolderBelow));
+  const platform::Descriptor old(::openat(root, dataName.c_str(), platform::kFolderBelowFlags));
   struct stat oldStatus {};
   if (!old.isOpen() && errno != ENOENT) {
     const int error = errno;

@@ -152,10 +152,7 @@ struct stat sourceStatus(const platform::Location& source) {
 
 CacheCopyObserver cacheCopyObserver = nullptr;
 
-// Whether two states of a file have one size and modification time.
-bool sameStamp(const struct stat& a, const struct stat& b) {
-  return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
-}
+using platform::sameStamp;
 
 // Whether the open copy has the size and modification time of the source.
 bool copyOf(const platform::Descriptor& copy, const struct stat& source) {
@@ -185,6 +182,15 @@ CacheCopy openCopy(const platform::Location& source, const platform::Folder& cac
   copy.file = platform::copyDatedOver(in.fd(), source, copy.at);
   return copy;
 }
+// The query file of a version in the data folder `data`, read in place or
+// copied: a territory folder that is a link, or a missing file, is said.
+platform::Location storedQueryFile(const platform::Folder& data, std::int64_t territoryCode, std::string_view version) {
+  if (auto link = territoryLinkText(territoryFolder(data.here(), territoryCode))) throw platform::FileError(*link);
+  const platform::Location query = queryFilePath(data.here(), territoryCode, version);
+  if (!platform::fileExists(query)) throw platform::FileError(platform::missingFileText(query));
+  return query;
+}
+
 }  // namespace
 
 CacheCopyObserver setCacheCopyObserver(CacheCopyObserver observer) {
@@ -206,9 +212,7 @@ platform::Location refreshCacheCopy(const platform::Location& source, const plat
 QueryFileCopies openQueryFileCopies(const Places& places, std::int64_t territoryCode, std::string_view version,
                                     bool copyAgain) {
   const platform::Folder data = places.data();
-  if (auto link = territoryLinkText(territoryFolder(data.here(), territoryCode))) throw platform::FileError(*link);
-  const platform::Location query = queryFilePath(data.here(), territoryCode, version);
-  if (!platform::fileExists(query)) throw platform::FileError(platform::missingFileText(query));
+  const platform::Location query = storedQueryFile(data, territoryCode, version);
   const platform::Folder cache = places.cache();
   const platform::Location index = sectionIndexPath(data.here(), territoryCode, version);
   // An import that puts a new version in place between the two copies
@@ -241,13 +245,7 @@ QueryFileCopies openQueryFileCopies(const Places& places, std::int64_t territory
 
 platform::Location queryFileToRead(const Places& places, std::int64_t territoryCode, std::string_view version,
                                    bool copyAgain) {
-  if (!places.serverMode()) {
-    const platform::Folder data = places.data();
-    if (auto link = territoryLinkText(territoryFolder(data.here(), territoryCode))) throw platform::FileError(*link);
-    const platform::Location query = queryFilePath(data.here(), territoryCode, version);
-    if (!platform::fileExists(query)) throw platform::FileError(platform::missingFileText(query));
-    return query;
-  }
+  if (!places.serverMode()) return storedQueryFile(places.data(), territoryCode, version);
   return openQueryFileCopies(places, territoryCode, version, copyAgain).query.at;
 }
 

@@ -265,11 +265,7 @@ std::map<int, std::string> eachInWorkers(const std::vector<int>& steps, const st
       } catch (const std::exception& e) {
         text = std::string("exception: ") + e.what();
       }
-      for (std::size_t done = 0; done < text.size();) {
-        const ssize_t n = ::write(ends[1], text.data() + done, text.size() - done);
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-      }
+      (void)platform::writeAllBytes(ends[1], text);
       ::_exit(0);
     }
     ::close(ends[1]);

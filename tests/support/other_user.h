@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace velan::testing {
 
 // The user "nobody".
@@ -97,11 +99,7 @@ inline std::string asUser(const TestUser& user, const std::function<std::string(
         said = std::string("výjimka: ") + e.what();
       }
     }
-    for (std::size_t done = 0; done < said.size();) {
-      const ssize_t n = ::write(pipeEnds[1], said.data() + done, said.size() - done);
-      if (n <= 0) break;
-      done += static_cast<std::size_t>(n);
-    }
+    (void)velan::platform::writeAllBytes(pipeEnds[1], said);
     ::_exit(0);
   }
   ::close(pipeEnds[1]);

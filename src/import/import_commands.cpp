@@ -20,7 +20,6 @@
 #include "import/vfk_source.h"
 #include "platform/beep.h"
 #include "platform/files.h"
-#include "platform/held_folder.h"
 #include "platform/values.h"
 #include "store/catalogue.h"
 #include "store/read_limits.h"
@@ -28,6 +27,7 @@
 #include "store/staged_store.h"
 #include "store/store_layout.h"
 #include "store/table.h"
+#include "store/work_folders.h"
 
 namespace velan::import {
 
@@ -55,31 +55,23 @@ double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(
 void removeQuietly(const platform::Location& p) { (void)platform::removeOwnTree(p); }
 
 // The import's work folder among the user's own folders (store::Places):
-// what an earlier run left there is cleared away first (a link or another
-// user's folder there stops the import, left as it is), the folder is made
-// anew by this run and held by its descriptor (platform::HeldFolder:
-// private while the run works, everything below it reached through the
-// descriptor), and removed when the run ends, however it ends.
+// a folder of this run's own in "pom", which the user's other runs (on this
+// database or another) never touch while it works (store::RunWorkFolder),
+// held by its descriptor (private while the run works, everything below it
+// reached through the descriptor), and removed when the run ends, however
+// it ends; what runs that ended left there is cleared away first.
 class WorkFolder {
  public:
-  explicit WorkFolder(const platform::Folder& holder)
-      : held_(clearedAway(holder), std::string(store::kImportWorkFolderName)) {}
-  ~WorkFolder() { (void)held_.remove(); }
+  explicit WorkFolder(const platform::Folder& holder) : run_(holder) {}
   // What the run makes there and moves into the store takes the group and
   // rights of the store's files from the moment it is made.
   void shareLike(const store::StagedStore& staging) {
-    if (const auto sharing = staging.sharing()) held_.shareLike(*sharing);
+    if (const auto sharing = staging.sharing()) run_.held().shareLike(*sharing);
   }
-  platform::Location here() const { return held_.folder().here(); }
-  WorkFolder(const WorkFolder&) = delete;
-  WorkFolder& operator=(const WorkFolder&) = delete;
+  platform::Location here() const { return run_.held().folder().here(); }
 
  private:
-  static const platform::Folder& clearedAway(const platform::Folder& holder) {
-    store::clearOwnLeftover(holder / std::string(store::kImportWorkFolderName));
-    return holder;
-  }
-  platform::HeldFolder held_;
+  store::RunWorkFolder run_;
 };
 
 void makeFolder(const platform::Location& p) { platform::makeFolders(p); }

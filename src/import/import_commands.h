@@ -18,14 +18,16 @@
 // is complete, the version list with it. A run that fails or is stopped at
 // any point leaves the data folder as it was; a failure says so.
 //
-// Folders: phases 1 to 3 work in the program folder's "pom" folder, except a
-// new database outside server mode, which is written straight into the
-// staging folder. In server mode (the data root is not the program folder)
-// the results are copied into the staging folder on the data root, and the
-// program folder's "data" folder receives the new "VerzeKU.txt". "pom" and
-// the staging folder lie in folders that other users may write: each is
-// made by the run where nothing stands under its name, private while the
-// run works, and reached only through its descriptor (platform::HeldFolder).
+// Folders: phases 1 to 3 work in a folder of the run's own in the user's
+// "pom" folder (store/work_folders.h: the user's runs on other databases
+// share "pom", never a run's folder), except a new database outside server
+// mode, which is written straight into the staging folder. In server mode
+// (the data root is not the program folder) the results are copied into the
+// staging folder on the data root, and the program folder's "data" folder
+// receives the new "VerzeKU.txt". The run's work folder and the staging
+// folder are each made by the run where nothing stands under its name,
+// private while the run works, and reached only through its descriptor
+// (platform::HeldFolder).
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -60,7 +62,7 @@ struct ImportEnvironment {
   // The progress window goes, before the run's last message.
   std::function<void()> hideProgress;
   // The folders the program holds open (the protocol "prot.lst" and the
-  // work folder "pom" lie among the user's own: store::Places); without
+  // work folders in "pom" lie among the user's own: store::Places); without
   // them, the run opens them from the two paths.
   std::shared_ptr<const store::Places> places = nullptr;
 };

@@ -24,6 +24,7 @@
 #include "store/store_layout.h"
 #include "store/table.h"
 #include "store/text_utils.h"
+#include "store/work_folders.h"
 
 namespace velan::ui {
 
@@ -399,17 +400,18 @@ StartupOutcome runStartup(Session& s, const fs::path& programFolder, Dialogs& di
 
   // What a stopped import left behind is repaired, unless an import runs;
   // an old state left as the store is said. A data folder that is another
-  // user's link is not followed: the program has no store. The user's own
-  // work folder is cleared only where it can be reached.
+  // user's link is not followed: the program has no store. Of the user's
+  // own work folders only those of runs that have ended are cleared (the
+  // user's runs on other databases share the folder that holds them), and
+  // only where they can be reached.
   std::vector<std::string> recoveryNotes;
   try {
-    platform::Location work;
     try {
-      work = places.workHolder() / std::string(store::kImportWorkFolderName);
+      store::clearEndedRuns(places.workHolder());
     } catch (const platform::FileError&) {
       // said when an import needs it
     }
-    store::recoverInterruptedImport(places.root(), work, &recoveryNotes);
+    store::recoverInterruptedImport(places.root(), &recoveryNotes);
   } catch (const store::StagingError& e) {
     dialogs.message(e.what(), kStartupErrorTitle);
     return StartupOutcome::Fatal;

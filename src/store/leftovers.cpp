@@ -280,14 +280,4 @@ void clearLeftover(const Site& site, const std::string& name, std::vector<std::s
   notes.push_back(note);
 }
 
-void clearOwnLeftover(const platform::Location& folder) {
-  if (platform::nothingAt(folder)) return;
-  const auto failure = platform::removeOwnTree(folder);
-  if (!failure) return;
-  if (failure->foreign) throw StagingError(platform::inTheWayText(folder, failure->status));
-  throw StagingError("Adresář " + folder.string() + ", který zůstal po předchozím importu, nelze odstranit: " +
-                     platform::removalReason(*failure) +
-                     ".\r\nOdstraňte jej jako uživatel, který k tomu má právo (nebo jako správce).");
-}
-
 }  // namespace velan::store

@@ -140,13 +140,6 @@ std::string notRemovedText(const Site& site, const std::string& subject, const D
 // which is left as it is.
 void clearLeftover(const Site& site, const std::string& name, std::vector<std::string>& notes);
 
-// Clears away a folder that an earlier run of this program left where a run
-// works now (a real folder owned by the effective user, removed through
-// descriptors). A StagingError naming it and why when it cannot be removed,
-// also when it is not what this program made (a link, a file, another
-// user's folder), which is left as it is.
-void clearOwnLeftover(const platform::Location& folder);
-
 // Tests: asked just before each step that marks a folder beside the data
 // folder or sets one aside. A non-zero error number refuses that step as the
 // system would. Returns the previous one.

@@ -10,7 +10,7 @@
 //
 //   <program>/data/tmp    local copies of server mode
 //   <program>/data        the local version list, the new database's build
-//   <program>/pom         the import's work folder
+//   <program>/pom         the import's work folders (one for each run)
 //   <program>/prot.lst    the import protocol
 //
 // On a machine that several users share, the program folder is installed
@@ -72,7 +72,8 @@ class Places {
   // The program's own data folder: the local version list, the new
   // database's build in server mode.
   platform::Folder localData() const;
-  // The folder in which the import makes its work folder "pom".
+  // The folder that holds "pom", in which each import makes its work folder
+  // (store/work_folders.h).
   platform::Folder workHolder() const;
   // The import protocol "prot.lst".
   platform::Location protocol() const;

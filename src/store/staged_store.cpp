@@ -377,18 +377,14 @@ void recoverStagedStore(const platform::Folder& root, std::vector<std::string>* 
   if (notes) notes->insert(notes->end(), said.begin(), said.end());
 }
 
-bool recoverInterruptedImport(const platform::Folder& root, const platform::Location& workFolder,
-                              std::vector<std::string>* notes) {
+bool recoverInterruptedImport(const platform::Folder& root, std::vector<std::string>* notes) {
   const Site site = siteOf(root);
-  struct stat work {};
-  const bool ownWork = platform::statusOf(workFolder, work) && platform::madeByProgram(work, S_IFDIR);
-  if (!leftoversAt(site) && !ownWork) return true;
+  if (!leftoversAt(site)) return true;
   const ImportLock lock(root);
   if (!lock.held()) return false;
   std::vector<std::string> said;
   (void)recoverAt(site, said);
   if (notes) notes->insert(notes->end(), said.begin(), said.end());
-  (void)platform::removeOwnTree(workFolder);
   return true;
 }
 

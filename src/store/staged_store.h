@@ -104,17 +104,18 @@ std::string shownWithDataFolder(std::string text, const platform::Folder& root);
 // folder that is another user's link (or leads through one).
 void recoverStagedStore(const platform::Folder& root, std::vector<std::string>* notes = nullptr);
 
-// Start-up: when a run left something behind (a swap cut between its two
-// renames, staging or retired folders, old states set aside, the work folder
-// `workFolder`, each of them a folder that this program made) and no import
-// holds the lock of `root`, the swap is completed or undone and the
+// Start-up: when a run left something behind beside the data folder (a swap
+// cut between its two renames, staging or retired folders, old states set
+// aside, each of them a folder that this program made) and no import holds
+// the lock of `root`, the swap is completed or undone and the
 // leftovers are removed (recoverStagedStore(), whose notes go to `notes`). A
 // clean store is not touched (not even the lock file is made), nor is what
 // another user left. Returns false when an import holds the lock. Throws
 // StagingError for a data folder that is another user's link (or leads
 // through one): nothing beside it is touched.
-bool recoverInterruptedImport(const platform::Folder& root, const platform::Location& workFolder,
-                              std::vector<std::string>* notes = nullptr);
+// The import's work folders are not the data root's: each run's is its own
+// (store/work_folders.h).
+bool recoverInterruptedImport(const platform::Folder& root, std::vector<std::string>* notes = nullptr);
 
 class StagedStore {
  public:

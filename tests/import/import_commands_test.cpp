@@ -601,9 +601,10 @@ TEST_F(ImportSite, TheWorkFolderInTheProgramFolderIsClearedOnlyWhenItIsTheProgra
     if (!fs::is_symlink(pom)) { EXPECT_EQ(platform::readFile(velan::platform::Location(pom / "5" / "kept.dat")), "kept") << c.what; }
     fs::remove_all(pom);
   }
-  // What an earlier run of this program left is cleared away.
-  fs::create_directories(pom / "5");
-  platform::writeFileAtomic(velan::platform::Location(pom / "5" / "stale.dat"), "stale");
+  // What a run of this program that ended left (its own folder in "pom",
+  // which no run holds any more) is cleared away.
+  fs::create_directories(pom / "beh-ended0" / "5");
+  platform::writeFileAtomic(velan::platform::Location(pom / "beh-ended0" / "5" / "stale.dat"), "stale");
   const auto r = import::addTerritories(env(), files().v2);
   ASSERT_EQ(r.outcome, import::ImportOutcome::Done) << r.message;
   EXPECT_FALSE(fs::exists(pom));

@@ -25,6 +25,7 @@
 #include "platform/files.h"
 #include "store/places.h"
 #include "store/staged_store.h"
+#include "store/work_folders.h"
 #include "support/other_user.h"
 #include "support/program_mark.h"
 #include "support/scoped_hook.h"
@@ -164,7 +165,8 @@ struct CutSite {
   std::string startUp() {
     const auto places = store::Places::open(program, root);
     std::vector<std::string> notes;
-    (void)store::recoverInterruptedImport(places->root(), places->workHolder() / "pom", &notes);
+    store::clearEndedRuns(places->workHolder());
+    (void)store::recoverInterruptedImport(places->root(), &notes);
     std::string said;
     for (const std::string& n : notes) said += "start-up said: " + n + "\n";
     return said;

@@ -42,10 +42,8 @@ struct StagedStoreRoot : ::testing::Test {
   // Beside the data folder: the staging folder and the old state.
   fs::path stagingFolder() const { return root / "data-nova"; }
   fs::path retiredFolder() const { return root / "data-stara"; }
-  // The data root as a run holds it open, and the work folder a stopped
-  // import left in the program folder.
+  // The data root as a run holds it open.
   velan::platform::Folder held() const { return velan::store::testing::heldOpen(root); }
-  velan::platform::Location work() const { return velan::platform::Location(root / "program" / "pom"); }
   void SetUp() override {
     fs::create_directories(data / "610001");
     fs::create_directories(data / "18");
@@ -227,33 +225,29 @@ TEST_F(StagedStoreRoot, AnInterruptedSwapIsCompletedOrUndone) {
 }
 
 TEST_F(StagedStoreRoot, StartUpRepairsWhatAStoppedImportLeftUnlessAnImportRuns) {
-  const fs::path work = root / "program" / "pom";
   // A clean store: nothing is touched, not even a lock file made.
-  EXPECT_TRUE(recoverInterruptedImport(held(), velan::platform::Location(work)));
+  EXPECT_TRUE(recoverInterruptedImport(held()));
   EXPECT_FALSE(fs::exists((root / kImportLockFileName)));
 
-  // Cut between the two renames of the swap, the work folder left behind.
+  // Cut between the two renames of the swap.
   fs::copy(data, stagingFolder(), fs::copy_options::recursive);  // the new state is whole
   writeFileAtomic(velan::platform::Location(stagingFolder() / "cisel.dat"), "new");
   ASSERT_TRUE(velan::testing::markAsPrograms(stagingFolder(), {"data-nova", "data"}) &&
               velan::testing::markAsPrograms(data, {"data-stara"}));
   fs::rename(data, retiredFolder());
-  fs::create_directories(work / "1");
   {
     // While an import holds the lock nothing is touched.
     ImportLock running(held());
     ASSERT_TRUE(running.held());
     EXPECT_FALSE(ImportLock(held()).held());
     EXPECT_TRUE(ImportLock(held()).busy());
-    EXPECT_FALSE(recoverInterruptedImport(held(), velan::platform::Location(work)));
+    EXPECT_FALSE(recoverInterruptedImport(held()));
     EXPECT_FALSE(fs::exists(data));
-    EXPECT_TRUE(fs::exists(work));
   }
-  EXPECT_TRUE(recoverInterruptedImport(held(), velan::platform::Location(work)));
+  EXPECT_TRUE(recoverInterruptedImport(held()));
   EXPECT_EQ(readFile(velan::platform::Location(data / "cisel.dat")), "new");
   EXPECT_FALSE(fs::exists(stagingFolder()));
   EXPECT_FALSE(fs::exists(retiredFolder()));
-  EXPECT_FALSE(fs::exists(work));
 }
 
 
@@ -418,7 +412,7 @@ TEST_F(StagedStoreRoot, AnOldStateThatCannotBeRemovedIsSetAsideAndSaid) {
 
   // Once it can be removed, start-up removes it.
   locked.reset();
-  EXPECT_TRUE(recoverInterruptedImport(held(), work()));
+  EXPECT_TRUE(recoverInterruptedImport(held()));
   EXPECT_TRUE(setAside(root).empty());
 }
 
@@ -481,7 +475,7 @@ TEST_F(StagedStoreRoot, StartUpRemovesOnlyTheOldStatesSetAsideThatItMade) {
   const auto outsideBefore = treeOf(outside), othersBefore = treeOf(others), copyBefore = treeOf(notOfItsName),
              unmarkedBefore = treeOf(unmarked), copiedBefore = treeOf(copied);
 
-  EXPECT_TRUE(recoverInterruptedImport(held(), work()));
+  EXPECT_TRUE(recoverInterruptedImport(held()));
   EXPECT_FALSE(fs::exists(own));
   EXPECT_FALSE(fs::exists(othersRun));
   EXPECT_EQ(treeOf(unmarked), unmarkedBefore);
@@ -493,7 +487,7 @@ TEST_F(StagedStoreRoot, StartUpRemovesOnlyTheOldStatesSetAsideThatItMade) {
   // What is left is no leftover of this program's: the next start-up finds
   // a clean store (not even the lock file is made).
   fs::remove((root / kImportLockFileName));
-  EXPECT_TRUE(recoverInterruptedImport(held(), work()));
+  EXPECT_TRUE(recoverInterruptedImport(held()));
   EXPECT_FALSE(fs::exists((root / kImportLockFileName)));
   // Nor does an import touch them.
   StagedStore s(held(), StagedStore::Start::Copy);
@@ -518,7 +512,7 @@ TEST_F(StagedStoreRoot, AnOldStateSwappedForALinkWhileStartUpRemovesItLeavesWhat
     fs::path link;
     {
       const velan::testing::SwapOnFirstRemoval swap(left, another);
-      EXPECT_TRUE(recoverInterruptedImport(held(), work()));
+      EXPECT_TRUE(recoverInterruptedImport(held()));
       EXPECT_TRUE(swap.done()) << left;
       link = swap.at();
     }
@@ -569,7 +563,7 @@ TEST_F(StagedStoreRoot, ALeftoverThatTheProgramDidNotMakeIsLeftAndNamedWhenItBlo
     if (what == "link") fs::create_directory_symlink(outside, c.left);
     if (what == "file") writeFileAtomic(velan::platform::Location(c.left), "a user's file");
     const auto leftBefore = what == "folder" ? treeOf(c.left) : std::map<std::string, std::string>{};
-    EXPECT_TRUE(recoverInterruptedImport(held(), work()));
+    EXPECT_TRUE(recoverInterruptedImport(held()));
     const bool retired = c.left == retiredFolder();
     for (const bool exchange : {true, false}) {
       if (!retired && !exchange) continue;
@@ -713,7 +707,7 @@ TEST_F(StagedStoreRoot, ADataFolderLedThroughAnotherUsersLinkIsRefusedAndNothing
       }
     }
     try {
-      recoverInterruptedImport(held(), work());
+      recoverInterruptedImport(held());
       ADD_FAILURE() << "started through the link";
     } catch (const StagingError& e) {
       EXPECT_EQ(std::string(e.what()), refusal);
@@ -729,7 +723,7 @@ TEST_F(StagedStoreRoot, ADataFolderLedThroughAnotherUsersLinkIsRefusedAndNothing
   // cleared away, the rest left.
   fs::create_directory_symlink(target, data);
   velan::testing::giveToOtherUser(hidden / "data-stara-00112233aabb");
-  EXPECT_TRUE(recoverInterruptedImport(held(), work()));
+  EXPECT_TRUE(recoverInterruptedImport(held()));
   EXPECT_FALSE(fs::exists(hidden / "data-nova"));
   EXPECT_FALSE(fs::exists(hidden / "data-stara"));
   EXPECT_TRUE(fs::exists(hidden / "data-stara-00112233aabb"));
@@ -823,7 +817,7 @@ TEST_F(StagedStoreRoot, ASwapWithoutTheExchangeNeverLosesTheStoreToAFolderPutInI
                            "adresáře " + data.string() + " nebude nic, program při dalším spuštění vrátí databázi na "
                            "místo.";
   std::vector<std::string> notes;
-  EXPECT_TRUE(recoverInterruptedImport(held(), work(), &notes));
+  EXPECT_TRUE(recoverInterruptedImport(held(), &notes));
   EXPECT_EQ(notes, std::vector<std::string>{kept});
   EXPECT_EQ(treeOf(retired), storeBefore);
   // Nor does an import clear it away.
@@ -837,7 +831,7 @@ TEST_F(StagedStoreRoot, ASwapWithoutTheExchangeNeverLosesTheStoreToAFolderPutInI
 
   // Once the folder is gone, start-up puts the store back.
   fs::remove_all(data);
-  EXPECT_TRUE(recoverInterruptedImport(held(), work()));
+  EXPECT_TRUE(recoverInterruptedImport(held()));
   EXPECT_EQ(treeOf(data), storeBefore);
   EXPECT_FALSE(fs::exists(retired));
 }

@@ -26,6 +26,7 @@
 #include "store/places.h"
 #include "store/staged_store.h"
 #include "store/work_folders.h"
+#include "support/cut_steps.h"
 #include "support/other_user.h"
 #include "support/program_mark.h"
 #include "support/scoped_hook.h"
@@ -62,24 +63,7 @@ const Files& files() {
   return *f;
 }
 
-// The cut: the process ends at the `cutAt`-th step it is asked about (0:
-// never); `seen` counts them.
-int cutAt = 0, seen = 0;
-bool refuseExchange = false;
-constexpr int kCutExit = 77;
-// What each step of a whole run was: the entry removed, else empty.
-std::vector<fs::path> steps;
-int step(const fs::path& removed = {}) {
-  if (++seen == cutAt) ::_exit(kCutExit);
-  if (cutAt == 0) steps.push_back(removed);
-  return 0;
-}
-int atRemoval(const fs::path& p) { return step(p); }
-int atLeftoverStep(store::LeftoverStep) { return step(); }
-int atSwapStep(store::SwapStep s) {
-  if (refuseExchange && s == store::SwapStep::Exchange) return EINVAL;  // a file system without it
-  return step();
-}
+using velan::testing::cutSteps;
 
 // The store's files and what they hold (the program's marks left out).
 std::map<std::string, std::string> snapshot(const fs::path& dir) {
@@ -181,25 +165,6 @@ struct Case {
   bool othersRun = false;     // the run cut is another member's
 };
 
-// The steps worth a cut, of the steps of a whole run (numbered from 1):
-// every step that marks, renames or sets aside; of the entries removed from
-// one folder of the data root, the first two and the last three (its mark,
-// the folder itself): those between leave what the ones before them leave.
-std::vector<int> stepsToCut(const std::vector<fs::path>& all, const fs::path& root) {
-  auto folderOf = [&](std::size_t i) {
-    return all[i].empty() ? fs::path() : *all[i].lexically_relative(root).begin();
-  };
-  std::vector<int> chosen;
-  for (std::size_t i = 0; i < all.size();) {
-    std::size_t end = i + 1;
-    while (!all[i].empty() && end < all.size() && folderOf(end) == folderOf(i)) ++end;
-    for (std::size_t k = i; k < end; ++k)
-      if (k < i + 2 || k + 3 >= end) chosen.push_back(static_cast<int>(k) + 1);
-    i = end;
-  }
-  return chosen;
-}
-
 // Runs the second import in a child process cut at step `at` (as the other
 // user where the case says so); when `at` is 0, the run is whole and the
 // steps worth a cut are returned.
@@ -209,17 +174,13 @@ std::vector<int> cutRun(CutSite& site, const Case& c, int at) {
       ::setenv("XDG_STATE_HOME", (site.tmp.path() / "others-state").c_str(), 1);
       ::setenv("XDG_CACHE_HOME", (site.tmp.path() / "others-cache").c_str(), 1);
     }
-    cutAt = at;
-    seen = 0;
-    refuseExchange = c.noExchange;
-    velan::testing::ScopedHook removal(platform::setRemovalRefusal, atRemoval);
-    velan::testing::ScopedHook leftover(store::setLeftoverHook, atLeftoverStep);
-    velan::testing::ScopedHook swap(store::setSwapHook, atSwapStep);
-    steps.clear();
+    cutSteps().cutAt = at;
+    cutSteps().refuseExchange = c.noExchange;
+    const velan::testing::CutHooks hooks;
     const std::string said = site.run(c.asNew, files().v2);
     if (!said.empty()) return said;
     std::string chosen = "steps";
-    for (const int s : stepsToCut(steps, site.root)) chosen += " " + std::to_string(s);
+    for (const int s : velan::testing::stepsToCut(cutSteps().removed, site.root)) chosen += " " + std::to_string(s);
     return chosen;
   };
   velan::testing::TestUser user{::geteuid(), ::getegid(), {}, -1};

@@ -1,6 +1,10 @@
-// The import stopped by SIGKILL at many points of a run (the headless store
-// builder as a subprocess): the store afterwards is byte for byte the store
-// before, or the complete new one that loads; never anything between.
+// The import stopped by SIGKILL at each named step of a run (each phase it
+// shows, each entry it removes, each mark, each step of the swap: the steps
+// the cut tests of the import name), in a process that runs what the
+// headless store builder runs: the store afterwards is byte for byte the
+// store before, or the complete new one that loads; never anything between.
+// A kill placed at a step lands at the same point of the run however loaded
+// the machine is.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -9,24 +13,28 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "import/import_commands.h"
 #include "import/progress.h"
 #include "import/protocol.h"
 #include "import/vfk_reader.h"
 #include "platform/files.h"
+#include "platform/dialogs_fake.h"
+#include "session/session.h"
+#include "session/startup.h"
 #include "store/catalogue.h"
+#include "store/leftovers.h"
 #include "store/loader.h"
 #include "store/store_layout.h"
 #include "store/table.h"
 #include "store/table_set.h"
+#include "support/cut_steps.h"
 #include "support/temp_folder.h"
 #include "vfkgen.h"
 
@@ -34,19 +42,19 @@ extern char** environ;
 
 namespace fs = std::filesystem;
 using namespace velan;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
 using Snapshot = std::map<std::string, std::string>;
 
-// The store's files and what they hold (the program's mark, which names the
-// folder it lies in, left out).
+// The store's files and what they hold: the program's mark (which names the
+// folder it lies in) and the mark being written beside it are the run's
+// own, no part of the store.
 Snapshot snapshot(const fs::path& dir) {
   Snapshot out;
   if (!fs::exists(dir)) return out;
   for (const auto& e : fs::recursive_directory_iterator(dir))
-    if (e.is_regular_file() && e.path().filename() != ".velan-kn")
+    if (e.is_regular_file() && !store::isMarkFile(e.path().filename().string()))
       out[fs::relative(e.path(), dir).string()] = platform::readFile(velan::platform::Location(e.path()));
   return out;
 }
@@ -123,6 +131,65 @@ struct Scenario {
   return ::testing::AssertionSuccess();
 }
 
+// The files in which two snapshots differ: "+" only in `now`, "-" only in
+// `before`, "~" in both, with other bytes.
+std::string differences(const Snapshot& before, const Snapshot& now) {
+  std::string out;
+  for (const auto& [name, bytes] : now)
+    if (!before.contains(name)) out += " +" + name;
+    else if (before.at(name) != bytes) out += " ~" + name;
+  for (const auto& [name, bytes] : before)
+    if (!now.contains(name)) out += " -" + name;
+  return out;
+}
+
+// A progress whose labels are named steps (a label shown again as it stands
+// is no new step).
+class LabelSteps : public import::Progress {
+ protected:
+  void showLabel1(const std::string& text) override { step(text); }
+  void showLabel2(const std::string& text) override { step(text); }
+
+ private:
+  void step(const std::string& text) {
+    if (text != last_) velan::testing::cutAtLabel(text);
+    last_ = text;
+  }
+  std::string last_;
+};
+
+// What a killed run left beside the store is cleared as the next start-up
+// clears it, and the store is as it was before the run: each cut run starts
+// where the whole run started, and meets the same steps.
+void startAgain(const Scenario& s, const Snapshot& before) {
+  platform::FakeDialogs dialogs;
+  ui::Session session;
+  (void)ui::runStartup(session, s.program, dialogs);
+  restore(s.root / "data", before);
+}
+
+// What build-store runs for the scenario's command (its start-up, then the
+// import), in this process, each named step met as cutSteps() says. Returns
+// whether the command completed.
+bool runAsBuilder(const Scenario& s) {
+  const velan::testing::CutHooks hooks;
+  platform::FakeDialogs dialogs;
+  ui::Session session;
+  const auto outcome = ui::runStartup(session, s.program, dialogs);
+  if (outcome == ui::StartupOutcome::Fatal) return false;
+  LabelSteps progress;
+  import::ImportEnvironment env{s.program, fs::path(session.strCestaKoren), dialogs, progress, {}, {}, {}, {}, {}};
+  env.places = session.places;
+  const fs::path file = s.args[3];
+  const bool database = outcome == ui::StartupOutcome::Database;
+  if (s.args[2] == "--new" && database) dialogs.answerMessage(platform::MessageAnswer::Ok);  // all data replaced
+  const import::ImportResult r = s.args[2] == "--new"
+                                     ? import::newDatabase(env, database, file)
+                                     : import::addTerritories(env, file);
+  if (r.outcome != import::ImportOutcome::Done) std::printf("%s\n", r.message.c_str());
+  return r.outcome == import::ImportOutcome::Done;
+}
+
 std::string versionOf(const std::string& file) {
   import::HeadlessProgress progress(nullptr, false);
   import::NullProtocol protocol;
@@ -181,36 +248,49 @@ TEST(BuildStoreKilled, StoreIsTheOldOrTheWholeNewOne) {
       if (name.size() == 6) codes.push_back(name);
     ASSERT_EQ(codes.size(), 2u);
 
-    // The whole run, timed, then the store as it was.
-    const auto t0 = Clock::now();
+    // The whole run as build-store runs it, then the store as it was.
     ASSERT_EQ(finish(start(s.args)), 0);
-    const double whole = std::chrono::duration<double>(Clock::now() - t0).count();
     EXPECT_TRUE(complete(s, codes));
     restore(data, before);
+    // The same in this process, its named steps counted.
+    velan::testing::cutSteps() = {};
+    ASSERT_TRUE(runAsBuilder(s));
+    const velan::testing::CutSteps whole = velan::testing::cutSteps();
+    EXPECT_TRUE(complete(s, codes));
+    restore(data, before);
+    const std::vector<int> steps = velan::testing::stepsToCut(whole.removed, s.root);
+    ASSERT_GT(steps.size(), 10u);
 
     int old = 0, whole_new = 0;
-    constexpr int kPoints = 12;
-    for (int i = 0; i < kPoints; ++i) {
-      const pid_t pid = start(s.args);
-      ASSERT_GT(pid, 0);
-      std::this_thread::sleep_for(std::chrono::duration<double>(whole * (i + 0.5) / kPoints));
-      kill(pid, SIGKILL);
-      finish(pid);
+    for (const int at : steps) {
+      const std::string where = "killed at step " + std::to_string(at) + " of " + std::to_string(whole.names.size()) +
+                                " (" + whole.names[static_cast<std::size_t>(at - 1)] + ")";
+      const pid_t pid = ::fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        velan::testing::cutSteps().cutAt = at;
+        velan::testing::cutSteps().how = velan::testing::CutSteps::How::Kill;
+        ::_exit(runAsBuilder(s) ? 0 : 1);
+      }
+      int status = 0;
+      ::waitpid(pid, &status, 0);
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << where << ": the run was not killed there";
       const Snapshot after = snapshot(data);
       if (after == before) {
         ++old;
       } else {
-        EXPECT_TRUE(complete(s, codes)) << "killed after " << whole * (i + 0.5) / kPoints << " s of " << whole;
+        EXPECT_TRUE(complete(s, codes)) << where << "; the files that differ from before:"
+                                        << differences(before, after);
         ++whole_new;
       }
-      restore(data, before);
+      startAgain(s, before);
     }
     // A later run completes over whatever the killed ones left behind.
     ASSERT_EQ(finish(start(s.args)), 0);
     EXPECT_TRUE(complete(s, codes));
     EXPECT_FALSE(fs::exists(s.root / "data-nova"));
-    std::printf("%s: %d kills left the old store, %d the complete new one (whole run %.2f s)\n", s.args[2].c_str(),
-                old, whole_new, whole);
+    std::printf("%s: %d kills left the old store, %d the complete new one (%zu named steps)\n", s.args[2].c_str(),
+                old, whole_new, whole.names.size());
   }
 }
 

@@ -14,6 +14,7 @@
 #include "support/other_user.h"
 #include "support/program_mark.h"
 #include "support/program_fixture.h"
+#include "support/refused_call.h"
 #include "support/scoped_hook.h"
 #include "support/swapped_folder.h"
 #include "session/session.h"
@@ -349,6 +350,27 @@ TEST(Startup, DatabaseLoadsTheStartTables) {
   EXPECT_EQ(s.matOkresObec.at(3, 3), "Dolní Obec");
   EXPECT_EQ(s.matOkresObec.at(2, 3), "3");
   EXPECT_EQ(s.matTypyPrav.at(8, 91), "C");
+}
+
+// In a sandbox that refuses the kernel's own resolution below a folder
+// (a seccomp filter of a container: openat2 refused with EPERM, or said to
+// be missing), the store is read all the same: the database loads, and no
+// table is said to be missing.
+TEST(Startup, TheStoreIsReadWhereASandboxRefusesTheKernelsResolution) {
+  for (const int refusal : {EPERM, ENOSYS}) {
+    SCOPED_TRACE(refusal == EPERM ? "EPERM" : "ENOSYS");
+    StoreFixture f;
+    f.writeDatabase();
+    const std::string said = velan::testing::withOpenat2Refused(refusal, [&] {
+      Session s;
+      FakeDialogs d;
+      const StartupOutcome outcome = runStartup(s, f.program, d);
+      std::string all = outcome == StartupOutcome::Database ? "database" : "no database";
+      for (const auto& shown : d.shown()) all += "; " + shown.text;
+      return all + "; " + s.matTabKU.at(3, 2) + "; " + s.matTypyPrav.at(8, 91);
+    });
+    EXPECT_EQ(said, "database; Lhota U Příbramě; C");
+  }
 }
 
 TEST(Startup, TieOfDistrictsTakesTheFirst) {

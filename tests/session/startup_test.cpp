@@ -541,6 +541,42 @@ TEST(Startup, ImportedCodeListsCutShortAreReportedAndTheProgramRunsWithoutADatab
   }
 }
 
+// A folder of the common tables that is a link (another member's, or the
+// user's own), with territories in the store or without, is said as the
+// link it is, never taken for a missing table nor followed; the program
+// runs without a database.
+TEST(Startup, AFolderOfTheCommonTablesThatIsALinkIsSaidAsTheLink) {
+  struct Case {
+    const char* folder;
+    bool others;
+    bool territory;
+  };
+  const Case cases[] = {{"16", true, true}, {"16", true, false}, {"18", true, false}, {"21", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.folder) + (c.others ? ", another user's" : ", the user's own") +
+                 (c.territory ? ", beside a territory" : ""));
+    StoreFixture f;
+    f.writeDatabase();
+    if (c.territory) velan::testing::putFile(f.data / "789160" / "t250303789160.out", "x");
+    const fs::path folder = f.data / c.folder, elsewhere = f.base / "jinde" / c.folder;
+    fs::create_directories(elsewhere.parent_path());
+    fs::rename(folder, elsewhere);
+    fs::create_directory_symlink(elsewhere, folder);
+    if (c.others) velan::testing::giveToOtherUser(folder);
+    Session s;
+    FakeDialogs d;
+    EXPECT_EQ(runStartup(s, f.program, d), StartupOutcome::NoDatabase);
+    EXPECT_FALSE(s.blnDatabaze);
+    ASSERT_EQ(d.shown().size(), 1u);
+    EXPECT_EQ(d.shown()[0].text, "Adresář " + folder.string() + " je symbolický odkaz uživatele " +
+                                     velan::platform::userName(c.others ? velan::testing::kOtherUser : ::geteuid()) +
+                                     ".\r\nProgram v databázi symbolické odkazy nenásleduje: databáze smí obsahovat "
+                                     "jen obyčejné soubory a adresáře.\r\nProgram poběží bez databáze; odkaz "
+                                     "odstraňte (nebo jej nahraďte adresářem, na který ukazuje).");
+    EXPECT_EQ(d.shown()[0].title, "Chyba VELAN");
+  }
+}
+
 TEST(Startup, WhatStandsInPlaceOfACommonTableIsSaid) {
   struct Case {
     const char* folder;

@@ -232,6 +232,24 @@ std::string failureReason(FileAction action, const Location& at, int error) {
   }
 }
 
+std::string whyFileNotMade(const fs::path& file) {
+  const Location shown(file);
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  const Descriptor held(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!held.isOpen()) return failureReason(FileAction::Open, shown, errno);
+  const std::string name = file.filename().string();
+  struct stat st {};
+  if (name.empty()) return failureReason(FileAction::Open, shown, EISDIR);
+  if (::fstatat(held.fd(), name.c_str(), &st, 0) == 0) {
+    if (S_ISDIR(st.st_mode)) return failureReason(FileAction::Open, shown, EISDIR);
+    if (::faccessat(held.fd(), name.c_str(), W_OK, AT_EACCESS) != 0) return failureReason(FileAction::Open, shown, errno);
+    return {};
+  }
+  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+    return failureReason(FileAction::Open, shown, errno);
+  return {};
+}
+
 std::string linkRefusedText(std::string_view lead, const Location& link, std::string_view rule) {
   return std::string(lead) + " symbolický odkaz " + link.string() + ".\r\n" + std::string(rule) +
          "; odkaz odstraňte (nebo jej nahraďte souborem, na který ukazuje).";

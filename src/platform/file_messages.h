@@ -54,6 +54,15 @@ bool folderRefused(int error);
 // whose the folder that denies it is: failureReason).
 std::string folderNotMadeText(const Location& p, int error);
 
+// Why a file the user names (a path taken as it is) cannot be made or
+// written over, as failureReason() says it after a colon, for a writer that
+// does not tell the system's error number (a library that opens the file by
+// its name): its folder that does not exist ("adresář Y neexistuje"), a
+// right that the user lacks with whose the entry is that denies it, a disk
+// mounted read only, a folder under the file's name; empty where none of
+// these is seen.
+std::string whyFileNotMade(const fs::path& file);
+
 // Why a file operation failed, from the system's error number, as messages
 // give it after a colon ("chybí právo zápisu do adresáře /r/data", "na disku
 // není dost místa", ...). `Open`: a file opened for writing (made when it is

@@ -192,6 +192,9 @@ std::string dataRootProblem(const std::string& root, std::string_view line) {
   const bool whole = !given.empty() && (given.front() == '/' || given.front() == '\\');
   const std::string named = "Datový adresář " + root + ", který uvádí soubor cesty.dat" +
                             (whole ? "" : " (jako „" + given + "“, vzhledem k adresáři programu)");
+  if (fs::path(root).filename() == "..")
+    return named + ": " + platform::kEndsInTwoDots +
+           ".\r\nOpravte první řádek souboru cesty.dat: uveďte cestu k datovému adresáři bez „..“ na konci.";
   struct stat st {};
   if (::stat(root.c_str(), &st) != 0) {
     if (errno == ENOENT || errno == ENOTDIR)

@@ -126,6 +126,9 @@ TEST(Startup, M1DataRootNotWritable) {
 // said so; "/" is named as "/".
 TEST(Startup, ADataRootThatIsNoFolderIsSaidAsWhatItIs) {
   StoreFixture f;
+  const std::string kTwoDots =
+      "cesta končí „..“, a to není jméno adresáře, které program může použít.\r\nOpravte první řádek souboru "
+      "cesty.dat: uveďte cestu k datovému adresáři bez „..“ na konci.";
   const std::string missing = (f.base / "chybi").string();
   velan::testing::putFile(f.base / "soubor", "x");
   struct Case {
@@ -143,6 +146,14 @@ TEST(Startup, ADataRootThatIsNoFolderIsSaidAsWhatItIs) {
                        "\r\nOpravte první řádek souboru cesty.dat, nebo adresář založte."},
       {"", "Soubor cesty.dat neuvádí datový adresář: jeho první řádek je prázdný.\r\nNa první řádek souboru "
            "cesty.dat zapište celou cestu k datovému adresáři."},
+      // A path that ends in "..", whole or from the program folder, with a
+      // backslash at its end or without.
+      {(f.root / "..").string(), "Datový adresář " + (f.root / "..").string() + ", který uvádí soubor cesty.dat: " +
+                                     kTwoDots},
+      {(f.root / "..").string() + "\\", "Datový adresář " + (f.root / "..").string() +
+                                             ", který uvádí soubor cesty.dat: " + kTwoDots},
+      {"..", "Datový adresář " + (f.program / "..").string() +
+                 ", který uvádí soubor cesty.dat (jako „..“, vzhledem k adresáři programu): " + kTwoDots},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

@@ -434,7 +434,7 @@ std::string replacedFolderText(const Location& p, const struct stat& standing) {
 
 std::string folderNotMadeText(const Location& p, int error) {
   // A folder it may not be made in is named with whose it is.
-  if (error == EACCES || error == EPERM || error == EMFILE || error == ENFILE)
+  if (error == EACCES || error == EPERM || error == EMFILE || error == ENFILE || error == ENOENT)
     return "Adresář " + p.string() + " nelze vytvořit: " + failureReason(FileAction::Open, p, error) + ".";
   return "Adresář " + p.string() + " nelze vytvořit" +
          (error == ENOSPC || error == EDQUOT ? ": na disku není dost místa." : ".");

@@ -51,8 +51,8 @@ bool folderRefused(int error);
 // when the folder refused, else a FileError (cannotWriteText).
 [[noreturn]] void throwCannotWrite(const Location& p, int error);
 // "Adresář X nelze vytvořit." (a full disk says so; a right denied, with
-// whose the folder that denies it is, and too many files open, as
-// failureReason says them).
+// whose the folder that denies it is, a folder that is missing or takes no
+// new folder, and too many files open, as failureReason says them).
 std::string folderNotMadeText(const Location& p, int error);
 
 // Why a file the user names (a path taken as it is) cannot be made or

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -204,6 +205,16 @@ std::string stickyRefusalText(const fs::path& entry, const struct stat& status, 
          "vlastník adresáře nebo správce";
 }
 
+namespace {
+// The program holds as many files open as it may.
+std::string tooManyOpenFiles() {
+  rlimit most {};
+  const bool known = ::getrlimit(RLIMIT_NOFILE, &most) == 0 && most.rlim_cur != RLIM_INFINITY;
+  return std::string("program má otevřeno příliš mnoho souborů najednou") +
+         (known ? " (smí jich mít nejvýše " + std::to_string(most.rlim_cur) + ")" : "");
+}
+}  // namespace
+
 std::string failureReason(FileAction action, const Location& at, int error) {
   const fs::path p = at.path();
   const std::string folder = p.parent_path().string();
@@ -228,8 +239,32 @@ std::string failureReason(FileAction action, const Location& at, int error) {
     case ENOTDIR: return missingReason(action, p, error);
     case EBUSY: return "je právě používán";
     case ENAMETOOLONG: return "cesta je příliš dlouhá";
+    case EMFILE: return tooManyOpenFiles();
+    case ENFILE: return "v systému je otevřeno příliš mnoho souborů najednou";
+    case EINVAL:
+      // ".." names the folder above, not an entry of a folder.
+      if (p.filename() == "..") return kEndsInTwoDots;
+      return "chyba systému č. " + std::to_string(error);
     default: return "chyba systému č. " + std::to_string(error);
   }
+}
+
+std::string whyFileNotMade(const fs::path& file) {
+  const Location shown(file);
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  const Descriptor held(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!held.isOpen()) return failureReason(FileAction::Open, shown, errno);
+  const std::string name = file.filename().string();
+  struct stat st {};
+  if (name.empty()) return failureReason(FileAction::Open, shown, EISDIR);
+  if (::fstatat(held.fd(), name.c_str(), &st, 0) == 0) {
+    if (S_ISDIR(st.st_mode)) return failureReason(FileAction::Open, shown, EISDIR);
+    if (::faccessat(held.fd(), name.c_str(), W_OK, AT_EACCESS) != 0) return failureReason(FileAction::Open, shown, errno);
+    return {};
+  }
+  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+    return failureReason(FileAction::Open, shown, errno);
+  return {};
 }
 
 std::string linkRefusedText(std::string_view lead, const Location& link, std::string_view rule) {
@@ -399,7 +434,7 @@ std::string replacedFolderText(const Location& p, const struct stat& standing) {
 
 std::string folderNotMadeText(const Location& p, int error) {
   // A folder it may not be made in is named with whose it is.
-  if (error == EACCES || error == EPERM)
+  if (error == EACCES || error == EPERM || error == EMFILE || error == ENFILE || error == ENOENT)
     return "Adresář " + p.string() + " nelze vytvořit: " + failureReason(FileAction::Open, p, error) + ".";
   return "Adresář " + p.string() + " nelze vytvořit" +
          (error == ENOSPC || error == EDQUOT ? ": na disku není dost místa." : ".");

@@ -51,8 +51,23 @@ bool folderRefused(int error);
 // when the folder refused, else a FileError (cannotWriteText).
 [[noreturn]] void throwCannotWrite(const Location& p, int error);
 // "Adresář X nelze vytvořit." (a full disk says so; a right denied, with
-// whose the folder that denies it is: failureReason).
+// whose the folder that denies it is, a folder that is missing or takes no
+// new folder, and too many files open, as failureReason says them).
 std::string folderNotMadeText(const Location& p, int error);
+
+// Why a file the user names (a path taken as it is) cannot be made or
+// written over, as failureReason() says it after a colon, for a writer that
+// does not tell the system's error number (a library that opens the file by
+// its name): its folder that does not exist ("adresář Y neexistuje"), a
+// right that the user lacks with whose the entry is that denies it, a disk
+// mounted read only, a folder under the file's name; empty where none of
+// these is seen.
+std::string whyFileNotMade(const fs::path& file);
+
+// What is said of a path that ends in "..": it names the folder above, and
+// no entry of a folder that the program could reach by its name.
+inline constexpr const char* kEndsInTwoDots =
+    "cesta končí „..“, a to není jméno adresáře, které program může použít";
 
 // Why a file operation failed, from the system's error number, as messages
 // give it after a colon ("chybí právo zápisu do adresáře /r/data", "na disku
@@ -67,7 +82,9 @@ std::string folderNotMadeText(const Location& p, int error);
 // skupina katastr, práva rwx------)"); an entry of another user in a folder
 // with the sticky bit, which only its owner, the folder's owner or the
 // administrator may rename or remove, is said so. Where the user's rights
-// deny nothing (another cause), the plain form without an owner.
+// deny nothing (another cause), the plain form without an owner. Too many
+// files open is said so (the program's own limit named), and so is a path
+// that ends in ".." (kEndsInTwoDots).
 enum class FileAction { Open, Remove, List, Read };
 std::string failureReason(FileAction action, const Location& p, int error);
 // Whether the sticky bit of a folder (its status `folder`) keeps the user

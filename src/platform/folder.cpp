@@ -15,17 +15,40 @@ namespace velan::platform {
 
 namespace {
 
-// Whether the kernel resolves below a folder itself (openat2); learnt at the
-// first call.
-std::atomic<int> kernelResolves{-1};
+// Whether the kernel resolves below a folder itself (openat2): learnt once,
+// by opening "/" with it. A kernel without it says ENOSYS; a sandbox (the
+// seccomp filter of a container) may refuse the call, whatever it names,
+// with EPERM or another error: then no open takes that road.
+bool kernelResolves() {
+#ifdef SYS_openat2
+  static const bool resolves = [] {
+    open_how how{};
+    how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+    how.resolve = RESOLVE_NO_SYMLINKS;
+    long fd = -1;
+    do fd = ::syscall(SYS_openat2, AT_FDCWD, "/", &how, sizeof how);
+    while (fd < 0 && (errno == EAGAIN || errno == EINTR));
+    if (fd < 0) return false;
+    ::close(static_cast<int>(fd));
+    return true;
+  }();
+  return resolves;
+#else
+  return false;
+#endif
+}
 // Tests: the component-at-a-time road taken all the same.
 std::atomic<bool> stepwiseForced{false};
 
 // openat2 with RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS: no component may be a
-// link nor lead out of `at`. -1 with errno ENOSYS where the kernel cannot.
+// link nor lead out of `at`. -1 with errno ENOSYS where the kernel does not
+// resolve, and where the call is refused as a sandbox refuses it (EPERM):
+// that is no answer of the file's own; the component-at-a-time road gives
+// it (where EPERM is the file's, that road says so too).
 int openBeneath(int at, const char* relative, int flags, mode_t mode) {
+  const bool kernel = !stepwiseForced.load(std::memory_order_relaxed) && kernelResolves();
 #ifdef SYS_openat2
-  if (kernelResolves.load(std::memory_order_relaxed) != 0 && !stepwiseForced.load(std::memory_order_relaxed)) {
+  if (kernel) {
     open_how how{};
     how.flags = static_cast<std::uint64_t>(flags);
     how.mode = (flags & (O_CREAT | O_TMPFILE)) ? mode : 0;
@@ -34,14 +57,10 @@ int openBeneath(int at, const char* relative, int flags, mode_t mode) {
     // A rename elsewhere on the system while resolving: tried again.
     do fd = ::syscall(SYS_openat2, at, relative, &how, sizeof how);
     while (fd < 0 && (errno == EAGAIN || errno == EINTR));
-    if (fd >= 0 || errno != ENOSYS) {
-      kernelResolves.store(1, std::memory_order_relaxed);
-      return static_cast<int>(fd);
-    }
-    kernelResolves.store(0, std::memory_order_relaxed);
+    if (fd >= 0 || (errno != ENOSYS && errno != EPERM)) return static_cast<int>(fd);
   }
 #else
-  (void)at, (void)relative, (void)flags, (void)mode;
+  (void)at, (void)relative, (void)flags, (void)mode, (void)kernel;
 #endif
   errno = ENOSYS;
   return -1;

@@ -10,7 +10,8 @@
 // Below a Folder an entry is reached by a relative name, resolved one
 // component at a time from the folder's descriptor and never through a link
 // (openat2 with RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS where the kernel has
-// it, else openat with O_NOFOLLOW, a component at a time): a folder on the
+// it and no sandbox refuses it, else openat with O_NOFOLLOW, a component at
+// a time): a folder on the
 // way that another user renamed away, and a link put in its place, lead
 // nothing elsewhere. A name that would lead above the folder ("..") or is
 // a whole path is refused (EXDEV, as the kernel says it).

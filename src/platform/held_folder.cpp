@@ -76,6 +76,8 @@ HeldFolder::HeldFolder(const Folder& holder, const std::string& name, const std:
   }
   tellFolderObserver(shown.path(), FolderStep::Made);
   Descriptor folder(::openat(holder_.fd(), name_.c_str(), kFolderBelowFlags));
+  // No descriptor to spare is no folder of another user's in its place.
+  if (!folder.isOpen() && (errno == EMFILE || errno == ENFILE)) throw FileError(folderNotMadeText(shown, errno));
   // What is opened must be what was made: a folder of the user's own that
   // holds nothing. Another user may have renamed it away and put a link or
   // a folder of theirs in its place; that is left as it stands.

@@ -193,6 +193,9 @@ std::string dataRootProblem(const std::string& root, std::string_view line) {
   const bool whole = !given.empty() && (given.front() == '/' || given.front() == '\\');
   const std::string named = "Datový adresář " + root + ", který uvádí soubor cesty.dat" +
                             (whole ? "" : " (jako „" + given + "“, vzhledem k adresáři programu)");
+  if (fs::path(root).filename() == "..")
+    return named + ": " + platform::kEndsInTwoDots +
+           ".\r\nOpravte první řádek souboru cesty.dat: uveďte cestu k datovému adresáři bez „..“ na konci.";
   struct stat st {};
   if (::stat(root.c_str(), &st) != 0) {
     if (errno == ENOENT || errno == ENOTDIR)
@@ -239,6 +242,10 @@ std::string messageDamagedDatabase(const std::string& damage) {
   return damage + "\r\n" + "Program poběží bez databáze; obnovte adresář DATA ze zálohy nebo databázi založte znovu.";
 }
 
+std::string messageLinkInDatabase(const std::string& link) {
+  return link + "\r\nProgram poběží bez databáze; odkaz odstraňte (nebo jej nahraďte adresářem, na který ukazuje).";
+}
+
 std::string damagedCommonTable(const platform::Location& dataFolder) {
   bool holdsTerritories = false;
   for (const auto& name : platform::listFolders(dataFolder))
@@ -250,20 +257,24 @@ std::string damagedCommonTable(const platform::Location& dataFolder) {
   using namespace store::table_no;
   for (int number : {KATUZE, OKRESY, OBCE, TYPRAV, CASOBC}) {
     const platform::Location file = store::commonTablePath(dataFolder, number);
+    // A link in place of the table's folder is never followed, nor taken
+    // for a table that is missing.
+    if (auto link = store::territoryLinkText(file.parent_path())) return messageLinkInDatabase(*link);
     // A missing table in a folder without territories is a fresh install
     // (no database); beside territories every import has written it. An
     // entry that is no file is damage.
     if (platform::nothingAt(file) && !holdsTerritories) continue;
-    if (!platform::fileExists(file)) return platform::missingFileText(file);
+    if (!platform::fileExists(file)) return messageDamagedDatabase(platform::missingFileText(file));
     store::Table table;
     try {
       // An exchange file may have no parts of municipalities: their table
       // may be empty.
       if (store::readTableFile(file, table) || !holdsTerritories || number == CASOBC) continue;
     } catch (const store::TableError& e) {
-      return e.what();
+      return messageDamagedDatabase(e.what());
     }
-    return store::damagedTableText(file, "neobsahuje žádné záznamy, ačkoli databáze obsahuje katastrální území");
+    return messageDamagedDatabase(
+        store::damagedTableText(file, "neobsahuje žádné záznamy, ačkoli databáze obsahuje katastrální území"));
   }
   return {};
 }
@@ -483,10 +494,10 @@ StartupOutcome runStartup(Session& s, const fs::path& programFolder, Dialogs& di
   // A database exists when both the territory table and the right-type table
   // are there.
   const bool tablesThere = store::databaseExists(dataFolder);
-  if (damage.empty()) damage = damagedCommonTable(dataFolder);
-  if (!damage.empty()) {
+  const std::string damaged = damage.empty() ? damagedCommonTable(dataFolder) : messageDamagedDatabase(damage);
+  if (!damaged.empty()) {
     if (hooks.hourglass) hooks.hourglass(false);
-    dialogs.message(messageDamagedDatabase(damage), kStartupErrorTitle);
+    dialogs.message(damaged, kStartupErrorTitle);
     if (hooks.hourglass) hooks.hourglass(true);
   } else if (tablesThere && loadTerritoryTables(s, dataFolder)) {
     if (hooks.initKU) hooks.initKU(s);

@@ -99,8 +99,13 @@ bool loadTerritoryTables(Session& s, const platform::Location& dataFolder);
 // holds territories (a territory folder with a query file), a missing table
 // or one without records (the parts of municipalities excepted: an exchange
 // file may have none). A missing table in a store without territories is no
-// damage (no database yet). Empty when there is none.
+// damage (no database yet). A link in place of a table's folder is said as
+// the link (store::territoryLinkText, with messageLinkInDatabase), never
+// followed. The start-up message of it (messageDamagedDatabase); empty when
+// there is none.
 std::string damagedCommonTable(const platform::Location& dataFolder);
+// The start-up message of a link in the store (`link` says it).
+std::string messageLinkInDatabase(const std::string& link);
 // The start-up message of such damage, or of imported code lists
 // ("cisel1.dat") that do not end as the import writes them
 // (store::CodeListDamaged) (title kStartupErrorTitle); the program then

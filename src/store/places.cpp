@@ -49,6 +49,13 @@ std::string rootKey(const fs::path& root) {
   return text;
 }
 
+// A folder of the user's own that the program could not make (its folder
+// does not take it): said with the variable that names where it is made.
+class FolderNotMade : public platform::FileError {
+ public:
+  using platform::FileError::FileError;
+};
+
 // The folder `name` of the open folder `holder` as a private folder of the
 // user's own: made (0700) where nothing stands, reached through the user's
 // or root's links only, refused when it is not a folder of the user's; one
@@ -64,7 +71,7 @@ platform::Folder ownFolderIn(const platform::Folder& holder, const std::string& 
                                 platform::failureReason(platform::FileAction::List, holder / name, errno) + ".");
     platform::tellFolderObserver(shown, platform::FolderStep::AboutToMake);
     if (::mkdirat(holder.fd(), name.c_str(), 0700) != 0 && errno != EEXIST)
-      throw platform::FileError(platform::folderNotMadeText(holder / name, errno));
+      throw FolderNotMade(platform::folderNotMadeText(holder / name, errno));
     platform::tellFolderObserver(shown, platform::FolderStep::Made);
   }
   const platform::LinkEnd end = platform::followOwnLinks(holder, name);
@@ -116,13 +123,20 @@ platform::Folder ownFolderAt(const fs::path& p, int depth = 0) {
 namespace {
 
 // What a user without the folder that the program keeps its files in is
-// told to do: set the variable that names it, or have a home.
-std::string setVariableAdvice(const char* variable, const fs::path& fallback, bool homeMissing) {
-  std::string advice = std::string("Nastavte proměnnou prostředí ") + variable +
-                       " na úplnou cestu k adresáři, který vám patří";
-  if (homeMissing) return advice + ", nebo požádejte správce systému, aby vašemu účtu založil domovský adresář.";
-  return advice + ", nebo ji zrušte (program pak použije adresář " + fallback.string() +
-         " ve vašem domovském adresáři).";
+// told to do: set the variable that names it, or unset it (`OrUnset`),
+// or have a home (`NoHome`), or set HOME to the home (`OrHome`).
+enum class Advice { OrUnset, NoHome, OrHome };
+std::string setVariableAdvice(const char* variable, const fs::path& fallback, Advice advice) {
+  std::string text = std::string("Nastavte proměnnou prostředí ") + variable +
+                     " na úplnou cestu k adresáři, který vám patří";
+  switch (advice) {
+    case Advice::NoHome:
+      return text + ", nebo požádejte správce systému, aby vašemu účtu založil domovský adresář.";
+    case Advice::OrHome:
+      return text + ", nebo proměnnou prostředí HOME na úplnou cestu k vašemu domovskému adresáři.";
+    case Advice::OrUnset: break;
+  }
+  return text + ", nebo ji zrušte (program pak použije adresář " + fallback.string() + " ve vašem domovském adresáři).";
 }
 
 // Whether `p` (its links followed) is missing or no folder, and what stands
@@ -134,6 +148,23 @@ bool noFolderAt(const fs::path& p, struct stat& standing) {
   return errno == ENOENT || errno == ENOTDIR;
 }
 
+// Whose account the program runs as: its name and home folder where the
+// system knows it (`known`).
+struct Account {
+  bool known = false;
+  std::string name;
+  fs::path home;
+};
+Account accountOfUser() {
+  Account account;
+  std::vector<char> buffer(16384);
+  passwd entry{}, *found = nullptr;
+  if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found) return account;
+  account.known = true;
+  account.name = found->pw_name ? found->pw_name : "";
+  if (found->pw_dir) account.home = found->pw_dir;
+  return account;
+}
 
 }  // namespace
 
@@ -146,41 +177,51 @@ platform::Folder userFolder(const char* variable, const fs::path& fallback, cons
   struct stat standing {};
   if (const char* v = std::getenv(variable); v && v[0] == '/') {
     // The folder the variable names is made where it is missing (as the
-    // user's own, private); where it cannot be, the variable is named.
+    // user's own, private); where it cannot be, or the program's folder
+    // cannot be made in it (a file system of the kernel's own, as /proc, a
+    // folder the user may not write, as /), the variable is named.
     const fs::path base = plain(v);
     const bool missing = noFolderAt(base, standing);
+    const std::string lead = "Adresář " + base.string() + ", který uvádí proměnná prostředí " + variable;
     try {
       return ownFolderIn(ownFolderAt(base), name);
     } catch (const platform::FileError& e) {
-      if (!missing) throw;
-      const std::string lead = "Adresář " + base.string() + ", který uvádí proměnná prostředí " + variable;
+      if (!missing && !dynamic_cast<const FolderNotMade*>(&e)) throw;
       throw platform::FileError(
-          (standing.st_mode != 0 ? lead + ", není adresář: je to " + platform::kindText(standing.st_mode) + "."
-                                 : lead + ", neexistuje a program jej nemůže založit.") +
-          "\r\n" + e.what() + "\r\n" + setVariableAdvice(variable, fallback, false));
+          (!missing                 ? lead + ", program pro své pracovní soubory použít nemůže."
+           : standing.st_mode != 0 ? lead + ", není adresář: je to " + platform::kindText(standing.st_mode) + "."
+                                    : lead + ", neexistuje a program jej nemůže založit.") +
+          "\r\n" + e.what() + "\r\n" + setVariableAdvice(variable, fallback, Advice::OrUnset));
     }
   }
   // Else below the user's home, which the program never makes: an account
-  // whose home does not exist (as "/nonexistent") is told what to set.
+  // whose home does not exist (as "/nonexistent") is told what to set. A
+  // HOME that is no whole path is not taken (and said so where the home
+  // cannot be found).
   fs::path home;
   std::string whence;
-  if (const char* h = std::getenv("HOME"); h && h[0] == '/') {
+  const char* h = std::getenv("HOME");
+  const std::string homeUnused = !h || !h[0] ? std::string("proměnná prostředí HOME není nastavena")
+                                             : "proměnná prostředí HOME uvádí „" + std::string(h) +
+                                                   "“, což není úplná cesta";
+  if (h && h[0] == '/') {
     home = h;
     whence = " (proměnná prostředí HOME)";
   }
   if (home.empty()) {
-    std::vector<char> buffer(16384);
-    passwd entry{}, *found = nullptr;
-    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
-        found->pw_dir[0] == '/') {
-      home = found->pw_dir;
-      whence = " (podle účtu uživatele " + std::string(found->pw_name ? found->pw_name : "") +
-               "; proměnná prostředí HOME není nastavena)";
+    const Account account = accountOfUser();
+    if (!account.known || account.home.empty() || account.home.is_relative()) {
+      const std::string why = !account.known ? "systém nezná účet uživatele č. " + std::to_string(::geteuid())
+                                             : "účet uživatele " + account.name + " neuvádí úplnou cestu k "
+                                                                                  "domovskému adresáři";
+      throw platform::FileError("Nelze určit domovský adresář uživatele, který program spouští: " + homeUnused +
+                                (h && h[0] ? ", a " : " a ") + why + "; program v domovském adresáři ukládá své pracovní soubory (do "
+                                "adresáře " + (fallback / name).string() + ").\r\n" +
+                                setVariableAdvice(variable, fallback, Advice::OrHome));
     }
+    home = account.home;
+    whence = " (podle účtu uživatele " + account.name + "; " + homeUnused + ")";
   }
-  if (home.empty())
-    throw platform::FileError(std::string("Nelze určit domovský adresář uživatele, který program spouští (proměnná ") +
-                              "HOME není nastavena); program v něm ukládá své pracovní soubory.");
   home = plain(home);
   if (noFolderAt(home, standing))
     throw platform::FileError("Domovský adresář " + home.string() + whence +
@@ -188,8 +229,15 @@ platform::Folder userFolder(const char* variable, const fs::path& fallback, cons
                                                      : std::string(" neexistuje")) +
                               "; program v něm ukládá své pracovní soubory (do adresáře " +
                               (home / fallback / name).string() + ").\r\n" +
-                              setVariableAdvice(variable, fallback, true));
-  return ownFolderIn(ownFolderAt(home / fallback), name);
+                              setVariableAdvice(variable, fallback, Advice::NoHome));
+  try {
+    return ownFolderIn(ownFolderAt(home / fallback), name);
+  } catch (const FolderNotMade& e) {
+    // A home the user may not write in (as /).
+    throw platform::FileError("V domovském adresáři " + home.string() + whence + " nemůže program založit adresář " +
+                              (home / fallback / name).string() + " pro své pracovní soubory.\r\n" + e.what() +
+                              "\r\n" + setVariableAdvice(variable, fallback, Advice::OrHome));
+  }
 }
 
 platform::Folder reachDataFolder(const platform::Folder& root) {

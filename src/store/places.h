@@ -106,10 +106,14 @@ platform::Folder reachDataFolder(const platform::Folder& root, const std::string
 // below the user's home folder: made private (0700) where it is missing,
 // reached through the user's or root's links only, and refused when it is
 // not a folder of the user's own that only the user may write. The folder
-// the variable names is made where it is missing; the home never is. Throws
-// platform::FileError (Czech); where the home is missing, or the folder the
-// variable names is missing and cannot be made, the message names the
-// variable (HOME, `variable`) and the folder, and says what to set.
+// the variable names is made where it is missing; the home never is. A
+// HOME that is no whole path is not taken. Throws platform::FileError
+// (Czech); where the home is missing or cannot be found (no HOME, no
+// account), the program's folder cannot be made in it, or the folder the
+// variable names is missing and cannot be made or takes no folder of the
+// program's (as /proc, or / for a user who may not write it), the message
+// names the variable (HOME, `variable`) and the folder, and says what to
+// set.
 platform::Folder userFolder(const char* variable, const fs::path& fallback, const std::string& name);
 
 }  // namespace velan::store

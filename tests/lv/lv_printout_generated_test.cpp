@@ -71,6 +71,21 @@ class GeneratedPrintout : public ::testing::Test {
   PrintoutHead head_;
 };
 
+// "Tisk" into a PDF file in a folder that does not exist says why.
+TEST_F(GeneratedPrintout, APdfFileInAFolderThatDoesNotExistIsSaidWithWhy) {
+  const velan::testing::TempFolder tmp("velan-lvprint-");
+  const fs::path pdf = tmp.path() / "chybi" / "vypis.pdf";
+  QPrinter active(QPrinter::HighResolution);
+  active.setOutputFormat(QPrinter::PdfFormat);
+  active.setOutputFileName(QString::fromStdString(pdf.string()));
+  platform::FakeDialogs dialogs;
+  EXPECT_FALSE(tiskPrintout(head_, sections_, &active, dialogs, "VypisLV.pdf"));
+  ASSERT_FALSE(dialogs.shown().empty());
+  EXPECT_EQ(dialogs.shown().back().text,
+            "Soubor " + pdf.string() + " nelze vytvořit (adresář " + (tmp.path() / "chybi").string() + " neexistuje).");
+  EXPECT_FALSE(fs::exists(pdf));
+}
+
 TEST_F(GeneratedPrintout, PreviewAndPdfHoldTheSamePagesWithEveryRow) {
   const char* keep = std::getenv("VELAN_LVPRINT_PDF");
   const velan::testing::TempFolder tmp("velan-lvprint-");

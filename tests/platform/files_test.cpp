@@ -5,9 +5,12 @@
 #include <functional>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "platform/files.h"
+#include "platform/held_folder.h"
+#include "platform/links.h"
 #include "platform/mapped_file.h"
 #include "support/locked_folder.h"
 #include "support/other_user.h"
@@ -573,4 +576,66 @@ TEST(Files, ARightDeniedIsNamedWithTheEntryThatDeniesItAndWhoseItIs) {
   EXPECT_EQ(said, enter + "\n" + enter + "\n" + enter + "\n" + read + "\n" + write + "\n" + rename + "\n" + make + "\n");
   // Where the user's rights deny nothing, the plain reason.
   EXPECT_EQ(failureReason(FileAction::Read, velan::platform::Location(privateFile), EACCES), "chybí právo čtení souboru " + privateFile.string());
+}
+
+// A folder that cannot be made or opened because the program holds as many
+// files open as it may (a tree deeper than the descriptors the user may
+// hold), and a folder named by a path that ends in "..", are said with
+// their real cause, not as a bare refusal or an error number.
+TEST(FileMessages, TooManyOpenFilesAndAPathEndingInTwoDotsAreSaidAsSuch) {
+  const velan::testing::TempFolder t;
+  const fs::path open = t.path() / "otevreny";
+  fs::create_directories(open / "stojici");
+  constexpr rlim_t kMost = 64;
+  // Runs `step` with all but `spare` of the descriptors the program may
+  // hold in use; what it throws.
+  const auto withFilesUsedUp = [](int spare, const std::function<void()>& step) {
+    return velan::testing::asUser({::geteuid(), ::getegid(), {}, -1}, [&] {
+      const rlimit most{kMost, kMost};
+      if (::setrlimit(RLIMIT_NOFILE, &most) != 0) return std::string("(no limit)");
+      std::vector<int> held;
+      for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) held.push_back(fd);
+      for (int i = 0; i < spare && !held.empty(); ++i, held.pop_back()) ::close(held.back());
+      try {
+        step();
+        return std::string("done");
+      } catch (const FileError& e) {
+        return std::string(e.what());
+      }
+    });
+  };
+  const std::string tooMany = "program má otevřeno příliš mnoho souborů najednou (smí jich mít nejvýše " +
+                              std::to_string(kMost) + ")";
+  struct Case {
+    const char* what;
+    std::function<std::string()> run;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"a deep folder made",
+       [&] { return withFilesUsedUp(1, [&] { makeFolders(Location(open / "a" / "b" / "c")); }); },
+       "Adresář " + (open / "a").string() + " nelze vytvořit: " + tooMany + "."},
+      {"a folder of the import's made and held",
+       [&] {
+         int error = 0;
+         const Folder holder = openFolderByPath(open, error);
+         return withFilesUsedUp(0, [&] { HeldFolder(holder, "693936"); });
+       },
+       "Adresář " + (open / "693936").string() + " nelze vytvořit: " + tooMany + "."},
+      {"a folder whose path ends in ..",
+       [&] {
+         try {
+           (void)openFolderByOwnLinks(open / "stojici" / "..", "", false);
+           return std::string("done");
+         } catch (const FileError& e) {
+           return std::string(e.what());
+         }
+       },
+       "Adresář " + (open / "stojici" / "..").string() + " nelze otevřít: cesta končí „..“, a to není jméno "
+           "adresáře, které program může použít."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.run(), c.said);
+  }
 }

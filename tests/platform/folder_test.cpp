@@ -19,6 +19,7 @@
 
 #include "platform/files.h"
 #include "platform/folder.h"
+#include "support/refused_call.h"
 #include "support/scoped_hook.h"
 #include "support/temp_folder.h"
 
@@ -262,6 +263,26 @@ TEST(FolderBelow, NothingBelowAnOpenFolderIsReachedThroughALink) {
         else EXPECT_EQ(got.find("secret"), std::string::npos) << got;
       }
   }
+}
+
+// Where a sandbox (a seccomp filter of a container) refuses openat2,
+// whatever it names, with EPERM or ENOSYS, the refusal is no answer of a
+// file's: every call below an open folder does its work a component at a
+// time, and a link on the way still leads nothing outside the folder.
+TEST(FolderBelow, WhereASandboxRefusesTheKernelsResolutionEveryCallDoesItsWork) {
+  for (const int refusal : {EPERM, ENOSYS})
+    for (const Depth depth : {Depth::None, Depth::Middle, Depth::Entry})
+      for (const Call& call : fileCalls()) {
+        SCOPED_TRACE(std::string(refusal == EPERM ? "EPERM" : "ENOSYS") + ", " + depthName(depth) + ": " + call.name);
+        Scene scene(depth);
+        ASSERT_TRUE(scene.held.isOpen());
+        const auto before = scene.outsideNow();
+        const std::string got =
+            velan::testing::withOpenat2Refused(refusal, [&] { return outcome(call, scene.held, kBelow); });
+        EXPECT_EQ(scene.outsideNow(), before);
+        if (depth == Depth::None) EXPECT_EQ(got, call.plain);
+        else EXPECT_EQ(got.find("secret"), std::string::npos) << got;
+      }
 }
 
 // A name that leads above the open folder ("..", on its own or on the way)

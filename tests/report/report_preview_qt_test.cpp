@@ -304,6 +304,21 @@ TEST_F(Preview, NoPrinterOffersThePdfSaveDialog) {
   EXPECT_EQ(dialogs.shown().size(), 1u);
 }
 
+// A PDF file chosen in a folder that does not exist is said with why.
+TEST_F(Preview, APdfFileInAFolderThatDoesNotExistIsSaidWithWhy) {
+  QPrinter none{QPrinter::HighResolution};
+  none.setOutputFormat(QPrinter::PdfFormat);
+  QtReportHost bare{dialogs, none};
+  ReportWriter writer{bare, dir};
+  const std::filesystem::path chosen = dir / "chybi" / "sestava.pdf";
+  dialogs.answerFile(chosen.string());
+  printOneLine(writer);
+  ASSERT_EQ(dialogs.shown().size(), 2u);
+  EXPECT_EQ(dialogs.shown()[1].text,
+            "Soubor " + chosen.string() + " nelze vytvořit (adresář " + (dir / "chybi").string() + " neexistuje).");
+  EXPECT_FALSE(std::filesystem::exists(chosen));
+}
+
 TEST(PrinterSetup, TheCommandOpensThePrinterSetUp) {
   FakeDialogs dialogs;
   dialogs.answerPrinterSetup(true);

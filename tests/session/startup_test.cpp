@@ -14,6 +14,7 @@
 #include "support/other_user.h"
 #include "support/program_mark.h"
 #include "support/program_fixture.h"
+#include "support/refused_call.h"
 #include "support/scoped_hook.h"
 #include "support/swapped_folder.h"
 #include "session/session.h"
@@ -125,6 +126,9 @@ TEST(Startup, M1DataRootNotWritable) {
 // said so; "/" is named as "/".
 TEST(Startup, ADataRootThatIsNoFolderIsSaidAsWhatItIs) {
   StoreFixture f;
+  const std::string kTwoDots =
+      "cesta končí „..“, a to není jméno adresáře, které program může použít.\r\nOpravte první řádek souboru "
+      "cesty.dat: uveďte cestu k datovému adresáři bez „..“ na konci.";
   const std::string missing = (f.base / "chybi").string();
   velan::testing::putFile(f.base / "soubor", "x");
   struct Case {
@@ -142,6 +146,14 @@ TEST(Startup, ADataRootThatIsNoFolderIsSaidAsWhatItIs) {
                        "\r\nOpravte první řádek souboru cesty.dat, nebo adresář založte."},
       {"", "Soubor cesty.dat neuvádí datový adresář: jeho první řádek je prázdný.\r\nNa první řádek souboru "
            "cesty.dat zapište celou cestu k datovému adresáři."},
+      // A path that ends in "..", whole or from the program folder, with a
+      // backslash at its end or without.
+      {(f.root / "..").string(), "Datový adresář " + (f.root / "..").string() + ", který uvádí soubor cesty.dat: " +
+                                     kTwoDots},
+      {(f.root / "..").string() + "\\", "Datový adresář " + (f.root / "..").string() +
+                                             ", který uvádí soubor cesty.dat: " + kTwoDots},
+      {"..", "Datový adresář " + (f.program / "..").string() +
+                 ", který uvádí soubor cesty.dat (jako „..“, vzhledem k adresáři programu): " + kTwoDots},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -351,6 +363,27 @@ TEST(Startup, DatabaseLoadsTheStartTables) {
   EXPECT_EQ(s.matTypyPrav.at(8, 91), "C");
 }
 
+// In a sandbox that refuses the kernel's own resolution below a folder
+// (a seccomp filter of a container: openat2 refused with EPERM, or said to
+// be missing), the store is read all the same: the database loads, and no
+// table is said to be missing.
+TEST(Startup, TheStoreIsReadWhereASandboxRefusesTheKernelsResolution) {
+  for (const int refusal : {EPERM, ENOSYS}) {
+    SCOPED_TRACE(refusal == EPERM ? "EPERM" : "ENOSYS");
+    StoreFixture f;
+    f.writeDatabase();
+    const std::string said = velan::testing::withOpenat2Refused(refusal, [&] {
+      Session s;
+      FakeDialogs d;
+      const StartupOutcome outcome = runStartup(s, f.program, d);
+      std::string all = outcome == StartupOutcome::Database ? "database" : "no database";
+      for (const auto& shown : d.shown()) all += "; " + shown.text;
+      return all + "; " + s.matTabKU.at(3, 2) + "; " + s.matTypyPrav.at(8, 91);
+    });
+    EXPECT_EQ(said, "database; Lhota U Příbramě; C");
+  }
+}
+
 TEST(Startup, TieOfDistrictsTakesTheFirst) {
   StoreFixture f;
   f.writeDatabase();
@@ -515,6 +548,42 @@ TEST(Startup, ImportedCodeListsCutShortAreReportedAndTheProgramRunsWithoutADatab
     ASSERT_EQ(d.shown().size(), 1u);
     EXPECT_EQ(d.shown()[0].text, "Soubor číselníků " + file.string() + " je poškozen: " + c.why + ".\r\n" +
                                      kNoDatabaseAdvice);
+    EXPECT_EQ(d.shown()[0].title, "Chyba VELAN");
+  }
+}
+
+// A folder of the common tables that is a link (another member's, or the
+// user's own), with territories in the store or without, is said as the
+// link it is, never taken for a missing table nor followed; the program
+// runs without a database.
+TEST(Startup, AFolderOfTheCommonTablesThatIsALinkIsSaidAsTheLink) {
+  struct Case {
+    const char* folder;
+    bool others;
+    bool territory;
+  };
+  const Case cases[] = {{"16", true, true}, {"16", true, false}, {"18", true, false}, {"21", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.folder) + (c.others ? ", another user's" : ", the user's own") +
+                 (c.territory ? ", beside a territory" : ""));
+    StoreFixture f;
+    f.writeDatabase();
+    if (c.territory) velan::testing::putFile(f.data / "789160" / "t250303789160.out", "x");
+    const fs::path folder = f.data / c.folder, elsewhere = f.base / "jinde" / c.folder;
+    fs::create_directories(elsewhere.parent_path());
+    fs::rename(folder, elsewhere);
+    fs::create_directory_symlink(elsewhere, folder);
+    if (c.others) velan::testing::giveToOtherUser(folder);
+    Session s;
+    FakeDialogs d;
+    EXPECT_EQ(runStartup(s, f.program, d), StartupOutcome::NoDatabase);
+    EXPECT_FALSE(s.blnDatabaze);
+    ASSERT_EQ(d.shown().size(), 1u);
+    EXPECT_EQ(d.shown()[0].text, "Adresář " + folder.string() + " je symbolický odkaz uživatele " +
+                                     velan::platform::userName(c.others ? velan::testing::kOtherUser : ::geteuid()) +
+                                     ".\r\nProgram v databázi symbolické odkazy nenásleduje: databáze smí obsahovat "
+                                     "jen obyčejné soubory a adresáře.\r\nProgram poběží bez databáze; odkaz "
+                                     "odstraňte (nebo jej nahraďte adresářem, na který ukazuje).");
     EXPECT_EQ(d.shown()[0].title, "Chyba VELAN");
   }
 }

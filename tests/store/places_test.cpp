@@ -316,6 +316,84 @@ TEST(Places, AUserWithoutAHomeIsToldWhichVariableAndFolderAndWhatToSet) {
   }
 }
 
+// A variable that names a folder the program cannot make its folder in (a
+// file system of the kernel's own, as /proc; a folder the user may not
+// write, as /), a home of /, a HOME that is no whole path, and a user whom
+// the system knows no account of: each is said naming the variable and
+// what to set, never a variable said unset that is set.
+TEST(Places, AFolderThatCannotBeUsedOrAHomeThatCannotBeFoundNamesTheVariableAndWhatToSet) {
+  const std::string advice = "Nastavte proměnnou prostředí ";
+  const auto orUnset = [](const char* fallback) {
+    return std::string(", který vám patří, nebo ji zrušte (program pak použije adresář ") + fallback +
+           " ve vašem domovském adresáři).";
+  };
+  const std::string orHome =
+      ", který vám patří, nebo proměnnou prostředí HOME na úplnou cestu k vašemu domovskému adresáři.";
+  struct stat top {};
+  ASSERT_EQ(::stat("/", &top), 0);
+  const std::string rootDenies = "chybí právo zápisu do adresáře / " + platform::ownerText(top);
+  constexpr uid_t kNoAccount = 54321;
+  const velan::testing::TestUser root{::geteuid(), ::getegid(), {}, -1}, noAccount{kNoAccount, kNoAccount, {}, -1};
+  struct Case {
+    const char* what;
+    velan::testing::TestUser user;
+    const char *home, *cache, *state;  // nullptr: unset
+    const char* variable;
+    const char* fallback;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"the cache in /proc", root, "/root", "/proc", nullptr, "XDG_CACHE_HOME", ".cache",
+       "Adresář /proc, který uvádí proměnná prostředí XDG_CACHE_HOME, program pro své pracovní soubory použít "
+       "nemůže.\r\nAdresář /proc/velan-kn nelze vytvořit: adresář /proc nedovoluje zakládat soubory.\r\n" +
+           advice + "XDG_CACHE_HOME na úplnou cestu k adresáři" + orUnset(".cache")},
+      {"the state in / of another user's", velan::testing::kNobody, "/root", nullptr, "/", "XDG_STATE_HOME",
+       ".local/state",
+       "Adresář /, který uvádí proměnná prostředí XDG_STATE_HOME, program pro své pracovní soubory použít "
+       "nemůže.\r\nAdresář /velan-kn nelze vytvořit: " + rootDenies + ".\r\n" + advice +
+           "XDG_STATE_HOME na úplnou cestu k adresáři" + orUnset(".local/state")},
+      {"a home of /", velan::testing::kNobody, "/", nullptr, nullptr, "XDG_CACHE_HOME", ".cache",
+       "V domovském adresáři / (proměnná prostředí HOME) nemůže program založit adresář /.cache/velan-kn pro své "
+       "pracovní soubory.\r\nAdresář /.cache nelze vytvořit: " + rootDenies + ".\r\n" + advice +
+           "XDG_CACHE_HOME na úplnou cestu k adresáři" + orHome},
+      {"no HOME and no account", noAccount, nullptr, nullptr, nullptr, "XDG_CACHE_HOME", ".cache",
+       "Nelze určit domovský adresář uživatele, který program spouští: proměnná prostředí HOME není nastavena a "
+       "systém nezná účet uživatele č. 54321; program v domovském adresáři ukládá své pracovní soubory (do "
+       "adresáře .cache/velan-kn).\r\n" + advice + "XDG_CACHE_HOME na úplnou cestu k adresáři" + orHome},
+      {"a HOME that is no whole path and no account", noAccount, "domov", nullptr, nullptr, "XDG_STATE_HOME",
+       ".local/state",
+       "Nelze určit domovský adresář uživatele, který program spouští: proměnná prostředí HOME uvádí „domov“, což "
+       "není úplná cesta, a systém nezná účet uživatele č. 54321; program v domovském adresáři ukládá své pracovní "
+       "soubory (do adresáře .local/state/velan-kn).\r\n" + advice + "XDG_STATE_HOME na úplnou cestu k adresáři" +
+           orHome},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(velan::testing::asUser(c.user, [&] {
+                const UserVariables variables(c.home, c.cache, c.state);
+                return userFolderSays(c.variable, c.fallback);
+              }),
+              c.said);
+  }
+  EXPECT_FALSE(fs::exists("/velan-kn"));
+  EXPECT_FALSE(fs::exists("/.cache/velan-kn"));
+  // A HOME that is no whole path beside an account whose home does not
+  // exist: the account's home is said, and HOME as it is set.
+  const passwd* nobody = ::getpwuid(velan::testing::kOtherUser);
+  if (nobody && nobody->pw_dir && nobody->pw_dir[0] == '/' && !fs::exists(nobody->pw_dir)) {
+    const std::string account = nobody->pw_dir, name = nobody->pw_name;
+    EXPECT_EQ(velan::testing::asOtherUser([&] {
+                const UserVariables variables("domov", nullptr, nullptr);
+                return userFolderSays("XDG_CACHE_HOME", ".cache");
+              }),
+              "Domovský adresář " + account + " (podle účtu uživatele " + name +
+                  "; proměnná prostředí HOME uvádí „domov“, což není úplná cesta) neexistuje; program v něm ukládá "
+                  "své pracovní soubory (do adresáře " + account + "/.cache/velan-kn).\r\n" + advice +
+                  "XDG_CACHE_HOME na úplnou cestu k adresáři, který vám patří, nebo požádejte správce systému, aby "
+                  "vašemu účtu založil domovský adresář.");
+  }
+}
+
 // The root folder "/" is a folder like any other where it is the data root
 // (a "cesty.dat" that names it) or where a link leads: it is opened, never
 // said not to exist.

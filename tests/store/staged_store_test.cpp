@@ -3,6 +3,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -76,6 +77,27 @@ TEST_F(StagedStoreRoot, ACopyIsChangedOnlyByReplacingFilesAndSwappedInWhole) {
   EXPECT_EQ(readFile(velan::platform::Location(data / "18" / "tt18.dat")), "new table");
   EXPECT_EQ(readFile(velan::platform::Location(data / "610001" / "t250101610001.out")), "old version");
   EXPECT_FALSE(fs::exists(stagingFolder()));
+}
+
+// A folder tree in the store deeper than the files the program may hold
+// open at once is said as such when it is copied, not as a folder that
+// cannot be made; the store stays as it was.
+TEST_F(StagedStoreRoot, ATreeDeeperThanTheFilesTheProgramMayHoldOpenIsSaidAsSuch) {
+  fs::path deep = data / "610001";
+  for (int i = 0; i < 80; ++i) deep /= "d";
+  fs::create_directories(deep);
+  const std::string said = velan::testing::asUser({::geteuid(), ::getegid(), {}, -1}, [&] {
+    const rlimit most{64, 64};
+    if (::setrlimit(RLIMIT_NOFILE, &most) != 0) return std::string("(no limit)");
+    StagedStore s(held(), StagedStore::Start::Copy);
+    return std::string("copied");
+  });
+  EXPECT_NE(said.find("program má otevřeno příliš mnoho souborů najednou (smí jich mít nejvýše 64)"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(said.find("chyba systému"), std::string::npos) << said;
+  EXPECT_TRUE(fs::is_directory(deep));
+  EXPECT_EQ(readFile(velan::platform::Location(data / "18" / "tt18.dat")), "old table");
 }
 
 TEST_F(StagedStoreRoot, ANewDatabaseKeepsOnlyTheFolderOwnFiles) {

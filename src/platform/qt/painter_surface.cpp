@@ -1,5 +1,7 @@
 #include "platform/qt/painter_surface.h"
 
+#include "platform/file_messages.h"
+
 #include <QPageLayout>
 #include <QPainter>
 #include <QPen>
@@ -216,8 +218,13 @@ std::unique_ptr<PrinterSurface> PrinterSurface::open(const PrinterOptions& optio
   }
   auto painter = std::make_unique<QPainter>();
   if (!painter->begin(printer.get())) {
-    if (error)
-      *error = pdf ? "Soubor " + options.pdfFile + " nelze vytvořit." : std::string("Tisk se nepodařilo zahájit.");
+    if (error && pdf) {
+      // Why, as far as it is seen: the writer opens the file by its name.
+      const std::string why = whyFileNotMade(options.pdfFile);
+      *error = "Soubor " + options.pdfFile + " nelze vytvořit" + (why.empty() ? "." : " (" + why + ").");
+    } else if (error) {
+      *error = "Tisk se nepodařilo zahájit.";
+    }
     return nullptr;
   }
   return std::unique_ptr<PrinterSurface>(new PrinterSurface(std::move(printer), std::move(painter), pdf));

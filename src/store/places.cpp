@@ -238,6 +238,19 @@ bool Places::ownProgramFolder(const fs::path& programFolder) {
 
 platform::Folder Places::data() const { return reachDataFolder(root_); }
 
+bool Places::swappedAway(const platform::Folder& held) const {
+  struct stat was {};
+  // A folder removed (the old state emptied after a swap) has no links left.
+  if (::fstat(held.fd(), &was) != 0 || was.st_nlink == 0) return true;
+  try {
+    const platform::Folder now = data();
+    struct stat is {};
+    return ::fstat(now.fd(), &is) != 0 || !platform::sameEntry(was, is);
+  } catch (const platform::FileError&) {
+    return true;
+  }
+}
+
 platform::Folder Places::localData() const {
   if (!inProgramFolder_) return ownFolderIn(userFolder("XDG_STATE_HOME", ".local/state", "velan-kn"), "data");
   const auto found = platform::findNoCase(program_.here(), kDataFolderName);

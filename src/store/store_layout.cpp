@@ -211,7 +211,11 @@ platform::Location refreshCacheCopy(const platform::Location& source, const plat
 
 QueryFileCopies openQueryFileCopies(const Places& places, std::int64_t territoryCode, std::string_view version,
                                     bool copyAgain) {
-  const platform::Folder data = places.data();
+  return openQueryFileCopies(places, places.data(), territoryCode, version, copyAgain);
+}
+
+QueryFileCopies openQueryFileCopies(const Places& places, const platform::Folder& data, std::int64_t territoryCode,
+                                    std::string_view version, bool copyAgain) {
   const platform::Location query = storedQueryFile(data, territoryCode, version);
   const platform::Folder cache = places.cache();
   const platform::Location index = sectionIndexPath(data.here(), territoryCode, version);
@@ -245,8 +249,13 @@ QueryFileCopies openQueryFileCopies(const Places& places, std::int64_t territory
 
 platform::Location queryFileToRead(const Places& places, std::int64_t territoryCode, std::string_view version,
                                    bool copyAgain) {
-  if (!places.serverMode()) return storedQueryFile(places.data(), territoryCode, version);
-  return openQueryFileCopies(places, territoryCode, version, copyAgain).query.at;
+  return queryFileToRead(places, places.data(), territoryCode, version, copyAgain);
+}
+
+platform::Location queryFileToRead(const Places& places, const platform::Folder& data, std::int64_t territoryCode,
+                                   std::string_view version, bool copyAgain) {
+  if (!places.serverMode()) return storedQueryFile(data, territoryCode, version);
+  return openQueryFileCopies(places, data, territoryCode, version, copyAgain).query.at;
 }
 
 }  // namespace velan::store

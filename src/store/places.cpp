@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "platform/links.h"
@@ -236,7 +237,19 @@ bool Places::ownProgramFolder(const fs::path& programFolder) {
   return ::stat(programFolder.empty() ? "." : programFolder.c_str(), &st) == 0 && privateToUser(st);
 }
 
-platform::Folder Places::data() const { return reachDataFolder(root_); }
+namespace {
+DataFolderObserver dataFolderObserver = nullptr;
+}  // namespace
+
+DataFolderObserver setDataFolderObserver(DataFolderObserver observer) {
+  return std::exchange(dataFolderObserver, observer);
+}
+
+platform::Folder Places::data() const {
+  platform::Folder data = reachDataFolder(root_);
+  if (dataFolderObserver) dataFolderObserver(data);
+  return data;
+}
 
 bool Places::swappedAway(const platform::Folder& held) const {
   struct stat was {};

@@ -107,6 +107,11 @@ class Places {
   bool inProgramFolder_ = true;
 };
 
+// Tests: called with the data folder each time Places::data() has reached
+// it, before it is handed on. Returns the previous observer.
+using DataFolderObserver = void (*)(const platform::Folder& data);
+DataFolderObserver setDataFolderObserver(DataFolderObserver observer);
+
 // Nothing stands where the data folder is reached (the way to it is whole).
 class DataFolderMissing : public platform::FileError {
  public:

@@ -75,4 +75,17 @@ bool matchesFilter(std::string_view fileName, std::string_view patterns) {
   return false;
 }
 
+MessageAnswer HeldMessages::message(std::string_view text, std::string_view title, MessageButtons buttons) {
+  // Only a box with one answer can wait.
+  if (buttons != MessageButtons::Ok) return shown_.message(text, title, buttons);
+  held_.emplace_back(std::string(text), std::string(title));
+  return MessageAnswer::Ok;
+}
+
+void HeldMessages::release() {
+  const auto held = std::move(held_);
+  held_.clear();
+  for (const auto& [text, title] : held) shown_.message(text, title);
+}
+
 }  // namespace velan::platform

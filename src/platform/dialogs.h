@@ -76,6 +76,39 @@ class Dialogs {
   virtual bool printerSetup() = 0;
 };
 
+// Dialogs whose messages (OK boxes) are held back until release(): a step
+// whose messages may turn out to be of no account (a read that is done
+// again) shows them only once it is decided. Every other dialog is shown
+// at once through `shown`.
+class HeldMessages : public Dialogs {
+ public:
+  explicit HeldMessages(Dialogs& shown) : shown_(shown) {}
+  bool any() const { return !held_.empty(); }
+  // Shows the messages held, in order.
+  void release();
+  // Forgets them.
+  void drop() { held_.clear(); }
+
+  MessageAnswer message(std::string_view text, std::string_view title = {},
+                        MessageButtons buttons = MessageButtons::Ok) override;
+  std::string input(std::string_view prompt, std::string_view title, std::string_view defaultText = {}) override {
+    return shown_.input(prompt, title, defaultText);
+  }
+  int question(std::string_view caption, std::string_view text) override { return shown_.question(caption, text); }
+  std::optional<std::string> openFile(FileKind kind, std::string_view title, std::string_view filter) override {
+    return shown_.openFile(kind, title, filter);
+  }
+  std::optional<std::string> saveFile(FileKind kind, std::string_view title, std::string_view filter,
+                                      std::string_view defaultName = {}) override {
+    return shown_.saveFile(kind, title, filter, defaultName);
+  }
+  bool printerSetup() override { return shown_.printerSetup(); }
+
+ private:
+  Dialogs& shown_;
+  std::vector<std::pair<std::string, std::string>> held_;  // text, title
+};
+
 // The question before an existing file is replaced: "Soubor <cesta> již
 // existuje.\r\nChcete jej přepsat?" (Ano/Ne).
 std::string replaceQuestion(std::string_view file);

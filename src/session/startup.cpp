@@ -434,85 +434,105 @@ StartupOutcome runStartup(Session& s, const fs::path& programFolder, Dialogs& di
   const fs::path dataPath = platform::resolveNoCase(fs::path(withSeparator(s.strCestaKoren)), "data");
   s.strCestaData = withSeparator(s.strCestaKoren) + dataPath.filename().string() + "/";
   s.vCestaProgramu = programFolder;
-  platform::Folder data;
-  try {
-    data = places.data();
-  } catch (const store::DataFolderMissing&) {
-    dialogs.message(messageNoDataFolder(s.strCestaKoren), kStartupErrorTitle);
-    return StartupOutcome::Fatal;
-  } catch (const platform::FileError& e) {
-    dialogs.message(e.what(), kStartupErrorTitle);
-    return StartupOutcome::Fatal;
-  }
-  const platform::Location dataFolder = data.here();
-
-  const auto cisel = platform::findNoCase(dataFolder, "cisel.dat");
-  const auto cisel1 = platform::findNoCase(dataFolder, "cisel1.dat");
-  if (!cisel || platform::nothingAt(*cisel) || !cisel1 || platform::nothingAt(*cisel1)) {
-    dialogs.message(messageNoCodeLists(s.strCestaData), kStartupErrorTitle);
-    return StartupOutcome::Fatal;
-  }
-  // Something else in a code list's place is said as what it is.
-  for (const platform::Location& list : {*cisel, *cisel1})
-    if (!platform::fileExists(list)) {
-      dialogs.message(platform::missingFileText(list), kStartupErrorTitle);
+  auto reach = [&](platform::Folder& data) {
+    try {
+      data = places.data();
+      return true;
+    } catch (const store::DataFolderMissing&) {
+      dialogs.message(messageNoDataFolder(s.strCestaKoren), kStartupErrorTitle);
+    } catch (const platform::FileError& e) {
+      dialogs.message(e.what(), kStartupErrorTitle);
+    }
+    return false;
+  };
+  // What the start-up reads of the store (the code lists, the tables, the
+  // version list), read in one state of it: through the data folder reached
+  // once. Its messages are `dialogs`'.
+  auto readStore = [&](const platform::Folder& data, platform::Dialogs& dialogs) {
+    const platform::Location dataFolder = data.here();
+    const auto cisel = platform::findNoCase(dataFolder, "cisel.dat");
+    const auto cisel1 = platform::findNoCase(dataFolder, "cisel1.dat");
+    if (!cisel || platform::nothingAt(*cisel) || !cisel1 || platform::nothingAt(*cisel1)) {
+      dialogs.message(messageNoCodeLists(s.strCestaData), kStartupErrorTitle);
       return StartupOutcome::Fatal;
     }
-  // The imported code lists cut short are a damaged database: the program
-  // runs without it, and a new import writes them whole.
-  std::string damage;
-  try {
-    s.colCiselniky.clear();
-    store::NactiCiselniky(*cisel, s.colCiselniky, store::CodeListFile::Installed);
-    s.colCiselniky1.clear();
+    // Something else in a code list's place is said as what it is.
+    for (const platform::Location& list : {*cisel, *cisel1})
+      if (!platform::fileExists(list)) {
+        dialogs.message(platform::missingFileText(list), kStartupErrorTitle);
+        return StartupOutcome::Fatal;
+      }
+    // The imported code lists cut short are a damaged database: the program
+    // runs without it, and a new import writes them whole.
+    std::string damage;
     try {
-      store::NactiCiselniky(*cisel1, s.colCiselniky1, store::CodeListFile::Imported);
-    } catch (const store::CodeListDamaged& e) {
-      damage = e.what();
+      s.colCiselniky.clear();
+      store::NactiCiselniky(*cisel, s.colCiselniky, store::CodeListFile::Installed);
+      s.colCiselniky1.clear();
+      try {
+        store::NactiCiselniky(*cisel1, s.colCiselniky1, store::CodeListFile::Imported);
+      } catch (const store::CodeListDamaged& e) {
+        damage = e.what();
+      }
+    } catch (const store::CodeListError& e) {
+      dialogs.message(e.what(), kStartupErrorTitle);
+      return StartupOutcome::Fatal;
     }
-  } catch (const store::CodeListError& e) {
-    dialogs.message(e.what(), kStartupErrorTitle);
-    return StartupOutcome::Fatal;
-  }
 
-  if (hooks.hourglass) hooks.hourglass(true);
-  s.lngKodKU = 0;
-  s.strNazevKU.clear();
-
-  auto newestVersion = [&] {
-    std::string failure;
-    try {
-      if (hooks.najdiPoslVerzi) s.strPoslVerze = hooks.najdiPoslVerzi(platform::resolveNoCase(dataFolder, "verzeKU.txt"));
-    } catch (const std::exception& e) {
-      s.strPoslVerze.clear();
-      failure = e.what();
-    }
-    if (hooks.hourglass) hooks.hourglass(false);
-    if (!failure.empty()) dialogs.message(messageVersionListUnreadable(failure), kStartupErrorTitle);
-  };
-
-  // A database exists when both the territory table and the right-type table
-  // are there.
-  const bool tablesThere = store::databaseExists(dataFolder);
-  const std::string damaged = damage.empty() ? damagedCommonTable(dataFolder) : messageDamagedDatabase(damage);
-  if (!damaged.empty()) {
-    if (hooks.hourglass) hooks.hourglass(false);
-    dialogs.message(damaged, kStartupErrorTitle);
     if (hooks.hourglass) hooks.hourglass(true);
-  } else if (tablesThere && loadTerritoryTables(s, dataFolder)) {
-    if (hooks.initKU) hooks.initKU(s);
-    if (store::NactiTypyPrav(dataFolder, s.matTypyPrav) == 0) {
-      s.blnDatabaze = true;
-      newestVersion();
-      return StartupOutcome::Database;
-    }
-  }
+    s.lngKodKU = 0;
+    s.strNazevKU.clear();
 
-  // No database.
-  s.blnDatabaze = false;
-  s.matOkresObec.dimension(3, 3);
-  newestVersion();
-  return StartupOutcome::NoDatabase;
+    auto newestVersion = [&] {
+      std::string failure;
+      try {
+        if (hooks.najdiPoslVerzi)
+          s.strPoslVerze = hooks.najdiPoslVerzi(platform::resolveNoCase(dataFolder, "verzeKU.txt"));
+      } catch (const std::exception& e) {
+        s.strPoslVerze.clear();
+        failure = e.what();
+      }
+      if (hooks.hourglass) hooks.hourglass(false);
+      if (!failure.empty()) dialogs.message(messageVersionListUnreadable(failure), kStartupErrorTitle);
+    };
+
+    // A database exists when both the territory table and the right-type
+    // table are there.
+    const bool tablesThere = store::databaseExists(dataFolder);
+    const std::string damaged = damage.empty() ? damagedCommonTable(dataFolder) : messageDamagedDatabase(damage);
+    if (!damaged.empty()) {
+      if (hooks.hourglass) hooks.hourglass(false);
+      dialogs.message(damaged, kStartupErrorTitle);
+      if (hooks.hourglass) hooks.hourglass(true);
+    } else if (tablesThere && loadTerritoryTables(s, dataFolder)) {
+      if (hooks.initKU) hooks.initKU(s);
+      if (store::NactiTypyPrav(dataFolder, s.matTypyPrav) == 0) {
+        s.blnDatabaze = true;
+        newestVersion();
+        return StartupOutcome::Database;
+      }
+    }
+
+    // No database.
+    s.blnDatabaze = false;
+    s.matOkresObec.dimension(3, 3);
+    newestVersion();
+    return StartupOutcome::NoDatabase;
+  };
+  platform::Folder data;
+  if (!reach(data)) return StartupOutcome::Fatal;
+  platform::HeldMessages held(dialogs);
+  const StartupOutcome outcome = readStore(data, held);
+  if ((!held.any() && outcome == StartupOutcome::Database) || !places.swappedAway(data)) {
+    held.release();
+    return outcome;
+  }
+  // An import swapped a new state of the store in while the start-up read
+  // the old one, which it then removes: what was missing of it (said, or a
+  // table that could not be read) is no damage. The new state is read.
+  held.drop();
+  if (!reach(data)) return StartupOutcome::Fatal;
+  return readStore(data, dialogs);
 }
 
 }  // namespace velan::ui

@@ -304,28 +304,28 @@ void NactiVerziKU(TableSet& set, int setNumber, std::int64_t code, const std::st
                   const StoreSite& site) {
   set.clear();
   const std::shared_ptr<const Places> places = placesOf(site);
-  QueryFiles files;
-  {
-    // The store's files as the messages name them, in the data folder
-    // reached afresh.
-    const platform::Location data = places->data().here();
-    files.shownQuery = queryFilePath(data, code, version).path();
-    files.shownIndex = sectionIndexPath(data, code, version).path();
-  }
-  files.copied = places->serverMode();
-  auto load = [&](bool copyAgain) {
-    if (files.copied) {
-      QueryFileCopies copies = openQueryFileCopies(*places, code, version, copyAgain);
+  // Every file of the version is read in one state of the store: the data
+  // folder held for the whole load (an import that swaps in a new state
+  // meanwhile leads to one more load, of the new state).
+  auto loadFrom = [&](const platform::Folder& data) {
+    set.clear();
+    QueryFiles files;
+    // The store's files as the messages name them.
+    files.shownQuery = queryFilePath(data.here(), code, version).path();
+    files.shownIndex = sectionIndexPath(data.here(), code, version).path();
+    files.copied = places->serverMode();
+    auto load = [&](bool copyAgain) {
+      if (files.copied) {
+        QueryFileCopies copies = openQueryFileCopies(*places, data, code, version, copyAgain);
+        for (int c = 1; c <= kLastSectionCode; ++c) set.table(c) = Table::emptyTable();
+        readCopies(copies, files, set, setNumber, twoVersionMode, kWholeVersion);
+        return;
+      }
+      files.query = queryFileToRead(*places, data, code, version, copyAgain);
+      files.index = sectionIndexBeside(files.query);
       for (int c = 1; c <= kLastSectionCode; ++c) set.table(c) = Table::emptyTable();
-      readCopies(copies, files, set, setNumber, twoVersionMode, kWholeVersion);
-      return;
-    }
-    files.query = queryFileToRead(*places, code, version, copyAgain);
-    files.index = sectionIndexBeside(files.query);
-    for (int c = 1; c <= kLastSectionCode; ++c) set.table(c) = Table::emptyTable();
-    readChecked(files, set, setNumber, twoVersionMode, kWholeVersion);
-  };
-  try {
+      readChecked(files, set, setNumber, twoVersionMode, kWholeVersion);
+    };
     try {
       load(false);
     } catch (const TableError&) {
@@ -336,6 +336,9 @@ void NactiVerziKU(TableSet& set, int setNumber, std::int64_t code, const std::st
       load(true);
     }
     completeSet(set, setNumber, twoVersionMode);
+  };
+  try {
+    places->readStore(loadFrom);
   } catch (...) {
     set.clear();
     throw;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "platform/links.h"
@@ -284,7 +285,32 @@ bool Places::ownProgramFolder(const fs::path& programFolder) {
   return ::stat(programFolder.empty() ? "." : programFolder.c_str(), &st) == 0 && privateToUser(st);
 }
 
-platform::Folder Places::data() const { return reachDataFolder(root_); }
+namespace {
+DataFolderObserver dataFolderObserver = nullptr;
+}  // namespace
+
+DataFolderObserver setDataFolderObserver(DataFolderObserver observer) {
+  return std::exchange(dataFolderObserver, observer);
+}
+
+platform::Folder Places::data() const {
+  platform::Folder data = reachDataFolder(root_);
+  if (dataFolderObserver) dataFolderObserver(data);
+  return data;
+}
+
+bool Places::swappedAway(const platform::Folder& held) const {
+  struct stat was {};
+  // A folder removed (the old state emptied after a swap) has no links left.
+  if (::fstat(held.fd(), &was) != 0 || was.st_nlink == 0) return true;
+  try {
+    const platform::Folder now = data();
+    struct stat is {};
+    return ::fstat(now.fd(), &is) != 0 || !platform::sameEntry(was, is);
+  } catch (const platform::FileError&) {
+    return true;
+  }
+}
 
 platform::Folder Places::localData() const {
   if (!inProgramFolder_) return ownFolderIn(userFolder("XDG_STATE_HOME", ".local/state", "velan-kn"), "data");

@@ -62,6 +62,29 @@ class Places {
   // The store's data folder (root/data), reached afresh: reachDataFolder().
   // Throws platform::FileError.
   platform::Folder data() const;
+  // Whether the data folder `held` (reached by data() before) is no longer
+  // the store: an import swapped a new state in under its name (and removes
+  // the old one, file by file), or it cannot be reached any more.
+  bool swappedAway(const platform::Folder& held) const;
+  // A read of one command over the store: `read` gets the data folder,
+  // reached once and held for the whole read, so that every file it reads
+  // is of one state of the store. Where it fails and the store was swapped
+  // under it meanwhile (swappedAway), what it found missing or cut short
+  // is no damage: it runs once more over the data folder as it now stands,
+  // and what that run throws is said. Throws platform::FileError when the
+  // data folder cannot be reached.
+  template <class Read>
+  decltype(auto) readStore(Read&& read) const {
+    {
+      const platform::Folder held = data();
+      try {
+        return read(held);
+      } catch (...) {
+        if (!swappedAway(held)) throw;
+      }
+    }
+    return read(data());
+  }
 
   // The user's own places, made (private) where they are missing. Each
   // throws platform::FileError (Czech) when it cannot be made or opened, or
@@ -84,6 +107,11 @@ class Places {
   bool serverMode_ = false;
   bool inProgramFolder_ = true;
 };
+
+// Tests: called with the data folder each time Places::data() has reached
+// it, before it is handed on. Returns the previous observer.
+using DataFolderObserver = void (*)(const platform::Folder& data);
+DataFolderObserver setDataFolderObserver(DataFolderObserver observer);
 
 // Nothing stands where the data folder is reached (the way to it is whole).
 class DataFolderMissing : public platform::FileError {

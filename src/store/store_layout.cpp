@@ -138,26 +138,57 @@ bool isServerMode(const fs::path& programFolder, const fs::path& root) {
 
 namespace {
 
-// The store's file `source` as it stands now, followed as the copies are
-// made of it; thrown as the Czech message when it cannot be looked at.
+// The store's file `source` as it stands now, never through a link: a link
+// in its place is damage of the store, said as a link in place of a
+// territory folder is; thrown as the Czech message when it cannot be
+// looked at.
 struct stat sourceStatus(const platform::Location& source) {
   struct stat from {};
-  if (!platform::statusOf(source, from, true)) {
+  if (!platform::statusOf(source, from)) {
     // A file in a folder that the user may not enter is said as it is.
     if (errno == EACCES || errno == EPERM) throw platform::FileError(platform::missingFileText(source));
     throw platform::FileError("Soubor " + source.string() + " neexistuje nebo jej nelze číst.");
   }
+  if (S_ISLNK(from.st_mode)) throw platform::FileError(*territoryLinkText(source, "Soubor"));
   return from;
 }
 
 CacheCopyObserver cacheCopyObserver = nullptr;
 
+using platform::sameEntry;
 using platform::sameStamp;
 
-// Whether the open copy has the size and modification time of the source.
-bool copyOf(const platform::Descriptor& copy, const struct stat& source) {
+// What a copy records of the store's file it was taken of, beside it in the
+// user's own cache ("<copy>.zdroj"): the file itself (device, inode) and its
+// change time, which no user can set (the owner of a file may put other
+// bytes in it under the same size and modification time), and the copy it
+// belongs to (device, inode), so that a record never vouches for a copy
+// another run put in place meanwhile.
+std::string recordName(const std::string& copyName) { return copyName + ".zdroj"; }
+
+std::string recordOf(const struct stat& source, const struct stat& copy) {
+  char text[256];
+  std::snprintf(text, sizeof text, "%llu %llu %lld %ld %lld %llu %llu\n",
+                static_cast<unsigned long long>(source.st_dev), static_cast<unsigned long long>(source.st_ino),
+                static_cast<long long>(source.st_ctim.tv_sec), static_cast<long>(source.st_ctim.tv_nsec),
+                static_cast<long long>(source.st_size), static_cast<unsigned long long>(copy.st_dev),
+                static_cast<unsigned long long>(copy.st_ino));
+  return text;
+}
+
+// Whether the open copy is of the very file `source` as it stands: a regular
+// file of its size and modification time whose record names that file, its
+// change time and this copy.
+bool copyOf(const platform::Descriptor& copy, const struct stat& source, const platform::Location& record) {
   struct stat st {};
-  return ::fstat(copy.fd(), &st) == 0 && S_ISREG(st.st_mode) && sameStamp(st, source);
+  if (::fstat(copy.fd(), &st) != 0 || !S_ISREG(st.st_mode) || !sameStamp(st, source)) return false;
+  std::string recorded;
+  try {
+    recorded = platform::readFile(record, {platform::Links::Refuse, 256});
+  } catch (const platform::FileError&) {
+    return false;
+  }
+  return recorded == recordOf(source, st);
 }
 
 // openCacheCopy() without its observer.
@@ -165,13 +196,14 @@ CacheCopy openCopy(const platform::Location& source, const platform::Folder& cac
                    bool copyAgain) {
   const struct stat from = sourceStatus(source);
   CacheCopy copy{{}, platform::resolveNoCase(cache.here(), source.filename().string()), from};
+  const platform::Location record = cache.here() / recordName(copy.at.filename().string());
   // A copy is taken as it stands only when it is a regular file: a link or
   // a pipe of that name is copied over, never read.
   if (!copyAgain) {
     const platform::Place place = platform::placeOf(copy.at);
     if (place.error == 0)
       copy.file.reset(::openat(place.at, place.name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
-    if (copy.file.isOpen() && copyOf(copy.file, from)) {
+    if (copy.file.isOpen() && copyOf(copy.file, from, record)) {
       ::fcntl(copy.file.fd(), F_SETFL, ::fcntl(copy.file.fd(), F_GETFL) & ~O_NONBLOCK);
       return copy;
     }
@@ -180,6 +212,16 @@ CacheCopy openCopy(const platform::Location& source, const platform::Folder& cac
   const platform::Descriptor in(platform::openForReading(source, platform::Links::Refuse, maxBytes));
   if (::fstat(in.fd(), &copy.source) != 0) throw platform::FileError(platform::cannotReadText(source));
   copy.file = platform::copyDatedOver(in.fd(), source, copy.at);
+  // The record of the copy: the file as it was when the copy began (a
+  // change meanwhile leaves a record that the next read finds stale).
+  struct stat made {};
+  if (::fstat(copy.file.fd(), &made) == 0) {
+    try {
+      platform::writeFileAtomic(record, recordOf(copy.source, made));
+    } catch (const platform::FileError&) {
+      // without a record the next read copies again
+    }
+  }
   return copy;
 }
 // The query file of a version in the data folder `data`, read in place or
@@ -187,6 +229,7 @@ CacheCopy openCopy(const platform::Location& source, const platform::Folder& cac
 platform::Location storedQueryFile(const platform::Folder& data, std::int64_t territoryCode, std::string_view version) {
   if (auto link = territoryLinkText(territoryFolder(data.here(), territoryCode))) throw platform::FileError(*link);
   const platform::Location query = queryFilePath(data.here(), territoryCode, version);
+  if (auto link = territoryLinkText(query, "Soubor")) throw platform::FileError(*link);
   if (!platform::fileExists(query)) throw platform::FileError(platform::missingFileText(query));
   return query;
 }
@@ -211,7 +254,11 @@ platform::Location refreshCacheCopy(const platform::Location& source, const plat
 
 QueryFileCopies openQueryFileCopies(const Places& places, std::int64_t territoryCode, std::string_view version,
                                     bool copyAgain) {
-  const platform::Folder data = places.data();
+  return openQueryFileCopies(places, places.data(), territoryCode, version, copyAgain);
+}
+
+QueryFileCopies openQueryFileCopies(const Places& places, const platform::Folder& data, std::int64_t territoryCode,
+                                    std::string_view version, bool copyAgain) {
   const platform::Location query = storedQueryFile(data, territoryCode, version);
   const platform::Folder cache = places.cache();
   const platform::Location index = sectionIndexPath(data.here(), territoryCode, version);
@@ -234,9 +281,10 @@ QueryFileCopies openQueryFileCopies(const Places& places, std::int64_t territory
                                   "indexu sekcí " + stale->string() + ", kterou nelze odstranit: " +
                                   platform::removalReason(*failure) + ".");
     }
-    const bool pair = sameStamp(copies.query.source, sourceStatus(query)) &&
+    auto same = [](const struct stat& a, const struct stat& b) { return sameEntry(a, b) && sameStamp(a, b); };
+    const bool pair = same(copies.query.source, sourceStatus(query)) &&
                       (!copies.index ||
-                       (!platform::nothingAt(index) && sameStamp(copies.index->source, sourceStatus(index))));
+                       (!platform::nothingAt(index) && same(copies.index->source, sourceStatus(index))));
     if (pair) return copies;
     if (tries == kTries)
       throw platform::FileError("Soubor " + query.string() + " se během čtení změnil nebo přestal být dostupný.");
@@ -245,8 +293,13 @@ QueryFileCopies openQueryFileCopies(const Places& places, std::int64_t territory
 
 platform::Location queryFileToRead(const Places& places, std::int64_t territoryCode, std::string_view version,
                                    bool copyAgain) {
-  if (!places.serverMode()) return storedQueryFile(places.data(), territoryCode, version);
-  return openQueryFileCopies(places, territoryCode, version, copyAgain).query.at;
+  return queryFileToRead(places, places.data(), territoryCode, version, copyAgain);
+}
+
+platform::Location queryFileToRead(const Places& places, const platform::Folder& data, std::int64_t territoryCode,
+                                   std::string_view version, bool copyAgain) {
+  if (!places.serverMode()) return storedQueryFile(data, territoryCode, version);
+  return openQueryFileCopies(places, data, territoryCode, version, copyAgain).query.at;
 }
 
 }  // namespace velan::store

@@ -162,6 +162,9 @@ struct QueryFileCopies {
 };
 QueryFileCopies openQueryFileCopies(const Places& places, std::int64_t territoryCode, std::string_view version,
                                     bool copyAgain = false);
+// The same of the data folder `data` that the read holds (Places::readStore).
+QueryFileCopies openQueryFileCopies(const Places& places, const platform::Folder& data, std::int64_t territoryCode,
+                                    std::string_view version, bool copyAgain = false);
 
 // The query file the version loader reads; its section index is the file of
 // that name beside it. Outside server mode this is the store's file (in the
@@ -171,5 +174,7 @@ QueryFileCopies openQueryFileCopies(const Places& places, std::int64_t territory
 // as that does, or when the store has no such query file.
 platform::Location queryFileToRead(const Places& places, std::int64_t territoryCode, std::string_view version,
                                    bool copyAgain = false);
+platform::Location queryFileToRead(const Places& places, const platform::Folder& data, std::int64_t territoryCode,
+                                   std::string_view version, bool copyAgain = false);
 
 }  // namespace velan::store

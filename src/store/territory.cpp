@@ -218,15 +218,38 @@ bool ObtainAndLoadVersions(const TerritoryContext& ctx, const LoadedTerritory& b
     }
     ctx.setStatus(statusOneVersion(st.strNazevKU, st.strVerze1));
   } else {
-    // The store reached afresh, as every command reaches it.
+    // The store reached afresh, as every command reaches it, and held while
+    // the newest version is looked up; an import that swaps a new state in
+    // meanwhile (and removes the old one) leads to one more look, in the
+    // new state.
+    std::shared_ptr<const Places> places;
     std::optional<platform::Folder> data;
     try {
-      data = placesOf(ctx.site)->data();
+      places = placesOf(ctx.site);
+      data = places->data();
     } catch (const platform::FileError& e) {
       ctx.dialogs.message(e.what());
       st.forgetChosen();
     }
-    if (!data || !VyberPoslVerzi(st, data->here(), ctx.dialogs)) {
+    bool found = false;
+    if (data) {
+      const TerritoryState chosen = st;
+      platform::HeldMessages held(ctx.dialogs);
+      found = VyberPoslVerzi(st, data->here(), held);
+      if (!found && places->swappedAway(*data)) {
+        held.drop();
+        st = chosen;
+        try {
+          data = places->data();
+          found = VyberPoslVerzi(st, data->here(), ctx.dialogs);
+        } catch (const platform::FileError& e) {
+          ctx.dialogs.message(e.what());
+          st.forgetChosen();
+        }
+      }
+      held.release();
+    }
+    if (!found) {
       noTerritory(ctx);
       return false;
     }

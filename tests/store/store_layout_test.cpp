@@ -10,6 +10,7 @@
 
 #include "platform/files.h"
 #include "store/places.h"
+#include "support/change_time.h"
 #include "support/scoped_hook.h"
 #include "support/store_testing.h"
 
@@ -159,6 +160,46 @@ TEST_F(CacheTest, StoreFileOfSameSizeButOtherTimeIsCopiedAgain) {
   fs::last_write_time(store, fs::last_write_time(cached) + std::chrono::seconds(5));
   load();
   EXPECT_EQ(cachedBytes(), "version-2");
+}
+
+// The owner of a store file may put other bytes in it under the same size
+// and modification time, and put them back later: a copy is of the very
+// file as it stands (its change time, which no one can set back), else it
+// is taken again.
+TEST_F(CacheTest, StoreFileChangedUnderItsSizeAndTimeIsCopiedAgain) {
+  load();
+  const auto time = fs::last_write_time(store);
+  for (const std::string bytes : {"VERSION-9", "version-1"}) {
+    SCOPED_TRACE(bytes);
+    velan::testing::changeUntilTimeMoves(store, [&] {
+      writeBytes(store, bytes);
+      fs::last_write_time(store, time);
+    });
+    load();
+    EXPECT_EQ(cachedBytes(), bytes);
+  }
+}
+
+// A link in place of a store file is damage, said as a link in place of a
+// territory folder is; no copy is judged or read through it.
+TEST_F(CacheTest, LinkInPlaceOfAStoreFileIsDamage) {
+  load();
+  const fs::path elsewhere = tmp.path() / "elsewhere.out";
+  fs::copy_file(store, elsewhere);
+  fs::last_write_time(elsewhere, fs::last_write_time(store));
+  fs::remove(store);
+  fs::create_symlink(elsewhere, store);
+  for (const fs::path& programFolder : {program, root}) {
+    SCOPED_TRACE(programFolder);
+    try {
+      queryFileToRead(*Places::open(programFolder, root), 789160, "230115");
+      ADD_FAILURE() << "read through the link";
+    } catch (const platform::FileError& e) {
+      EXPECT_EQ(std::string(e.what()), "Soubor " + store.string() +
+                                           " je symbolický odkaz uživatele root.\r\nProgram v databázi symbolické "
+                                           "odkazy nenásleduje: databáze smí obsahovat jen obyčejné soubory a adresáře.");
+    }
+  }
 }
 
 TEST_F(CacheTest, RunsRefreshingOneCopyAtOnceAllSucceed) {

@@ -44,17 +44,19 @@ struct ScriptedChoice : TerritoryChoiceDialogs {
 
   ScriptedChoice(TerritoryPicker& p, fs::path d, platform::Dialogs& dl) : picker(p), data(std::move(d)), dialogs(dl) {}
   void pickTerritory(TerritoryState& st) override { onPick(picker, st); }
-  void chooseDatedVersion(TerritoryState& st) override {
+  bool chooseDatedVersion(TerritoryState& st) override {
     VersionPick pick;
-    pick.loadVersions(st, velan::platform::Location(data), dialogs);
+    if (!pick.loadVersions(st, velan::platform::Location(data), dialogs)) return false;
     datedItems.clear();
     for (const auto& it : pick.items()) datedItems.push_back(it.text);
     onDated(pick, st);
+    return true;
   }
-  void chooseTwoVersions(TerritoryState& st) override {
+  bool chooseTwoVersions(TerritoryState& st) override {
     TwoVersionPick pick;
-    pick.load(st, velan::platform::Location(data));
+    if (!pick.load(st, velan::platform::Location(data), dialogs)) return false;
     onTwo(pick, st);
+    return true;
   }
 };
 
@@ -598,7 +600,7 @@ TEST_F(VersionDialogTest, TwoVersions) {
   st_.strVerze1 = "090715";
   st_.strKodNactenehoKU = "789160";
   TwoVersionPick v;
-  v.load(st_, velan::platform::Location(data_));
+  v.load(st_, velan::platform::Location(data_), dialogs_);
   EXPECT_EQ(v.label2(), "15.07.09");  // the loaded version of the same territory
   ASSERT_EQ(v.items().size(), 3u);
   EXPECT_EQ(v.items()[0].text, "15.07.09");
@@ -613,7 +615,7 @@ TEST_F(VersionDialogTest, TwoVersions) {
   // Another territory: no preset.
   st_.strKodNactenehoKU = "600001";
   TwoVersionPick w;
-  w.load(st_, velan::platform::Location(data_));
+  w.load(st_, velan::platform::Location(data_), dialogs_);
   EXPECT_EQ(w.label2(), "");
   w.takeLeft(2);
   EXPECT_FALSE(w.ok(st_, dialogs_));

@@ -158,12 +158,10 @@ StatisticsSheet databaseSheet(const platform::Folder& data, const StatistikaParc
     // a version file, a folder the user may not read or enter) is left
     // out, and said so, as a version that cannot be read is.
     store::TerritoryVersions t = store::readTerritory(data.here(), code);
-    if (!t.leftOut.empty()) {
-      const std::string& why = t.leftOut;
-      all.push_back({code, {}, {}, {}, why.ends_with('.') ? why : why + "."});
-    } else if (!t.ids.empty()) {
+    if (!t.leftOut.empty())
+      all.push_back({code, {}, {}, {}, t.leftOut});
+    else if (!t.ids.empty())
       all.push_back({code, t.ids.back(), std::move(t.folder), {}, {}});
-    }
   }
 
   // Each territory read into a table set of its own and counted; a few at

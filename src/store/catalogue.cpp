@@ -217,7 +217,9 @@ TerritoryVersions readTerritory(const platform::Location& dataFolder, const std:
 
 std::string leftOutText(const std::vector<LeftOut>& leftOut) {
   std::string out;
-  for (const LeftOut& l : leftOut) out += "\r\nNepřečteno: " + l.code + ": " + l.why;
+  // A reason said in sentences ends with its own full stop.
+  for (const LeftOut& l : leftOut)
+    out += "\r\nNepřečteno: " + l.code + ": " + l.why + (l.why.ends_with('.') ? "" : ".");
   return out;
 }
 

@@ -109,7 +109,8 @@ struct LeftOut {
   std::string why;
 };
 // What a command says of the territories it left out, line by line after
-// its own message: "\r\nNepřečteno: " + code + ": " + why for each.
+// its own message: "\r\nNepřečteno: " + code + ": " + why for each (with
+// a full stop at its end).
 std::string leftOutText(const std::vector<LeftOut>& leftOut);
 
 // Every dated id of any territory folder of the open data folder, each

@@ -194,13 +194,13 @@ TerritoryVersions readTerritory(const platform::Location& dataFolder, const std:
   if (!t.folder.isOpen()) {
     // Nothing there, or no folder: no territory to leave out.
     if (error != ENOENT && error != ENOTDIR && error != ELOOP)
-      t.leftOut = unreadFolderText(at, error, capital);
+      t.leftOut = unreadFolderText(at, error, capital) + ".";
     return t;
   }
   ZjistiVerze(t.folder, t.ids, &error);
   if (error != 0) {
     t.ids.clear();
-    t.leftOut = unreadFolderText(t.folder.here(), error, capital);
+    t.leftOut = unreadFolderText(t.folder.here(), error, capital) + ".";
     return t;
   }
   // A version file is a regular file of the store's: a link in its place

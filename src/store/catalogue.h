@@ -84,13 +84,13 @@ std::vector<std::string> territoryFolders(const platform::Folder& dataFolder, in
 struct TerritoryVersions {
   platform::Folder folder;  // not open when nothing (or no folder) stands there, or it is left out
   std::vector<std::string> ids;
-  // Why the territory is left out, empty when it is not: a symbolic link
-  // in place of the folder (territoryLinkText), a folder that cannot be
-  // opened or read whole ("Adresář X nelze přečíst: <reason>", as
-  // platform::listingRefused says it: the right that is missing, whose the
-  // folder is), or a symbolic link in place of one of its version files,
-  // query file or section index (territoryLinkText, "Soubor"). Its versions
-  // are then none: which of them is the newest cannot be told.
+  // Why the territory is left out, in sentences (each with its full stop),
+  // empty when it is not: a symbolic link in place of the folder
+  // (territoryLinkText), a folder that cannot be opened or read whole
+  // (unreadFolderText: the right that is missing, whose the folder is), or
+  // a symbolic link in place of one of its version files, query file or
+  // section index (territoryLinkText, "Soubor"). Its versions are then
+  // none: which of them is the newest cannot be told.
   std::string leftOut;
 };
 // `capital`: the reason begins with "Adresář"/"Soubor" (a sentence of its

@@ -90,7 +90,9 @@ struct TerritoryVersions {
   // (unreadFolderText: the right that is missing, whose the folder is), or
   // a symbolic link in place of one of its version files, query file or
   // section index (territoryLinkText, "Soubor"). Its versions are then
-  // none: which of them is the newest cannot be told.
+  // none: the territory is left out whole (neither listed, counted, loaded
+  // nor deleted from) until the damage is mended, since what its folder
+  // holds is not all the program wrote there.
   std::string leftOut;
 };
 // `capital`: the reason begins with "Adresář"/"Soubor" (a sentence of its

@@ -85,11 +85,9 @@ NewestChoice VyberPoslVerzi(TerritoryState& st, const platform::Location& dataFo
     }
   }
   const bool found = newest.status == NewestVersion::Found && !st.strVybrKodKU.empty();
-  NewestChoice result = NewestChoice::None;
   if (isVersionId(listed) && platform::isDigits(st.strVybrKodKU) && (!found || newest.id < listed)) {
     const platform::Location lost = queryFilePath(dataFolder, std::stoll(st.strVybrKodKU), listed);
     dialogs.message(loadFailedText(st.strVybrKodKU, listed, platform::missingFileText(lost)));
-    result = NewestChoice::Unreadable;
   } else if (found) {
     st.strVerze1 = newest.id;
     return NewestChoice::Found;
@@ -97,7 +95,7 @@ NewestChoice VyberPoslVerzi(TerritoryState& st, const platform::Location& dataFo
     dialogs.message("Katastrální území " + st.strVybrKodKU + " neexistuje.");
   }
   st.forgetChosen();
-  return result;
+  return NewestChoice::None;
 }
 
 void NajdiObecKU(const TerritoryContext& ctx, bool setDistrict) {

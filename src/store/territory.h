@@ -135,13 +135,13 @@ std::string loadFailedText(const std::string& code, const std::string& version, 
 
 // Newest version of the chosen territory into strVerze1 (Found). A missing
 // territory folder is reported ("Katastrální území " + code + "
-// neexistuje.") and, like a folder without a version, gives None. A
-// territory that cannot be read (readTerritory: a symbolic link in place of
-// its folder or of a version file, a folder the user may not read or
-// enter), and a version that the version list "VerzeKU.txt" names for the
-// territory but whose query file is gone, are reported as a territory or
-// version that cannot be loaded (loadFailedText) and give Unreadable.
-// Unless Found, the chosen territory is emptied.
+// neexistuje."), and a version that the version list "VerzeKU.txt" names
+// for the territory but whose query file is gone as a version that cannot
+// be loaded (loadFailedText); these, and a folder without a version, give
+// None. A territory that cannot be read (readTerritory: a symbolic link in
+// place of its folder or of a version file, a folder the user may not read
+// or enter) is reported as a territory that cannot be loaded, with why,
+// and gives Unreadable. Unless Found, the chosen territory is emptied.
 enum class NewestChoice { Found, None, Unreadable };
 NewestChoice VyberPoslVerzi(TerritoryState& st, const platform::Location& dataFolder, platform::Dialogs& dialogs);
 

@@ -66,9 +66,9 @@ void deleteVersion(const platform::Folder& territory, const std::string& code, c
 
 // The territory folder `code` of the open data folder, opened through it
 // and listed (readTerritory); a territory left out (a link in place of its
-// folder or of a version file, which is never followed, or a folder that
-// cannot be read whole: which version is the newest cannot be told) is
-// refused in the report, and has no versions then.
+// folder or of a version file, which is never followed nor removed, or a
+// folder that cannot be read whole, whose newest version cannot be told)
+// is refused in the report, and has no versions then.
 TerritoryVersions openTerritory(const platform::Folder& dataFolder, const std::string& code, DeletionReport& report) {
   TerritoryVersions t = readTerritory(dataFolder.here(), code, false);
   if (!t.leftOut.empty()) refuseTerritory(report, code, t.leftOut);

@@ -49,6 +49,7 @@ Outcome command(const MaintenanceEnvironment& env, std::string_view failure, std
 }
 
 constexpr std::string_view kNothing = "Nebylo co rušit.";
+constexpr std::string_view kRusVerzeTitle = "Rušení verzí";
 constexpr std::string_view kDeleted = "Staré verze zrušeny.";
 constexpr std::string_view kFailed = "Rušení verzí se nezdařilo; zrušeny mohly být jen některé z nich.";
 // At most this many territories are named in one message.
@@ -144,12 +145,15 @@ Outcome vytvorSeznamVerzi(const MaintenanceEnvironment& env, int order) {
   constexpr std::string_view kNepodarilo = "Nepodařilo se vytvořit seznam verzí.";
   return command(env, kNepodarilo, {}, [&] {
     platform::Folder data;
+    std::vector<store::LeftOut> leftOut;
     const bool ok = busy(env, [&] {
       data = env.places->data();
-      return store::ZapisSeznamKU(data, order == 1 ? 1 : 2);
+      return store::ZapisSeznamKU(data, order == 1 ? 1 : 2, &leftOut);
     });
-    env.dialogs.message(ok ? seznamVytvorenText(data.path()) : std::string(kNepodarilo));
-    return ok ? Outcome::Done : Outcome::Refused;
+    // The territories the list lacks are named, as a deletion names those
+    // it refused.
+    env.dialogs.message(ok ? seznamVytvorenText(data.path()) + store::leftOutText(leftOut) : std::string(kNepodarilo));
+    return ok && leftOut.empty() ? Outcome::Done : Outcome::Refused;
   });
 }
 
@@ -193,11 +197,16 @@ bool VersionDeletionChoice::load(const MaintenanceEnvironment& env) {
   newest_.clear();
   counter_ = 0;
   std::vector<std::string> ids;
-  const Outcome listed = command(env, {}, "Rušení verzí", [&] {
-    return busy(env, [&] { return store::ZjistiVsechnyVerze(env.places->data(), ids); })
+  std::vector<store::LeftOut> leftOut;
+  const Outcome listed = command(env, {}, kRusVerzeTitle, [&] {
+    return busy(env, [&] { return store::ZjistiVsechnyVerze(env.places->data(), ids, &leftOut); })
                ? Outcome::Done
                : Outcome::Nothing;
   });
+  // The versions of a territory that could not be read are not offered:
+  // which territories, and why.
+  if (!leftOut.empty())
+    env.dialogs.message("Seznam verzí není úplný." + store::leftOutText(leftOut), kRusVerzeTitle);
   if (listed != Outcome::Done) return listed == Outcome::Nothing;
   for (auto it = ids.rbegin(); it != ids.rend(); ++it) versions_.push_back({store::versionText(*it), *it});
   newest_ = versions_.front().date;

@@ -55,7 +55,9 @@ inline constexpr const char* kRusPodleSeznamuTitle = "Rušení starých verzí  
 // "OK" of the dialog "Vytvoření seznamu verzí": order 1 by code, 2 by name.
 // Reports "Soubor <data folder>/SeznamKU.txt vytvořen." and what to do with
 // it (mark the versions to delete, then the deletion command), or the
-// failure.
+// failure. A territory that the list lacks because it could not be read is
+// named with why ("Nepřečteno: ...", store::leftOutText), and the command
+// counts as refused.
 MaintenanceOutcome vytvorSeznamVerzi(const MaintenanceEnvironment& env, int order);
 // The message after the list was written.
 std::string seznamVytvorenText(const fs::path& dataFolder);
@@ -76,7 +78,9 @@ class VersionDeletionChoice {
     std::string key;   // left: the id; right: the choice counter
   };
   // Lists every version id of the store; false when the data folder cannot
-  // be reached (the message shown), the lists then empty.
+  // be reached (the message shown), the lists then empty. The territories
+  // whose versions could not be read are named first ("Seznam verzí není
+  // úplný." and a line "Nepřečteno: ..." for each).
   bool load(const MaintenanceEnvironment& env);
   const std::vector<Row>& versions() const { return versions_; }
   const std::vector<Row>& chosen() const { return chosen_; }

@@ -41,22 +41,24 @@ std::optional<platform::Folder> reached(const store::Places& places, platform::D
 }
 }  // namespace
 
-void QtChoiceDialogs::chooseDatedVersion(store::TerritoryState& st) {
+bool QtChoiceDialogs::chooseDatedVersion(store::TerritoryState& st) {
   const auto data = reached(*places_, dialogs_, st);
-  if (!data) return;
+  if (!data) return true;
   VersionPick pick;
-  pick.loadVersions(st, data->here(), dialogs_);
+  if (!pick.loadVersions(st, data->here(), dialogs_)) return false;
   FrmVerze window(pick, st, parent_);
   window.exec();
+  return true;
 }
 
-void QtChoiceDialogs::chooseTwoVersions(store::TerritoryState& st) {
+bool QtChoiceDialogs::chooseTwoVersions(store::TerritoryState& st) {
   const auto data = reached(*places_, dialogs_, st);
-  if (!data) return;
+  if (!data) return true;
   TwoVersionPick pick;
-  pick.load(st, data->here());
+  if (!pick.load(st, data->here(), dialogs_)) return false;
   FrmVyberVerze window(pick, st, dialogs_, parent_);
   window.exec();
+  return true;
 }
 
 namespace {

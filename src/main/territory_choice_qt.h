@@ -21,8 +21,8 @@ class QtChoiceDialogs : public TerritoryChoiceDialogs {
                   QWidget* parent);
 
   void pickTerritory(store::TerritoryState& st) override;
-  void chooseDatedVersion(store::TerritoryState& st) override;
-  void chooseTwoVersions(store::TerritoryState& st) override;
+  bool chooseDatedVersion(store::TerritoryState& st) override;
+  bool chooseTwoVersions(store::TerritoryState& st) override;
 
  private:
   TerritoryPicker& picker_;

@@ -143,7 +143,7 @@ void StatisticsSheet::block(const std::string& title, const std::string& okres, 
 // ---------------------------------------------------------------- the command
 
 StatisticsSheet databaseSheet(const platform::Folder& data, const StatistikaParcelInputs& in, int& territories,
-                              std::vector<std::string>& skipped) {
+                              std::vector<store::LeftOut>& skipped) {
   // Six-digit territory folders with a dated version, in code order, each
   // opened through the data folder.
   struct Territory {
@@ -154,18 +154,14 @@ StatisticsSheet databaseSheet(const platform::Folder& data, const StatistikaParc
   };
   std::vector<Territory> all;
   for (const std::string& code : store::territoryFolders(data)) {
-    int error = 0;
-    platform::Folder folder = platform::folderAt(data / code, error);
-    // A folder that cannot be opened (one the user may not enter or read)
-    // is left out, and said so, as a version that cannot be read is.
-    if (!folder.isOpen()) {
-      all.push_back({code, {}, {}, {},
-                     "Adresář " + (data / code).string() + " nelze otevřít: " +
-                         platform::failureReason(platform::FileAction::List, data / code, error) + "."});
-      continue;
-    }
-    std::vector<std::string> versions;
-    if (store::ZjistiVerze(folder, versions)) all.push_back({code, versions.back(), std::move(folder), {}, {}});
+    // A territory that cannot be read (a link in place of its folder or of
+    // a version file, a folder the user may not read or enter) is left
+    // out, and said so, as a version that cannot be read is.
+    store::TerritoryVersions t = store::readTerritory(data.here(), code);
+    if (!t.leftOut.empty())
+      all.push_back({code, {}, {}, {}, t.leftOut});
+    else if (!t.ids.empty())
+      all.push_back({code, t.ids.back(), std::move(t.folder), {}, {}});
   }
 
   // Each territory read into a table set of its own and counted; a few at
@@ -199,7 +195,7 @@ StatisticsSheet databaseSheet(const platform::Folder& data, const StatistikaParc
   territories = 0;
   for (const Territory& t : all) {
     if (!t.error.empty()) {
-      skipped.push_back(t.code + ": " + t.error);
+      skipped.push_back({t.code, t.error});
       continue;
     }
     addStatistics(total, t.figures);
@@ -214,7 +210,7 @@ StatisticsSheet databaseSheet(const platform::Folder& data, const StatistikaParc
 StatistikaParcelResult StatistikaParcel(const StatistikaParcelInputs& in) {
   StatistikaParcelResult res;
   res.file = in.file;
-  std::vector<std::string> skipped;
+  std::vector<store::LeftOut>& skipped = res.leftOut;
   platform::WorkbookWriter w;
   platform::Folder data;
   try {
@@ -243,7 +239,7 @@ StatistikaParcelResult StatistikaParcel(const StatistikaParcelInputs& in) {
                 platform::countedNoun(res.territories, "katastrálního území", "katastrálních území",
                                       "katastrálních území") +
                 " je uložena v souboru " + res.file.string() + ".";
-  for (const std::string& s : skipped) res.message += "\r\nNepřečteno: " + s;
+  res.message += store::leftOutText(skipped);
   return res;
 }
 

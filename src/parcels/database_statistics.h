@@ -25,6 +25,7 @@
 
 #include "parcels/parcel_statistics.h"
 #include "platform/folder.h"
+#include "store/catalogue.h"
 #include "store/codelists.h"
 #include "store/places.h"
 #include "store/table.h"
@@ -94,15 +95,19 @@ struct StatistikaParcelResult {
   bool ok = false;
   std::filesystem::path file;
   int territories = 0;
+  // The territories left out of the workbook, and why (each named in the
+  // message: "Nepřečteno: ...", store::leftOutText).
+  std::vector<store::LeftOut> leftOut;
   std::string message;  // success or failure, with the file's path
 };
 
 // The sheet of the whole store in the data folder held open as `data`
 // (every six-digit territory folder with a dated version, in code order);
-// `skipped` gets the territories whose newest version could not be read,
-// with the reason.
+// `skipped` gets the territories left out, with the reason: those that
+// could not be read (store::readTerritory) and those whose newest version
+// could not be.
 StatisticsSheet databaseSheet(const platform::Folder& data, const StatistikaParcelInputs& in, int& territories,
-                              std::vector<std::string>& skipped);
+                              std::vector<store::LeftOut>& skipped);
 
 // StatistikaParcel: the sheet written to the workbook (StatistikaParcel.xlsx
 // of the data folder, reached as every command reaches it, unless another

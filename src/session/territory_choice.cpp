@@ -40,14 +40,16 @@ bool VyberKUVerze(const store::TerritoryContext& ctx, WindowSlots& slots, Territ
   return store::ObtainAndLoadVersions(ctx, before);
 }
 
-void NoVersionDialogs::chooseDatedVersion(store::TerritoryState& st) {
+bool NoVersionDialogs::chooseDatedVersion(store::TerritoryState& st) {
   st.strVerze1.clear();
   st.forgetChosen();
+  return true;
 }
 
-void NoVersionDialogs::chooseTwoVersions(store::TerritoryState& st) {
+bool NoVersionDialogs::chooseTwoVersions(store::TerritoryState& st) {
   st.strVybrVerze1.clear();
   st.strVybrVerze2.clear();
+  return true;
 }
 
 bool makeTerritoryCurrent(Session& s, std::int64_t territoryCode, platform::Dialogs& dialogs,

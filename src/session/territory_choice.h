@@ -65,8 +65,8 @@ bool makeTerritoryCurrent(Session& s, std::int64_t territoryCode, platform::Dial
 // take the newest version): asked, each answers as its "Storno" does.
 class NoVersionDialogs : public store::VersionDialogs {
  public:
-  void chooseDatedVersion(store::TerritoryState& st) override;
-  void chooseTwoVersions(store::TerritoryState& st) override;
+  bool chooseDatedVersion(store::TerritoryState& st) override;
+  bool chooseTwoVersions(store::TerritoryState& st) override;
 };
 
 // Loads two dated versions of the current territory into table sets 1 and 2

@@ -1,29 +1,50 @@
 #include "session/version_dialogs.h"
 
+#include <optional>
+
 #include "platform/beep.h"
 #include "platform/files.h"
 #include "store/catalogue.h"
 
 namespace velan::ui {
 
-void VersionPick::loadVersions(store::TerritoryState& st, const platform::Location& dataFolder,
+namespace {
+// The dated versions of the chosen territory, ascending, as every command
+// that goes over a territory's versions reads them; nullopt, said, when
+// the territory cannot be read.
+std::optional<std::vector<std::string>> readVersions(const store::TerritoryState& st,
+                                                     const platform::Location& dataFolder,
+                                                     platform::Dialogs& dialogs, bool& folder) {
+  store::TerritoryVersions t;
+  if (!st.strVybrKodKU.empty()) t = store::readTerritory(dataFolder, st.strVybrKodKU);
+  folder = t.folder.isOpen();
+  if (t.leftOut.empty()) return std::move(t.ids);
+  dialogs.message(store::loadFailedText(st.strVybrKodKU, {}, t.leftOut));
+  return std::nullopt;
+}
+}  // namespace
+
+bool VersionPick::loadVersions(store::TerritoryState& st, const platform::Location& dataFolder,
                                platform::Dialogs& dialogs) {
   intTypVerze = 1;
   items_.clear();
   selected_ = -1;
   txtVerze.clear();
-  const auto folder = dataFolder / st.strVybrKodKU;
-  if (st.strVybrKodKU.empty() || !platform::folderExists(folder)) {
+  bool folder = false;
+  const auto ids = readVersions(st, dataFolder, dialogs, folder);
+  if (!ids) {
+    st.forgetChosen();
+    return false;
+  }
+  if (!folder) {
     dialogs.message("Katastrální území " + st.strVybrKodKU + " neexistuje.");
     st.forgetChosen();
-    return;
+    return true;
   }
   // Dated versions in folder order; an undated file names no date and is
   // not offered.
-  for (const auto& name : platform::listFiles(folder)) {
-    const auto id = store::queryFileVersion(name);
-    if (id && !id->empty()) items_.push_back({store::versionText(*id), *id});
-  }
+  for (const std::string& id : *ids) items_.push_back({store::versionText(id), id});
+  return true;
 }
 
 void VersionPick::loadParcels(const std::string& strZadHodn) {
@@ -86,20 +107,26 @@ void VersionPick::storno(store::TerritoryState& st) {
   st.strVerze1.clear();
 }
 
-void TwoVersionPick::load(store::TerritoryState& st, const platform::Location& dataFolder) {
+bool TwoVersionPick::load(store::TerritoryState& st, const platform::Location& dataFolder,
+                          platform::Dialogs& dialogs) {
   items_.clear();
   selectedLeft = selectedRight = -1;
   // The loaded version is offered as version 1 only for the same territory.
   const bool same = !st.strVerze1.empty() && st.strKodNactenehoKU == st.strVybrKodKU;
   strVybrVerze1_ = same ? store::versionText(st.strVerze1) : std::string();
   strVybrVerze2_.clear();
-  std::vector<std::string> ids;
-  if (!st.strVybrKodKU.empty() && store::ZjistiVerze(dataFolder / st.strVybrKodKU, ids))
-    for (auto it = ids.rbegin(); it != ids.rend(); ++it) items_.push_back({store::versionText(*it), *it});
+  bool folder = false;
+  const auto ids = readVersions(st, dataFolder, dialogs, folder);
+  if (!ids) {
+    strVybrVerze1_.clear();
+    return false;
+  }
+  for (auto it = ids->rbegin(); it != ids->rend(); ++it) items_.push_back({store::versionText(*it), *it});
   // A preset that names no version of the list is no choice.
   bool listed = false;
   for (const auto& it : items_) listed = listed || it.text == strVybrVerze1_;
   if (!listed) strVybrVerze1_.clear();
+  return true;
 }
 
 void TwoVersionPick::leftEnter() {

@@ -27,8 +27,11 @@ class VersionPick {
  public:
   // Mode 1: the versions of the chosen territory, in folder order (oldest
   // first). A missing territory folder is reported and empties the chosen
-  // territory; the list stays empty.
-  void loadVersions(store::TerritoryState& st, const platform::Location& dataFolder, platform::Dialogs& dialogs);
+  // territory; the list stays empty. False, the dialog not to be shown,
+  // when the territory cannot be read (store::readTerritory), after the
+  // message of a territory that cannot be loaded (store::loadFailedText
+  // with the reason).
+  bool loadVersions(store::TerritoryState& st, const platform::Location& dataFolder, platform::Dialogs& dialogs);
   // Mode 0: the parcel numbers of `strZadHodn`, split at single blanks.
   void loadParcels(const std::string& strZadHodn);
 
@@ -69,7 +72,9 @@ class TwoVersionPick {
  public:
   // Presets version 1 with the loaded version when it is of the same
   // territory; lists the territory's versions newest first in both lists.
-  void load(store::TerritoryState& st, const platform::Location& dataFolder);
+  // False, the dialog not to be shown, when the territory cannot be read,
+  // said as VersionPick::loadVersions() says it.
+  bool load(store::TerritoryState& st, const platform::Location& dataFolder, platform::Dialogs& dialogs);
 
   static constexpr const char* kCaption = "Výběr časových horizontů";
   static constexpr const char* kLabel1 = "Výběr časových horizontů pro porovnání.";

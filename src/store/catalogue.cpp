@@ -1,6 +1,7 @@
 #include "store/catalogue.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <numeric>
 #include <set>
 
@@ -154,16 +155,81 @@ std::string PoslVerzeSlozky(const platform::Folder& folder) {
 
 std::vector<std::string> territoryFolders(const platform::Folder& dataFolder, int* error) {
   std::vector<std::string> names = platform::entriesIn(dataFolder.here(), platform::EntryKind::Folder, error);
+  for (std::string& name : platform::entriesIn(dataFolder.here(), platform::EntryKind::Link))
+    names.push_back(std::move(name));
   std::erase_if(names, [](const std::string& name) { return !isTerritoryFolderName(name); });
+  std::sort(names.begin(), names.end());
   return names;
 }
 
-bool ZjistiVsechnyVerze(const platform::Folder& dataFolder, std::vector<std::string>& ids) {
+namespace {
+
+// Whether a name of a territory folder is one of a version's files: its
+// query file (dated or not) or its section index, in any letter case.
+bool isVersionFileName(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  if (queryFileVersion(lower)) return true;
+  return lower.size() > 5 && lower.front() == 's' && lower.ends_with(".sek") &&
+         queryFileVersion("t" + lower.substr(1, lower.size() - 5) + ".out");
+}
+
+}  // namespace
+
+std::string unreadFolderText(const platform::Location& folder, int error, bool capital) {
+  return std::string(capital ? "Adresář " : "adresář ") + folder.string() + " nelze přečíst: " +
+         platform::listingRefused(folder, error);
+}
+
+TerritoryVersions readTerritory(const platform::Location& dataFolder, const std::string& code, bool capital) {
+  TerritoryVersions t;
+  const platform::Location at = dataFolder / code;
+  if (auto link = territoryLinkText(at, capital ? "Adresář" : "adresář")) {
+    t.leftOut = *link;
+    return t;
+  }
+  int error = 0;
+  t.folder = platform::folderAt(at, error);
+  if (!t.folder.isOpen()) {
+    // Nothing there, or no folder: no territory to leave out.
+    if (error != ENOENT && error != ENOTDIR && error != ELOOP)
+      t.leftOut = unreadFolderText(at, error, capital) + ".";
+    return t;
+  }
+  ZjistiVerze(t.folder, t.ids, &error);
+  if (error != 0) {
+    t.ids.clear();
+    t.leftOut = unreadFolderText(t.folder.here(), error, capital) + ".";
+    return t;
+  }
+  // A version file is a regular file of the store's: a link in its place
+  // is damage, never followed nor passed over.
+  for (const std::string& name : platform::entriesIn(t.folder.here(), platform::EntryKind::Link))
+    if (isVersionFileName(name))
+      if (auto link = territoryLinkText(t.folder / name, capital ? "Soubor" : "soubor")) {
+        t.ids.clear();
+        t.leftOut = *link;
+        return t;
+      }
+  return t;
+}
+
+std::string leftOutText(const std::vector<LeftOut>& leftOut) {
+  std::string out;
+  // A reason said in sentences ends with its own full stop.
+  for (const LeftOut& l : leftOut)
+    out += "\r\nNepřečteno: " + l.code + ": " + l.why + (l.why.ends_with('.') ? "" : ".");
+  return out;
+}
+
+bool ZjistiVsechnyVerze(const platform::Folder& dataFolder, std::vector<std::string>& ids,
+                        std::vector<LeftOut>* leftOut) {
   std::set<std::string> all;
   for (const auto& name : territoryFolders(dataFolder)) {
-    std::vector<std::string> v;
-    int error = 0;
-    if (ZjistiVerze(platform::folderAt(dataFolder / name, error), v)) all.insert(v.begin(), v.end());
+    const TerritoryVersions t = readTerritory(dataFolder.here(), name);
+    if (!t.leftOut.empty() && leftOut) leftOut->push_back({name, t.leftOut});
+    all.insert(t.ids.begin(), t.ids.end());
   }
   if (all.empty()) return false;
   ids.assign(all.begin(), all.end());
@@ -229,7 +295,7 @@ std::string NajdiPoslVerzi(const platform::Location& file) {
   return best;
 }
 
-bool ZapisSeznamKU(const platform::Folder& dataFolder, int intTrid) {
+bool ZapisSeznamKU(const platform::Folder& dataFolder, int intTrid, std::vector<LeftOut>* leftOut) {
   const auto table = readTerritoryTable(dataFolder.here());
   if (!table) return false;
   std::vector<std::string> codes, names;
@@ -246,9 +312,10 @@ bool ZapisSeznamKU(const platform::Folder& dataFolder, int intTrid) {
     const std::string& code = codes[i];
     const std::string& name = names[i];
     if (code.empty()) continue;
-    std::vector<std::string> ids;
-    int error = 0;
-    if (!ZjistiVerze(platform::folderAt(dataFolder / code, error), ids)) continue;
+    const TerritoryVersions t = readTerritory(dataFolder.here(), code);
+    if (!t.leftOut.empty() && leftOut) leftOut->push_back({code, t.leftOut});
+    const std::vector<std::string>& ids = t.ids;
+    if (ids.empty()) continue;
     for (std::size_t k = ids.size(); k-- > 0;) {
       std::string line = code + " " + versionText(ids[k]);
       if (k + 1 == ids.size()) {

@@ -72,14 +72,54 @@ bool ZjistiVerze(const platform::Location& territoryFolder, std::vector<std::str
 bool ZjistiVerze(const platform::Folder& territoryFolder, std::vector<std::string>& ids, int* error = nullptr);
 std::string PoslVerzeSlozky(const platform::Folder& territoryFolder);
 
-// The territory folders (six-digit numeric names, real folders, not links)
-// of the open data folder, sorted; `error` (when given) gets the system's
-// error number when the folder cannot be read.
+// The territory folders of the open data folder (six-digit numeric names),
+// sorted: the real folders and the symbolic links that stand in place of
+// one, which readTerritory() names as left out; `error` (when given) gets
+// the system's error number when the folder cannot be read.
 std::vector<std::string> territoryFolders(const platform::Folder& dataFolder, int* error = nullptr);
 
+// A territory folder as every command that goes over the store's
+// territories reads it: opened through the data folder (never through a
+// link), with its dated versions, ascending.
+struct TerritoryVersions {
+  platform::Folder folder;  // not open when nothing (or no folder) stands there, or it is left out
+  std::vector<std::string> ids;
+  // Why the territory is left out, in sentences (each with its full stop),
+  // empty when it is not: a symbolic link in place of the folder
+  // (territoryLinkText), a folder that cannot be opened or read whole
+  // (unreadFolderText: the right that is missing, whose the folder is), or
+  // a symbolic link in place of one of its version files, query file or
+  // section index (territoryLinkText, "Soubor"). Its versions are then
+  // none: the territory is left out whole (neither listed, counted, loaded
+  // nor deleted from) until the damage is mended, since what its folder
+  // holds is not all the program wrote there.
+  std::string leftOut;
+};
+// `capital`: the reason begins with "Adresář"/"Soubor" (a sentence of its
+// own), else with "adresář"/"soubor" (after "Katastrální území X: ").
+TerritoryVersions readTerritory(const platform::Location& dataFolder, const std::string& code, bool capital = true);
+// What is said of a folder of the store (below an open folder, or an open
+// folder itself) that cannot be opened or read whole, judged through the
+// descriptor of the open folder: "Adresář X nelze přečíst: <reason>"
+// ("adresář" unless `capital`).
+std::string unreadFolderText(const platform::Location& folder, int error, bool capital);
+
+// A territory that a command going over the store's territories left out,
+// and why (TerritoryVersions::leftOut, or what else kept it out).
+struct LeftOut {
+  std::string code;
+  std::string why;
+};
+// What a command says of the territories it left out, line by line after
+// its own message: "\r\nNepřečteno: " + code + ": " + why for each (with
+// a full stop at its end).
+std::string leftOutText(const std::vector<LeftOut>& leftOut);
+
 // Every dated id of any territory folder of the open data folder, each
-// once, ascending. False and `ids` untouched when none.
-bool ZjistiVsechnyVerze(const platform::Folder& dataFolder, std::vector<std::string>& ids);
+// once, ascending. False and `ids` untouched when none. `leftOut` (when
+// given) gets the territories left out (readTerritory).
+bool ZjistiVsechnyVerze(const platform::Folder& dataFolder, std::vector<std::string>& ids,
+                        std::vector<LeftOut>* leftOut = nullptr);
 
 // Version of the all-territory table of a table folder: empty when the
 // undated "tt.d.." is there, else the greatest dated id, "000000" when the
@@ -111,8 +151,9 @@ std::string NajdiPoslVerzi(const platform::Location& file);
 // False, and nothing written, when the territory table cannot be read.
 // Everything is read and written through the folder's descriptor; the list
 // takes what the folder shares. Throws platform::FileError when the list
-// cannot be written.
-bool ZapisSeznamKU(const platform::Folder& dataFolder, int intTrid);
+// cannot be written. `leftOut` (when given) gets the territories of the
+// table that the list lacks because they could not be read (readTerritory).
+bool ZapisSeznamKU(const platform::Folder& dataFolder, int intTrid, std::vector<LeftOut>* leftOut = nullptr);
 
 // The question of an import that adds territories: shows `message` under
 // `caption` and returns the answer: 1 "Ano", 2 "Ne", 3 "Všechny KU",

@@ -62,14 +62,15 @@ std::string loadFailedText(const std::string& code, const std::string& version, 
          ".\r\n" + detail;
 }
 
-bool VyberPoslVerzi(TerritoryState& st, const platform::Location& dataFolder, platform::Dialogs& dialogs) {
-  // A link in place of the territory folder is said as such, never
-  // followed nor taken for a folder without versions.
+NewestChoice VyberPoslVerzi(TerritoryState& st, const platform::Location& dataFolder, platform::Dialogs& dialogs) {
+  // A territory that cannot be read (a link in place of its folder or of a
+  // version file, which is never followed) is said as such, never taken
+  // for a territory without versions.
   if (!st.strVybrKodKU.empty())
-    if (auto link = territoryLinkText(dataFolder / st.strVybrKodKU)) {
-      dialogs.message(loadFailedText(st.strVybrKodKU, {}, *link));
+    if (const TerritoryVersions t = readTerritory(dataFolder, st.strVybrKodKU); !t.leftOut.empty()) {
+      dialogs.message(loadFailedText(st.strVybrKodKU, {}, t.leftOut));
       st.forgetChosen();
-      return false;
+      return NewestChoice::Unreadable;
     }
   const auto newest = findNewestVersion(dataFolder / st.strVybrKodKU);
   // The version list names the newest version of each territory; a listed
@@ -89,12 +90,12 @@ bool VyberPoslVerzi(TerritoryState& st, const platform::Location& dataFolder, pl
     dialogs.message(loadFailedText(st.strVybrKodKU, listed, platform::missingFileText(lost)));
   } else if (found) {
     st.strVerze1 = newest.id;
-    return true;
+    return NewestChoice::Found;
   } else if (newest.status == NewestVersion::NoFolder || st.strVybrKodKU.empty()) {
     dialogs.message("Katastrální území " + st.strVybrKodKU + " neexistuje.");
   }
   st.forgetChosen();
-  return false;
+  return NewestChoice::None;
 }
 
 void NajdiObecKU(const TerritoryContext& ctx, bool setDistrict) {
@@ -201,8 +202,15 @@ void LoadedTerritory::restore(const TerritoryContext& ctx) const {
 
 bool ObtainAndLoadVersions(const TerritoryContext& ctx, const LoadedTerritory& before) {
   TerritoryState& st = ctx.state;
+  // A territory that cannot be read, said by the dialog or the newest
+  // version's choice, puts back the territory loaded before, as a version
+  // that cannot be loaded does.
+  const auto unreadable = [&] {
+    before.restore(ctx);
+    return false;
+  };
   if (st.blnDveVerze) {
-    ctx.versionDialogs.chooseTwoVersions(st);
+    if (!ctx.versionDialogs.chooseTwoVersions(st)) return unreadable();
     if (st.strVybrVerze1.empty() || st.strVybrVerze2.empty()) {
       noTerritory(ctx);
       return false;
@@ -211,7 +219,7 @@ bool ObtainAndLoadVersions(const TerritoryContext& ctx, const LoadedTerritory& b
     st.strVerze2 = versionIdFromText(st.strVybrVerze2);
     ctx.setStatus(statusTwoVersions(st.strNazevKU, st.strVerze1, st.strVerze2));
   } else if (!st.blnPoslVerze) {
-    ctx.versionDialogs.chooseDatedVersion(st);
+    if (!ctx.versionDialogs.chooseDatedVersion(st)) return unreadable();
     if (st.strVerze1.empty()) {
       noTerritory(ctx);
       return false;
@@ -231,25 +239,27 @@ bool ObtainAndLoadVersions(const TerritoryContext& ctx, const LoadedTerritory& b
       ctx.dialogs.message(e.what());
       st.forgetChosen();
     }
-    bool found = false;
+    NewestChoice newest = NewestChoice::None;
     if (data) {
       const TerritoryState chosen = st;
       platform::HeldMessages held(ctx.dialogs);
-      found = VyberPoslVerzi(st, data->here(), held);
-      if (!found && places->swappedAway(*data)) {
+      newest = VyberPoslVerzi(st, data->here(), held);
+      if (newest != NewestChoice::Found && places->swappedAway(*data)) {
         held.drop();
         st = chosen;
         try {
           data = places->data();
-          found = VyberPoslVerzi(st, data->here(), ctx.dialogs);
+          newest = VyberPoslVerzi(st, data->here(), ctx.dialogs);
         } catch (const platform::FileError& e) {
           ctx.dialogs.message(e.what());
           st.forgetChosen();
+          newest = NewestChoice::None;
         }
       }
       held.release();
     }
-    if (!found) {
+    if (newest == NewestChoice::Unreadable) return unreadable();
+    if (newest != NewestChoice::Found) {
       noTerritory(ctx);
       return false;
     }

@@ -86,16 +86,21 @@ std::string statusTwoVersions(const std::string& name, const std::string& verze1
 std::string DatumVerze(const TerritoryState& st);
 std::string DatumPoslVerze(const std::string& strPoslVerze);
 
-// The version dialogs as the switch uses them (shown modally).
+// The version dialogs as the switch uses them (shown modally). Each is
+// false, shown not at all, when the territory's versions cannot be read
+// (readTerritory: a link in place of its folder or of a version file, a
+// folder the user may not read or enter), after the message of a territory
+// that cannot be loaded (loadFailedText with the reason); the territory
+// loaded before is then put back, as after a version that cannot be loaded.
 class VersionDialogs {
  public:
   virtual ~VersionDialogs() = default;
   // One dated version of st.strVybrKodKU: sets st.strVerze1; on "Storno"
   // empties it and the chosen territory.
-  virtual void chooseDatedVersion(TerritoryState& st) = 0;
+  virtual bool chooseDatedVersion(TerritoryState& st) = 0;
   // Two versions: sets st.strVybrVerze1 and st.strVybrVerze2 (DD.MM.YY),
   // both empty when cancelled.
-  virtual void chooseTwoVersions(TerritoryState& st) = 0;
+  virtual bool chooseTwoVersions(TerritoryState& st) = 0;
 };
 
 // What the switch works on.
@@ -128,14 +133,17 @@ void chooseTerritoryRow(TerritoryState& st, const Table& matTabKU, int row);
 // code + " nelze načíst (verze DD.MM.YY)." + line break + the reason.
 std::string loadFailedText(const std::string& code, const std::string& version, const std::string& detail);
 
-// Newest version of the chosen territory into strVerze1. A missing territory
-// folder is reported ("Katastrální území " + code + " neexistuje."), and a
-// version that the version list "VerzeKU.txt" names for the territory but
-// whose query file is gone as a version that cannot be loaded, and so is a
-// symbolic link in place of the territory folder (territoryLinkText); then,
-// or when the folder holds no version, the chosen territory is emptied and
-// the result is false.
-bool VyberPoslVerzi(TerritoryState& st, const platform::Location& dataFolder, platform::Dialogs& dialogs);
+// Newest version of the chosen territory into strVerze1 (Found). A missing
+// territory folder is reported ("Katastrální území " + code + "
+// neexistuje."), and a version that the version list "VerzeKU.txt" names
+// for the territory but whose query file is gone as a version that cannot
+// be loaded (loadFailedText); these, and a folder without a version, give
+// None. A territory that cannot be read (readTerritory: a symbolic link in
+// place of its folder or of a version file, a folder the user may not read
+// or enter) is reported as a territory that cannot be loaded, with why,
+// and gives Unreadable. Unless Found, the chosen territory is emptied.
+enum class NewestChoice { Found, None, Unreadable };
+NewestChoice VyberPoslVerzi(TerritoryState& st, const platform::Location& dataFolder, platform::Dialogs& dialogs);
 
 // The municipality of the chosen territory: intIndexObce := its row of
 // matOkresObec; with `setDistrict` row 0 gets its district. Nothing changes
@@ -156,9 +164,10 @@ struct LoadedTerritory {
 // Obtains the version(s) by the mode (dialogs or the newest version), shows
 // them in the status bar and loads them into set 1 (and set 2). False when
 // the user cancelled or the territory has no version (then no territory is
-// chosen and the status reads "Katastrální území: nevybráno"), or when a
-// version cannot be loaded (reported with loadFailedText; the territory
-// loaded before stays, with its sets and status, as `before` holds it).
+// chosen and the status reads "Katastrální území: nevybráno"), or when the
+// territory or a version cannot be read (reported with loadFailedText; the
+// territory loaded before stays, with its sets and status, as `before`
+// holds it).
 bool ObtainAndLoadVersions(const TerritoryContext& ctx, const LoadedTerritory& before);
 
 // Makes the territory in strVybrNazevKU/strVybrKodKU/strVybrPoradiKU

@@ -23,13 +23,6 @@ RemovedFileHook removedFileHook = nullptr;
 
 bool isCode(std::string_view s) { return s.size() == 6 && isVersionId(s); }
 
-// What is said of the folder `folder` (below an open folder, or an open
-// folder itself) that cannot be opened or read, judged through the
-// descriptor of the open folder.
-std::string unreadFolderText(const platform::Location& folder, int error) {
-  return "adresář " + folder.string() + " nelze přečíst: " + platform::listingRefused(folder, error);
-}
-
 // Notes a territory whose folder refused as a whole, once.
 void refuseTerritory(DeletionReport& report, const std::string& code, std::string why) {
   for (const DeletionReport::Refused& r : report.refused)
@@ -71,35 +64,15 @@ void deleteVersion(const platform::Folder& territory, const std::string& code, c
   if (removed) noteDeleted(report, code, id);
 }
 
-// The territory folder `code` of the open data folder; not open when it
-// cannot be opened, which is noted in the report unless nothing (or no
-// folder) stands there. A link in its place is never followed: the
-// territory is refused, saying whose link it is.
-platform::Folder openTerritory(const platform::Folder& dataFolder, const std::string& code, DeletionReport& report) {
-  int error = 0;
-  platform::Folder folder = platform::folderAt(dataFolder / code, error);
-  if (folder.isOpen()) return folder;
-  if (auto link = territoryLinkText(dataFolder / code, "adresář"))
-    refuseTerritory(report, code, *link);
-  else if (error != ENOENT && error != ENOTDIR && error != ELOOP)
-    refuseTerritory(report, code, unreadFolderText(dataFolder / code, error));
-  return folder;
-}
-
-// The versions of an open territory folder, ascending; none, the territory
-// refused, when the folder cannot be read whole (which of them is the
-// newest cannot be told).
-std::vector<std::string> versionsOf(const platform::Folder& territory, const std::string& code,
-                                    DeletionReport& report) {
-  std::vector<std::string> ids;
-  if (!territory.isOpen()) return ids;
-  int error = 0;
-  ZjistiVerze(territory, ids, &error);
-  if (error != 0) {
-    refuseTerritory(report, code, unreadFolderText(territory.here(), error));
-    ids.clear();
-  }
-  return ids;
+// The territory folder `code` of the open data folder, opened through it
+// and listed (readTerritory); a territory left out (a link in place of its
+// folder or of a version file, which is never followed nor removed, or a
+// folder that cannot be read whole, whose newest version cannot be told)
+// is refused in the report, and has no versions then.
+TerritoryVersions openTerritory(const platform::Folder& dataFolder, const std::string& code, DeletionReport& report) {
+  TerritoryVersions t = readTerritory(dataFolder.here(), code, false);
+  if (!t.leftOut.empty()) refuseTerritory(report, code, t.leftOut);
+  return t;
 }
 
 // Walks the territory folders, and the links that stand in place of one;
@@ -108,15 +81,11 @@ template <typename Choose>
 DeletionReport deleteChosen(const platform::Folder& dataFolder, Choose choose) {
   DeletionReport report;
   int error = 0;
-  std::vector<std::string> codes = territoryFolders(dataFolder, &error);
-  if (error != 0) report.refused.push_back({"", {}, unreadFolderText(dataFolder.here(), error)});
-  for (std::string& name : platform::entriesIn(dataFolder.here(), platform::EntryKind::Link))
-    if (isCode(name)) codes.push_back(std::move(name));
-  std::sort(codes.begin(), codes.end());
+  const std::vector<std::string> codes = territoryFolders(dataFolder, &error);
+  if (error != 0) report.refused.push_back({"", {}, unreadFolderText(dataFolder.here(), error, false)});
   for (const std::string& code : codes) {
-    const platform::Folder territory = openTerritory(dataFolder, code, report);
-    for (const std::string& id : choose(versionsOf(territory, code, report)))
-      deleteVersion(territory, code, id, report);
+    const TerritoryVersions territory = openTerritory(dataFolder, code, report);
+    for (const std::string& id : choose(territory.ids)) deleteVersion(territory.folder, code, id, report);
   }
   return report;
 }
@@ -200,10 +169,10 @@ std::optional<DeletionReport> ZrusPodleSeznamu(const platform::Folder& dataFolde
     if (platform::isNumeric(third)) continue;  // the first line of a territory: its newest version
     const std::string id = versionIdOfListDate(date);
     if (id.empty()) continue;
-    const platform::Folder territory = openTerritory(dataFolder, code, report);
-    const std::vector<std::string> ids = versionsOf(territory, code, report);
+    const TerritoryVersions territory = openTerritory(dataFolder, code, report);
+    const std::vector<std::string>& ids = territory.ids;
     if (ids.empty() || id == ids.back()) continue;
-    deleteVersion(territory, code, id, report);
+    deleteVersion(territory.folder, code, id, report);
   }
   return report;
 }

@@ -234,7 +234,7 @@ TEST(WindowFit, DialogsOfTheMenusAndTheImport) {
   pick.loadVersions(st, velan::platform::Location(p.g.built1.dataFolder), p.dialogs);
   ui::FrmVerze(pick, st, &p.w).exec();
   ui::TwoVersionPick two;
-  two.load(st, velan::platform::Location(p.g.built1.dataFolder));
+  two.load(st, velan::platform::Location(p.g.built1.dataFolder), p.dialogs);
   ui::FrmVyberVerze(two, st, p.dialogs, &p.w).exec();
   EXPECT_TRUE(modal.done());
   EXPECT_EQ(seen.size(), 9u);

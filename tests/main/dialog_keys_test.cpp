@@ -241,7 +241,7 @@ TEST(DialogKeys, VersionDialogsTakeTheDateClickedOnce) {
   {
     VersionStore s;
     TwoVersionPick pick;
-    pick.load(s.st, velan::platform::Location(s.data));
+    pick.load(s.st, velan::platform::Location(s.data), s.dialogs);
     FrmVyberVerze w(pick, s.st, s.dialogs);
     w.show();
     QApplication::processEvents();
@@ -261,7 +261,7 @@ TEST(DialogKeys, VersionDialogsTakeTheDateClickedOnce) {
     s.st.strVerze1 = "090715";
     s.st.strKodNactenehoKU = "789160";
     TwoVersionPick pick;
-    pick.load(s.st, velan::platform::Location(s.data));
+    pick.load(s.st, velan::platform::Location(s.data), s.dialogs);
     FrmVyberVerze w(pick, s.st, s.dialogs);
     w.show();
     QApplication::processEvents();
@@ -354,7 +354,7 @@ TEST(DialogKeys, EscapeCancelsEveryDialogAsStornoDoes) {
     st.strVerze1 = "090715";
     st.strKodNactenehoKU = "789160";
     TwoVersionPick pick;
-    pick.load(st, velan::platform::Location(s.data));
+    pick.load(st, velan::platform::Location(s.data), s.dialogs);
     EXPECT_TRUE(escapeCloses([&] { FrmVyberVerze(pick, st, s.dialogs).exec(); }));
     EXPECT_EQ(st.strVybrVerze1, "");
     EXPECT_EQ(st.strVybrVerze2, "");

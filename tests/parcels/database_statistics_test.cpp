@@ -337,7 +337,7 @@ TEST(DatabaseStatistics, ATerritoryFolderTheUserMayNotEnterIsNamedAndLeftOut) {
             0u)
       << said;
   EXPECT_NE(said.find("\r\nNepřečteno: " + closed + ": Adresář " + folder.string() +
-                      " nelze otevřít: chybí právo čtení adresáře " + folder.string() + " " +
+                      " nelze přečíst: chybí právo čtení adresáře " + folder.string() + " " +
                       platform::ownerText(status) + "."),
             std::string::npos)
       << said;

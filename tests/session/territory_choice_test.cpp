@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <exception>
 #include <fstream>
 #include <new>
@@ -16,10 +19,12 @@
 #include "session/window_slots.h"
 #include "platform/beep.h"
 #include "platform/dialogs_fake.h"
+#include "platform/file_messages.h"
 #include "platform/text.h"
 #include "store/query_file.h"
 #include "store/store_layout.h"
 #include "support/beep_testing.h"
+#include "support/other_user.h"
 #include "support/store_testing.h"
 
 namespace velan::ui {
@@ -44,17 +49,19 @@ struct ScriptedChoice : TerritoryChoiceDialogs {
 
   ScriptedChoice(TerritoryPicker& p, fs::path d, platform::Dialogs& dl) : picker(p), data(std::move(d)), dialogs(dl) {}
   void pickTerritory(TerritoryState& st) override { onPick(picker, st); }
-  void chooseDatedVersion(TerritoryState& st) override {
+  bool chooseDatedVersion(TerritoryState& st) override {
     VersionPick pick;
-    pick.loadVersions(st, velan::platform::Location(data), dialogs);
+    if (!pick.loadVersions(st, velan::platform::Location(data), dialogs)) return false;
     datedItems.clear();
     for (const auto& it : pick.items()) datedItems.push_back(it.text);
     onDated(pick, st);
+    return true;
   }
-  void chooseTwoVersions(TerritoryState& st) override {
+  bool chooseTwoVersions(TerritoryState& st) override {
     TwoVersionPick pick;
-    pick.load(st, velan::platform::Location(data));
+    if (!pick.load(st, velan::platform::Location(data), dialogs)) return false;
     onTwo(pick, st);
+    return true;
   }
 };
 
@@ -371,6 +378,106 @@ TEST_F(ChoiceTest, AFailedLoadPutsTheTerritoryBackWithItsMode) {
   }
 }
 
+// A territory that cannot be read (another user's link in place of its
+// folder or of a version file, another user's folder that the user may
+// list but not enter, rwxr-----) is said in every version mode as a
+// territory that cannot be loaded, with why; no version dialog is shown,
+// and the territory loaded before stays with its mode, its sets and its
+// status, as after a version that cannot be loaded.
+TEST_F(ChoiceTest, ATerritoryThatCannotBeReadIsSaidAndPutsTheTerritoryBack) {
+  version(600001, "090715", "B2");
+  const fs::path adamov = data_ / "600001", aside = root_ / "aside";
+  fs::create_directories(aside);
+  const std::string rule =
+      "\r\nProgram v databázi symbolické odkazy nenásleduje: databáze smí obsahovat jen obyčejné soubory a adresáře.";
+  struct Case {
+    const char* name;
+    std::function<std::string()> damage;  // returns why the territory cannot be read
+    std::function<void()> mend;
+  };
+  const fs::path older = adamov / "t090301600001.out";
+  const Case cases[] = {
+      {"another user's link in place of the folder",
+       [&] {
+         fs::rename(adamov, aside / "600001");
+         velan::testing::putOtherUsersLink(aside / "600001", adamov);
+         return "Adresář " + adamov.string() + " je symbolický odkaz uživatele nobody." + rule;
+       },
+       [&] {
+         fs::remove(adamov);
+         fs::rename(aside / "600001", adamov);
+       }},
+      {"a folder the user may list but not enter",
+       [&] {
+         velan::testing::giveToOtherUser(adamov);
+         EXPECT_EQ(::chown(adamov.c_str(), velan::testing::kOtherUser, velan::testing::kGroupOfTwo), 0);
+         EXPECT_EQ(::chmod(adamov.c_str(), 0740), 0);
+         struct stat status {};
+         EXPECT_EQ(::stat(adamov.c_str(), &status), 0);
+         return "Adresář " + adamov.string() + " nelze přečíst: chybí právo vstupu do adresáře " + adamov.string() +
+                " " + platform::ownerText(status) + ".";
+       },
+       [&] { EXPECT_EQ(::chmod(adamov.c_str(), 0755), 0); }},
+      {"another user's link in place of a version file",
+       [&] {
+         fs::rename(older, aside / older.filename());
+         fs::create_symlink(aside / older.filename(), older);
+         velan::testing::giveToOtherUser(older);
+         return "Soubor " + older.string() + " je symbolický odkaz uživatele nobody." + rule;
+       },
+       [&] {
+         fs::remove(older);
+         fs::rename(aside / older.filename(), older);
+       }},
+  };
+  const std::pair<const char*, VersionMode> modes[] = {
+      {"newest", VersionMode::Newest}, {"dated", VersionMode::Dated}, {"two", VersionMode::Two}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string why = c.damage();
+    // Run by a member of the folder's group: what each command ended with.
+    const std::string said = velan::testing::asUser(velan::testing::groupMember(4242, 022), [&] {
+      std::string out;
+      for (const auto& [mode, command] : modes) {
+        st_ = TerritoryState{};
+        s1_ = {};
+        std::string code = "789160";
+        bool shown = false;
+        ScriptedChoice choice(picker_, data_, dialogs_);
+        choice.onPick = [&](TerritoryPicker& p, TerritoryState& st) {
+          p.identKU = code;
+          p.codeKeyDown(TerritoryPicker::Key::Enter);
+          (void)p.ok(st);
+        };
+        choice.onDated = [&](VersionPick& v, TerritoryState& st) {
+          shown = true;
+          v.storno(st);
+        };
+        choice.onTwo = [&](TwoVersionPick& v, TerritoryState& st) {
+          shown = true;
+          v.storno(st);
+        };
+        if (!run(VersionMode::Newest, choice)) return std::string("Lhota not loaded");
+        dialogs_.clear();
+        code = "600001";
+        const bool loaded = run(command, choice);
+        out += std::string(mode) + (loaded ? " loaded" : "") + (shown ? " shown" : "") + "|" + st_.panel3 + "|" +
+               st_.currentTerritoryCode() + "|" + (st_.blnPoslVerze ? "newest" : "other") + "|" +
+               s1_.matTabPAR.at(0, 1) + "|";
+        for (const auto& m : dialogs_.messages()) out += m.text + "|";
+        out += "\n";
+      }
+      return out;
+    });
+    std::string expected;
+    for (const auto& [mode, command] : modes)
+      expected += std::string(mode) + "|KÚ: Lhota u Příbramě 15.07.09|789160|newest|A2-1|Katastrální území 600001 " +
+                  "nelze načíst.\r\n" + why + "|\n";
+    EXPECT_EQ(said, expected);
+    c.mend();
+  }
+}
+
 // The switch of a window over all territories (a double-click on a
 // territory code) in each version mode, from a territory loaded in that
 // mode: the mode's dialog, the sets it loads, the mode kept; a cancelled
@@ -598,7 +705,7 @@ TEST_F(VersionDialogTest, TwoVersions) {
   st_.strVerze1 = "090715";
   st_.strKodNactenehoKU = "789160";
   TwoVersionPick v;
-  v.load(st_, velan::platform::Location(data_));
+  v.load(st_, velan::platform::Location(data_), dialogs_);
   EXPECT_EQ(v.label2(), "15.07.09");  // the loaded version of the same territory
   ASSERT_EQ(v.items().size(), 3u);
   EXPECT_EQ(v.items()[0].text, "15.07.09");
@@ -613,7 +720,7 @@ TEST_F(VersionDialogTest, TwoVersions) {
   // Another territory: no preset.
   st_.strKodNactenehoKU = "600001";
   TwoVersionPick w;
-  w.load(st_, velan::platform::Location(data_));
+  w.load(st_, velan::platform::Location(data_), dialogs_);
   EXPECT_EQ(w.label2(), "");
   w.takeLeft(2);
   EXPECT_FALSE(w.ok(st_, dialogs_));

@@ -21,15 +21,17 @@ struct ScriptedVersions : VersionDialogs {
   std::string dated;
   std::string first, second;
   int shown = 0;
-  void chooseDatedVersion(TerritoryState& st) override {
+  bool chooseDatedVersion(TerritoryState& st) override {
     ++shown;
     st.strVerze1 = dated;
     if (dated.empty()) st.forgetChosen();
+    return true;
   }
-  void chooseTwoVersions(TerritoryState& st) override {
+  bool chooseTwoVersions(TerritoryState& st) override {
     ++shown;
     st.strVybrVerze1 = first;
     st.strVybrVerze2 = second;
+    return true;
   }
 };
 

@@ -262,9 +262,6 @@ TEST_F(Office, WhatTheFileSystemForbidsIsSaidWithTheMissingRightAndWhoseTheEntry
   ASSERT_TRUE(exitedWith(said, 0)) << said;
   const std::string code = territories().front();
   const fs::path data = root / "data", folder = data / code;
-  fs::path query;
-  for (const auto& e : fs::directory_iterator(folder))
-    if (e.path().extension() == ".out") query = e.path();
   const std::string alice = " (vlastník č. 4242, skupina č. 4240, práva ";
   // What a run of an older program under umask 077 left, each in turn.
   struct Case {
@@ -276,8 +273,8 @@ TEST_F(Office, WhatTheFileSystemForbidsIsSaidWithTheMissingRightAndWhoseTheEntry
   };
   const Case cases[] = {
       {"a territory folder that only its owner may enter", folder, 0700, false,
-       "Soubor " + query.string() + " nelze otevřít: chybí právo vstupu do adresáře " + folder.string() + alice +
-           "rwx------)."},
+       "Katastrální území " + code + " nelze načíst.\\nAdresář " + folder.string() +
+           " nelze přečíst: chybí právo čtení adresáře " + folder.string() + alice + "rwx------)."},
       {"a store file that only its owner may read", data / "cisel1.dat", 0600, false,
        "M\tChyba VELAN\tSoubor " + (data / "cisel1.dat").string() + " nelze otevřít: chybí právo čtení souboru " +
            (data / "cisel1.dat").string() + alice + "rw-------)."},

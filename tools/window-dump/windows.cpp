@@ -227,8 +227,9 @@ int dumpPsum(DumpRun& run) {
 // StatistikaParcel, the parcel statistics of the whole store: out=PATH
 // names the workbook written; its cells are printed read back, row by row,
 // as "B\t<cell>\t<text>", then the report of the command (where the
-// workbook lies, the territories left out) as "B\tZprava\t<text>". A
-// failure is its message.
+// workbook lies) as "B\tZprava\t<text>". A report that names territories
+// left out ("Nepřečteno: ...") is a message, as the program shows it, and
+// so is a failure.
 int dumpStatistikaParcel(DumpRun& run) {
   if (!run.inputs.count("out") || run.inputs.at("out").empty()) throw UsageError("StatistikaParcel potřebuje out=");
   noPrintout(run, "StatistikaParcel");
@@ -248,6 +249,12 @@ int dumpStatistikaParcel(DumpRun& run) {
     for (std::size_t c = 0; c < back.rows[r].size(); ++c)
       if (!back.rows[r][c].text.empty())
         run.out.box(std::string(1, static_cast<char>('A' + c)) + std::to_string(r + 1), back.rows[r][c].text);
+  // A workbook that lacks territories is no success for a script.
+  if (!res.leftOut.empty()) {
+    run.dialogs.message(res.message);
+    run.out.messages(run.dialogs);
+    return 2;
+  }
   run.out.box("Zprava", res.message);
   run.out.messages(run.dialogs);
   return 0;

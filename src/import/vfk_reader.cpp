@@ -462,10 +462,6 @@ void VfkReader::addRecord(VfkBlock& blk, std::string_view rec, bool rebuilt, std
     fail(lineText(lineNo) + ": datový řádek bloku " + shownValue(shownField(name)) + " stojí uvnitř datového bloku " +
          blk.name() + ".");
 
-  // A NUL byte belongs in no field: a text would be cut at it where it is
-  // read as a C string, and lose what follows it.
-  if (std::memchr(rec.data(), 0, rec.size())) failNulByte(blk, rec, lineNo);
-
   const bool utf8 = d_.encoding() == VfkEncoding::Utf8;
   const bool isKatuze = blk.number() == block::KATUZE;
   const bool filtered = isKatuze && !filter_.empty();
@@ -522,6 +518,9 @@ void VfkReader::addRecord(VfkBlock& blk, std::string_view rec, bool rebuilt, std
   // Territory codes become folder and file names: a code that cannot be
   // one is refused as such, also where the header's list leaves its row out.
   if (isKatuze && !validTerritoryCode(territoryCode)) fail(invalidTerritoryCodeText(shownField(territoryCode), lineNo));
+  // A NUL byte belongs in no field: a text would be cut at it where it is
+  // read as a C string, and lose what follows it.
+  if (std::memchr(rec.data(), 0, rec.size())) failNulByte(blk, rec, lineNo);
   if (filtered && !filter_.contains(keyValues[0])) return;  // a territory outside the header's list
   if (blk.checksRows())
     blk.addRow(rowHash(rowFields(rec.data() + semi + 1, cut)));

@@ -296,7 +296,9 @@ class Writer {
             appendText(text, v[i]);
             line.append(text, 1);  // without its opening quote
           } else if (i == withNul) {
-            appendText(line, v[i].substr(0, 1) + std::string(1, '\0') + v[i].substr(1));
+            std::size_t first = 1;  // the bytes of its first character
+            while (first < v[i].size() && (static_cast<unsigned char>(v[i][first]) & 0xC0) == 0x80) ++first;
+            appendText(line, v[i].substr(0, first) + std::string(1, '\0') + v[i].substr(first));
           } else {
             appendText(line, v[i]);
           }
@@ -442,6 +444,9 @@ class Generator {
   // The code of the territory of the damage empty-territory: the one after
   // the file's last.
   std::int64_t emptyTerritoryCode() const { return geo_.kus.back().code + 73; }
+  // True when that territory is one added to the file's: not with --only,
+  // whose header then names the next territory of the whole file instead.
+  bool addsEmptyTerritory() const { return opt_.only <= 0 || geo_.kus.size() < 2; }
 
   bool anon() const { return opt_.anonymised; }
   std::string subjectId(std::uint64_t id) const {
@@ -521,7 +526,7 @@ void Generator::writeGlobal() {
     r.set("KOD", num(o.code)).set("OKRESY_KOD", num(geo_.okresy[static_cast<std::size_t>(o.okres)].code)).set("NAZEV", o.name).set("PLATNOST_OD", od);
     w_.emit(r);
   }
-  if (hasDamage(opt_, "empty-territory")) {
+  if (hasDamage(opt_, "empty-territory") && addsEmptyTerritory()) {
     auto r = w_.rec("KATUZE");
     r.set("KOD", num(emptyTerritoryCode())).set("OBCE_KOD", num(geo_.obce.front().code)).set("NAZEV", kEmptyTerritoryName);
     r.set("PLATNOST_OD", "19.06.1991 00:00:00").set("CISLO", "999").set("CISELNA_RADA", "2");
@@ -1099,9 +1104,16 @@ std::string Generator::assemble() {
     if (opt_.only <= 0 || &k == &geo_.kus[static_cast<std::size_t>(opt_.only - 1)])
       put("&DKATUZE;" + num(k.code) + ";" + num(geo_.obce[static_cast<std::size_t>(k.obec)].code) + ";\"" + k.name +
         "\";\"19.06.1991 00:00:00\";\"\";" + num(k.ordinal) + ";2\r\n");
-  if (hasDamage(opt_, "empty-territory"))
-    put("&DKATUZE;" + num(emptyTerritoryCode()) + ";" + num(geo_.obce.front().code) + ";\"" + kEmptyTerritoryName +
-        "\";\"19.06.1991 00:00:00\";\"\";999;2\r\n");
+  if (hasDamage(opt_, "empty-territory")) {
+    if (addsEmptyTerritory()) {
+      put("&DKATUZE;" + num(emptyTerritoryCode()) + ";" + num(geo_.obce.front().code) + ";\"" + kEmptyTerritoryName +
+          "\";\"19.06.1991 00:00:00\";\"\";999;2\r\n");
+    } else {
+      const auto& k = geo_.kus[static_cast<std::size_t>(opt_.only) % geo_.kus.size()];
+      put("&DKATUZE;" + num(k.code) + ";" + num(geo_.obce[static_cast<std::size_t>(k.obec)].code) + ";\"" + k.name +
+          "\";\"19.06.1991 00:00:00\";\"\";" + num(k.ordinal) + ";2\r\n");
+    }
+  }
   put("&HOPSUB" + w_.fieldList("OPSUB") + "\r\n");
   put("&HPAR" + w_.fieldList("PAR") + "\r\n");
   std::vector<char> buf(1 << 20);

@@ -85,10 +85,13 @@
 //                      empty
 //   nul-in-field       in every subject (OPSUB) a NUL byte after the first
 //                      character of its name (the field stray-quote takes)
-//   empty-territory    the territory table (KATUZE) and the header's list
-//                      of territories name one more territory ("Prázdná
-//                      Lhota", the code after the last territory's) of
-//                      which the file has no record
+//   empty-territory    the header's list of territories names one more
+//                      territory of which the file has no record: with
+//                      --only K the territory after K of the whole file
+//                      (the first after the last), whose row the
+//                      territory table (KATUZE) holds as the others';
+//                      else one added to the table too ("Prázdná Lhota",
+//                      the code after the last territory's)
 // The truth file and the standard output describe the file as it would be
 // without the damage (the block counts excepted: they count the lines
 // written).

@@ -1,6 +1,7 @@
 #include "import/vfk_block.h"
 
 #include <algorithm>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -358,14 +359,14 @@ std::optional<VfkBlock::Repeat> VfkBlock::endRows() {
   const ChunkedArray<std::uint64_t> hashes = std::move(rowHashes_);
   const std::size_t n = hashes.size();
   if (n < 2) return std::nullopt;
-  // The hashes grouped by their leading 16 bits (a count, then each put in
+  // The hashes grouped by their leading 18 bits (a count, then each put in
   // its group's place), each group sorted: a hash that stands twice stands
   // twice in a row.
-  constexpr int kShift = 48;
+  constexpr int kShift = 46;
   std::vector<std::uint32_t> start((std::size_t{1} << (64 - kShift)) + 1, 0);
   for (std::size_t r = 0; r < n; ++r) ++start[(hashes[r] >> kShift) + 1];
   for (std::size_t g = 1; g < start.size(); ++g) start[g] += start[g - 1];
-  std::vector<std::uint64_t> grouped(n);
+  const std::unique_ptr<std::uint64_t[]> grouped(new std::uint64_t[n]);  // each place written below
   {
     std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
     for (std::size_t r = 0; r < n; ++r) {
@@ -375,7 +376,8 @@ std::optional<VfkBlock::Repeat> VfkBlock::endRows() {
   }
   std::vector<std::uint64_t> twice;
   for (std::size_t g = 0; g + 1 < start.size(); ++g) {
-    const auto from = grouped.begin() + start[g], to = grouped.begin() + start[g + 1];
+    std::uint64_t* const from = grouped.get() + start[g];
+    std::uint64_t* const to = grouped.get() + start[g + 1];
     if (to - from < 2) continue;
     std::sort(from, to);
     for (auto i = from + 1; i < to; ++i)

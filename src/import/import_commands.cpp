@@ -145,14 +145,24 @@ class Run {
     try {
       makeFolder(work);
       data->writeCodeListFile(work);
-      for (int n = store::table_no::TYPRAV; n <= store::table_no::OKRESY; ++n) {
+      auto writeCommon = [&](int n, const store::Table& table) {
         const platform::Location path = store::commonTablePath(work, n);
         makeFolder(path.parent_path());
-        store::writeTableFile(path, data->block(n).table());
-      }
+        store::writeTableFile(path, table);
+      };
+      for (int n = store::table_no::TYPRAV; n <= store::table_no::OKRESY; ++n)
+        if (n != store::table_no::KATUZE) writeCommon(n, data->block(n).table());
       phaseDone("fáze 1 (čtení souboru)");
 
       TerritorySplit split(*data, env_.progress, protocol);
+      // The territories left out are not among those of the import: their
+      // stored rows of the territory table stay as they are.
+      writeCommon(store::table_no::KATUZE, data->block(store::table_no::KATUZE).table(split.territoryRows()));
+      if (const std::string text = split.leftOutText(); !text.empty()) {
+        hourglass(false);
+        env_.dialogs.message(text, kImportTitle);
+        hourglass(true);
+      }
       std::vector<std::string> codes;
       for (const Territory& t : split.territories()) codes.push_back(t.codeText);
       const std::vector<int> decisions = decide(codes, data->versionId());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <unordered_set>
 
 #include "import/progress.h"
 #include "import/protocol.h"
@@ -48,7 +49,38 @@ class ColumnKeys {
   std::vector<KeyValue> read_;
 };
 
+// The territories as a message names them: code and name, joined by ", ".
+std::string territoryNames(const std::vector<Territory>& territories) {
+  std::string out;
+  for (const Territory& t : territories) {
+    if (!out.empty()) out += ", ";
+    out += t.codeText;
+    if (!t.name.empty()) out += " " + t.name;
+  }
+  return out;
+}
+
 }  // namespace
+
+std::string TerritorySplit::leftOutText() const {
+  if (empty_.empty()) return {};
+  const bool one = empty_.size() == 1;
+  return "Katastrální území " + territoryNames(empty_) + (one ? " nemá" : " nemají") +
+         " v souboru .VFK žádnou parcelu ani list vlastnictví; import je vynechal, " +
+         (one ? "jeho" : "jejich") + " uložená data zůstávají beze změny.";
+}
+
+std::vector<std::uint32_t> TerritorySplit::territoryRows() const {
+  const VfkBlock& k = data_.block(block::KATUZE);
+  std::vector<std::uint32_t> rows;
+  for (std::uint32_t r = 0; r < k.size(); ++r) {
+    const bool left = std::any_of(empty_.begin(), empty_.end(), [&](const Territory& t) {
+      return k.field(r, store::col::KATUZE::KOD) == k.field(t.record, store::col::KATUZE::KOD);
+    });
+    if (!left) rows.push_back(r);
+  }
+  return rows;
+}
 
 void pridejDoSeznamu(std::string& list, std::string_view item) {
   while (!item.empty()) {
@@ -234,9 +266,17 @@ TerritorySplit::TerritorySplit(const VfkData& data, Progress& progress, Protocol
     done(b);
   };
 
-  // Territories of the import, each code once.
+  // Territories of the import, each code once, of those that have parcels
+  // or LVs in the file.
   start(KATUZE);
   {
+    std::unordered_set<KeyValue> held;
+    for (const auto& [b, column] : {std::pair{PAR, int{col::PAR::KATUZE_KOD}}, {TEL, col::TEL::KATUZE_KOD}}) {
+      const KeyColumn codes = data_.block(b).keys(column);
+      KeyValue last = kNoKey;
+      for (std::size_t r = 0; r < codes.size(); ++r)
+        if (codes[r] != last) held.insert(last = codes[r]);
+    }
     const VfkBlock& k = data_.block(KATUZE);
     const auto keys = k.keys(col::KATUZE::KOD);
     const int nameCol = k.column("NAZEV") >= 0 ? k.column("NAZEV") : col::KATUZE::NAZEV;
@@ -253,8 +293,18 @@ TerritorySplit::TerritorySplit(const VfkData& data, Progress& progress, Protocol
       }
       if (territoryIndex(t.codeText) != npos) continue;
       t.name = k.field(r, nameCol);
+      if (key == kNoKey || !held.contains(key)) {
+        const bool again = std::any_of(empty_.begin(), empty_.end(),
+                                       [&](const Territory& e) { return e.codeText == t.codeText; });
+        if (!again) empty_.push_back(std::move(t));
+        continue;
+      }
       territories_.push_back(std::move(t));
     }
+    if (territories_.empty() && !empty_.empty())
+      failVfk("Soubor .VFK nemá parcely ani listy vlastnictví žádného katastrálního území, které uvádí (" +
+              territoryNames(empty_) + ").");
+    if (!empty_.empty()) protocol_.line(leftOutText());
   }
   done(KATUZE);
 

@@ -2,7 +2,9 @@
 // Phase 2 of the import: the territory (KÚ) of every record.
 //
 // The territories of the import are the KATUZE records that the file's
-// header list ("&HKATUZE") lets through, each code once. Title deeds (TEL)
+// header list ("&HKATUZE") lets through, each code once, of which the file
+// has parcels or LVs: a territory that it lists without any is left out
+// (nothing of it could be stored but an empty version). Title deeds (TEL)
 // and parcels (PAR) carry their territory code. Every other record takes
 // the territories of what it is tied to, in this order:
 //  1. its own objects: a building the parcels it stands on (PAR.BUD_ID),
@@ -82,8 +84,18 @@ class TerritorySplit {
   TerritorySplit(const VfkData& data, Progress& progress, Protocol& protocol);
 
   // The import's territories: the KATUZE records in file order, each code
-  // once.
+  // once, those that the file gives no parcel and no LV left out.
   const std::vector<Territory>& territories() const { return territories_; }
+  // The territories that the file lists (its header's list lets their
+  // KATUZE rows through) but gives no parcel and no LV: a version of them
+  // would be empty, and replace a stored one with nothing. Left out of the
+  // import, said in the protocol and by leftOutText().
+  const std::vector<Territory>& emptyTerritories() const { return empty_; }
+  // The message that names the territories left out; empty when none is.
+  std::string leftOutText() const;
+  // The records of the KATUZE block but those of the territories left out
+  // (emptyTerritories()), in block order.
+  std::vector<std::uint32_t> territoryRows() const;
   // Index of a territory by its code text ("789160"; leading zeros optional),
   // npos when the import has no such territory.
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
@@ -145,6 +157,7 @@ class TerritorySplit {
   Progress& progress_;
   Protocol& protocol_;
   std::vector<Territory> territories_;
+  std::vector<Territory> empty_;
   std::vector<std::int64_t> codes_;
   std::unordered_map<std::int64_t, std::uint32_t> codeIndex_;
   std::vector<std::vector<std::uint32_t>> pool_;

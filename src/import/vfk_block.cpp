@@ -1,6 +1,7 @@
 #include "import/vfk_block.h"
 
 #include <algorithm>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -355,14 +356,38 @@ std::optional<VfkBlock::Repeat> VfkBlock::firstRepeat(const std::vector<std::uin
 }
 
 std::optional<VfkBlock::Repeat> VfkBlock::endRows() {
-  std::optional<Repeat> repeat;
-  for (std::size_t r = size() < kRowLag ? 0 : size() - kRowLag; r < size() && !repeat; ++r)
-    if (!rowHashes_.insert(laggingHashes_[r % kRowLag])) repeat = equalRow(static_cast<std::uint32_t>(r));
-  rowHashes_.clear();
-  return repeat;
+  const ChunkedArray<std::uint64_t> hashes = std::move(rowHashes_);
+  const std::size_t n = hashes.size();
+  if (n < 2) return std::nullopt;
+  // The hashes grouped by their leading 18 bits (a count, then each put in
+  // its group's place), each group sorted: a hash that stands twice stands
+  // twice in a row.
+  constexpr int kShift = 46;
+  std::vector<std::uint32_t> start((std::size_t{1} << (64 - kShift)) + 1, 0);
+  for (std::size_t r = 0; r < n; ++r) ++start[(hashes[r] >> kShift) + 1];
+  for (std::size_t g = 1; g < start.size(); ++g) start[g] += start[g - 1];
+  const std::unique_ptr<std::uint64_t[]> grouped(new std::uint64_t[n]);  // each place written below
+  {
+    std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+    for (std::size_t r = 0; r < n; ++r) {
+      const std::uint64_t h = hashes[r];
+      grouped[next[h >> kShift]++] = h;
+    }
+  }
+  std::vector<std::uint64_t> twice;
+  for (std::size_t g = 0; g + 1 < start.size(); ++g) {
+    std::uint64_t* const from = grouped.get() + start[g];
+    std::uint64_t* const to = grouped.get() + start[g + 1];
+    if (to - from < 2) continue;
+    std::sort(from, to);
+    for (auto i = from + 1; i < to; ++i)
+      if (*i == i[-1] && (twice.empty() || twice.back() != *i)) twice.push_back(*i);
+  }
+  if (twice.empty()) return std::nullopt;
+  return equalRow(twice);
 }
 
-std::optional<VfkBlock::Repeat> VfkBlock::equalRow(std::uint32_t again) const {
+std::optional<VfkBlock::Repeat> VfkBlock::equalRow(const std::vector<std::uint64_t>& twice) const {
   auto fieldsOf = [this](std::uint32_t record) {
     const std::string_view ln = line(record);
     FieldSplitter split(ln);
@@ -370,9 +395,19 @@ std::optional<VfkBlock::Repeat> VfkBlock::equalRow(std::uint32_t again) const {
     for (std::size_t f = 0; f < fields_.size(); ++f) split.next(cut);  // checked when the record was read
     return rowFields(ln.data() + ln.find(';') + 1, cut);
   };
-  const std::string_view fields = fieldsOf(again);
-  for (std::uint32_t r = 0; r < again; ++r)
-    if (fieldsOf(r) == fields) return Repeat{r, again};
+  // The rows of each hash that stands twice, in block order: the first
+  // equal to one before it is the one named.
+  const std::unordered_set<std::uint64_t> suspect(twice.begin(), twice.end());
+  std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> earlier;
+  for (std::uint32_t r = 0; r < size(); ++r) {
+    const std::string_view fields = fieldsOf(r);
+    const std::uint64_t h = rowHash(fields);
+    if (!suspect.contains(h)) continue;
+    std::vector<std::uint32_t>& same = earlier[h];
+    for (std::uint32_t e : same)
+      if (fieldsOf(e) == fields) return Repeat{e, r};
+    same.push_back(r);
+  }
   return std::nullopt;
 }
 

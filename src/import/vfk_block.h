@@ -173,20 +173,15 @@ class VfkBlock {
   // they are found there.
   bool checksRows() const { return checksRows_; }
   // The hash (rowHash() in import/vfk_fields.h) of the fields of the row
-  // about to be added, before its addRecord(); endRows() after the last
-  // record. Both give the first record found equal in every field to an
-  // earlier one (`again`), and that one (`first`), or nothing; only a row
-  // whose hash was seen before is compared with the earlier rows. A hash
-  // goes into the set kRowLag rows after its row: its place in the set is
-  // fetched from memory meanwhile, while the rows between are read.
-  std::optional<Repeat> addRow(std::uint64_t hash) {
-    const std::size_t r = size();
-    rowHashes_.prefetch(hash);
-    std::uint64_t& lagging = laggingHashes_[r % kRowLag];
-    const std::uint64_t earlier = std::exchange(lagging, hash);
-    if (r < kRowLag || rowHashes_.insert(earlier)) return std::nullopt;
-    return equalRow(static_cast<std::uint32_t>(r - kRowLag));
-  }
+  // about to be added, before its addRecord(): kept in row order, eight
+  // bytes a row written one after the other. endRows() after the last
+  // record looks for hashes that stand twice, among the hashes grouped by
+  // their leading bits (sequential passes and small groups, instead of a
+  // table hit at random while the file is read), and compares only the rows
+  // of such a hash: the first record found equal in every field to an
+  // earlier one (`again`, in block order), and that one (`first`), or
+  // nothing.
+  void addRow(std::uint64_t hash) { rowHashes_.push_back(hash); }
   std::optional<Repeat> endRows();
 
  private:
@@ -200,9 +195,9 @@ class VfkBlock {
   // checkIds() when IDs repeat: the first record that repeats the ID and
   // the validity of an earlier one.
   [[gnu::cold]] std::optional<Repeat> firstRepeat(const std::vector<std::uint32_t>& repeats) const;
-  // addRow() when the hash of the row of record `again` was seen: the first
-  // record equal to it in every field, if any.
-  [[gnu::cold, gnu::noinline]] std::optional<Repeat> equalRow(std::uint32_t again) const;
+  // endRows() when hashes stand twice: the first record equal in every
+  // field to an earlier one among the records of those hashes, if any.
+  [[gnu::cold, gnu::noinline]] std::optional<Repeat> equalRow(const std::vector<std::uint64_t>& twice) const;
 
   const VfkData* data_;
   int number_;
@@ -235,9 +230,7 @@ class VfkBlock {
   mutable KeyIndex idIndex_;   // built by checkIds() for takeIdIndex()
   mutable bool idIndexHeld_ = false;
   bool checksRows_ = false;  // addRow() checks the block's rows
-  HashSet rowHashes_;        // the hashes of the rows added, until endRows()
-  static constexpr std::size_t kRowLag = 8;
-  std::array<std::uint64_t, kRowLag> laggingHashes_{};  // of the last rows, not yet in rowHashes_
+  ChunkedArray<std::uint64_t> rowHashes_;  // the hashes of the rows added, until endRows()
 };
 
 }  // namespace velan::import

@@ -80,6 +80,7 @@ int uniqueIdColumn(int blk) {
 
 int ownIdColumn(int blk) {
   if (blk == store::table_no::MAPLIS) return store::col::MAPLIS::ID;
+  if (blk == store::table_no::OBJRIZ) return store::col::OBJRIZ::ID;
   return uniqueIdColumn(blk);
 }
 

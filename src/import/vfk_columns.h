@@ -49,10 +49,12 @@ const std::array<std::vector<int>, block::kCount + 1>& keyFieldTable();
 int uniqueIdColumn(int block);
 
 // The column of a block's own ID when every record must have one, -1
-// otherwise: the IDs that uniqueIdColumn() checks, and that of the map
-// sheets (MAPLIS), which the parcels name. An ID that is empty or zero
-// names no record: the record would be stored, but nothing would find it
-// (a parcel without its protection, its soil-quality parts, its LV).
+// otherwise: the IDs that uniqueIdColumn() checks, that of the map sheets
+// (MAPLIS), which the parcels name, and that of the objects of proceedings
+// (OBJRIZ), which every export gives. An ID that is empty or zero names no
+// record: the record would be stored, but nothing would find it (a parcel
+// without its protection, its soil-quality parts, its LV); an object of a
+// proceeding without one is a damaged line.
 int ownIdColumn(int block);
 
 // The fields that tell two states of one record apart (its state, its

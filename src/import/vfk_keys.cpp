@@ -1,8 +1,5 @@
 #include "import/vfk_keys.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
@@ -18,37 +15,6 @@ void* allocateChunk(std::size_t bytes) {
 }
 
 void freeChunk(void* p) { std::free(p); }
-
-void HashSet::clear() {
-  platform::unmapMemory(slots_, size_ * sizeof(std::uint64_t));
-  slots_ = nullptr;
-  size_ = mask_ = count_ = limit_ = 0;
-  shift_ = 64;
-}
-
-void HashSet::grow() {
-  // 32 KiB at first, eight times as large up to 2 MiB, four times as large
-  // up to 8 MiB, then twice as large: few rehashes while the table is
-  // small, and little memory cleared for a small block.
-  const std::size_t size = size_ == 0                      ? std::size_t{1} << 12
-                           : size_ < (std::size_t{1} << 18) ? size_ * 8
-                           : size_ < (std::size_t{1} << 20) ? size_ * 4
-                                                           : size_ * 2;
-  auto* slots = static_cast<std::uint64_t*>(platform::mapZeroedMemory(size * sizeof(std::uint64_t)));
-  std::uint64_t* const old = std::exchange(slots_, slots);
-  const std::size_t oldSize = std::exchange(size_, size);
-  mask_ = size - 1;
-  limit_ = size / 10 * 7;
-  shift_ = 64 - std::countr_zero(size);
-  for (std::size_t k = 0; k < oldSize; ++k) {
-    const std::uint64_t h = old[k];
-    if (h == 0) continue;
-    std::size_t i = slotOf(h);
-    while (slots_[i] != 0) i = (i + 1) & mask_;
-    slots_[i] = h;
-  }
-  platform::unmapMemory(old, oldSize * sizeof(std::uint64_t));
-}
 
 KeyPool::KeyPool() = default;
 

@@ -128,60 +128,6 @@ class KeyPool {
 void* allocateChunk(std::size_t bytes);
 void freeChunk(void* p);
 
-// A set of 64-bit hashes: an open-addressing table in a mapping of its own
-// (platform::mapZeroedMemory()), at most 0.7 full, made larger when it
-// fills, in large steps while it is small. Hashes that differ only in their
-// lowest bit count as one (the table marks free slots with 0): a hash found
-// in the set says "maybe seen", to be made sure of by what was hashed.
-class HashSet {
- public:
-  HashSet() = default;
-  HashSet(HashSet&& o) noexcept { *this = std::move(o); }
-  HashSet& operator=(HashSet&& o) noexcept {
-    if (this != &o) {
-      clear();
-      slots_ = std::exchange(o.slots_, nullptr);
-      size_ = std::exchange(o.size_, 0);
-      mask_ = std::exchange(o.mask_, 0);
-      count_ = std::exchange(o.count_, 0);
-      limit_ = std::exchange(o.limit_, 0);
-      shift_ = std::exchange(o.shift_, 64);
-    }
-    return *this;
-  }
-  ~HashSet() { clear(); }
-
-  // Adds a hash; false when it was in the set already.
-  bool insert(std::uint64_t hash) {
-    if (count_ >= limit_) grow();
-    const std::uint64_t h = hash | 1;
-    for (std::size_t i = slotOf(h);; i = (i + 1) & mask_) {
-      if (slots_[i] == h) return false;
-      if (slots_[i] == 0) {
-        slots_[i] = h;
-        ++count_;
-        return true;
-      }
-    }
-  }
-  // Asks for the place of a hash in the table to be brought into the cache
-  // ahead of its insert().
-  void prefetch(std::uint64_t hash) const {
-    if (slots_) __builtin_prefetch(slots_ + slotOf(hash | 1), 1);
-  }
-  // Empties the set and gives its memory back.
-  void clear();
-
- private:
-  std::size_t slotOf(std::uint64_t h) const {
-    return static_cast<std::size_t>((h * 0x9E3779B97F4A7C15ull) >> shift_);
-  }
-  void grow();
-  std::uint64_t* slots_ = nullptr;
-  std::size_t size_ = 0, mask_ = 0, count_ = 0, limit_ = 0;
-  int shift_ = 64;
-};
-
 // A growing array kept in chunks that double in size: growing never copies
 // what is stored, and the unused end of the last chunk is never touched.
 template <typename T>

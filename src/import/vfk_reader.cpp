@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <unordered_map>
 #include <utility>
 
 #include "import/progress.h"
@@ -341,16 +342,48 @@ bool VfkReader::territoryList() {
   return false;
 }
 
-bool VfkReader::codeListBlock() {
+bool VfkReader::codeListBlock(const std::string& name) {
   d_.addCodeListLine(line_);
+  // A row equal in every field to an earlier one is a code doubled, as in
+  // the known blocks. A code list is short: its rows are kept by their
+  // text (after the block's name), a row continued on further lines with
+  // them, and the line where each starts.
+  const std::string_view marker = d_.encoding() == VfkEncoding::Utf8 ? "\xC2\xA4" : "\xA4";
+  std::unordered_map<std::string, std::uint32_t> rows;
+  std::string row;
+  std::uint32_t rowLine = 0;  // 0: no row open
+  auto closeRow = [&] {
+    if (rowLine == 0) return;
+    const auto [at, fresh] = rows.emplace(std::move(row), rowLine);
+    if (!fresh) failRepeatedRow(name, rowLine, at->second);
+    row.clear();
+    rowLine = 0;
+  };
+  bool continued = false;
   for (;;) {
-    if (!readLine()) return false;
-    if (startsWith(line_, "&B")) return true;
+    if (!readLine()) break;
+    if (startsWith(line_, "&B")) {
+      closeRow();
+      return true;
+    }
     // The file's end line closes the code-list file once, after every
     // block (VfkData::codeListText).
-    if (sawEnd_) return false;
+    if (sawEnd_) break;
+    if (continued) {
+      row += line_;
+    } else {
+      closeRow();
+      if (isDataLine(line_)) {
+        const std::size_t semi = line_.find(';');
+        row.assign(semi == std::string_view::npos ? std::string_view() : line_.substr(semi + 1));
+        rowLine = lineStartNo_;
+      }
+    }
+    continued = rowLine != 0 && line_.ends_with(marker);
     d_.addCodeListLine(line_);
   }
+  closeRow();
+  return false;
 }
 
 bool VfkReader::ignoredBlock() {
@@ -383,7 +416,7 @@ bool VfkReader::blockHeader() {
   }
   if (const int b = blockNumber(name)) return knownBlock(b, std::move(fields), headerLine);
   if (fields.size() >= 2 && startsWith(fields[0].name, "KOD") && startsWith(fields[1].name, "NAZEV"))
-    return codeListBlock();
+    return codeListBlock(name);
   return ignoredBlock();
 }
 
@@ -485,9 +518,12 @@ void VfkReader::addRecord(VfkBlock& blk, std::string_view rec, bool rebuilt, std
   // Territory codes become folder and file names: a code that cannot be
   // one is refused as such, also where the header's list leaves its row out.
   if (isKatuze && !validTerritoryCode(territoryCode)) fail(invalidTerritoryCodeText(shownField(territoryCode), lineNo));
+  // A NUL byte belongs in no field: a text would be cut at it where it is
+  // read as a C string, and lose what follows it.
+  if (std::memchr(rec.data(), 0, rec.size())) failNulByte(blk, rec, lineNo);
   if (filtered && !filter_.contains(keyValues[0])) return;  // a territory outside the header's list
   if (blk.checksRows())
-    if (const auto repeat = blk.addRow(rowHash(rowFields(rec.data() + semi + 1, cut)))) failRepeatedRow(blk, *repeat);
+    blk.addRow(rowHash(rowFields(rec.data() + semi + 1, cut)));
   blk.addRecord(d_.keepLine(rec, rebuilt), static_cast<std::uint32_t>(rec.size()), lineNo, keyValues);
 }
 
@@ -538,9 +574,23 @@ void VfkReader::failRepeatedId(const VfkBlock& blk, const VfkBlock::Repeat& repe
 }
 
 void VfkReader::failRepeatedRow(const VfkBlock& blk, const VfkBlock::Repeat& repeat) const {
-  fail(blockText(blk, blk.lineNumber(repeat.again)) +
-       ": záznam je v datovém bloku podruhé, stejný ve všech položkách (poprvé na řádku " +
-       std::to_string(blk.lineNumber(repeat.first)) + ").");
+  failRepeatedRow(blk.name(), blk.lineNumber(repeat.again), blk.lineNumber(repeat.first));
+}
+
+void VfkReader::failRepeatedRow(std::string_view block, std::uint64_t again, std::uint64_t first) const {
+  fail(lineText(again) + " (datový blok " + std::string(block) +
+       "): záznam je v datovém bloku podruhé, stejný ve všech položkách (poprvé na řádku " + std::to_string(first) +
+       ").");
+}
+
+void VfkReader::failNulByte(const VfkBlock& blk, std::string_view rec, std::uint32_t lineNo) const {
+  FieldSplitter split(rec);
+  Cut cut;
+  for (std::size_t f = 0; f < blk.fields().size() && split.next(cut) == FieldSplitter::Ok; ++f)
+    if (cut.content.find('\0') != std::string_view::npos)
+      fail(blockText(blk, lineNo) + ", položka " + shownValue(shownField(blk.fields()[f].name)) +
+           ": text obsahuje nulový bajt (\\x00); soubor je poškozen.");
+  fail(blockText(blk, lineNo) + " obsahuje nulový bajt (\\x00); soubor je poškozen.");
 }
 
 void VfkReader::finish() {

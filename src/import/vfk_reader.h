@@ -97,7 +97,7 @@ class VfkReader {
   bool territoryList();
   bool blockHeader();
   bool knownBlock(int number, std::vector<FieldDef> fields, std::uint32_t headerLine);
-  bool codeListBlock();
+  bool codeListBlock(const std::string& name);
   bool ignoredBlock();
   void addRecord(VfkBlock& blk, std::string_view rec, bool rebuilt, std::uint32_t lineNo);
   // Refuses a data line for its field `field` (its place in the header):
@@ -114,9 +114,15 @@ class VfkReader {
   // `first` (VfkBlock::checkIds()).
   [[noreturn, gnu::cold]] void failRepeatedId(const VfkBlock& blk, const VfkBlock::Repeat& repeat) const;
   // Refuses a block whose record `again` is equal in every field to the
-  // record `first` (VfkBlock::addRow(), endRows()).
+  // record `first` (VfkBlock::addRow(), endRows()), or whose row on line
+  // `again` to the one on line `first`.
   [[noreturn, gnu::cold, gnu::noinline]] void failRepeatedRow(const VfkBlock& blk,
                                                                const VfkBlock::Repeat& repeat) const;
+  [[noreturn, gnu::cold]] void failRepeatedRow(std::string_view block, std::uint64_t again,
+                                               std::uint64_t first) const;
+  // Refuses a data line that holds a NUL byte, naming the field it stands in.
+  [[noreturn, gnu::cold, gnu::noinline]] void failNulByte(const VfkBlock& blk, std::string_view rec,
+                                                           std::uint32_t lineNo) const;
   void finish();
   std::string blockText(const VfkBlock& blk, std::uint64_t lineNo) const;
   // A value of the file (in its encoding) as UTF-8 for a message: its

@@ -958,20 +958,6 @@ void prefaultMemory(void* p, std::size_t bytes) {
 #endif
 }
 
-void* mapZeroedMemory(std::size_t bytes) {
-  void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (p == MAP_FAILED) throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-  if (bytes >= (std::size_t{2} << 20)) ::madvise(p, bytes, MADV_HUGEPAGE);
-#endif
-  prefaultMemory(p, bytes);
-  return p;
-}
-
-void unmapMemory(void* p, std::size_t bytes) {
-  if (p && bytes > 0) ::munmap(p, bytes);
-}
-
 Sharing sharingOf(const struct stat& folder) { return {folder.st_mode, folder.st_gid}; }
 
 mode_t sharedFileMode(const Sharing& sharing) {

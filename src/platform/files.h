@@ -205,16 +205,6 @@ SyncObserver setSyncObserver(SyncObserver observer);
 // system cannot do it).
 void prefaultMemory(void* p, std::size_t bytes);
 
-// Zeroed memory of a mapping of its own, mapped at once (prefaultMemory()),
-// given back to the system whole by unmapMemory(): for a large table that
-// lives a while and then goes (freed through malloc it would raise malloc's
-// threshold for mapping, and the allocations after it would stay in its
-// heap). A range of 2 MiB and more is asked for in large pages: a table
-// that is hit at random then costs far fewer page faults and address
-// translations. Throws std::bad_alloc when the system has no memory for it.
-void* mapZeroedMemory(std::size_t bytes);
-void unmapMemory(void* p, std::size_t bytes);
-
 // A file of the program's own, written by its fixed name (the import
 // protocol, the report's work files): opened for writing and made when it is
 // missing, never through a link (symbolic, or a hard link: a file with

@@ -241,7 +241,7 @@ TEST(DamagedRecords, ARowEqualInEveryFieldToAnEarlierOneIsRefusedInEveryBlock) {
   const Case cases[] = {{"BDP", "10100", "10101"},          {"LDU", "131", "132"},        {"OBJRIZ", ";3;", ";4;"},
                         {"RIZKU", ";1\r", ";2\r"},          {"TYPRAV", "\"A\"", "\"B\""}, {"MAPLIS", "1-1", "1-2"},
                         {"KATUZE", "Alfa", "Alfa II"},     {"CASOBC", "Horní", "Dolní"}, {"OBCE", "Obec", "Obec II"},
-                        {"OKRESY", "Prachatice", "Písek"}};
+                        {"OKRESY", "Prachatice", "Písek"}, {"DRUPOZ", "orná", "lesní"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.block);
     for (const bool nextTo : {true, false}) {
@@ -310,6 +310,7 @@ TEST(DamagedRecords, ARecordWithoutItsIdIsRefusedNamingLineBlockAndField) {
       {"TEL", "", empty},      {"TEL", "0", " \"0\" je nulová"},   {"JPV", "", empty},
       {"LISTIN", "", empty},   {"RL", "", empty},                {"RIZENI", "", empty},
       {"MAPLIS", "", empty},   {"MAPLIS", "00", " \"00\" je nulová"},
+      {"OBJRIZ", "", empty},   {"OBJRIZ", "0", " \"0\" je nulová"},
   };
   for (const Case& c : refused) {
     SCOPED_TRACE(c.block + " " + c.value);
@@ -318,10 +319,9 @@ TEST(DamagedRecords, ARecordWithoutItsIdIsRefusedNamingLineBlockAndField) {
                                            " souboru .VFK (datový blok " + c.block + "): položka ID" + c.said +
                                            "; záznam bez identifikátoru nelze importovat." + kCannotGoOn);
   }
-  // Read: an ID with leading zeros, a text ID that only begins with one,
-  // and an object of a proceeding without an ID (nothing names it).
+  // Read: an ID with leading zeros, a text ID that only begins with one.
   for (const auto& [block, value] : std::vector<std::pair<std::string, std::string>>{
-           {"PAR", "007"}, {"OPSUB", "\"0X\""}, {"MAPLIS", "01"}, {"OBJRIZ", ""}}) {
+           {"PAR", "007"}, {"OPSUB", "\"0X\""}, {"MAPLIS", "01"}, {"OBJRIZ", "030"}}) {
     SCOPED_TRACE(block + " " + value);
     EXPECT_EQ(refusalOf(cp1250(withFirstValue(block, 0, value))), "");
   }
@@ -365,6 +365,28 @@ TEST(DamagedRecords, AFieldClosedByAQuoteThatNeverOpenedIsRefused) {
   // Quotes inside a quoted text stay: doubled, or alone.
   EXPECT_EQ(refusalOf(cp1250(withFirstValue("OPSUB", 14, "\"Šťastný \"\"Žluťoučký\"\"\""))), "");
   EXPECT_EQ(refusalOf(cp1250(withFirstValue("OPSUB", 14, "\"Šťastný \"Žluťoučký\""))), "");
+}
+
+// A NUL byte belongs in no field: a name with one would be cut at it where
+// it is read as a C string, the owner lost from the lists. Refused naming
+// the line, the block and the field, wherever it stands in the line.
+TEST(DamagedRecords, AFieldWithANulByteIsRefusedNamingLineBlockAndField) {
+  const int line = firstLineOf(twoTerritoryFile(), "OPSUB");
+  const std::string nul(1, '\0');
+  struct Case {
+    std::size_t item;
+    std::string value, field;
+  };
+  const Case cases[] = {{14, "\"Šťastný" + nul + "Žluťoučký\"", "NAZEV"},
+                        {14, "\"" + nul + "\"", "NAZEV"},
+                        {11, "2" + nul, "CHAROS_KOD"},
+                        {30, "\"384" + nul + "\"", "PSC"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    EXPECT_EQ(refusalOf(cp1250(withFirstValue("OPSUB", c.item, c.value))),
+              "Řádek " + std::to_string(line) + " souboru .VFK (datový blok OPSUB), položka " + c.field +
+                  ": text obsahuje nulový bajt (\\x00); soubor je poškozen." + kCannotGoOn);
+  }
 }
 
 // The generator writes each kind of damage; the reader refuses each, naming
@@ -423,6 +445,36 @@ TEST(DamagedRecords, DamageWrittenByTheGeneratorIsRefused) {
                                  " souboru .VFK (datový blok BDP): záznam je v datovém bloku podruhé, stejný ve všech "
                                  "položkách (poprvé na řádku " +
                                  std::to_string(first.number) + ")." + kCannotGoOn);
+  }
+  {
+    // A code list doubled: its rows compared whole, as those of the blocks.
+    const std::string path = generated("duplicate-drupoz");
+    const First first = firstOf(platform::readFile(velan::platform::Location(path)), "DRUPOZ");
+    EXPECT_EQ(refusal(path), "Řádek " + std::to_string(first.number + 1) +
+                                 " souboru .VFK (datový blok DRUPOZ): záznam je v datovém bloku podruhé, stejný ve "
+                                 "všech položkách (poprvé na řádku " +
+                                 std::to_string(first.number) + ")." + kCannotGoOn);
+  }
+  // A block that the import passes over (the types of the participants of
+  // proceedings) is not read: its rows doubled are no damage to the store.
+  EXPECT_EQ(refusal(generated("duplicate-preriz")), "accepted");
+  {
+    const std::string path = generated("empty-objriz-id");
+    const First first = firstOf(platform::readFile(velan::platform::Location(path)), "OBJRIZ");
+    ASSERT_EQ(firstField(first.line), "");
+    EXPECT_EQ(refusal(path), "Řádek " + std::to_string(first.number) +
+                                 " souboru .VFK (datový blok OBJRIZ): položka ID je prázdná; záznam bez identifikátoru "
+                                 "nelze importovat." + kCannotGoOn);
+  }
+  {
+    const std::string path = generated("nul-in-field");
+    const First first = firstOf(platform::readFile(velan::platform::Location(path)), "OPSUB");
+    ASSERT_NE(first.line.find('\0'), std::string::npos);
+    const std::string text = refusal(path);
+    EXPECT_EQ(text.rfind("Řádek " + std::to_string(first.number) + " souboru .VFK (datový blok OPSUB), položka ", 0), 0u)
+        << text;
+    EXPECT_NE(text.find(": text obsahuje nulový bajt (\\x00); soubor je poškozen." + kCannotGoOn), std::string::npos)
+        << text;
   }
   {
     const std::string path = generated("empty-par-id");

@@ -313,6 +313,79 @@ TEST_F(ImportSite, AddingNewerOlderAndSameDateVersionsFollowsTheAnswers) {
   for (const auto& l : lines(data() / "VerzeKU.txt")) EXPECT_EQ(l.substr(7), files().id2);
 }
 
+// A territory that the file's header lists but of which the file has no
+// parcel and no LV is left out of the import and said so: no empty version
+// of it is made, and a stored one stays as it is. A file of no other
+// territory is refused.
+TEST_F(ImportSite, ATerritoryListedWithoutParcelsOrLvsIsLeftOutAndSaid) {
+  install();
+  newDatabase(files().v1);
+  const std::vector<std::string> codes = territories();
+  ASSERT_EQ(codes.size(), 3u);
+  const auto secondBefore = snapshot(data() / codes[1]);
+  std::string name;
+  {
+    import::HeadlessProgress quiet(nullptr, false);
+    import::NullProtocol none;
+    const auto d = import::readVfkFile(files().v1, quiet, none);
+    const import::VfkBlock& k = d->block(import::block::KATUZE);
+    for (std::uint32_t r = 0; r < k.size(); ++r)
+      if (k.field(r, "KOD") == codes[1]) name = k.field(r, "NAZEV");
+  }
+  ASSERT_FALSE(name.empty());
+  const std::string said = "Katastrální území " + codes[1] + " " + name +
+                           " nemá v souboru .VFK žádnou parcelu ani list vlastnictví; import je vynechal, jeho uložená "
+                           "data zůstávají beze změny.";
+
+  // The first territory as its own export, the header naming the second too.
+  vfkgen::Options o;
+  o.out = (dir / "first.vfk").string();
+  o.territories = 3;
+  o.parcels = 60;
+  o.seed = 11;
+  o.only = 1;
+  o.damage = {"empty-territory"};
+  vfkgen::generate(o);
+
+  dialogs.clear();
+  dialogs.answerMessage(MessageAnswer::Ok);      // what is left out
+  dialogs.answerQuestion(platform::kAnswerYes);  // the first, of the same date: overwritten
+  const auto r = import::addTerritories(env(), o.out);
+  ASSERT_EQ(r.outcome, import::ImportOutcome::Done) << r.message;
+  EXPECT_EQ(r.territories, std::vector<std::string>{codes[0]});
+  ASSERT_EQ(dialogs.shown().size(), 3u);
+  EXPECT_EQ(dialogs.shown()[0].text, said);
+  EXPECT_EQ(dialogs.shown()[1].text, "Přidávané KU " + codes[0] + " je stejného data jako stávající. Přepsat?");
+  EXPECT_EQ(snapshot(data() / codes[1]), secondBefore);
+  EXPECT_EQ(territories(), codes);
+  EXPECT_EQ(lines(data() / "VerzeKU.txt").size(), 3u);
+  const auto prot = lines(program / "prot.lst");
+  EXPECT_NE(std::find(prot.begin(), prot.end(), said), prot.end());
+
+  // A new database of it holds the first territory alone.
+  dialogs.clear();
+  newDatabase(o.out);
+  EXPECT_EQ(territories(), std::vector<std::string>{codes[0]});
+  EXPECT_EQ(dialogs.shown().front().text, said);
+  EXPECT_EQ(lines(data() / "VerzeKU.txt").size(), 1u);
+
+  // The header naming the second territory alone: nothing to import.
+  std::string text = platform::readFile(velan::platform::Location(o.out));
+  const std::size_t list = text.find("\r\n", text.find("&HKATUZE")) + 2;
+  text.erase(list, text.find("\r\n", list) + 2 - list);
+  const fs::path second = dir / "second.vfk";
+  platform::writeFileAtomic(velan::platform::Location(second), text);
+  const auto before = snapshot(data());
+  dialogs.clear();
+  dialogs.answerMessage(MessageAnswer::Ok);  // all data replaced
+  const auto refused = import::newDatabase(env(), true, second);
+  EXPECT_EQ(refused.outcome, import::ImportOutcome::Failed);
+  EXPECT_EQ(refused.message, "Soubor .VFK nemá parcely ani listy vlastnictví žádného katastrálního území, které uvádí (" +
+                                 codes[1] + " " + name + ").\r\nV importu nelze pokračovat.\r\nDatabáze zůstala beze "
+                                 "změny.");
+  EXPECT_EQ(snapshot(data()), before);
+}
+
 TEST_F(ImportSite, FailedImportsLeaveTheStoreByteForByte) {
   install();
   newDatabase(files().v1);

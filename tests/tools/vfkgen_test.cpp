@@ -787,7 +787,7 @@ TEST_F(VfkgenTest, DamageIsWrittenAsAsked) {
     const std::size_t from = line.find(';') + 1;
     return std::pair{from, line.find(';', from)};
   };
-  for (const std::string block : {"PAR", "TEL", "VLA", "OBJRIZ", "BDP"}) {
+  for (const std::string block : {"PAR", "TEL", "VLA", "OBJRIZ", "BDP", "DRUPOZ", "TYPRAV", "PRERIZ"}) {
     std::string kind = "duplicate-" + block;
     std::transform(kind.begin(), kind.end(), kind.begin(), [](unsigned char c) { return std::tolower(c); });
     EXPECT_EQ(damaged(kind), changed(block, [](const std::string& l) { return std::vector{l, l}; })) << kind;
@@ -803,6 +803,70 @@ TEST_F(VfkgenTest, DamageIsWrittenAsAsked) {
               l.erase(from, to - from);
               return std::vector{l};
             }));
+  EXPECT_EQ(damaged("empty-objriz-id"), changed("OBJRIZ", [&](std::string l) {
+              const auto [from, to] = firstField(l);
+              l.erase(from, to - from);
+              return std::vector{l};
+            }));
+  // A NUL byte after the first character of a subject's name (else its type).
+  const std::vector<std::string> nul = damaged("nul-in-field");
+  ASSERT_EQ(nul.size(), wholeLines.size());
+  for (std::size_t i = 0; i < nul.size(); ++i) {
+    if (wholeLines[i].rfind("&DOPSUB;", 0) != 0) {
+      EXPECT_EQ(nul[i], wholeLines[i]);
+      continue;
+    }
+    const std::size_t at = nul[i].find('\0');
+    ASSERT_NE(at, std::string::npos) << wholeLines[i];
+    const std::size_t open = nul[i].rfind('"', at);
+    ASSERT_NE(open, std::string::npos);
+    EXPECT_EQ(nul[i][open - 1], ';');
+    std::size_t first = open + 1;
+    velan::platform::utf8Next(nul[i], first);
+    EXPECT_EQ(first, at);
+    EXPECT_EQ(nul[i].substr(0, at) + nul[i].substr(at + 1), wholeLines[i]);
+  }
+  // One more territory in the header's list and the territory table, of
+  // which the file has no record; with --only, the next territory of the
+  // whole file, whose row the table holds already.
+  auto katuzeLines = [](const std::vector<std::string>& ls) {
+    std::vector<std::string> out;
+    for (const std::string& l : ls)
+      if (l.rfind("&DKATUZE;", 0) == 0) out.push_back(l);
+    return out;
+  };
+  const std::vector<std::string> empty = damaged("empty-territory");
+  const std::vector<std::string> wholeKatuze = katuzeLines(wholeLines), emptyKatuze = katuzeLines(empty);
+  ASSERT_EQ(emptyKatuze.size(), wholeKatuze.size() + 2);
+  const auto added = std::find_if(emptyKatuze.begin(), emptyKatuze.end(), [](const std::string& l) {
+    return l.find("\"Prázdná Lhota\"") != std::string::npos;
+  });
+  ASSERT_NE(added, emptyKatuze.end());
+  EXPECT_EQ(std::count(emptyKatuze.begin(), emptyKatuze.end(), *added), 2);
+  const std::string code = ";" + added->substr(9, 6) + ";";
+  for (const std::string& l : empty)
+    if (l.rfind("&D", 0) == 0 && l.rfind("&DKATUZE;", 0) != 0) EXPECT_EQ(l.find(code), std::string::npos) << l;
+  {
+    Options o = whole;
+    o.only = 1;
+    o.out = (dir_ / "only.vfk").string();
+    generate(o);
+    const std::vector<std::string> only = lines(readAll(o.out));
+    o.out = (dir_ / "only-empty.vfk").string();
+    o.damage = {"empty-territory"};
+    generate(o);
+    const std::vector<std::string> onlyEmpty = lines(readAll(o.out));
+    // The header's list: the first territory, then the second.
+    ASSERT_EQ(onlyEmpty.size(), only.size() + 1);
+    const auto header = std::find_if(onlyEmpty.begin(), onlyEmpty.end(),
+                                     [](const std::string& l) { return l.rfind("&HKATUZE", 0) == 0; });
+    ASSERT_NE(header, onlyEmpty.end());
+    EXPECT_EQ(header[1], wholeKatuze[0]);
+    EXPECT_EQ(header[2], wholeKatuze[1]);
+    std::vector<std::string> without = onlyEmpty;
+    without.erase(without.begin() + (header - onlyEmpty.begin()) + 2);
+    EXPECT_EQ(without, only);
+  }
   EXPECT_EQ(damaged("long-par-id"), changed("PAR", [&](std::string l) {
               const auto [from, to] = firstField(l);
               l.insert(to, 400 - (to - from), '0');
@@ -850,16 +914,20 @@ TEST(VfkgenOptions, CommandLineIsCheckedWithCzechMessages) {
   EXPECT_EQ(o.only, 5);
   EXPECT_TRUE(parseOptions({"--out", "x.vfk", "--damage", "duplicate-par", "--damage", "stray-quote", "--damage",
                             "long-par-id", "--damage", "negative-par-id", "--damage", "duplicate-objriz", "--damage",
-                            "empty-par-id", "--damage", "duplicate-BDP"},
+                            "empty-par-id", "--damage", "duplicate-BDP", "--damage", "duplicate-drupoz", "--damage",
+                            "duplicate-preriz", "--damage", "empty-objriz-id", "--damage", "nul-in-field", "--damage",
+                            "empty-territory"},
                            o, err));
   EXPECT_EQ(o.damage, (std::vector<std::string>{"duplicate-par", "stray-quote", "long-par-id", "negative-par-id",
-                                                "duplicate-objriz", "empty-par-id", "duplicate-BDP"}));
+                                                "duplicate-objriz", "empty-par-id", "duplicate-BDP", "duplicate-drupoz",
+                                                "duplicate-preriz", "empty-objriz-id", "nul-in-field",
+                                                "empty-territory"}));
   for (const std::vector<std::string>& bad :
        {std::vector<std::string>{}, {"--out"}, {"--out", "x", "--territories", "0"}, {"--out", "x", "--parcels", "abc"},
         {"--out", "x", "--version", "3"}, {"--out", "x", "--encoding", "latin1"}, {"--out", "x", "--format", "5.0"},
         {"--out", "x", "--bogus", "1"}, {"--out", "x", "--territories", "3", "--only", "4"},
         {"--out", "x", "--damage", "bogus"}, {"--out", "x", "--damage", "duplicate-xyz"},
-        {"--out", "x", "--damage", "duplicate-drupoz"}, {"--out", "x", "--damage"}}) {
+        {"--out", "x", "--damage", "duplicate-"}, {"--out", "x", "--damage"}}) {
     Options p;
     err.clear();
     EXPECT_FALSE(parseOptions(bad, p, err));

@@ -152,13 +152,18 @@ std::string upper(std::string s) {
 
 // True for a kind of damage the generator writes (Options::damage).
 bool knownDamage(const std::string& kind) {
-  if (kind == "stray-quote" || kind == "long-par-id" || kind == "negative-par-id" || kind == "empty-par-id")
+  if (kind == "stray-quote" || kind == "long-par-id" || kind == "negative-par-id" || kind == "empty-par-id" ||
+      kind == "empty-objriz-id" || kind == "nul-in-field" || kind == "empty-territory")
     return true;
   if (!kind.starts_with(kDuplicate)) return false;
   const std::string name = upper(kind.substr(kDuplicate.size()));
   for (const auto& spec : kSpecs)
-    if (!spec.codeList && name == spec.name) return true;
+    if (name == spec.name) return true;
   return false;
+}
+
+bool hasDamage(const Options& o, std::string_view kind) {
+  return std::find(o.damage.begin(), o.damage.end(), kind) != o.damage.end();
 }
 
 // A quoted text; long texts are continued on further lines at blanks.
@@ -234,6 +239,8 @@ class Writer {
       longParId_ = longParId_ || kind == "long-par-id";
       negativeParId_ = negativeParId_ || kind == "negative-par-id";
       emptyParId_ = emptyParId_ || kind == "empty-par-id";
+      emptyObjrizId_ = emptyObjrizId_ || kind == "empty-objriz-id";
+      nulInField_ = nulInField_ || kind == "nul-in-field";
     }
   }
 
@@ -273,6 +280,7 @@ class Writer {
     std::string line = "&D" + b->name;
     const auto& v = r.values();
     const std::size_t unopened = strayQuote_ && b->name == "OPSUB" ? strayQuoteField(*b, v) : b->fields.size();
+    const std::size_t withNul = nulInField_ && b->name == "OPSUB" ? strayQuoteField(*b, v) : b->fields.size();
     for (std::size_t i = 0; i < b->fields.size(); ++i) {
       line += ';';
       switch (b->fields[i].kind()) {
@@ -287,6 +295,10 @@ class Writer {
             std::string text;
             appendText(text, v[i]);
             line.append(text, 1);  // without its opening quote
+          } else if (i == withNul) {
+            std::size_t first = 1;  // the bytes of its first character
+            while (first < v[i].size() && (static_cast<unsigned char>(v[i][first]) & 0xC0) == 0x80) ++first;
+            appendText(line, v[i].substr(0, first) + std::string(1, '\0') + v[i].substr(first));
           } else {
             appendText(line, v[i]);
           }
@@ -297,6 +309,10 @@ class Writer {
       if (longParId_) line.insert(line.find(';', id), 400 - std::min<std::size_t>(400, line.find(';', id) - id), '0');
       if (negativeParId_) line.insert(id, 1, '-');
       if (emptyParId_) line.erase(id, line.find(';', id) - id);
+    }
+    if (b->name == "OBJRIZ" && emptyObjrizId_) {
+      const std::size_t id = line.find(';') + 1;
+      line.erase(id, line.find(';', id) - id);
     }
     line += "\r\n";
     const int times = doubled_.contains(b->name) ? 2 : 1;
@@ -317,8 +333,11 @@ class Writer {
       std::string line = items[0];
       for (std::size_t i = 1; i < items.size() && i <= b->fields.size(); ++i) line += ";" + items[i];
       line += "\r\n";
-      write(b, line);
-      ++b->count;
+      const int times = doubled_.contains(b->name) ? 2 : 1;
+      for (int k = 0; k < times; ++k) {
+        write(b, line);
+        ++b->count;
+      }
     }
   }
 
@@ -377,7 +396,8 @@ class Writer {
   std::unordered_map<std::string, BlockOut*> byName_;
   // Damage written on purpose (Options::damage).
   std::set<std::string> doubled_;  // names of the blocks whose records are written twice
-  bool strayQuote_ = false, longParId_ = false, negativeParId_ = false, emptyParId_ = false;
+  bool strayQuote_ = false, longParId_ = false, negativeParId_ = false, emptyParId_ = false, emptyObjrizId_ = false,
+       nulInField_ = false;
 };
 
 // Long non-numeric person IDs of anonymised exports: a fixed head, the ID
@@ -390,6 +410,10 @@ std::string anonymisedId(std::uint64_t id) {
   while (r.size() < 107) r += b64[rng.below(64)];
   return r + "=";
 }
+
+// The territory that the damage empty-territory adds to the territory
+// table and the header's list, with no record of its own.
+constexpr const char* kEmptyTerritoryName = "Prázdná Lhota";
 
 class Generator {
  public:
@@ -417,6 +441,12 @@ class Generator {
   // its truth line up to them.
   std::map<std::uint64_t, HeldElsewhere> proceedingsElsewhere_;
   Result result_;
+  // The code of the territory of the damage empty-territory: the one after
+  // the file's last.
+  std::int64_t emptyTerritoryCode() const { return geo_.kus.back().code + 73; }
+  // True when that territory is one added to the file's: not with --only,
+  // whose header then names the next territory of the whole file instead.
+  bool addsEmptyTerritory() const { return opt_.only <= 0 || geo_.kus.size() < 2; }
 
   bool anon() const { return opt_.anonymised; }
   std::string subjectId(std::uint64_t id) const {
@@ -494,6 +524,12 @@ void Generator::writeGlobal() {
   for (const auto& o : geo_.obce) {
     auto r = w_.rec("OBCE");
     r.set("KOD", num(o.code)).set("OKRESY_KOD", num(geo_.okresy[static_cast<std::size_t>(o.okres)].code)).set("NAZEV", o.name).set("PLATNOST_OD", od);
+    w_.emit(r);
+  }
+  if (hasDamage(opt_, "empty-territory") && addsEmptyTerritory()) {
+    auto r = w_.rec("KATUZE");
+    r.set("KOD", num(emptyTerritoryCode())).set("OBCE_KOD", num(geo_.obce.front().code)).set("NAZEV", kEmptyTerritoryName);
+    r.set("PLATNOST_OD", "19.06.1991 00:00:00").set("CISLO", "999").set("CISELNA_RADA", "2");
     w_.emit(r);
   }
   for (const auto& k : geo_.kus) {
@@ -1068,6 +1104,16 @@ std::string Generator::assemble() {
     if (opt_.only <= 0 || &k == &geo_.kus[static_cast<std::size_t>(opt_.only - 1)])
       put("&DKATUZE;" + num(k.code) + ";" + num(geo_.obce[static_cast<std::size_t>(k.obec)].code) + ";\"" + k.name +
         "\";\"19.06.1991 00:00:00\";\"\";" + num(k.ordinal) + ";2\r\n");
+  if (hasDamage(opt_, "empty-territory")) {
+    if (addsEmptyTerritory()) {
+      put("&DKATUZE;" + num(emptyTerritoryCode()) + ";" + num(geo_.obce.front().code) + ";\"" + kEmptyTerritoryName +
+          "\";\"19.06.1991 00:00:00\";\"\";999;2\r\n");
+    } else {
+      const auto& k = geo_.kus[static_cast<std::size_t>(opt_.only) % geo_.kus.size()];
+      put("&DKATUZE;" + num(k.code) + ";" + num(geo_.obce[static_cast<std::size_t>(k.obec)].code) + ";\"" + k.name +
+          "\";\"19.06.1991 00:00:00\";\"\";" + num(k.ordinal) + ";2\r\n");
+    }
+  }
   put("&HOPSUB" + w_.fieldList("OPSUB") + "\r\n");
   put("&HPAR" + w_.fieldList("PAR") + "\r\n");
   std::vector<char> buf(1 << 20);
@@ -1221,7 +1267,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       o.encodingGiven = true;
     } else if (a == "--damage") {
       if (!knownDamage(v)) {
-        error = "Neznámý druh poškození " + v + " (duplicate-<blok>, stray-quote, long-par-id, negative-par-id).";
+        error = "Neznámý druh poškození " + v + " (duplicate-<blok>, stray-quote, long-par-id, negative-par-id, empty-par-id, empty-objriz-id, nul-in-field, empty-territory).";
         return false;
       }
       o.damage.push_back(v);

@@ -71,7 +71,8 @@
 // option may be given several times, one kind each):
 //   duplicate-<block>  every record of the block written twice, one line
 //                      after the other (duplicate-par, duplicate-tel,
-//                      duplicate-bdp, ...; any block the file holds, its
+//                      duplicate-bdp, duplicate-drupoz, duplicate-preriz,
+//                      ...; any block the file holds, code lists too, its
 //                      name in either case)
 //   stray-quote        in every subject (OPSUB) the name (PRIJMENI, else
 //                      NAZEV, else OPSUB_TYPE) is closed by a quote that
@@ -80,6 +81,17 @@
 //                      followed by zeros
 //   negative-par-id    a "-" before the ID of every parcel
 //   empty-par-id       the ID of every parcel left empty
+//   empty-objriz-id    the ID of every object of a proceeding (OBJRIZ) left
+//                      empty
+//   nul-in-field       in every subject (OPSUB) a NUL byte after the first
+//                      character of its name (the field stray-quote takes)
+//   empty-territory    the header's list of territories names one more
+//                      territory of which the file has no record: with
+//                      --only K the territory after K of the whole file
+//                      (the first after the last), whose row the
+//                      territory table (KATUZE) holds as the others';
+//                      else one added to the table too ("Prázdná Lhota",
+//                      the code after the last territory's)
 // The truth file and the standard output describe the file as it would be
 // without the damage (the block counts excepted: they count the lines
 // written).

@@ -185,10 +185,10 @@ int openStoreFolder(int folder, const std::string& name, const fs::path& shown) 
 }
 
 // Makes the folder `to` of the staging folder (through the staging folder's
-// descriptor), with the group and rights that the store's folders get
-// (those of the data folder) and at least the rights of the store's folder
-// `from` that it copies, so that other users keep what they had whatever
-// the importing user's umask (the importing user keeps every right to it).
+// descriptor), with the group that the store's folders get (that of the
+// data folder) and the rights of the store's folder `from` that it copies,
+// so that other users keep what they had whatever the importing user's
+// umask, and get no more (the importing user keeps every right to it).
 void makeFolder(const platform::Location& to, int from) {
   try {
     platform::makeFolders(to);
@@ -199,21 +199,53 @@ void makeFolder(const platform::Location& to, int from) {
   int error = 0;
   const platform::Descriptor folder = platform::openFolder(to, error);
   if (!folder.isOpen() || ::fstat(from, &source) != 0 || ::fstat(folder.fd(), &made) != 0) return;
-  (void)::fchmod(folder.fd(), (made.st_mode | source.st_mode | S_IRWXU) & 07777);
+  made.st_mode |= source.st_mode | S_IRWXU;
+  (void)::fchmod(folder.fd(), platform::noWiderThan(made, source) & 07777);
 }
 
-// Copies the folders and regular files of the open folder `from` (named
-// `shown`) into the folder `to`, every folder below it opened through the
-// one that holds it; anything else below the data folder (a link, a device,
-// a named pipe) is refused. The program's mark names the folder it lies in
-// and is not copied (nor what a cut run left of one).
-void cloneTree(int from, const fs::path& shown, const platform::Location& to) {
+// Whether the entry `relative` of the data folder (`folder`: a folder) is
+// one that a store holds (store_layout.h): directly in the data folder the
+// code lists, the version lists and the parcel statistics, and the folders
+// of the tables and the territories (named by digits); in those, the
+// tables, the query files and their section indexes ("t..." or "s..."
+// with an extension). Anything else a user put there.
+bool isStoreEntry(const fs::path& relative, bool folder) {
+  const std::string name = relative.filename().string();
+  if (isMarkFile(name)) return false;
+  if (!relative.has_parent_path())
+    return folder ? platform::isDigits(name)
+                  : platform::equalsNoCase(name, "cisel.dat") || replacedByNewDatabase(name);
+  if (folder || relative.parent_path().has_parent_path() || name.find('.') == std::string::npos) return false;
+  const char first = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+  return first == 't' || first == 's';
+}
+
+// What the copy of the store leaves where it is: an entry that is no store
+// file is not carried over into the new state (a file a user put there
+// keeps its rights and its place), and neither is the program's mark, nor
+// its own temporary file that a cut run left. `left` gets the first ones
+// (their paths in the data folder).
+bool leftOut(const fs::path& relative, bool folder, std::vector<fs::path>& left) {
+  const std::string name = relative.filename().string();
+  if (isStoreEntry(relative, folder)) return false;
+  if (folder || !(isMarkFile(name) || platform::isTempFileName(name))) left.push_back(relative);
+  return true;
+}
+
+// Copies the store's folders and files of the open folder `from` (named
+// `shown`, `relative` in the data folder) into the folder `to`, every
+// folder below it opened through the one that holds it; anything else
+// below the data folder (a link, a device, a named pipe) is refused. What
+// is no store file is left where it is (leftOut()).
+void cloneTree(int from, const fs::path& shown, const fs::path& relative, const platform::Location& to,
+               std::vector<fs::path>& left) {
   for (const StoreEntry& e : entriesOf(from, shown)) {
+    if (leftOut(relative / e.name, e.folder, left)) continue;
     if (e.folder) {
       const platform::Descriptor below(openStoreFolder(from, e.name, shown / e.name));
       makeFolder(to / e.name, below.fd());
-      cloneTree(below.fd(), shown / e.name, to / e.name);
-    } else if (!isMarkFile(e.name)) {
+      cloneTree(below.fd(), shown / e.name, relative / e.name, to / e.name, left);
+    } else {
       linkOrCopy(from, e.name, shown / e.name, to / e.name);
     }
   }
@@ -273,10 +305,45 @@ bool stagedToGoIn(const Site& site, const std::string& name) {
          std::find(names->begin(), names->end(), site.name) != names->end();
 }
 
+// Renames the entry `from` beside the data folder to `to` where nothing of
+// that name stands (a file system without renameat2's flags takes a plain
+// rename). 0, or the system's error number.
+int renameBeside(const Site& site, const std::string& from, const std::string& to) {
+  return platform::renameWhereFree(site.at(from), site.at(to));
+}
+
+// The line of the new state's mark that names the old store it replaces (its
+// device and inode): the live store itself never carries a mark that names
+// it for another name, so a copy a clerk keeps of it is never taken for the
+// program's; once swapped out under either name beside the data folder it is
+// told by this line, until it is marked for its new name.
+std::string replacesLine(const struct stat& old) {
+  return "replaces " + std::to_string(static_cast<unsigned long long>(old.st_dev)) + " " +
+         std::to_string(static_cast<unsigned long long>(old.st_ino));
+}
+
+// The folder `name` beside the data folder, open, when it is the old store
+// that a swap took out: the mark of the new state (in place, or staged to go
+// in) names it (replacesLine()). Not open otherwise.
+platform::Descriptor swappedOutAt(const Site& site, const std::string& name) {
+  int error = 0;
+  platform::Descriptor folder = platform::openFolder(site.at(name), error);
+  struct stat st {};
+  if (!folder.isOpen() || ::fstat(folder.fd(), &st) != 0) return {};
+  const std::string line = replacesLine(st);
+  for (const std::string& by : {site.name, site.staging()}) {
+    if (by == name) continue;
+    const platform::Descriptor newState = platform::openFolder(site.at(by), error);
+    const auto names = newState.isOpen() ? markedNames(newState.fd()) : std::nullopt;
+    if (names && std::find(names->begin(), names->end(), line) != names->end()) return folder;
+  }
+  return {};
+}
+
 // Whether the data folder holds a mark of the program's (one that names this
-// very folder) that gives it another name than its own: a swap cut after it
-// marked the store to be swapped out, or before it marked the one it swapped
-// in.
+// very folder) that gives it another name than its own, or names the old
+// store it replaced: a swap cut before it marked the one it swapped in as
+// the data folder alone.
 bool dataMarkStale(const Site& site, int data) {
   const auto names = markedNames(data);
   return names && *names != std::vector<std::string>{site.name};
@@ -284,7 +351,8 @@ bool dataMarkStale(const Site& site, int data) {
 
 // The mark of the data folder set right (it names the data folder alone).
 void settleDataMark(const Site& site) {
-  const platform::Descriptor data(::openat(site.fd(), site.name.c_str(), platform::kFolderBelowFlags));
+  int error = 0;
+  const platform::Descriptor data = platform::openFolder(site.at(site.name), error);
   if (data.isOpen() && dataMarkStale(site, data.fd())) (void)markFolder(data.fd(), {site.name});
 }
 
@@ -296,31 +364,35 @@ bool recoverAt(const Site& site, std::vector<std::string>& notes, std::vector<st
   const std::string staging = site.staging(), retired = site.retired();
   const int at = site.fd();
   bool kept = false;
-  if (!presentAt(at, site.name) && programsFolder(site, retired)) {
-    // The swap without exchange was cut after the store was renamed away
-    // (marked as the old state before it went): the staging folder goes in
-    // where it was marked to go in (it is complete then), else the old store
-    // comes back.
-    const std::string back = stagedToGoIn(site, staging) ? staging : retired;
-    const int error =
-        ::renameat2(at, back.c_str(), at, site.name.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
-    if (error != 0 && back == retired && holdsAStore(site, retired)) {
-      notes.push_back("Databáze je po přerušené výměně dat v adresáři " + site.pathOf(retired).string() +
-                      "; zpět na " + site.data.string() + " ji nelze přejmenovat: " +
-                      platform::failureReason(platform::FileAction::Remove, site.at(retired), error) +
-                      ".\r\nPřejmenujte ji jako uživatel, který k tomu má právo (nebo jako správce).");
-      kept = true;
+  if (!presentAt(at, site.name)) {
+    // The swap without exchange was cut after the store was renamed away:
+    // the staging folder goes in where it was marked to go in (it is
+    // complete then), else the old store comes back.
+    int error = stagedToGoIn(site, staging) ? renameBeside(site, staging, site.name) : ENOENT;
+    if (error != 0 && (programsFolder(site, retired) || swappedOutAt(site, retired).isOpen())) {
+      error = renameBeside(site, retired, site.name);
+      if (error != 0 && holdsAStore(site, retired)) {
+        notes.push_back("Databáze je po přerušené výměně dat v adresáři " + site.pathOf(retired).string() +
+                        "; zpět na " + site.data.string() + " ji nelze přejmenovat: " +
+                        platform::failureReason(platform::FileAction::Remove, site.at(retired), error) +
+                        ".\r\nPřejmenujte ji jako uživatel, který k tomu má právo (nebo jako správce).");
+        kept = true;
+      }
     }
   }
-  settleDataMark(site);
-  if (leftovers) clearLeftover(site, staging, *leftovers);
+  // The old store a swap took out, told by the new state's mark (settled
+  // only once it is gone).
+  const platform::Descriptor outStaging = swappedOutAt(site, staging), outRetired = swappedOutAt(site, retired);
+  if (outStaging.isOpen()) (void)discard(site, staging, outStaging.fd());
+  else if (leftovers) clearLeftover(site, staging, *leftovers);
   else (void)discard(site, staging);
   // The old state goes only when a whole store of the program's stands in
   // its place: one that another user put there in the midst of a swap never
   // takes the store's place for good.
   if (!kept && presentAt(at, retired)) {
-    if (!programsFolder(site, retired) || wholeStoreInPlace(site, retired)) {
-      (void)discard(site, retired);  // an empty folder, or the program's
+    const bool programs = outRetired.isOpen() || programsFolder(site, retired);
+    if (!programs || wholeStoreInPlace(site, retired)) {
+      (void)discard(site, retired, outRetired.fd());  // an empty folder, or the program's
     } else if (holdsAStore(site, retired)) {
       const struct stat data = statusAt(at, site.name);
       const std::string standing = S_ISDIR(data.st_mode) && platform::mayLeadTheProgram(data.st_uid)
@@ -332,6 +404,7 @@ bool recoverAt(const Site& site, std::vector<std::string>& notes, std::vector<st
       kept = true;
     }
   }
+  settleDataMark(site);
   for (const std::string& aside : asideFolders(site)) (void)discard(site, aside);
   return !kept;
 }
@@ -340,8 +413,11 @@ bool recoverAt(const Site& site, std::vector<std::string>& notes, std::vector<st
 // start-up is to bring in order.
 bool leftoversAt(const Site& site) {
   const std::string retired = site.retired();
-  if (!presentAt(site.fd(), site.name)) return programsFolder(site, retired);
-  const platform::Descriptor data(::openat(site.fd(), site.name.c_str(), platform::kFolderBelowFlags));
+  if (!presentAt(site.fd(), site.name))
+    return stagedToGoIn(site, site.staging()) || programsFolder(site, retired) ||
+           swappedOutAt(site, retired).isOpen();
+  int error = 0;
+  const platform::Descriptor data = platform::openFolder(site.at(site.name), error);
   return clearable(site, site.staging()) || clearable(site, retired) || !asideFolders(site).empty() ||
          (data.isOpen() && dataMarkStale(site, data.fd()));
 }
@@ -446,19 +522,15 @@ void StagedStore::start(Site& site, Start start) {
     (void)markFolder(held_->fd(), {site.staging()}, platform::sharingOf(dataStatus_));
     const platform::Location to = here();
     if (start == Start::Copy) {
-      cloneTree(data.fd(), data_, to);
+      cloneTree(data.fd(), data_, {}, to, left_);
       return;
     }
-    // A new database keeps the folder's own files and folders, without the
-    // tables, the territories and what described the old database.
-    for (const StoreEntry& e : entriesOf(data.fd(), data_)) {
-      if (e.folder && !platform::isDigits(e.name)) {
-        const platform::Descriptor below(openStoreFolder(data.fd(), e.name, data_ / e.name));
-        makeFolder(to / e.name, below.fd());
-        cloneTree(below.fd(), data_ / e.name, to / e.name);
-      }
-      if (!e.folder && !replacedByNewDatabase(e.name)) linkOrCopy(data.fd(), e.name, data_ / e.name, to / e.name);
-    }
+    // A new database keeps the data folder's own files (the installed code
+    // list), without the tables, the territories and what described the
+    // old database.
+    for (const StoreEntry& e : entriesOf(data.fd(), data_))
+      if (!leftOut(e.name, e.folder, left_) && !e.folder && !replacedByNewDatabase(e.name))
+        linkOrCopy(data.fd(), e.name, data_ / e.name, to / e.name);
   } catch (...) {
     (void)held_->remove(kProgramMark);
     throw;
@@ -488,25 +560,14 @@ namespace {
 
 using platform::sameEntry;
 
-// Renames the entry `from` of the open folder `root` to `to` where no entry
-// of that name stands (a file system that cannot tell takes a plain rename).
-bool renameAway(int root, const std::string& from, const std::string& to) {
-  if (::renameat2(root, from.c_str(), root, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
-  return ::renameat(root, from.c_str(), root, to.c_str()) == 0;
-}
-
 SwapHook swapHook = nullptr;
 
 // Takes the step `step` of the swap: `rename` runs unless the test hook
-// refuses it (errno then says why, as the system would).
+// refuses it. 0, or the system's error number (as the system would say it).
 template <typename Rename>
-bool swapStep(SwapStep step, Rename rename) {
+int swapStep(SwapStep step, Rename rename) {
   if (swapHook)
-    if (const int refused = swapHook(step)) {
-      errno = refused;
-      return false;
-    }
+    if (const int refused = swapHook(step)) return refused;
   return rename();
 }
 
@@ -556,13 +617,13 @@ void StagedStore::commit() {
   };
   // The old data folder, held by its descriptor while it is swapped out: the
   // one the run copied, or nothing when there was none.
-  const platform::Descriptor old(::openat(root, dataName.c_str(), platform::kFolderBelowFlags));
+  int openError = 0;
+  const platform::Descriptor old = platform::openFolder(site.at(dataName), openError);
   struct stat oldStatus {};
-  if (!old.isOpen() && errno != ENOENT) {
-    const int error = errno;
+  if (!old.isOpen() && openError != ENOENT) {
     const struct stat standing = statusAt(root, dataName);
     if (standing.st_mode != 0 && !S_ISDIR(standing.st_mode)) throw StagingError(replacedDataText(standing));
-    throw StagingError(cannotReplace(error, dataName));
+    throw StagingError(cannotReplace(openError, dataName));
   }
   if (old.isOpen() && ::fstat(old.fd(), &oldStatus) != 0) throw StagingError(cannotReplace(errno, dataName));
   if ((old.isOpen() || dataStatus_.st_mode != 0) && !sameEntry(oldStatus, dataStatus_))
@@ -578,20 +639,24 @@ void StagedStore::commit() {
   }
   // Marks tell what the swap leaves at each step, so that a run cut at any
   // of them leaves nothing its next run cannot clear: the new state, about
-  // to go in, is marked for its own name and the data folder's; the store to
-  // be swapped out for the name it is to take. No mark lets a folder count
-  // as the program's under a name it does not give (a clerk's copy of the
-  // store renamed to "data-stara", say).
-  (void)markFolder(held.fd(), {stagingName, dataName}, held.sharing());
+  // to go in, is marked for its own name and the data folder's, and names
+  // the store it replaces (unless that holds what a user put there, which
+  // stays); the store swapped out is marked for the name it took only once
+  // it is no longer the data folder. No mark lets a folder count as the
+  // program's under a name it does not give (a clerk's copy of the store
+  // renamed to "data-stara", say).
+  const bool oldGoes = old.isOpen() && left_.empty();
+  std::vector<std::string> newNames{stagingName, dataName};
+  if (oldGoes) newNames.push_back(replacesLine(oldStatus));
+  (void)markFolder(held.fd(), newNames, held.sharing());
   auto markOld = [&](const std::string& as) {
-    if (old.isOpen()) (void)markFolder(old.fd(), {as}, platform::sharingOf(oldStatus));
+    if (oldGoes) (void)markFolder(old.fd(), {as}, platform::sharingOf(oldStatus));
   };
-  markOld(stagingName);
   // The old store, renamed away to `retired`, comes back under the data
   // folder's name, and `failure` is said; where it cannot come back, the
   // run says where it is.
   auto putBack = [&](const std::string& failure) {
-    if (renameAway(root, retiredName, dataName)) {
+    if (renameBeside(site, retiredName, dataName) == 0) {
       markOld(dataName);
       throw StagingError(failure);
     }
@@ -603,21 +668,25 @@ void StagedStore::commit() {
   struct stat standing {};
   if (!held.inPlace(&standing)) throw swappedAway(standing);
 
-  // The swap itself is made durable before the run reports success.
-  auto swapped = [&] {
+  // The swap itself is made durable before the run reports success; the
+  // old store now stands as `oldName`: it is marked for that name, then the
+  // data folder's mark names it alone.
+  auto swapped = [&](const std::string& oldName) {
     committed_ = true;
     try {
       platform::syncFolder(root, data_.parent_path());
     } catch (const platform::FileError& e) {
       notes_.push_back(std::string(e.what()) + "\r\nNová data jsou v databázi, ale nemusí přečkat výpadek napájení.");
     }
-    // The data folder's mark names it alone from now on.
+    if (!oldName.empty()) markOld(oldName);
     (void)markFolder(held.fd(), {dataName}, held.sharing());
   };
   // The old state that this run swapped out (`name` in the root) is the
   // program's, whoever imported it: set aside and removed through its
-  // descriptor; what cannot be removed is said.
+  // descriptor; what cannot be removed is said. One that holds what a user
+  // put in the store is kept.
   auto oldStateAway = [&](const std::string& name) {
+    if (!left_.empty()) return keepOldState(site, name);
     const Discarded d = discard(site, name, old.fd());
     if (d.failure && !d.failure->foreign)
       notes_.push_back(
@@ -628,26 +697,25 @@ void StagedStore::commit() {
   // and the run says what it is.
   auto swappedMeanwhile = [&] { return swappedAway(statusAt(root, stagingName)); };
   auto renameIn = [&] {
-    return swapStep(SwapStep::RenameIn, [&] { return renameAway(root, stagingName, dataName); });
+    return swapStep(SwapStep::RenameIn, [&] { return renameBeside(site, stagingName, dataName); });
   };
 
   if (!old.isOpen()) {
-    if (!renameIn()) throw StagingError("Adresář " + data_.string() + " nelze vytvořit.");
+    if (renameIn() != 0) throw StagingError("Adresář " + data_.string() + " nelze vytvořit.");
     if (!dataHoldsNewState()) {
-      (void)renameAway(root, dataName, stagingName);
+      (void)renameBeside(site, dataName, stagingName);
       throw swappedMeanwhile();
     }
-    swapped();
+    swapped({});
     return;
   }
-  if (swapStep(SwapStep::Exchange, [&] {
-        return ::renameat2(root, stagingName.c_str(), root, dataName.c_str(), RENAME_EXCHANGE) == 0;
-      })) {
+  auto exchange = [&] { return platform::exchangeEntries(site.at(stagingName), site.at(dataName)); };
+  if (swapStep(SwapStep::Exchange, exchange) == 0) {
     if (!dataHoldsNewState()) {
-      if (::renameat2(root, stagingName.c_str(), root, dataName.c_str(), RENAME_EXCHANGE) == 0) markOld(dataName);
+      (void)exchange();
       throw swappedMeanwhile();
     }
-    swapped();
+    swapped(stagingName);
     oldStateAway(stagingName);
     return;
   }
@@ -657,20 +725,32 @@ void StagedStore::commit() {
   // name in between, the old store comes back under it, or the run says
   // where it is.
   clearLeftover(site, retiredName, notes_);
-  markOld(retiredName);
-  if (!swapStep(SwapStep::RenameAway, [&] { return renameAway(root, dataName, retiredName); })) {
-    const int error = errno;
-    markOld(dataName);
+  if (const int error = swapStep(SwapStep::RenameAway, [&] { return renameBeside(site, dataName, retiredName); }))
     throw StagingError(cannotReplace(error, retiredName));
-  }
-  if (!renameIn()) putBack(cannotReplace(errno, dataName));
+  markOld(retiredName);
+  if (const int error = renameIn()) putBack(cannotReplace(error, dataName));
   if (!dataHoldsNewState()) {
     // What stood under the staging folder's name goes back there.
-    if (!renameAway(root, dataName, stagingName)) putBack(cannotReplace(EEXIST, dataName));
+    if (renameBeside(site, dataName, stagingName) != 0) putBack(cannotReplace(EEXIST, dataName));
     putBack(swappedMeanwhile().what());
   }
-  swapped();
+  swapped({});  // marked for its new name before the new state went in
   oldStateAway(retiredName);
+}
+
+void StagedStore::keepOldState(const Site& site, const std::string& name) {
+  std::string kept = name;
+  const std::string aside = freeAsideName(site);
+  if (!aside.empty() && renameBeside(site, name, aside) == 0) kept = aside;
+  std::string listed;
+  constexpr std::size_t kListed = 10;
+  for (std::size_t i = 0; i < left_.size() && i < kListed; ++i)
+    listed += (i ? ", " : "") + (data_ / left_[i]).string();
+  if (left_.size() > kListed) listed += " a další (celkem " + std::to_string(left_.size()) + ")";
+  notes_.push_back("V adresáři " + data_.string() + " bylo, co do databáze nepatří: " + listed +
+                   ".\r\nImport to do nové databáze nepřenesl; zůstalo to ve starém stavu databáze, který program "
+                   "ponechal v adresáři " + site.pathOf(kept).string() +
+                   ". Přesuňte to, kam patří, a adresář pak odstraňte.");
 }
 
 }  // namespace velan::store

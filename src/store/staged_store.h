@@ -8,9 +8,13 @@
 //   <root>/data-nova   the state being prepared (the staging folder)
 //   <root>/data-stara  the old state while it is being removed
 //
-// The staging folder starts either empty but for the data folder's own files
-// that a new database keeps (the installed code list "cisel.dat" and other
-// files that are not part of a database), or as a copy of the whole store.
+// The staging folder starts either empty but for the data folder's own file
+// that a new database keeps (the installed code list "cisel.dat"), or as a
+// copy of the whole store. Only the store's own files are copied: what a
+// user put in the data folder (a file or folder that no store holds) is not
+// carried over, and the old state that holds it is kept aside, not removed
+// (notes() names it and what it holds). A copy never gives a file or folder
+// more rights than it had (platform::noWiderThan).
 // Copies are hard links where the file system allows them, so a copy of a
 // large store costs nothing; a file of the staging folder is therefore never
 // changed in place: it is replaced (written beside and renamed, or moved
@@ -176,6 +180,13 @@ class StagedStore {
   std::unique_ptr<platform::HeldFolder> held_;
   bool committed_ = false;
   std::vector<std::string> notes_;
+  // What the copy left in the store (no store files; their paths in the
+  // data folder): the old state that holds them is kept, not removed.
+  std::vector<fs::path> left_;
+
+  // Keeps the old state `name` beside the data folder, holding what the copy
+  // left in it, under a name of its own; a note names it and what it holds.
+  void keepOldState(const Site& site, const std::string& name);
 };
 
 // Tests: asked just before each step of the swap in commit(): the exchange

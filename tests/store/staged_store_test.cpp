@@ -49,12 +49,12 @@ struct StagedStoreRoot : ::testing::Test {
   void SetUp() override {
     fs::create_directories(data / "610001");
     fs::create_directories(data / "18");
-    fs::create_directories(data / "extra");
+    fs::create_directories(data / "17");
     writeFileAtomic(velan::platform::Location(data / "610001" / "t250101610001.out"), "old version");
     writeFileAtomic(velan::platform::Location(data / "18" / "tt18.dat"), "old table");
     writeFileAtomic(velan::platform::Location(data / "cisel.dat"), "installed");
     writeFileAtomic(velan::platform::Location(data / "cisel1.dat"), "imported");
-    writeFileAtomic(velan::platform::Location(data / "extra" / "note.txt"), "kept");
+    writeFileAtomic(velan::platform::Location(data / "17" / "tt17.dat"), "kept");
   }
   void TearDown() override { fs::remove_all(root); }
 };
@@ -83,7 +83,7 @@ TEST_F(StagedStoreRoot, ACopyIsChangedOnlyByReplacingFilesAndSwappedInWhole) {
 TEST_F(StagedStoreRoot, ANewDatabaseKeepsOnlyTheFolderOwnFiles) {
   StagedStore s(held(), StagedStore::Start::NewDatabase);
   EXPECT_TRUE(fs::exists(s.folder() / "cisel.dat"));
-  EXPECT_TRUE(fs::exists(s.folder() / "extra" / "note.txt"));
+  EXPECT_FALSE(fs::exists(s.folder() / "17"));
   EXPECT_FALSE(fs::exists(s.folder() / "cisel1.dat"));
   EXPECT_FALSE(fs::exists(s.folder() / "18"));
   EXPECT_FALSE(fs::exists(s.folder() / "610001"));
@@ -621,12 +621,12 @@ TEST_F(StagedStoreRoot, ANamedPipeOrSocketInTheStoreIsRefusedAndNamed) {
   };
   const Case cases[] = {
       {data / "610001" / "t250301610001.out", false, "pojmenovaná roura"},
-      {data / "extra" / "s", true, "soket"},
+      {data / "17" / "s", true, "soket"},
       {data / "cisel2.dat", false, "pojmenovaná roura"},
   };
   for (const Case& c : cases)
     for (const auto start : {StagedStore::Start::Copy, StagedStore::Start::NewDatabase}) {
-      if (start == StagedStore::Start::NewDatabase && c.entry.parent_path().filename() == "610001") continue;
+      if (start == StagedStore::Start::NewDatabase && c.entry.parent_path() != data) continue;  // not copied
       int sock = -1;
       if (c.socket) {
         sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -982,16 +982,17 @@ TEST_F(StagedStoreRoot, ADataFolderReplacedAfterTheCopyIsSaidAsWhatStandsThere) 
 
 // The copy of the store keeps the rights of its folders whatever the
 // importing user's umask (a folder of the common tables stays as open as
-// it was), and what the run makes takes the group and rights of the data
-// folder: a territory folder that an older run left private is not kept
-// private, nor is a file that only its owner may read linked as it is.
-TEST_F(StagedStoreRoot, TheCopiedFoldersKeepTheirRightsAndTakeThoseOfTheDataFolderWhateverTheUmask) {
+// it was) and take the group of the data folder, and what the run makes
+// takes its group and rights; but a copy gains no right: a folder or file
+// that only its owner may enter or read stays so (the members of the data
+// folder's group had, on a folder of another group, what everyone had).
+TEST_F(StagedStoreRoot, TheCopiedFoldersKeepTheirRightsWhateverTheUmaskAndGainNone) {
   constexpr gid_t kGroup = velan::testing::kGroupOfTwo;
   fs::create_directories(data / "16");
   writeFileAtomic(velan::platform::Location(data / "16" / "tt16.dat"), "common table");
   ASSERT_EQ(::chown(data.c_str(), 0, kGroup), 0);
   const std::pair<fs::path, mode_t> rights[] = {
-      {data, 02750}, {data / "16", 0755}, {data / "18", 0711}, {data / "extra", 02750}, {data / "610001", 0700}};
+      {data, 02750}, {data / "16", 0755}, {data / "18", 0711}, {data / "17", 02750}, {data / "610001", 0700}};
   for (const auto& [folder, mode] : rights) ASSERT_EQ(::chmod(folder.c_str(), mode), 0) << folder;
   const fs::path version = data / "610001" / "t250101610001.out";
   ASSERT_EQ(::chmod(version.c_str(), 0600), 0);
@@ -1006,19 +1007,23 @@ TEST_F(StagedStoreRoot, TheCopiedFoldersKeepTheirRightsAndTakeThoseOfTheDataFold
   };
   const std::pair<std::string, mode_t> expected[] = {
       {"16", 02755},       // its own rights and the data folder's
-      {"18", 02751},
-      {"extra", 02750},
-      {"610001", 02750},   // no longer private
+      {"18", 02711},
+      {"17", 02700},       // of another group: its members may not enter
+      {"610001", 02700},   // private, as it was
   };
   for (const auto& [name, mode] : expected) {
     const struct stat st = status(s.folder() / name);
     EXPECT_EQ(st.st_mode & 07777, mode) << name;
     EXPECT_EQ(st.st_gid, kGroup) << name;
   }
-  for (const fs::path& file : {s.folder() / "610001" / "t250101610001.out", s.folder() / "610001" / "t250303610001.out",
-                               s.folder() / "16" / "tt16.dat"}) {
+  const std::pair<fs::path, mode_t> files[] = {
+      {s.folder() / "610001" / "t250101610001.out", 0600},  // its owner's alone, as it was
+      {s.folder() / "610001" / "t250303610001.out", 0600},  // made by the run in that folder
+      {s.folder() / "16" / "tt16.dat", 0640},               // everyone read it
+  };
+  for (const auto& [file, mode] : files) {
     const struct stat st = status(file);
-    EXPECT_EQ(st.st_mode & 0640, 0640u) << file;
+    EXPECT_EQ(st.st_mode & 07777, mode) << file;
     EXPECT_EQ(st.st_gid, kGroup) << file;
   }
   // The store's own file is copied, not changed.
@@ -1026,15 +1031,15 @@ TEST_F(StagedStoreRoot, TheCopiedFoldersKeepTheirRightsAndTakeThoseOfTheDataFold
   EXPECT_EQ(status(version).st_mode & 07777, 0600u);
   s.commit();
   EXPECT_EQ(status(data).st_mode & 07777, 02750u);
-  EXPECT_EQ(status(data / "610001").st_mode & 07777, 02750u);
+  EXPECT_EQ(status(data / "610001").st_mode & 07777, 02700u);
   EXPECT_EQ(readFile(velan::platform::Location(data / "610001" / "t250101610001.out")), "old version");
 }
 
 // A file of the store is linked into the copy only when it has what a file
 // made there now gets: the data folder's group and the rights that folder
 // gives its group. Any other (one that an older run left private, or of
-// another group) is copied with them, so that every member reads it in the
-// new state; the store's own file stays as it was.
+// another group) is copied into that group, with no right that it did not
+// give before; the store's own file stays as it was.
 TEST_F(StagedStoreRoot, AFileIsLinkedIntoTheCopyOnlyWhenItIsSharedAsTheDataFolderShares) {
   constexpr gid_t kGroup = velan::testing::kGroupOfTwo;
   ASSERT_EQ(::chown(data.c_str(), 0, kGroup), 0);
@@ -1044,13 +1049,14 @@ TEST_F(StagedStoreRoot, AFileIsLinkedIntoTheCopyOnlyWhenItIsSharedAsTheDataFolde
     gid_t group;
     mode_t mode;
     bool linked;
+    mode_t copyMode;
   };
   const Case cases[] = {
-      {"610001/t250101610001.out", kGroup, 0660, true},
-      {"extra/note.txt", kGroup, 0664, true},
-      {"18/tt18.dat", kGroup, 0600, false},  // the group's, but its owner's alone
-      {"cisel.dat", kGroup, 0640, false},    // the group may not write it
-      {"cisel1.dat", 0, 0660, false},        // of another group
+      {"610001/t250101610001.out", kGroup, 0660, true, 0660},
+      {"17/tt17.dat", kGroup, 0664, true, 0664},
+      {"18/tt18.dat", kGroup, 0600, false, 0600},  // the group's, but its owner's alone
+      {"cisel.dat", kGroup, 0640, false, 0640},    // the group may not write it
+      {"cisel1.dat", 0, 0664, false, 0640},        // of another group: its members read it as anyone did
   };
   auto status = [](const fs::path& p) {
     struct stat st {};
@@ -1067,7 +1073,7 @@ TEST_F(StagedStoreRoot, AFileIsLinkedIntoTheCopyOnlyWhenItIsSharedAsTheDataFolde
     const struct stat store = status(data / c.file), copy = status(s.folder() / c.file);
     EXPECT_EQ(copy.st_ino == store.st_ino, c.linked);
     EXPECT_EQ(copy.st_gid, kGroup);
-    EXPECT_EQ(copy.st_mode & 0660, 0660u);
+    EXPECT_EQ(copy.st_mode & 07777, c.copyMode);
     EXPECT_EQ(store.st_mode & 07777, c.mode);
     EXPECT_EQ(store.st_gid, c.group);
     EXPECT_EQ(readFile(velan::platform::Location(s.folder() / c.file)), readFile(velan::platform::Location(data / c.file)));

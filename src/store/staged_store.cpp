@@ -206,15 +206,16 @@ void makeFolder(const platform::Location& to, int from) {
 // Whether the entry `relative` of the data folder (`folder`: a folder) is
 // one that a store holds (store_layout.h): directly in the data folder the
 // code lists, the version lists and the parcel statistics, and the folders
-// of the tables and the territories (named by digits); in those, the
+// of the tables and the territories (named by digits: a file there stands
+// where the store's folder goes, and is refused as such); in those, the
 // tables, the query files and their section indexes ("t..." or "s..."
 // with an extension). Anything else a user put there.
 bool isStoreEntry(const fs::path& relative, bool folder) {
   const std::string name = relative.filename().string();
   if (isMarkFile(name)) return false;
   if (!relative.has_parent_path())
-    return folder ? platform::isDigits(name)
-                  : platform::equalsNoCase(name, "cisel.dat") || replacedByNewDatabase(name);
+    return platform::isDigits(name) ||
+           (!folder && (platform::equalsNoCase(name, "cisel.dat") || replacedByNewDatabase(name)));
   if (folder || relative.parent_path().has_parent_path() || name.find('.') == std::string::npos) return false;
   const char first = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
   return first == 't' || first == 's';
@@ -323,16 +324,20 @@ std::string replacesLine(const struct stat& old) {
 }
 
 // The folder `name` beside the data folder, open, when it is the old store
-// that a swap took out: the mark of the new state (in place, or staged to go
-// in) names it (replacesLine()). Not open otherwise.
+// that a swap took out: the mark of the new state names it
+// (replacesLine()), in place, or staged to go in where the data folder's
+// name is free (a swap cut between its two renames). Where a folder stands
+// under the data folder's name that the new state is not, the store was
+// never swapped out: a clerk renamed it. Not open otherwise.
 platform::Descriptor swappedOutAt(const Site& site, const std::string& name) {
   int error = 0;
   platform::Descriptor folder = platform::openFolder(site.at(name), error);
   struct stat st {};
   if (!folder.isOpen() || ::fstat(folder.fd(), &st) != 0) return {};
   const std::string line = replacesLine(st);
+  const bool dataFree = !presentAt(site.fd(), site.name);
   for (const std::string& by : {site.name, site.staging()}) {
-    if (by == name) continue;
+    if (by == name || (by == site.staging() && !dataFree)) continue;
     const platform::Descriptor newState = platform::openFolder(site.at(by), error);
     const auto names = newState.isOpen() ? markedNames(newState.fd()) : std::nullopt;
     if (names && std::find(names->begin(), names->end(), line) != names->end()) return folder;

@@ -1079,3 +1079,67 @@ TEST_F(StagedStoreRoot, AFileIsLinkedIntoTheCopyOnlyWhenItIsSharedAsTheDataFolde
     EXPECT_EQ(readFile(velan::platform::Location(s.folder() / c.file)), readFile(velan::platform::Location(data / c.file)));
   }
 }
+
+// In an office's data root (the group's, where each member may rename) a
+// member moves another member's private file, and a folder that holds a
+// private folder, into the data folder. The owner's import, a new database
+// or added territories, neither carries them into the new state nor gives
+// anyone a right to them: they stay as they were in the old state, which is
+// kept beside the store (start-up leaves it too) and named. A file of the
+// store that only its owner may read stays so in the copy.
+TEST_F(StagedStoreRoot, WhatAMemberPutInTheDataFolderIsNeitherCarriedOverNorPublishedButKeptAndNamed) {
+  constexpr gid_t kGroup = velan::testing::kGroupOfTwo;
+  constexpr uid_t kOwner = 4241, kMember = 4242;
+  for (const fs::path& folder : {root, data}) {
+    ASSERT_EQ(::chown(folder.c_str(), 0, kGroup), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 02770), 0);
+  }
+  auto own = [&](const fs::path& p, mode_t mode) {
+    ASSERT_EQ(::chown(p.c_str(), kOwner, kOwner), 0) << p;
+    ASSERT_EQ(::chmod(p.c_str(), mode), 0) << p;
+  };
+  const fs::path version = data / "610001" / "t250101610001.out";
+  own(version, 0600);
+  auto asMember = [&](const fs::path& p) {
+    return velan::testing::asUser(velan::testing::groupMember(kMember, 022), [&] {
+      return std::string(::access(p.c_str(), R_OK) == 0 ? "reads " : "may not read ") + p.filename().string();
+    });
+  };
+  for (const auto start : {StagedStore::Start::Copy, StagedStore::Start::NewDatabase}) {
+    fs::create_directories(data / "osobni" / "tajne");
+    writeFileAtomic(velan::platform::Location(data / "poznamky.txt"), "soukromé");
+    writeFileAtomic(velan::platform::Location(data / "osobni" / "tajne" / "dopis.txt"), "dopis");
+    own(data / "poznamky.txt", 0600);
+    own(data / "osobni", 0755);
+    own(data / "osobni" / "tajne", 0700);
+    own(data / "osobni" / "tajne" / "dopis.txt", 0600);
+    StagedStore s(held(), start);
+    s.commit();
+    EXPECT_FALSE(fs::exists(data / "poznamky.txt"));
+    EXPECT_FALSE(fs::exists(data / "osobni"));
+    if (start == StagedStore::Start::Copy) {
+      EXPECT_EQ(readFile(velan::platform::Location(version)), "old version");
+      EXPECT_EQ(fs::status(version).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+      EXPECT_EQ(asMember(version), "may not read t250101610001.out");
+    }
+    std::vector<fs::path> kept;
+    for (const auto& e : fs::directory_iterator(root))
+      if (e.path().filename().string().starts_with("data-stara-")) kept.push_back(e.path());
+    ASSERT_EQ(kept.size(), 1u);
+    const std::vector<std::string> notes = s.takeNotes();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0], "V adresáři " + data.string() + " bylo, co do databáze nepatří: " +
+                            (data / "osobni").string() + ", " + (data / "poznamky.txt").string() +
+                            ".\r\nImport to do nové databáze nepřenesl; zůstalo to ve starém stavu databáze, který "
+                            "program ponechal v adresáři " + kept[0].string() +
+                            ". Přesuňte to, kam patří, a adresář pak odstraňte.");
+    recoverStagedStore(held());  // start-up
+    EXPECT_EQ(readFile(velan::platform::Location(kept[0] / "poznamky.txt")), "soukromé");
+    EXPECT_EQ(asMember(kept[0] / "poznamky.txt"), "may not read poznamky.txt");
+    struct stat st {};
+    ASSERT_EQ(::stat((kept[0] / "osobni" / "tajne").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    EXPECT_EQ(st.st_uid, kOwner);
+    fs::remove_all(kept[0]);
+  }
+}

@@ -3,7 +3,6 @@
 #include "store/places.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <stdio.h>
@@ -72,19 +71,11 @@ CopyObserver copyObserver = nullptr;
 
 // Below the data folder the store holds folders and regular files only; a
 // link there (also one that points at itself) is damage or was planted, and
-// is never copied or followed.
-[[noreturn]] void linkInStore(const fs::path& link) {
-  throw platform::FileError(platform::linkRefusedText("V databázi je místo souboru nebo adresáře",
-                                                      platform::Location(link),
+// is never copied or followed. It is judged through the folder it was found
+// in.
+[[noreturn]] void linkInStore(const platform::Location& link) {
+  throw platform::FileError(platform::linkRefusedText("V databázi je místo souboru nebo adresáře", link,
                                                       "Databáze smí obsahovat jen obyčejné soubory a adresáře"));
-}
-
-// The entry `name` of the open folder `folder` (`shown` names it in
-// messages), for a message that judges it through the folder's descriptor.
-platform::Location entryOf(int folder, const fs::path& shown, const std::string& name) {
-  platform::Descriptor held(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
-  if (!held.isOpen()) return platform::Location(shown);
-  return platform::Folder(std::move(held), shown.parent_path()) / name;
 }
 
 [[noreturn]] void cannotCopy(const fs::path& from, const fs::path& to, const std::string& why) {
@@ -99,51 +90,38 @@ platform::Location entryOf(int folder, const fs::path& shown, const std::string&
                      ".\r\nDatabáze smí obsahovat jen obyčejné soubory a adresáře.");
 }
 
-// Links (or copies) the store's file `name` of the open folder `folder`
-// (`from` names it in messages) as `to`. The file is opened relative to its
-// folder, never through a link and without waiting (an entry swapped for a
-// named pipe since the folder was listed would wait for a writer for ever),
-// and only a regular file is taken; the hard link is kept only when it names
-// the file that was opened.
-void linkOrCopy(int folder, const std::string& name, const fs::path& from, const platform::Location& to) {
-  if (copyObserver) copyObserver(from);
-  const int in = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (in < 0) {
-    if (errno == ELOOP) linkInStore(from);
+// Links (or copies) the store's file `name` of the open folder `folder` as
+// `to`. The file is opened relative to its folder, never through a link and
+// without waiting (an entry swapped for a named pipe since the folder was
+// listed would wait for a writer for ever), and only a regular file is
+// taken; the hard link is kept only when it names the file that was opened.
+void linkOrCopy(const platform::Folder& folder, const std::string& name, const platform::Location& to) {
+  const platform::Location from = folder / name;
+  if (copyObserver) copyObserver(from.path());
+  const platform::Descriptor in(
+      platform::openBelow(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!in.isOpen()) {
     const int error = errno;
-    if (error == ENOENT) cannotCopy(from, to.path(), "soubor mezitím přestal existovat");
-    cannotCopy(from, to.path(), platform::failureReason(platform::FileAction::Read, entryOf(folder, from, name), error));
+    if (error == ELOOP) linkInStore(from);
+    if (error == ENOENT) cannotCopy(from.path(), to.path(), "soubor mezitím přestal existovat");
+    cannotCopy(from.path(), to.path(), platform::failureReason(platform::FileAction::Read, from, error));
   }
   struct stat st {};
-  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(in);
-    noFileInStore(from, st.st_mode);
+  if (::fstat(in.fd(), &st) != 0 || !S_ISREG(st.st_mode)) noFileInStore(from.path(), st.st_mode);
+  // The copy lies in the staging folder, which the run holds: it is reached
+  // through its descriptor. A file without the group and rights that the
+  // store's files get is copied into that group, with no right that it did
+  // not give (platform::copyBytes).
+  const platform::Place target = platform::placeOf(to);
+  const bool shared = !target.sharing || platform::isShared(st, *target.sharing);
+  if (shared && target.error == 0 && ::linkat(folder.fd(), name.c_str(), target.at, target.name.c_str(), 0) == 0) {
+    if (platform::sameEntry(statusAt(target.at, target.name), st)) return;
+    ::unlinkat(target.at, target.name.c_str(), 0);  // the entry changed meanwhile: what was opened is copied
   }
-  try {
-    // The copy lies in the staging folder, which the run holds: it is
-    // reached through its descriptor. A file without the group and rights
-    // that the store's files get (made under a narrow umask before) is
-    // copied, so that the new state is every member's.
-    const platform::Place target = platform::placeOf(to);
-    const bool shared = !target.sharing || platform::isShared(st, *target.sharing);
-    if (shared && target.error == 0 && ::linkat(folder, name.c_str(), target.at, target.name.c_str(), 0) == 0) {
-      struct stat linked {};
-      if (::fstatat(target.at, target.name.c_str(), &linked, AT_SYMLINK_NOFOLLOW) == 0 && linked.st_dev == st.st_dev &&
-          linked.st_ino == st.st_ino) {
-        ::close(in);
-        return;
-      }
-      ::unlinkat(target.at, target.name.c_str(), 0);  // the entry changed meanwhile: what was opened is copied
-    }
-    if (const int error = platform::copyBytes(in, to)) {
-      if (error == ENOSPC || error == EDQUOT) throw StagingError(platform::cannotWriteText(to, error));
-      cannotCopy(from, to.path(), platform::failureReason(platform::FileAction::Open, to, error));
-    }
-  } catch (...) {
-    ::close(in);
-    throw;
+  if (const int error = platform::copyBytes(in.fd(), to)) {
+    if (error == ENOSPC || error == EDQUOT) throw StagingError(platform::cannotWriteText(to, error));
+    cannotCopy(from.path(), to.path(), platform::failureReason(platform::FileAction::Open, to, error));
   }
-  ::close(in);
 }
 
 // An entry of an open folder of the store as it stands (a link is not
@@ -154,34 +132,38 @@ struct StoreEntry {
   bool folder = false;
 };
 
-// The entries of the open folder `folder` (named `shown`), each looked at
-// relative to the folder's descriptor; an entry gone meanwhile is left out.
-std::vector<StoreEntry> entriesOf(int folder, const fs::path& shown) {
+// The entries of the open folder `folder`, each looked at relative to the
+// folder's descriptor; an entry gone meanwhile is left out.
+std::vector<StoreEntry> entriesOf(const platform::Folder& folder) {
   int error = 0;
   std::vector<StoreEntry> entries;
-  for (const platform::FolderEntry& e : platform::listAsTheyStand(folder, error)) {
-    if (e.statusError) throw platform::FileError(platform::cannotReadText(entryOf(folder, shown / e.name, e.name)));
+  for (const platform::FolderEntry& e : platform::listAsTheyStand(folder.fd(), error)) {
+    const platform::Location entry = folder / e.name;
+    if (e.statusError) throw platform::FileError(platform::cannotReadText(entry));
     const mode_t mode = e.status.st_mode;
-    if (S_ISLNK(mode)) linkInStore(shown / e.name);
-    if (!S_ISDIR(mode) && !S_ISREG(mode)) noFileInStore(shown / e.name, mode);
+    if (S_ISLNK(mode)) linkInStore(entry);
+    if (!S_ISDIR(mode) && !S_ISREG(mode)) noFileInStore(entry.path(), mode);
     entries.push_back({e.name, S_ISDIR(mode)});
   }
-  if (error) cannotList(shown);
+  if (error) cannotList(folder.path());
   return entries;
 }
 
 // Opens the folder `name` of the open folder `folder`, never through a link
 // (an entry swapped for a link since it was listed is refused as one).
-int openStoreFolder(int folder, const std::string& name, const fs::path& shown) {
-  const int fd = ::openat(folder, name.c_str(), platform::kFolderBelowFlags);
-  if (fd >= 0) return fd;
-  if (errno == ELOOP) linkInStore(shown);
-  if (errno == ENOTDIR) {
+platform::Folder openStoreFolder(const platform::Folder& folder, const std::string& name) {
+  const platform::Location entry = folder / name;
+  int error = 0;
+  platform::Folder below = platform::folderAt(entry, error);
+  if (below.isOpen()) return below;
+  if (error == ELOOP) linkInStore(entry);
+  if (error == ENOTDIR) {
     struct stat st {};
-    if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) linkInStore(shown);
-    noFileInStore(shown, st.st_mode);
+    (void)platform::statusOf(entry, st);
+    if (S_ISLNK(st.st_mode)) linkInStore(entry);
+    noFileInStore(entry.path(), st.st_mode);
   }
-  cannotList(shown);
+  cannotList(entry.path());
 }
 
 // Makes the folder `to` of the staging folder (through the staging folder's
@@ -233,21 +215,21 @@ bool leftOut(const fs::path& relative, bool folder, std::vector<fs::path>& left)
   return true;
 }
 
-// Copies the store's folders and files of the open folder `from` (named
-// `shown`, `relative` in the data folder) into the folder `to`, every
-// folder below it opened through the one that holds it; anything else
-// below the data folder (a link, a device, a named pipe) is refused. What
-// is no store file is left where it is (leftOut()).
-void cloneTree(int from, const fs::path& shown, const fs::path& relative, const platform::Location& to,
+// Copies the store's folders and files of the open folder `from`
+// (`relative` in the data folder) into the folder `to`, every folder below
+// it opened through the one that holds it; anything else below the data
+// folder (a link, a device, a named pipe) is refused. What is no store file
+// is left where it is (leftOut()).
+void cloneTree(const platform::Folder& from, const fs::path& relative, const platform::Location& to,
                std::vector<fs::path>& left) {
-  for (const StoreEntry& e : entriesOf(from, shown)) {
+  for (const StoreEntry& e : entriesOf(from)) {
     if (leftOut(relative / e.name, e.folder, left)) continue;
     if (e.folder) {
-      const platform::Descriptor below(openStoreFolder(from, e.name, shown / e.name));
+      const platform::Folder below = openStoreFolder(from, e.name);
       makeFolder(to / e.name, below.fd());
-      cloneTree(below.fd(), shown / e.name, relative / e.name, to / e.name, left);
+      cloneTree(below, relative / e.name, to / e.name, left);
     } else {
-      linkOrCopy(from, e.name, shown / e.name, to / e.name);
+      linkOrCopy(from, e.name, to / e.name);
     }
   }
 }
@@ -266,14 +248,13 @@ std::string putBackLater(const fs::path& data) {
 constexpr const char* kWholeStoreFiles[][2] = {
     {nullptr, "cisel.dat"}, {nullptr, "cisel1.dat"}, {"16", "tt16.dat"}, {"18", "tt18.dat"}};
 
-// Whether the folder `folder` of the open folder `at` holds a regular file
-// `file` (in its folder `below`, when given), each opened without following
-// a link.
-bool holdsFile(int at, const std::string& folder, const char* below, const char* file) {
-  platform::Descriptor f(::openat(at, folder.c_str(), platform::kFolderBelowFlags));
-  if (f.isOpen() && below)
-    f.reset(::openat(f.fd(), below, platform::kFolderBelowFlags));
-  return f.isOpen() && S_ISREG(statusAt(f.fd(), file).st_mode);
+// Whether the folder `folder` beside the data folder holds a regular file
+// `file` (in its folder `below`, when given), reached without following a
+// link.
+bool holdsFile(const Site& site, const std::string& folder, const char* below, const char* file) {
+  struct stat st {};
+  return platform::statusOf(site.at((below ? fs::path(folder) / below : fs::path(folder)) / file), st) &&
+         S_ISREG(st.st_mode);
 }
 
 // Whether the data folder holds a whole store of the program's in place of
@@ -285,7 +266,7 @@ bool wholeStoreInPlace(const Site& site, const std::string& retired) {
   if (!S_ISDIR(data.st_mode) || !(platform::mayLeadTheProgram(data.st_uid) || markedAt(site.fd(), site.name)))
     return false;
   for (const auto& [below, file] : kWholeStoreFiles)
-    if (holdsFile(site.fd(), retired, below, file) && !holdsFile(site.fd(), site.name, below, file)) return false;
+    if (holdsFile(site, retired, below, file) && !holdsFile(site, site.name, below, file)) return false;
   return true;
 }
 
@@ -293,14 +274,15 @@ bool wholeStoreInPlace(const Site& site, const std::string& retired) {
 // a code list).
 bool holdsAStore(const Site& site, const std::string& retired) {
   return S_ISDIR(statusAt(site.fd(), retired).st_mode) &&
-         (holdsFile(site.fd(), retired, nullptr, "cisel.dat") || holdsFile(site.fd(), retired, nullptr, "cisel1.dat"));
+         (holdsFile(site, retired, nullptr, "cisel.dat") || holdsFile(site, retired, nullptr, "cisel1.dat"));
 }
 
 // Whether the folder `name` beside the data folder holds the mark that a
 // swap gives the staging folder just before it goes in: complete, and to be
 // the data folder.
 bool stagedToGoIn(const Site& site, const std::string& name) {
-  const platform::Descriptor folder(::openat(site.fd(), name.c_str(), platform::kFolderBelowFlags));
+  int error = 0;
+  const platform::Descriptor folder = platform::openFolder(site.at(name), error);
   const auto names = folder.isOpen() ? markedNames(folder.fd()) : std::nullopt;
   return names && std::find(names->begin(), names->end(), name) != names->end() &&
          std::find(names->begin(), names->end(), site.name) != names->end();
@@ -397,7 +379,9 @@ bool recoverAt(const Site& site, std::vector<std::string>& notes, std::vector<st
   if (!kept && presentAt(at, retired)) {
     const bool programs = outRetired.isOpen() || programsFolder(site, retired);
     if (!programs || wholeStoreInPlace(site, retired)) {
-      (void)discard(site, retired, outRetired.fd());  // an empty folder, or the program's
+      // An empty folder, or the program's (the old store swapped out, as it
+      // was opened).
+      (void)(outRetired.isOpen() ? discard(site, retired, outRetired.fd()) : discard(site, retired));
     } else if (holdsAStore(site, retired)) {
       const struct stat data = statusAt(at, site.name);
       const std::string standing = S_ISDIR(data.st_mode) && platform::mayLeadTheProgram(data.st_uid)
@@ -505,12 +489,13 @@ void StagedStore::start(Site& site, Start start) {
   try {
     // The store, opened through the folder that holds it and never through
     // a link: the one that commit() swaps out is this one.
-    const platform::Descriptor data(::openat(site.fd(), name_.c_str(), platform::kFolderBelowFlags));
+    int error = 0;
+    const platform::Folder data = platform::folderAt(site.at(name_), error);
     // What the run makes there takes the group and rights of the data folder
     // (of the folder that holds it, for a first data folder), so that the
     // store stays every member's whoever imports, whatever the umask.
     if (!data.isOpen()) {
-      if (errno == ENOENT) {  // a first store
+      if (error == ENOENT) {  // a first store
         struct stat holder {};
         if (::fstat(site.fd(), &holder) == 0) {
           held_->shareLike(platform::sharingOf(holder));
@@ -527,15 +512,15 @@ void StagedStore::start(Site& site, Start start) {
     (void)markFolder(held_->fd(), {site.staging()}, platform::sharingOf(dataStatus_));
     const platform::Location to = here();
     if (start == Start::Copy) {
-      cloneTree(data.fd(), data_, {}, to, left_);
+      cloneTree(data, {}, to, left_);
       return;
     }
     // A new database keeps the data folder's own files (the installed code
     // list), without the tables, the territories and what described the
     // old database.
-    for (const StoreEntry& e : entriesOf(data.fd(), data_))
+    for (const StoreEntry& e : entriesOf(data))
       if (!leftOut(e.name, e.folder, left_) && !e.folder && !replacedByNewDatabase(e.name))
-        linkOrCopy(data.fd(), e.name, data_ / e.name, to / e.name);
+        linkOrCopy(data, e.name, to / e.name);
   } catch (...) {
     (void)held_->remove(kProgramMark);
     throw;

@@ -39,7 +39,12 @@
 // RENAME_EXCHANGE, relative to the descriptor of the folder that holds
 // them); where the file system cannot do that, the store is renamed away and
 // the staging folder renamed in, and recoverStagedStore() completes such a
-// swap that was cut between the two renames. Before and after the swap the
+// swap that was cut between the two renames (also where start-up lacks
+// renameat2's flags as well). The store in place never carries a mark that
+// names it for another name (a clerk who renames it to keep it keeps it):
+// the new state's mark names the store it replaces (device and inode), which
+// tells that store as the program's once it is swapped out, until it is
+// marked for the name it then stands under. Before and after the swap the
 // data folder's name is checked to lead to the folder that was made: what
 // another user put in its place never becomes the data folder. A swap that
 // is refused or cut leaves the store under the data folder's name, or says

@@ -61,7 +61,8 @@ Site siteOf(const platform::Folder& root) {
 
 using platform::statusAt;
 
-bool presentAt(int at, const std::string& name) { return statusAt(at, name).st_mode != 0; }
+// Whether an entry stands under `name` beside the data folder.
+bool presentAt(const Site& site, const std::string& name) { return !platform::nothingAt(site.at(name)); }
 
 CopyObserver copyObserver = nullptr;
 
@@ -317,7 +318,7 @@ platform::Descriptor swappedOutAt(const Site& site, const std::string& name) {
   struct stat st {};
   if (!folder.isOpen() || ::fstat(folder.fd(), &st) != 0) return {};
   const std::string line = replacesLine(st);
-  const bool dataFree = !presentAt(site.fd(), site.name);
+  const bool dataFree = !presentAt(site, site.name);
   for (const std::string& by : {site.name, site.staging()}) {
     if (by == name || (by == site.staging() && !dataFree)) continue;
     const platform::Descriptor newState = platform::openFolder(site.at(by), error);
@@ -349,9 +350,8 @@ void settleDataMark(const Site& site) {
 // could not be removed is said in `leftovers`, when given.
 bool recoverAt(const Site& site, std::vector<std::string>& notes, std::vector<std::string>* leftovers = nullptr) {
   const std::string staging = site.staging(), retired = site.retired();
-  const int at = site.fd();
   bool kept = false;
-  if (!presentAt(at, site.name)) {
+  if (!presentAt(site, site.name)) {
     // The swap without exchange was cut after the store was renamed away:
     // the staging folder goes in where it was marked to go in (it is
     // complete then), else the old store comes back.
@@ -376,14 +376,14 @@ bool recoverAt(const Site& site, std::vector<std::string>& notes, std::vector<st
   // The old state goes only when a whole store of the program's stands in
   // its place: one that another user put there in the midst of a swap never
   // takes the store's place for good.
-  if (!kept && presentAt(at, retired)) {
+  if (!kept && presentAt(site, retired)) {
     const bool programs = outRetired.isOpen() || programsFolder(site, retired);
     if (!programs || wholeStoreInPlace(site, retired)) {
       // An empty folder, or the program's (the old store swapped out, as it
       // was opened).
       (void)(outRetired.isOpen() ? discard(site, retired, outRetired.fd()) : discard(site, retired));
     } else if (holdsAStore(site, retired)) {
-      const struct stat data = statusAt(at, site.name);
+      const struct stat data = statusAt(site.fd(), site.name);
       const std::string standing = S_ISDIR(data.st_mode) && platform::mayLeadTheProgram(data.st_uid)
                                        ? "adresář, který neobsahuje celou databázi"
                                        : platform::standingText(data);
@@ -402,7 +402,7 @@ bool recoverAt(const Site& site, std::vector<std::string>& notes, std::vector<st
 // start-up is to bring in order.
 bool leftoversAt(const Site& site) {
   const std::string retired = site.retired();
-  if (!presentAt(site.fd(), site.name))
+  if (!presentAt(site, site.name))
     return stagedToGoIn(site, site.staging()) || programsFolder(site, retired) ||
            swappedOutAt(site, retired).isOpen();
   int error = 0;

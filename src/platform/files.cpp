@@ -754,6 +754,28 @@ int renameEntry(const Location& from, const Location& to) {
 }
 }  // namespace
 
+namespace {
+bool renameFlagsMissing = false;
+
+// renameat2 of the entries `from` and `to` with `flags`.
+int renameWithFlags(const Location& from, const Location& to, unsigned flags) {
+  const Place a = placeOf(from), b = placeOf(to);
+  if (a.error || b.error) return a.error ? a.error : b.error;
+  if (renameFlagsMissing) return EINVAL;
+  return ::renameat2(a.at, a.name.c_str(), b.at, b.name.c_str(), flags) == 0 ? 0 : errno;
+}
+}  // namespace
+
+bool forceRenameWithoutFlags(bool force) { return std::exchange(renameFlagsMissing, force); }
+
+int renameWhereFree(const Location& from, const Location& to) {
+  const int error = renameWithFlags(from, to, RENAME_NOREPLACE);
+  if (error != EINVAL && error != ENOSYS && error != EOPNOTSUPP) return error;
+  return renameEntry(from, to);
+}
+
+int exchangeEntries(const Location& a, const Location& b) { return renameWithFlags(a, b, RENAME_EXCHANGE); }
+
 void renameOver(const Location& temp, const Location& target) {
   const int error = renameEntry(temp, target);
   if (error == 0) return;
@@ -826,6 +848,8 @@ int copyBytes(int in, const Location& to) {
   const int out = ::openat(place.at, place.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (out < 0) return errno;
   if (const auto sharing = sharingAt(place, to, true)) giveShared(out, *sharing, false);
+  struct stat source {}, made {};
+  if (::fstat(in, &source) == 0 && ::fstat(out, &made) == 0) (void)::fchmod(out, noWiderThan(made, source));
   int error = 0;
   copyRest(in, out, error);
   if (::close(out) != 0 && error == 0) error = errno;
@@ -984,6 +1008,14 @@ void giveShared(int fd, const Sharing& sharing, bool folder) {
   if (::fstat(fd, &st) != 0) return;
   if (st.st_gid != sharing.group) (void)::fchown(fd, static_cast<uid_t>(-1), sharing.group);
   (void)::fchmod(fd, folder ? sharedFolderMode(sharing) : sharedFileMode(sharing));
+}
+
+mode_t noWiderThan(const struct stat& made, const struct stat& source) {
+  const mode_t other = source.st_mode & S_IRWXO;
+  // Members of the copy's group had the source's group rights only where
+  // it is the source's group; else they were among everyone else.
+  const mode_t group = source.st_gid == made.st_gid ? source.st_mode & S_IRWXG : other << 3;
+  return (made.st_mode & (S_IRWXU | S_ISGID | S_ISVTX)) | (made.st_mode & group) | (made.st_mode & other);
 }
 
 bool isShared(const struct stat& file, const Sharing& sharing) {

@@ -143,6 +143,18 @@ TempFile createTempBeside(const Location& target);
 // FolderError when the folder refused).
 void renameOver(const Location& temp, const Location& target);
 
+// Renames the entry `from` to `to` only where no entry of that name stands
+// (renameat2 with RENAME_NOREPLACE); where the file system cannot tell (an
+// older kernel, a network share), a plain rename. 0, or the system's error
+// number.
+int renameWhereFree(const Location& from, const Location& to);
+// Exchanges the two entries in one step (RENAME_EXCHANGE). 0, or the
+// system's error number (EINVAL where the file system cannot do it).
+int exchangeEntries(const Location& a, const Location& b);
+// Tests: every rename with renameat2's flags fails as on a file system
+// without them (EINVAL). Returns the previous setting.
+bool forceRenameWithoutFlags(bool force);
+
 // Writes the bytes to a new file beside the target (createTempBeside),
 // flushes it and renames it over the target, so the target is either the
 // old or the new content. The file takes what its open folder shares (a
@@ -178,7 +190,9 @@ bool removeFile(const Location& p);
 void makeFolders(const Location& p);
 
 // Copies the bytes of the open file `in` into the new file `to`, made only
-// when no entry of that name exists and never through a link. Returns 0, or
+// when no entry of that name exists and never through a link; the copy
+// takes what its folder shares, but no right that `in` did not give
+// (noWiderThan). Returns 0, or
 // the system's error number; a file it made is then removed again.
 int copyBytes(int in, const Location& to);
 // Writes all bytes to an open file; throws FileError (cannotWriteText of
@@ -348,6 +362,13 @@ mode_t sharedFileMode(const Sharing& sharing);
 mode_t sharedFolderMode(const Sharing& sharing);
 // Gives the entry just made, open as `fd`, the group and the rights.
 void giveShared(int fd, const Sharing& sharing, bool folder);
+// The rights of the copy `made` (its status) less what its source `source`
+// did not give: its group, and everyone else, get no right that they did
+// not have on the source (the members of a group other than the source's
+// had what everyone else had). The copy's owner keeps its own rights, and a
+// folder its setgid bit. A copy the program makes never gives an entry more
+// rights than it had.
+mode_t noWiderThan(const struct stat& made, const struct stat& source);
 // Whether a file (its status) has what a file made now would get: at least
 // those rights, and the group where the user may give it.
 bool isShared(const struct stat& file, const Sharing& sharing);

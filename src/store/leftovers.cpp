@@ -73,14 +73,6 @@ std::string newAsideName(const Site& site) {
   }
 }
 
-// Renames the entry `from` of the open folder `at` to `to` where nothing of
-// that name stands (a file system that cannot tell takes a plain rename).
-bool renameWhereFree(int at, const std::string& from, const std::string& to) {
-  if (::renameat2(at, from.c_str(), at, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
-  return ::renameat(at, from.c_str(), at, to.c_str()) == 0;
-}
-
 // Renames the folder `name` beside the data folder to a new aside name
 // (`d` gets where it stands, or why it could not be renamed); when its
 // open descriptor `folder` is given, it is marked for both names first.
@@ -93,11 +85,12 @@ bool setAside(const Site& site, const std::string& name, Discarded& d, int folde
   // Where the mark cannot be written, the folder is set aside all the same:
   // it is out of the way of the next run.
   if (folder >= 0) (void)markFolder(folder, {name, d.aside});
-  if (stepAllowed(LeftoverStep::SetAside) && renameWhereFree(site.fd(), name, d.aside)) {
+  const int error = stepAllowed(LeftoverStep::SetAside) ? platform::renameWhereFree(site.at(name), site.at(d.aside)) : errno;
+  if (error == 0) {
     d.standsAs = d.aside;
     return true;
   }
-  d.asideError = errno ? errno : EPERM;
+  d.asideError = error;
   return false;
 }
 
@@ -279,5 +272,7 @@ void clearLeftover(const Site& site, const std::string& name, std::vector<std::s
   if (statusAt(site.fd(), name).st_mode != 0) throw StagingError(note);
   notes.push_back(note);
 }
+
+std::string freeAsideName(const Site& site) { return newAsideName(site); }
 
 }  // namespace velan::store

@@ -108,6 +108,9 @@ bool clearable(const Site& site, const std::string& name);
 // Old states set aside: "<data>-stara-" and twelve hex digits, beside the
 // data folder, that the program may clear away.
 std::vector<std::string> asideFolders(const Site& site);
+// A name of that form under which nothing stands; empty when the system
+// gives no random bytes.
+std::string freeAsideName(const Site& site);
 
 // What became of a folder the program cleared away: nothing when it is gone;
 // else the failure, and the name it stands under now (`aside`, where it was

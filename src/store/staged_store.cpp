@@ -3,7 +3,6 @@
 #include "store/places.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <stdio.h>
@@ -62,7 +61,8 @@ Site siteOf(const platform::Folder& root) {
 
 using platform::statusAt;
 
-bool presentAt(int at, const std::string& name) { return statusAt(at, name).st_mode != 0; }
+// Whether an entry stands under `name` beside the data folder.
+bool presentAt(const Site& site, const std::string& name) { return !platform::nothingAt(site.at(name)); }
 
 CopyObserver copyObserver = nullptr;
 
@@ -72,19 +72,11 @@ CopyObserver copyObserver = nullptr;
 
 // Below the data folder the store holds folders and regular files only; a
 // link there (also one that points at itself) is damage or was planted, and
-// is never copied or followed.
-[[noreturn]] void linkInStore(const fs::path& link) {
-  throw platform::FileError(platform::linkRefusedText("V databázi je místo souboru nebo adresáře",
-                                                      platform::Location(link),
+// is never copied or followed. It is judged through the folder it was found
+// in.
+[[noreturn]] void linkInStore(const platform::Location& link) {
+  throw platform::FileError(platform::linkRefusedText("V databázi je místo souboru nebo adresáře", link,
                                                       "Databáze smí obsahovat jen obyčejné soubory a adresáře"));
-}
-
-// The entry `name` of the open folder `folder` (`shown` names it in
-// messages), for a message that judges it through the folder's descriptor.
-platform::Location entryOf(int folder, const fs::path& shown, const std::string& name) {
-  platform::Descriptor held(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
-  if (!held.isOpen()) return platform::Location(shown);
-  return platform::Folder(std::move(held), shown.parent_path()) / name;
 }
 
 [[noreturn]] void cannotCopy(const fs::path& from, const fs::path& to, const std::string& why) {
@@ -99,51 +91,38 @@ platform::Location entryOf(int folder, const fs::path& shown, const std::string&
                      ".\r\nDatabáze smí obsahovat jen obyčejné soubory a adresáře.");
 }
 
-// Links (or copies) the store's file `name` of the open folder `folder`
-// (`from` names it in messages) as `to`. The file is opened relative to its
-// folder, never through a link and without waiting (an entry swapped for a
-// named pipe since the folder was listed would wait for a writer for ever),
-// and only a regular file is taken; the hard link is kept only when it names
-// the file that was opened.
-void linkOrCopy(int folder, const std::string& name, const fs::path& from, const platform::Location& to) {
-  if (copyObserver) copyObserver(from);
-  const int in = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (in < 0) {
-    if (errno == ELOOP) linkInStore(from);
+// Links (or copies) the store's file `name` of the open folder `folder` as
+// `to`. The file is opened relative to its folder, never through a link and
+// without waiting (an entry swapped for a named pipe since the folder was
+// listed would wait for a writer for ever), and only a regular file is
+// taken; the hard link is kept only when it names the file that was opened.
+void linkOrCopy(const platform::Folder& folder, const std::string& name, const platform::Location& to) {
+  const platform::Location from = folder / name;
+  if (copyObserver) copyObserver(from.path());
+  const platform::Descriptor in(
+      platform::openBelow(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!in.isOpen()) {
     const int error = errno;
-    if (error == ENOENT) cannotCopy(from, to.path(), "soubor mezitím přestal existovat");
-    cannotCopy(from, to.path(), platform::failureReason(platform::FileAction::Read, entryOf(folder, from, name), error));
+    if (error == ELOOP) linkInStore(from);
+    if (error == ENOENT) cannotCopy(from.path(), to.path(), "soubor mezitím přestal existovat");
+    cannotCopy(from.path(), to.path(), platform::failureReason(platform::FileAction::Read, from, error));
   }
   struct stat st {};
-  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(in);
-    noFileInStore(from, st.st_mode);
+  if (::fstat(in.fd(), &st) != 0 || !S_ISREG(st.st_mode)) noFileInStore(from.path(), st.st_mode);
+  // The copy lies in the staging folder, which the run holds: it is reached
+  // through its descriptor. A file without the group and rights that the
+  // store's files get is copied into that group, with no right that it did
+  // not give (platform::copyBytes).
+  const platform::Place target = platform::placeOf(to);
+  const bool shared = !target.sharing || platform::isShared(st, *target.sharing);
+  if (shared && target.error == 0 && ::linkat(folder.fd(), name.c_str(), target.at, target.name.c_str(), 0) == 0) {
+    if (platform::sameEntry(statusAt(target.at, target.name), st)) return;
+    ::unlinkat(target.at, target.name.c_str(), 0);  // the entry changed meanwhile: what was opened is copied
   }
-  try {
-    // The copy lies in the staging folder, which the run holds: it is
-    // reached through its descriptor. A file without the group and rights
-    // that the store's files get (made under a narrow umask before) is
-    // copied, so that the new state is every member's.
-    const platform::Place target = platform::placeOf(to);
-    const bool shared = !target.sharing || platform::isShared(st, *target.sharing);
-    if (shared && target.error == 0 && ::linkat(folder, name.c_str(), target.at, target.name.c_str(), 0) == 0) {
-      struct stat linked {};
-      if (::fstatat(target.at, target.name.c_str(), &linked, AT_SYMLINK_NOFOLLOW) == 0 && linked.st_dev == st.st_dev &&
-          linked.st_ino == st.st_ino) {
-        ::close(in);
-        return;
-      }
-      ::unlinkat(target.at, target.name.c_str(), 0);  // the entry changed meanwhile: what was opened is copied
-    }
-    if (const int error = platform::copyBytes(in, to)) {
-      if (error == ENOSPC || error == EDQUOT) throw StagingError(platform::cannotWriteText(to, error));
-      cannotCopy(from, to.path(), platform::failureReason(platform::FileAction::Open, to, error));
-    }
-  } catch (...) {
-    ::close(in);
-    throw;
+  if (const int error = platform::copyBytes(in.fd(), to)) {
+    if (error == ENOSPC || error == EDQUOT) throw StagingError(platform::cannotWriteText(to, error));
+    cannotCopy(from.path(), to.path(), platform::failureReason(platform::FileAction::Open, to, error));
   }
-  ::close(in);
 }
 
 // An entry of an open folder of the store as it stands (a link is not
@@ -154,41 +133,45 @@ struct StoreEntry {
   bool folder = false;
 };
 
-// The entries of the open folder `folder` (named `shown`), each looked at
-// relative to the folder's descriptor; an entry gone meanwhile is left out.
-std::vector<StoreEntry> entriesOf(int folder, const fs::path& shown) {
+// The entries of the open folder `folder`, each looked at relative to the
+// folder's descriptor; an entry gone meanwhile is left out.
+std::vector<StoreEntry> entriesOf(const platform::Folder& folder) {
   int error = 0;
   std::vector<StoreEntry> entries;
-  for (const platform::FolderEntry& e : platform::listAsTheyStand(folder, error)) {
-    if (e.statusError) throw platform::FileError(platform::cannotReadText(entryOf(folder, shown / e.name, e.name)));
+  for (const platform::FolderEntry& e : platform::listAsTheyStand(folder.fd(), error)) {
+    const platform::Location entry = folder / e.name;
+    if (e.statusError) throw platform::FileError(platform::cannotReadText(entry));
     const mode_t mode = e.status.st_mode;
-    if (S_ISLNK(mode)) linkInStore(shown / e.name);
-    if (!S_ISDIR(mode) && !S_ISREG(mode)) noFileInStore(shown / e.name, mode);
+    if (S_ISLNK(mode)) linkInStore(entry);
+    if (!S_ISDIR(mode) && !S_ISREG(mode)) noFileInStore(entry.path(), mode);
     entries.push_back({e.name, S_ISDIR(mode)});
   }
-  if (error) cannotList(shown);
+  if (error) cannotList(folder.path());
   return entries;
 }
 
 // Opens the folder `name` of the open folder `folder`, never through a link
 // (an entry swapped for a link since it was listed is refused as one).
-int openStoreFolder(int folder, const std::string& name, const fs::path& shown) {
-  const int fd = ::openat(folder, name.c_str(), platform::kFolderBelowFlags);
-  if (fd >= 0) return fd;
-  if (errno == ELOOP) linkInStore(shown);
-  if (errno == ENOTDIR) {
+platform::Folder openStoreFolder(const platform::Folder& folder, const std::string& name) {
+  const platform::Location entry = folder / name;
+  int error = 0;
+  platform::Folder below = platform::folderAt(entry, error);
+  if (below.isOpen()) return below;
+  if (error == ELOOP) linkInStore(entry);
+  if (error == ENOTDIR) {
     struct stat st {};
-    if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) linkInStore(shown);
-    noFileInStore(shown, st.st_mode);
+    (void)platform::statusOf(entry, st);
+    if (S_ISLNK(st.st_mode)) linkInStore(entry);
+    noFileInStore(entry.path(), st.st_mode);
   }
-  cannotList(shown);
+  cannotList(entry.path());
 }
 
 // Makes the folder `to` of the staging folder (through the staging folder's
-// descriptor), with the group and rights that the store's folders get
-// (those of the data folder) and at least the rights of the store's folder
-// `from` that it copies, so that other users keep what they had whatever
-// the importing user's umask (the importing user keeps every right to it).
+// descriptor), with the group that the store's folders get (that of the
+// data folder) and the rights of the store's folder `from` that it copies,
+// so that other users keep what they had whatever the importing user's
+// umask, and get no more (the importing user keeps every right to it).
 void makeFolder(const platform::Location& to, int from) {
   try {
     platform::makeFolders(to);
@@ -199,22 +182,55 @@ void makeFolder(const platform::Location& to, int from) {
   int error = 0;
   const platform::Descriptor folder = platform::openFolder(to, error);
   if (!folder.isOpen() || ::fstat(from, &source) != 0 || ::fstat(folder.fd(), &made) != 0) return;
-  (void)::fchmod(folder.fd(), (made.st_mode | source.st_mode | S_IRWXU) & 07777);
+  made.st_mode |= source.st_mode | S_IRWXU;
+  (void)::fchmod(folder.fd(), platform::noWiderThan(made, source) & 07777);
 }
 
-// Copies the folders and regular files of the open folder `from` (named
-// `shown`) into the folder `to`, every folder below it opened through the
-// one that holds it; anything else below the data folder (a link, a device,
-// a named pipe) is refused. The program's mark names the folder it lies in
-// and is not copied (nor what a cut run left of one).
-void cloneTree(int from, const fs::path& shown, const platform::Location& to) {
-  for (const StoreEntry& e : entriesOf(from, shown)) {
+// Whether the entry `relative` of the data folder (`folder`: a folder) is
+// one that a store holds (store_layout.h): directly in the data folder the
+// code lists, the version lists and the parcel statistics, and the folders
+// of the tables and the territories (named by digits: a file there stands
+// where the store's folder goes, and is refused as such); in those, the
+// tables, the query files and their section indexes ("t..." or "s..."
+// with an extension). Anything else a user put there.
+bool isStoreEntry(const fs::path& relative, bool folder) {
+  const std::string name = relative.filename().string();
+  if (isMarkFile(name)) return false;
+  if (!relative.has_parent_path())
+    return platform::isDigits(name) ||
+           (!folder && (platform::equalsNoCase(name, "cisel.dat") || replacedByNewDatabase(name)));
+  if (folder || relative.parent_path().has_parent_path() || name.find('.') == std::string::npos) return false;
+  const char first = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+  return first == 't' || first == 's';
+}
+
+// What the copy of the store leaves where it is: an entry that is no store
+// file is not carried over into the new state (a file a user put there
+// keeps its rights and its place), and neither is the program's mark, nor
+// its own temporary file that a cut run left. `left` gets the first ones
+// (their paths in the data folder).
+bool leftOut(const fs::path& relative, bool folder, std::vector<fs::path>& left) {
+  const std::string name = relative.filename().string();
+  if (isStoreEntry(relative, folder)) return false;
+  if (folder || !(isMarkFile(name) || platform::isTempFileName(name))) left.push_back(relative);
+  return true;
+}
+
+// Copies the store's folders and files of the open folder `from`
+// (`relative` in the data folder) into the folder `to`, every folder below
+// it opened through the one that holds it; anything else below the data
+// folder (a link, a device, a named pipe) is refused. What is no store file
+// is left where it is (leftOut()).
+void cloneTree(const platform::Folder& from, const fs::path& relative, const platform::Location& to,
+               std::vector<fs::path>& left) {
+  for (const StoreEntry& e : entriesOf(from)) {
+    if (leftOut(relative / e.name, e.folder, left)) continue;
     if (e.folder) {
-      const platform::Descriptor below(openStoreFolder(from, e.name, shown / e.name));
+      const platform::Folder below = openStoreFolder(from, e.name);
       makeFolder(to / e.name, below.fd());
-      cloneTree(below.fd(), shown / e.name, to / e.name);
-    } else if (!isMarkFile(e.name)) {
-      linkOrCopy(from, e.name, shown / e.name, to / e.name);
+      cloneTree(below, relative / e.name, to / e.name, left);
+    } else {
+      linkOrCopy(from, e.name, to / e.name);
     }
   }
 }
@@ -233,14 +249,13 @@ std::string putBackLater(const fs::path& data) {
 constexpr const char* kWholeStoreFiles[][2] = {
     {nullptr, "cisel.dat"}, {nullptr, "cisel1.dat"}, {"16", "tt16.dat"}, {"18", "tt18.dat"}};
 
-// Whether the folder `folder` of the open folder `at` holds a regular file
-// `file` (in its folder `below`, when given), each opened without following
-// a link.
-bool holdsFile(int at, const std::string& folder, const char* below, const char* file) {
-  platform::Descriptor f(::openat(at, folder.c_str(), platform::kFolderBelowFlags));
-  if (f.isOpen() && below)
-    f.reset(::openat(f.fd(), below, platform::kFolderBelowFlags));
-  return f.isOpen() && S_ISREG(statusAt(f.fd(), file).st_mode);
+// Whether the folder `folder` beside the data folder holds a regular file
+// `file` (in its folder `below`, when given), reached without following a
+// link.
+bool holdsFile(const Site& site, const std::string& folder, const char* below, const char* file) {
+  struct stat st {};
+  return platform::statusOf(site.at((below ? fs::path(folder) / below : fs::path(folder)) / file), st) &&
+         S_ISREG(st.st_mode);
 }
 
 // Whether the data folder holds a whole store of the program's in place of
@@ -252,7 +267,7 @@ bool wholeStoreInPlace(const Site& site, const std::string& retired) {
   if (!S_ISDIR(data.st_mode) || !(platform::mayLeadTheProgram(data.st_uid) || markedAt(site.fd(), site.name)))
     return false;
   for (const auto& [below, file] : kWholeStoreFiles)
-    if (holdsFile(site.fd(), retired, below, file) && !holdsFile(site.fd(), site.name, below, file)) return false;
+    if (holdsFile(site, retired, below, file) && !holdsFile(site, site.name, below, file)) return false;
   return true;
 }
 
@@ -260,23 +275,63 @@ bool wholeStoreInPlace(const Site& site, const std::string& retired) {
 // a code list).
 bool holdsAStore(const Site& site, const std::string& retired) {
   return S_ISDIR(statusAt(site.fd(), retired).st_mode) &&
-         (holdsFile(site.fd(), retired, nullptr, "cisel.dat") || holdsFile(site.fd(), retired, nullptr, "cisel1.dat"));
+         (holdsFile(site, retired, nullptr, "cisel.dat") || holdsFile(site, retired, nullptr, "cisel1.dat"));
 }
 
 // Whether the folder `name` beside the data folder holds the mark that a
 // swap gives the staging folder just before it goes in: complete, and to be
 // the data folder.
 bool stagedToGoIn(const Site& site, const std::string& name) {
-  const platform::Descriptor folder(::openat(site.fd(), name.c_str(), platform::kFolderBelowFlags));
+  int error = 0;
+  const platform::Descriptor folder = platform::openFolder(site.at(name), error);
   const auto names = folder.isOpen() ? markedNames(folder.fd()) : std::nullopt;
   return names && std::find(names->begin(), names->end(), name) != names->end() &&
          std::find(names->begin(), names->end(), site.name) != names->end();
 }
 
+// Renames the entry `from` beside the data folder to `to` where nothing of
+// that name stands (a file system without renameat2's flags takes a plain
+// rename). 0, or the system's error number.
+int renameBeside(const Site& site, const std::string& from, const std::string& to) {
+  return platform::renameWhereFree(site.at(from), site.at(to));
+}
+
+// The line of the new state's mark that names the old store it replaces (its
+// device and inode): the live store itself never carries a mark that names
+// it for another name, so a copy a clerk keeps of it is never taken for the
+// program's; once swapped out under either name beside the data folder it is
+// told by this line, until it is marked for its new name.
+std::string replacesLine(const struct stat& old) {
+  return "replaces " + std::to_string(static_cast<unsigned long long>(old.st_dev)) + " " +
+         std::to_string(static_cast<unsigned long long>(old.st_ino));
+}
+
+// The folder `name` beside the data folder, open, when it is the old store
+// that a swap took out: the mark of the new state names it
+// (replacesLine()), in place, or staged to go in where the data folder's
+// name is free (a swap cut between its two renames). Where a folder stands
+// under the data folder's name that the new state is not, the store was
+// never swapped out: a clerk renamed it. Not open otherwise.
+platform::Descriptor swappedOutAt(const Site& site, const std::string& name) {
+  int error = 0;
+  platform::Descriptor folder = platform::openFolder(site.at(name), error);
+  struct stat st {};
+  if (!folder.isOpen() || ::fstat(folder.fd(), &st) != 0) return {};
+  const std::string line = replacesLine(st);
+  const bool dataFree = !presentAt(site, site.name);
+  for (const std::string& by : {site.name, site.staging()}) {
+    if (by == name || (by == site.staging() && !dataFree)) continue;
+    const platform::Descriptor newState = platform::openFolder(site.at(by), error);
+    const auto names = newState.isOpen() ? markedNames(newState.fd()) : std::nullopt;
+    if (names && std::find(names->begin(), names->end(), line) != names->end()) return folder;
+  }
+  return {};
+}
+
 // Whether the data folder holds a mark of the program's (one that names this
-// very folder) that gives it another name than its own: a swap cut after it
-// marked the store to be swapped out, or before it marked the one it swapped
-// in.
+// very folder) that gives it another name than its own, or names the old
+// store it replaced: a swap cut before it marked the one it swapped in as
+// the data folder alone.
 bool dataMarkStale(const Site& site, int data) {
   const auto names = markedNames(data);
   return names && *names != std::vector<std::string>{site.name};
@@ -284,7 +339,8 @@ bool dataMarkStale(const Site& site, int data) {
 
 // The mark of the data folder set right (it names the data folder alone).
 void settleDataMark(const Site& site) {
-  const platform::Descriptor data(::openat(site.fd(), site.name.c_str(), platform::kFolderBelowFlags));
+  int error = 0;
+  const platform::Descriptor data = platform::openFolder(site.at(site.name), error);
   if (data.isOpen() && dataMarkStale(site, data.fd())) (void)markFolder(data.fd(), {site.name});
 }
 
@@ -294,35 +350,40 @@ void settleDataMark(const Site& site) {
 // could not be removed is said in `leftovers`, when given.
 bool recoverAt(const Site& site, std::vector<std::string>& notes, std::vector<std::string>* leftovers = nullptr) {
   const std::string staging = site.staging(), retired = site.retired();
-  const int at = site.fd();
   bool kept = false;
-  if (!presentAt(at, site.name) && programsFolder(site, retired)) {
-    // The swap without exchange was cut after the store was renamed away
-    // (marked as the old state before it went): the staging folder goes in
-    // where it was marked to go in (it is complete then), else the old store
-    // comes back.
-    const std::string back = stagedToGoIn(site, staging) ? staging : retired;
-    const int error =
-        ::renameat2(at, back.c_str(), at, site.name.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
-    if (error != 0 && back == retired && holdsAStore(site, retired)) {
-      notes.push_back("Databáze je po přerušené výměně dat v adresáři " + site.pathOf(retired).string() +
-                      "; zpět na " + site.data.string() + " ji nelze přejmenovat: " +
-                      platform::failureReason(platform::FileAction::Remove, site.at(retired), error) +
-                      ".\r\nPřejmenujte ji jako uživatel, který k tomu má právo (nebo jako správce).");
-      kept = true;
+  if (!presentAt(site, site.name)) {
+    // The swap without exchange was cut after the store was renamed away:
+    // the staging folder goes in where it was marked to go in (it is
+    // complete then), else the old store comes back.
+    int error = stagedToGoIn(site, staging) ? renameBeside(site, staging, site.name) : ENOENT;
+    if (error != 0 && (programsFolder(site, retired) || swappedOutAt(site, retired).isOpen())) {
+      error = renameBeside(site, retired, site.name);
+      if (error != 0 && holdsAStore(site, retired)) {
+        notes.push_back("Databáze je po přerušené výměně dat v adresáři " + site.pathOf(retired).string() +
+                        "; zpět na " + site.data.string() + " ji nelze přejmenovat: " +
+                        platform::failureReason(platform::FileAction::Remove, site.at(retired), error) +
+                        ".\r\nPřejmenujte ji jako uživatel, který k tomu má právo (nebo jako správce).");
+        kept = true;
+      }
     }
   }
-  settleDataMark(site);
-  if (leftovers) clearLeftover(site, staging, *leftovers);
+  // The old store a swap took out, told by the new state's mark (settled
+  // only once it is gone).
+  const platform::Descriptor outStaging = swappedOutAt(site, staging), outRetired = swappedOutAt(site, retired);
+  if (outStaging.isOpen()) (void)discard(site, staging, outStaging.fd());
+  else if (leftovers) clearLeftover(site, staging, *leftovers);
   else (void)discard(site, staging);
   // The old state goes only when a whole store of the program's stands in
   // its place: one that another user put there in the midst of a swap never
   // takes the store's place for good.
-  if (!kept && presentAt(at, retired)) {
-    if (!programsFolder(site, retired) || wholeStoreInPlace(site, retired)) {
-      (void)discard(site, retired);  // an empty folder, or the program's
+  if (!kept && presentAt(site, retired)) {
+    const bool programs = outRetired.isOpen() || programsFolder(site, retired);
+    if (!programs || wholeStoreInPlace(site, retired)) {
+      // An empty folder, or the program's (the old store swapped out, as it
+      // was opened).
+      (void)(outRetired.isOpen() ? discard(site, retired, outRetired.fd()) : discard(site, retired));
     } else if (holdsAStore(site, retired)) {
-      const struct stat data = statusAt(at, site.name);
+      const struct stat data = statusAt(site.fd(), site.name);
       const std::string standing = S_ISDIR(data.st_mode) && platform::mayLeadTheProgram(data.st_uid)
                                        ? "adresář, který neobsahuje celou databázi"
                                        : platform::standingText(data);
@@ -332,6 +393,7 @@ bool recoverAt(const Site& site, std::vector<std::string>& notes, std::vector<st
       kept = true;
     }
   }
+  settleDataMark(site);
   for (const std::string& aside : asideFolders(site)) (void)discard(site, aside);
   return !kept;
 }
@@ -340,8 +402,11 @@ bool recoverAt(const Site& site, std::vector<std::string>& notes, std::vector<st
 // start-up is to bring in order.
 bool leftoversAt(const Site& site) {
   const std::string retired = site.retired();
-  if (!presentAt(site.fd(), site.name)) return programsFolder(site, retired);
-  const platform::Descriptor data(::openat(site.fd(), site.name.c_str(), platform::kFolderBelowFlags));
+  if (!presentAt(site, site.name))
+    return stagedToGoIn(site, site.staging()) || programsFolder(site, retired) ||
+           swappedOutAt(site, retired).isOpen();
+  int error = 0;
+  const platform::Descriptor data = platform::openFolder(site.at(site.name), error);
   return clearable(site, site.staging()) || clearable(site, retired) || !asideFolders(site).empty() ||
          (data.isOpen() && dataMarkStale(site, data.fd()));
 }
@@ -420,12 +485,13 @@ void StagedStore::start(Site& site, Start start) {
   try {
     // The store, opened through the folder that holds it and never through
     // a link: the one that commit() swaps out is this one.
-    const platform::Descriptor data(::openat(site.fd(), name_.c_str(), platform::kFolderBelowFlags));
+    int error = 0;
+    const platform::Folder data = platform::folderAt(site.at(name_), error);
     // What the run makes there takes the group and rights of the data folder
     // (of the folder that holds it, for a first data folder), so that the
     // store stays every member's whoever imports, whatever the umask.
     if (!data.isOpen()) {
-      if (errno == ENOENT) {  // a first store
+      if (error == ENOENT) {  // a first store
         struct stat holder {};
         if (::fstat(site.fd(), &holder) == 0) {
           held_->shareLike(platform::sharingOf(holder));
@@ -442,19 +508,15 @@ void StagedStore::start(Site& site, Start start) {
     (void)markFolder(held_->fd(), {site.staging()}, platform::sharingOf(dataStatus_));
     const platform::Location to = here();
     if (start == Start::Copy) {
-      cloneTree(data.fd(), data_, to);
+      cloneTree(data, {}, to, left_);
       return;
     }
-    // A new database keeps the folder's own files and folders, without the
-    // tables, the territories and what described the old database.
-    for (const StoreEntry& e : entriesOf(data.fd(), data_)) {
-      if (e.folder && !platform::isDigits(e.name)) {
-        const platform::Descriptor below(openStoreFolder(data.fd(), e.name, data_ / e.name));
-        makeFolder(to / e.name, below.fd());
-        cloneTree(below.fd(), data_ / e.name, to / e.name);
-      }
-      if (!e.folder && !replacedByNewDatabase(e.name)) linkOrCopy(data.fd(), e.name, data_ / e.name, to / e.name);
-    }
+    // A new database keeps the data folder's own files (the installed code
+    // list), without the tables, the territories and what described the
+    // old database.
+    for (const StoreEntry& e : entriesOf(data))
+      if (!leftOut(e.name, e.folder, left_) && !e.folder && !replacedByNewDatabase(e.name))
+        linkOrCopy(data, e.name, to / e.name);
   } catch (...) {
     (void)held_->remove(kProgramMark);
     throw;
@@ -484,25 +546,14 @@ namespace {
 
 using platform::sameEntry;
 
-// Renames the entry `from` of the open folder `root` to `to` where no entry
-// of that name stands (a file system that cannot tell takes a plain rename).
-bool renameAway(int root, const std::string& from, const std::string& to) {
-  if (::renameat2(root, from.c_str(), root, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
-  return ::renameat(root, from.c_str(), root, to.c_str()) == 0;
-}
-
 SwapHook swapHook = nullptr;
 
 // Takes the step `step` of the swap: `rename` runs unless the test hook
-// refuses it (errno then says why, as the system would).
+// refuses it. 0, or the system's error number (as the system would say it).
 template <typename Rename>
-bool swapStep(SwapStep step, Rename rename) {
+int swapStep(SwapStep step, Rename rename) {
   if (swapHook)
-    if (const int refused = swapHook(step)) {
-      errno = refused;
-      return false;
-    }
+    if (const int refused = swapHook(step)) return refused;
   return rename();
 }
 
@@ -552,13 +603,13 @@ void StagedStore::commit() {
   };
   // The old data folder, held by its descriptor while it is swapped out: the
   // one the run copied, or nothing when there was none.
-  const platform::Descriptor old(::openat(root, dataName.c_str(), platform::kFolderBelowFlags));
+  int openError = 0;
+  const platform::Descriptor old = platform::openFolder(site.at(dataName), openError);
   struct stat oldStatus {};
-  if (!old.isOpen() && errno != ENOENT) {
-    const int error = errno;
+  if (!old.isOpen() && openError != ENOENT) {
     const struct stat standing = statusAt(root, dataName);
     if (standing.st_mode != 0 && !S_ISDIR(standing.st_mode)) throw StagingError(replacedDataText(standing));
-    throw StagingError(cannotReplace(error, dataName));
+    throw StagingError(cannotReplace(openError, dataName));
   }
   if (old.isOpen() && ::fstat(old.fd(), &oldStatus) != 0) throw StagingError(cannotReplace(errno, dataName));
   if ((old.isOpen() || dataStatus_.st_mode != 0) && !sameEntry(oldStatus, dataStatus_))
@@ -574,20 +625,24 @@ void StagedStore::commit() {
   }
   // Marks tell what the swap leaves at each step, so that a run cut at any
   // of them leaves nothing its next run cannot clear: the new state, about
-  // to go in, is marked for its own name and the data folder's; the store to
-  // be swapped out for the name it is to take. No mark lets a folder count
-  // as the program's under a name it does not give (a clerk's copy of the
-  // store renamed to "data-stara", say).
-  (void)markFolder(held.fd(), {stagingName, dataName}, held.sharing());
+  // to go in, is marked for its own name and the data folder's, and names
+  // the store it replaces (unless that holds what a user put there, which
+  // stays); the store swapped out is marked for the name it took only once
+  // it is no longer the data folder. No mark lets a folder count as the
+  // program's under a name it does not give (a clerk's copy of the store
+  // renamed to "data-stara", say).
+  const bool oldGoes = old.isOpen() && left_.empty();
+  std::vector<std::string> newNames{stagingName, dataName};
+  if (oldGoes) newNames.push_back(replacesLine(oldStatus));
+  (void)markFolder(held.fd(), newNames, held.sharing());
   auto markOld = [&](const std::string& as) {
-    if (old.isOpen()) (void)markFolder(old.fd(), {as}, platform::sharingOf(oldStatus));
+    if (oldGoes) (void)markFolder(old.fd(), {as}, platform::sharingOf(oldStatus));
   };
-  markOld(stagingName);
   // The old store, renamed away to `retired`, comes back under the data
   // folder's name, and `failure` is said; where it cannot come back, the
   // run says where it is.
   auto putBack = [&](const std::string& failure) {
-    if (renameAway(root, retiredName, dataName)) {
+    if (renameBeside(site, retiredName, dataName) == 0) {
       markOld(dataName);
       throw StagingError(failure);
     }
@@ -599,21 +654,25 @@ void StagedStore::commit() {
   struct stat standing {};
   if (!held.inPlace(&standing)) throw swappedAway(standing);
 
-  // The swap itself is made durable before the run reports success.
-  auto swapped = [&] {
+  // The swap itself is made durable before the run reports success; the
+  // old store now stands as `oldName`: it is marked for that name, then the
+  // data folder's mark names it alone.
+  auto swapped = [&](const std::string& oldName) {
     committed_ = true;
     try {
       platform::syncFolder(root, data_.parent_path());
     } catch (const platform::FileError& e) {
       notes_.push_back(std::string(e.what()) + "\r\nNová data jsou v databázi, ale nemusí přečkat výpadek napájení.");
     }
-    // The data folder's mark names it alone from now on.
+    if (!oldName.empty()) markOld(oldName);
     (void)markFolder(held.fd(), {dataName}, held.sharing());
   };
   // The old state that this run swapped out (`name` in the root) is the
   // program's, whoever imported it: set aside and removed through its
-  // descriptor; what cannot be removed is said.
+  // descriptor; what cannot be removed is said. One that holds what a user
+  // put in the store is kept.
   auto oldStateAway = [&](const std::string& name) {
+    if (!left_.empty()) return keepOldState(site, name);
     const Discarded d = discard(site, name, old.fd());
     if (d.failure && !d.failure->foreign)
       notes_.push_back(
@@ -624,26 +683,25 @@ void StagedStore::commit() {
   // and the run says what it is.
   auto swappedMeanwhile = [&] { return swappedAway(statusAt(root, stagingName)); };
   auto renameIn = [&] {
-    return swapStep(SwapStep::RenameIn, [&] { return renameAway(root, stagingName, dataName); });
+    return swapStep(SwapStep::RenameIn, [&] { return renameBeside(site, stagingName, dataName); });
   };
 
   if (!old.isOpen()) {
-    if (!renameIn()) throw StagingError("Adresář " + data_.string() + " nelze vytvořit.");
+    if (renameIn() != 0) throw StagingError("Adresář " + data_.string() + " nelze vytvořit.");
     if (!dataHoldsNewState()) {
-      (void)renameAway(root, dataName, stagingName);
+      (void)renameBeside(site, dataName, stagingName);
       throw swappedMeanwhile();
     }
-    swapped();
+    swapped({});
     return;
   }
-  if (swapStep(SwapStep::Exchange, [&] {
-        return ::renameat2(root, stagingName.c_str(), root, dataName.c_str(), RENAME_EXCHANGE) == 0;
-      })) {
+  auto exchange = [&] { return platform::exchangeEntries(site.at(stagingName), site.at(dataName)); };
+  if (swapStep(SwapStep::Exchange, exchange) == 0) {
     if (!dataHoldsNewState()) {
-      if (::renameat2(root, stagingName.c_str(), root, dataName.c_str(), RENAME_EXCHANGE) == 0) markOld(dataName);
+      (void)exchange();
       throw swappedMeanwhile();
     }
-    swapped();
+    swapped(stagingName);
     oldStateAway(stagingName);
     return;
   }
@@ -653,20 +711,32 @@ void StagedStore::commit() {
   // name in between, the old store comes back under it, or the run says
   // where it is.
   clearLeftover(site, retiredName, notes_);
-  markOld(retiredName);
-  if (!swapStep(SwapStep::RenameAway, [&] { return renameAway(root, dataName, retiredName); })) {
-    const int error = errno;
-    markOld(dataName);
+  if (const int error = swapStep(SwapStep::RenameAway, [&] { return renameBeside(site, dataName, retiredName); }))
     throw StagingError(cannotReplace(error, retiredName));
-  }
-  if (!renameIn()) putBack(cannotReplace(errno, dataName));
+  markOld(retiredName);
+  if (const int error = renameIn()) putBack(cannotReplace(error, dataName));
   if (!dataHoldsNewState()) {
     // What stood under the staging folder's name goes back there.
-    if (!renameAway(root, dataName, stagingName)) putBack(cannotReplace(EEXIST, dataName));
+    if (renameBeside(site, dataName, stagingName) != 0) putBack(cannotReplace(EEXIST, dataName));
     putBack(swappedMeanwhile().what());
   }
-  swapped();
+  swapped({});  // marked for its new name before the new state went in
   oldStateAway(retiredName);
+}
+
+void StagedStore::keepOldState(const Site& site, const std::string& name) {
+  std::string kept = name;
+  const std::string aside = freeAsideName(site);
+  if (!aside.empty() && renameBeside(site, name, aside) == 0) kept = aside;
+  std::string listed;
+  constexpr std::size_t kListed = 10;
+  for (std::size_t i = 0; i < left_.size() && i < kListed; ++i)
+    listed += (i ? ", " : "") + (data_ / left_[i]).string();
+  if (left_.size() > kListed) listed += " a další (celkem " + std::to_string(left_.size()) + ")";
+  notes_.push_back("V adresáři " + data_.string() + " bylo, co do databáze nepatří: " + listed +
+                   ".\r\nImport to do nové databáze nepřenesl; zůstalo to ve starém stavu databáze, který program "
+                   "ponechal v adresáři " + site.pathOf(kept).string() +
+                   ". Přesuňte to, kam patří, a adresář pak odstraňte.");
 }
 
 }  // namespace velan::store

@@ -8,9 +8,13 @@
 //   <root>/data-nova   the state being prepared (the staging folder)
 //   <root>/data-stara  the old state while it is being removed
 //
-// The staging folder starts either empty but for the data folder's own files
-// that a new database keeps (the installed code list "cisel.dat" and other
-// files that are not part of a database), or as a copy of the whole store.
+// The staging folder starts either empty but for the data folder's own file
+// that a new database keeps (the installed code list "cisel.dat"), or as a
+// copy of the whole store. Only the store's own files are copied: what a
+// user put in the data folder (a file or folder that no store holds) is not
+// carried over, and the old state that holds it is kept aside, not removed
+// (notes() names it and what it holds). A copy never gives a file or folder
+// more rights than it had (platform::noWiderThan).
 // Copies are hard links where the file system allows them, so a copy of a
 // large store costs nothing; a file of the staging folder is therefore never
 // changed in place: it is replaced (written beside and renamed, or moved
@@ -35,7 +39,12 @@
 // RENAME_EXCHANGE, relative to the descriptor of the folder that holds
 // them); where the file system cannot do that, the store is renamed away and
 // the staging folder renamed in, and recoverStagedStore() completes such a
-// swap that was cut between the two renames. Before and after the swap the
+// swap that was cut between the two renames (also where start-up lacks
+// renameat2's flags as well). The store in place never carries a mark that
+// names it for another name (a clerk who renames it to keep it keeps it):
+// the new state's mark names the store it replaces (device and inode), which
+// tells that store as the program's once it is swapped out, until it is
+// marked for the name it then stands under. Before and after the swap the
 // data folder's name is checked to lead to the folder that was made: what
 // another user put in its place never becomes the data folder. A swap that
 // is refused or cut leaves the store under the data folder's name, or says
@@ -177,6 +186,13 @@ class StagedStore {
   std::unique_ptr<platform::HeldFolder> held_;
   bool committed_ = false;
   std::vector<std::string> notes_;
+  // What the copy left in the store (no store files; their paths in the
+  // data folder): the old state that holds them is kept, not removed.
+  std::vector<fs::path> left_;
+
+  // Keeps the old state `name` beside the data folder, holding what the copy
+  // left in it, under a name of its own; a note names it and what it holds.
+  void keepOldState(const Site& site, const std::string& name);
 };
 
 // Tests: asked just before each step of the swap in commit(): the exchange

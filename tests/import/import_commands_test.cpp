@@ -1274,6 +1274,8 @@ TEST_F(ImportSite, WhatAnImportMakesWhereEveryoneWritesNeverGivesEveryoneWrite) 
       struct stat st {};
       ASSERT_EQ(::lstat(e.c_str(), &st), 0) << e;
       EXPECT_EQ(st.st_mode & S_IWOTH, 0u) << e;
+      // The installed code list, carried into each new state, gains no right.
+      if (e == data() / "cisel.dat") continue;
       const mode_t shared = S_ISDIR(st.st_mode) ? (S_IRWXG | S_IROTH | S_IXOTH) : (S_IRGRP | S_IWGRP | S_IROTH);
       EXPECT_EQ(st.st_mode & shared, shared) << e;
     }

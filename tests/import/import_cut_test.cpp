@@ -163,7 +163,28 @@ struct Case {
   bool noExchange = false;    // the file system cannot exchange two folders
   bool unmarkedStore = false; // the store is from before the mark (none, or one naming no name)
   bool othersRun = false;     // the run cut is another member's
+  bool noFlags = false;       // no renameat2 flags in that run nor in any run after it
 };
+
+// The store of an uncut first run (`pristine`) as the data folder of `site`,
+// as the case says.
+void prepareStore(CutSite& site, const fs::path& pristine, const Case& c) {
+  fs::remove_all(site.data);
+  fs::copy(pristine, site.data, fs::copy_options::recursive);
+  if (c.unmarkedStore) {
+    // An older run's mark named only the folder (none at all before it).
+    struct stat st {};
+    if (::stat(site.data.c_str(), &st) != 0) throw std::runtime_error("no data folder");
+    std::ofstream(site.data / store::kProgramMark, std::ios::trunc)
+        << "VELAN-KN " << st.st_dev << " " << st.st_ino << "\n";
+  } else if (!velan::testing::markAsPrograms(site.data)) {  // as the swap that put it there left it
+    throw std::runtime_error("no mark");
+  }
+  if (c.othersRun) {
+    velan::testing::giveToOtherUser(site.tmp.path());
+    ::chmod(site.tmp.path().c_str(), 0755);
+  }
+}
 
 // Runs the second import in a child process cut at step `at` (as the other
 // user where the case says so); when `at` is 0, the run is whole and the
@@ -176,6 +197,7 @@ std::vector<int> cutRun(CutSite& site, const Case& c, int at) {
     }
     cutSteps().cutAt = at;
     cutSteps().refuseExchange = c.noExchange;
+    (void)platform::forceRenameWithoutFlags(c.noFlags);
     const velan::testing::CutHooks hooks;
     const std::string said = site.run(c.asNew, files().v2);
     if (!said.empty()) return said;
@@ -250,6 +272,8 @@ TEST(ImportCut, WhatACutRunLeavesNeverStopsTheNextAndIsCleared) {
       {"added, without the exchange", false, true, false, false},
       {"added to a store from before the mark", false, false, true, false},
       {"added by another member, without the exchange", false, true, false, true},
+      {"added, without renameat2's flags in any run", false, false, false, false, true},
+      {"a new database by another member, without the flags in any run", true, false, false, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -261,23 +285,7 @@ TEST(ImportCut, WhatACutRunLeavesNeverStopsTheNextAndIsCleared) {
     fs::copy(reference.data, pristine, fs::copy_options::recursive);
     ASSERT_EQ(reference.run(c.asNew, files().v2), "");
     const auto after = snapshot(reference.data);
-    auto prepare = [&](CutSite& site) {
-      fs::remove_all(site.data);
-      fs::copy(pristine, site.data, fs::copy_options::recursive);
-      if (c.unmarkedStore) {
-        // An older run's mark named only the folder (none at all before it).
-        struct stat st {};
-        if (::stat(site.data.c_str(), &st) != 0) throw std::runtime_error("no data folder");
-        std::ofstream(site.data / store::kProgramMark, std::ios::trunc)
-            << "VELAN-KN " << st.st_dev << " " << st.st_ino << "\n";
-      } else if (!velan::testing::markAsPrograms(site.data)) {  // as the swap that put it there left it
-        throw std::runtime_error("no mark");
-      }
-      if (c.othersRun) {
-        velan::testing::giveToOtherUser(site.tmp.path());
-        ::chmod(site.tmp.path().c_str(), 0755);
-      }
-    };
+    auto prepare = [&](CutSite& site) { prepareStore(site, pristine, c); };
     std::vector<int> steps;
     {
       CutSite site;
@@ -292,6 +300,7 @@ TEST(ImportCut, WhatACutRunLeavesNeverStopsTheNextAndIsCleared) {
       (void)cutRun(site, c, at);
       // This member starts the program: the store is the old one or the
       // whole new one; then imports.
+      (void)platform::forceRenameWithoutFlags(c.noFlags);
       std::string wrong = site.startUp();
       const auto left = snapshot(site.data);
       if (left != before && left != after) wrong += "the store is neither the old one nor the new one\n";
@@ -339,4 +348,47 @@ TEST(ImportCut, AStoreTheClerkRenamedAsideIsNeverTakenForTheProgramsOwn) {
   }
   EXPECT_EQ(velan::testing::treeOf(backup), kept);
   EXPECT_EQ(velan::testing::treeOf(olderBackup), olderKept);
+}
+
+// A cut at any step of a swap without renameat2's flags, after which a clerk
+// keeps the store as it stands, before anyone starts the program ("mv data
+// data-stara", notes of their own added to it, "cp -a data-stara data"):
+// the live store never carried a mark that makes the renamed folder the
+// program's, so start-up and the next run leave it as it is.
+TEST(ImportCut, AStoreAClerkKeepsAfterACutIsNeverTakenForTheProgramsOwn) {
+  const Case c{"added, without the flags", false, false, false, false, true};
+  CutSite reference;
+  ASSERT_EQ(reference.run(true, files().v1), "");
+  const fs::path pristine = reference.tmp.path() / "pristine";
+  fs::copy(reference.data, pristine, fs::copy_options::recursive);
+  std::vector<int> steps;
+  {
+    CutSite site;
+    prepareStore(site, pristine, c);
+    steps = cutRun(site, c, 0);
+    ASSERT_GT(steps.size(), 10u);
+  }
+  int kept = 0;
+  const auto said = eachInWorkers(steps, [&](int at) {
+    CutSite site;
+    prepareStore(site, pristine, c);
+    (void)cutRun(site, c, at);
+    const fs::path backup = site.root / "data-stara";
+    if (!fs::is_directory(site.data) || fs::exists(backup)) return std::string("-");
+    fs::rename(site.data, backup);
+    std::ofstream(backup / "poznamky.txt") << "moje";
+    fs::copy(backup, site.data, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    const auto before = velan::testing::treeOf(backup);
+    (void)platform::forceRenameWithoutFlags(true);
+    std::string wrong = site.startUp();
+    (void)site.run(false, files().v2);
+    if (!fs::exists(backup) || velan::testing::treeOf(backup) != before) wrong += "the clerk's folder was changed\n";
+    return wrong;
+  });
+  for (const auto& [at, wrong] : said) {
+    if (wrong == "-") continue;
+    ++kept;
+    EXPECT_EQ(wrong, "") << "cut at step " << at << " of " << steps.back();
+  }
+  EXPECT_GT(kept, 5);
 }

@@ -639,3 +639,32 @@ TEST(FileMessages, TooManyOpenFilesAndAPathEndingInTwoDotsAreSaidAsSuch) {
     EXPECT_EQ(c.run(), c.said);
   }
 }
+
+// A rename where nothing stands under the new name never replaces what does;
+// where the file system has no renameat2 flags (an older kernel, a network
+// share) it is a plain rename, and an exchange is refused as the system
+// refuses it.
+TEST(Files, ARenameWhereFreeWorksWithoutRenameat2sFlagsAndAnExchangeSaysItCannot) {
+  const velan::testing::TempFolder t;
+  int error = 0;
+  const Folder folder = openFolderByPath(t.path(), error);
+  ASSERT_TRUE(folder.isOpen());
+  fs::create_directories(t.path() / "a");
+  fs::create_directories(t.path() / "b" / "inside");
+  for (const bool flagsMissing : {false, true}) {
+    SCOPED_TRACE(flagsMissing);
+    const velan::testing::ScopedHook flags(forceRenameWithoutFlags, flagsMissing);
+    if (!flagsMissing) {
+      EXPECT_EQ(renameWhereFree(folder / "a", folder / "b"), EEXIST);
+      EXPECT_EQ(exchangeEntries(folder / "a", folder / "b"), 0);
+      EXPECT_TRUE(fs::exists(t.path() / "a" / "inside"));
+      EXPECT_EQ(exchangeEntries(folder / "a", folder / "b"), 0);
+    } else {
+      EXPECT_EQ(exchangeEntries(folder / "a", folder / "b"), EINVAL);
+    }
+    EXPECT_EQ(renameWhereFree(folder / "a", folder / "c"), 0);
+    EXPECT_TRUE(fs::is_directory(t.path() / "c"));
+    EXPECT_EQ(renameWhereFree(folder / "c", folder / "a"), 0);
+    EXPECT_TRUE(fs::exists(t.path() / "b" / "inside"));
+  }
+}

@@ -232,6 +232,10 @@ TEST(HeldFolder, WhatIsMadeForASharedStoreTakesTheGroupAndRightsOfTheFolderItFol
     ASSERT_EQ(::chown(data.c_str(), 0, kGroup), 0);
     ASSERT_EQ(::chmod(data.c_str(), c.folder), 0);
     std::ofstream(source) << "bytes";
+    // A source that gives everyone every right it may: its copy is not
+    // narrowed (a copy gains no right its source did not give).
+    ASSERT_EQ(::chown(source.c_str(), 0, kGroup), 0);
+    ASSERT_EQ(::chmod(source.c_str(), 0666), 0);
     const mode_t umask = ::umask(077);
     {
       HeldFolder held(t.path() / "data-nova");

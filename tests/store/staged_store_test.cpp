@@ -48,12 +48,12 @@ struct StagedStoreRoot : ::testing::Test {
   void SetUp() override {
     fs::create_directories(data / "610001");
     fs::create_directories(data / "18");
-    fs::create_directories(data / "extra");
+    fs::create_directories(data / "17");
     writeFileAtomic(velan::platform::Location(data / "610001" / "t250101610001.out"), "old version");
     writeFileAtomic(velan::platform::Location(data / "18" / "tt18.dat"), "old table");
     writeFileAtomic(velan::platform::Location(data / "cisel.dat"), "installed");
     writeFileAtomic(velan::platform::Location(data / "cisel1.dat"), "imported");
-    writeFileAtomic(velan::platform::Location(data / "extra" / "note.txt"), "kept");
+    writeFileAtomic(velan::platform::Location(data / "17" / "tt17.dat"), "kept");
   }
   void TearDown() override { fs::remove_all(root); }
 };
@@ -103,7 +103,7 @@ TEST_F(StagedStoreRoot, ATreeDeeperThanTheFilesTheProgramMayHoldOpenIsSaidAsSuch
 TEST_F(StagedStoreRoot, ANewDatabaseKeepsOnlyTheFolderOwnFiles) {
   StagedStore s(held(), StagedStore::Start::NewDatabase);
   EXPECT_TRUE(fs::exists(s.folder() / "cisel.dat"));
-  EXPECT_TRUE(fs::exists(s.folder() / "extra" / "note.txt"));
+  EXPECT_FALSE(fs::exists(s.folder() / "17"));
   EXPECT_FALSE(fs::exists(s.folder() / "cisel1.dat"));
   EXPECT_FALSE(fs::exists(s.folder() / "18"));
   EXPECT_FALSE(fs::exists(s.folder() / "610001"));
@@ -637,12 +637,12 @@ TEST_F(StagedStoreRoot, ANamedPipeOrSocketInTheStoreIsRefusedAndNamed) {
   };
   const Case cases[] = {
       {data / "610001" / "t250301610001.out", false, "pojmenovaná roura"},
-      {data / "extra" / "s", true, "soket"},
+      {data / "17" / "s", true, "soket"},
       {data / "cisel2.dat", false, "pojmenovaná roura"},
   };
   for (const Case& c : cases)
     for (const auto start : {StagedStore::Start::Copy, StagedStore::Start::NewDatabase}) {
-      if (start == StagedStore::Start::NewDatabase && c.entry.parent_path().filename() == "610001") continue;
+      if (start == StagedStore::Start::NewDatabase && c.entry.parent_path() != data) continue;  // not copied
       int sock = -1;
       if (c.socket) {
         sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -998,16 +998,17 @@ TEST_F(StagedStoreRoot, ADataFolderReplacedAfterTheCopyIsSaidAsWhatStandsThere) 
 
 // The copy of the store keeps the rights of its folders whatever the
 // importing user's umask (a folder of the common tables stays as open as
-// it was), and what the run makes takes the group and rights of the data
-// folder: a territory folder that an older run left private is not kept
-// private, nor is a file that only its owner may read linked as it is.
-TEST_F(StagedStoreRoot, TheCopiedFoldersKeepTheirRightsAndTakeThoseOfTheDataFolderWhateverTheUmask) {
+// it was) and take the group of the data folder, and what the run makes
+// takes its group and rights; but a copy gains no right: a folder or file
+// that only its owner may enter or read stays so (the members of the data
+// folder's group had, on a folder of another group, what everyone had).
+TEST_F(StagedStoreRoot, TheCopiedFoldersKeepTheirRightsWhateverTheUmaskAndGainNone) {
   constexpr gid_t kGroup = velan::testing::kGroupOfTwo;
   fs::create_directories(data / "16");
   writeFileAtomic(velan::platform::Location(data / "16" / "tt16.dat"), "common table");
   ASSERT_EQ(::chown(data.c_str(), 0, kGroup), 0);
   const std::pair<fs::path, mode_t> rights[] = {
-      {data, 02750}, {data / "16", 0755}, {data / "18", 0711}, {data / "extra", 02750}, {data / "610001", 0700}};
+      {data, 02750}, {data / "16", 0755}, {data / "18", 0711}, {data / "17", 02750}, {data / "610001", 0700}};
   for (const auto& [folder, mode] : rights) ASSERT_EQ(::chmod(folder.c_str(), mode), 0) << folder;
   const fs::path version = data / "610001" / "t250101610001.out";
   ASSERT_EQ(::chmod(version.c_str(), 0600), 0);
@@ -1022,19 +1023,23 @@ TEST_F(StagedStoreRoot, TheCopiedFoldersKeepTheirRightsAndTakeThoseOfTheDataFold
   };
   const std::pair<std::string, mode_t> expected[] = {
       {"16", 02755},       // its own rights and the data folder's
-      {"18", 02751},
-      {"extra", 02750},
-      {"610001", 02750},   // no longer private
+      {"18", 02711},
+      {"17", 02700},       // of another group: its members may not enter
+      {"610001", 02700},   // private, as it was
   };
   for (const auto& [name, mode] : expected) {
     const struct stat st = status(s.folder() / name);
     EXPECT_EQ(st.st_mode & 07777, mode) << name;
     EXPECT_EQ(st.st_gid, kGroup) << name;
   }
-  for (const fs::path& file : {s.folder() / "610001" / "t250101610001.out", s.folder() / "610001" / "t250303610001.out",
-                               s.folder() / "16" / "tt16.dat"}) {
+  const std::pair<fs::path, mode_t> files[] = {
+      {s.folder() / "610001" / "t250101610001.out", 0600},  // its owner's alone, as it was
+      {s.folder() / "610001" / "t250303610001.out", 0600},  // made by the run in that folder
+      {s.folder() / "16" / "tt16.dat", 0640},               // everyone read it
+  };
+  for (const auto& [file, mode] : files) {
     const struct stat st = status(file);
-    EXPECT_EQ(st.st_mode & 0640, 0640u) << file;
+    EXPECT_EQ(st.st_mode & 07777, mode) << file;
     EXPECT_EQ(st.st_gid, kGroup) << file;
   }
   // The store's own file is copied, not changed.
@@ -1042,15 +1047,15 @@ TEST_F(StagedStoreRoot, TheCopiedFoldersKeepTheirRightsAndTakeThoseOfTheDataFold
   EXPECT_EQ(status(version).st_mode & 07777, 0600u);
   s.commit();
   EXPECT_EQ(status(data).st_mode & 07777, 02750u);
-  EXPECT_EQ(status(data / "610001").st_mode & 07777, 02750u);
+  EXPECT_EQ(status(data / "610001").st_mode & 07777, 02700u);
   EXPECT_EQ(readFile(velan::platform::Location(data / "610001" / "t250101610001.out")), "old version");
 }
 
 // A file of the store is linked into the copy only when it has what a file
 // made there now gets: the data folder's group and the rights that folder
 // gives its group. Any other (one that an older run left private, or of
-// another group) is copied with them, so that every member reads it in the
-// new state; the store's own file stays as it was.
+// another group) is copied into that group, with no right that it did not
+// give before; the store's own file stays as it was.
 TEST_F(StagedStoreRoot, AFileIsLinkedIntoTheCopyOnlyWhenItIsSharedAsTheDataFolderShares) {
   constexpr gid_t kGroup = velan::testing::kGroupOfTwo;
   ASSERT_EQ(::chown(data.c_str(), 0, kGroup), 0);
@@ -1060,13 +1065,14 @@ TEST_F(StagedStoreRoot, AFileIsLinkedIntoTheCopyOnlyWhenItIsSharedAsTheDataFolde
     gid_t group;
     mode_t mode;
     bool linked;
+    mode_t copyMode;
   };
   const Case cases[] = {
-      {"610001/t250101610001.out", kGroup, 0660, true},
-      {"extra/note.txt", kGroup, 0664, true},
-      {"18/tt18.dat", kGroup, 0600, false},  // the group's, but its owner's alone
-      {"cisel.dat", kGroup, 0640, false},    // the group may not write it
-      {"cisel1.dat", 0, 0660, false},        // of another group
+      {"610001/t250101610001.out", kGroup, 0660, true, 0660},
+      {"17/tt17.dat", kGroup, 0664, true, 0664},
+      {"18/tt18.dat", kGroup, 0600, false, 0600},  // the group's, but its owner's alone
+      {"cisel.dat", kGroup, 0640, false, 0640},    // the group may not write it
+      {"cisel1.dat", 0, 0664, false, 0640},        // of another group: its members read it as anyone did
   };
   auto status = [](const fs::path& p) {
     struct stat st {};
@@ -1083,9 +1089,73 @@ TEST_F(StagedStoreRoot, AFileIsLinkedIntoTheCopyOnlyWhenItIsSharedAsTheDataFolde
     const struct stat store = status(data / c.file), copy = status(s.folder() / c.file);
     EXPECT_EQ(copy.st_ino == store.st_ino, c.linked);
     EXPECT_EQ(copy.st_gid, kGroup);
-    EXPECT_EQ(copy.st_mode & 0660, 0660u);
+    EXPECT_EQ(copy.st_mode & 07777, c.copyMode);
     EXPECT_EQ(store.st_mode & 07777, c.mode);
     EXPECT_EQ(store.st_gid, c.group);
     EXPECT_EQ(readFile(velan::platform::Location(s.folder() / c.file)), readFile(velan::platform::Location(data / c.file)));
+  }
+}
+
+// In an office's data root (the group's, where each member may rename) a
+// member moves another member's private file, and a folder that holds a
+// private folder, into the data folder. The owner's import, a new database
+// or added territories, neither carries them into the new state nor gives
+// anyone a right to them: they stay as they were in the old state, which is
+// kept beside the store (start-up leaves it too) and named. A file of the
+// store that only its owner may read stays so in the copy.
+TEST_F(StagedStoreRoot, WhatAMemberPutInTheDataFolderIsNeitherCarriedOverNorPublishedButKeptAndNamed) {
+  constexpr gid_t kGroup = velan::testing::kGroupOfTwo;
+  constexpr uid_t kOwner = 4241, kMember = 4242;
+  for (const fs::path& folder : {root, data}) {
+    ASSERT_EQ(::chown(folder.c_str(), 0, kGroup), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 02770), 0);
+  }
+  auto own = [&](const fs::path& p, mode_t mode) {
+    ASSERT_EQ(::chown(p.c_str(), kOwner, kOwner), 0) << p;
+    ASSERT_EQ(::chmod(p.c_str(), mode), 0) << p;
+  };
+  const fs::path version = data / "610001" / "t250101610001.out";
+  own(version, 0600);
+  auto asMember = [&](const fs::path& p) {
+    return velan::testing::asUser(velan::testing::groupMember(kMember, 022), [&] {
+      return std::string(::access(p.c_str(), R_OK) == 0 ? "reads " : "may not read ") + p.filename().string();
+    });
+  };
+  for (const auto start : {StagedStore::Start::Copy, StagedStore::Start::NewDatabase}) {
+    fs::create_directories(data / "osobni" / "tajne");
+    writeFileAtomic(velan::platform::Location(data / "poznamky.txt"), "soukromé");
+    writeFileAtomic(velan::platform::Location(data / "osobni" / "tajne" / "dopis.txt"), "dopis");
+    own(data / "poznamky.txt", 0600);
+    own(data / "osobni", 0755);
+    own(data / "osobni" / "tajne", 0700);
+    own(data / "osobni" / "tajne" / "dopis.txt", 0600);
+    StagedStore s(held(), start);
+    s.commit();
+    EXPECT_FALSE(fs::exists(data / "poznamky.txt"));
+    EXPECT_FALSE(fs::exists(data / "osobni"));
+    if (start == StagedStore::Start::Copy) {
+      EXPECT_EQ(readFile(velan::platform::Location(version)), "old version");
+      EXPECT_EQ(fs::status(version).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+      EXPECT_EQ(asMember(version), "may not read t250101610001.out");
+    }
+    std::vector<fs::path> kept;
+    for (const auto& e : fs::directory_iterator(root))
+      if (e.path().filename().string().starts_with("data-stara-")) kept.push_back(e.path());
+    ASSERT_EQ(kept.size(), 1u);
+    const std::vector<std::string> notes = s.takeNotes();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0], "V adresáři " + data.string() + " bylo, co do databáze nepatří: " +
+                            (data / "osobni").string() + ", " + (data / "poznamky.txt").string() +
+                            ".\r\nImport to do nové databáze nepřenesl; zůstalo to ve starém stavu databáze, který "
+                            "program ponechal v adresáři " + kept[0].string() +
+                            ". Přesuňte to, kam patří, a adresář pak odstraňte.");
+    recoverStagedStore(held());  // start-up
+    EXPECT_EQ(readFile(velan::platform::Location(kept[0] / "poznamky.txt")), "soukromé");
+    EXPECT_EQ(asMember(kept[0] / "poznamky.txt"), "may not read poznamky.txt");
+    struct stat st {};
+    ASSERT_EQ(::stat((kept[0] / "osobni" / "tajne").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    EXPECT_EQ(st.st_uid, kOwner);
+    fs::remove_all(kept[0]);
   }
 }

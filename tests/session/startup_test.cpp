@@ -472,26 +472,34 @@ TEST(Startup, ADamagedCommonTableIsReportedAndTheProgramRunsWithoutADatabase) {
 // lists, and LV extracts would lose the names of documents unseen: a file
 // that does not end as the import writes it is said as damaged, and the
 // program runs without the database (a new import writes the file whole).
-// An empty one (nothing imported yet) is whole; the installed "cisel.dat"
+// An empty one (nothing imported yet) is whole, and so is one of the
+// earlier form (no head line, an earlier build's) whose last line is
+// whole: cut in a line it is damaged too. The installed "cisel.dat"
 // is read as it stands.
 TEST(Startup, ImportedCodeListsCutShortAreReportedAndTheProgramRunsWithoutADatabase) {
   const std::string lists = "&BDRUPOZ;KOD N2;NAZEV T60\r\n&DDRUPOZ;2;\"orna puda\"\r\n&BDUL;KOD T3;NAZEV T60\r\n"
                             "&DDUL;\"A\";\"prvni\"\r\n";
+  const std::string head = "&HZAKONCENI;\"&K\"\r\n";
   const std::string missing = "chybí jeho koncový řádek &K (soubor byl zřejmě zkrácen)",
-                    open = "jeho koncový řádek &K není ukončen (soubor byl zřejmě zkrácen)";
+                    open = "jeho koncový řádek &K není ukončen (soubor byl zřejmě zkrácen)",
+                    lastOpen = "jeho poslední řádek není ukončen (soubor byl zřejmě zkrácen)";
   struct Case {
     const char* what;
     const char* file;
     std::string bytes;
     std::string why;  // empty: whole
+    bool dul = false;  // whole, with the list DUL
   };
   const Case cases[] = {
-      {"whole", "cisel1.dat", lists + "&K\r\n", ""},
+      {"whole", "cisel1.dat", head + lists + "&K\r\n", "", true},
       {"empty", "cisel1.dat", "", ""},
-      {"no end line", "cisel1.dat", lists, missing},
-      {"cut in a line", "cisel1.dat", lists.substr(0, lists.size() - 5), missing},
-      {"cut in the end line", "cisel1.dat", lists + "&", missing},
-      {"the end line without its line break", "cisel1.dat", lists + "&K", open},
+      {"the earlier form", "cisel1.dat", lists, "", true},
+      {"the earlier form with an end line", "cisel1.dat", lists + "&K\r\n", "", true},
+      {"no end line", "cisel1.dat", head + lists, missing},
+      {"cut in a line", "cisel1.dat", head + lists.substr(0, lists.size() - 5), missing},
+      {"the earlier form cut in a line", "cisel1.dat", lists.substr(0, lists.size() - 5), lastOpen},
+      {"cut in the end line", "cisel1.dat", head + lists + "&", missing},
+      {"the end line without its line break", "cisel1.dat", head + lists + "&K", open},
       {"the installed lists without an end line", "cisel.dat", lists, ""},
   };
   for (const Case& c : cases) {
@@ -506,7 +514,7 @@ TEST(Startup, ImportedCodeListsCutShortAreReportedAndTheProgramRunsWithoutADatab
     if (c.why.empty()) {
       EXPECT_EQ(outcome, StartupOutcome::Database);
       EXPECT_TRUE(d.shown().empty());
-      EXPECT_EQ(s.colCiselniky1.contains("DUL"), c.bytes.size() > lists.size());
+      EXPECT_EQ(s.colCiselniky1.contains("DUL"), c.dul);
       continue;
     }
     EXPECT_EQ(outcome, StartupOutcome::NoDatabase);

@@ -911,6 +911,48 @@ TEST(Startup, ASwapCutBetweenItsRenamesIsCompleted) {
   EXPECT_FALSE(fs::exists(f.root / "data-stara"));
 }
 
+// The newest version's date comes from the version list: a list that is
+// missing, names no version (emptied) or cannot be read gives no date, and
+// the start-up keeps why, for the windows that would show the date.
+TEST(Startup, ANewestDateThatTheVersionListDoesNotGiveIsKeptAsUnknown) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> list;  // none: missing; "/": a folder in its place
+    std::string newest, state;        // state empty: the date is known
+  };
+  const Case cases[] = {
+      {"whole", "789160 090715\r\n600001 100101\r\n", "100101", ""},
+      {"missing", std::nullopt, "", "neexistuje"},
+      {"emptied", "", "000000", "neuvádí žádnou verzi"},
+      {"blank lines", "\r\n\r\n", "000000", "neuvádí žádnou verzi"},
+      {"no version", "789160\r\n", "000000", "neuvádí žádnou verzi"},
+      {"a folder in its place", "/", "", "nelze přečíst"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StoreFixture f;
+    f.writeDatabase();
+    const fs::path list = f.data / "VerzeKU.txt";
+    if (c.list == "/")
+      fs::create_directory(list);
+    else if (c.list)
+      velan::testing::putFile(list, *c.list);
+    Session s;
+    FakeDialogs d;
+    StartupHooks hooks;
+    hooks.najdiPoslVerzi = [](const velan::platform::Location& p) { return velan::store::NajdiPoslVerzi(p); };
+    EXPECT_EQ(runStartup(s, f.program, d, hooks), StartupOutcome::Database);
+    EXPECT_EQ(s.strPoslVerze, c.newest);
+    EXPECT_EQ(s.newestDateUnknown,
+              c.state.empty() ? "" : "Datum nejnovější verze nelze uvést: seznam verzí " + list.string() + " " + c.state +
+                                         ".\r\nSeznam obnoví příští import.");
+    d.clear();
+    sayNewestDateUnknown(s, d);
+    ASSERT_EQ(d.shown().size(), c.state.empty() ? 0u : 1u);
+    if (!c.state.empty()) EXPECT_EQ(d.shown()[0].text, s.newestDateUnknown);
+  }
+}
+
 TEST(Startup, AnUnreadableVersionListIsReportedAndTheStartGoesOn) {
   StoreFixture f;
   Session s;

@@ -321,7 +321,9 @@ void SlucRadky(std::vector<std::string>& out, const std::vector<std::string>& fi
 }
 
 void SpojCiselniky(const platform::Location& stored, const platform::Location& incoming) {
-  // A stored file cut short would lose the lists it no longer holds unseen.
+  // A stored file cut short would lose the lists it no longer holds unseen
+  // (one of the earlier form, without the head line, is whole when its last
+  // line is).
   if (platform::fileExists(stored))
     if (const std::string why =
             store::codeListCut(platform::readFile(stored, {platform::Links::Refuse, store::kCodeListReadLimit}));
@@ -340,7 +342,7 @@ void SpojCiselniky(const platform::Location& stored, const platform::Location& i
   }
   const std::vector<std::string> b2 = SeznamBloku(n);
   if (b2.empty()) return;
-  std::vector<std::string> result, merged;
+  std::vector<std::string> result{std::string(store::kCodeListHeadLine)}, merged;
   std::string header, storedHeader;
   std::vector<std::string> data, storedData;
   for (const std::string& name : b2) {

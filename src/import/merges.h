@@ -72,10 +72,12 @@ void PridejBlok(std::vector<std::string>& result, const std::string& header, con
 // All first lines, then the second lines whose code (field 1) no first line has.
 void SlucRadky(std::vector<std::string>& out, const std::vector<std::string>& first,
                const std::vector<std::string>& second);
-// Merges the new code-list file into the stored one (rewritten, ending
-// with the end line "&K" as every code-list file the import writes). A
-// stored file that does not end so (store::codeListCut) is refused
-// (store::CodeListDamaged, naming it) and left as it is.
+// Merges the new code-list file into the stored one (rewritten between the
+// head line and the end line "&K" as every code-list file the import
+// writes: store::importedCodeListText); a stored file of the earlier form,
+// without them, is merged as well. A stored file that is not whole
+// (store::codeListCut) is refused (store::CodeListDamaged, naming it) and
+// left as it is.
 void SpojCiselniky(const platform::Location& stored, const platform::Location& incoming);
 
 }  // namespace velan::import

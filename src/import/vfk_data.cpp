@@ -102,7 +102,7 @@ void VfkData::checkUnchanged() const {
     failVfk("Soubor " + source_->mapped->path().string() + " se během importu změnil nebo přestal být dostupný.");
 }
 
-std::string VfkData::codeListText() const { return codeList_ + std::string(store::kCodeListEndLine) + "\r\n"; }
+std::string VfkData::codeListText() const { return store::importedCodeListText(codeList_); }
 
 void VfkData::writeCodeListFile(const platform::Location& folder) const {
   platform::writeFileAtomic(folder / "cisel1.dat", codeListText());

@@ -63,9 +63,9 @@ class VfkData {
   const std::string& formatVersion() const { return formatVersion_; }
   // Territory filter of the header ("&HKATUZE"): the codes joined by ",".
   const std::string& territoryFilter() const { return filterText_; }
-  // Lines of the code-list blocks in code page 1250, then the end line
-  // "&K" (store::kCodeListEndLine), each ended by CR LF: the content of
-  // "cisel1.dat".
+  // Lines of the code-list blocks in code page 1250 between the head line
+  // and the end line "&K" (store::importedCodeListText), each ended by
+  // CR LF: the content of "cisel1.dat".
   std::string codeListText() const;
   // Writes `folder`/"cisel1.dat" (replacing an older one atomically).
   void writeCodeListFile(const platform::Location& folder) const;

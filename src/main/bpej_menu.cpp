@@ -8,6 +8,7 @@
 #include "results/all_territory_table.h"
 #include "results/qt/frm_vyb_par.h"
 #include "session/shared_checks.h"
+#include "session/startup.h"
 
 namespace velan::ui {
 
@@ -91,6 +92,7 @@ void wireBpejCommands(FrmKatastr& w) {
     const auto& [sel, filter] = *query;
     const auto read = readAllTerritories(w, *version, sel, filter);
     if (!read) return;
+    sayNewestDateUnknown(s, w.dialogs());
     ProgramNavigator& nav = w.navigator();
     nav.showSingle("bpejformall", new BpejFormAll(nav.context(), sel, filter, *read));
   });

@@ -30,7 +30,8 @@ results::HeaderTexts SessionData::headerTexts() const {
                                                   {oo.get(O::KOD, s_.intIndexObce), oo.get(O::NAZEV, s_.intIndexObce)},
                                                   {s_.strVybrKodKU, s_.strVybrNazevKU}, store::DatumVerze(s_));
   if (!s_.strVerze2.empty()) h.datumVerze2 = store::DatumPoslVerze(s_.strVerze2);
-  h.datumPoslVerze = store::DatumPoslVerze(s_.strPoslVerze);
+  // No date where the version list gives none (the commands said why).
+  if (s_.newestDateUnknown.empty()) h.datumPoslVerze = store::DatumPoslVerze(s_.strPoslVerze);
   return h;
 }
 

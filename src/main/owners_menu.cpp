@@ -8,6 +8,7 @@
 #include "lv/lv_extract.h"
 #include "main/frm_katastr.h"
 #include "session/shared_checks.h"
+#include "session/startup.h"
 #include "main/navigator.h"
 #include "owners/qt/frm_uhrn_lv.h"
 #include "owners/qt/vla_form.h"
@@ -45,6 +46,7 @@ void searchAllTerritories(FrmKatastr& w) {
     found = owners::checkedAllTerritorySearch(w.navigator().data(), *version, answer, dialogs, progress);
   });
   if (!found) return;
+  sayNewestDateUnknown(w.session(), dialogs);
   w.navigator().showSingle("vlaformall", new owners::VlaFormAll(w.navigator().context(), std::move(*found), answer));
 }
 

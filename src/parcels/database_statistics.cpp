@@ -175,7 +175,7 @@ StatisticsSheet databaseSheet(const platform::Folder& data, const StatistikaParc
       const std::string name = "t" + t.newest + t.code + ".out";
       try {
         const auto found = platform::findNoCase(t.folder.here(), name);
-        store::NactiVerziStat(set, t.folder, found ? found->filename().string() : name);
+        store::NactiVerziStat(set, t.folder, found ? found->filename().string() : name, std::stoll(t.code));
         t.figures = spocitejStatistiku(set, *in.matTypyPrav);
       } catch (const std::exception& e) {
         t.error = e.what();

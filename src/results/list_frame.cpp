@@ -238,7 +238,10 @@ std::string firstTitle(const FrameReport& r) {
   switch (r.title) {
     case FrameTitle::Common: return title + " " + r.header.datumVerze;
     case FrameTitle::Colon: return title + ": " + r.header.datumVerze;
-    case FrameTitle::Newest: return title + " " + r.header.datumPoslVerze;
+    case FrameTitle::Newest:
+      // The newest date unknown: no date (the command said why).
+      if (r.header.datumPoslVerze.empty()) return "Výpis údajů z katastru nemovitostí";
+      return title + " " + r.header.datumPoslVerze;
   }
   return title;
 }

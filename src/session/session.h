@@ -51,6 +51,10 @@ struct Session : store::TerritoryState {
   store::Table matOkresObec;  // municipalities (rows 1..n) and the current district (row 0)
   bool blnDatabaze = false;   // a database exists (start-up found and read its tables)
   std::string strPoslVerze;   // newest version id in "verzeKU.txt"
+  // Why the newest version's date cannot be shown (the list missing,
+  // naming no version, unreadable): the message the windows that show the
+  // date give instead (messageNewestDateUnknown); empty when it can.
+  std::string newestDateUnknown;
 
   // --- the loaded territory: table sets 1 and 2 ---
   store::TableSet sada1;  // the chosen version; every query reads it

@@ -228,6 +228,15 @@ std::string messageVersionListUnreadable(const std::string& reason) {
          "Datum nejnovější verze nebude uvedeno; seznam obnoví příští import.";
 }
 
+std::string messageNewestDateUnknown(const fs::path& list, const std::string& state) {
+  return "Datum nejnovější verze nelze uvést: seznam verzí " + list.string() + " " + state + ".\r\n" +
+         "Seznam obnoví příští import.";
+}
+
+void sayNewestDateUnknown(const Session& s, platform::Dialogs& dialogs) {
+  if (!s.newestDateUnknown.empty()) dialogs.message(s.newestDateUnknown);
+}
+
 std::string dataRootFromLine(std::string_view firstLine, const fs::path& programFolder) {
   // A byte-order mark that an editor put before the text is no part of it.
   if (firstLine.substr(0, 3) == "\xEF\xBB\xBF") firstLine.remove_prefix(3);
@@ -485,12 +494,21 @@ StartupOutcome runStartup(Session& s, const fs::path& programFolder, Dialogs& di
 
     auto newestVersion = [&] {
       std::string failure;
+      const platform::Location list = platform::resolveNoCase(dataFolder, std::string(store::kVersionListFileName));
+      s.newestDateUnknown.clear();
       try {
-        if (hooks.najdiPoslVerzi)
-          s.strPoslVerze = hooks.najdiPoslVerzi(platform::resolveNoCase(dataFolder, "verzeKU.txt"));
+        if (hooks.najdiPoslVerzi) {
+          s.strPoslVerze = hooks.najdiPoslVerzi(list);
+          // A list that is missing or names no version gives no date.
+          if (s.strPoslVerze.empty())
+            s.newestDateUnknown = messageNewestDateUnknown(list.path(), "neexistuje");
+          else if (!store::isVersionId(s.strPoslVerze) || s.strPoslVerze == store::kNoVersion)
+            s.newestDateUnknown = messageNewestDateUnknown(list.path(), "neuvádí žádnou verzi");
+        }
       } catch (const std::exception& e) {
         s.strPoslVerze.clear();
         failure = e.what();
+        s.newestDateUnknown = messageNewestDateUnknown(list.path(), "nelze přečíst");
       }
       if (hooks.hourglass) hooks.hourglass(false);
       if (!failure.empty()) dialogs.message(messageVersionListUnreadable(failure), kStartupErrorTitle);

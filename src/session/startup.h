@@ -74,6 +74,15 @@ std::string messageNoCesty(const std::string& programFolder);        // M2, the 
 std::string messageNoDataFolder(const std::string& strCestaKoren);   // M3, title kStartupErrorTitle
 std::string messageNoCodeLists(const std::string& strCestaData);     // M4, title kStartupErrorTitle
 std::string messageVersionListUnreadable(const std::string& reason);  // title kStartupErrorTitle; start-up goes on
+// "Datum nejnovější verze nelze uvést: seznam verzí <list> <state>." and
+// that the next import writes the list again: what the windows over all
+// territories say instead of a date when the newest version cannot be
+// read from the version list (state "neexistuje", "neuvádí žádnou verzi",
+// "nelze přečíst").
+std::string messageNewestDateUnknown(const std::filesystem::path& list, const std::string& state);
+// Shows Session::newestDateUnknown, when there is one: called by the
+// commands whose windows show the newest date, before they open them.
+void sayNewestDateUnknown(const Session& s, platform::Dialogs& dialogs);
 inline constexpr std::string_view kStartupErrorTitle = "Chyba VELAN";
 
 // The data root of the first line of "cesty.dat": text up to the line break,

@@ -107,21 +107,29 @@ void NactiCiselnikyText(std::string_view bytes, CodeListCollection& collection) 
   }
 }
 
+std::string importedCodeListText(std::string_view lines) {
+  return std::string(kCodeListHeadLine) + "\r\n" + std::string(lines) + std::string(kCodeListEndLine) + "\r\n";
+}
+
 std::string codeListCut(std::string_view bytes) {
   // Judged as the file is read: an end-of-file mark after the end line
   // ends the file there.
   const std::string text = withoutCtrlZ(bytes);
   if (text.empty()) return {};
+  std::string_view first = std::string_view(text).substr(0, text.find('\n'));
+  if (first.ends_with('\r')) first.remove_suffix(1);
   // The last line, without its line break.
   std::string_view last = text;
   const bool ended = last.ends_with('\n');
   if (ended) last.remove_suffix(1);
   if (ended && last.ends_with('\r')) last.remove_suffix(1);
   last.remove_prefix(last.find_last_of('\n') == std::string_view::npos ? 0 : last.find_last_of('\n') + 1);
-  if (!last.starts_with(kCodeListEndLine))
-    return "chybí jeho koncový řádek " + std::string(kCodeListEndLine) + " (soubor byl zřejmě zkrácen)";
+  const std::string end(kCodeListEndLine);
+  if (first == kCodeListHeadLine && !last.starts_with(kCodeListEndLine))
+    return "chybí jeho koncový řádek " + end + " (soubor byl zřejmě zkrácen)";
   if (!ended)
-    return "jeho koncový řádek " + std::string(kCodeListEndLine) + " není ukončen (soubor byl zřejmě zkrácen)";
+    return last.starts_with(kCodeListEndLine) ? "jeho koncový řádek " + end + " není ukončen (soubor byl zřejmě zkrácen)"
+                                              : "jeho poslední řádek není ukončen (soubor byl zřejmě zkrácen)";
   return {};
 }
 

@@ -6,8 +6,8 @@
 //
 // A code-list file is VFK-style text in code page 1250: a header line "&B" +
 // list name + ";KOD ...;NAZEV ..." opens a code list, and the "&D" lines that
-// follow give code (value 1) and caption (value 2). The import ends the file
-// it writes with the end line "&K".
+// follow give code (value 1) and caption (value 2). The import begins the
+// file it writes with a header line and ends it with the end line "&K".
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -25,28 +25,37 @@ class CodeListError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
-// A code-list file written by the import that does not end as the import
-// writes it (a copy cut short, a full disk); Czech message naming the file.
+// A code-list file written by the import that is not whole (a copy cut
+// short, a full disk: codeListCut); Czech message naming the file.
 class CodeListDamaged : public CodeListError {
  public:
   using CodeListError::CodeListError;
 };
 
-// The last line of every code-list file that the import writes
-// ("cisel1.dat"), each line ended by CR LF: a file cut before it would
-// read as fewer code lists.
+// The first and the last line of every code-list file that the import
+// writes ("cisel1.dat"), each line ended by CR LF. The first line (a header
+// line, which every reader of code lists passes over) says that the file
+// ends with the end line: such a file cut before its end line would read as
+// fewer code lists. A file without it is of the earlier form (an earlier
+// build's, merged or not), which has no end line to miss.
+inline constexpr std::string_view kCodeListHeadLine = "&HZAKONCENI;\"&K\"";
 inline constexpr std::string_view kCodeListEndLine = "&K";
 
 // Whose a code-list file is. Installed ("cisel.dat", installed with the
 // program): read as it stands. Imported ("cisel1.dat", written by the
-// import): empty (nothing imported yet), or ending with the end line
-// kCodeListEndLine and its line break; anything else is damage.
+// import): empty (nothing imported yet) or whole (codeListCut); anything
+// else is damage.
 enum class CodeListFile { Installed, Imported };
 
-// Why the bytes of a code-list file written by the import do not end as
-// the import writes them, taken as they are read (an end-of-file mark
-// ends them: NactiCiselnikyText); Czech, to follow "je poškozen: "; empty
-// when they do.
+// The bytes of a code-list file of the import holding `lines` (code page
+// 1250, each ended by CR LF): the head line, the lines, the end line.
+std::string importedCodeListText(std::string_view lines);
+
+// Why the bytes of a code-list file written by the import are not whole,
+// taken as they are read (an end-of-file mark ends them:
+// NactiCiselnikyText): its last line lacks its line break, or the file
+// begins with kCodeListHeadLine and does not end with kCodeListEndLine.
+// Czech, to follow "je poškozen: "; empty when they are whole.
 std::string codeListCut(std::string_view bytes);
 // "Soubor číselníků <file> je poškozen: <why>."
 std::string damagedCodeListText(const std::filesystem::path& file, std::string_view why);
@@ -118,8 +127,7 @@ class CodeListCollection : public KeyedList<CodeList> {
 // the list loaded first; a header with fewer than two field definitions is
 // not a code list; a data line without a caption is passed over. Throws
 // CodeListError when the file cannot be read, CodeListDamaged (nothing
-// added) when a file of the import's does not end as the import writes it
-// (codeListCut).
+// added) when a file of the import's is not whole (codeListCut).
 void NactiCiselniky(const platform::Location& file, CodeListCollection& collection, CodeListFile whose);
 // The same from the file's bytes.
 void NactiCiselnikyText(std::string_view bytes, CodeListCollection& collection);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/text.h"
 #include "store/places.h"
 #include "platform/values.h"
 #include "store/columns.h"
@@ -199,14 +200,36 @@ SectionIndex indexOfBytes(std::string_view bytes, const fs::path& shown) {
   return SectionIndex::fromBytes(bytes);
 }
 
+// A query file holds one territory's version: its parcels and title deeds
+// name that territory by its code. A row that names another (the file of
+// another territory under this one's name, restored into the wrong
+// folder) throws TableError saying so, without a file name; rows without a
+// code are not judged.
+void checkTerritory(const TableSet& set, std::int64_t code) {
+  const struct {
+    const Table& table;
+    int column, section;
+  } named[] = {{set.matTabPAR, col::PAR::KATUZE_KOD, table_no::PAR}, {set.matTabTEL, col::TEL::KATUZE_KOD, table_no::TEL}};
+  for (const auto& n : named)
+    for (int r = 1; r <= n.table.lastRecord(); ++r) {
+      const std::string& text = n.table.get(n.column, r);
+      if (text.empty() || !platform::isDigits(text) || text.size() > 9 || std::stoll(text) == code) continue;
+      throw TableError("je to verze katastrálního území " + territoryCodeText(std::stoll(text)) + " (záznam " +
+                       std::to_string(r) + " sekce " + std::string(tableName(n.section)) + "), ne " +
+                       territoryCodeText(code));
+    }
+}
+
 // Reads the open query file `q` into the set only when it is whole: its
 // section index (when there is one) agrees with it and every section
 // fills its place (the walk from the start ends exactly at the end of the
-// file and finds every section the index lists). A file whose index is lost
-// is placed by the strict walk from its start instead. Anything else throws
+// file and finds every section the index lists), and, with a `territory`,
+// it is that territory's (checkTerritory). A file whose index is lost is
+// placed by the strict walk from its start instead. Anything else throws
 // TableError naming the store's file `shownQuery`.
 void readWhole(const QueryFileReader& q, const std::optional<SectionIndex>& index, const fs::path& shownQuery,
-               TableSet& set, int setNumber, bool twoVersionMode, const Reading& reading) {
+               TableSet& set, int setNumber, bool twoVersionMode, const Reading& reading,
+               std::optional<std::int64_t> territory) {
   // A file that changed while it was read is reported as changed, not as
   // damaged.
   q.readUnchanged([&] {
@@ -215,6 +238,7 @@ void readWhole(const QueryFileReader& q, const std::optional<SectionIndex>& inde
       readSpans(q.bytes(), spans, set, setNumber, twoVersionMode, reading);
       // Walked, the file may lack only sections that nothing it holds names.
       if (!index) checkLackingSections(set, spans);
+      if (territory) checkTerritory(set, *territory);
     } catch (const TableError& e) {
       throw TableError("Soubor " + shownQuery.string() + " je poškozen: " + e.what() + ".");
     }
@@ -223,7 +247,8 @@ void readWhole(const QueryFileReader& q, const std::optional<SectionIndex>& inde
 
 // The same of the query file and its section index by their paths (the
 // index lost when no file of its name stands there at all).
-void readChecked(const QueryFiles& f, TableSet& set, int setNumber, bool twoVersionMode, const Reading& reading) {
+void readChecked(const QueryFiles& f, TableSet& set, int setNumber, bool twoVersionMode, const Reading& reading,
+                 std::optional<std::int64_t> territory) {
   std::optional<SectionIndex> index;
   if (!sectionIndexLost(f.index)) {
     // What stands in the index's place is said as the tables say it: a
@@ -237,14 +262,14 @@ void readChecked(const QueryFiles& f, TableSet& set, int setNumber, bool twoVers
     }
     index = indexOfBytes(indexBytes, f.shownIndex);
   }
-  readWhole(QueryFileReader::open(f.query), index, f.shownQuery, set, setNumber, twoVersionMode, reading);
+  readWhole(QueryFileReader::open(f.query), index, f.shownQuery, set, setNumber, twoVersionMode, reading, territory);
 }
 
 // The same of the cache copies of server mode, open: each is read as it
 // was opened, whatever their names name meanwhile (another run may put new
 // copies in their place).
 void readCopies(QueryFileCopies& copies, const QueryFiles& f, TableSet& set, int setNumber, bool twoVersionMode,
-                const Reading& reading) {
+                const Reading& reading, std::int64_t territory) {
   std::optional<SectionIndex> index;
   if (copies.index) {
     std::string indexBytes;
@@ -256,7 +281,7 @@ void readCopies(QueryFileCopies& copies, const QueryFiles& f, TableSet& set, int
     index = indexOfBytes(indexBytes, f.shownIndex);
   }
   readWhole(QueryFileReader::openCopy(std::move(copies.query.file), copies.query.at), index, f.shownQuery, set,
-            setNumber, twoVersionMode, reading);
+            setNumber, twoVersionMode, reading, territory);
 }
 
 int numberingOf(const Table& par) {
@@ -318,13 +343,13 @@ void NactiVerziKU(TableSet& set, int setNumber, std::int64_t code, const std::st
       if (files.copied) {
         QueryFileCopies copies = openQueryFileCopies(*places, data, code, version, copyAgain);
         for (int c = 1; c <= kLastSectionCode; ++c) set.table(c) = Table::emptyTable();
-        readCopies(copies, files, set, setNumber, twoVersionMode, kWholeVersion);
+        readCopies(copies, files, set, setNumber, twoVersionMode, kWholeVersion, code);
         return;
       }
       files.query = queryFileToRead(*places, data, code, version, copyAgain);
       files.index = sectionIndexBeside(files.query);
       for (int c = 1; c <= kLastSectionCode; ++c) set.table(c) = Table::emptyTable();
-      readChecked(files, set, setNumber, twoVersionMode, kWholeVersion);
+      readChecked(files, set, setNumber, twoVersionMode, kWholeVersion, code);
     };
     try {
       load(false);
@@ -356,14 +381,15 @@ void NactiVerziStat(TableSet& set, const platform::Location& queryFile) {
   for (int c = 1; c <= kLastSectionCode; ++c) set.table(c) = Table::emptyTable();
   try {
     const platform::Location index = sectionIndexBeside(queryFile);
-    readChecked({queryFile, index, queryFile.path(), index.path()}, set, 1, false, kStatistics);
+    readChecked({queryFile, index, queryFile.path(), index.path()}, set, 1, false, kStatistics, std::nullopt);
   } catch (...) {
     set.clear();
     throw;
   }
 }
 
-void NactiVerziStat(TableSet& set, const platform::Folder& territory, const std::string& queryName) {
+void NactiVerziStat(TableSet& set, const platform::Folder& territory, const std::string& queryName,
+                    std::int64_t code) {
   set.clear();
   for (int c = 1; c <= kLastSectionCode; ++c) set.table(c) = Table::emptyTable();
   try {
@@ -379,7 +405,7 @@ void NactiVerziStat(TableSet& set, const platform::Folder& territory, const std:
       index = indexOfBytes(bytes, found->path());
     }
     readWhole(QueryFileReader::open(territory, queryName), index, territory.path() / queryName, set, 1, false,
-              kStatistics);
+              kStatistics, code);
   } catch (...) {
     set.clear();
     throw;

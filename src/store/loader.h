@@ -41,6 +41,8 @@ std::string loaderColumns(int code, int setNumber, bool twoVersionMode);
 // then left erased. A query file whose section index is lost is read by a
 // strict walk from its start (walkSections in store/query_file.h), and may
 // lack only sections that no row it holds names (store/lacking_sections.h).
+// A query file whose parcels or title deeds name another territory than
+// `code` (another territory's file under this one's name) is damage too.
 void NactiVerziKU(TableSet& set, int setNumber, std::int64_t code, const std::string& version, bool twoVersionMode,
                   const StoreSite& site);
 
@@ -51,7 +53,9 @@ void NactiVerziKU(TableSet& set, int setNumber, std::int64_t code, const std::st
 void NactiVerziStat(TableSet& set, const platform::Location& queryFile);
 // The same of the query file `queryName` of an open territory folder
 // (reached through the data folder the command holds), it and its section
-// index read through the folder's descriptor.
-void NactiVerziStat(TableSet& set, const platform::Folder& territory, const std::string& queryName);
+// index read through the folder's descriptor; a file of another territory
+// than `code` is damage (TableError), as NactiVerziKU says it.
+void NactiVerziStat(TableSet& set, const platform::Folder& territory, const std::string& queryName,
+                    std::int64_t code);
 
 }  // namespace velan::store

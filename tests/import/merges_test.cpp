@@ -232,41 +232,64 @@ TEST_F(MergeFolders, SpojCiselnikyMergesBlocksAndCodes) {
   SpojCiselniky(velan::platform::Location(store / "cisel1.dat"), velan::platform::Location(work / "cisel1.dat"));
   std::vector<std::string> lines;
   ASSERT_TRUE(CtiTextSoubor(velan::platform::Location(store / "cisel1.dat"), lines));
-  const std::vector<std::string> expected = {"&BZPVYPO;KOD",         "&DZPVYPO;9;\"x\"",
-                                             "&BDRUPOZ;KOD;NAZEV2",  "&DDRUPOZ;2;\"orná půda\"",
-                                             "&DDRUPOZ;3;\"chmel\"", "&BTYPBUD;KOD",
-                                             "&DTYPBUD;1;\"rd\"",      "&K"};
+  const std::vector<std::string> expected = {"&HZAKONCENI;\"&K\"",   "&BZPVYPO;KOD",
+                                             "&DZPVYPO;9;\"x\"",       "&BDRUPOZ;KOD;NAZEV2",
+                                             "&DDRUPOZ;2;\"orná půda\"", "&DDRUPOZ;3;\"chmel\"",
+                                             "&BTYPBUD;KOD",           "&DTYPBUD;1;\"rd\"",
+                                             "&K"};
   EXPECT_EQ(lines, expected);
 }
 
 // The stored code lists cut short (a full disk, a copy cut off) are not
 // merged into a file that would look whole without the lists it lost: the
-// import is refused, naming the file, and the file is left as it is.
+// import is refused, naming the file, and the file is left as it is. Code
+// lists of the earlier form (an earlier build's, without the head line)
+// are merged as before whenever their last line is whole, and written in
+// the form of today.
 TEST_F(MergeFolders, SpojCiselnikyRefusesAStoredFileCutShort) {
-  const std::string whole = "&BDRUPOZ;KOD;NAZEV\r\n&DDRUPOZ;2;\"orna\"\r\n&BTYPBUD;KOD\r\n&DTYPBUD;1;\"rd\"\r\n&K\r\n";
-  ZapisTextSoubor(velan::platform::Location(work / "cisel1.dat"), {"&BZPVYPO;KOD", "&DZPVYPO;9;\"x\"", "&K"});
+  const std::string head = "&HZAKONCENI;\"&K\"\r\n";
+  const std::string body = "&BDRUPOZ;KOD;NAZEV\r\n&DDRUPOZ;2;\"orna\"\r\n&BTYPBUD;KOD\r\n&DTYPBUD;1;\"rd\"\r\n";
+  const std::string whole = head + body + "&K\r\n";
+  ZapisTextSoubor(velan::platform::Location(work / "cisel1.dat"),
+                  {"&HZAKONCENI;\"&K\"", "&BZPVYPO;KOD", "&DZPVYPO;9;\"x\"", "&K"});
   const fs::path stored = store / "cisel1.dat";
   const std::string missing = "chybí jeho koncový řádek &K (soubor byl zřejmě zkrácen)",
-                    open = "jeho koncový řádek &K není ukončen (soubor byl zřejmě zkrácen)";
+                    open = "jeho koncový řádek &K není ukončen (soubor byl zřejmě zkrácen)",
+                    lastOpen = "jeho poslední řádek není ukončen (soubor byl zřejmě zkrácen)";
   struct Case {
-    std::size_t cut;  // bytes taken away at the end
+    const char* what;
+    std::string bytes;
     std::string why;  // empty: merged
   };
-  for (const Case& c : {Case{0, ""}, Case{1, open}, Case{2, open}, Case{3, missing}, Case{4, missing},
-                        Case{6, missing}, Case{whole.size() - 1, missing}}) {
-    SCOPED_TRACE(c.cut);
-    const std::string bytes = whole.substr(0, whole.size() - c.cut);
-    velan::platform::writeFileAtomic(velan::platform::Location(stored), bytes);
+  const Case cases[] = {
+      {"whole", whole, ""},
+      {"cut by 1", whole.substr(0, whole.size() - 1), open},
+      {"cut by 2", whole.substr(0, whole.size() - 2), open},
+      {"cut by 3", whole.substr(0, whole.size() - 3), missing},
+      {"cut by 4", whole.substr(0, whole.size() - 4), missing},
+      {"cut by 6", whole.substr(0, whole.size() - 6), missing},
+      {"the head line alone", head, missing},
+      {"cut in the head line", head.substr(0, 1), lastOpen},
+      {"the earlier form", body, ""},
+      {"the earlier form with an end line", body + "&K\r\n", ""},
+      {"the earlier form cut between CR and LF", body.substr(0, body.size() - 1), lastOpen},
+      {"the earlier form cut in a line", body.substr(0, body.size() - 5), lastOpen},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    velan::platform::writeFileAtomic(velan::platform::Location(stored), c.bytes);
     try {
       SpojCiselniky(velan::platform::Location(stored), velan::platform::Location(work / "cisel1.dat"));
       EXPECT_TRUE(c.why.empty());
       std::vector<std::string> lines;
       ASSERT_TRUE(CtiTextSoubor(velan::platform::Location(stored), lines));
-      EXPECT_EQ(lines.size(), 7u);
+      EXPECT_EQ(lines.size(), 8u);
+      EXPECT_EQ(lines.front(), "&HZAKONCENI;\"&K\"");
       EXPECT_EQ(lines.back(), "&K");
+      EXPECT_EQ(velan::store::codeListCut(velan::platform::readFile(velan::platform::Location(stored))), "");
     } catch (const velan::store::CodeListDamaged& e) {
       EXPECT_EQ(e.what(), "Soubor číselníků " + stored.string() + " je poškozen: " + c.why + ".");
-      EXPECT_EQ(velan::platform::readFile(velan::platform::Location(stored)), bytes);
+      EXPECT_EQ(velan::platform::readFile(velan::platform::Location(stored)), c.bytes);
     }
   }
 }

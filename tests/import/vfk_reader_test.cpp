@@ -104,7 +104,8 @@ TEST(VfkReader, ReadsBlocksKeysAndProtocol) {
   EXPECT_EQ(r.protocol.lines()[1], "\"Datovy blok \",\"RIZENI\",4");
   EXPECT_EQ(r.protocol.lines().size(), 19u);  // 19 known blocks in the file
   // The code list went to cisel1.dat in code page 1250.
-  EXPECT_EQ(d.codeListText(), cp1250("&BDRUPOZ;KOD N2;NAZEV T60\r\n&DDRUPOZ;2;\"orná půda\"\r\n&K\r\n"));
+  EXPECT_EQ(d.codeListText(),
+            cp1250("&HZAKONCENI;\"&K\"\r\n&BDRUPOZ;KOD N2;NAZEV T60\r\n&DDRUPOZ;2;\"orná půda\"\r\n&K\r\n"));
   // The progress counted every line.
   EXPECT_EQ(r.progress.label1(), "Fáze 1 - čtení dat ze souboru test.vfk");
   EXPECT_EQ(r.progress.tableLines(block::RIZKU), 5);  // its 4 lines and the line that ends it
@@ -426,7 +427,7 @@ TEST(VfkReader, EncodingsGiveTheSameLetters) {
     s.replace(s.find(cp), cp.size(), header);
     return encode(s);
   };
-  const std::string codeList = cp1250("&BDRUPOZ;KOD N2;NAZEV T60\r\n&DDRUPOZ;2;\"orná půda\"\r\n") +
+  const std::string codeList = cp1250("&HZAKONCENI;\"&K\"\r\n&BDRUPOZ;KOD N2;NAZEV T60\r\n&DDRUPOZ;2;\"orná půda\"\r\n") +
                                cp1250("&BTYPPRE;KOD N2;NAZEV T60\r\n&DTYPPRE;1;\"" + letters + "\"\r\n&K\r\n");
   const std::vector<std::pair<std::string, std::string>> files = {
       {"ISO 8859-2, no header", with("", platform::utf8ToLatin2)},
@@ -766,22 +767,24 @@ TEST(VfkReader, AFileWrittenInPlaceWithItsTimePutBackWhileItIsReadIsAReadError) 
   }
 }
 
-// Every code-list file the import writes ends with the end line "&K",
-// written once, wherever the code lists stand in the exchange file and
-// also when it has none, so that a file cut short is told from a whole one
+// Every code-list file the import writes begins with the head line that
+// says it ends with the end line "&K", and ends so, each written once,
+// wherever the code lists stand in the exchange file and also when it has
+// none, so that a file cut short is told from a whole one
 // (store::codeListCut).
 TEST(VfkReader, TheCodeListFileEndsWithTheEndLine) {
   const std::string drupoz =
       header("DRUPOZ", 2, {{0, "KOD N2"}, {1, "NAZEV T60"}}) + data("DRUPOZ", 2, {{0, "2"}, {1, "\"orná půda\""}});
   std::string first = twoTerritoryFile({"DRUPOZ"});
   first.insert(first.find("&B"), drupoz);
+  const std::string head = "&HZAKONCENI;\"&K\"\r\n";
   struct Case {
     std::string what, file, written;
   };
   const Case cases[] = {
-      {"the code list last", twoTerritoryFile(), drupoz + "&K\r\n"},
-      {"the code list first", first, drupoz + "&K\r\n"},
-      {"no code list", twoTerritoryFile({"DRUPOZ"}), "&K\r\n"},
+      {"the code list last", twoTerritoryFile(), head + drupoz + "&K\r\n"},
+      {"the code list first", first, head + drupoz + "&K\r\n"},
+      {"no code list", twoTerritoryFile({"DRUPOZ"}), head + "&K\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -792,7 +795,11 @@ TEST(VfkReader, TheCodeListFileEndsWithTheEndLine) {
     r.data->writeCodeListFile(platform::Location(dir.path()));
     store::CodeListCollection lists;
     store::NactiCiselniky(platform::Location(dir.path() / "cisel1.dat"), lists, store::CodeListFile::Imported);
-    EXPECT_EQ(lists.contains("DRUPOZ"), c.written.size() > 4);
+    EXPECT_EQ(lists.contains("DRUPOZ"), c.written.size() > head.size() + 4);
+    // Cut short anywhere, it is damaged.
+    const std::string bytes = platform::readFile(platform::Location(dir.path() / "cisel1.dat"));
+    for (std::size_t n = 1; n < bytes.size(); ++n)
+      EXPECT_FALSE(store::codeListCut(bytes.substr(0, n)).empty()) << n;
   }
 }
 

@@ -189,6 +189,26 @@ TEST(OwnerWindows, ListsByNameIdentityLvAndRegister) {
   EXPECT_EQ(p.shown<VlaForm>()[0]->windowTitle().toStdString(), "Rejstřík vlastníků");
 }
 
+// A version list that is missing gives no newest date: the search over all
+// territories says so, naming the list, and its window shows no date.
+TEST(OwnerWindows, SearchOverAllTerritoriesWithoutTheNewestDateSaysWhy) {
+  testing::OwnersStore& g = testing::ownersStore();
+  const fs::path list = g.built.dataFolder / "VerzeKU.txt", aside = g.built.dataFolder / "VerzeKU.txt.bak";
+  fs::rename(list, aside);
+  struct PutBack {
+    fs::path from, to;
+    ~PutBack() { fs::rename(from, to); }
+  } putBack{aside, list};
+  Program p;
+  p.dialogs.answerInput("nov");
+  p.run("mnuVlaAll");
+  ASSERT_EQ(p.shown<VlaFormAll>().size(), 1u);
+  EXPECT_EQ(p.texts(), (std::vector<std::string>{"Zadej příjmení vlastníka (nájemce)",
+                                                 "Datum nejnovější verze nelze uvést: seznam verzí " + list.string() +
+                                                     " neexistuje.\r\nSeznam obnoví příští import."}));
+  EXPECT_EQ(p.shown<VlaFormAll>()[0]->datum()->text().toStdString(), "");
+}
+
 TEST(OwnerWindows, SearchOverAllTerritoriesSwitchesTheTerritoryThroughALink) {
   Program p;
   // Without a chosen territory; an empty answer opens nothing.

@@ -310,6 +310,13 @@ TEST_F(FrameReportTest, VariantsOfTitleBlockBodyAndTable) {
   const auto colon = write(r);
   EXPECT_TRUE(hasLine(colon, "k datu: 5.3.2009"));
   EXPECT_EQ(testing::tableRows(colon)[0], (std::vector<std::string>{"", "", "Vyhotoveno:", "1.1.2025"}));
+  // The newest date unknown (the version list gives none): no date at all.
+  r.title = FrameTitle::Newest;
+  r.header.datumPoslVerze.clear();
+  w.InitReport(1);
+  const auto undated = write(r);
+  EXPECT_TRUE(hasLine(undated, "Výpis údajů z katastru nemovitostí"));
+  EXPECT_FALSE(hasLine(undated, "k datu"));
 }
 
 TEST_F(FrameReportTest, CappedColumnsAndTheLandscapeRule) {

@@ -505,26 +505,34 @@ TEST(Startup, ADamagedCommonTableIsReportedAndTheProgramRunsWithoutADatabase) {
 // lists, and LV extracts would lose the names of documents unseen: a file
 // that does not end as the import writes it is said as damaged, and the
 // program runs without the database (a new import writes the file whole).
-// An empty one (nothing imported yet) is whole; the installed "cisel.dat"
+// An empty one (nothing imported yet) is whole, and so is one of the
+// earlier form (no head line, an earlier build's) whose last line is
+// whole: cut in a line it is damaged too. The installed "cisel.dat"
 // is read as it stands.
 TEST(Startup, ImportedCodeListsCutShortAreReportedAndTheProgramRunsWithoutADatabase) {
   const std::string lists = "&BDRUPOZ;KOD N2;NAZEV T60\r\n&DDRUPOZ;2;\"orna puda\"\r\n&BDUL;KOD T3;NAZEV T60\r\n"
                             "&DDUL;\"A\";\"prvni\"\r\n";
+  const std::string head = "&HZAKONCENI;\"&K\"\r\n";
   const std::string missing = "chybí jeho koncový řádek &K (soubor byl zřejmě zkrácen)",
-                    open = "jeho koncový řádek &K není ukončen (soubor byl zřejmě zkrácen)";
+                    open = "jeho koncový řádek &K není ukončen (soubor byl zřejmě zkrácen)",
+                    lastOpen = "jeho poslední řádek není ukončen (soubor byl zřejmě zkrácen)";
   struct Case {
     const char* what;
     const char* file;
     std::string bytes;
     std::string why;  // empty: whole
+    bool dul = false;  // whole, with the list DUL
   };
   const Case cases[] = {
-      {"whole", "cisel1.dat", lists + "&K\r\n", ""},
+      {"whole", "cisel1.dat", head + lists + "&K\r\n", "", true},
       {"empty", "cisel1.dat", "", ""},
-      {"no end line", "cisel1.dat", lists, missing},
-      {"cut in a line", "cisel1.dat", lists.substr(0, lists.size() - 5), missing},
-      {"cut in the end line", "cisel1.dat", lists + "&", missing},
-      {"the end line without its line break", "cisel1.dat", lists + "&K", open},
+      {"the earlier form", "cisel1.dat", lists, "", true},
+      {"the earlier form with an end line", "cisel1.dat", lists + "&K\r\n", "", true},
+      {"no end line", "cisel1.dat", head + lists, missing},
+      {"cut in a line", "cisel1.dat", head + lists.substr(0, lists.size() - 5), missing},
+      {"the earlier form cut in a line", "cisel1.dat", lists.substr(0, lists.size() - 5), lastOpen},
+      {"cut in the end line", "cisel1.dat", head + lists + "&", missing},
+      {"the end line without its line break", "cisel1.dat", head + lists + "&K", open},
       {"the installed lists without an end line", "cisel.dat", lists, ""},
   };
   for (const Case& c : cases) {
@@ -539,7 +547,7 @@ TEST(Startup, ImportedCodeListsCutShortAreReportedAndTheProgramRunsWithoutADatab
     if (c.why.empty()) {
       EXPECT_EQ(outcome, StartupOutcome::Database);
       EXPECT_TRUE(d.shown().empty());
-      EXPECT_EQ(s.colCiselniky1.contains("DUL"), c.bytes.size() > lists.size());
+      EXPECT_EQ(s.colCiselniky1.contains("DUL"), c.dul);
       continue;
     }
     EXPECT_EQ(outcome, StartupOutcome::NoDatabase);
@@ -970,6 +978,48 @@ TEST(Startup, ASwapCutBetweenItsRenamesIsCompleted) {
   EXPECT_TRUE(fs::exists(f.data / "cisel.dat"));
   EXPECT_FALSE(fs::exists(f.root / "data-nova"));
   EXPECT_FALSE(fs::exists(f.root / "data-stara"));
+}
+
+// The newest version's date comes from the version list: a list that is
+// missing, names no version (emptied) or cannot be read gives no date, and
+// the start-up keeps why, for the windows that would show the date.
+TEST(Startup, ANewestDateThatTheVersionListDoesNotGiveIsKeptAsUnknown) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> list;  // none: missing; "/": a folder in its place
+    std::string newest, state;        // state empty: the date is known
+  };
+  const Case cases[] = {
+      {"whole", "789160 090715\r\n600001 100101\r\n", "100101", ""},
+      {"missing", std::nullopt, "", "neexistuje"},
+      {"emptied", "", "000000", "neuvádí žádnou verzi"},
+      {"blank lines", "\r\n\r\n", "000000", "neuvádí žádnou verzi"},
+      {"no version", "789160\r\n", "000000", "neuvádí žádnou verzi"},
+      {"a folder in its place", "/", "", "nelze přečíst"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StoreFixture f;
+    f.writeDatabase();
+    const fs::path list = f.data / "VerzeKU.txt";
+    if (c.list == "/")
+      fs::create_directory(list);
+    else if (c.list)
+      velan::testing::putFile(list, *c.list);
+    Session s;
+    FakeDialogs d;
+    StartupHooks hooks;
+    hooks.najdiPoslVerzi = [](const velan::platform::Location& p) { return velan::store::NajdiPoslVerzi(p); };
+    EXPECT_EQ(runStartup(s, f.program, d, hooks), StartupOutcome::Database);
+    EXPECT_EQ(s.strPoslVerze, c.newest);
+    EXPECT_EQ(s.newestDateUnknown,
+              c.state.empty() ? "" : "Datum nejnovější verze nelze uvést: seznam verzí " + list.string() + " " + c.state +
+                                         ".\r\nSeznam obnoví příští import.");
+    d.clear();
+    sayNewestDateUnknown(s, d);
+    ASSERT_EQ(d.shown().size(), c.state.empty() ? 0u : 1u);
+    if (!c.state.empty()) EXPECT_EQ(d.shown()[0].text, s.newestDateUnknown);
+  }
 }
 
 TEST(Startup, AnUnreadableVersionListIsReportedAndTheStartGoesOn) {

@@ -122,18 +122,26 @@ TEST(CodeLists, UnreadableFileIsAnError) {
   EXPECT_THROW(NactiCiselniky(velan::platform::Location("/nonexistent/cisel.dat"), c, CodeListFile::Installed), CodeListError);
 }
 
-// A code-list file the import wrote ends with the end line "&K" and its
-// line break: cut anywhere before that (a full disk, a copy cut off) it is
-// damaged, said naming the file, and nothing of it is loaded; whole, empty
-// (nothing imported yet) or with an end-of-file mark after the end line it
-// loads. The installed file is read as it stands.
+// A code-list file the import writes begins with the head line and ends
+// with the end line "&K" and its line break: cut anywhere before that (a
+// full disk, a copy cut off) it is damaged, said naming the file, and
+// nothing of it is loaded; whole, empty (nothing imported yet) or with an
+// end-of-file mark after the end line it loads. A file of the earlier form
+// (no head line: an earlier build's, merged or not, with or without an end
+// line) loads when its last line is whole; only a last line without its
+// line break tells that it was cut. The installed file is read as it
+// stands.
 TEST(CodeLists, ImportedFileCutShortIsDamaged) {
   const velan::testing::TempFolder tmp;
   const fs::path path = tmp.path() / "cisel1.dat";
-  const std::string whole = file({"&BDRUPOZ;KOD N2;NAZEV T60", "&DDRUPOZ;2;\"orná půda\"", "&BDUL;KOD T3;NAZEV T60",
-                                  "&DDUL;\"A\";\"první\"", "&K"});
+  const std::string lists =
+      file({"&BDRUPOZ;KOD N2;NAZEV T60", "&DDRUPOZ;2;\"orná půda\"", "&BDUL;KOD T3;NAZEV T60", "&DDUL;\"A\";\"první\""});
+  const std::string head = "&HZAKONCENI;\"&K\"\r\n";
+  const std::string whole = head + lists + "&K\r\n";
+  EXPECT_EQ(importedCodeListText(lists), whole);
   const std::string missing = "chybí jeho koncový řádek &K (soubor byl zřejmě zkrácen)",
-                    open = "jeho koncový řádek &K není ukončen (soubor byl zřejmě zkrácen)";
+                    open = "jeho koncový řádek &K není ukončen (soubor byl zřejmě zkrácen)",
+                    lastOpen = "jeho poslední řádek není ukončen (soubor byl zřejmě zkrácen)";
   struct Case {
     const char* what;
     std::string bytes;
@@ -143,16 +151,24 @@ TEST(CodeLists, ImportedFileCutShortIsDamaged) {
   const std::vector<Case> cases = {
       {"whole", whole, "", 2},
       {"empty", "", "", 0},
-      {"the end line alone", "&K\r\n", "", 0},
+      {"the head and end lines alone", head + "&K\r\n", "", 0},
       {"an end-of-file mark after the end line", whole + "\x1A", "", 2},
-      {"lines ended by LF", "&BDUL;KOD T3;NAZEV T60\n&DDUL;1;\"a\"\n&K\n", "", 1},
+      {"lines ended by LF", "&HZAKONCENI;\"&K\"\n&BDUL;KOD T3;NAZEV T60\n&DDUL;1;\"a\"\n&K\n", "", 1},
       {"without the end line", whole.substr(0, whole.size() - 4), missing, 0},
       {"cut in the last data line", whole.substr(0, whole.size() - 8), missing, 0},
-      {"cut in the first line", whole.substr(0, 5), missing, 0},
+      {"cut after the head line", head, missing, 0},
       {"cut in the end line", whole.substr(0, whole.size() - 3), missing, 0},
       {"cut before the line break of the end line", whole.substr(0, whole.size() - 2), open, 0},
       {"cut between CR and LF of the end line", whole.substr(0, whole.size() - 1), open, 0},
-      {"an end line before other lines", "&K\r\n" + whole.substr(0, whole.size() - 4), missing, 0},
+      {"an end line before other lines", head + "&K\r\n" + lists, missing, 0},
+      {"cut in the head line", head.substr(0, 5), lastOpen, 0},
+      {"the earlier form", lists, "", 2},
+      {"the earlier form with an end line", lists + "&K\r\n", "", 2},
+      {"the earlier form, lines ended by LF", "&BDUL;KOD T3;NAZEV T60\n&DDUL;1;\"a\"\n", "", 1},
+      {"the earlier form cut in its last line", lists.substr(0, lists.size() - 5), lastOpen, 0},
+      {"the earlier form cut between CR and LF", lists.substr(0, lists.size() - 1), lastOpen, 0},
+      {"the earlier form cut in its first line", lists.substr(0, 5), lastOpen, 0},
+      {"the earlier form, its end line without its line break", lists + "&K", open, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -170,8 +186,11 @@ TEST(CodeLists, ImportedFileCutShortIsDamaged) {
     }
     EXPECT_EQ(codeListCut(c.bytes), c.why);
   }
-  // Every cut of a whole file is damage.
+  // Every cut of a whole file is damage; a cut of the earlier form is
+  // damage unless it falls at a line's end.
   for (std::size_t n = 1; n < whole.size(); ++n) EXPECT_FALSE(codeListCut(whole.substr(0, n)).empty()) << n;
+  for (std::size_t n = 1; n < lists.size(); ++n)
+    EXPECT_EQ(codeListCut(lists.substr(0, n)).empty(), lists[n - 1] == '\n') << n;
 }
 
 TEST(CodeLists, InstalledFileHoldsDoplkod) {

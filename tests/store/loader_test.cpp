@@ -22,7 +22,10 @@
 #include "support/change_time.h"
 #include "support/other_user.h"
 #include "support/scoped_hook.h"
+#include "support/import_testing.h"
 #include "support/store_testing.h"
+#include "support/temp_folder.h"
+#include "vfkgen.h"
 
 namespace velan::store {
 namespace {
@@ -755,6 +758,61 @@ TEST_F(LoaderTest, ReadersAtOnceNeverFailOnEachOthersCacheCopies) {
     for (const auto& e : fs::directory_iterator(cache))
       EXPECT_FALSE(e.path().filename().string().ends_with("~")) << e.path();
   }
+}
+
+// Another territory's query file and section index under this territory's
+// names (a store restored into the wrong folder) hold the parcels and
+// title deeds of the other territory: damage, said naming the file, and
+// nothing is loaded, in either set, with the index or placed by the walk;
+// the parcel statistics of the database read it as damage too. Each
+// territory's own files load.
+TEST(LoaderTerritory, AQueryFileOfAnotherTerritoryIsDamage) {
+  const velan::testing::TempFolder dir;
+  vfkgen::Options o;
+  o.out = (dir.path() / "gen.vfk").string();
+  o.territories = 2;
+  o.parcels = 40;
+  o.seed = 3;
+  vfkgen::generate(o);
+  const testing::BuiltStore built = testing::buildStoreFromVfk(o.out, dir.path() / "root");
+  ASSERT_EQ(built.territories.size(), 2u);
+  const std::int64_t a = built.territories[0], b = built.territories[1];
+  const platform::Location data = built.dataLocation();
+  const StoreSite site{built.root, built.root};
+  TableSet set;
+  for (const std::int64_t code : {a, b}) {
+    NactiVerziKU(set, 1, code, built.version, false, site);
+    EXPECT_GT(set.matTabPAR.lastRecord(), 0);
+  }
+  const platform::Location query = queryFilePath(data, b, built.version),
+                           index = sectionIndexPath(data, b, built.version);
+  platform::copyFileOver(queryFilePath(data, a, built.version), query);
+  platform::copyFileOver(sectionIndexPath(data, a, built.version), index);
+  const std::string said = "Soubor " + query.path().string() + " je poškozen: je to verze katastrálního území " +
+                           territoryCodeText(a) + " (záznam 1 sekce PAR), ne " + territoryCodeText(b) + ".";
+  for (const bool withIndex : {true, false}) {
+    if (!withIndex) fs::remove(index.path());
+    for (const int setNumber : {1, 2}) {
+      SCOPED_TRACE(std::to_string(withIndex) + " " + std::to_string(setNumber));
+      try {
+        NactiVerziKU(set, setNumber, b, built.version, setNumber == 2, site);
+        ADD_FAILURE() << "loaded";
+      } catch (const TableError& e) {
+        EXPECT_EQ(e.what(), said);
+      }
+      EXPECT_LE(set.matTabPAR.lastRecord(), 0);
+      EXPECT_LE(set.matTabTEL.lastRecord(), 0);
+    }
+    const platform::Folder folder = platform::folderAt(data / territoryCodeText(b));
+    try {
+      NactiVerziStat(set, folder, query.filename().string(), b);
+      ADD_FAILURE() << "counted";
+    } catch (const TableError& e) {
+      EXPECT_EQ(e.what(), said);
+    }
+  }
+  NactiVerziKU(set, 1, a, built.version, false, site);
+  EXPECT_GT(set.matTabPAR.lastRecord(), 0);
 }
 
 TEST(FixUps, ProtectionCodesByRecordNumberOrId) {

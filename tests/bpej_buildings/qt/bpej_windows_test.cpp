@@ -17,7 +17,9 @@
 
 #include "bpej_buildings/qt/bpej_forms.h"
 #include "bpej_buildings/qt/bpejsum.h"
+#include "main/territory_choice_qt.h"
 #include "parcels/qt/p_form.h"
+#include "platform/files.h"
 #include "platform/workbook.h"
 #include "program_store.h"
 #include "support/tool_testing.h"
@@ -217,6 +219,35 @@ TEST(BpejWindows, StatisticsCodesThatAreLinksOpenTheirLists) {
   for (int r = 1; r < g.rows(); ++r)
     EXPECT_EQ(g.isLink(r, 1), r <= 2) << g.text(r, 1);
   EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// A version list emptied or missing gives no newest date: the list over
+// all territories says so, naming the list, and heads itself with no date
+// (never "0.0.2000" or "..20"); a whole list gives the date.
+TEST(BpejWindows, AllTerritoriesWithoutTheNewestDateSayWhy) {
+  ProgramStore store(1, 20);
+  const std::filesystem::path list = store.root / "data" / "VerzeKU.txt";
+  ui::StartupHooks hooks;
+  ui::addTerritoryHooks(hooks);
+  for (const char* state : {"", "neuvádí žádnou verzi", "neexistuje"}) {
+    SCOPED_TRACE(state);
+    if (std::string(state) == "neuvádí žádnou verzi")
+      platform::writeFileAtomic(platform::Location(list), "");
+    else if (std::string(state) == "neexistuje")
+      std::filesystem::remove(list);
+    Program p(store, hooks);
+    p.dialogs.answerInput("0");
+    answerFilter(true);
+    p.run("mnuKodAllBPEJ");
+    const std::string said = "Datum nejnovější verze nelze uvést: seznam verzí " + list.string() + " " + state +
+                             ".\r\nSeznam obnoví příští import.";
+    int times = 0;
+    for (const auto& m : p.dialogs.shown()) times += m.text == said;
+    EXPECT_EQ(times, *state ? 1 : 0);
+    ASSERT_EQ(p.shown<BpejFormAll>().size(), 1u);
+    const std::string date = p.shown<BpejFormAll>()[0]->datum()->text().toStdString();
+    EXPECT_EQ(date, *state ? "" : "1.4.2024");
+  }
 }
 
 TEST(BpejWindows, AllTerritoriesWithoutATerritoryThenSwitchingFromTheList) {

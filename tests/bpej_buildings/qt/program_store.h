@@ -71,11 +71,13 @@ struct Program {
   platform::FakeDialogs dialogs;
   std::unique_ptr<ui::FrmKatastr> w;
 
-  explicit Program(const ProgramStore& store) {
+  // `hooks`: what the start-up is given (the program's own: the territory
+  // list and the newest version, main/territory_choice_qt.h).
+  explicit Program(const ProgramStore& store, const ui::StartupHooks& hooks = {}) {
     velan::testing::testApplication();
     w = std::make_unique<ui::FrmKatastr>(s, dialogs);
     w->endProgram = [](int) {};
-    w->start(store.program);
+    w->start(store.program, hooks);
     dialogs.clear();
   }
   ~Program() {

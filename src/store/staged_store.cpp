@@ -249,7 +249,7 @@ bool holdsFile(int at, const std::string& folder, const char* below, const char*
 // that holds each file of a whole store that the old state held.
 bool wholeStoreInPlace(const Site& site, const std::string& retired) {
   const struct stat data = statusAt(site.fd(), site.name);
-  if (!S_ISDIR(data.st_mode) || !(platform::mayLeadTheProgram(data.st_uid) || markedAt(site.fd(), site.name)))
+  if (!S_ISDIR(data.st_mode) || !(platform::mayLeadTheProgram(data.st_uid) || markedAt(site.at(site.name))))
     return false;
   for (const auto& [below, file] : kWholeStoreFiles)
     if (holdsFile(site.fd(), retired, below, file) && !holdsFile(site.fd(), site.name, below, file)) return false;
@@ -313,14 +313,16 @@ bool recoverAt(const Site& site, std::vector<std::string>& notes, std::vector<st
     }
   }
   settleDataMark(site);
+  // What the program kept of a folder it found marked is said.
+  std::vector<std::string>& keptNotes = leftovers ? *leftovers : notes;
   if (leftovers) clearLeftover(site, staging, *leftovers);
-  else (void)discard(site, staging);
+  else clearAway(site, staging, keptNotes);
   // The old state goes only when a whole store of the program's stands in
   // its place: one that another user put there in the midst of a swap never
   // takes the store's place for good.
   if (!kept && presentAt(at, retired)) {
     if (!programsFolder(site, retired) || wholeStoreInPlace(site, retired)) {
-      (void)discard(site, retired);  // an empty folder, or the program's
+      clearAway(site, retired, keptNotes);  // an empty folder, or the program's
     } else if (holdsAStore(site, retired)) {
       const struct stat data = statusAt(at, site.name);
       const std::string standing = S_ISDIR(data.st_mode) && platform::mayLeadTheProgram(data.st_uid)
@@ -332,7 +334,7 @@ bool recoverAt(const Site& site, std::vector<std::string>& notes, std::vector<st
       kept = true;
     }
   }
-  for (const std::string& aside : asideFolders(site)) (void)discard(site, aside);
+  for (const std::string& aside : asideFolders(site)) clearAway(site, aside, keptNotes);
   return !kept;
 }
 
@@ -618,7 +620,7 @@ void StagedStore::commit() {
   // program's, whoever imported it: set aside and removed through its
   // descriptor; what cannot be removed is said.
   auto oldStateAway = [&](const std::string& name) {
-    const Discarded d = discard(site, name, old.fd());
+    const Discarded d = discard(site, name, &old);
     if (d.failure && !d.failure->foreign)
       notes_.push_back(
           notRemovedText(site, "Starý stav databáze v adresáři " + (data_.parent_path() / name).string(), d));

@@ -510,7 +510,9 @@ std::string keptText(const Site& site, const std::string& name, const Discarded&
   if (d.standsAs != name) text += "; je nyní v adresáři " + site.pathOf(d.standsAs).string();
   text += ".\r\nOdstranil z něj jen soubory databáze, a to jen z adresářů, ve kterých je smí odstranit každý, kdo "
           "do něj smí zapisovat (a mohl tedy napsat i jeho značku " + std::string(kProgramMark) + "). Ponechal:";
-  for (const std::string& line : d.kept) text += "\r\n" + line;
+  std::vector<std::string> kept = d.kept;
+  std::sort(kept.begin(), kept.end());
+  for (const std::string& line : kept) text += "\r\n" + line;
   if (d.failure) text += "\r\nNelze odstranit " + d.failure->entry.string() + ": " + reasonOf(site, *d.failure) + ".";
   return text + "\r\nAdresář už program nepovažuje za svůj; co v něm zůstalo, nechává tomu, kdo to tam uložil.";
 }

@@ -108,9 +108,9 @@ bool renameWhereFree(int at, const std::string& from, const std::string& to) {
 }
 
 // Renames the folder `name` beside the data folder to a new aside name
-// (`d` gets where it stands, or why it could not be renamed); when its
-// open descriptor `folder` is given, it is marked for both names first.
-bool setAside(const Site& site, const std::string& name, Discarded& d, int folder = -1) {
+// (`d` gets where it stands, or why it could not be renamed); when it is
+// held open (`held`), it is marked for both names first.
+bool setAside(const Site& site, const std::string& name, Discarded& d, const platform::Descriptor* held = nullptr) {
   d.aside = newAsideName(site);
   if (d.aside.empty()) {
     d.asideError = ENOENT;
@@ -118,7 +118,7 @@ bool setAside(const Site& site, const std::string& name, Discarded& d, int folde
   }
   // Where the mark cannot be written, the folder is set aside all the same:
   // it is out of the way of the next run.
-  if (folder >= 0) (void)markFolder(folder, {name, d.aside});
+  if (held) (void)markFolder(held->fd(), {name, d.aside});
   if (stepAllowed(LeftoverStep::SetAside) && renameWhereFree(site.fd(), name, d.aside)) {
     d.standsAs = d.aside;
     return true;
@@ -211,10 +211,13 @@ bool storeFileName(const fs::path& relative) {
                                            [&](const char* f) { return platform::equalsNoCase(name, f); });
   if (parts != 2 || !platform::isDigits(relative.begin()->string())) return false;
   if (digitsBetween("t", ".out") || digitsBetween("s", ".sek") || digitsBetween("tt", ".dat")) return true;
-  // The all-territory tables: "tt" + version + ".d05" or ".d06".
-  return lower.size() >= 6 && lower.starts_with("tt") && lower[lower.size() - 4] == '.' &&
-         lower[lower.size() - 3] == 'd' && platform::isDigits(std::string_view(lower).substr(lower.size() - 2)) &&
-         platform::isDigits(std::string_view(lower).substr(2, lower.size() - 6));
+  // The all-territory tables: "tt" + version (none for the newest) + ".d05"
+  // or ".d06".
+  if (lower.size() < 6 || !lower.starts_with("tt") || lower[lower.size() - 4] != '.' || lower[lower.size() - 3] != 'd')
+    return false;
+  const std::string_view version = std::string_view(lower).substr(2, lower.size() - 6);
+  return platform::isDigits(std::string_view(lower).substr(lower.size() - 2)) &&
+         (version.empty() || platform::isDigits(version));
 }
 
 // Empties a folder of the program's: what it removes, what it keeps and
@@ -417,7 +420,8 @@ Discarded discard(const Site& site, const std::string& name, const platform::Des
   // judged.
   int error = 0;
   const platform::Descriptor opened = held ? platform::Descriptor() : platform::openFolder(site.at(name), error);
-  const int folder = held ? held->fd() : opened.fd();
+  const platform::Descriptor& open = held ? *held : opened;
+  const int folder = open.fd();
   struct stat st {};
   if (folder < 0 || ::fstat(folder, &st) != 0) {
     if (folder >= 0) error = errno;
@@ -444,7 +448,7 @@ Discarded discard(const Site& site, const std::string& name, const platform::Des
   // Set aside under a name of its own before it is emptied, marked for both
   // names, so that whatever a cut leaves of it is never in the way of a run
   // and is cleared by the next.
-  if (!aside) (void)setAside(site, name, d, folder);
+  if (!aside) (void)setAside(site, name, d, &open);
   const std::string current = d.standsAs;
   if (held) {
     d.failure = platform::removeOpenTree(at, current, folder, site.pathOf(current), kProgramMark);

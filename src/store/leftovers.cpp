@@ -95,7 +95,7 @@ std::string newAsideName(const Site& site) {
     const std::string hex = platform::randomHex(kAsideRandomBytes);
     if (hex.empty()) return {};
     const std::string name = asidePrefix(site) + hex;
-    if (statusAt(site.fd(), name).st_mode == 0) return name;
+    if (platform::nothingAt(site.at(name))) return name;
   }
 }
 
@@ -381,8 +381,8 @@ bool programsFolder(const Site& site, const std::string& name) {
            });
   }
   if (error != EACCES && error != EPERM) return false;
-  const struct stat st = statusAt(site.fd(), name);
-  return S_ISDIR(st.st_mode) && (st.st_mode & 07777) == kStagingMode && !platform::ownedBySelf(st);
+  struct stat st {};
+  return platform::statusOf(site.at(name), st) && S_ISDIR(st.st_mode) && (st.st_mode & 07777) == kStagingMode && !platform::ownedBySelf(st);
 }
 
 bool clearable(const Site& site, const std::string& name) {
@@ -440,8 +440,8 @@ Discarded discard(const Site& site, const std::string& name, const platform::Des
   // may not be removed, it goes out of the way.
   if (holdsNothing(folder)) {
     (void)unmark(folder);
-    if (::unlinkat(at, name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT) return d;
-    const int refused = errno;
+    const int refused = platform::removeEntry(site.at(name), true);
+    if (refused == 0) return d;
     if (refused != ENOTEMPTY && refused != EEXIST) return failed(refused);
   }
   if (!held && !programsFolder(site, name)) return foreign();
@@ -530,7 +530,7 @@ void clearLeftover(const Site& site, const std::string& name, std::vector<std::s
   Discarded d = discard(site, name);
   if (!d.kept.empty()) {
     notes.push_back(keptText(site, name, d));
-    if (statusAt(site.fd(), name).st_mode != 0) throw StagingError(notes.back());
+    if (!platform::nothingAt(site.at(name))) throw StagingError(notes.back());
     return;
   }
   if (!d.failure) return;
@@ -540,7 +540,7 @@ void clearLeftover(const Site& site, const std::string& name, std::vector<std::s
   if (d.standsAs == name) (void)setAside(site, name, d);
   const std::string note =
       notRemovedText(site, "Adresář " + site.pathOf(name).string() + ", který zůstal po předchozím importu,", d);
-  if (statusAt(site.fd(), name).st_mode != 0) throw StagingError(note);
+  if (!platform::nothingAt(site.at(name))) throw StagingError(note);
   notes.push_back(note);
 }
 

@@ -137,16 +137,19 @@ bool setAside(const Site& site, const std::string& name, Discarded& d, const pla
 // named.
 
 // Who may have written the mark of a folder: whoever may write into it (the
-// members of its group, everyone, or its owner alone).
+// members of its group, everyone, or its owner alone). `shared`: whether
+// that group is the one that shares the data root; a folder of another
+// group's that was moved in is emptied by no group's rights.
 struct Writers {
   enum class Kind { Owner, Group, Everyone } kind = Kind::Owner;
   uid_t uid = 0;
   gid_t gid = 0;
+  bool shared = true;
 };
 
-Writers writersOf(const struct stat& folder) {
+Writers writersOf(const struct stat& folder, const struct stat& root) {
   if (folder.st_mode & S_IWOTH) return {Writers::Kind::Everyone};
-  if (folder.st_mode & S_IWGRP) return {Writers::Kind::Group, 0, folder.st_gid};
+  if (folder.st_mode & S_IWGRP) return {Writers::Kind::Group, 0, folder.st_gid, folder.st_gid == root.st_gid};
   return {Writers::Kind::Owner, folder.st_uid, 0};
 }
 
@@ -163,7 +166,7 @@ mode_t rightsOf(const Writers& w, const struct stat& st) {
   const mode_t m = st.st_mode;
   switch (w.kind) {
     case Writers::Kind::Everyone: return m & 07;
-    case Writers::Kind::Group: return st.st_gid == w.gid ? (m >> 3) & 07 : m & 07;
+    case Writers::Kind::Group: return st.st_gid == w.gid && w.shared ? (m >> 3) & 07 : m & 07;
     case Writers::Kind::Owner:
       if (w.uid == 0) return 07;
       if (st.st_uid == w.uid) return (m >> 6) & 07;
@@ -274,10 +277,16 @@ struct Sweep {
 
   // The folder `entry` (its status as listed), emptied and removed where
   // each of the writers could do that by hand.
+  // What is said of a folder whose files not each of the writers may
+  // remove.
+  void keepFolder(const platform::Location& entry, const struct stat& status) {
+    keep(entry, "adresář " + platform::ownerText(status) + ", ve kterém " + whoMayNot(writers) +
+                    " odstraňovat soubory");
+  }
+
   bool emptyFolder(const platform::Location& entry, const fs::path& relative, const struct stat& listed) {
     if (!mayEmpty(writers, listed)) {
-      keep(entry, "adresář " + platform::ownerText(listed) + ", ve kterém " + whoMayNot(writers) +
-                      " odstraňovat soubory");
+      keepFolder(entry, listed);
       return false;
     }
     int error = 0;
@@ -456,16 +465,17 @@ Discarded discard(const Site& site, const std::string& name, const platform::Des
     // Only what each user who could have written its mark could remove by
     // hand; the mark goes last, once nothing else is left.
     platform::Descriptor copy(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
-    Sweep sweep{writersOf(st)};
+    struct stat root {};
+    (void)::fstat(at, &root);
+    Sweep sweep{writersOf(st, root)};
     int dataError = 0;
     sweep.data = platform::folderAt(site.at(site.name), dataError);
     const platform::Folder swept(std::move(copy), site.pathOf(current));
-    if (sweep.empty(swept, {}, true)) {
-      d.failure = platform::removeOpenTree(at, current, folder, site.pathOf(current), kProgramMark);
-    } else {
-      d.failure = std::move(sweep.failure);
-      d.kept = std::move(sweep.kept);
-    }
+    if (!mayEmpty(sweep.writers, st)) sweep.keepFolder(site.at(current), st);
+    else if (sweep.empty(swept, {}, true))
+      sweep.failure = platform::removeOpenTree(at, current, folder, site.pathOf(current), kProgramMark);
+    d.failure = std::move(sweep.failure);
+    d.kept = std::move(sweep.kept);
     // What was kept is not the program's: the folder is no longer marked
     // as its own, and stays as it is.
     if (!d.kept.empty()) {

@@ -1169,3 +1169,27 @@ TEST_F(StagedStoreRoot, AMarkWrittenOnAnotherClientOfTheDiskIsStillTheProgramsOw
   EXPECT_EQ(readFile(velan::platform::Location(data / "18" / "tt18.dat")), "new table");
   for (const auto& e : fs::directory_iterator(root)) EXPECT_EQ(e.path(), data);
 }
+
+// A folder of another group's, moved in beside the data folder and marked
+// (by a member of both groups): the members of the group that shares the
+// data root may not empty it, so nothing of it is removed.
+TEST_F(StagedStoreRoot, AMarkedFolderOfAnotherGroupLosesNothing) {
+  givenToTheGroup(root);
+  const fs::path moved = root / "data-stara-00112233aabb";
+  putState(moved, "another office's");
+  givenToTheGroup(moved);
+  for (const auto& e : fs::recursive_directory_iterator(moved))
+    ASSERT_EQ(::chown(e.path().c_str(), static_cast<uid_t>(-1), velan::testing::kGroupOfTwo + 1), 0);
+  ASSERT_EQ(::chown(moved.c_str(), static_cast<uid_t>(-1), velan::testing::kGroupOfTwo + 1), 0);
+  ASSERT_TRUE(velan::testing::markAsPrograms(moved));
+  const auto before = treeOf(moved);
+  std::vector<std::string> notes;
+  EXPECT_TRUE(recoverInterruptedImport(held(), work(), &notes));
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_NE(notes[0].find(moved.string() + ": adresář (vlastník root, skupina č. 4241, práva rwxrws---), ve kterém "
+                                           "ne všichni členové skupiny č. 4241 smějí odstraňovat soubory"),
+            std::string::npos)
+      << notes[0];
+  EXPECT_EQ(treeOf(moved), before);
+  EXPECT_FALSE(fs::exists(moved / kProgramMark));
+}

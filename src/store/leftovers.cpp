@@ -275,8 +275,6 @@ struct Sweep {
     return !left;
   }
 
-  // The folder `entry` (its status as listed), emptied and removed where
-  // each of the writers could do that by hand.
   // What is said of a folder whose files not each of the writers may
   // remove.
   void keepFolder(const platform::Location& entry, const struct stat& status) {
@@ -284,6 +282,8 @@ struct Sweep {
                     " odstraňovat soubory");
   }
 
+  // The folder `entry` (its status as listed), emptied and removed where
+  // each of the writers could do that by hand.
   bool emptyFolder(const platform::Location& entry, const fs::path& relative, const struct stat& listed) {
     if (!mayEmpty(writers, listed)) {
       keepFolder(entry, listed);
@@ -391,7 +391,8 @@ bool programsFolder(const Site& site, const std::string& name) {
   }
   if (error != EACCES && error != EPERM) return false;
   struct stat st {};
-  return platform::statusOf(site.at(name), st) && S_ISDIR(st.st_mode) && (st.st_mode & 07777) == kStagingMode && !platform::ownedBySelf(st);
+  return platform::statusOf(site.at(name), st) && S_ISDIR(st.st_mode) && (st.st_mode & 07777) == kStagingMode &&
+         !platform::ownedBySelf(st);
 }
 
 bool clearable(const Site& site, const std::string& name) {
@@ -504,7 +505,8 @@ platform::Location judged(const Site& site, const fs::path& shown) {
 std::string reasonOf(const Site& site, const platform::RemovalFailure& f) {
   if (f.foreign) return platform::removalReason(f);
   const platform::Location entry = judged(site, f.entry);
-  return platform::failureReason(f.listing ? platform::FileAction::List : platform::FileAction::Remove, entry, f.error);
+  const auto action = f.listing ? platform::FileAction::List : platform::FileAction::Remove;
+  return platform::failureReason(action, entry, f.error);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <climits>
 #include <iterator>
 #include <cerrno>
 #include <utility>
@@ -155,9 +154,11 @@ Writers writersOf(const struct stat& folder, const struct stat& root) {
 
 bool selfInGroup(gid_t group) {
   if (::getegid() == group) return true;
-  gid_t groups[NGROUPS_MAX];
-  const int n = ::getgroups(NGROUPS_MAX, groups);
-  return std::find(groups, groups + std::max(n, 0), group) != groups + std::max(n, 0);
+  const int count = ::getgroups(0, nullptr);
+  std::vector<gid_t> groups(static_cast<std::size_t>(std::max(count, 0)));
+  const int n = groups.empty() ? 0 : ::getgroups(count, groups.data());
+  groups.resize(static_cast<std::size_t>(std::max(n, 0)));
+  return std::find(groups.begin(), groups.end(), group) != groups.end();
 }
 
 // The rights (read 4, write 2, enter 1) that the mode of an entry gives

@@ -497,6 +497,12 @@ std::optional<RemovalFailure> removeOpenTree(int holder, const std::string& name
   return first;
 }
 
+int removeEntry(const Location& p, bool folder) {
+  const Place place = placeOf(p);
+  if (place.error != 0) return place.error == ENOENT ? 0 : place.error;
+  return unlinkEntry(place.at, place.name, p.path(), folder);
+}
+
 bool ownedBySelf(const struct stat& status) { return status.st_uid == ::geteuid(); }
 
 bool madeByProgram(const struct stat& status, mode_t kind) {

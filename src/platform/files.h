@@ -300,6 +300,11 @@ std::optional<RemovalFailure> removeTree(const Location& p);
 // as long as anything is left of it).
 std::optional<RemovalFailure> removeOpenTree(int holder, const std::string& name, int folder, const fs::path& shown,
                                              const char* last = nullptr);
+// Removes the one entry `p` below its open folder as removeTree() removes
+// each entry (the test refusal asked first; a link as a link): a folder only
+// when `folder` and it is empty, else a file. 0, also when nothing is
+// there, or the system's error number.
+int removeEntry(const Location& p, bool folder);
 // removeTree() of a folder that this program made (`ours` judges what
 // stands there, as it stands and again as it is opened; by default a real
 // folder owned by the effective user); anything else is left alone (a

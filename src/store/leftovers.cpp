@@ -6,16 +6,23 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <iterator>
 #include <cerrno>
 #include <utility>
 
 #include "platform/descriptor.h"
 #include "platform/file_messages.h"
+#include "platform/text.h"
 #include "store/staged_store.h"
 
 namespace velan::store {
 
 namespace {
+
+// The files the store keeps in the data folder itself.
+constexpr const char* kDataFolderFiles[] = {"cisel.dat",    "cisel1.dat", "VerzeKU.txt", "SeznamKU.txt",
+                                            "StatistikaParcel.xlsx", "StatistikaParcel.xls"};
 
 // What a cut run may leave of a mark being written.
 constexpr const char* kMarkBeingWritten = ".velan-kn~";
@@ -39,10 +46,28 @@ bool stepAllowed(LeftoverStep step) {
 using platform::sameEntry;
 using platform::statusAt;
 
-// The mark's first line: what it says of the folder it lies in.
+// The mark's first line: what it says of the folder it lies in. The
+// device number is written as well (marks have always had it), but only the
+// inode is read back: every client of a shared disk sees the folder under
+// the inode the server gives it, each under a device number of its own (and
+// another after a remount), while a copy of the folder (cp -a, an archive
+// unpacked) is another folder with an inode of its own.
 std::string markHead(const struct stat& folder) {
   return "VELAN-KN " + std::to_string(static_cast<unsigned long long>(folder.st_dev)) + " " +
          std::to_string(static_cast<unsigned long long>(folder.st_ino)) + "\n";
+}
+
+// Whether the first line of a mark, `head` (without its line end), names the
+// folder `folder`: "VELAN-KN <device> <inode>", the inode the folder's.
+bool namesFolder(std::string_view head, const struct stat& folder) {
+  constexpr std::string_view kLead = "VELAN-KN ";
+  if (!head.starts_with(kLead)) return false;
+  head.remove_prefix(kLead.size());
+  const std::size_t blank = head.find(' ');
+  if (blank == 0 || blank == std::string_view::npos) return false;
+  const std::string_view device = head.substr(0, blank), inode = head.substr(blank + 1);
+  return platform::isDigits(device) && platform::isDigits(inode) &&
+         inode == std::to_string(static_cast<unsigned long long>(folder.st_ino));
 }
 
 // Whether the open folder `fd` holds nothing but what a mark leaves (a run
@@ -69,14 +94,14 @@ std::string newAsideName(const Site& site) {
     const std::string hex = platform::randomHex(kAsideRandomBytes);
     if (hex.empty()) return {};
     const std::string name = asidePrefix(site) + hex;
-    if (statusAt(site.fd(), name).st_mode == 0) return name;
+    if (platform::nothingAt(site.at(name))) return name;
   }
 }
 
 // Renames the folder `name` beside the data folder to a new aside name
-// (`d` gets where it stands, or why it could not be renamed); when its
-// open descriptor `folder` is given, it is marked for both names first.
-bool setAside(const Site& site, const std::string& name, Discarded& d, int folder = -1) {
+// (`d` gets where it stands, or why it could not be renamed); when it is
+// held open (`held`), it is marked for both names first.
+bool setAside(const Site& site, const std::string& name, Discarded& d, const platform::Descriptor* held = nullptr) {
   d.aside = newAsideName(site);
   if (d.aside.empty()) {
     d.asideError = ENOENT;
@@ -84,7 +109,7 @@ bool setAside(const Site& site, const std::string& name, Discarded& d, int folde
   }
   // Where the mark cannot be written, the folder is set aside all the same:
   // it is out of the way of the next run.
-  if (folder >= 0) (void)markFolder(folder, {name, d.aside});
+  if (held) (void)markFolder(held->fd(), {name, d.aside});
   const int error = stepAllowed(LeftoverStep::SetAside) ? platform::renameWhereFree(site.at(name), site.at(d.aside)) : errno;
   if (error == 0) {
     d.standsAs = d.aside;
@@ -93,6 +118,191 @@ bool setAside(const Site& site, const std::string& name, Discarded& d, int folde
   d.asideError = error;
   return false;
 }
+
+// ---- What a run removes from a folder of the program's ----
+//
+// A mark is a file that anyone who may write into the folder may write. So
+// what the program removes because of one is only what each of them could
+// remove by hand: the store's own files (by their names and kinds, or the
+// very files that the data folder holds under the same names), from folders
+// that each of them may read, enter and write. Everything else is kept and
+// named.
+
+// Who may have written the mark of a folder: whoever may write into it (the
+// members of its group, everyone, or its owner alone). `shared`: whether
+// that group is the one that shares the data root; a folder of another
+// group's that was moved in is emptied by no group's rights.
+struct Writers {
+  enum class Kind { Owner, Group, Everyone } kind = Kind::Owner;
+  uid_t uid = 0;
+  gid_t gid = 0;
+  bool shared = true;
+};
+
+Writers writersOf(const struct stat& folder, const struct stat& root) {
+  if (folder.st_mode & S_IWOTH) return {Writers::Kind::Everyone};
+  if (folder.st_mode & S_IWGRP) return {Writers::Kind::Group, 0, folder.st_gid, folder.st_gid == root.st_gid};
+  return {Writers::Kind::Owner, folder.st_uid, 0};
+}
+
+bool selfInGroup(gid_t group) {
+  if (::getegid() == group) return true;
+  const int count = ::getgroups(0, nullptr);
+  std::vector<gid_t> groups(static_cast<std::size_t>(std::max(count, 0)));
+  const int n = groups.empty() ? 0 : ::getgroups(count, groups.data());
+  groups.resize(static_cast<std::size_t>(std::max(n, 0)));
+  return std::find(groups.begin(), groups.end(), group) != groups.end();
+}
+
+// The rights (read 4, write 2, enter 1) that the mode of an entry gives
+// each of the writers.
+mode_t rightsOf(const Writers& w, const struct stat& st) {
+  const mode_t m = st.st_mode;
+  switch (w.kind) {
+    case Writers::Kind::Everyone: return m & 07;
+    case Writers::Kind::Group: return st.st_gid == w.gid && w.shared ? (m >> 3) & 07 : m & 07;
+    case Writers::Kind::Owner:
+      if (w.uid == 0) return 07;
+      if (st.st_uid == w.uid) return (m >> 6) & 07;
+      if (w.uid == ::geteuid() && selfInGroup(st.st_gid)) return (m >> 3) & 07;
+      return m & 07;
+  }
+  return 0;
+}
+
+// Whether each of the writers may remove what the folder `folder` holds
+// and look into it (read, write and enter it; with the sticky bit, only
+// the owner of the folder may remove another's entries).
+bool mayEmpty(const Writers& w, const struct stat& folder) {
+  if (rightsOf(w, folder) != 07) return false;
+  return !(folder.st_mode & S_ISVTX) ||
+         (w.kind == Writers::Kind::Owner && (w.uid == 0 || folder.st_uid == w.uid));
+}
+
+// Who the writers are, as a message says it ("ne všichni členové skupiny
+// katastr smějí ...").
+std::string whoMayNot(const Writers& w) {
+  switch (w.kind) {
+    case Writers::Kind::Everyone: return "ne všichni uživatelé smějí";
+    case Writers::Kind::Group: return "ne všichni členové skupiny " + platform::groupName(w.gid) + " smějí";
+    case Writers::Kind::Owner: return "uživatel " + platform::userName(w.uid) + " nesmí";
+  }
+  return {};
+}
+
+// The names the store gives its files: the code lists and version lists
+// in the data folder, the query files, section indexes and tables in its
+// numbered folders, and what a cut write leaves of any of them.
+bool storeFileName(const fs::path& relative) {
+  std::string name = relative.filename().string();
+  if (platform::isTempFileName(name)) name.resize(name.size() - std::string_view(".000000000000.tmp~").size());
+  std::string lower;
+  for (const char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  auto digitsBetween = [&](std::string_view lead, std::string_view end) {
+    return lower.size() > lead.size() + end.size() && lower.starts_with(lead) && lower.ends_with(end) &&
+           platform::isDigits(std::string_view(lower).substr(lead.size(), lower.size() - lead.size() - end.size()));
+  };
+  const auto parts = std::distance(relative.begin(), relative.end());
+  if (parts == 1)
+    return isMarkFile(name) || std::any_of(std::begin(kDataFolderFiles), std::end(kDataFolderFiles),
+                                           [&](const char* f) { return platform::equalsNoCase(name, f); });
+  if (parts != 2 || !platform::isDigits(relative.begin()->string())) return false;
+  if (digitsBetween("t", ".out") || digitsBetween("s", ".sek") || digitsBetween("tt", ".dat")) return true;
+  // The all-territory tables: "tt" + version (none for the newest) + ".d05"
+  // or ".d06".
+  if (lower.size() < 6 || !lower.starts_with("tt") || lower[lower.size() - 4] != '.' || lower[lower.size() - 3] != 'd')
+    return false;
+  const std::string_view version = std::string_view(lower).substr(2, lower.size() - 6);
+  return platform::isDigits(std::string_view(lower).substr(lower.size() - 2)) &&
+         (version.empty() || platform::isDigits(version));
+}
+
+// Empties a folder of the program's: what it removes, what it keeps and
+// why, and the first removal the system refused.
+struct Sweep {
+  Writers writers;
+  platform::Folder data;  // the data folder, when it can be opened
+  std::vector<std::string> kept;
+  std::optional<platform::RemovalFailure> failure;
+
+  void keep(const platform::Location& entry, const std::string& why) {
+    kept.push_back(entry.string() + ": " + why);
+  }
+  // Whether the data folder holds this very file under the same name (a
+  // copy of the store links it): removing it here loses nothing.
+  bool inTheStore(const fs::path& relative, const struct stat& file) const {
+    struct stat there {};
+    return data.isOpen() && platform::statusOf(data / relative, there) && platform::sameEntry(there, file);
+  }
+
+  // Removes from the open folder `folder` (`relative` below the folder
+  // swept) what is the program's to remove; true when nothing but the mark
+  // is left in it. `top`: the folder swept, whose mark goes last.
+  bool empty(const platform::Folder& folder, const fs::path& relative, bool top) {
+    int error = 0;
+    bool left = false;
+    for (const platform::FolderEntry& e : platform::listAsTheyStand(folder.fd(), error)) {
+      if (top && isMarkFile(e.name)) continue;
+      const platform::Location entry = folder / e.name;
+      const fs::path below = relative / e.name;
+      const mode_t mode = e.status.st_mode;
+      if (e.statusError) {
+        noteFailure({entry.path(), e.statusError, true});
+        left = true;
+      } else if (S_ISDIR(mode)) {
+        left = !emptyFolder(entry, below, e.status) || left;
+      } else if (S_ISREG(mode) && (storeFileName(below) || inTheStore(below, e.status))) {
+        if (const int refused = platform::removeEntry(entry, false)) {
+          noteFailure({entry.path(), refused});
+          left = true;
+        }
+      } else {
+        keep(entry, S_ISREG(mode) ? "není to soubor databáze"
+                                  : "je to " + std::string(platform::kindText(mode)) + ", ne soubor databáze");
+        left = true;
+      }
+    }
+    if (error != 0) {
+      noteFailure({folder.path(), error, true});
+      return false;
+    }
+    return !left;
+  }
+
+  // What is said of a folder whose files not each of the writers may
+  // remove.
+  void keepFolder(const platform::Location& entry, const struct stat& status) {
+    keep(entry, "adresář " + platform::ownerText(status) + ", ve kterém " + whoMayNot(writers) +
+                    " odstraňovat soubory");
+  }
+
+  // The folder `entry` (its status as listed), emptied and removed where
+  // each of the writers could do that by hand.
+  bool emptyFolder(const platform::Location& entry, const fs::path& relative, const struct stat& listed) {
+    if (!mayEmpty(writers, listed)) {
+      keepFolder(entry, listed);
+      return false;
+    }
+    int error = 0;
+    platform::Folder below = platform::folderAt(entry, error);
+    struct stat opened {};
+    if (!below.isOpen() || ::fstat(below.fd(), &opened) != 0 || !platform::sameEntry(opened, listed)) {
+      // Gone meanwhile, or swapped for something else: left as it stands.
+      if (error != ENOENT) noteFailure({entry.path(), error ? error : EAGAIN, true});
+      return error == ENOENT;
+    }
+    if (!empty(below, relative, false)) return false;
+    if (const int refused = platform::removeEntry(entry, true)) {
+      noteFailure({entry.path(), refused});
+      return false;
+    }
+    return true;
+  }
+
+  void noteFailure(platform::RemovalFailure f) {
+    if (!failure) failure = std::move(f);
+  }
+};
 
 }  // namespace
 
@@ -133,11 +343,13 @@ std::optional<std::vector<std::string>> markedNames(int folder) {
   std::string text(static_cast<std::size_t>(file.st_size), '\0');
   const ssize_t n = ::pread(mark.fd(), text.data(), text.size(), 0);
   if (n != static_cast<ssize_t>(text.size())) return std::nullopt;
-  const std::string head = markHead(st);
   // A mark of this folder names at least one name, each on a line of its
   // own; one copied with another folder's files names that folder.
-  if (!text.starts_with(head) || text.size() == head.size() || !text.ends_with('\n')) return std::nullopt;
-  std::vector<std::string> names = platform::splitLines(std::string_view(text).substr(head.size()));
+  const std::size_t headEnd = text.find('\n');
+  if (headEnd == std::string::npos || !namesFolder(std::string_view(text).substr(0, headEnd), st) ||
+      text.size() == headEnd + 1 || !text.ends_with('\n'))
+    return std::nullopt;
+  std::vector<std::string> names = platform::splitLines(std::string_view(text).substr(headEnd + 1));
   std::erase_if(names, [](const std::string& name) { return name.empty(); });
   if (names.empty()) return std::nullopt;
   return names;
@@ -148,9 +360,10 @@ bool markedAs(int folder, const std::string& name) {
   return names && std::find(names->begin(), names->end(), name) != names->end();
 }
 
-bool markedAt(int holder, const std::string& name) {
-  const platform::Descriptor folder(::openat(holder, name.c_str(), platform::kFolderBelowFlags));
-  return folder.isOpen() && markedAs(folder.fd(), name);
+bool markedAt(const platform::Location& folder) {
+  int error = 0;
+  const platform::Descriptor opened = platform::openFolder(folder, error);
+  return opened.isOpen() && markedAs(opened.fd(), folder.filename().string());
 }
 
 bool unmark(int folder) {
@@ -159,7 +372,8 @@ bool unmark(int folder) {
 }
 
 bool programsFolder(const Site& site, const std::string& name) {
-  const platform::Descriptor folder(::openat(site.fd(), name.c_str(), platform::kFolderBelowFlags));
+  int error = 0;
+  const platform::Descriptor folder = platform::openFolder(site.at(name), error);
   if (folder.isOpen()) {
     if (!isAsideName(site, name)) return markedAs(folder.fd(), name);
     // Set aside by another user's run, which could not mark it for its new
@@ -169,13 +383,15 @@ bool programsFolder(const Site& site, const std::string& name) {
              return n == name || n == site.staging() || n == site.retired();
            });
   }
-  if (errno != EACCES && errno != EPERM) return false;
-  const struct stat st = statusAt(site.fd(), name);
-  return S_ISDIR(st.st_mode) && (st.st_mode & 07777) == kStagingMode && !platform::ownedBySelf(st);
+  if (error != EACCES && error != EPERM) return false;
+  struct stat st {};
+  return platform::statusOf(site.at(name), st) && S_ISDIR(st.st_mode) && (st.st_mode & 07777) == kStagingMode &&
+         !platform::ownedBySelf(st);
 }
 
 bool clearable(const Site& site, const std::string& name) {
-  const platform::Descriptor folder(::openat(site.fd(), name.c_str(), platform::kFolderBelowFlags));
+  int error = 0;
+  const platform::Descriptor folder = platform::openFolder(site.at(name), error);
   if (folder.isOpen() && holdsNothing(folder.fd())) return true;
   return programsFolder(site, name);
 }
@@ -189,59 +405,79 @@ std::vector<std::string> asideFolders(const Site& site) {
   return found;
 }
 
-Discarded discard(const Site& site, const std::string& name, int folder) {
+Discarded discard(const Site& site, const std::string& name, const platform::Descriptor* held, bool whole) {
   const int at = site.fd();
-  Discarded d{std::nullopt, name, {}, 0};
+  Discarded d{std::nullopt, name, {}, 0, {}};
   const struct stat standing = statusAt(at, name);
-  if (standing.st_mode == 0 && folder < 0) return d;
+  if (standing.st_mode == 0 && !held) return d;
   const bool aside = isAsideName(site, name);
   auto failed = [&](int error, bool listing = false) {
     d.failure = platform::RemovalFailure{site.pathOf(d.standsAs), error, listing};
     return d;
   };
+  auto foreign = [&] {
+    d.failure = platform::RemovalFailure{site.pathOf(name), 0, false, true, standing};
+    return d;
+  };
   // A folder the caller holds open is the program's (the old store a swap
-  // took out); else what is opened is judged.
-  const bool vouched = folder >= 0;
-  platform::Descriptor opened;
-  if (!vouched) {
-    opened.reset(::openat(at, name.c_str(), platform::kFolderBelowFlags));
-    folder = opened.fd();
-  }
+  // took out, all of it copied into the new one); else what is opened is
+  // judged.
+  int error = 0;
+  const platform::Descriptor opened = held ? platform::Descriptor() : platform::openFolder(site.at(name), error);
+  const platform::Descriptor& open = held ? *held : opened;
+  const int folder = open.fd();
   struct stat st {};
   if (folder < 0 || ::fstat(folder, &st) != 0) {
-    const int error = errno;
+    if (folder >= 0) error = errno;
     // Another user's private folder: the program's when it has the mode of
     // a staging folder at work; it goes out of the way.
-    if (!S_ISDIR(standing.st_mode) || !programsFolder(site, name)) {
-      d.failure = platform::RemovalFailure{site.pathOf(name), 0, false, true, standing};
-      return d;
-    }
+    if (!S_ISDIR(standing.st_mode) || !programsFolder(site, name)) return foreign();
     return failed(error, true);
   }
   // The folder opened is to be what stands under the name; the one held
   // open that another user renamed away is emptied where it is.
   if (!sameEntry(st, standing)) {
-    if (vouched) d.failure = platform::removeOpenTree(at, name, folder, site.pathOf(name), kProgramMark);
+    if (held && whole) d.failure = platform::removeOpenTree(at, name, folder, site.pathOf(name), kProgramMark);
     return d;
   }
   // An empty folder loses nothing when removed, whoever made it; where it
   // may not be removed, it goes out of the way.
   if (holdsNothing(folder)) {
     (void)unmark(folder);
-    if (::unlinkat(at, name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT) return d;
-    const int error = errno;
-    if (error != ENOTEMPTY && error != EEXIST) return failed(error);
+    const int refused = platform::removeEntry(site.at(name), true);
+    if (refused == 0) return d;
+    if (refused != ENOTEMPTY && refused != EEXIST) return failed(refused);
   }
-  if (!vouched && !programsFolder(site, name)) {
-    d.failure = platform::RemovalFailure{site.pathOf(name), 0, false, true, standing};
-    return d;
-  }
+  if (!held && !programsFolder(site, name)) return foreign();
   // Set aside under a name of its own before it is emptied, marked for both
   // names, so that whatever a cut leaves of it is never in the way of a run
   // and is cleared by the next.
-  if (!aside) (void)setAside(site, name, d, folder);
+  if (!aside) (void)setAside(site, name, d, &open);
   const std::string current = d.standsAs;
-  d.failure = platform::removeOpenTree(at, current, folder, site.pathOf(current), kProgramMark);
+  if (held && whole) {
+    d.failure = platform::removeOpenTree(at, current, folder, site.pathOf(current), kProgramMark);
+  } else {
+    // Only what each user who could have written its mark could remove by
+    // hand; the mark goes last, once nothing else is left.
+    platform::Descriptor copy(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
+    struct stat root {};
+    (void)::fstat(at, &root);
+    Sweep sweep{writersOf(st, root)};
+    int dataError = 0;
+    sweep.data = platform::folderAt(site.at(site.name), dataError);
+    const platform::Folder swept(std::move(copy), site.pathOf(current));
+    if (!mayEmpty(sweep.writers, st)) sweep.keepFolder(site.at(current), st);
+    else if (sweep.empty(swept, {}, true))
+      sweep.failure = platform::removeOpenTree(at, current, folder, site.pathOf(current), kProgramMark);
+    d.failure = std::move(sweep.failure);
+    d.kept = std::move(sweep.kept);
+    // What was kept is not the program's: the folder is no longer marked
+    // as its own, and stays as it is.
+    if (!d.kept.empty()) {
+      (void)unmark(folder);
+      return d;
+    }
+  }
   // What is left keeps its mark (it went last, or not at all), naming the
   // name it stands under.
   if (d.failure && !d.failure->foreign && sameEntry(statusAt(at, current), st) && !markedAs(folder, current))
@@ -249,27 +485,69 @@ Discarded discard(const Site& site, const std::string& name, int folder) {
   return d;
 }
 
+namespace {
+
+// The entry `shown` as a message judges it: below the folder that holds the
+// data folder, through its descriptor; else as its path.
+platform::Location judged(const Site& site, const fs::path& shown) {
+  const fs::path relative = shown.lexically_relative(site.data.parent_path());
+  if (relative.empty() || *relative.begin() == ".." || relative == ".") return platform::Location(shown);
+  return site.holder / relative;
+}
+
+// Why an entry could not be removed, judged through the open folders.
+std::string reasonOf(const Site& site, const platform::RemovalFailure& f) {
+  if (f.foreign) return platform::removalReason(f);
+  const platform::Location entry = judged(site, f.entry);
+  const auto action = f.listing ? platform::FileAction::List : platform::FileAction::Remove;
+  return platform::failureReason(action, entry, f.error);
+}
+
+}  // namespace
+
 std::string notRemovedText(const Site& site, const std::string& subject, const Discarded& d) {
-  const std::string cause = subject + " nelze odstranit: " + platform::removalReason(*d.failure) + ".\r\n";
+  const std::string cause = subject + " nelze odstranit: " + reasonOf(site, *d.failure) + ".\r\n";
   const std::string remedy = "; odstraňte jej jako uživatel, který k tomu má právo (nebo jako správce).";
   if (isAsideName(site, d.standsAs)) return cause + "Adresář byl přejmenován na " + site.pathOf(d.standsAs).string() + remedy;
   if (d.aside.empty()) return cause + "Adresář nelze ani přejmenovat" + remedy;
-  const fs::path aside = site.pathOf(d.aside);
-  return cause + "Adresář nelze ani přejmenovat na " + aside.string() + ": " +
+  return cause + "Adresář nelze ani přejmenovat na " + site.pathOf(d.aside).string() + ": " +
          platform::failureReason(platform::FileAction::Remove, site.at(d.aside), d.asideError) + remedy;
+}
+
+std::string keptText(const Site& site, const std::string& name, const Discarded& d) {
+  std::string text = "Adresář " + site.pathOf(name).string() +
+                     ", který zůstal po předchozím importu, program neodstranil celý";
+  if (d.standsAs != name) text += "; je nyní v adresáři " + site.pathOf(d.standsAs).string();
+  text += ".\r\nOdstranil z něj jen soubory databáze, a to jen z adresářů, ve kterých je smí odstranit každý, kdo "
+          "do něj smí zapisovat (a mohl tedy napsat i jeho značku " + std::string(kProgramMark) + "). Ponechal:";
+  std::vector<std::string> kept = d.kept;
+  std::sort(kept.begin(), kept.end());
+  for (const std::string& line : kept) text += "\r\n" + line;
+  if (d.failure) text += "\r\nNelze odstranit " + d.failure->entry.string() + ": " + reasonOf(site, *d.failure) + ".";
+  return text + "\r\nAdresář už program nepovažuje za svůj; co v něm zůstalo, nechává tomu, kdo to tam uložil.";
+}
+
+void clearAway(const Site& site, const std::string& name, std::vector<std::string>& notes,
+               const platform::Descriptor* held) {
+  const Discarded d = discard(site, name, held, false);
+  if (!d.kept.empty()) notes.push_back(keptText(site, name, d));
 }
 
 void clearLeftover(const Site& site, const std::string& name, std::vector<std::string>& notes) {
   Discarded d = discard(site, name);
+  if (!d.kept.empty()) {
+    notes.push_back(keptText(site, name, d));
+    if (!platform::nothingAt(site.at(name))) throw StagingError(notes.back());
+    return;
+  }
   if (!d.failure) return;
-  const fs::path folder = site.pathOf(name);
   if (d.failure->foreign) throw StagingError(platform::inTheWayText(site.at(name), d.failure->status));
   // Where it could not even be set aside to be emptied (another user's,
   // which the user may not look into), it goes out of the way now.
   if (d.standsAs == name) (void)setAside(site, name, d);
   const std::string note =
-      notRemovedText(site, "Adresář " + folder.string() + ", který zůstal po předchozím importu,", d);
-  if (statusAt(site.fd(), name).st_mode != 0) throw StagingError(note);
+      notRemovedText(site, "Adresář " + site.pathOf(name).string() + ", který zůstal po předchozím importu,", d);
+  if (!platform::nothingAt(site.at(name))) throw StagingError(note);
   notes.push_back(note);
 }
 

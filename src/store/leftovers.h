@@ -12,7 +12,9 @@
 // a folder of their own there under any of these names ("data-stara" for a
 // copy of old data, made by renaming "data"). A folder counts as the
 // program's only by its mark: a file ".velan-kn" in it that names the folder
-// (its device and inode) and the names the program gave it there. A folder
+// (its inode, the same for every client of a shared disk; the device number
+// it also holds is each client's own and is not compared) and the names the
+// program gave it there. A folder
 // is the program's only under a name its mark gives: the data folder's mark
 // names "data" alone, so a data folder that a clerk renames to "data-stara"
 // is never taken for an old state the program set aside, and a copy of it
@@ -26,6 +28,14 @@
 // that leaves is either still marked, or an empty folder (nothing in it but
 // a mark, at most), and an empty folder under these names is removed
 // whoever made it (nothing is lost).
+//
+// A mark is a file that anyone who may write into the folder may write: it
+// never makes a run remove what they could not remove by hand. From a folder
+// the program finds marked it removes only the store's own files (by the
+// names the store gives them, or the very files the data folder holds under
+// the same names) and only from folders that each of those who may write
+// into the marked folder may read, enter and write; everything else is kept,
+// named, and the folder is no longer taken for the program's.
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -34,6 +44,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/descriptor.h"
 #include "platform/files.h"
 #include "platform/folder.h"
 
@@ -85,9 +96,9 @@ std::optional<std::vector<std::string>> markedNames(int folder);
 // Whether the open folder `folder`, which stands under `name`, is marked as
 // the program's under that name.
 bool markedAs(int folder, const std::string& name);
-// Whether the entry `name` of the open folder `holder` is a folder marked as
-// the program's under that name (opened without following a link).
-bool markedAt(int holder, const std::string& name);
+// Whether the entry `folder` is a folder marked as the program's under its
+// name there (opened without following a link).
+bool markedAt(const platform::Location& folder);
 // Removes the mark of the open folder `folder` (false when it stays).
 bool unmark(int folder);
 
@@ -122,18 +133,36 @@ struct Discarded {
   // system's error number; 0 when it was not tried or went).
   std::string aside;
   int asideError = 0;
+  // What was kept because it is not the program's to remove (each "<path>:
+  // why"); the folder then stands unmarked.
+  std::vector<std::string> kept;
 };
-// Clears away the program's folder `name` beside the data folder (open as
-// `folder`, or opened now when -1): an empty folder is removed; one of the
-// program's is set aside first (unless it is already) and emptied there,
-// its mark last; what could not be removed keeps its mark. Anything else is
-// left as it is (a failure marked `foreign`). Nothing is done when the
-// folder open as `folder` no longer stands under `name`.
-Discarded discard(const Site& site, const std::string& name, int folder = -1);
+// Clears away the program's folder `name` beside the data folder: an empty
+// folder is removed; one of the program's is set aside first (unless it is
+// already) and emptied there, its mark last, of what is the program's to
+// remove (`kept` names the rest); what could not be removed keeps its mark.
+// Anything else is left as it is (a failure marked `foreign`). `held`: the
+// folder as the caller holds it open, the old store a swap took out (all of
+// it copied into the new one, so all of it goes); nothing is done when it
+// no longer stands under `name`. With `whole` false the folder held is
+// emptied as any of the program's (what an earlier run swapped out may hold
+// what its run did not copy).
+Discarded discard(const Site& site, const std::string& name, const platform::Descriptor* held = nullptr,
+                  bool whole = true);
 
 // What the user is told of a folder that could not be removed (`subject`
 // names it) and where it stands now.
 std::string notRemovedText(const Site& site, const std::string& subject, const Discarded& d);
+
+// What the user is told of a folder `name` beside the data folder that the
+// program did not remove whole (`d.kept` says what it kept, and why).
+std::string keptText(const Site& site, const std::string& name, const Discarded& d);
+// Clears away the folder `name` beside the data folder (discard()) where a
+// run is not held up by what is left of it; what was kept is said in `notes`.
+// `held`: the folder as found by the new state's mark (the old store a swap
+// took out), counted as the program's though not marked for its name.
+void clearAway(const Site& site, const std::string& name, std::vector<std::string>& notes,
+               const platform::Descriptor* held = nullptr);
 
 // A folder that an earlier run left where this run works (the staging
 // folder, the old state of a swap without exchange) is cleared away before

@@ -264,7 +264,7 @@ bool holdsFile(const Site& site, const std::string& folder, const char* below, c
 // that holds each file of a whole store that the old state held.
 bool wholeStoreInPlace(const Site& site, const std::string& retired) {
   const struct stat data = statusAt(site.fd(), site.name);
-  if (!S_ISDIR(data.st_mode) || !(platform::mayLeadTheProgram(data.st_uid) || markedAt(site.fd(), site.name)))
+  if (!S_ISDIR(data.st_mode) || !(platform::mayLeadTheProgram(data.st_uid) || markedAt(site.at(site.name))))
     return false;
   for (const auto& [below, file] : kWholeStoreFiles)
     if (holdsFile(site, retired, below, file) && !holdsFile(site, site.name, below, file)) return false;
@@ -368,11 +368,12 @@ bool recoverAt(const Site& site, std::vector<std::string>& notes, std::vector<st
     }
   }
   // The old store a swap took out, told by the new state's mark (settled
-  // only once it is gone).
+  // only once it is gone); what was kept of a folder found marked is said.
+  std::vector<std::string>& keptNotes = leftovers ? *leftovers : notes;
   const platform::Descriptor outStaging = swappedOutAt(site, staging), outRetired = swappedOutAt(site, retired);
-  if (outStaging.isOpen()) (void)discard(site, staging, outStaging.fd());
+  if (outStaging.isOpen()) clearAway(site, staging, keptNotes, &outStaging);
   else if (leftovers) clearLeftover(site, staging, *leftovers);
-  else (void)discard(site, staging);
+  else clearAway(site, staging, keptNotes);
   // The old state goes only when a whole store of the program's stands in
   // its place: one that another user put there in the midst of a swap never
   // takes the store's place for good.
@@ -381,7 +382,7 @@ bool recoverAt(const Site& site, std::vector<std::string>& notes, std::vector<st
     if (!programs || wholeStoreInPlace(site, retired)) {
       // An empty folder, or the program's (the old store swapped out, as it
       // was opened).
-      (void)(outRetired.isOpen() ? discard(site, retired, outRetired.fd()) : discard(site, retired));
+      clearAway(site, retired, keptNotes, outRetired.isOpen() ? &outRetired : nullptr);
     } else if (holdsAStore(site, retired)) {
       const struct stat data = statusAt(site.fd(), site.name);
       const std::string standing = S_ISDIR(data.st_mode) && platform::mayLeadTheProgram(data.st_uid)
@@ -394,7 +395,7 @@ bool recoverAt(const Site& site, std::vector<std::string>& notes, std::vector<st
     }
   }
   settleDataMark(site);
-  for (const std::string& aside : asideFolders(site)) (void)discard(site, aside);
+  for (const std::string& aside : asideFolders(site)) clearAway(site, aside, keptNotes);
   return !kept;
 }
 
@@ -673,7 +674,7 @@ void StagedStore::commit() {
   // put in the store is kept.
   auto oldStateAway = [&](const std::string& name) {
     if (!left_.empty()) return keepOldState(site, name);
-    const Discarded d = discard(site, name, old.fd());
+    const Discarded d = discard(site, name, &old);
     if (d.failure && !d.failure->foreign)
       notes_.push_back(
           notRemovedText(site, "Starý stav databáze v adresáři " + (data_.parent_path() / name).string(), d));

@@ -433,6 +433,33 @@ TEST(Files, AFileBelowAFolderIsRemovedThroughTheFoldersOnTheWay) {
   EXPECT_EQ(readFile(velan::platform::Location(outside / "18" / "a.dat")), "kept");
 }
 
+// One entry removed as every removal removes it: a file, a link as a link,
+// a folder only when empty; the test refusal is asked first.
+TEST(Files, OneEntryIsRemovedAsEveryRemovalRemovesIt) {
+  TempDir t;
+  const fs::path data = t.path / "data", outside = t.path / "outside";
+  putStore(data, "store");
+  putStore(outside, "kept");
+  fs::create_directory_symlink(outside / "18", data / "odkaz");
+  fs::create_directory(data / "prazdny");
+  int error = 0;
+  const velan::platform::Folder held = velan::platform::openFolderByPath(data, error);
+  ASSERT_TRUE(held.isOpen());
+  EXPECT_EQ(removeEntry(held / "610001/a.dat", false), 0);
+  EXPECT_FALSE(fs::exists(data / "610001" / "a.dat"));
+  EXPECT_EQ(removeEntry(held / "610001/a.dat", false), 0);  // nothing there
+  EXPECT_EQ(removeEntry(held / "odkaz", false), 0);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(data / "odkaz")));
+  EXPECT_EQ(readFile(velan::platform::Location(outside / "18" / "a.dat")), "kept");
+  EXPECT_EQ(removeEntry(held / "18", true), ENOTEMPTY);
+  {
+    const velan::testing::ScopedHook refuse(setRemovalRefusal, +[](const fs::path&) { return EACCES; });
+    EXPECT_EQ(removeEntry(held / "prazdny", true), EACCES);
+  }
+  EXPECT_EQ(removeEntry(held / "prazdny", true), 0);
+  EXPECT_FALSE(fs::exists(data / "prazdny"));
+}
+
 TEST(Files, WhatStandsInPlaceOfAFileIsSaid) {
   TempDir t;
   const fs::path p = t.path / "tt18.dat";

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -1158,4 +1159,122 @@ TEST_F(StagedStoreRoot, WhatAMemberPutInTheDataFolderIsNeitherCarriedOverNorPubl
     EXPECT_EQ(st.st_uid, kOwner);
     fs::remove_all(kept[0]);
   }
+}
+
+namespace {
+// The office's set-up: the data root a folder of the group's with the
+// setgid bit, the store every member's; two members of the group.
+const velan::testing::TestUser kAlice = velan::testing::groupMember(4242, 077);
+const velan::testing::TestUser kBob = velan::testing::groupMember(4243, 022);
+
+// The folder and everything below it the group's, every folder one the
+// group may write (as the program leaves what it makes there).
+void givenToTheGroup(const fs::path& p) {
+  ASSERT_EQ(::chown(p.c_str(), static_cast<uid_t>(-1), velan::testing::kGroupOfTwo), 0) << p;
+  ASSERT_EQ(::chmod(p.c_str(), fs::is_directory(p) ? 02770 : 0660), 0) << p;
+  if (fs::is_directory(p))
+    for (const auto& e : fs::directory_iterator(p)) givenToTheGroup(e.path());
+}
+
+// The members' start-up as `user`: what it says.
+std::string startUpAs(const velan::testing::TestUser& user, const fs::path& root) {
+  return velan::testing::asUser(user, [&] {
+    std::vector<std::string> notes;
+    if (!recoverInterruptedImport(velan::store::testing::heldOpen(root), &notes))
+      return std::string("(not recovered)");
+    std::string said;
+    for (const std::string& n : notes) said += n + "\n";
+    return said;
+  });
+}
+}  // namespace
+
+// A file that a member put into a folder that a run of the program set
+// aside is no file of the store: start-up removes the store's files, keeps
+// the member's and names it, once.
+TEST_F(StagedStoreRoot, AFileAMemberPutIntoAFolderTheProgramSetAsideIsKeptAndNamed) {
+  givenToTheGroup(root);
+  const fs::path aside = root / "data-stara-00112233aabb";
+  ASSERT_EQ(velan::testing::asUser(kBob, [&] {
+              putState(aside, "old state");
+              givenToTheGroup(aside);
+              return velan::testing::markAsPrograms(aside) ? std::string() : std::string("unmarked");
+            }),
+            "");
+  ASSERT_EQ(velan::testing::asUser(kAlice, [&] {
+              std::ofstream(aside / "poznamky.txt") << "moje";
+              std::ofstream(aside / "610001" / "mapa.txt") << "moje";
+              return std::string();
+            }),
+            "");
+  const std::string said = startUpAs(kAlice, root);
+  EXPECT_EQ(said, "Adresář " + aside.string() +
+                      ", který zůstal po předchozím importu, program neodstranil celý.\r\nOdstranil z něj jen soubory "
+                      "databáze, a to jen z adresářů, ve kterých je smí odstranit každý, kdo do něj smí zapisovat (a "
+                      "mohl tedy napsat i jeho značku .velan-kn). Ponechal:\r\n" +
+                      (aside / "610001" / "mapa.txt").string() + ": není to soubor databáze\r\n" +
+                      (aside / "poznamky.txt").string() +
+                      ": není to soubor databáze\r\nAdresář už program nepovažuje za svůj; co v něm zůstalo, "
+                      "nechává tomu, kdo to tam uložil.\n");
+  EXPECT_EQ(readFile(velan::platform::Location(aside / "poznamky.txt")), "moje");
+  EXPECT_EQ(readFile(velan::platform::Location(aside / "610001" / "mapa.txt")), "moje");
+  EXPECT_FALSE(fs::exists(aside / "610001" / "t250101610001.out"));
+  EXPECT_FALSE(fs::exists(aside / "cisel.dat"));
+  EXPECT_FALSE(fs::exists(aside / kProgramMark));
+  EXPECT_EQ(startUpAs(kAlice, root), "");
+  EXPECT_TRUE(fs::exists(aside / "poznamky.txt"));
+}
+
+// Each client of a shared disk numbers its device for itself: a mark that
+// another member's workstation wrote (another device number, the folder's
+// inode) is still the program's, and the other member's cut import never
+// stops this member's.
+TEST_F(StagedStoreRoot, AMarkWrittenOnAnotherClientOfTheDiskIsStillTheProgramsOwn) {
+  givenToTheGroup(root);
+  const fs::path left = stagingFolder();
+  ASSERT_EQ(velan::testing::asUser(kBob, [&] {
+              putState(left, "half a copy");
+              givenToTheGroup(left);
+              struct stat st {};
+              if (::stat(left.c_str(), &st) != 0) return std::string("no folder");
+              std::ofstream(left / kProgramMark)
+                  << "VELAN-KN " << st.st_dev + 1 << " " << st.st_ino << "\n" << left.filename().string() << "\n";
+              return std::string();
+            }),
+            "");
+  const std::string said = velan::testing::asUser(kAlice, [&] {
+    StagedStore s(velan::store::testing::heldOpen(root), StagedStore::Start::Copy);
+    writeFileAtomic(velan::platform::Location(s.folder() / "18" / "tt18.dat"), "new table");
+    s.commit();
+    std::string notes;
+    for (const std::string& n : s.takeNotes()) notes += n + "\n";
+    return notes;
+  });
+  EXPECT_EQ(said, "");
+  EXPECT_EQ(readFile(velan::platform::Location(data / "18" / "tt18.dat")), "new table");
+  for (const auto& e : fs::directory_iterator(root)) EXPECT_EQ(e.path(), data);
+}
+
+// A folder of another group's, moved in beside the data folder and marked
+// (by a member of both groups): the members of the group that shares the
+// data root may not empty it, so nothing of it is removed.
+TEST_F(StagedStoreRoot, AMarkedFolderOfAnotherGroupLosesNothing) {
+  givenToTheGroup(root);
+  const fs::path moved = root / "data-stara-00112233aabb";
+  putState(moved, "another office's");
+  givenToTheGroup(moved);
+  for (const auto& e : fs::recursive_directory_iterator(moved))
+    ASSERT_EQ(::chown(e.path().c_str(), static_cast<uid_t>(-1), velan::testing::kGroupOfTwo + 1), 0);
+  ASSERT_EQ(::chown(moved.c_str(), static_cast<uid_t>(-1), velan::testing::kGroupOfTwo + 1), 0);
+  ASSERT_TRUE(velan::testing::markAsPrograms(moved));
+  const auto before = treeOf(moved);
+  std::vector<std::string> notes;
+  EXPECT_TRUE(recoverInterruptedImport(held(), &notes));
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_NE(notes[0].find(moved.string() + ": adresář (vlastník root, skupina č. 4241, práva rwxrws---), ve kterém "
+                                           "ne všichni členové skupiny č. 4241 smějí odstraňovat soubory"),
+            std::string::npos)
+      << notes[0];
+  EXPECT_EQ(treeOf(moved), before);
+  EXPECT_FALSE(fs::exists(moved / kProgramMark));
 }

@@ -301,3 +301,79 @@ TEST_F(Office, WhatTheFileSystemForbidsIsSaidWithTheMissingRightAndWhoseTheEntry
   // import goes on.
   EXPECT_TRUE(exitedWith(import(kBob, "--add", vfk2), 0));
 }
+
+// A mark is a file that any member may write. A member who renames another
+// member's folder to a name of the program's and marks it never makes the
+// other's run remove what the member could not remove by hand: start-up, an
+// import and a deletion of versions leave the other's private folder and
+// files whole and name them; of the folder they remove only the store's own
+// files that every member may remove.
+TEST_F(Office, AMarkAMemberWroteNeverRemovesWhatThatMemberCouldNotRemove) {
+  ASSERT_TRUE(exitedWith(import(kAlice, "--new", vfk1), 0));
+  const std::string code = territories().front();
+  struct Case {
+    const char* name;
+    std::string command;  // Alice's, after Bob marked her folder
+    int exit;             // window-dump: 2, a message was shown
+  };
+  const Case cases[] = {
+      {"data-stara-0123456789ab", tool("window-dump") + "--territory " + code + " psum", 2},
+      {"data-nova", tool("build-store") + "--add " + vfk2.string() + " --answer ano", 0},
+      {"data-stara", tool("build-store") + "--keep 1 --answer ano", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Alice's own folder, which the group may write, with a folder of hers
+    // that no one else may enter and a file of hers; a query file in a
+    // folder the group may write.
+    const fs::path own = root / "moje";
+    ASSERT_EQ(asUser(kAlice, [&] {
+                fs::create_directories(own / "soukrome");
+                fs::create_directories(own / "610001");
+                std::ofstream(own / "soukrome" / "dopis.txt") << "jen pro mne";
+                std::ofstream(own / "poznamky.txt") << "moje";
+                std::ofstream(own / "610001" / "t250101610001.out") << "stara verze";
+                ::chmod(own.c_str(), 02770);
+                ::chmod((own / "610001").c_str(), 02770);
+                ::chmod((own / "soukrome").c_str(), 0700);
+                return std::string();
+              }),
+              "");
+    // Bob renames it to a name of the program's and marks it as its own.
+    const fs::path marked = root / c.name;
+    ASSERT_EQ(asUser(kBob, [&] {
+                fs::rename(own, marked);
+                const int fd = ::open(marked.c_str(), O_RDONLY | O_DIRECTORY);
+                const bool done = fd >= 0 && velan::store::markFolder(fd, {c.name});
+                if (fd >= 0) ::close(fd);
+                return std::string(done ? "" : "unmarked");
+              }),
+              "");
+    const std::string said = runAs(kAlice, c.command + " 2>&1");
+    EXPECT_TRUE(exitedWith(said, c.exit)) << said;
+    // Where the folder stands now (set aside before it was emptied).
+    fs::path now;
+    for (const auto& e : fs::directory_iterator(root))
+      if (fs::exists(e.path() / "soukrome")) now = e.path();
+    ASSERT_FALSE(now.empty()) << said;
+    std::ifstream letter(now / "soukrome" / "dopis.txt");
+    std::string text;
+    std::getline(letter, text);
+    EXPECT_EQ(text, "jen pro mne");
+    EXPECT_TRUE(fs::exists(now / "poznamky.txt"));
+    EXPECT_FALSE(fs::exists(now / "610001"));
+    EXPECT_FALSE(fs::exists(now / velan::store::kProgramMark));
+    EXPECT_NE(said.find("Adresář " + marked.string() + ", který zůstal po předchozím importu, program neodstranil celý"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find((now / "soukrome").string() + ": adresář (vlastník č. 4242, skupina č. 4240, práva rwx------), "
+                        "ve kterém ne všichni členové skupiny č. 4240 smějí odstraňovat soubory"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find((now / "poznamky.txt").string() + ": není to soubor databáze"), std::string::npos) << said;
+    // It is no longer taken for the program's: the next start says nothing.
+    const std::string again = dump(kAlice, code, "psum");
+    EXPECT_EQ(again.find("neodstranil"), std::string::npos) << again;
+    fs::remove_all(now);
+  }
+}

@@ -12,11 +12,14 @@ namespace velan::platform {
 
 namespace {
 
-// Whether the open folder `fd` holds nothing.
-bool isEmpty(int fd) {
+// Whether the open folder `fd` holds nothing; `error` gets why it could not
+// be read (0 where it was).
+bool isEmpty(int fd, int& error) {
+  error = 0;
   const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
   DIR* dir = copy < 0 ? nullptr : ::fdopendir(copy);
   if (!dir) {
+    error = errno;
     if (copy >= 0) ::close(copy);
     return false;
   }
@@ -81,9 +84,13 @@ HeldFolder::HeldFolder(const Folder& holder, const std::string& name, const std:
   // What is opened must be what was made: a folder of the user's own that
   // holds nothing. Another user may have renamed it away and put a link or
   // a folder of theirs in its place; that is left as it stands.
-  if (!folder.isOpen() || ::fstat(folder.fd(), &status_) != 0 || !madeByProgram(status_, S_IFDIR) ||
-      !isEmpty(folder.fd()))
+  if (!folder.isOpen() || ::fstat(folder.fd(), &status_) != 0 || !madeByProgram(status_, S_IFDIR))
     throw inTheWay(true);
+  int listError = 0;
+  if (!isEmpty(folder.fd(), listError)) {
+    if (listError == EMFILE || listError == ENFILE) throw FileError(folderNotMadeText(shown, listError));
+    throw inTheWay(true);
+  }
   if (::fchmod(folder.fd(), mode & 07700) != 0) throw FileError(folderNotMadeText(shown, errno));
   if (prepare) prepare(folder.fd());
   folder_ = Folder(std::move(folder), shown.path());

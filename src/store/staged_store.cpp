@@ -66,8 +66,12 @@ bool presentAt(const Site& site, const std::string& name) { return !platform::no
 
 CopyObserver copyObserver = nullptr;
 
-[[noreturn]] void cannotList(const fs::path& folder) {
-  throw platform::FileError("Adresář " + folder.string() + " nelze přečíst.");
+// A folder of the store that cannot be opened or listed (the system's error
+// number `error`, 0 where none is known), said with why.
+[[noreturn]] void cannotList(const platform::Location& folder, int error) {
+  if (error == 0) throw platform::FileError("Adresář " + folder.string() + " nelze přečíst.");
+  throw platform::FileError("Adresář " + folder.string() + " nelze přečíst: " +
+                            platform::listingRefused(folder, error) + ".");
 }
 
 // Below the data folder the store holds folders and regular files only; a
@@ -146,7 +150,7 @@ std::vector<StoreEntry> entriesOf(const platform::Folder& folder) {
     if (!S_ISDIR(mode) && !S_ISREG(mode)) noFileInStore(entry.path(), mode);
     entries.push_back({e.name, S_ISDIR(mode)});
   }
-  if (error) cannotList(folder.path());
+  if (error) cannotList(folder.here(), error);
   return entries;
 }
 
@@ -164,7 +168,7 @@ platform::Folder openStoreFolder(const platform::Folder& folder, const std::stri
     if (S_ISLNK(st.st_mode)) linkInStore(entry);
     noFileInStore(entry.path(), st.st_mode);
   }
-  cannotList(entry.path());
+  cannotList(entry, error);
 }
 
 // Makes the folder `to` of the staging folder (through the staging folder's
@@ -502,9 +506,9 @@ void StagedStore::start(Site& site, Start start) {
       }
       const struct stat standing = statusAt(site.fd(), name_);
       if (standing.st_mode != 0 && !S_ISDIR(standing.st_mode)) throw StagingError(replacedDataText(standing));
-      cannotList(data_);
+      cannotList(site.at(name_), error);
     }
-    if (::fstat(data.fd(), &dataStatus_) != 0) cannotList(data_);
+    if (::fstat(data.fd(), &dataStatus_) != 0) cannotList(site.at(name_), errno);
     held_->shareLike(platform::sharingOf(dataStatus_));
     (void)markFolder(held_->fd(), {site.staging()}, platform::sharingOf(dataStatus_));
     const platform::Location to = here();

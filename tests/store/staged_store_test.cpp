@@ -3,6 +3,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -80,25 +81,37 @@ TEST_F(StagedStoreRoot, ACopyIsChangedOnlyByReplacingFilesAndSwappedInWhole) {
   EXPECT_FALSE(fs::exists(stagingFolder()));
 }
 
-// A folder tree in the store deeper than the files the program may hold
-// open at once is said as such when it is copied, not as a folder that
-// cannot be made; the store stays as it was.
-TEST_F(StagedStoreRoot, ATreeDeeperThanTheFilesTheProgramMayHoldOpenIsSaidAsSuch) {
-  fs::path deep = data / "610001";
-  for (int i = 0; i < 80; ++i) deep /= "d";
-  fs::create_directories(deep);
-  const std::string said = velan::testing::asUser({::geteuid(), ::getegid(), {}, -1}, [&] {
-    const rlimit most{64, 64};
-    if (::setrlimit(RLIMIT_NOFILE, &most) != 0) return std::string("(no limit)");
-    StagedStore s(held(), StagedStore::Start::Copy);
-    return std::string("copied");
-  });
-  EXPECT_NE(said.find("program má otevřeno příliš mnoho souborů najednou (smí jich mít nejvýše 64)"),
-            std::string::npos)
-      << said;
-  EXPECT_EQ(said.find("chyba systému"), std::string::npos) << said;
-  EXPECT_TRUE(fs::is_directory(deep));
-  EXPECT_EQ(readFile(velan::platform::Location(data / "18" / "tt18.dat")), "old table");
+// A copy of the store cut short because the program holds as many files
+// open as it may is said as such wherever it runs out of them (the folder
+// that cannot be made, the file that cannot be opened), never as a bare
+// refusal or an error number; the store stays as it was.
+TEST_F(StagedStoreRoot, ACopyThatRunsOutOfFilesItMayHoldOpenIsSaidAsSuch) {
+  const auto before = velan::testing::treeOf(data);
+  int cut = 0;
+  for (int spare = 0; spare < 24; ++spare) {
+    SCOPED_TRACE(spare);
+    // What a run cut so leaves (the test holds the files it used up, so the
+    // run cannot clear its own staging folder) is no part of the case.
+    fs::remove_all(stagingFolder());
+    const velan::platform::Folder holder = held();
+    const std::string said = velan::testing::asUser({::geteuid(), ::getegid(), {}, -1}, [&] {
+      const rlimit most{64, 64};
+      if (::setrlimit(RLIMIT_NOFILE, &most) != 0) return std::string("(no limit)");
+      std::vector<int> held;
+      for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) held.push_back(fd);
+      for (int i = 0; i < spare && !held.empty(); ++i, held.pop_back()) ::close(held.back());
+      StagedStore s(holder, StagedStore::Start::Copy);
+      return std::string("copied");
+    });
+    if (said == "copied") break;
+    ++cut;
+    EXPECT_NE(said.find("program má otevřeno příliš mnoho souborů najednou (smí jich mít nejvýše 64)"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("chyba systému"), std::string::npos) << said;
+  }
+  EXPECT_GT(cut, 2);
+  EXPECT_EQ(velan::testing::treeOf(data), before);
 }
 
 TEST_F(StagedStoreRoot, ANewDatabaseKeepsOnlyTheFolderOwnFiles) {

@@ -1,5 +1,6 @@
 #include "import/import_commands.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include "import/vfk_source.h"
 #include "platform/beep.h"
 #include "platform/files.h"
+#include "platform/text.h"
 #include "platform/values.h"
 #include "store/catalogue.h"
 #include "store/read_limits.h"
@@ -186,14 +188,15 @@ class Run {
 
   const std::string& version() const { return version_; }
 
-  // Ends a completed run: the time in the status bar and the closing message.
-  void finish() {
+  // Ends a completed run: the time in the status bar and the closing message
+  // (followed by `after`, when given).
+  void finish(const std::string& after = {}) {
     hourglass(false);
     result_.seconds = std::lround(secondsSince(start_));
     result_.outcome = ImportOutcome::Done;
     if (env_.showTime) env_.showTime(result_.seconds);
     if (env_.hideProgress) env_.hideProgress();
-    result_.message = closingMessage(result_.seconds);
+    result_.message = closingMessage(result_.seconds) + after;
     env_.dialogs.message(result_.message);
   }
 
@@ -277,6 +280,19 @@ std::optional<fs::path> chooseFile(const ImportEnvironment& env, const fs::path&
 // The folders the run holds open: the environment's, else opened now.
 std::shared_ptr<const store::Places> placesOf(const ImportEnvironment& env) {
   return env.places ? env.places : store::Places::open(env.programFolder, env.root);
+}
+
+// What the end of an addition says of the store's territories that the
+// version list was not built from (each once), line by line after the
+// closing message; empty when there is none.
+std::string unreadTerritoriesText(const std::vector<store::LeftOut>& unread) {
+  std::vector<store::LeftOut> once;
+  for (const store::LeftOut& l : unread)
+    if (std::none_of(once.begin(), once.end(), [&](const store::LeftOut& o) { return o.code == l.code; }))
+      once.push_back(l);
+  if (once.empty()) return {};
+  return "\r\nSeznam verzí uvádí u katastrálních území, která nelze přečíst, nejnovější verzi, kterou uváděl dosud." +
+         store::leftOutText(once);
 }
 
 // The user's own copy of the version list (server mode).
@@ -398,8 +414,11 @@ ImportResult addTerritories(const ImportEnvironment& env, const fs::path& given)
     cleanup.shareLike(staging);
     run.tell(staging);
     const platform::Location stage = staging.here();
+    // Territories of the store that the version list could not be built
+    // from keep their entries; the end of the run names them.
+    std::vector<store::LeftOut> unread;
     if (!platform::fileExists(store::dataFilePath(stage, store::kVersionListFileName)))
-      store::VytvorSeznamKU(stage, stage);
+      store::VytvorSeznamKU(stage, stage, &unread);
     store::VersionMap colVerzeKU;
     store::CtiSznKU(stage, colVerzeKU);
     if (env.showProgress) env.showProgress();
@@ -448,7 +467,7 @@ ImportResult addTerritories(const ImportEnvironment& env, const fs::path& given)
     p.setPbar2(70);
     p.setLabel2("Spojování číselníků");
     p.setPbar1(0);
-    store::VytvorSeznamKU(stage, stage);
+    store::VytvorSeznamKU(stage, stage, &unread);
     SpojCiselniky(store::dataFilePath(stage, store::kImportedCodeListFileName),
                   work / store::kImportedCodeListFileName);
     staging.commit();
@@ -457,7 +476,10 @@ ImportResult addTerritories(const ImportEnvironment& env, const fs::path& given)
     p.setPbar1(100);
     p.setPbar2(100);
     run.phaseDone("fáze 4 (přesun do databáze)");
-    run.finish();
+    const std::string said = unreadTerritoriesText(unread);
+    for (std::string_view line : platform::split(said, '\n'))
+      if (!line.empty() && line != "\r") protocol->line(line.substr(0, line.find_last_not_of('\r') + 1));
+    run.finish(said);
   });
 }
 

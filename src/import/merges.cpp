@@ -124,12 +124,18 @@ std::string_view secondField(std::string_view line) {
 
 // True when a territory of the store other than `codes` has a version with
 // rows of section N (its section index places the section): the store's
-// all-territory table N must then hold rows of that territory.
-bool otherTerritoryHasRows(const platform::Location& storeData, int n, const std::unordered_set<std::string_view>& codes) {
-  for (const std::string& name : platform::listFolders(storeData)) {
-    if (name.size() != 6 || name.find_first_not_of("0123456789") != std::string::npos || codes.count(name)) continue;
-    for (const std::string& fileName : platform::listFiles(storeData / name)) {
-      const platform::Location file = storeData / name / fileName;
+// all-territory table N must then hold rows of that territory. A territory
+// that cannot be read (store::readTerritory) tells nothing either way:
+// `leftOut` gets it, with why.
+bool otherTerritoryHasRows(const platform::Location& storeData, int n, const std::unordered_set<std::string_view>& codes,
+                           std::vector<store::LeftOut>& leftOut) {
+  for (const std::string& name : store::territoryFolders(storeData)) {
+    if (codes.count(name)) continue;
+    const store::TerritoryVersions t = store::readTerritory(storeData, name);
+    if (!t.leftOut.empty()) leftOut.push_back({name, t.leftOut});
+    if (!t.leftOut.empty() || !t.folder.isOpen()) continue;
+    for (const std::string& fileName : platform::entriesIn(t.folder.here(), platform::EntryKind::File)) {
+      const platform::Location file = t.folder / fileName;
       const std::string f = platform::toLower(fileName);
       try {
         if (f.size() >= 5 && f[0] == 's' && f.ends_with(".sek")) {
@@ -212,12 +218,24 @@ void DeleteKU(int n, int field, const std::vector<std::string>& codes, const pla
   RawBlock stored(storedBytes, storedPath), added(newBytes, newPath);
   if (stored.count() > 0 && (field > stored.lastField() || field < 0)) throw MergeError("DeleteKU: spatny index.");
   // Without stored rows the table would hold the added territories alone:
-  // refused when other territories of the store have rows in it.
-  if (stored.count() == 0 && otherTerritoryHasRows(storeData, n, drop))
-    throw MergeError("Databáze je poškozena: tabulka " + std::string(n == 5 ? "bonitních dílů parcel" : "oprávněných subjektů") +
-                     " všech katastrálních území (" + std::to_string(n) + "/" + storedPath.filename().string() +
-                     ") chybí nebo je prázdná, ačkoli databáze obsahuje další katastrální území.\r\n"
-                     "Přidáním by se z ní ztratily jejich údaje.");
+  // refused when other territories of the store have rows in it, or when
+  // one that cannot be read might have.
+  if (stored.count() == 0) {
+    const std::string table = "tabulka " + std::string(n == 5 ? "bonitních dílů parcel" : "oprávněných subjektů") +
+                              " všech katastrálních území (" + std::to_string(n) + "/" +
+                              storedPath.filename().string() + ")";
+    std::vector<store::LeftOut> unread;
+    if (otherTerritoryHasRows(storeData, n, drop, unread))
+      throw MergeError("Databáze je poškozena: " + table +
+                       " chybí nebo je prázdná, ačkoli databáze obsahuje další katastrální území.\r\n"
+                       "Přidáním by se z ní ztratily jejich údaje.");
+    if (!unread.empty())
+      throw MergeError("Databáze je zřejmě poškozena: " + table +
+                       " chybí nebo je prázdná a databáze obsahuje katastrální území, která nelze přečíst: nelze "
+                       "zjistit, zda v tabulce nemají být jejich údaje.\r\n"
+                       "Po přidání by tabulka obsahovala jen údaje přidaných katastrálních území." +
+                       store::leftOutText(unread));
+  }
 
   std::string out;
   out.reserve(storedBytes.size() + newBytes.size());

@@ -54,6 +54,9 @@ void SlucTabulku(int n, const platform::Location& storeData, const platform::Loc
 // MergeError (the store is damaged) when the stored table is missing or
 // empty although another territory of the store has a version with rows of
 // that table: the table would otherwise lose every other territory's rows.
+// A territory of the store that cannot be read (store::readTerritory) might
+// have such rows: a missing or empty stored table is then refused as well
+// (MergeError naming it with why, store::leftOutText).
 void DeleteKU(int n, int field, const std::vector<std::string>& codes, const platform::Location& storeData,
               const platform::Location& workFolder, Progress* progress = nullptr);
 

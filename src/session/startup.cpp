@@ -256,13 +256,22 @@ std::string messageLinkInDatabase(const std::string& link) {
 }
 
 std::string damagedCommonTable(const platform::Location& dataFolder) {
-  bool holdsTerritories = false;
-  for (const auto& name : platform::listFolders(dataFolder))
-    if (name.size() == 6 && platform::isDigits(name) &&
-        store::findNewestVersion(dataFolder / name).status == store::NewestVersion::Found) {
-      holdsTerritories = true;
+  // A territory that cannot be read may hold versions: it stands for a
+  // database, and damage found because of it names it, with why.
+  bool readTerritories = false;
+  std::vector<store::LeftOut> unread;
+  for (const std::string& name : store::territoryFolders(dataFolder)) {
+    const store::TerritoryVersions t = store::readTerritory(dataFolder, name);
+    if (!t.leftOut.empty()) unread.push_back({name, t.leftOut});
+    else if (t.folder.isOpen() && store::findNewestVersion(t.folder.here()).status == store::NewestVersion::Found) {
+      readTerritories = true;
       break;
     }
+  }
+  const bool holdsTerritories = readTerritories || !unread.empty();
+  auto damaged = [&](const std::string& damage) {
+    return messageDamagedDatabase(damage + (readTerritories ? std::string() : store::leftOutText(unread)));
+  };
   using namespace store::table_no;
   for (int number : {KATUZE, OKRESY, OBCE, TYPRAV, CASOBC}) {
     const platform::Location file = store::commonTablePath(dataFolder, number);
@@ -273,7 +282,9 @@ std::string damagedCommonTable(const platform::Location& dataFolder) {
     // (no database); beside territories every import has written it. An
     // entry that is no file is damage.
     if (platform::nothingAt(file) && !holdsTerritories) continue;
-    if (!platform::fileExists(file)) return messageDamagedDatabase(platform::missingFileText(file));
+    if (!platform::fileExists(file))
+      return platform::nothingAt(file) ? damaged(platform::missingFileText(file))
+                                       : messageDamagedDatabase(platform::missingFileText(file));
     store::Table table;
     try {
       // An exchange file may have no parts of municipalities: their table
@@ -282,7 +293,7 @@ std::string damagedCommonTable(const platform::Location& dataFolder) {
     } catch (const store::TableError& e) {
       return messageDamagedDatabase(e.what());
     }
-    return messageDamagedDatabase(
+    return damaged(
         store::damagedTableText(file, "neobsahuje žádné záznamy, ačkoli databáze obsahuje katastrální území"));
   }
   return {};

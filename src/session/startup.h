@@ -108,7 +108,10 @@ bool loadTerritoryTables(Session& s, const platform::Location& dataFolder);
 // holds territories (a territory folder with a query file), a missing table
 // or one without records (the parts of municipalities excepted: an exchange
 // file may have none). A missing table in a store without territories is no
-// damage (no database yet). A link in place of a table's folder is said as
+// damage (no database yet). A territory folder that cannot be read
+// (store::readTerritory) counts as one that holds versions: where no other
+// does, the damage found is followed by it and why (store::leftOutText). A
+// link in place of a table's folder is said as
 // the link (store::territoryLinkText, with messageLinkInDatabase), never
 // followed. The start-up message of it (messageDamagedDatabase); empty when
 // there is none.

@@ -154,8 +154,12 @@ std::string PoslVerzeSlozky(const platform::Folder& folder) {
 }
 
 std::vector<std::string> territoryFolders(const platform::Folder& dataFolder, int* error) {
-  std::vector<std::string> names = platform::entriesIn(dataFolder.here(), platform::EntryKind::Folder, error);
-  for (std::string& name : platform::entriesIn(dataFolder.here(), platform::EntryKind::Link))
+  return territoryFolders(dataFolder.here(), error);
+}
+
+std::vector<std::string> territoryFolders(const platform::Location& dataFolder, int* error) {
+  std::vector<std::string> names = platform::entriesIn(dataFolder, platform::EntryKind::Folder, error);
+  for (std::string& name : platform::entriesIn(dataFolder, platform::EntryKind::Link))
     names.push_back(std::move(name));
   std::erase_if(names, [](const std::string& name) { return !isTerritoryFolderName(name); });
   std::sort(names.begin(), names.end());
@@ -258,16 +262,26 @@ bool VyberPoslVerziAll(const platform::Location& dataFolder, int intNum, std::st
   return true;
 }
 
-void VytvorSeznamKU(const platform::Location& remoteData, const platform::Location& localData) {
+void VytvorSeznamKU(const platform::Location& remoteData, const platform::Location& localData,
+                    std::vector<LeftOut>* leftOut) {
   const auto table = readTerritoryTable(localData);
   if (!table) return;
   std::set<std::string> codes;
   for (int r = 1; r <= table->lastRecord(); ++r) codes.insert(platform::trim(table->at(col::KATUZE::KOD, r)));
+  // The list as it stood, read only when a territory is left out: its
+  // newest version cannot be told, so its entry is kept.
+  std::optional<VersionMap> stood;
   std::vector<std::string> lines;
-  for (const auto& name : platform::listFolders(remoteData)) {
-    if (!isTerritoryFolderName(name) || !codes.count(name)) continue;
-    const std::string id = PoslVerzeSlozky(remoteData / name);
-    if (!id.empty()) lines.push_back(name + " " + id);
+  for (const auto& name : territoryFolders(remoteData)) {
+    if (!codes.count(name)) continue;
+    const TerritoryVersions t = readTerritory(remoteData, name);
+    if (!t.leftOut.empty()) {
+      if (leftOut) leftOut->push_back({name, t.leftOut});
+      if (!stood) CtiSznKU(localData, stood.emplace());
+      if (const auto kept = stood->find(name); kept != stood->end()) lines.push_back(name + " " + kept->second);
+    } else if (!t.ids.empty()) {
+      lines.push_back(name + " " + t.ids.back());
+    }
   }
   writeListLines(dataFilePath(localData, kVersionListFileName), lines);
 }

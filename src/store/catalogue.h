@@ -77,6 +77,9 @@ std::string PoslVerzeSlozky(const platform::Folder& territoryFolder);
 // one, which readTerritory() names as left out; `error` (when given) gets
 // the system's error number when the folder cannot be read.
 std::vector<std::string> territoryFolders(const platform::Folder& dataFolder, int* error = nullptr);
+// The same in a data folder given as a location (a folder held open, or a
+// plain path).
+std::vector<std::string> territoryFolders(const platform::Location& dataFolder, int* error = nullptr);
 
 // A territory folder as every command that goes over the store's
 // territories reads it: opened through the data folder (never through a
@@ -136,8 +139,12 @@ using VersionMap = std::map<std::string, std::string>;
 // Rewrites localData/"VerzeKU.txt": one line "code id" per territory folder
 // of remoteData that the territory table localData/18/tt18.dat knows and
 // that holds a dated version. Writes nothing when that table cannot be read
-// or is empty.
-void VytvorSeznamKU(const platform::Location& remoteData, const platform::Location& localData);
+// or is empty. A territory left out (readTerritory) keeps the line the list
+// had for it (none when it had none), and `leftOut` (when given) gets it
+// with why. Throws platform::FileError when the list that stood cannot be
+// read for that.
+void VytvorSeznamKU(const platform::Location& remoteData, const platform::Location& localData,
+                    std::vector<LeftOut>* leftOut = nullptr);
 // Replaces the map by the lines of folder/"VerzeKU.txt"; true when it holds
 // at least one entry. A code listed twice keeps its first id.
 bool CtiSznKU(const platform::Location& folder, VersionMap& colVerzeKU);

@@ -144,6 +144,8 @@ std::vector<StoreEntry> entriesOf(const platform::Folder& folder) {
   std::vector<StoreEntry> entries;
   for (const platform::FolderEntry& e : platform::listAsTheyStand(folder.fd(), error)) {
     const platform::Location entry = folder / e.name;
+    // No right to enter the folder: said of the folder, with whose it is.
+    if (e.statusError == EACCES) cannotList(folder.here(), e.statusError);
     if (e.statusError) throw platform::FileError(platform::cannotReadText(entry));
     const mode_t mode = e.status.st_mode;
     if (S_ISLNK(mode)) linkInStore(entry);

@@ -171,8 +171,9 @@ TEST_F(MergeFolders, DeleteKURefusesAnEmptyTableAlsoWhenTheOtherTerritorysSectio
   // query file is walked from its start, by the loader as by this check,
   // only when its section index is lost: no entry of that name at all. A
   // link that leads nowhere in its place is an index that cannot be read:
-  // the loader refuses the version, and the check learns nothing from it,
-  // as from an index that is damaged.
+  // the loader refuses the version, and the check cannot read the
+  // territory (a link in place of a version file), which might have rows:
+  // refused too. From an index that is damaged the check learns nothing.
   velan::store::QueryFileWriter q;
   for (int code : {1, 2, 3, 5, 6, 7, 9, 10}) q.addSection(code, table(3, {{"100002", "x"}}));
   fs::create_directories(store / "100002");
@@ -183,12 +184,14 @@ TEST_F(MergeFolders, DeleteKURefusesAnEmptyTableAlsoWhenTheOtherTerritorysSectio
     const char* what;
     void (*make)(const fs::path& index);
     bool walked;
+    bool refused;
   };
   const Case cases[] = {
-      {"lost", [](const fs::path& i) { fs::remove(i); }, true},
+      {"lost", [](const fs::path& i) { fs::remove(i); }, true, true},
       {"a link that leads nowhere", [](const fs::path& i) { fs::create_symlink(i.parent_path() / "gone.sek", i); },
-       false},
-      {"damaged", [](const fs::path& i) { velan::platform::writeFileAtomic(velan::platform::Location(i), "abc"); }, false},
+       false, true},
+      {"damaged", [](const fs::path& i) { velan::platform::writeFileAtomic(velan::platform::Location(i), "abc"); },
+       false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -205,11 +208,52 @@ TEST_F(MergeFolders, DeleteKURefusesAnEmptyTableAlsoWhenTheOtherTerritorysSectio
       const velan::platform::Location stored = velan::store::allTerritoryTablePath(inStore(), n, "");
       put(velan::store::allTerritoryTablePath(inWork(), n, ""), table(n == 5 ? 8 : 32, {{"100001", "100001"}}));
       put(stored, Table::emptyTable());
-      if (c.walked) {
+      if (c.refused) {
         EXPECT_THROW(DeleteKU(n, n == 5 ? 0 : 1, {"100001"}, inStore(), inWork()), MergeError) << n;
       } else {
         EXPECT_NO_THROW(DeleteKU(n, n == 5 ? 0 : 1, {"100001"}, inStore(), inWork())) << n;
       }
+    }
+  }
+}
+
+// A territory of the store that cannot be read (a link in place of its
+// folder or of a version file) might have rows of the table: a missing or
+// empty stored table is refused, naming it and why, and left as it is.
+TEST_F(MergeFolders, DeleteKURefusesAMissingOrEmptyTableBesideATerritoryThatCannotBeRead) {
+  const fs::path elsewhere = dir / "jinde";
+  fs::create_directories(elsewhere);
+  velan::platform::writeFileAtomic(velan::platform::Location(elsewhere / "t090101100002.out"), "x");
+  struct Case {
+    const char* what;
+    fs::path link;  // what stands as a link
+    const char* kind;
+  };
+  const Case cases[] = {{"the folder", store / "100002", "Adresář"},
+                        {"a version file", store / "100002" / "t090101100002.out", "Soubor"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(store / "100002");
+    fs::create_directories(c.link.parent_path());
+    fs::create_symlink(c.link.filename() == "100002" ? elsewhere : elsewhere / "t090101100002.out", c.link);
+    const std::string named =
+        "\r\nNepřečteno: 100002: " + *velan::store::territoryLinkText(velan::platform::Location(c.link), c.kind);
+    for (int n : {5, 6}) {
+      const velan::platform::Location stored = velan::store::allTerritoryTablePath(inStore(), n, "");
+      put(velan::store::allTerritoryTablePath(inWork(), n, ""), table(n == 5 ? 8 : 32, {{"100001", "100001"}}));
+      fs::remove(stored.path());
+      try {
+        DeleteKU(n, n == 5 ? 0 : 1, {"100001"}, inStore(), inWork());
+        ADD_FAILURE() << n;
+      } catch (const MergeError& e) {
+        const std::string text = e.what();
+        EXPECT_EQ(text.rfind("Databáze je zřejmě poškozena: tabulka ", 0), 0u) << text;
+        EXPECT_TRUE(text.ends_with(named)) << text;
+      }
+      EXPECT_FALSE(fs::exists(stored.path()));
+      // Replacing that territory itself is no loss.
+      DeleteKU(n, n == 5 ? 0 : 1, {"100001", "100002"}, inStore(), inWork());
+      EXPECT_EQ(get(stored).recordCount(), 1);
     }
   }
 }

@@ -22,6 +22,7 @@
 #include "platform/dialogs_fake.h"
 #include "platform/files.h"
 #include "store/catalogue.h"
+#include "store/store_layout.h"
 
 using namespace velan::ui;
 using velan::platform::FakeDialogs;
@@ -1039,3 +1040,53 @@ TEST(Startup, AnUnreadableVersionListIsReportedAndTheStartGoesOn) {
   EXPECT_EQ(pointer, (std::vector<bool>{true, false}));
 }
 
+
+// A territory folder that cannot be read may hold versions: the store is a
+// database, not a fresh install, so a missing or empty table beside it is
+// damage, said with the territory and why. Beside a territory that can be
+// read the damage is said as ever.
+TEST(Startup, ATerritoryThatCannotBeReadStandsForADatabaseAndIsNamedWithTheDamage) {
+  struct Case {
+    const char* what;
+    bool folderLink;  // else a link in place of its version file
+    bool emptyTable;  // else the territory table removed
+    bool readable;    // a second territory that can be read
+  };
+  const Case cases[] = {{"a link in place of the folder", true, false, false},
+                        {"a link in place of a version file", false, false, false},
+                        {"a link in place of the folder, an empty table", true, true, false},
+                        {"beside a territory that can be read", true, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StoreFixture f;
+    f.writeDatabase();
+    const fs::path territory = f.data / "789160", elsewhere = f.base / "jinde";
+    fs::create_directories(elsewhere);
+    velan::testing::putFile(elsewhere / "t250303789160.out", "x");
+    std::string why;
+    if (c.folderLink) {
+      fs::create_directory_symlink(elsewhere, territory);
+      velan::testing::giveToOtherUser(territory);
+      why = *velan::store::territoryLinkText(velan::platform::Location(territory), "Adresář");
+    } else {
+      fs::create_directories(territory);
+      fs::create_symlink(elsewhere / "t250303789160.out", territory / "t250303789160.out");
+      why = *velan::store::territoryLinkText(velan::platform::Location(territory / "t250303789160.out"), "Soubor");
+    }
+    if (c.readable) velan::testing::putFile(f.data / "600001" / "t250303600001.out", "x");
+    const fs::path table = f.data / (c.emptyTable ? "20" : "18") / (c.emptyTable ? "tt20.dat" : "tt18.dat");
+    if (c.emptyTable) velan::testing::putFile(table, std::string("\x04\0\0\0\0\0\0\0", 8));
+    else fs::remove(table);
+    Session s;
+    FakeDialogs d;
+    EXPECT_EQ(runStartup(s, f.program, d), StartupOutcome::NoDatabase);
+    ASSERT_EQ(d.shown().size(), 1u);
+    const std::string named = c.readable ? "" : "\r\nNepřečteno: 789160: " + why;
+    if (c.emptyTable)
+      EXPECT_EQ(d.shown()[0].text, "Soubor tabulky " + table.string() +
+                                       " je poškozen: neobsahuje žádné záznamy, ačkoli databáze obsahuje katastrální "
+                                       "území." + named + "\r\n" + kNoDatabaseAdvice);
+    else
+      EXPECT_EQ(d.shown()[0].text, "Soubor " + table.string() + " neexistuje." + named + "\r\n" + kNoDatabaseAdvice);
+  }
+}

@@ -7,6 +7,7 @@
 
 #include "platform/files.h"
 #include "platform/text.h"
+#include "store/store_layout.h"
 #include "store/table.h"
 #include "support/store_testing.h"
 
@@ -135,6 +136,37 @@ TEST_F(CatalogueTest, VersionListWrittenAndRead) {
   ASSERT_TRUE(CtiSznKU(velan::platform::Location(data_), m));
   EXPECT_EQ(m, (VersionMap{{"600001", "090301"}, {"789160", "090715"}}));
   EXPECT_EQ(NajdiPoslVerzi(velan::platform::Location(data_ / "verzeKU.txt")), "090715");  // name matched without case
+}
+
+// A territory whose folder or version file is a link cannot be read: its
+// newest version cannot be told, so the list keeps the entry it had for it
+// (none when it had none) and the territory is named with why.
+TEST_F(CatalogueTest, VersionListKeepsTheEntryOfATerritoryThatCannotBeRead) {
+  territories({{{"600001", "1", "Alfa"}}, {{"789160", "2", "Beta"}}, {{"700000", "3", "Gama"}}});
+  version("600001", "090301");
+  // 789160: a folder elsewhere behind a link; 700000: its newest version
+  // file a link.
+  const fs::path elsewhere = temp_.path() / "jinde";
+  touch(elsewhere / "789160" / "t090801789160.out");
+  fs::create_directory_symlink(elsewhere / "789160", data_ / "789160");
+  version("700000", "090101");
+  touch(elsewhere / "t090901700000.out");
+  fs::create_symlink(elsewhere / "t090901700000.out", data_ / "700000" / "t090901700000.out");
+  std::ofstream(data_ / "VerzeKU.txt") << "789160 090715\r\n700000 090901\r\n600001 080101\r\n";
+  std::vector<LeftOut> leftOut;
+  VytvorSeznamKU(velan::platform::Location(data_), velan::platform::Location(data_), &leftOut);
+  EXPECT_EQ(platform::readFile(velan::platform::Location(data_ / "VerzeKU.txt")),
+            "600001 090301\r\n700000 090901\r\n789160 090715\r\n");
+  ASSERT_EQ(leftOut.size(), 2u);
+  EXPECT_EQ(leftOut[0].code, "700000");
+  EXPECT_EQ(leftOut[0].why,
+            *territoryLinkText(velan::platform::Location(data_ / "700000" / "t090901700000.out"), "Soubor"));
+  EXPECT_EQ(leftOut[1].code, "789160");
+  EXPECT_EQ(leftOut[1].why, *territoryLinkText(velan::platform::Location(data_ / "789160"), "Adresář"));
+  // Without an entry of its own the territory gets none.
+  std::ofstream(data_ / "VerzeKU.txt") << "600001 080101\r\n";
+  VytvorSeznamKU(velan::platform::Location(data_), velan::platform::Location(data_));
+  EXPECT_EQ(platform::readFile(velan::platform::Location(data_ / "VerzeKU.txt")), "600001 090301\r\n");
 }
 
 TEST_F(CatalogueTest, VersionListEdgeCases) {

@@ -5,7 +5,7 @@
 // one of its version files. Every command that goes over the store's
 // territories, run as a script runs it (build-store, window-dump, as the
 // user of the store), names that territory and why, and its exit code
-// says that something was left out.
+// says that something was left out; an addition is refused, saying why.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -74,6 +74,8 @@ struct Case {
   // folder outside the store for what a link leads to) and returns why it
   // is left out, as the program says it.
   std::function<std::string(const fs::path& data, const std::string& code, const fs::path& aside)> damage;
+  // What refuses an addition to the store, before anything of it changed.
+  std::string refusal;
 };
 
 const std::string kRule =
@@ -85,7 +87,8 @@ const Case kCases[] = {
        fs::rename(data / code, aside / code);
        velan::testing::putOtherUsersLink(aside / code, data / code);
        return "Adresář " + (data / code).string() + " je symbolický odkaz uživatele nobody." + kRule;
-     }},
+     },
+     "V databázi je místo souboru nebo adresáře symbolický odkaz "},
     {"a folder the user may list but not enter",
      [](const fs::path& data, const std::string& code, const fs::path&) {
        const fs::path folder = data / code;
@@ -96,7 +99,8 @@ const Case kCases[] = {
        (void)::stat(folder.c_str(), &status);
        return "Adresář " + folder.string() + " nelze přečíst: chybí právo vstupu do adresáře " + folder.string() + " " +
               velan::platform::ownerText(status) + ".";
-     }},
+     },
+     ""},
     {"another user's link in place of a version file",
      [](const fs::path& data, const std::string& code, const fs::path& aside) {
        const fs::path file = data / code / ("t010101" + code + ".out");
@@ -104,7 +108,8 @@ const Case kCases[] = {
        fs::create_symlink(aside / file.filename(), file);
        velan::testing::giveToOtherUser(file);
        return "Soubor " + file.string() + " je symbolický odkaz uživatele nobody." + kRule;
-     }},
+     },
+     "V databázi je místo souboru nebo adresáře symbolický odkaz "},
 };
 
 // What a command printed (standard output and errors) after its exit
@@ -132,6 +137,7 @@ TEST(LeftOutTerritories, EveryCommandOverTheStoreNamesTheTerritoryItLeftOutAndWh
     std::ofstream(dir / "prog" / "cesty.dat", std::ios::binary) << (dir / "root").string() << "\r\n";
     ASSERT_TRUE(velan::testing::copyPrograms(bin, {"build-store", "window-dump"}));
     fs::create_directories(aside);
+    fs::copy_file(built().dir / "v2.vfk", dir / "v2.vfk");
     giveToUser(dir);
     const std::string why = c.damage(data, left, aside);
     const std::string named = "Nepřečteno: " + left + ": " + why;
@@ -177,6 +183,19 @@ TEST(LeftOutTerritories, EveryCommandOverTheStoreNamesTheTerritoryItLeftOutAndWh
               std::string::npos)
         << out;
     EXPECT_EQ(out.find("B\tZprava"), std::string::npos) << out;
+
+    // An addition is refused before anything changed: its list of the
+    // newest versions would lose the territory, and its tables of all
+    // territories could not be told whole. The refusal names it (or what
+    // stands in it), with why.
+    const std::string listBefore = velan::platform::readFile(velan::platform::Location(data / "VerzeKU.txt"));
+    out = runAsUser(store + " --add " + (dir / "v2.vfk").string());
+    EXPECT_EQ(out.rfind("exit 1\n[Chyba importu] " + (c.refusal.empty() ? why : c.refusal + (data / left).string()), 0),
+              0u)
+        << out;
+    EXPECT_NE(out.find("\nDatabáze zůstala beze změny.\n"), std::string::npos) << out;
+    EXPECT_EQ(velan::platform::readFile(velan::platform::Location(data / "VerzeKU.txt")), listBefore);
+    EXPECT_EQ(velan::testing::shownVersionDates(dir, left).size(), 3u);
 
     (void)::chmod((data / left).c_str(), 0755);
     fs::remove_all(dir);

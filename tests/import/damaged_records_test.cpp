@@ -369,7 +369,8 @@ TEST(DamagedRecords, AFieldClosedByAQuoteThatNeverOpenedIsRefused) {
 
 // A NUL byte belongs in no field: a name with one would be cut at it where
 // it is read as a C string, the owner lost from the lists. Refused naming
-// the line, the block and the field, wherever it stands in the line.
+// the line, the block and the field, wherever it stands in the line, also
+// on a line that continues the record and beside Ctrl-Z bytes (dropped).
 TEST(DamagedRecords, AFieldWithANulByteIsRefusedNamingLineBlockAndField) {
   const int line = firstLineOf(twoTerritoryFile(), "OPSUB");
   const std::string nul(1, '\0');
@@ -380,7 +381,10 @@ TEST(DamagedRecords, AFieldWithANulByteIsRefusedNamingLineBlockAndField) {
   const Case cases[] = {{14, "\"Šťastný" + nul + "Žluťoučký\"", "NAZEV"},
                         {14, "\"" + nul + "\"", "NAZEV"},
                         {11, "2" + nul, "CHAROS_KOD"},
-                        {30, "\"384" + nul + "\"", "PSC"}};
+                        {30, "\"384" + nul + "\"", "PSC"},
+                        {14, "\"Šťastný ¤\r\nŽluť" + nul + "oučký\"", "NAZEV"},
+                        {14, std::string("\"Šť\x1A") + "astný" + nul + "\"", "NAZEV"},
+                        {14, "\"Šť" + nul + "astný\x1A\"", "NAZEV"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
     EXPECT_EQ(refusalOf(cp1250(withFirstValue("OPSUB", c.item, c.value))),

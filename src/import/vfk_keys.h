@@ -147,8 +147,9 @@ class ChunkedArray {
     return *this;
   }
 
-  void push_back(T v) {
-    if (next_ == stepEnd_) nextStep();
+  // Inline wherever it is called: it runs for every record, several times.
+  [[gnu::always_inline]] void push_back(T v) {
+    if (next_ == stepEnd_) [[unlikely]] nextStep();
     *next_++ = v;
     ++size_;
   }
@@ -180,7 +181,7 @@ class ChunkedArray {
   }
   // The next step of the chunk being filled (a new chunk when it is full),
   // mapped in one call rather than a page fault at a time.
-  void nextStep() {
+  [[gnu::noinline]] void nextStep() {
     if (size_ == capacity_) {
       const std::size_t n = kFirst << chunks_.size();
       chunks_.emplace_back(static_cast<T*>(allocateChunk(n * sizeof(T))));

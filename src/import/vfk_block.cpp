@@ -359,11 +359,11 @@ std::optional<VfkBlock::Repeat> VfkBlock::endRows() {
   const ChunkedArray<std::uint64_t> hashes = std::move(rowHashes_);
   const std::size_t n = hashes.size();
   if (n < 2) return std::nullopt;
-  // The hashes grouped by their leading 11 bits (a count, then each put in
-  // its group's place: a few thousand places written in turn), then each
-  // group, small enough for the fastest cache, put into a table of its own:
-  // a hash found there already stands twice.
-  constexpr int kGroupBits = 11, kShift = 64 - kGroupBits;
+  // The hashes grouped by their leading 9 bits (a count, then each put in
+  // its group's place: a few hundred places written in turn), then each
+  // group, small enough for a near cache, put into a table of its own: a
+  // hash found there already stands twice.
+  constexpr int kGroupBits = 9, kShift = 64 - kGroupBits;
   constexpr std::size_t kGroups = std::size_t{1} << kGroupBits;
   std::vector<std::uint32_t> start(kGroups + 1, 0);
   hashes.forEach([&](std::uint64_t h) { ++start[(h >> kShift) + 1]; });

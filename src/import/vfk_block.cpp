@@ -355,10 +355,9 @@ std::optional<VfkBlock::Repeat> VfkBlock::firstRepeat(const std::vector<std::uin
   return std::nullopt;
 }
 
-std::optional<VfkBlock::Repeat> VfkBlock::endRows() {
-  const ChunkedArray<std::uint64_t> hashes = std::move(rowHashes_);
+std::vector<std::uint64_t> VfkBlock::hashesTwice(const ChunkedArray<std::uint64_t>& hashes) {
   const std::size_t n = hashes.size();
-  if (n < 2) return std::nullopt;
+  if (n < 2) return {};
   // The hashes grouped by their leading 9 bits (a count, then each put in
   // its group's place: a few hundred places written in turn), then each
   // group, small enough for a near cache, put into a table of its own: a
@@ -400,8 +399,7 @@ std::optional<VfkBlock::Repeat> VfkBlock::endRows() {
         table[s] = h;
     }
   }
-  if (twice.empty()) return std::nullopt;
-  return equalRow(twice);
+  return twice;
 }
 
 std::optional<VfkBlock::Repeat> VfkBlock::equalRow(const std::vector<std::uint64_t>& twice) const {

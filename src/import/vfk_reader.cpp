@@ -582,7 +582,8 @@ void VfkReader::checkRows(VfkBlock& blk) {
   // is read on; what the reading writes meanwhile is held until they are
   // (finishRowCheck()).
   rowsBlock_ = &blk;
-  rowsTwice_ = std::async(std::launch::async,
+  // (Looked through when waited for where no thread can be started.)
+  rowsTwice_ = std::async(std::launch::async | std::launch::deferred,
                           [h = std::move(hashes)] { return VfkBlock::hashesTwice(h); });
 }
 

@@ -355,9 +355,10 @@ std::optional<VfkBlock::Repeat> VfkBlock::firstRepeat(const std::vector<std::uin
   return std::nullopt;
 }
 
-std::vector<std::uint64_t> VfkBlock::hashesTwice(const ChunkedArray<std::uint64_t>& hashes) {
+std::optional<VfkBlock::Repeat> VfkBlock::endRows() {
+  const ChunkedArray<std::uint64_t> hashes = std::move(rowHashes_);
   const std::size_t n = hashes.size();
-  if (n < 2) return {};
+  if (n < 2) return std::nullopt;
   // The hashes grouped by their leading 9 bits (a count, then each put in
   // its group's place: a few hundred places written in turn), then each
   // group, small enough for a near cache, put into a table of its own: a
@@ -399,7 +400,8 @@ std::vector<std::uint64_t> VfkBlock::hashesTwice(const ChunkedArray<std::uint64_
         table[s] = h;
     }
   }
-  return twice;
+  if (twice.empty()) return std::nullopt;
+  return equalRow(twice);
 }
 
 std::optional<VfkBlock::Repeat> VfkBlock::equalRow(const std::vector<std::uint64_t>& twice) const {

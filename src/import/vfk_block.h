@@ -174,19 +174,15 @@ class VfkBlock {
   bool checksRows() const { return checksRows_; }
   // The hash (rowHash() in import/vfk_fields.h) of the fields of the row
   // about to be added, before its addRecord(): kept in row order, eight
-  // bytes a row written one after the other. After the last record the
-  // hashes are taken out (takeRowHashes()); hashesTwice() finds those that
-  // stand twice, among the hashes grouped by their leading bits (sequential
-  // passes and small groups, instead of a table hit at random while the
-  // file is read), and equalRow() compares only the rows of such a hash:
-  // the first record found equal in every field to an earlier one
-  // (`again`, in block order), and that one (`first`), or nothing.
+  // bytes a row written one after the other. endRows() after the last
+  // record looks for hashes that stand twice, among the hashes grouped by
+  // their leading bits (sequential passes and small groups, instead of a
+  // table hit at random while the file is read), and compares only the rows
+  // of such a hash: the first record found equal in every field to an
+  // earlier one (`again`, in block order), and that one (`first`), or
+  // nothing.
   void addRow(std::uint64_t hash) { rowHashes_.push_back(hash); }
-  ChunkedArray<std::uint64_t> takeRowHashes() { return std::move(rowHashes_); }
-  // Touches nothing but `hashes`: it may run on a thread of its own while
-  // the file is read on. A hash may stand in the answer more than once.
-  static std::vector<std::uint64_t> hashesTwice(const ChunkedArray<std::uint64_t>& hashes);
-  [[gnu::cold, gnu::noinline]] std::optional<Repeat> equalRow(const std::vector<std::uint64_t>& twice) const;
+  std::optional<Repeat> endRows();
 
  private:
   struct RawField;
@@ -199,6 +195,9 @@ class VfkBlock {
   // checkIds() when IDs repeat: the first record that repeats the ID and
   // the validity of an earlier one.
   [[gnu::cold]] std::optional<Repeat> firstRepeat(const std::vector<std::uint32_t>& repeats) const;
+  // endRows() when hashes stand twice: the first record equal in every
+  // field to an earlier one among the records of those hashes, if any.
+  [[gnu::cold, gnu::noinline]] std::optional<Repeat> equalRow(const std::vector<std::uint64_t>& twice) const;
 
   const VfkData* data_;
   int number_;
@@ -231,7 +230,7 @@ class VfkBlock {
   mutable KeyIndex idIndex_;   // built by checkIds() for takeIdIndex()
   mutable bool idIndexHeld_ = false;
   bool checksRows_ = false;  // addRow() checks the block's rows
-  ChunkedArray<std::uint64_t> rowHashes_;  // the hashes of the rows added, until takeRowHashes()
+  ChunkedArray<std::uint64_t> rowHashes_;  // the hashes of the rows added, until endRows()
 };
 
 }  // namespace velan::import

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <future>
 #include <unordered_map>
 #include <utility>
 
@@ -292,7 +291,7 @@ void VfkReader::noteTextAfterEnd() {
   const std::size_t text = rest.find_first_not_of(" \t\r\n\x1A");
   if (text == std::string_view::npos) return;
   const auto first = lineNo_ + 1 + static_cast<std::uint64_t>(std::count(rest.begin(), rest.begin() + text, '\n'));
-  protocolLine("Za koncovým řádkem &K (řádek " + std::to_string(lineStartNo_) + ") následuje další text (od řádku " +
+  protocol_.line("Za koncovým řádkem &K (řádek " + std::to_string(lineStartNo_) + ") následuje další text (od řádku " +
                  std::to_string(first) + "); import jej vynechal.");
 }
 
@@ -569,43 +568,10 @@ bool VfkReader::knownBlock(int number, std::vector<FieldDef> fields, std::uint32
     addRecord(blk, rec, rebuilt, lineNo, nul);
   }
   if (const auto repeat = blk.checkIds()) failRepeatedId(blk, *repeat);
-  if (blk.checksRows()) checkRows(blk);
-  protocolLine(Protocol::formatRecord({"Datovy blok ", std::string_view(blk.name()), static_cast<std::int64_t>(blk.size())}));
+  if (blk.checksRows())
+    if (const auto repeat = blk.endRows()) failRepeatedRow(blk, *repeat);
+  protocol_.record({"Datovy blok ", std::string_view(blk.name()), static_cast<std::int64_t>(blk.size())});
   return more;
-}
-
-void VfkReader::checkRows(VfkBlock& blk) {
-  finishRowCheck();  // an earlier block's rows first
-  ChunkedArray<std::uint64_t> hashes = blk.takeRowHashes();
-  if (hashes.size() < 2) return;
-  // The hashes are looked through on a thread of their own while the file
-  // is read on; what the reading writes meanwhile is held until they are
-  // (finishRowCheck()).
-  rowsBlock_ = &blk;
-  // (Looked through when waited for where no thread can be started.)
-  rowsTwice_ = std::async(std::launch::async | std::launch::deferred,
-                          [h = std::move(hashes)] { return VfkBlock::hashesTwice(h); });
-}
-
-void VfkReader::finishRowCheck() {
-  if (!rowsTwice_.valid()) return;
-  const std::vector<std::uint64_t> twice = rowsTwice_.get();
-  refuseEqualRow(*rowsBlock_, twice);
-  rowsBlock_ = nullptr;
-  for (const std::string& line : heldLines_) protocol_.line(line);
-  heldLines_.clear();
-}
-
-void VfkReader::refuseEqualRow(const VfkBlock& blk, const std::vector<std::uint64_t>& twice) const {
-  if (twice.empty()) return;
-  if (const auto repeat = blk.equalRow(twice)) failRepeatedRow(blk, *repeat);
-}
-
-void VfkReader::protocolLine(std::string line) {
-  if (rowsTwice_.valid())
-    heldLines_.push_back(std::move(line));
-  else
-    protocol_.line(line);
 }
 
 void VfkReader::failRepeatedId(const VfkBlock& blk, const VfkBlock::Repeat& repeat) const {
@@ -637,7 +603,6 @@ void VfkReader::failNulByte(const VfkBlock& blk, std::string_view rec, std::uint
 }
 
 void VfkReader::finish() {
-  finishRowCheck();
   if (d_.encoding() != VfkEncoding::Utf8 && !invalidUtf8_ && multibyte_)
     fail("Soubor .VFK je zapsán v kódování UTF-8, ale jeho hlavička " +
          (declaredCodePage_.empty() ? std::string("kódování neuvádí (platí ISO 8859-2)")
@@ -683,17 +648,6 @@ void VfkReader::run() {
   progress_.setLabel1("Fáze 1 - čtení dat ze souboru " + d_.fileName());
   progress_.setUpdate1(static_cast<std::int64_t>(bytes_.size()));
 
-  try {
-    readBlocks();
-  } catch (...) {
-    finishRowCheck();  // a row doubled before what is refused here is refused first
-    throw;
-  }
-  finish();
-  d_.releasePages();
-}
-
-void VfkReader::readBlocks() {
   bool have = readLine();
   while (have) {
     if (startsWith(line_, "&HKATUZE")) {
@@ -716,6 +670,8 @@ void VfkReader::readBlocks() {
       have = readLine();
     }
   }
+  finish();
+  d_.releasePages();
 }
 
 namespace {

@@ -21,7 +21,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -84,8 +83,6 @@ class VfkReader {
   void run();
 
  private:
-  // The header and the blocks, up to the end of the input.
-  void readBlocks();
   // Reads the next line into line_ (false at the end of the input).
   bool readLine();
   bool readPhysical(std::string_view& line, bool& rebuilt);
@@ -128,18 +125,6 @@ class VfkReader {
   [[noreturn, gnu::cold, gnu::noinline]] void failNulByte(const VfkBlock& blk, std::string_view rec,
                                                            std::uint32_t lineNo) const;
   void finish();
-  // The whole rows of a block that checks them (VfkBlock::checksRows()),
-  // after its last record: the block's hashes are looked through on a
-  // thread of their own while the reading goes on, the protocol's lines
-  // held meanwhile; finishRowCheck() waits for them and refuses the block
-  // when a row stands twice, or writes the held lines. It runs before
-  // another block's rows are checked, before the checks of the whole file,
-  // and before any other refusal is let through.
-  void checkRows(VfkBlock& blk);
-  void finishRowCheck();
-  void refuseEqualRow(const VfkBlock& blk, const std::vector<std::uint64_t>& twice) const;
-  // A line of the protocol, held while rows are being checked.
-  void protocolLine(std::string line);
   std::string blockText(const VfkBlock& blk, std::uint64_t lineNo) const;
   // A value of the file (in its encoding) as UTF-8 for a message: its
   // first 40 characters, "…" after them when it is longer.
@@ -166,9 +151,6 @@ class VfkReader {
   std::uint64_t firstInvalidLine_ = 0;
   std::string declaredCodePage_;
   std::unordered_set<KeyValue> filter_;
-  std::future<std::vector<std::uint64_t>> rowsTwice_;  // the hashes that stand twice in rowsBlock_
-  const VfkBlock* rowsBlock_ = nullptr;
-  std::vector<std::string> heldLines_;
   std::vector<std::string> filterItems_;
 };
 

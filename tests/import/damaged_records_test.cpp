@@ -367,9 +367,9 @@ TEST(DamagedRecords, AFieldClosedByAQuoteThatNeverOpenedIsRefused) {
   EXPECT_EQ(refusalOf(cp1250(withFirstValue("OPSUB", 14, "\"Šťastný \"Žluťoučký\""))), "");
 }
 
-// The rows of a block are compared while the file is read on: a row
-// doubled is still what is refused when something after it in the file
-// would be refused too, and the protocol gets no line of a block after it.
+// A row doubled is refused where its block ends: still what is refused
+// when something after it in the file would be refused too, and the
+// protocol gets no line of its block.
 TEST(DamagedRecords, ARowDoubledIsRefusedBeforeWhatFollowsIt) {
   // OKRESY: the last block of the file whose rows are compared whole (a code
   // list follows).

@@ -359,29 +359,46 @@ std::optional<VfkBlock::Repeat> VfkBlock::endRows() {
   const ChunkedArray<std::uint64_t> hashes = std::move(rowHashes_);
   const std::size_t n = hashes.size();
   if (n < 2) return std::nullopt;
-  // The hashes grouped by their leading 18 bits (a count, then each put in
-  // its group's place), each group sorted: a hash that stands twice stands
-  // twice in a row.
-  constexpr int kShift = 46;
-  std::vector<std::uint32_t> start((std::size_t{1} << (64 - kShift)) + 1, 0);
-  for (std::size_t r = 0; r < n; ++r) ++start[(hashes[r] >> kShift) + 1];
-  for (std::size_t g = 1; g < start.size(); ++g) start[g] += start[g - 1];
+  // The hashes grouped by their leading 9 bits (a count, then each put in
+  // its group's place: a few hundred places written in turn), then each
+  // group, small enough for a near cache, put into a table of its own: a
+  // hash found there already stands twice.
+  constexpr int kGroupBits = 9, kShift = 64 - kGroupBits;
+  constexpr std::size_t kGroups = std::size_t{1} << kGroupBits;
+  std::vector<std::uint32_t> start(kGroups + 1, 0);
+  hashes.forEach([&](std::uint64_t h) { ++start[(h >> kShift) + 1]; });
+  std::uint32_t largest = 0;
+  for (std::size_t g = 1; g <= kGroups; ++g) {
+    largest = std::max(largest, start[g]);
+    start[g] += start[g - 1];
+  }
   const std::unique_ptr<std::uint64_t[]> grouped(new std::uint64_t[n]);  // each place written below
   {
     std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
-    for (std::size_t r = 0; r < n; ++r) {
-      const std::uint64_t h = hashes[r];
-      grouped[next[h >> kShift]++] = h;
-    }
+    hashes.forEach([&](std::uint64_t h) { grouped[next[h >> kShift]++] = h; });
   }
-  std::vector<std::uint64_t> twice;
-  for (std::size_t g = 0; g + 1 < start.size(); ++g) {
-    std::uint64_t* const from = grouped.get() + start[g];
-    std::uint64_t* const to = grouped.get() + start[g + 1];
-    if (to - from < 2) continue;
-    std::sort(from, to);
-    for (auto i = from + 1; i < to; ++i)
-      if (*i == i[-1] && (twice.empty() || twice.back() != *i)) twice.push_back(*i);
+  std::size_t slots = 16;
+  while (slots < 2 * std::size_t{largest}) slots *= 2;
+  std::vector<std::uint64_t> table(slots);
+  std::vector<std::uint64_t> twice;  // a hash may stand here more than once
+  for (std::size_t g = 0; g < kGroups; ++g) {
+    const std::size_t from = start[g], count = start[g + 1] - from;
+    if (count < 2) continue;
+    // A free slot holds a hash of another group.
+    const std::uint64_t free = (g ^ 1) << kShift;
+    std::size_t size = 16;
+    while (size < 2 * count) size *= 2;
+    const std::size_t mask = size - 1;
+    std::fill_n(table.begin(), size, free);
+    for (std::size_t i = from; i < from + count; ++i) {
+      const std::uint64_t h = grouped[i];
+      std::size_t s = static_cast<std::size_t>(h) & mask;
+      while (table[s] != free && table[s] != h) s = (s + 1) & mask;
+      if (table[s] == h)
+        twice.push_back(h);
+      else
+        table[s] = h;
+    }
   }
   if (twice.empty()) return std::nullopt;
   return equalRow(twice);

@@ -147,8 +147,9 @@ class ChunkedArray {
     return *this;
   }
 
-  void push_back(T v) {
-    if (next_ == stepEnd_) nextStep();
+  // Inline wherever it is called: it runs for every record, several times.
+  [[gnu::always_inline]] void push_back(T v) {
+    if (next_ == stepEnd_) [[unlikely]] nextStep();
     *next_++ = v;
     ++size_;
   }
@@ -156,6 +157,17 @@ class ChunkedArray {
   void set(std::size_t i, T v) { at(i) = v; }
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
+  // Calls f(element) for each element in order, a chunk at a time.
+  template <typename F>
+  void forEach(F&& f) const {
+    std::size_t left = size_;
+    for (std::size_t k = 0; k < chunks_.size() && left > 0; ++k) {
+      const std::size_t n = std::min(left, kFirst << k);
+      const T* p = chunks_[k].get();
+      for (std::size_t i = 0; i < n; ++i) f(p[i]);
+      left -= n;
+    }
+  }
 
  private:
   struct Free {
@@ -169,7 +181,7 @@ class ChunkedArray {
   }
   // The next step of the chunk being filled (a new chunk when it is full),
   // mapped in one call rather than a page fault at a time.
-  void nextStep() {
+  [[gnu::noinline]] void nextStep() {
     if (size_ == capacity_) {
       const std::size_t n = kFirst << chunks_.size();
       chunks_.emplace_back(static_cast<T*>(allocateChunk(n * sizeof(T))));

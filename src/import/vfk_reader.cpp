@@ -167,25 +167,29 @@ std::string VfkReader::shownField(std::string_view value) const {
   return text;
 }
 
-std::size_t VfkReader::nextCtrlZ(std::size_t from, std::size_t limit) {
-  // The input is searched ahead in windows, so that a file without Ctrl-Z
+std::size_t VfkReader::nextOddByte(std::size_t from, std::size_t limit) {
+  // The input is searched ahead in windows, so that a file without such
   // bytes costs a few long searches instead of one per line. Invariant:
-  // [from, zScanned_) holds no 0x1A other than zPos_.
-  if (zPos_ != std::string_view::npos && zPos_ >= from) return zPos_ < limit ? zPos_ : std::string_view::npos;
-  constexpr std::size_t kWindow = std::size_t{1} << 20;
-  std::size_t s = std::max(from, zScanned_);
+  // [from, oddScanned_) holds no 0x1A or 0x00 other than oddPos_.
+  if (oddPos_ != std::string_view::npos && oddPos_ >= from) return oddPos_ < limit ? oddPos_ : std::string_view::npos;
+  // A window is searched for each of the two bytes in turn (the second
+  // time in a near cache), up to the first found.
+  constexpr std::size_t kWindow = std::size_t{256} << 10;
+  const char* const base = bytes_.data();
+  std::size_t s = std::max(from, oddScanned_);
   while (s < limit) {
     const std::size_t e = std::min(bytes_.size(), std::max(limit, s + kWindow));
-    const void* hit = std::memchr(bytes_.data() + s, 0x1A, e - s);
-    if (hit) {
-      zPos_ = static_cast<std::size_t>(static_cast<const char*>(hit) - bytes_.data());
-      zScanned_ = zPos_ + 1;
-      return zPos_ < limit ? zPos_ : std::string_view::npos;
+    const auto* ctrlZ = static_cast<const char*>(std::memchr(base + s, 0x1A, e - s));
+    const auto* nul = static_cast<const char*>(std::memchr(base + s, 0, (ctrlZ ? ctrlZ : base + e) - (base + s)));
+    if (const char* hit = nul ? nul : ctrlZ) {
+      oddPos_ = static_cast<std::size_t>(hit - base);
+      oddScanned_ = oddPos_ + 1;
+      return oddPos_ < limit ? oddPos_ : std::string_view::npos;
     }
-    zScanned_ = e;
+    oddScanned_ = e;
     s = e;
   }
-  zPos_ = std::string_view::npos;
+  oddPos_ = std::string_view::npos;
   return std::string_view::npos;
 }
 
@@ -205,11 +209,13 @@ bool VfkReader::readPhysical(std::string_view& line, bool& rebuilt) {
   std::size_t s = pos_, te, next;
   lineStartNo_ = lineNo_ + 1;
   lineAt(s, te, next);
-  const bool hasZ = nextCtrlZ(s, te) != std::string_view::npos;
+  const bool odd = nextOddByte(s, te) != std::string_view::npos;
+  const bool hasZ = odd && std::memchr(base + s, 0x1A, te - s);
   const bool nextZ = next < n && base[next] == 0x1A;
   if (!hasZ && !nextZ) {
     line = {base + s, te - s};
     rebuilt = false;
+    lineNul_ = odd;  // the odd byte is no Ctrl-Z
     pos_ = next;
     return true;
   }
@@ -245,6 +251,7 @@ bool VfkReader::readPhysical(std::string_view& line, bool& rebuilt) {
   pos_ = next;
   line = scratch_;
   rebuilt = true;
+  lineNul_ = std::memchr(scratch_.data(), 0, scratch_.size()) != nullptr;
   return true;
 }
 
@@ -454,7 +461,7 @@ void VfkReader::failField(const VfkBlock& blk, std::size_t field, FieldFault fau
        "\" není platné datum (dd.mm.rrrr nebo dd.mm.rrrr hh:mm:ss).");
 }
 
-void VfkReader::addRecord(VfkBlock& blk, std::string_view rec, bool rebuilt, std::uint32_t lineNo) {
+void VfkReader::addRecord(VfkBlock& blk, std::string_view rec, bool rebuilt, std::uint32_t lineNo, bool nul) {
   // The data line must belong to this block.
   const std::size_t semi = rec.find(';');
   const std::string_view name = rec.substr(2, semi == std::string_view::npos ? std::string_view::npos : semi - 2);
@@ -520,7 +527,7 @@ void VfkReader::addRecord(VfkBlock& blk, std::string_view rec, bool rebuilt, std
   if (isKatuze && !validTerritoryCode(territoryCode)) fail(invalidTerritoryCodeText(shownField(territoryCode), lineNo));
   // A NUL byte belongs in no field: a text would be cut at it where it is
   // read as a C string, and lose what follows it.
-  if (std::memchr(rec.data(), 0, rec.size())) failNulByte(blk, rec, lineNo);
+  if (nul) failNulByte(blk, rec, lineNo);
   if (filtered && !filter_.contains(keyValues[0])) return;  // a territory outside the header's list
   if (blk.checksRows())
     blk.addRow(rowHash(rowFields(rec.data() + semi + 1, cut)));
@@ -541,6 +548,7 @@ bool VfkReader::knownBlock(int number, std::vector<FieldDef> fields, std::uint32
     const std::uint32_t lineNo = lineStartNo_;
     std::string_view rec = line_;
     bool rebuilt = rebuilt_;
+    bool nul = lineNul_;
     if (rec.ends_with(marker)) {
       // Continuation: the mark becomes one blank and the next line follows.
       joined_.assign(rec);
@@ -549,6 +557,7 @@ bool VfkReader::knownBlock(int number, std::vector<FieldDef> fields, std::uint32
         joined_ += ' ';
         if (!readLine()) break;
         joined_ += line_;
+        nul = nul || lineNul_;
         if (joined_.size() > options_.maxLineBytes)
           fail(lineText(lineNo) + " je i s pokračovacími řádky delší než " + bytesText(options_.maxLineBytes) +
                "; soubor je poškozen.");
@@ -556,7 +565,7 @@ bool VfkReader::knownBlock(int number, std::vector<FieldDef> fields, std::uint32
       rec = joined_;
       rebuilt = true;
     }
-    addRecord(blk, rec, rebuilt, lineNo);
+    addRecord(blk, rec, rebuilt, lineNo, nul);
   }
   if (const auto repeat = blk.checkIds()) failRepeatedId(blk, *repeat);
   if (blk.checksRows())

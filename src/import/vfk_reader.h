@@ -86,8 +86,8 @@ class VfkReader {
   // Reads the next line into line_ (false at the end of the input).
   bool readLine();
   bool readPhysical(std::string_view& line, bool& rebuilt);
-  // Position of the first 0x1A in [from, limit), or npos.
-  std::size_t nextCtrlZ(std::size_t from, std::size_t limit);
+  // Position of the first 0x1A or 0x00 in [from, limit), or npos.
+  std::size_t nextOddByte(std::size_t from, std::size_t limit);
   void checkEncodingOfLine();
   // The end line &K ends the file: whatever follows it is not read. Text
   // there (more than blank lines) gets one line in the protocol.
@@ -99,7 +99,8 @@ class VfkReader {
   bool knownBlock(int number, std::vector<FieldDef> fields, std::uint32_t headerLine);
   bool codeListBlock(const std::string& name);
   bool ignoredBlock();
-  void addRecord(VfkBlock& blk, std::string_view rec, bool rebuilt, std::uint32_t lineNo);
+  // `nul`: the line holds a NUL byte (readPhysical() tells it per line).
+  void addRecord(VfkBlock& blk, std::string_view rec, bool rebuilt, std::uint32_t lineNo, bool nul);
   // Refuses a data line for its field `field` (its place in the header):
   // a text without its closing quote, a quote in a field that did not open
   // with one (`value`: the field), the fields ending before it, a field too
@@ -137,12 +138,13 @@ class VfkReader {
 
   std::size_t pos_ = 0;
   std::size_t dropped_ = 0, populated_ = 0;
-  std::size_t zPos_ = std::string_view::npos, zScanned_ = 0;
+  std::size_t oddPos_ = std::string_view::npos, oddScanned_ = 0;
   bool eof_ = false;
   std::uint32_t lineNo_ = 0;       // physical lines read
   std::uint32_t lineStartNo_ = 0;  // number of the first physical line of line_
   std::string_view line_;
   bool rebuilt_ = false;
+  bool lineNul_ = false;  // line_ holds a NUL byte
   std::string scratch_, joined_;
   bool sawEnd_ = false;
   bool multibyte_ = false, invalidUtf8_ = false;

@@ -367,9 +367,46 @@ TEST(DamagedRecords, AFieldClosedByAQuoteThatNeverOpenedIsRefused) {
   EXPECT_EQ(refusalOf(cp1250(withFirstValue("OPSUB", 14, "\"Šťastný \"Žluťoučký\""))), "");
 }
 
+// A row doubled is refused where its block ends: still what is refused
+// when something after it in the file would be refused too, and the
+// protocol gets no line of its block.
+TEST(DamagedRecords, ARowDoubledIsRefusedBeforeWhatFollowsIt) {
+  // OKRESY: the last block of the file whose rows are compared whole (a code
+  // list follows).
+  const std::string twice = doubled("OKRESY", true);
+  const std::size_t first = twice.find("\n&DOKRESY;") + 1;
+  const std::string line = twice.substr(first, twice.find("\r\n", first) + 2 - first);
+  const std::string refusal = "Řádek " + std::to_string(lineAt(twice, twice.find(line, first + 1))) +
+                              " souboru .VFK (datový blok OKRESY): záznam je v datovém bloku podruhé, stejný ve "
+                              "všech položkách (poprvé na řádku " +
+                              std::to_string(lineAt(twice, first)) + ")." + kCannotGoOn;
+  // After it a block with a NUL byte in its row, or no end line.
+  std::string nulAfter = twice;
+  nulAfter.insert(nulAfter.rfind("&K\r\n"),
+                  test::header("TYPRAV", 9, {{0, "KOD T4"}, {2, "NAZEV T60"}, {8, "SEKCE T1"}}) +
+                      test::data("TYPRAV", 9,
+                                 {{0, "\"10\""}, {2, "\"Vlastnické" + std::string(1, '\0') + " právo\""}, {8, "\"A\""}}));
+  std::string truncated = twice;
+  truncated.erase(truncated.rfind("&K\r\n"));
+  for (const std::string& file : {twice, nulAfter, truncated}) {
+    HeadlessProgress progress(nullptr, false);
+    MemoryProtocol protocol;
+    std::string what;
+    try {
+      readVfkBytes(cp1250(file), "test.vfk", progress, protocol);
+    } catch (const VfkError& e) {
+      what = e.what();
+    }
+    EXPECT_EQ(what, refusal);
+    ASSERT_FALSE(protocol.lines().empty());
+    for (const std::string& l : protocol.lines()) EXPECT_EQ(l.find("OKRESY"), std::string::npos) << l;
+  }
+}
+
 // A NUL byte belongs in no field: a name with one would be cut at it where
 // it is read as a C string, the owner lost from the lists. Refused naming
-// the line, the block and the field, wherever it stands in the line.
+// the line, the block and the field, wherever it stands in the line, also
+// on a line that continues the record and beside Ctrl-Z bytes (dropped).
 TEST(DamagedRecords, AFieldWithANulByteIsRefusedNamingLineBlockAndField) {
   const int line = firstLineOf(twoTerritoryFile(), "OPSUB");
   const std::string nul(1, '\0');
@@ -380,7 +417,10 @@ TEST(DamagedRecords, AFieldWithANulByteIsRefusedNamingLineBlockAndField) {
   const Case cases[] = {{14, "\"Šťastný" + nul + "Žluťoučký\"", "NAZEV"},
                         {14, "\"" + nul + "\"", "NAZEV"},
                         {11, "2" + nul, "CHAROS_KOD"},
-                        {30, "\"384" + nul + "\"", "PSC"}};
+                        {30, "\"384" + nul + "\"", "PSC"},
+                        {14, "\"Šťastný ¤\r\nŽluť" + nul + "oučký\"", "NAZEV"},
+                        {14, std::string("\"Šť\x1A") + "astný" + nul + "\"", "NAZEV"},
+                        {14, "\"Šť" + nul + "astný\x1A\"", "NAZEV"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
     EXPECT_EQ(refusalOf(cp1250(withFirstValue("OPSUB", c.item, c.value))),

@@ -498,13 +498,15 @@ TEST(DamagedRecords, DamageWrittenByTheGeneratorIsRefused) {
   // A block that the import passes over (the types of the participants of
   // proceedings) is not read: its rows doubled are no damage to the store.
   EXPECT_EQ(refusal(generated("duplicate-preriz")), "accepted");
-  {
-    const std::string path = generated("empty-objriz-id");
-    const First first = firstOf(platform::readFile(velan::platform::Location(path)), "OBJRIZ");
+  // A record without its own ID, in a block whose IDs are checked and in
+  // one whose are not.
+  for (const auto& [damage, block] : {std::pair{"empty-objriz-id", "OBJRIZ"}, std::pair{"empty-par-id", "PAR"}}) {
+    SCOPED_TRACE(damage);
+    const std::string path = generated(damage);
+    const First first = firstOf(platform::readFile(velan::platform::Location(path)), block);
     ASSERT_EQ(firstField(first.line), "");
-    EXPECT_EQ(refusal(path), "Řádek " + std::to_string(first.number) +
-                                 " souboru .VFK (datový blok OBJRIZ): položka ID je prázdná; záznam bez identifikátoru "
-                                 "nelze importovat." + kCannotGoOn);
+    EXPECT_EQ(refusal(path), "Řádek " + std::to_string(first.number) + " souboru .VFK (datový blok " + block +
+                                 "): položka ID je prázdná; záznam bez identifikátoru nelze importovat." + kCannotGoOn);
   }
   {
     const std::string path = generated("nul-in-field");
@@ -515,14 +517,6 @@ TEST(DamagedRecords, DamageWrittenByTheGeneratorIsRefused) {
         << text;
     EXPECT_NE(text.find(": text obsahuje nulový bajt (\\x00); soubor je poškozen." + kCannotGoOn), std::string::npos)
         << text;
-  }
-  {
-    const std::string path = generated("empty-par-id");
-    const First first = firstOf(platform::readFile(velan::platform::Location(path)), "PAR");
-    ASSERT_EQ(firstField(first.line), "");
-    EXPECT_EQ(refusal(path), "Řádek " + std::to_string(first.number) +
-                                 " souboru .VFK (datový blok PAR): položka ID je prázdná; záznam bez identifikátoru "
-                                 "nelze importovat." + kCannotGoOn);
   }
   {
     const std::string path = generated("long-par-id");

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "support/other_user.h"
+#include "support/refusing_folders.h"
 #include "support/qt_application.h"
 #include "support/temp_folder.h"
 #include "support/tool_testing.h"
@@ -158,44 +159,20 @@ TEST_F(PainterSurfaceTest, PdfThatCannotBeCreatedIsReported) {
 // program runs as, is said with why (as a workbook is): the folder missing,
 // or the right that is missing and whose the folder is.
 TEST_F(PainterSurfaceTest, APdfFileThatCannotBeCreatedIsSaidWithWhy) {
-  const velan::testing::TempFolder tmp;
-  fs::permissions(tmp.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
-  const auto made = [&](const char* name, fs::perms rights) {
-    const fs::path d = tmp.path() / name;
-    fs::create_directory(d);
-    fs::permissions(d, rights);
-    return d;
-  };
-  const auto owner = [](const fs::path& p) {
-    struct stat st {};
-    ::stat(p.c_str(), &st);
-    return ownerText(st);
-  };
-  const fs::perms rx = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
-                       fs::perms::others_exec;
-  const fs::path readOnly = made("jen-cteni", rx);
-  const fs::path closed = made("zavreny", fs::perms::owner_all);
-  const fs::path open = made("otevreny", fs::perms::all);
+  const velan::testing::RefusingFolders folders;
+  const auto owner = velan::testing::RefusingFolders::owner;
+  const fs::path open = folders.made("otevreny", fs::perms::all);
   fs::create_directory(open / "slozka.pdf");
   std::ofstream(open / "cizi.pdf") << "x";
   fs::permissions(open / "cizi.pdf", fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
-  struct Case {
-    const char* what;
-    fs::path file;
-    std::string why;  // empty: made
-  };
-  const Case cases[] = {
-      {"a folder that does not exist", tmp.path() / "chybi" / "x.pdf",
-       "adresář " + (tmp.path() / "chybi").string() + " neexistuje"},
-      {"a folder of another user's that the user may not write", readOnly / "x.pdf",
-       "chybí právo zápisu do adresáře " + readOnly.string() + " " + owner(readOnly)},
-      {"a folder on the way that the user may not enter", closed / "dalsi" / "x.pdf",
-       "chybí právo vstupu do adresáře " + closed.string() + " " + owner(closed)},
+  using Case = velan::testing::RefusingFolders::Refused;  // why empty: made
+  std::vector<Case> cases = folders.places("x.pdf");
+  cases.insert(cases.end(), {
       {"another user's file that the user may not write", open / "cizi.pdf",
        "chybí právo zápisu do souboru " + (open / "cizi.pdf").string() + " " + owner(open / "cizi.pdf")},
       {"a folder under the file's name", open / "slozka.pdf", "je to adresář"},
       {"a folder the user may write", open / "x.pdf", ""},
-  };
+  });
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string said = velan::testing::asOtherUser([&] {

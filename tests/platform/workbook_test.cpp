@@ -11,6 +11,7 @@
 
 #include "platform/file_messages.h"
 #include "support/other_user.h"
+#include "support/refusing_folders.h"
 #include "support/scoped_hook.h"
 #include "support/temp_folder.h"
 #include "support/test_folder.h"
@@ -82,38 +83,12 @@ TEST(Workbook, FailedSaveSaysSoAndLeavesNoFile) {
 // as, is said with the right that is missing and whose the folder is; a
 // folder the user may enter and write but not list takes the workbook.
 TEST(Workbook, AFolderThatRefusesTheWorkbookIsSaidWithWhy) {
-  const velan::testing::TempFolder tmp;
-  fs::permissions(tmp.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
-  const auto made = [&](const char* name, fs::perms rights) {
-    const fs::path d = tmp.path() / name;
-    fs::create_directory(d);
-    fs::permissions(d, rights);
-    return d;
-  };
-  const auto owner = [](const fs::path& p) {
-    struct stat st {};
-    ::stat(p.c_str(), &st);
-    return ownerText(st);
-  };
-  const fs::perms rx = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
-                       fs::perms::others_exec;
-  const fs::path readOnly = made("jen-cteni", rx);
-  const fs::path closed = made("zavreny", fs::perms::owner_all);
-  const fs::path unlisted = made("bez-vypisu", fs::perms::owner_all | fs::perms::others_write | fs::perms::others_exec);
-  struct Case {
-    const char* what;
-    fs::path file;
-    std::string why;  // empty: saved
-  };
-  const Case cases[] = {
-      {"a folder that does not exist", tmp.path() / "chybi" / "x.xlsx",
-       "adresář " + (tmp.path() / "chybi").string() + " neexistuje"},
-      {"a folder of another user's that the user may not write", readOnly / "x.xlsx",
-       "chybí právo zápisu do adresáře " + readOnly.string() + " " + owner(readOnly)},
-      {"a folder on the way that the user may not enter", closed / "dalsi" / "x.xlsx",
-       "chybí právo vstupu do adresáře " + closed.string() + " " + owner(closed)},
-      {"a folder the user may write but not list", unlisted / "x.xlsx", ""},
-  };
+  const velan::testing::RefusingFolders folders;
+  const fs::path unlisted =
+      folders.made("bez-vypisu", fs::perms::owner_all | fs::perms::others_write | fs::perms::others_exec);
+  using Case = velan::testing::RefusingFolders::Refused;  // why empty: saved
+  std::vector<Case> cases = folders.places("x.xlsx");
+  cases.push_back({"a folder the user may write but not list", unlisted / "x.xlsx", ""});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string said = velan::testing::asOtherUser([&] {
@@ -129,7 +104,7 @@ TEST(Workbook, AFolderThatRefusesTheWorkbookIsSaidWithWhy) {
     EXPECT_EQ(said, "Sešit " + c.file.string() + " se nepodařilo uložit (" + c.why + ").");
     EXPECT_FALSE(fs::exists(c.file));
   }
-  EXPECT_EQ(std::distance(fs::directory_iterator(readOnly), fs::directory_iterator()), 0) << "nothing left behind";
+  EXPECT_EQ(std::distance(fs::directory_iterator(folders.readOnly), fs::directory_iterator()), 0) << "nothing left behind";
 }
 
 namespace swapping {

@@ -77,10 +77,12 @@ inline const TestUser kNobody{kOtherUser, kOtherGroup, {}, -1};
 inline constexpr gid_t kGroupOfTwo = 4240;
 inline TestUser groupMember(uid_t uid, mode_t umask) { return {uid, uid, {kGroupOfTwo}, static_cast<int>(umask)}; }
 
-// Runs `piece` as `user` in a child process and returns what it returned
-// ("výjimka: <what>" when it threw; "" with a note when the child could not
-// be run or take the user's ids).
-inline std::string asUser(const TestUser& user, const std::function<std::string()>& piece) {
+// Runs `piece` in a child process after `enter` has set the child up (it
+// returns false where it could not: `refused` is said then) and returns what
+// `piece` returned ("výjimka: <what>" when it threw; "" with a note when the
+// child could not be run).
+inline std::string saidInChild(const std::function<bool()>& enter, const char* refused,
+                               const std::function<std::string()>& piece) {
   int pipeEnds[2];
   if (::pipe2(pipeEnds, O_CLOEXEC) != 0) return "(no pipe)";
   const pid_t child = ::fork();
@@ -88,11 +90,9 @@ inline std::string asUser(const TestUser& user, const std::function<std::string(
   if (child == 0) {
     ::close(pipeEnds[0]);
     std::string said;
-    if (::setgroups(user.groups.size(), user.groups.data()) != 0 ||
-        ::setresgid(user.gid, user.gid, user.gid) != 0 || ::setresuid(user.uid, user.uid, user.uid) != 0) {
-      said = "(no other user)";
+    if (!enter()) {
+      said = refused;
     } else {
-      if (user.umask >= 0) ::umask(static_cast<mode_t>(user.umask));
       try {
         said = piece();
       } catch (const std::exception& e) {
@@ -110,6 +110,21 @@ inline std::string asUser(const TestUser& user, const std::function<std::string(
   int status = 0;
   ::waitpid(child, &status, 0);
   return said;
+}
+
+// Runs `piece` as `user` in a child process and returns what it returned
+// ("výjimka: <what>" when it threw; "" with a note when the child could not
+// be run or take the user's ids).
+inline std::string asUser(const TestUser& user, const std::function<std::string()>& piece) {
+  return saidInChild(
+      [&] {
+        if (::setgroups(user.groups.size(), user.groups.data()) != 0 ||
+            ::setresgid(user.gid, user.gid, user.gid) != 0 || ::setresuid(user.uid, user.uid, user.uid) != 0)
+          return false;
+        if (user.umask >= 0) ::umask(static_cast<mode_t>(user.umask));
+        return true;
+      },
+      "(no other user)", piece);
 }
 
 // Runs `piece` as the other user ("nobody").

@@ -307,8 +307,10 @@ struct Sweep {
 // Removes the folder `name` beside the data folder, open as `folder`:
 // everything in it through its descriptor, its mark last, then the folder
 // while the name still leads to it.
+// `d.within` gets the folder as it is emptied.
 std::optional<platform::RemovalFailure> removeOpened(const Site& site, const std::string& name,
-                                                     const platform::Folder& folder) {
+                                                     const platform::Folder& folder, Discarded& d) {
+  d.within = folder.shownAs(site.pathOf(name));
   return platform::removeOpenTree(site.fd(), name, folder.fd(), site.pathOf(name), kProgramMark);
 }
 
@@ -416,7 +418,7 @@ std::vector<std::string> asideFolders(const Site& site) {
 }
 
 Discarded discard(const Site& site, const std::string& name, const platform::Folder* held, bool whole) {
-  Discarded d{std::nullopt, name, {}, 0, {}};
+  Discarded d{std::nullopt, name, {}, 0, {}, {}};
   const struct stat standing = statusAt(site.fd(), name);
   if (standing.st_mode == 0 && !held) return d;
   const bool aside = isAsideName(site, name);
@@ -444,7 +446,7 @@ Discarded discard(const Site& site, const std::string& name, const platform::Fol
   // The folder opened is to be what stands under the name; the one held
   // open that another user renamed away is emptied where it is.
   if (!sameEntry(st, standing)) {
-    if (held && whole) d.failure = removeOpened(site, name, folder);
+    if (held && whole) d.failure = removeOpened(site, name, folder, d);
     return d;
   }
   // An empty folder loses nothing when removed, whoever made it; where it
@@ -462,7 +464,7 @@ Discarded discard(const Site& site, const std::string& name, const platform::Fol
   if (!aside) (void)setAside(site, name, d, &folder);
   const std::string current = d.standsAs;
   if (held && whole) {
-    d.failure = removeOpened(site, current, folder);
+    d.failure = removeOpened(site, current, folder, d);
   } else {
     // Only what each user who could have written its mark could remove by
     // hand; the mark goes last, once nothing else is left.
@@ -472,9 +474,9 @@ Discarded discard(const Site& site, const std::string& name, const platform::Fol
     int dataError = 0;
     sweep.data = platform::folderAt(site.at(site.name), dataError);
     // The folder as it stands now, named so in what is said of it.
-    const platform::Folder swept(platform::Descriptor(::fcntl(folder.fd(), F_DUPFD_CLOEXEC, 0)), site.pathOf(current));
+    d.within = folder.shownAs(site.pathOf(current));
     if (!mayEmpty(sweep.writers, st)) sweep.keepFolder(site.at(current), st);
-    else if (sweep.empty(swept, {}, true)) sweep.failure = removeOpened(site, current, folder);
+    else if (sweep.empty(d.within, {}, true)) sweep.failure = removeOpened(site, current, folder, d);
     d.failure = std::move(sweep.failure);
     d.kept = std::move(sweep.kept);
     // What was kept is not the program's: the folder is no longer marked
@@ -493,18 +495,26 @@ Discarded discard(const Site& site, const std::string& name, const platform::Fol
 
 namespace {
 
-// The entry `shown` as a message judges it: below the folder that holds the
-// data folder, through its descriptor; else as its path.
-platform::Location judged(const Site& site, const fs::path& shown) {
+// The entry `shown` as a message judges it: in the folder that was emptied,
+// through the descriptor it was held by (wherever it stands by now); else
+// below the folder that holds the data folder, through its descriptor; else
+// as its path.
+platform::Location judged(const Site& site, const Discarded& d, const fs::path& shown) {
+  if (d.within.isOpen()) {
+    const fs::path inside = shown.lexically_relative(d.within.path());
+    if (!inside.empty() && *inside.begin() != ".." && inside != ".") return d.within / inside;
+  }
   const fs::path relative = shown.lexically_relative(site.data.parent_path());
   if (relative.empty() || *relative.begin() == ".." || relative == ".") return platform::Location(shown);
   return site.holder / relative;
 }
 
-// Why an entry could not be removed, judged through the open folders.
-std::string reasonOf(const Site& site, const platform::RemovalFailure& f) {
+// Why the entry of `d.failure` could not be removed, judged through the
+// open folders.
+std::string reasonOf(const Site& site, const Discarded& d) {
+  const platform::RemovalFailure& f = *d.failure;
   if (f.foreign) return platform::removalReason(f);
-  const platform::Location entry = judged(site, f.entry);
+  const platform::Location entry = judged(site, d, f.entry);
   const auto action = f.listing ? platform::FileAction::List : platform::FileAction::Remove;
   return platform::failureReason(action, entry, f.error);
 }
@@ -512,7 +522,7 @@ std::string reasonOf(const Site& site, const platform::RemovalFailure& f) {
 }  // namespace
 
 std::string notRemovedText(const Site& site, const std::string& subject, const Discarded& d) {
-  const std::string cause = subject + " nelze odstranit: " + reasonOf(site, *d.failure) + ".\r\n";
+  const std::string cause = subject + " nelze odstranit: " + reasonOf(site, d) + ".\r\n";
   const std::string remedy = "; odstraňte jej jako uživatel, který k tomu má právo (nebo jako správce).";
   if (isAsideName(site, d.standsAs)) return cause + "Adresář byl přejmenován na " + site.pathOf(d.standsAs).string() + remedy;
   if (d.aside.empty()) return cause + "Adresář nelze ani přejmenovat" + remedy;
@@ -529,7 +539,7 @@ std::string keptText(const Site& site, const std::string& name, const Discarded&
   std::vector<std::string> kept = d.kept;
   std::sort(kept.begin(), kept.end());
   for (const std::string& line : kept) text += "\r\n" + line;
-  if (d.failure) text += "\r\nNelze odstranit " + d.failure->entry.string() + ": " + reasonOf(site, *d.failure) + ".";
+  if (d.failure) text += "\r\nNelze odstranit " + d.failure->entry.string() + ": " + reasonOf(site, d) + ".";
   return text + "\r\nAdresář už program nepovažuje za svůj; co v něm zůstalo, nechává tomu, kdo to tam uložil.";
 }
 

@@ -136,6 +136,9 @@ struct Discarded {
   // What was kept because it is not the program's to remove (each "<path>:
   // why"); the folder then stands unmarked.
   std::vector<std::string> kept;
+  // The folder as it was held open while it was emptied (named where it
+  // stood then): what is said of an entry in it is judged through it.
+  platform::Folder within;
 };
 // Clears away the program's folder `name` beside the data folder: an empty
 // folder is removed; one of the program's is set aside first (unless it is

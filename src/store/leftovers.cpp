@@ -379,6 +379,11 @@ bool markedAt(const platform::Location& folder) {
 }
 
 bool unmark(const platform::Folder& folder) {
+  // A folder not open is no place below which a name is removed.
+  if (!folder.isOpen()) {
+    errno = EBADF;
+    return false;
+  }
   (void)platform::removeFile(folder / kMarkBeingWritten);
   return platform::removeFile(folder / kProgramMark) || errno == ENOENT;
 }

@@ -750,15 +750,11 @@ bool removeFile(const Location& p) {
   return ::unlinkat(place.at, place.name.c_str(), 0) == 0;
 }
 
-namespace {
-// Renames `from` to `to` (each found as placeOf() finds it); 0 or the
-// system's error number.
 int renameEntry(const Location& from, const Location& to) {
   const Place a = placeOf(from), b = placeOf(to);
   if (a.error || b.error) return a.error ? a.error : b.error;
   return ::renameat(a.at, a.name.c_str(), b.at, b.name.c_str()) == 0 ? 0 : errno;
 }
-}  // namespace
 
 namespace {
 bool renameFlagsMissing = false;

@@ -148,6 +148,10 @@ void renameOver(const Location& temp, const Location& target);
 // older kernel, a network share), a plain rename. 0, or the system's error
 // number.
 int renameWhereFree(const Location& from, const Location& to);
+// Renames the entry `from` to `to` in place of whatever entry of that name
+// stands (a link there is replaced, never followed). 0, or the system's
+// error number.
+int renameEntry(const Location& from, const Location& to);
 // Exchanges the two entries in one step (RENAME_EXCHANGE). 0, or the
 // system's error number (EINVAL where the file system cannot do it).
 int exchangeEntries(const Location& a, const Location& b);

@@ -113,6 +113,12 @@ Folder Folder::sharedAs(std::optional<Sharing> sharing) const {
   return copy;
 }
 
+Folder Folder::shownAs(fs::path shown) const {
+  Folder copy = *this;
+  copy.shown_ = std::move(shown);
+  return copy;
+}
+
 Location Folder::operator/(const fs::path& relative) const { return Location(*this, relative); }
 
 Location Folder::here() const { return Location(*this, fs::path()); }

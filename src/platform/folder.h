@@ -69,6 +69,8 @@ class Folder {
   const std::optional<Sharing>& sharing() const { return sharing_; }
   // The same folder, what is made below it taking `sharing`.
   Folder sharedAs(std::optional<Sharing> sharing) const;
+  // The same folder, named `shown` in messages (where it stands now).
+  Folder shownAs(fs::path shown) const;
 
   // The entry `relative` below it (a name, or names joined by "/"; never
   // "..", never absolute).

@@ -55,7 +55,7 @@ Folder holderByPath(const fs::path& p) {
 
 HeldFolder::HeldFolder(const fs::path& p) : HeldFolder(holderByPath(p), plainForm(p).filename().string()) {}
 
-HeldFolder::HeldFolder(const Folder& holder, const std::string& name, const std::function<void(int)>& prepare,
+HeldFolder::HeldFolder(const Folder& holder, const std::string& name, const std::function<void(const Folder&)>& prepare,
                        mode_t mode)
     : holder_(holder), name_(name) {
   const Location shown = holder_ / name_;
@@ -92,8 +92,8 @@ HeldFolder::HeldFolder(const Folder& holder, const std::string& name, const std:
     throw inTheWay(true);
   }
   if (::fchmod(folder.fd(), mode & 07700) != 0) throw FileError(folderNotMadeText(shown, errno));
-  if (prepare) prepare(folder.fd());
   folder_ = Folder(std::move(folder), shown.path());
+  if (prepare) prepare(folder_);
 }
 
 void HeldFolder::shareLike(const Sharing& sharing) { folder_ = folder_.sharedAs(sharing); }

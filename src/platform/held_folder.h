@@ -39,7 +39,7 @@ class HeldFolder {
   // its place); folderNotMadeText() when the folder cannot be made.
   // `mode`: its private mode while it is held (0700, or with the sticky bit
   // as a sign that others may see from outside: 01700).
-  HeldFolder(const Folder& holder, const std::string& name, const std::function<void(int)>& prepare = {},
+  HeldFolder(const Folder& holder, const std::string& name, const std::function<void(const Folder&)>& prepare = {},
              mode_t mode = 0700);
   // The same of the folder `p`, in the folder that holds it opened by its
   // path.

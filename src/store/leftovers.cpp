@@ -70,12 +70,12 @@ bool namesFolder(std::string_view head, const struct stat& folder) {
          inode == std::to_string(static_cast<unsigned long long>(folder.st_ino));
 }
 
-// Whether the open folder `fd` holds nothing but what a mark leaves (a run
-// cut just after it made the folder, while it marked it); false when it
+// Whether the open folder `folder` holds nothing but what a mark leaves (a
+// run cut just after it made the folder, while it marked it); false when it
 // cannot be read.
-bool holdsNothing(int fd) {
+bool holdsNothing(const platform::Folder& folder) {
   int error = 0;
-  const auto entries = platform::listAsTheyStand(fd, error);
+  const auto entries = platform::listAsTheyStand(folder.fd(), error);
   return error == 0 && std::all_of(entries.begin(), entries.end(), [](const platform::FolderEntry& e) {
            return isMarkFile(e.name) && S_ISREG(e.status.st_mode);
          });
@@ -101,7 +101,7 @@ std::string newAsideName(const Site& site) {
 // Renames the folder `name` beside the data folder to a new aside name
 // (`d` gets where it stands, or why it could not be renamed); when it is
 // held open (`held`), it is marked for both names first.
-bool setAside(const Site& site, const std::string& name, Discarded& d, const platform::Descriptor* held = nullptr) {
+bool setAside(const Site& site, const std::string& name, Discarded& d, const platform::Folder* held = nullptr) {
   d.aside = newAsideName(site);
   if (d.aside.empty()) {
     d.asideError = ENOENT;
@@ -109,7 +109,7 @@ bool setAside(const Site& site, const std::string& name, Discarded& d, const pla
   }
   // Where the mark cannot be written, the folder is set aside all the same:
   // it is out of the way of the next run.
-  if (held) (void)markFolder(held->fd(), {name, d.aside});
+  if (held) (void)markFolder(*held, {name, d.aside});
   const int error = stepAllowed(LeftoverStep::SetAside) ? platform::renameWhereFree(site.at(name), site.at(d.aside)) : errno;
   if (error == 0) {
     d.standsAs = d.aside;
@@ -286,7 +286,7 @@ struct Sweep {
     int error = 0;
     platform::Folder below = platform::folderAt(entry, error);
     struct stat opened {};
-    if (!below.isOpen() || ::fstat(below.fd(), &opened) != 0 || !platform::sameEntry(opened, listed)) {
+    if (!below.isOpen() || !platform::statusOf(below.here(), opened) || !platform::sameEntry(opened, listed)) {
       // Gone meanwhile, or swapped for something else: left as it stands.
       if (error != ENOENT) noteFailure({entry.path(), error ? error : EAGAIN, true});
       return error == ENOENT;
@@ -304,39 +304,51 @@ struct Sweep {
   }
 };
 
+// Removes the folder `name` beside the data folder, open as `folder`:
+// everything in it through its descriptor, its mark last, then the folder
+// while the name still leads to it.
+// `d.within` gets the folder as it is emptied.
+std::optional<platform::RemovalFailure> removeOpened(const Site& site, const std::string& name,
+                                                     const platform::Folder& folder, Discarded& d) {
+  d.within = folder.shownAs(site.pathOf(name));
+  return platform::removeOpenTree(site.fd(), name, folder.fd(), site.pathOf(name), kProgramMark);
+}
+
 }  // namespace
 
 LeftoverHook setLeftoverHook(LeftoverHook hook) { return std::exchange(leftoverHook, hook); }
 
 bool isMarkFile(std::string_view name) { return name == kProgramMark || name == kMarkBeingWritten; }
 
-bool markFolder(int folder, const std::vector<std::string>& names, const std::optional<platform::Sharing>& sharing) {
+bool markFolder(const platform::Folder& folder, const std::vector<std::string>& names,
+                const std::optional<platform::Sharing>& sharing) {
   struct stat st {};
-  if (::fstat(folder, &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  if (!platform::statusOf(folder.here(), st) || !S_ISDIR(st.st_mode)) return false;
   std::string text = markHead(st);
   for (const std::string& name : names) text += name + "\n";
   // Written beside the mark and renamed over it: a run cut meanwhile leaves
   // the mark that stood (or none), never half of one. Never through a link.
-  (void)::unlinkat(folder, kMarkBeingWritten, 0);
-  const int fd =
-      ::openat(folder, kMarkBeingWritten, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
+  const platform::Location being = folder / kMarkBeingWritten;
+  (void)platform::removeFile(being);
+  const int fd = platform::openBelow(folder, kMarkBeingWritten,
+                                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
   if (fd < 0) return false;
   bool written = platform::writeAllBytes(fd, text) == 0 && ::fsync(fd) == 0;
   // Every user who may look into the folder may read it, whatever the umask.
   platform::giveShared(fd, sharing ? *sharing : platform::sharingOf(st), false);
   written = ::close(fd) == 0 && written;
-  if (!written || !stepAllowed(LeftoverStep::Mark) ||
-      ::renameat(folder, kMarkBeingWritten, folder, kProgramMark) != 0) {
-    (void)::unlinkat(folder, kMarkBeingWritten, 0);
+  if (!written || !stepAllowed(LeftoverStep::Mark) || platform::renameEntry(being, folder / kProgramMark) != 0) {
+    (void)platform::removeFile(being);
     return false;
   }
   return true;
 }
 
-std::optional<std::vector<std::string>> markedNames(int folder) {
+std::optional<std::vector<std::string>> markedNames(const platform::Folder& folder) {
   struct stat st {};
-  if (::fstat(folder, &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
-  const platform::Descriptor mark(::openat(folder, kProgramMark, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (!platform::statusOf(folder.here(), st) || !S_ISDIR(st.st_mode)) return std::nullopt;
+  const platform::Descriptor mark(
+      platform::openBelow(folder, kProgramMark, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   struct stat file {};
   if (!mark.isOpen() || ::fstat(mark.fd(), &file) != 0 || !S_ISREG(file.st_mode) || file.st_size > kMarkMaxBytes)
     return std::nullopt;
@@ -355,30 +367,35 @@ std::optional<std::vector<std::string>> markedNames(int folder) {
   return names;
 }
 
-bool markedAs(int folder, const std::string& name) {
+bool markedAs(const platform::Folder& folder, const std::string& name) {
   const auto names = markedNames(folder);
   return names && std::find(names->begin(), names->end(), name) != names->end();
 }
 
 bool markedAt(const platform::Location& folder) {
   int error = 0;
-  const platform::Descriptor opened = platform::openFolder(folder, error);
-  return opened.isOpen() && markedAs(opened.fd(), folder.filename().string());
+  const platform::Folder opened = platform::folderAt(folder, error);
+  return opened.isOpen() && markedAs(opened, folder.filename().string());
 }
 
-bool unmark(int folder) {
-  (void)::unlinkat(folder, kMarkBeingWritten, 0);
-  return ::unlinkat(folder, kProgramMark, 0) == 0 || errno == ENOENT;
+bool unmark(const platform::Folder& folder) {
+  // A folder not open is no place below which a name is removed.
+  if (!folder.isOpen()) {
+    errno = EBADF;
+    return false;
+  }
+  (void)platform::removeFile(folder / kMarkBeingWritten);
+  return platform::removeFile(folder / kProgramMark) || errno == ENOENT;
 }
 
 bool programsFolder(const Site& site, const std::string& name) {
   int error = 0;
-  const platform::Descriptor folder = platform::openFolder(site.at(name), error);
+  const platform::Folder folder = platform::folderAt(site.at(name), error);
   if (folder.isOpen()) {
-    if (!isAsideName(site, name)) return markedAs(folder.fd(), name);
+    if (!isAsideName(site, name)) return markedAs(folder, name);
     // Set aside by another user's run, which could not mark it for its new
     // name: marked as a staging folder or an old state of the program's.
-    const auto names = markedNames(folder.fd());
+    const auto names = markedNames(folder);
     return names && std::any_of(names->begin(), names->end(), [&](const std::string& n) {
              return n == name || n == site.staging() || n == site.retired();
            });
@@ -391,8 +408,8 @@ bool programsFolder(const Site& site, const std::string& name) {
 
 bool clearable(const Site& site, const std::string& name) {
   int error = 0;
-  const platform::Descriptor folder = platform::openFolder(site.at(name), error);
-  if (folder.isOpen() && holdsNothing(folder.fd())) return true;
+  const platform::Folder folder = platform::folderAt(site.at(name), error);
+  if (folder.isOpen() && holdsNothing(folder)) return true;
   return programsFolder(site, name);
 }
 
@@ -405,10 +422,9 @@ std::vector<std::string> asideFolders(const Site& site) {
   return found;
 }
 
-Discarded discard(const Site& site, const std::string& name, const platform::Descriptor* held, bool whole) {
-  const int at = site.fd();
-  Discarded d{std::nullopt, name, {}, 0, {}};
-  const struct stat standing = statusAt(at, name);
+Discarded discard(const Site& site, const std::string& name, const platform::Folder* held, bool whole) {
+  Discarded d{std::nullopt, name, {}, 0, {}, {}};
+  const struct stat standing = statusAt(site.fd(), name);
   if (standing.st_mode == 0 && !held) return d;
   const bool aside = isAsideName(site, name);
   auto failed = [&](int error, bool listing = false) {
@@ -423,12 +439,10 @@ Discarded discard(const Site& site, const std::string& name, const platform::Des
   // took out, all of it copied into the new one); else what is opened is
   // judged.
   int error = 0;
-  const platform::Descriptor opened = held ? platform::Descriptor() : platform::openFolder(site.at(name), error);
-  const platform::Descriptor& open = held ? *held : opened;
-  const int folder = open.fd();
+  const platform::Folder folder = held ? *held : platform::folderAt(site.at(name), error);
   struct stat st {};
-  if (folder < 0 || ::fstat(folder, &st) != 0) {
-    if (folder >= 0) error = errno;
+  if (!folder.isOpen() || !platform::statusOf(folder.here(), st)) {
+    if (folder.isOpen()) error = errno;
     // Another user's private folder: the program's when it has the mode of
     // a staging folder at work; it goes out of the way.
     if (!S_ISDIR(standing.st_mode) || !programsFolder(site, name)) return foreign();
@@ -437,7 +451,7 @@ Discarded discard(const Site& site, const std::string& name, const platform::Des
   // The folder opened is to be what stands under the name; the one held
   // open that another user renamed away is emptied where it is.
   if (!sameEntry(st, standing)) {
-    if (held && whole) d.failure = platform::removeOpenTree(at, name, folder, site.pathOf(name), kProgramMark);
+    if (held && whole) d.failure = removeOpened(site, name, folder, d);
     return d;
   }
   // An empty folder loses nothing when removed, whoever made it; where it
@@ -452,23 +466,22 @@ Discarded discard(const Site& site, const std::string& name, const platform::Des
   // Set aside under a name of its own before it is emptied, marked for both
   // names, so that whatever a cut leaves of it is never in the way of a run
   // and is cleared by the next.
-  if (!aside) (void)setAside(site, name, d, &open);
+  if (!aside) (void)setAside(site, name, d, &folder);
   const std::string current = d.standsAs;
   if (held && whole) {
-    d.failure = platform::removeOpenTree(at, current, folder, site.pathOf(current), kProgramMark);
+    d.failure = removeOpened(site, current, folder, d);
   } else {
     // Only what each user who could have written its mark could remove by
     // hand; the mark goes last, once nothing else is left.
-    platform::Descriptor copy(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
     struct stat root {};
-    (void)::fstat(at, &root);
+    (void)platform::statusOf(site.holder.here(), root);
     Sweep sweep{writersOf(st, root)};
     int dataError = 0;
     sweep.data = platform::folderAt(site.at(site.name), dataError);
-    const platform::Folder swept(std::move(copy), site.pathOf(current));
+    // The folder as it stands now, named so in what is said of it.
+    d.within = folder.shownAs(site.pathOf(current));
     if (!mayEmpty(sweep.writers, st)) sweep.keepFolder(site.at(current), st);
-    else if (sweep.empty(swept, {}, true))
-      sweep.failure = platform::removeOpenTree(at, current, folder, site.pathOf(current), kProgramMark);
+    else if (sweep.empty(d.within, {}, true)) sweep.failure = removeOpened(site, current, folder, d);
     d.failure = std::move(sweep.failure);
     d.kept = std::move(sweep.kept);
     // What was kept is not the program's: the folder is no longer marked
@@ -480,25 +493,33 @@ Discarded discard(const Site& site, const std::string& name, const platform::Des
   }
   // What is left keeps its mark (it went last, or not at all), naming the
   // name it stands under.
-  if (d.failure && !d.failure->foreign && sameEntry(statusAt(at, current), st) && !markedAs(folder, current))
+  if (d.failure && !d.failure->foreign && sameEntry(statusAt(site.fd(), current), st) && !markedAs(folder, current))
     (void)markFolder(folder, {current});
   return d;
 }
 
 namespace {
 
-// The entry `shown` as a message judges it: below the folder that holds the
-// data folder, through its descriptor; else as its path.
-platform::Location judged(const Site& site, const fs::path& shown) {
+// The entry `shown` as a message judges it: in the folder that was emptied,
+// through the descriptor it was held by (wherever it stands by now); else
+// below the folder that holds the data folder, through its descriptor; else
+// as its path.
+platform::Location judged(const Site& site, const Discarded& d, const fs::path& shown) {
+  if (d.within.isOpen()) {
+    const fs::path inside = shown.lexically_relative(d.within.path());
+    if (!inside.empty() && *inside.begin() != ".." && inside != ".") return d.within / inside;
+  }
   const fs::path relative = shown.lexically_relative(site.data.parent_path());
   if (relative.empty() || *relative.begin() == ".." || relative == ".") return platform::Location(shown);
   return site.holder / relative;
 }
 
-// Why an entry could not be removed, judged through the open folders.
-std::string reasonOf(const Site& site, const platform::RemovalFailure& f) {
+// Why the entry of `d.failure` could not be removed, judged through the
+// open folders.
+std::string reasonOf(const Site& site, const Discarded& d) {
+  const platform::RemovalFailure& f = *d.failure;
   if (f.foreign) return platform::removalReason(f);
-  const platform::Location entry = judged(site, f.entry);
+  const platform::Location entry = judged(site, d, f.entry);
   const auto action = f.listing ? platform::FileAction::List : platform::FileAction::Remove;
   return platform::failureReason(action, entry, f.error);
 }
@@ -506,7 +527,7 @@ std::string reasonOf(const Site& site, const platform::RemovalFailure& f) {
 }  // namespace
 
 std::string notRemovedText(const Site& site, const std::string& subject, const Discarded& d) {
-  const std::string cause = subject + " nelze odstranit: " + reasonOf(site, *d.failure) + ".\r\n";
+  const std::string cause = subject + " nelze odstranit: " + reasonOf(site, d) + ".\r\n";
   const std::string remedy = "; odstraňte jej jako uživatel, který k tomu má právo (nebo jako správce).";
   if (isAsideName(site, d.standsAs)) return cause + "Adresář byl přejmenován na " + site.pathOf(d.standsAs).string() + remedy;
   if (d.aside.empty()) return cause + "Adresář nelze ani přejmenovat" + remedy;
@@ -523,12 +544,12 @@ std::string keptText(const Site& site, const std::string& name, const Discarded&
   std::vector<std::string> kept = d.kept;
   std::sort(kept.begin(), kept.end());
   for (const std::string& line : kept) text += "\r\n" + line;
-  if (d.failure) text += "\r\nNelze odstranit " + d.failure->entry.string() + ": " + reasonOf(site, *d.failure) + ".";
+  if (d.failure) text += "\r\nNelze odstranit " + d.failure->entry.string() + ": " + reasonOf(site, d) + ".";
   return text + "\r\nAdresář už program nepovažuje za svůj; co v něm zůstalo, nechává tomu, kdo to tam uložil.";
 }
 
 void clearAway(const Site& site, const std::string& name, std::vector<std::string>& notes,
-               const platform::Descriptor* held) {
+               const platform::Folder* held) {
   const Discarded d = discard(site, name, held, false);
   if (!d.kept.empty()) notes.push_back(keptText(site, name, d));
 }

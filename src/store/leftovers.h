@@ -87,20 +87,20 @@ bool isMarkFile(std::string_view name);
 // (written beside and renamed over it, never through a link). The mark is
 // readable as the folder is: shared as `sharing` says, else by everyone who
 // may look in. False when it cannot be written.
-bool markFolder(int folder, const std::vector<std::string>& names,
+bool markFolder(const platform::Folder& folder, const std::vector<std::string>& names,
                 const std::optional<platform::Sharing>& sharing = std::nullopt);
 // The names the mark of the open folder `folder` gives it; nullopt when it
 // holds no mark that names this very folder (none, another folder's copied
 // with it, one of an older form that named no names).
-std::optional<std::vector<std::string>> markedNames(int folder);
+std::optional<std::vector<std::string>> markedNames(const platform::Folder& folder);
 // Whether the open folder `folder`, which stands under `name`, is marked as
 // the program's under that name.
-bool markedAs(int folder, const std::string& name);
+bool markedAs(const platform::Folder& folder, const std::string& name);
 // Whether the entry `folder` is a folder marked as the program's under its
 // name there (opened without following a link).
 bool markedAt(const platform::Location& folder);
 // Removes the mark of the open folder `folder` (false when it stays).
-bool unmark(int folder);
+bool unmark(const platform::Folder& folder);
 
 // ---- The program's folders beside the data folder ----
 
@@ -136,6 +136,9 @@ struct Discarded {
   // What was kept because it is not the program's to remove (each "<path>:
   // why"); the folder then stands unmarked.
   std::vector<std::string> kept;
+  // The folder as it was held open while it was emptied (named where it
+  // stood then): what is said of an entry in it is judged through it.
+  platform::Folder within;
 };
 // Clears away the program's folder `name` beside the data folder: an empty
 // folder is removed; one of the program's is set aside first (unless it is
@@ -147,7 +150,7 @@ struct Discarded {
 // no longer stands under `name`. With `whole` false the folder held is
 // emptied as any of the program's (what an earlier run swapped out may hold
 // what its run did not copy).
-Discarded discard(const Site& site, const std::string& name, const platform::Descriptor* held = nullptr,
+Discarded discard(const Site& site, const std::string& name, const platform::Folder* held = nullptr,
                   bool whole = true);
 
 // What the user is told of a folder that could not be removed (`subject`
@@ -162,7 +165,7 @@ std::string keptText(const Site& site, const std::string& name, const Discarded&
 // `held`: the folder as found by the new state's mark (the old store a swap
 // took out), counted as the program's though not marked for its name.
 void clearAway(const Site& site, const std::string& name, std::vector<std::string>& notes,
-               const platform::Descriptor* held = nullptr);
+               const platform::Folder* held = nullptr);
 
 // A folder that an earlier run left where this run works (the staging
 // folder, the old state of a swap without exchange) is cleared away before

@@ -121,7 +121,7 @@ void linkOrCopy(const platform::Folder& folder, const std::string& name, const p
   const bool shared = !target.sharing || platform::isShared(st, *target.sharing);
   if (shared && target.error == 0 && ::linkat(folder.fd(), name.c_str(), target.at, target.name.c_str(), 0) == 0) {
     if (platform::sameEntry(statusAt(target.at, target.name), st)) return;
-    ::unlinkat(target.at, target.name.c_str(), 0);  // the entry changed meanwhile: what was opened is copied
+    (void)platform::removeFile(to);  // the entry changed meanwhile: what was opened is copied
   }
   if (const int error = platform::copyBytes(in.fd(), to)) {
     if (error == ENOSPC || error == EDQUOT) throw StagingError(platform::cannotWriteText(to, error));
@@ -289,8 +289,8 @@ bool holdsAStore(const Site& site, const std::string& retired) {
 // the data folder.
 bool stagedToGoIn(const Site& site, const std::string& name) {
   int error = 0;
-  const platform::Descriptor folder = platform::openFolder(site.at(name), error);
-  const auto names = folder.isOpen() ? markedNames(folder.fd()) : std::nullopt;
+  const platform::Folder folder = platform::folderAt(site.at(name), error);
+  const auto names = folder.isOpen() ? markedNames(folder) : std::nullopt;
   return names && std::find(names->begin(), names->end(), name) != names->end() &&
          std::find(names->begin(), names->end(), site.name) != names->end();
 }
@@ -318,17 +318,17 @@ std::string replacesLine(const struct stat& old) {
 // name is free (a swap cut between its two renames). Where a folder stands
 // under the data folder's name that the new state is not, the store was
 // never swapped out: a clerk renamed it. Not open otherwise.
-platform::Descriptor swappedOutAt(const Site& site, const std::string& name) {
+platform::Folder swappedOutAt(const Site& site, const std::string& name) {
   int error = 0;
-  platform::Descriptor folder = platform::openFolder(site.at(name), error);
+  platform::Folder folder = platform::folderAt(site.at(name), error);
   struct stat st {};
-  if (!folder.isOpen() || ::fstat(folder.fd(), &st) != 0) return {};
+  if (!folder.isOpen() || !platform::statusOf(folder.here(), st)) return {};
   const std::string line = replacesLine(st);
   const bool dataFree = !presentAt(site, site.name);
   for (const std::string& by : {site.name, site.staging()}) {
     if (by == name || (by == site.staging() && !dataFree)) continue;
-    const platform::Descriptor newState = platform::openFolder(site.at(by), error);
-    const auto names = newState.isOpen() ? markedNames(newState.fd()) : std::nullopt;
+    const platform::Folder newState = platform::folderAt(site.at(by), error);
+    const auto names = newState.isOpen() ? markedNames(newState) : std::nullopt;
     if (names && std::find(names->begin(), names->end(), line) != names->end()) return folder;
   }
   return {};
@@ -338,7 +338,7 @@ platform::Descriptor swappedOutAt(const Site& site, const std::string& name) {
 // very folder) that gives it another name than its own, or names the old
 // store it replaced: a swap cut before it marked the one it swapped in as
 // the data folder alone.
-bool dataMarkStale(const Site& site, int data) {
+bool dataMarkStale(const Site& site, const platform::Folder& data) {
   const auto names = markedNames(data);
   return names && *names != std::vector<std::string>{site.name};
 }
@@ -346,8 +346,8 @@ bool dataMarkStale(const Site& site, int data) {
 // The mark of the data folder set right (it names the data folder alone).
 void settleDataMark(const Site& site) {
   int error = 0;
-  const platform::Descriptor data = platform::openFolder(site.at(site.name), error);
-  if (data.isOpen() && dataMarkStale(site, data.fd())) (void)markFolder(data.fd(), {site.name});
+  const platform::Folder data = platform::folderAt(site.at(site.name), error);
+  if (data.isOpen() && dataMarkStale(site, data)) (void)markFolder(data, {site.name});
 }
 
 // Brings the data folder to a whole state after an interrupted run (see
@@ -376,7 +376,7 @@ bool recoverAt(const Site& site, std::vector<std::string>& notes, std::vector<st
   // The old store a swap took out, told by the new state's mark (settled
   // only once it is gone); what was kept of a folder found marked is said.
   std::vector<std::string>& keptNotes = leftovers ? *leftovers : notes;
-  const platform::Descriptor outStaging = swappedOutAt(site, staging), outRetired = swappedOutAt(site, retired);
+  const platform::Folder outStaging = swappedOutAt(site, staging), outRetired = swappedOutAt(site, retired);
   if (outStaging.isOpen()) clearAway(site, staging, keptNotes, &outStaging);
   else if (leftovers) clearLeftover(site, staging, *leftovers);
   else clearAway(site, staging, keptNotes);
@@ -413,9 +413,9 @@ bool leftoversAt(const Site& site) {
     return stagedToGoIn(site, site.staging()) || programsFolder(site, retired) ||
            swappedOutAt(site, retired).isOpen();
   int error = 0;
-  const platform::Descriptor data = platform::openFolder(site.at(site.name), error);
+  const platform::Folder data = platform::folderAt(site.at(site.name), error);
   return clearable(site, site.staging()) || clearable(site, retired) || !asideFolders(site).empty() ||
-         (data.isOpen() && dataMarkStale(site, data.fd()));
+         (data.isOpen() && dataMarkStale(site, data));
 }
 
 }  // namespace
@@ -483,7 +483,7 @@ void StagedStore::start(Site& site, Start start) {
   // holds the program's mark from the moment it is made.
   try {
     held_ = std::make_unique<platform::HeldFolder>(
-        site.holder, site.staging(), [&](int folder) { (void)markFolder(folder, {site.staging()}); }, kStagingMode);
+        site.holder, site.staging(), [&](const platform::Folder& folder) { (void)markFolder(folder, {site.staging()}); }, kStagingMode);
   } catch (const platform::FileError& e) {
     throw StagingError(e.what());
   }
@@ -502,7 +502,7 @@ void StagedStore::start(Site& site, Start start) {
         struct stat holder {};
         if (::fstat(site.fd(), &holder) == 0) {
           held_->shareLike(platform::sharingOf(holder));
-          (void)markFolder(held_->fd(), {site.staging()}, platform::sharingOf(holder));
+          (void)markFolder(held_->folder(), {site.staging()}, platform::sharingOf(holder));
         }
         return;
       }
@@ -510,9 +510,9 @@ void StagedStore::start(Site& site, Start start) {
       if (standing.st_mode != 0 && !S_ISDIR(standing.st_mode)) throw StagingError(replacedDataText(standing));
       cannotList(site.at(name_), error);
     }
-    if (::fstat(data.fd(), &dataStatus_) != 0) cannotList(site.at(name_), errno);
+    if (!platform::statusOf(data.here(), dataStatus_)) cannotList(data.here(), errno);
     held_->shareLike(platform::sharingOf(dataStatus_));
-    (void)markFolder(held_->fd(), {site.staging()}, platform::sharingOf(dataStatus_));
+    (void)markFolder(held_->folder(), {site.staging()}, platform::sharingOf(dataStatus_));
     const platform::Location to = here();
     if (start == Start::Copy) {
       cloneTree(data, {}, to, left_);
@@ -611,14 +611,14 @@ void StagedStore::commit() {
   // The old data folder, held by its descriptor while it is swapped out: the
   // one the run copied, or nothing when there was none.
   int openError = 0;
-  const platform::Descriptor old = platform::openFolder(site.at(dataName), openError);
+  const platform::Folder old = platform::folderAt(site.at(dataName), openError);
   struct stat oldStatus {};
   if (!old.isOpen() && openError != ENOENT) {
     const struct stat standing = statusAt(root, dataName);
     if (standing.st_mode != 0 && !S_ISDIR(standing.st_mode)) throw StagingError(replacedDataText(standing));
     throw StagingError(cannotReplace(openError, dataName));
   }
-  if (old.isOpen() && ::fstat(old.fd(), &oldStatus) != 0) throw StagingError(cannotReplace(errno, dataName));
+  if (old.isOpen() && !platform::statusOf(old.here(), oldStatus)) throw StagingError(cannotReplace(errno, dataName));
   if ((old.isOpen() || dataStatus_.st_mode != 0) && !sameEntry(oldStatus, dataStatus_))
     throw StagingError(replacedDataText(statusAt(root, dataName)));
   // The new data folder takes the mode and group of the one it replaces (a
@@ -641,9 +641,9 @@ void StagedStore::commit() {
   const bool oldGoes = old.isOpen() && left_.empty();
   std::vector<std::string> newNames{stagingName, dataName};
   if (oldGoes) newNames.push_back(replacesLine(oldStatus));
-  (void)markFolder(held.fd(), newNames, held.sharing());
+  (void)markFolder(held.folder(), newNames, held.sharing());
   auto markOld = [&](const std::string& as) {
-    if (oldGoes) (void)markFolder(old.fd(), {as}, platform::sharingOf(oldStatus));
+    if (oldGoes) (void)markFolder(old, {as}, platform::sharingOf(oldStatus));
   };
   // The old store, renamed away to `retired`, comes back under the data
   // folder's name, and `failure` is said; where it cannot come back, the
@@ -672,7 +672,7 @@ void StagedStore::commit() {
       notes_.push_back(std::string(e.what()) + "\r\nNová data jsou v databázi, ale nemusí přečkat výpadek napájení.");
     }
     if (!oldName.empty()) markOld(oldName);
-    (void)markFolder(held.fd(), {dataName}, held.sharing());
+    (void)markFolder(held.folder(), {dataName}, held.sharing());
   };
   // The old state that this run swapped out (`name` in the root) is the
   // program's, whoever imported it: set aside and removed through its

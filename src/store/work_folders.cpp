@@ -123,7 +123,8 @@ RunWorkFolder::RunWorkFolder(const platform::Folder& holder) : holder_(holder) {
       // (it found the folder unlocked) or removed it leaves it to that one.
       // Where the file system has no locks, the folder is still the run's
       // own, and no clearing takes a folder it cannot lock.
-      held_ = std::make_unique<platform::HeldFolder>(runs_, name, [&](int fd) {
+      held_ = std::make_unique<platform::HeldFolder>(runs_, name, [&](const platform::Folder& made) {
+        const int fd = made.fd();
         if ((::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) || !stillThere(runs_.fd(), name, fd))
           throw TakenMeanwhile{};
       });

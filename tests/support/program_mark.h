@@ -4,23 +4,20 @@
 // that put such folders in place of what a stopped run left). The mark names
 // the folder and the names the program gave it: by default the one it
 // stands under now.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/folder.h"
 #include "store/leftovers.h"
 
 namespace velan::testing {
 
 inline bool markAsPrograms(const std::filesystem::path& folder, std::vector<std::string> names = {}) {
   if (names.empty()) names.push_back(folder.filename().string());
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  const bool marked = fd >= 0 && velan::store::markFolder(fd, names);
-  if (fd >= 0) ::close(fd);
-  return marked;
+  int error = 0;
+  const velan::platform::Folder open = velan::platform::openFolderByPath(folder, error);
+  return open.isOpen() && velan::store::markFolder(open, names);
 }
 
 }  // namespace velan::testing

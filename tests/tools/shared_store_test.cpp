@@ -28,6 +28,7 @@
 #include "platform/files.h"
 #include "store/staged_store.h"
 #include "support/other_user.h"
+#include "support/program_mark.h"
 #include "support/program_store_testing.h"
 #include "support/temp_folder.h"
 #include "vfkgen.h"
@@ -236,9 +237,7 @@ TEST_F(Office, AMembersCutImportNeverStopsTheOtherMembers) {
               std::error_code ec;
               fs::create_directories(staging / "610001", ec);
               std::ofstream(staging / "610001" / "t250101610001.out") << "half a copy";
-              const int fd = ::open(staging.c_str(), O_RDONLY | O_DIRECTORY);
-              const bool marked = fd >= 0 && velan::store::markFolder(fd, {"data-nova"});
-              if (fd >= 0) ::close(fd);
+              const bool marked = velan::testing::markAsPrograms(staging, {"data-nova"});
               ::chmod(staging.c_str(), 01700);
               return std::string(marked ? "" : "unmarked") + ec.message().substr(0, 0);
             }),
@@ -343,9 +342,7 @@ TEST_F(Office, AMarkAMemberWroteNeverRemovesWhatThatMemberCouldNotRemove) {
     const fs::path marked = root / c.name;
     ASSERT_EQ(asUser(kBob, [&] {
                 fs::rename(own, marked);
-                const int fd = ::open(marked.c_str(), O_RDONLY | O_DIRECTORY);
-                const bool done = fd >= 0 && velan::store::markFolder(fd, {c.name});
-                if (fd >= 0) ::close(fd);
+                const bool done = velan::testing::markAsPrograms(marked, {c.name});
                 return std::string(done ? "" : "unmarked");
               }),
               "");

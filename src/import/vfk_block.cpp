@@ -301,6 +301,7 @@ void VfkBlock::define(std::vector<FieldDef> fields, std::uint32_t headerLine) {
   }
   // The blocks whose IDs are not checked have their rows checked whole.
   checksRows_ = idColumn_ < 0;
+  if (checksRows_) rowHashes_ = std::make_unique<RowHashes>();
   keys_.resize(keyColumns_.size());
   for (int c : keyFieldTable()[static_cast<std::size_t>(number_)])
     if (has(c)) readOf(c).keyField = true;
@@ -356,50 +357,9 @@ std::optional<VfkBlock::Repeat> VfkBlock::firstRepeat(const std::vector<std::uin
 }
 
 std::optional<VfkBlock::Repeat> VfkBlock::endRows() {
-  const ChunkedArray<std::uint64_t> hashes = std::move(rowHashes_);
-  const std::size_t n = hashes.size();
-  if (n < 2) return std::nullopt;
-  // The hashes grouped by their leading 9 bits (a count, then each put in
-  // its group's place: a few hundred places written in turn), then each
-  // group, small enough for a near cache, put into a table of its own: a
-  // hash found there already stands twice.
-  constexpr int kGroupBits = 9, kShift = 64 - kGroupBits;
-  constexpr std::size_t kGroups = std::size_t{1} << kGroupBits;
-  std::vector<std::uint32_t> start(kGroups + 1, 0);
-  hashes.forEach([&](std::uint64_t h) { ++start[(h >> kShift) + 1]; });
-  std::uint32_t largest = 0;
-  for (std::size_t g = 1; g <= kGroups; ++g) {
-    largest = std::max(largest, start[g]);
-    start[g] += start[g - 1];
-  }
-  const std::unique_ptr<std::uint64_t[]> grouped(new std::uint64_t[n]);  // each place written below
-  {
-    std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
-    hashes.forEach([&](std::uint64_t h) { grouped[next[h >> kShift]++] = h; });
-  }
-  std::size_t slots = 16;
-  while (slots < 2 * std::size_t{largest}) slots *= 2;
-  std::vector<std::uint64_t> table(slots);
-  std::vector<std::uint64_t> twice;  // a hash may stand here more than once
-  for (std::size_t g = 0; g < kGroups; ++g) {
-    const std::size_t from = start[g], count = start[g + 1] - from;
-    if (count < 2) continue;
-    // A free slot holds a hash of another group.
-    const std::uint64_t free = (g ^ 1) << kShift;
-    std::size_t size = 16;
-    while (size < 2 * count) size *= 2;
-    const std::size_t mask = size - 1;
-    std::fill_n(table.begin(), size, free);
-    for (std::size_t i = from; i < from + count; ++i) {
-      const std::uint64_t h = grouped[i];
-      std::size_t s = static_cast<std::size_t>(h) & mask;
-      while (table[s] != free && table[s] != h) s = (s + 1) & mask;
-      if (table[s] == h)
-        twice.push_back(h);
-      else
-        table[s] = h;
-    }
-  }
+  if (!rowHashes_) return std::nullopt;
+  const std::vector<std::uint64_t> twice = rowHashes_->twice();
+  rowHashes_.reset();
   if (twice.empty()) return std::nullopt;
   return equalRow(twice);
 }

@@ -22,6 +22,7 @@
 // fields, as the stored subject tables expect.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -30,6 +31,7 @@
 #include <utility>
 #include <vector>
 
+#include "import/row_hashes.h"
 #include "import/vfk_keys.h"
 #include "store/store_layout.h"
 #include "store/table.h"
@@ -173,15 +175,14 @@ class VfkBlock {
   // they are found there.
   bool checksRows() const { return checksRows_; }
   // The hash (rowHash() in import/vfk_fields.h) of the fields of the row
-  // about to be added, before its addRecord(): kept in row order, eight
-  // bytes a row written one after the other. endRows() after the last
-  // record looks for hashes that stand twice, among the hashes grouped by
-  // their leading bits (sequential passes and small groups, instead of a
-  // table hit at random while the file is read), and compares only the rows
-  // of such a hash: the first record found equal in every field to an
-  // earlier one (`again`, in block order), and that one (`first`), or
-  // nothing.
-  void addRow(std::uint64_t hash) { rowHashes_.push_back(hash); }
+  // about to be added, before its addRecord(): grouped by their leading bits
+  // a piece at a time on a thread of their own while the block is read on
+  // (RowHashes). endRows() after the last record looks for hashes that stand
+  // twice, in each group (small enough for a near cache, instead of a table
+  // hit at random while the file is read), and compares only the rows of
+  // such a hash: the first record found equal in every field to an earlier
+  // one (`again`, in block order), and that one (`first`), or nothing.
+  void addRow(std::uint64_t hash) { rowHashes_->push(hash); }
   std::optional<Repeat> endRows();
 
  private:
@@ -230,7 +231,7 @@ class VfkBlock {
   mutable KeyIndex idIndex_;   // built by checkIds() for takeIdIndex()
   mutable bool idIndexHeld_ = false;
   bool checksRows_ = false;  // addRow() checks the block's rows
-  ChunkedArray<std::uint64_t> rowHashes_;  // the hashes of the rows added, until endRows()
+  std::unique_ptr<RowHashes> rowHashes_;  // the hashes of the rows added, until endRows()
 };
 
 }  // namespace velan::import

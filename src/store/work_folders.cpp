@@ -133,9 +133,13 @@ RunWorkFolder::RunWorkFolder(const platform::Folder& holder) : holder_(holder) {
       if (attempt + 1 >= kTries)
         throw platform::FolderError(platform::folderNotMadeText(runs_ / name, EBUSY));
     } catch (const platform::FileError&) {
-      // "pom" removed by a run that emptied it: made anew.
+      // "pom" removed by a run that emptied it, or the folder just made
+      // removed by a clearing that locked it before this run could (it was
+      // made but not yet locked): made anew.
       struct stat st {};
-      if (attempt + 1 >= kTries || ::fstat(runs_.fd(), &st) != 0 || st.st_nlink > 0) throw;
+      const bool runsGone = ::fstat(runs_.fd(), &st) == 0 && st.st_nlink == 0;
+      const bool madeGone = ::fstatat(runs_.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
+      if (attempt + 1 >= kTries || !(runsGone || madeGone)) throw;
     }
   }
 }

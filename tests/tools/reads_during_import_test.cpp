@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -109,11 +110,18 @@ class ReadsDuringImport : public ::testing::TestWithParam<Layout> {
         ::unsetenv(v);
     fs::remove_all(dir_);
   }
+  // Runs the import; what it said is kept in `said_`.
   bool build(const std::string& mode, const fs::path& vfk) {
+    const fs::path log = dir_ / "build-store.log";
     const std::string command = (binFolder() / "build-store").string() + " --program-dir " + (dir_ / "prog").string() +
-                                " " + mode + " " + vfk.string() + " --answer ano >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
+                                " " + mode + " " + vfk.string() + " --answer ano >" + log.string() + " 2>&1";
+    const bool done = std::system(command.c_str()) == 0;
+    std::ifstream in(log);
+    said_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return done;
   }
+
+  std::string said_;
 
   fs::path dir_;
   std::map<std::string, std::string> saved_;
@@ -124,7 +132,7 @@ TEST_P(ReadsDuringImport, EachReadShowsTheOldOrTheNewVersionWhole) {
   const std::string gen = (binFolder() / "vfkgen").string() + " --out " + first.string() +
                           " --territories 16 --parcels 100 --seed 21 --version 1 >/dev/null 2>&1";
   ASSERT_EQ(std::system(gen.c_str()), 0);
-  ASSERT_TRUE(build("--new", first));
+  ASSERT_TRUE(build("--new", first)) << said_;
   const fs::path programDir = dir_ / "prog";
   // What each version holds, read when no import runs.
   std::map<std::string, std::string> whole;  // version -> "ok <version> <parcels>"
@@ -166,7 +174,7 @@ TEST_P(ReadsDuringImport, EachReadShowsTheOldOrTheNewVersionWhole) {
     const bool added = build("--add", later);
     ::close(stop[1]);
     for (pid_t run : readers) ::waitpid(run, nullptr, 0);
-    ASSERT_TRUE(added);
+    ASSERT_TRUE(added) << said_;
     note();
     for (int r = 0; r < kReaders; ++r) {
       std::ifstream in(dir_ / ("reads" + std::to_string(r)));

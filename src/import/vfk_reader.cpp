@@ -156,7 +156,11 @@ VfkReader::VfkReader(VfkData& d, Progress& pr, Protocol& pt, const VfkReadOption
     : d_(d), progress_(pr), protocol_(pt), options_(o), bytes_(d.bytes()) {}
 
 std::string VfkReader::blockText(const VfkBlock& blk, std::uint64_t lineNo) const {
-  return lineText(lineNo) + " (datový blok " + blk.name() + ")";
+  return blockText(blk.name(), lineNo);
+}
+
+std::string VfkReader::blockText(std::string_view block, std::uint64_t lineNo) const {
+  return lineText(lineNo) + " (datový blok " + std::string(block) + ")";
 }
 
 std::string VfkReader::shownField(std::string_view value) const {
@@ -587,9 +591,8 @@ void VfkReader::failRepeatedRow(const VfkBlock& blk, const VfkBlock::Repeat& rep
 }
 
 void VfkReader::failRepeatedRow(std::string_view block, std::uint64_t again, std::uint64_t first) const {
-  fail(lineText(again) + " (datový blok " + std::string(block) +
-       "): záznam je v datovém bloku podruhé, stejný ve všech položkách (poprvé na řádku " + std::to_string(first) +
-       ").");
+  fail(blockText(block, again) + ": záznam je v datovém bloku podruhé, stejný ve všech položkách (poprvé na řádku " +
+       std::to_string(first) + ").");
 }
 
 void VfkReader::failNulByte(const VfkBlock& blk, std::string_view rec, std::uint32_t lineNo) const {

@@ -126,6 +126,7 @@ class VfkReader {
                                                            std::uint32_t lineNo) const;
   void finish();
   std::string blockText(const VfkBlock& blk, std::uint64_t lineNo) const;
+  std::string blockText(std::string_view block, std::uint64_t lineNo) const;
   // A value of the file (in its encoding) as UTF-8 for a message: its
   // first 40 characters, "…" after them when it is longer.
   std::string shownField(std::string_view value) const;

@@ -171,9 +171,7 @@ namespace {
 // Whether a name of a territory folder is one of a version's files: its
 // query file (dated or not) or its section index, in any letter case.
 bool isVersionFileName(std::string_view name) {
-  std::string lower(name);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  const std::string lower = platform::toLower(name);
   if (queryFileVersion(lower)) return true;
   return lower.size() > 5 && lower.front() == 's' && lower.ends_with(".sek") &&
          queryFileVersion("t" + lower.substr(1, lower.size() - 5) + ".out");

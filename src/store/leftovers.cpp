@@ -190,33 +190,6 @@ std::string whoMayNot(const Writers& w) {
   return {};
 }
 
-// The names the store gives its files: the code lists and version lists
-// in the data folder, the query files, section indexes and tables in its
-// numbered folders, and what a cut write leaves of any of them.
-bool storeFileName(const fs::path& relative) {
-  std::string name = relative.filename().string();
-  if (platform::isTempFileName(name)) name.resize(name.size() - std::string_view(".000000000000.tmp~").size());
-  std::string lower;
-  for (const char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  auto digitsBetween = [&](std::string_view lead, std::string_view end) {
-    return lower.size() > lead.size() + end.size() && lower.starts_with(lead) && lower.ends_with(end) &&
-           platform::isDigits(std::string_view(lower).substr(lead.size(), lower.size() - lead.size() - end.size()));
-  };
-  const auto parts = std::distance(relative.begin(), relative.end());
-  if (parts == 1)
-    return isMarkFile(name) || std::any_of(std::begin(kDataFolderFiles), std::end(kDataFolderFiles),
-                                           [&](const char* f) { return platform::equalsNoCase(name, f); });
-  if (parts != 2 || !platform::isDigits(relative.begin()->string())) return false;
-  if (digitsBetween("t", ".out") || digitsBetween("s", ".sek") || digitsBetween("tt", ".dat")) return true;
-  // The all-territory tables: "tt" + version (none for the newest) + ".d05"
-  // or ".d06".
-  if (lower.size() < 6 || !lower.starts_with("tt") || lower[lower.size() - 4] != '.' || lower[lower.size() - 3] != 'd')
-    return false;
-  const std::string_view version = std::string_view(lower).substr(2, lower.size() - 6);
-  return platform::isDigits(std::string_view(lower).substr(lower.size() - 2)) &&
-         (version.empty() || platform::isDigits(version));
-}
-
 // Empties a folder of the program's: what it removes, what it keeps and
 // why, and the first removal the system refused.
 struct Sweep {
@@ -251,7 +224,7 @@ struct Sweep {
         left = true;
       } else if (S_ISDIR(mode)) {
         left = !emptyFolder(entry, below, e.status) || left;
-      } else if (S_ISREG(mode) && (storeFileName(below) || inTheStore(below, e.status))) {
+      } else if (S_ISREG(mode) && (isStoreFileName(below) || inTheStore(below, e.status))) {
         if (const int refused = platform::removeEntry(entry, false)) {
           noteFailure({entry.path(), refused});
           left = true;
@@ -315,6 +288,33 @@ std::optional<platform::RemovalFailure> removeOpened(const Site& site, const std
 }
 
 }  // namespace
+
+// The names the store gives its files: the code lists and version lists
+// in the data folder, the query files, section indexes and tables in its
+// numbered folders, and what a cut write leaves of any of them.
+bool isStoreFileName(const fs::path& relative) {
+  std::string name = relative.filename().string();
+  if (platform::isTempFileName(name)) name.resize(name.size() - std::string_view(".000000000000.tmp~").size());
+  const std::string lower = platform::toLower(name);
+  auto digitsBetween = [&](std::string_view lead, std::string_view end) {
+    return lower.size() > lead.size() + end.size() && lower.starts_with(lead) && lower.ends_with(end) &&
+           platform::isDigits(std::string_view(lower).substr(lead.size(), lower.size() - lead.size() - end.size()));
+  };
+  const auto parts = std::distance(relative.begin(), relative.end());
+  if (parts == 1)
+    return isMarkFile(name) || std::any_of(std::begin(kDataFolderFiles), std::end(kDataFolderFiles),
+                                           [&](const char* f) { return platform::equalsNoCase(name, f); });
+  if (parts != 2 || !platform::isDigits(relative.begin()->string())) return false;
+  if (digitsBetween("t", ".out") || digitsBetween("s", ".sek") || digitsBetween("tt", ".dat")) return true;
+  // The all-territory tables: "tt" + version (none for the newest) + ".d05"
+  // or ".d06".
+  if (lower.size() < 6 || !lower.starts_with("tt") || lower[lower.size() - 4] != '.' || lower[lower.size() - 3] != 'd')
+    return false;
+  const std::string_view version = std::string_view(lower).substr(2, lower.size() - 6);
+  return platform::isDigits(std::string_view(lower).substr(lower.size() - 2)) &&
+         (version.empty() || platform::isDigits(version));
+}
+
 
 LeftoverHook setLeftoverHook(LeftoverHook hook) { return std::exchange(leftoverHook, hook); }
 

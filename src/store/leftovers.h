@@ -82,6 +82,11 @@ inline constexpr mode_t kStagingMode = 01700;
 // Whether an entry of a folder is the mark, or what a cut run left of a mark
 // being written (neither is part of a store).
 bool isMarkFile(std::string_view name);
+// Whether `relative` (a path in the data folder) is a name the store gives
+// its files: the code lists and version lists in the data folder, the
+// query files, section indexes and tables in its numbered folders, the
+// marks, and what a cut write leaves of any of them.
+bool isStoreFileName(const std::filesystem::path& relative);
 // Leaves the mark in the open folder `folder`, naming it and `names` (the
 // names the program gives it); a mark that stood there is replaced at once
 // (written beside and renamed over it, never through a link). The mark is

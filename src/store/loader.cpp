@@ -210,10 +210,12 @@ void checkTerritory(const TableSet& set, std::int64_t code) {
     const Table& table;
     int column, section;
   } named[] = {{set.matTabPAR, col::PAR::KATUZE_KOD, table_no::PAR}, {set.matTabTEL, col::TEL::KATUZE_KOD, table_no::TEL}};
+  const std::string own = std::to_string(code);
   for (const auto& n : named)
     for (int r = 1; r <= n.table.lastRecord(); ++r) {
       const std::string& text = n.table.get(n.column, r);
-      if (text.empty() || !platform::isDigits(text) || text.size() > 9 || std::stoll(text) == code) continue;
+      if (text == own || text.empty() || !platform::isDigits(text) || text.size() > 9 || std::stoll(text) == code)
+        continue;
       throw TableError("je to verze katastrálního území " + territoryCodeText(std::stoll(text)) + " (záznam " +
                        std::to_string(r) + " sekce " + std::string(tableName(n.section)) + "), ne " +
                        territoryCodeText(code));

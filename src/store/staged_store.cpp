@@ -193,21 +193,16 @@ void makeFolder(const platform::Location& to, int from) {
 }
 
 // Whether the entry `relative` of the data folder (`folder`: a folder) is
-// one that a store holds (store_layout.h): directly in the data folder the
-// code lists, the version lists and the parcel statistics, and the folders
-// of the tables and the territories (named by digits: a file there stands
-// where the store's folder goes, and is refused as such); in those, the
-// tables, the query files and their section indexes ("t..." or "s..."
-// with an extension). Anything else a user put there.
+// one that a store holds: the folders of the tables and the territories
+// (named by digits: a file there stands where the store's folder goes, and
+// is refused as such) and the files the store names (isStoreFileName()),
+// but the program's marks and temporary files. Anything else a user put
+// there.
 bool isStoreEntry(const fs::path& relative, bool folder) {
   const std::string name = relative.filename().string();
-  if (isMarkFile(name)) return false;
-  if (!relative.has_parent_path())
-    return platform::isDigits(name) ||
-           (!folder && (platform::equalsNoCase(name, "cisel.dat") || replacedByNewDatabase(name)));
-  if (folder || relative.parent_path().has_parent_path() || name.find('.') == std::string::npos) return false;
-  const char first = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
-  return first == 't' || first == 's';
+  if (isMarkFile(name) || platform::isTempFileName(name)) return false;
+  if (!relative.has_parent_path() && platform::isDigits(name)) return true;
+  return !folder && isStoreFileName(relative);
 }
 
 // What the copy of the store leaves where it is: an entry that is no store

@@ -477,22 +477,14 @@ TEST(DamagedRecords, DamageWrittenByTheGeneratorIsRefused) {
                                  " je v datovém bloku podruhé (poprvé na řádku " + std::to_string(first.number) +
                                  ")." + kCannotGoOn);
   }
-  {
-    // Soil-quality parts have no ID: the row doubled.
-    const std::string path = generated("duplicate-BDP");
-    const First first = firstOf(platform::readFile(velan::platform::Location(path)), "BDP");
-    EXPECT_EQ(refusal(path), "Řádek " + std::to_string(first.number + 1) +
-                                 " souboru .VFK (datový blok BDP): záznam je v datovém bloku podruhé, stejný ve všech "
-                                 "položkách (poprvé na řádku " +
-                                 std::to_string(first.number) + ")." + kCannotGoOn);
-  }
-  {
-    // A code list doubled: its rows compared whole, as those of the blocks.
-    const std::string path = generated("duplicate-drupoz");
-    const First first = firstOf(platform::readFile(velan::platform::Location(path)), "DRUPOZ");
-    EXPECT_EQ(refusal(path), "Řádek " + std::to_string(first.number + 1) +
-                                 " souboru .VFK (datový blok DRUPOZ): záznam je v datovém bloku podruhé, stejný ve "
-                                 "všech položkách (poprvé na řádku " +
+  // Soil-quality parts have no ID, and a code list's rows are compared whole
+  // as those of the blocks: the row doubled.
+  for (const auto& [damage, block] : {std::pair{"duplicate-BDP", "BDP"}, std::pair{"duplicate-drupoz", "DRUPOZ"}}) {
+    SCOPED_TRACE(damage);
+    const std::string path = generated(damage);
+    const First first = firstOf(platform::readFile(velan::platform::Location(path)), block);
+    EXPECT_EQ(refusal(path), "Řádek " + std::to_string(first.number + 1) + " souboru .VFK (datový blok " + block +
+                                 "): záznam je v datovém bloku podruhé, stejný ve všech položkách (poprvé na řádku " +
                                  std::to_string(first.number) + ")." + kCannotGoOn);
   }
   // A block that the import passes over (the types of the participants of

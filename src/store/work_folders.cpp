@@ -54,11 +54,18 @@ std::string newRunName() {
 platform::Folder openRuns(const platform::Folder& holder) {
   const std::string name(kImportWorkFolderName);
   const platform::Location shown = holder / name;
-  platform::tellFolderObserver(shown.path(), platform::FolderStep::AboutToMake);
-  const bool made = ::mkdirat(holder.fd(), name.c_str(), 0700) == 0;
-  if (!made && errno != EEXIST) throw platform::FolderError(platform::folderNotMadeText(shown, errno));
-  if (made) platform::tellFolderObserver(shown.path(), platform::FolderStep::Made);
-  platform::Descriptor fd(::openat(holder.fd(), name.c_str(), platform::kFolderBelowFlags));
+  bool made = false;
+  platform::Descriptor fd;
+  // Another run of the user's that emptied "pom" removes it: in the moment
+  // between its making (or finding) here and its opening, it is made again.
+  for (int attempt = 0;; ++attempt) {
+    platform::tellFolderObserver(shown.path(), platform::FolderStep::AboutToMake);
+    made = ::mkdirat(holder.fd(), name.c_str(), 0700) == 0;
+    if (!made && errno != EEXIST) throw platform::FolderError(platform::folderNotMadeText(shown, errno));
+    if (made) platform::tellFolderObserver(shown.path(), platform::FolderStep::Made);
+    fd = platform::Descriptor(::openat(holder.fd(), name.c_str(), platform::kFolderBelowFlags));
+    if (fd.isOpen() || errno != ENOENT || attempt + 1 >= kTries) break;
+  }
   struct stat st {};
   if (!fd.isOpen() || ::fstat(fd.fd(), &st) != 0 || !platform::madeByProgram(st, S_IFDIR)) {
     struct stat standing {};

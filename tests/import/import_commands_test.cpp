@@ -683,6 +683,39 @@ TEST_F(ImportSite, TheWorkFolderInTheProgramFolderIsClearedOnlyWhenItIsTheProgra
   EXPECT_FALSE(fs::exists(pom));
 }
 
+namespace {
+// Another run of the same user's that emptied "pom" removes it (or a
+// clearing of it removes a run folder not yet locked) the moment it is made.
+fs::path removedOnce;
+void removeWhenMade(const fs::path& p, platform::FolderStep step) {
+  if (removedOnce.empty() || step != platform::FolderStep::Made) return;
+  if (p == removedOnce || (removedOnce.filename() == "*" && p.parent_path() == removedOnce.parent_path())) {
+    fs::remove(p);
+    removedOnce.clear();
+  }
+}
+}  // namespace
+
+// The work folder, or the run's own folder in it, removed by another run of
+// the user's in the moment between its making and its opening: the import
+// makes it again and goes through.
+TEST_F(ImportSite, AWorkFolderRemovedByAnotherRunOfTheUserAsItIsMadeIsMadeAgain) {
+  const fs::path pom = program / "pom";
+  for (const fs::path& removed : {pom, pom / "*"}) {
+    fs::remove_all(data());
+    install();
+    newDatabase(files().v1);
+    removedOnce = removed;
+    velan::testing::ScopedHook folderObserver(platform::setFolderObserver, removeWhenMade);
+    dialogs.clear();
+    const auto r = import::addTerritories(env(), files().v2);
+    folderObserver.restore();
+    EXPECT_TRUE(removedOnce.empty()) << removed;
+    EXPECT_EQ(r.outcome, import::ImportOutcome::Done) << removed << ": " << r.message;
+    EXPECT_FALSE(fs::exists(pom)) << removed;
+  }
+}
+
 TEST_F(ImportSite, AnImportWaitsForNoOtherButIsRefusedWhileOneRuns) {
   install();
   newDatabase(files().v1);

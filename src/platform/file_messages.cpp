@@ -20,9 +20,10 @@ std::string missingFileText(const Location& at) {
   const fs::path p = at.path();
   if (p.empty()) return kNoFileGiven;
   struct stat st {};
-  const bool there = ::lstat(p.c_str(), &st) == 0;
+  // Below an open folder, as the folder holds it.
+  const bool there = statusOf(at, st);
   // A file in a folder that the user may not enter is there all the same.
-  if (!there && (errno == EACCES || errno == EPERM)) return cannotOpenText(Location(p), errno);
+  if (!there && (errno == EACCES || errno == EPERM)) return cannotOpenText(at, errno);
   if (there && S_ISLNK(st.st_mode)) {
     const std::string lead = "Soubor " + p.string() + " je symbolický odkaz, který nevede k souboru";
     struct stat target {};
@@ -106,38 +107,6 @@ std::optional<std::string> closedOnTheWay(const fs::path& p) {
   return std::nullopt;
 }
 
-// The right that the file system denies the user for `action` on `p`, said
-// with the entry that denies it and its owner; nullopt when the user's
-// rights deny nothing.
-std::optional<std::string> deniedRight(FileAction action, const fs::path& p) {
-  if (auto closed = closedOnTheWay(p)) return closed;
-  struct stat st {}, held {};
-  const bool there = ::lstat(p.c_str(), &st) == 0;
-  const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
-  switch (action) {
-    case FileAction::Read:
-      if (there && denied(p, R_OK)) return "chybí právo čtení souboru " + p.string() + " " + ownerText(st);
-      break;
-    case FileAction::List:
-      if (there && denied(p, R_OK)) return "chybí právo čtení adresáře " + p.string() + " " + ownerText(st);
-      if (there && denied(p, X_OK)) return "chybí právo vstupu do adresáře " + p.string() + " " + ownerText(st);
-      break;
-    case FileAction::Open:
-      if (there) {
-        if (denied(p, W_OK)) return "chybí právo zápisu do souboru " + p.string() + " " + ownerText(st);
-        break;
-      }
-      [[fallthrough]];
-    case FileAction::Remove:
-      if (::stat(folder.c_str(), &held) != 0) break;
-      if (denied(folder, W_OK)) return "chybí právo zápisu do adresáře " + folder.string() + " " + ownerText(held);
-      if (action == FileAction::Remove && there && stickyKeepsFrom(held, st))
-        return stickyRefusalText(p, st, folder, held);
-      break;
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 namespace {
@@ -162,166 +131,6 @@ std::string ownerText(const struct stat& status) {
 }
 
 namespace {
-// What is missing where the system says that an entry or a folder on the
-// way to it is not there (ENOENT, ENOTDIR): the folder that holds `p`,
-// where that is missing or no folder; else `p` itself, where it is not
-// there; but a file to be made that is not there, where its folder is, is
-// one that the folder takes none of (a file system of the kernel's own, as
-// /proc). A folder that is there is never said not to exist.
-std::string missingReason(FileAction action, const fs::path& p, int error) {
-  const fs::path folder = p.parent_path();
-  struct stat st {};
-  if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-    return "adresář " + folder.string() + " neexistuje";
-  const bool there = ::lstat(p.c_str(), &st) == 0;
-  switch (action) {
-    case FileAction::List:
-      if (!there) return "adresář " + p.string() + " neexistuje";
-      if (!S_ISDIR(st.st_mode)) return p.string() + " není adresář";
-      break;
-    case FileAction::Read:
-      if (!there) return "soubor " + p.string() + " neexistuje";
-      break;
-    case FileAction::Open:
-      if (!there) return "adresář " + folder.string() + " nedovoluje zakládat soubory";
-      break;
-    case FileAction::Remove:
-      if (!there) return p.string() + " neexistuje";
-      break;
-  }
-  return "chyba systému č. " + std::to_string(error);
-}
-}  // namespace
-
-bool stickyKeepsFrom(const struct stat& folder, const struct stat& entry) {
-  return (folder.st_mode & S_ISVTX) && ::geteuid() != 0 && !ownedBySelf(entry) && folder.st_uid != ::geteuid();
-}
-
-std::string stickyRefusalText(const fs::path& entry, const struct stat& status, const fs::path& folder,
-                              const struct stat& held) {
-  return "chybí právo přejmenovat nebo odstranit " + entry.string() + " " + ownerText(status) + ": adresář " +
-         folder.string() + " " + ownerText(held) +
-         " má bit sticky, takže cizí položky v něm smí přejmenovat nebo odstranit jen jejich vlastník, "
-         "vlastník adresáře nebo správce";
-}
-
-namespace {
-// The program holds as many files open as it may.
-std::string tooManyOpenFiles() {
-  rlimit most {};
-  const bool known = ::getrlimit(RLIMIT_NOFILE, &most) == 0 && most.rlim_cur != RLIM_INFINITY;
-  return std::string("program má otevřeno příliš mnoho souborů najednou") +
-         (known ? " (smí jich mít nejvýše " + std::to_string(most.rlim_cur) + ")" : "");
-}
-}  // namespace
-
-std::string failureReason(FileAction action, const Location& at, int error) {
-  const fs::path p = at.path();
-  const std::string folder = p.parent_path().string();
-  switch (error) {
-    case EACCES:
-    case EPERM: {
-      if (auto why = deniedRight(action, p)) return *why;
-      if (action == FileAction::List) return "chybí právo čtení adresáře " + p.string();
-      if (action == FileAction::Read) return "chybí právo čtení souboru " + p.string();
-      struct stat st {};
-      if (action == FileAction::Open && ::lstat(p.c_str(), &st) == 0)
-        return "chybí právo zápisu do souboru " + p.string();
-      return "chybí právo zápisu do adresáře " + folder;
-    }
-    case ENOSPC:
-    case EDQUOT: return "na disku není dost místa";
-    case EROFS: return "disk je připojen jen pro čtení";
-    case ELOOP: return "je to symbolický odkaz";
-    case EISDIR: return "je to adresář";
-    case ENXIO: return "není to obyčejný soubor";
-    case ENOENT:
-    case ENOTDIR: return missingReason(action, p, error);
-    case EBUSY: return "je právě používán";
-    case ENAMETOOLONG: return "cesta je příliš dlouhá";
-    case EMFILE: return tooManyOpenFiles();
-    case ENFILE: return "v systému je otevřeno příliš mnoho souborů najednou";
-    case EINVAL:
-      // ".." names the folder above, not an entry of a folder.
-      if (p.filename() == "..") return kEndsInTwoDots;
-      return "chyba systému č. " + std::to_string(error);
-    default: return "chyba systému č. " + std::to_string(error);
-  }
-}
-
-std::string whyFileNotMade(const fs::path& file) {
-  const Location shown(file);
-  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-  const Descriptor held(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-  if (!held.isOpen()) return failureReason(FileAction::Open, shown, errno);
-  const std::string name = file.filename().string();
-  struct stat st {};
-  if (name.empty()) return failureReason(FileAction::Open, shown, EISDIR);
-  if (::fstatat(held.fd(), name.c_str(), &st, 0) == 0) {
-    if (S_ISDIR(st.st_mode)) return failureReason(FileAction::Open, shown, EISDIR);
-    if (::faccessat(held.fd(), name.c_str(), W_OK, AT_EACCESS) != 0) return failureReason(FileAction::Open, shown, errno);
-    return {};
-  }
-  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
-    return failureReason(FileAction::Open, shown, errno);
-  return {};
-}
-
-std::string linkRefusedText(std::string_view lead, const Location& link, std::string_view rule) {
-  return std::string(lead) + " symbolický odkaz " + link.string() + ".\r\n" + std::string(rule) +
-         "; odkaz odstraňte (nebo jej nahraďte souborem, na který ukazuje).";
-}
-
-namespace {
-constexpr const char* kNoWritesThroughLinks = "Program do svých souborů přes odkazy nezapisuje";
-}
-
-std::string linkNotWrittenText(const Location& link) {
-  return linkRefusedText("Místo souboru je", link, kNoWritesThroughLinks);
-}
-
-std::string hardLinkNotWrittenText(const Location& file) {
-  return "Místo souboru je pevný odkaz " + file.string() + " (soubor má i jiné jméno).\r\n" + kNoWritesThroughLinks +
-         "; odkaz odstraňte (soubor pod svým jiným jménem zůstane).";
-}
-
-
-std::string removalReason(const RemovalFailure& failure) {
-  if (failure.foreign) {
-    const mode_t mode = failure.status.st_mode;
-    if ((S_ISDIR(mode) || S_ISREG(mode)) && !ownedBySelf(failure.status))
-      return "patří jinému uživateli (" + userName(failure.status.st_uid) + ")";
-    return std::string("je to ") + kindText(mode);
-  }
-  return failureReason(failure.listing ? FileAction::List : FileAction::Remove, Location(failure.entry), failure.error);
-}
-
-namespace {
-// Who may remove the entry `p` (its status `standing`) from its folder: in
-// a folder with the sticky bit, another user's entry only its owner (or the
-// administrator); else whoever the folder's rights allow. The folder is
-// judged as the program holds it (below an open folder, through its
-// descriptor), not by its path.
-std::string whoMayRemove(const Location& p, const struct stat& standing, bool capital) {
-  const Location holder = p.parent_path();
-  struct stat folder {};
-  const bool held = holder.anchored() && holder.relative().empty()
-                        ? ::fstat(holder.base().fd(), &folder) == 0
-                        : statusOf(holder.empty() ? Location(".") : holder, folder);
-  if (held && stickyKeepsFrom(folder, standing))
-    return std::string(capital ? "Odstranit" : "odstranit") + " jej může jen uživatel " +
-           userName(standing.st_uid) + " (nebo správce).";
-  return std::string(capital ? "Odstraňte" : "odstraňte") +
-         " jej jako uživatel, který k tomu má právo (nebo jako správce).";
-}
-
-// Whether the user may look into the folder `p` (read and enter it),
-// judged through the folder that holds it.
-bool mayLookInto(const Location& p) {
-  const Place place = placeOf(p);
-  return place.error == 0 && ::faccessat(place.at, place.name.c_str(), R_OK | X_OK, AT_EACCESS) == 0;
-}
-
 // The folder that holds the entry `p`, as the program holds it, and the
 // entry's name there: below an open folder, through its descriptor ("" for
 // the open folder itself, whose own descriptor is then `at`); a plain
@@ -374,32 +183,251 @@ std::optional<std::string> folderRightLacking(int at, const std::string& entry, 
   return std::nullopt;
 }
 
+// How the entry `at` and the folder that holds it stand: below an open
+// folder, judged through that folder as the program holds it (wherever its
+// path leads by now; a folder removed meanwhile is not there); a plain path,
+// or an open folder itself, by its path.
+struct Standing {
+  bool byDescriptor = false;
+  Held held;
+  bool folderThere = false;
+  struct stat folder {};
+  bool there = false;
+  struct stat entry {};
+};
+Standing standingOf(const Location& at) {
+  Standing s;
+  if (at.anchored() && !at.relative().empty()) {
+    s.byDescriptor = true;
+    s.held = heldOf(at);
+    s.folderThere = s.held.at >= 0 && ::fstat(s.held.at, &s.folder) == 0 && S_ISDIR(s.folder.st_mode) &&
+                    s.folder.st_nlink > 0;
+    s.there = s.folderThere && ::fstatat(s.held.at, s.held.entry.c_str(), &s.entry, AT_SYMLINK_NOFOLLOW) == 0;
+    return s;
+  }
+  const fs::path p = at.path();
+  const fs::path folder = p.parent_path();
+  s.folderThere = ::stat(folder.empty() ? "." : folder.c_str(), &s.folder) == 0 && S_ISDIR(s.folder.st_mode);
+  s.there = ::lstat(p.c_str(), &s.entry) == 0;
+  return s;
+}
+
+// The right that the file system denies the user for `action` on `at`,
+// said with the entry that denies it and its owner; nullopt when the user's
+// rights deny nothing. Below an open folder, the entry and the folder that
+// holds it are judged as the program holds them (Standing).
+std::optional<std::string> deniedRight(FileAction action, const Location& at) {
+  const fs::path p = at.path();
+  // An open folder itself, listed: judged through its descriptor.
+  if (action == FileAction::List && at.anchored() && at.relative().empty())
+    return folderRightLacking(at.base().fd(), "", p, {R_OK, X_OK});
+  const Standing standing = standingOf(at);
+  if (!standing.byDescriptor)
+    if (auto closed = closedOnTheWay(p)) return closed;
+  const bool there = standing.there;
+  const struct stat& st = standing.entry;
+  const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
+  auto lacks = [&](int right) {
+    if (!standing.byDescriptor) return denied(p, right);
+    return ::faccessat(standing.held.at, standing.held.entry.c_str(), right, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0 &&
+           (errno == EACCES || errno == EPERM);
+  };
+  switch (action) {
+    case FileAction::Read:
+      if (there && lacks(R_OK)) return "chybí právo čtení souboru " + p.string() + " " + ownerText(st);
+      break;
+    case FileAction::List:
+      if (there && lacks(R_OK)) return "chybí právo čtení adresáře " + p.string() + " " + ownerText(st);
+      if (there && lacks(X_OK)) return "chybí právo vstupu do adresáře " + p.string() + " " + ownerText(st);
+      break;
+    case FileAction::Open:
+      if (there) {
+        if (lacks(W_OK)) return "chybí právo zápisu do souboru " + p.string() + " " + ownerText(st);
+        break;
+      }
+      [[fallthrough]];
+    case FileAction::Remove:
+      if (!standing.folderThere) break;
+      if (standing.byDescriptor) {
+        if (auto lacking = folderRightLacking(standing.held.at, "", folder, {X_OK, W_OK})) return lacking;
+      } else if (denied(folder, W_OK)) {
+        return "chybí právo zápisu do adresáře " + folder.string() + " " + ownerText(standing.folder);
+      }
+      if (action == FileAction::Remove && there && stickyKeepsFrom(standing.folder, st))
+        return stickyRefusalText(p, st, folder, standing.folder);
+      break;
+  }
+  return std::nullopt;
+}
+
+// What is missing where the system says that an entry or a folder on the
+// way to it is not there (ENOENT, ENOTDIR): the folder that holds `p`,
+// where that is missing or no folder; else `p` itself, where it is not
+// there; but a file to be made that is not there, where its folder is, is
+// one that the folder takes none of (a file system of the kernel's own, as
+// /proc). A folder that is there is never said not to exist.
+std::string missingReason(FileAction action, const Location& at, int error) {
+  const fs::path p = at.path();
+  const fs::path folder = p.parent_path();
+  const Standing standing = standingOf(at);
+  if (!standing.folderThere) return "adresář " + folder.string() + " neexistuje";
+  const bool there = standing.there;
+  const struct stat& st = standing.entry;
+  switch (action) {
+    case FileAction::List:
+      if (!there) return "adresář " + p.string() + " neexistuje";
+      if (!S_ISDIR(st.st_mode)) return p.string() + " není adresář";
+      break;
+    case FileAction::Read:
+      if (!there) return "soubor " + p.string() + " neexistuje";
+      break;
+    case FileAction::Open:
+      if (!there) return "adresář " + folder.string() + " nedovoluje zakládat soubory";
+      break;
+    case FileAction::Remove:
+      if (!there) return p.string() + " neexistuje";
+      break;
+  }
+  return "chyba systému č. " + std::to_string(error);
+}
+}  // namespace
+
+bool stickyKeepsFrom(const struct stat& folder, const struct stat& entry) {
+  return (folder.st_mode & S_ISVTX) && ::geteuid() != 0 && !ownedBySelf(entry) && folder.st_uid != ::geteuid();
+}
+
+std::string stickyRefusalText(const fs::path& entry, const struct stat& status, const fs::path& folder,
+                              const struct stat& held) {
+  return "chybí právo přejmenovat nebo odstranit " + entry.string() + " " + ownerText(status) + ": adresář " +
+         folder.string() + " " + ownerText(held) +
+         " má bit sticky, takže cizí položky v něm smí přejmenovat nebo odstranit jen jejich vlastník, "
+         "vlastník adresáře nebo správce";
+}
+
+namespace {
+// The program holds as many files open as it may.
+std::string tooManyOpenFiles() {
+  rlimit most {};
+  const bool known = ::getrlimit(RLIMIT_NOFILE, &most) == 0 && most.rlim_cur != RLIM_INFINITY;
+  return std::string("program má otevřeno příliš mnoho souborů najednou") +
+         (known ? " (smí jich mít nejvýše " + std::to_string(most.rlim_cur) + ")" : "");
+}
+}  // namespace
+
+std::string failureReason(FileAction action, const Location& at, int error) {
+  const fs::path p = at.path();
+  const std::string folder = p.parent_path().string();
+  switch (error) {
+    case EACCES:
+    case EPERM: {
+      if (auto why = deniedRight(action, at)) return *why;
+      if (action == FileAction::List) return "chybí právo čtení adresáře " + p.string();
+      if (action == FileAction::Read) return "chybí právo čtení souboru " + p.string();
+      struct stat st {};
+      if (action == FileAction::Open && statusOf(at, st))
+        return "chybí právo zápisu do souboru " + p.string();
+      return "chybí právo zápisu do adresáře " + folder;
+    }
+    case ENOSPC:
+    case EDQUOT: return "na disku není dost místa";
+    case EROFS: return "disk je připojen jen pro čtení";
+    case ELOOP: return "je to symbolický odkaz";
+    case EISDIR: return "je to adresář";
+    case ENXIO: return "není to obyčejný soubor";
+    case ENOENT:
+    case ENOTDIR: return missingReason(action, at, error);
+    case EBUSY: return "je právě používán";
+    case ENAMETOOLONG: return "cesta je příliš dlouhá";
+    case EMFILE: return tooManyOpenFiles();
+    case ENFILE: return "v systému je otevřeno příliš mnoho souborů najednou";
+    case EINVAL:
+      // ".." names the folder above, not an entry of a folder.
+      if (p.filename() == "..") return kEndsInTwoDots;
+      return "chyba systému č. " + std::to_string(error);
+    default: return "chyba systému č. " + std::to_string(error);
+  }
+}
+
+std::string whyFileNotMade(const fs::path& file) {
+  const Location shown(file);
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  const Descriptor held(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!held.isOpen()) return failureReason(FileAction::Open, shown, errno);
+  const std::string name = file.filename().string();
+  struct stat st {};
+  if (name.empty()) return failureReason(FileAction::Open, shown, EISDIR);
+  if (::fstatat(held.fd(), name.c_str(), &st, 0) == 0) {
+    if (S_ISDIR(st.st_mode)) return failureReason(FileAction::Open, shown, EISDIR);
+    if (::faccessat(held.fd(), name.c_str(), W_OK, AT_EACCESS) != 0) return failureReason(FileAction::Open, shown, errno);
+    return {};
+  }
+  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+    return failureReason(FileAction::Open, shown, errno);
+  return {};
+}
+
+std::string linkRefusedText(std::string_view lead, const Location& link, std::string_view rule) {
+  return std::string(lead) + " symbolický odkaz " + link.string() + ".\r\n" + std::string(rule) +
+         "; odkaz odstraňte (nebo jej nahraďte souborem, na který ukazuje).";
+}
+
+namespace {
+constexpr const char* kNoWritesThroughLinks = "Program do svých souborů přes odkazy nezapisuje";
+}
+
+std::string linkNotWrittenText(const Location& link) {
+  return linkRefusedText("Místo souboru je", link, kNoWritesThroughLinks);
+}
+
+std::string hardLinkNotWrittenText(const Location& file) {
+  return "Místo souboru je pevný odkaz " + file.string() + " (soubor má i jiné jméno).\r\n" + kNoWritesThroughLinks +
+         "; odkaz odstraňte (soubor pod svým jiným jménem zůstane).";
+}
+
+std::string removalReason(const RemovalFailure& failure) {
+  if (failure.foreign) {
+    const mode_t mode = failure.status.st_mode;
+    if ((S_ISDIR(mode) || S_ISREG(mode)) && !ownedBySelf(failure.status))
+      return "patří jinému uživateli (" + userName(failure.status.st_uid) + ")";
+    return std::string("je to ") + kindText(mode);
+  }
+  return failureReason(failure.listing ? FileAction::List : FileAction::Remove, Location(failure.entry), failure.error);
+}
+
+namespace {
+// Who may remove the entry `p` (its status `standing`) from its folder: in
+// a folder with the sticky bit, another user's entry only its owner (or the
+// administrator); else whoever the folder's rights allow. The folder is
+// judged as the program holds it (below an open folder, through its
+// descriptor), not by its path.
+std::string whoMayRemove(const Location& p, const struct stat& standing, bool capital) {
+  const Location holder = p.parent_path();
+  struct stat folder {};
+  const bool held = holder.anchored() && holder.relative().empty()
+                        ? ::fstat(holder.base().fd(), &folder) == 0
+                        : statusOf(holder.empty() ? Location(".") : holder, folder);
+  if (held && stickyKeepsFrom(folder, standing))
+    return std::string(capital ? "Odstranit" : "odstranit") + " jej může jen uživatel " +
+           userName(standing.st_uid) + " (nebo správce).";
+  return std::string(capital ? "Odstraňte" : "odstraňte") +
+         " jej jako uživatel, který k tomu má právo (nebo jako správce).";
+}
+
+// Whether the user may look into the folder `p` (read and enter it),
+// judged through the folder that holds it.
+bool mayLookInto(const Location& p) {
+  const Place place = placeOf(p);
+  return place.error == 0 && ::faccessat(place.at, place.name.c_str(), R_OK | X_OK, AT_EACCESS) == 0;
+}
+
 }  // namespace
 
 std::string removalRefused(const Location& p, int error) {
-  const fs::path shown = p.path();
   if (error != EACCES && error != EPERM) return failureReason(FileAction::Remove, p, error);
-  // The folder as it is held (its path may lead elsewhere by now).
-  const Held held = heldOf(p);
-  struct stat folder {};
-  if (held.at < 0 || held.entry.empty() || ::fstat(held.at, &folder) != 0)
-    return failureReason(FileAction::Remove, p, error);
-  const fs::path folderShown = p.parent_path().path();
-  if (auto lacking = folderRightLacking(held.at, "", folderShown, {X_OK, W_OK})) return *lacking;
+  if (auto why = deniedRight(FileAction::Remove, p)) return *why;
   struct stat file {};
-  const bool there = ::fstatat(held.at, held.entry.c_str(), &file, AT_SYMLINK_NOFOLLOW) == 0;
-  if (there && stickyKeepsFrom(folder, file)) return stickyRefusalText(shown, file, folderShown, folder);
-  if (!there) file = {};
-  return "chybí právo odstranit soubor " + shown.string() + " " + ownerText(file);
-}
-
-std::string listingRefused(const Location& p, int error) {
-  const fs::path shown = p.path();
-  if (error != EACCES && error != EPERM) return failureReason(FileAction::List, p, error);
-  const Held held = heldOf(p);
-  if (held.at >= 0)
-    if (auto lacking = folderRightLacking(held.at, held.entry, shown, {R_OK, X_OK})) return *lacking;
-  return "chybí právo čtení adresáře " + shown.string();
+  if (!statusOf(p, file)) file = {};
+  return "chybí právo odstranit soubor " + p.string() + " " + ownerText(file);
 }
 
 std::string inTheWayText(const Location& p, const struct stat& standing) {
@@ -443,6 +471,5 @@ std::string folderNotMadeText(const Location& p, int error) {
 std::string linkNotReadText(const Location& link) {
   return linkRefusedText("Místo souboru je", link, "Program své soubory přes odkazy nečte");
 }
-
 
 }  // namespace velan::platform

@@ -82,7 +82,10 @@ inline constexpr const char* kEndsInTwoDots =
 // skupina katastr, práva rwx------)"); an entry of another user in a folder
 // with the sticky bit, which only its owner, the folder's owner or the
 // administrator may rename or remove, is said so. Where the user's rights
-// deny nothing (another cause), the plain form without an owner. Too many
+// deny nothing (another cause), the plain form without an owner. An entry
+// below an open folder (an open folder itself too) is judged as the program
+// holds it, through the folder it was reached from, wherever its path leads
+// by now; a folder on the way there was entered already. Too many
 // files open is said so (the program's own limit named), and so is a path
 // that ends in ".." (kEndsInTwoDots).
 enum class FileAction { Open, Remove, List, Read };
@@ -131,13 +134,6 @@ std::string removalReason(const RemovalFailure& failure);
 // open folder, the folder that holds the file is judged as it is held,
 // through its descriptor, wherever its path leads by now.
 std::string removalRefused(const Location& p, int error);
-// Why the folder `p` (an open folder itself: Folder::here()) could not be
-// opened or read (the system's error number `error`), as the messages say
-// it after a colon: a right that the user lacks with whose the folder is
-// ("chybí právo čtení adresáře X (vlastník ...)", "chybí právo vstupu do
-// adresáře X (vlastník ...)"), judged through the descriptor of the open
-// folder; anything else as failureReason() says it.
-std::string listingRefused(const Location& p, int error);
 // What is said of an entry that stands where the program makes a folder of
 // its own, or of one it left that it may not remove (a foreign failure):
 // "Importu stojí v cestě X: ..." with what it is and who may remove it

@@ -181,7 +181,7 @@ bool isVersionFileName(std::string_view name) {
 
 std::string unreadFolderText(const platform::Location& folder, int error, bool capital) {
   return std::string(capital ? "Adresář " : "adresář ") + folder.string() + " nelze přečíst: " +
-         platform::listingRefused(folder, error);
+         platform::failureReason(platform::FileAction::List, folder, error);
 }
 
 TerritoryVersions readTerritory(const platform::Location& dataFolder, const std::string& code, bool capital) {

@@ -71,7 +71,7 @@ CopyObserver copyObserver = nullptr;
 [[noreturn]] void cannotList(const platform::Location& folder, int error) {
   if (error == 0) throw platform::FileError("Adresář " + folder.string() + " nelze přečíst.");
   throw platform::FileError("Adresář " + folder.string() + " nelze přečíst: " +
-                            platform::listingRefused(folder, error) + ".");
+                            platform::failureReason(platform::FileAction::List, folder, error) + ".");
 }
 
 // Below the data folder the store holds folders and regular files only; a

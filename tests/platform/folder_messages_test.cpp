@@ -101,15 +101,19 @@ TEST(FolderMessages, ARemovalRefusedInAnOpenFolderIsSaidOfTheFolderAsItIsHeld) {
       struct stat folder {}, file {};
       ASSERT_EQ(::fstat(held.fd(), &folder), 0);
       ASSERT_EQ(::fstatat(held.fd(), "t.out", &file, AT_SYMLINK_NOFOLLOW), 0);
+      // Said by the removal's own words and by the reason any message
+      // gives for a failed removal.
       const std::string said = velan::testing::asUser(kTheUser, [&] {
         const Location file = held / "t.out";
-        return removeFile(file) ? std::string("odstraněno") : removalRefused(file, errno);
+        if (removeFile(file)) return std::string("odstraněno");
+        const int error = errno;
+        return removalRefused(file, error) + " | " + failureReason(FileAction::Remove, file, error);
       });
       const std::string wanted =
           (mode & S_ISVTX)
               ? stickyRefusalText(at / "t.out", file, at, folder)
               : "chybí právo zápisu do adresáře " + at.string() + " " + ownerText(folder);
-      EXPECT_EQ(said, wanted) << mode << " " << swapped;
+      EXPECT_EQ(said, wanted + " | " + wanted) << mode << " " << swapped;
       EXPECT_TRUE(fs::exists(fs::path(at.string() + (swapped ? "-pryc" : "")) / "t.out"));
     }
 }

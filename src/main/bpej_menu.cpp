@@ -9,6 +9,7 @@
 #include "results/qt/frm_vyb_par.h"
 #include "session/shared_checks.h"
 #include "session/startup.h"
+#include "store/catalogue.h"
 
 namespace velan::ui {
 
@@ -63,16 +64,21 @@ std::optional<bpej_buildings::AllBpejRead> readAllTerritories(FrmKatastr& w, con
                                                               const results::ParcelFilter& filter) {
   const SessionData& data = w.navigator().data();
   std::optional<bpej_buildings::AllBpejRead> read;
+  NewestVersion newest;
   w.withProgress(bpej_buildings::kHledaniBpejVse, [&](const std::function<void(double)>& progress) {
     try {
-      results::readAllTerritoryTable(data, results::AllTerritoryKind::Bdp, version,
-                                     [&](const platform::Location& file) {
-                                       read = bpej_buildings::readAllTerritoryBpej(file, sel, filter, data.colCiselniky1(), progress);
-                                     });
+      results::readAllTerritoryTable(
+          data, results::AllTerritoryKind::Bdp, version,
+          [&](const platform::Location& file) {
+            read = bpej_buildings::readAllTerritoryBpej(file, sel, filter, data.colCiselniky1(), progress);
+          },
+          [&](const platform::Folder& held) { newest = newestVersionIn(held.here(), store::NajdiPoslVerzi); });
     } catch (const results::AllTerritoryError& e) {
       w.dialogs().message(e.what());
     }
   });
+  // The date the window shows is of the store the table was read from.
+  if (read) takeNewestVersion(w.session(), newest);
   return read;
 }
 

@@ -17,6 +17,7 @@
 #include "platform/qt/window_helpers.h"
 #include "platform/values.h"
 #include "results/all_territory_table.h"
+#include "store/catalogue.h"
 #include "store/parcel_lookup.h"
 
 namespace velan::ui {
@@ -42,10 +43,16 @@ void searchAllTerritories(FrmKatastr& w) {
   if (answer.empty()) return;
 
   std::optional<owners::AllOwnerSearch> found;
+  NewestVersion newest;
   w.withProgress(owners::kHledaniVsechKU, [&](const std::function<void(double)>& progress) {
-    found = owners::checkedAllTerritorySearch(w.navigator().data(), *version, answer, dialogs, progress);
+    found = owners::checkedAllTerritorySearch(w.navigator().data(), *version, answer, dialogs, progress,
+                                              [&](const platform::Folder& data) {
+                                                newest = newestVersionIn(data.here(), store::NajdiPoslVerzi);
+                                              });
   });
   if (!found) return;
+  // The date the window shows is of the store the table was read from.
+  takeNewestVersion(w.session(), newest);
   sayNewestDateUnknown(w.session(), dialogs);
   w.navigator().showSingle("vlaformall", new owners::VlaFormAll(w.navigator().context(), std::move(*found), answer));
 }

@@ -313,12 +313,13 @@ AllOwnerSearch searchAllTerritories(const platform::Location& file, std::string_
 
 std::optional<AllOwnerSearch> checkedAllTerritorySearch(const results::DataView& data, const std::string& version,
                                                         std::string_view text, platform::Dialogs& dialogs,
-                                                        const std::function<void(double)>& progress) {
+                                                        const std::function<void(double)>& progress,
+                                                        const std::function<void(const platform::Folder&)>& fromState) {
   AllOwnerSearch found;
   try {
     results::readAllTerritoryTable(
         data, results::AllTerritoryKind::Opsub, version,
-        [&](const platform::Location& file) { found = searchAllTerritories(file, text, progress); });
+        [&](const platform::Location& file) { found = searchAllTerritories(file, text, progress); }, fromState);
   } catch (const results::AllTerritoryError& e) {
     dialogs.message(e.what());
     return std::nullopt;

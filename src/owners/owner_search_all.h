@@ -61,9 +61,12 @@ AllOwnerSearch searchAllTerritories(const platform::Location& file, std::string_
 // local copy when the store lies elsewhere. A damaged or missing table
 // shows its message; nothing found shows "Neexistuje vlastník tohoto jména"
 // (titled "Chyba výběru"); both give nullopt.
+// `fromState` gets the data folder the table is read from (see
+// results::readAllTerritoryTable).
 std::optional<AllOwnerSearch> checkedAllTerritorySearch(const results::DataView& data, const std::string& version,
                                                         std::string_view text, platform::Dialogs& dialogs,
-                                                        const std::function<void(double percent)>& progress = {});
+                                                        const std::function<void(double percent)>& progress = {},
+                                                        const std::function<void(const platform::Folder&)>& fromState = {});
 
 // Grid columns of the window.
 namespace vlaall {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <thread>
 #include <map>
 
@@ -215,9 +216,18 @@ StatistikaParcelResult StatistikaParcel(const StatistikaParcelInputs& in) {
   platform::Folder data;
   try {
     data = in.places->data();
+    std::optional<StatisticsSheet> sheet(databaseSheet(data, in, res.territories, skipped));
+    // Where an import swapped the store in the meantime, the statistics are
+    // counted once more over the state that now stands: a version it
+    // removed is no territory left out, and the workbook goes into the
+    // store, not into the state on its way out.
+    if (in.places->swappedAway(data)) {
+      skipped.clear();
+      data = in.places->data();
+      sheet.emplace(databaseSheet(data, in, res.territories, skipped));
+    }
     if (in.file.empty()) res.file = data.path() / kStatistikaParcelFile;
-    const StatisticsSheet sheet = databaseSheet(data, in, res.territories, skipped);
-    for (const StatCell& c : sheet.cells()) {
+    for (const StatCell& c : sheet->cells()) {
       if (!c.number) w.setText(c.row, c.col, c.text);
       else if (c.area) w.setNumber(c.row, c.col, c.value, kAreaFormat);
       else w.setNumber(c.row, c.col, c.value);

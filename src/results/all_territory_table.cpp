@@ -95,27 +95,19 @@ platform::Location allTerritoryFileToRead(const store::Places& places, AllTerrit
   return fileToRead(places, allTerritoryTableInStore(places, kind, version), copyAgain);
 }
 
-platform::Location allTerritoryTableInStore(const store::Places& places, AllTerritoryKind kind,
-                                            std::string_view version) {
-  // The store reached afresh, as every command reaches it.
-  try {
-    const platform::Location source =
-        store::allTerritoryTablePath(places.data().here(), static_cast<int>(kind), version);
-    if (!platform::fileExists(source)) throw AllTerritoryError(platform::missingFileText(source));
-    return source;
-  } catch (const AllTerritoryError&) {
-    throw;
-  } catch (const std::exception& e) {
-    throw AllTerritoryError(e.what());
-  }
+namespace {
+// The kind's table `version` in the open data folder. Throws
+// AllTerritoryError when it is missing.
+platform::Location tableIn(const platform::Folder& data, AllTerritoryKind kind, std::string_view version) {
+  const platform::Location source = store::allTerritoryTablePath(data.here(), static_cast<int>(kind), version);
+  if (!platform::fileExists(source)) throw AllTerritoryError(platform::missingFileText(source));
+  return source;
 }
 
-void readAllTerritoryTable(const DataView& view, AllTerritoryKind kind, std::string_view version,
-                           const std::function<void(const platform::Location&)>& read) {
-  const std::shared_ptr<const store::Places> held = view.places();
-  if (!held) throw std::logic_error("readAllTerritoryTable: a data view without a store");
-  const store::Places& places = *held;
-  const platform::Location source = allTerritoryTableInStore(places, kind, version);
+// Reads the store's table `source` with `read`: in place, or in server mode
+// its local copy, copied again once where it alone is damaged.
+void readTable(const store::Places& places, const platform::Location& source,
+               const std::function<void(const platform::Location&)>& read) {
   const platform::Location file = fileToRead(places, source, false);
   if (!places.serverMode()) {
     read(file);
@@ -127,7 +119,7 @@ void readAllTerritoryTable(const DataView& view, AllTerritoryKind kind, std::str
   } catch (const AllTerritoryError& copyDamaged) {
     // The copy may be the only damaged one: it is copied again once.
     try {
-      allTerritoryFileToRead(places, kind, version, true);
+      fileToRead(places, source, true);
     } catch (const AllTerritoryError& e) {
       throw AllTerritoryError(std::string(copyDamaged.what()) + "\r\n" + e.what());
     }
@@ -141,6 +133,40 @@ void readAllTerritoryTable(const DataView& view, AllTerritoryKind kind, std::str
     for (std::size_t at = text.find(copy); at != std::string::npos; at = text.find(copy, at + 1))
       text.replace(at, copy.size(), source.string());
     throw AllTerritoryError(text);
+  }
+}
+}  // namespace
+
+platform::Location allTerritoryTableInStore(const store::Places& places, AllTerritoryKind kind,
+                                            std::string_view version) {
+  // The store reached afresh, as every command reaches it.
+  try {
+    return tableIn(places.data(), kind, version);
+  } catch (const AllTerritoryError&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw AllTerritoryError(e.what());
+  }
+}
+
+void readAllTerritoryTable(const DataView& view, AllTerritoryKind kind, std::string_view version,
+                           const std::function<void(const platform::Location&)>& read,
+                           const std::function<void(const platform::Folder&)>& fromState) {
+  const std::shared_ptr<const store::Places> held = view.places();
+  if (!held) throw std::logic_error("readAllTerritoryTable: a data view without a store");
+  const store::Places& places = *held;
+  // The table, and what `fromState` reads, of one state of the store: where
+  // the read failed because an import swapped the store meanwhile, all is
+  // read once more in the state that now stands.
+  try {
+    places.readStore([&](const platform::Folder& data) {
+      if (fromState) fromState(data);
+      readTable(places, tableIn(data, kind, versionIn(data, kind).value_or(std::string(version))), read);
+    });
+  } catch (const AllTerritoryError&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw AllTerritoryError(e.what());
   }
 }
 

@@ -86,8 +86,17 @@ platform::Location allTerritoryTableInStore(const store::Places& places, AllTerr
 // the store's table, and the message names it, not the copy (the copy is
 // named only when it alone is damaged and cannot be copied again). Throws
 // AllTerritoryError.
+//
+// The table is read through the data folder reached once (Places::readStore),
+// and `fromState`, when given, gets that folder first: what it reads there
+// (the store's newest date the window shows) is of the same state of the
+// store as the table. Where the read fails because an import swapped the
+// store meanwhile, both are read once more in the state that now stands.
+// The version of the table is the newest in that state (`version` where it
+// has none).
 void readAllTerritoryTable(const DataView& data, AllTerritoryKind kind, std::string_view version,
-                           const std::function<void(const platform::Location&)>& read);
+                           const std::function<void(const platform::Location&)>& read,
+                           const std::function<void(const platform::Folder&)>& fromState = {});
 
 // Progress is reported after every this many records.
 inline constexpr std::int32_t kProgressStep = 5000;

@@ -233,6 +233,30 @@ std::string messageNewestDateUnknown(const fs::path& list, const std::string& st
          "Seznam obnoví příští import.";
 }
 
+NewestVersion newestVersionIn(const platform::Location& dataFolder,
+                              const std::function<std::string(const platform::Location&)>& najdiPoslVerzi) {
+  const platform::Location list = platform::resolveNoCase(dataFolder, std::string(store::kVersionListFileName));
+  NewestVersion newest;
+  try {
+    newest.version = najdiPoslVerzi(list);
+    // A list that is missing or names no version gives no date.
+    if (newest.version.empty())
+      newest.unknown = messageNewestDateUnknown(list.path(), "neexistuje");
+    else if (!store::isVersionId(newest.version) || newest.version == store::kNoVersion)
+      newest.unknown = messageNewestDateUnknown(list.path(), "neuvádí žádnou verzi");
+  } catch (const std::exception& e) {
+    newest.version.clear();
+    newest.failure = e.what();
+    newest.unknown = messageNewestDateUnknown(list.path(), "nelze přečíst");
+  }
+  return newest;
+}
+
+void takeNewestVersion(Session& s, const NewestVersion& newest) {
+  s.strPoslVerze = newest.version;
+  s.newestDateUnknown = newest.unknown;
+}
+
 void sayNewestDateUnknown(const Session& s, platform::Dialogs& dialogs) {
   if (!s.newestDateUnknown.empty()) dialogs.message(s.newestDateUnknown);
 }
@@ -504,25 +528,15 @@ StartupOutcome runStartup(Session& s, const fs::path& programFolder, Dialogs& di
     s.strNazevKU.clear();
 
     auto newestVersion = [&] {
-      std::string failure;
-      const platform::Location list = platform::resolveNoCase(dataFolder, std::string(store::kVersionListFileName));
-      s.newestDateUnknown.clear();
-      try {
-        if (hooks.najdiPoslVerzi) {
-          s.strPoslVerze = hooks.najdiPoslVerzi(list);
-          // A list that is missing or names no version gives no date.
-          if (s.strPoslVerze.empty())
-            s.newestDateUnknown = messageNewestDateUnknown(list.path(), "neexistuje");
-          else if (!store::isVersionId(s.strPoslVerze) || s.strPoslVerze == store::kNoVersion)
-            s.newestDateUnknown = messageNewestDateUnknown(list.path(), "neuvádí žádnou verzi");
-        }
-      } catch (const std::exception& e) {
-        s.strPoslVerze.clear();
-        failure = e.what();
-        s.newestDateUnknown = messageNewestDateUnknown(list.path(), "nelze přečíst");
+      if (hooks.najdiPoslVerzi) {
+        const NewestVersion newest = newestVersionIn(dataFolder, hooks.najdiPoslVerzi);
+        takeNewestVersion(s, newest);
+        if (hooks.hourglass) hooks.hourglass(false);
+        if (!newest.failure.empty()) dialogs.message(messageVersionListUnreadable(newest.failure), kStartupErrorTitle);
+        return;
       }
+      s.newestDateUnknown.clear();
       if (hooks.hourglass) hooks.hourglass(false);
-      if (!failure.empty()) dialogs.message(messageVersionListUnreadable(failure), kStartupErrorTitle);
     };
 
     // A database exists when both the territory table and the right-type

@@ -80,6 +80,17 @@ std::string messageVersionListUnreadable(const std::string& reason);  // title k
 // read from the version list (state "neexistuje", "neuvádí žádnou verzi",
 // "nelze přečíst").
 std::string messageNewestDateUnknown(const std::filesystem::path& list, const std::string& state);
+// The store's newest version as its version list in `dataFolder` gives it
+// (`najdiPoslVerzi` reads the list): the version, or what the windows say
+// instead of a date (messageNewestDateUnknown), and why the list could not
+// be read (`failure`, said once by the start-up).
+struct NewestVersion {
+  std::string version, unknown, failure;
+};
+NewestVersion newestVersionIn(const platform::Location& dataFolder,
+                              const std::function<std::string(const platform::Location&)>& najdiPoslVerzi);
+// Session::strPoslVerze and Session::newestDateUnknown from it.
+void takeNewestVersion(Session& s, const NewestVersion& newest);
 // Shows Session::newestDateUnknown, when there is one: called by the
 // commands whose windows show the newest date, before they open them.
 void sayNewestDateUnknown(const Session& s, platform::Dialogs& dialogs);

@@ -209,6 +209,27 @@ TEST(OwnerWindows, SearchOverAllTerritoriesWithoutTheNewestDateSaysWhy) {
   EXPECT_EQ(p.shown<VlaFormAll>()[0]->datum()->text().toStdString(), "");
 }
 
+// Another member imports after the program started: the search over all
+// territories shows the newest date of the store it read its table from,
+// not the one the start-up found.
+TEST(OwnerWindows, SearchOverAllTerritoriesShowsTheNewestDateOfTheStoreItRead) {
+  testing::OwnersStore& g = testing::ownersStore();
+  const fs::path list = g.built.dataFolder / "VerzeKU.txt";
+  const std::string kept = platform::readFile(platform::Location(list));
+  struct PutBack {
+    fs::path list;
+    std::string text;
+    ~PutBack() { platform::writeFileAtomic(platform::Location(list), text); }
+  } putBack{list, kept};
+  Program p;
+  platform::writeFileAtomic(platform::Location(list), "610003 250303\r\n");
+  p.dialogs.answerInput("nov");
+  p.run("mnuVlaAll");
+  ASSERT_EQ(p.shown<VlaFormAll>().size(), 1u);
+  EXPECT_EQ(p.texts(), (std::vector<std::string>{"Zadej příjmení vlastníka (nájemce)"}));
+  EXPECT_EQ(p.shown<VlaFormAll>()[0]->datum()->text().toStdString(), "3.3.2025");
+}
+
 TEST(OwnerWindows, SearchOverAllTerritoriesSwitchesTheTerritoryThroughALink) {
   Program p;
   // Without a chosen territory; an empty answer opens nothing.

@@ -22,11 +22,14 @@
 #include "session/startup.h"
 #include "store/catalogue.h"
 #include "store/loader.h"
+#include "store/places.h"
+#include "store/staged_store.h"
 #include "support/import_testing.h"
 #include "support/other_user.h"
 #include "support/parcel_testing.h"
 #include "support/program_window_testing.h"
 #include "support/qt_application.h"
+#include "support/scoped_hook.h"
 #include "support/store_testing.h"
 #include "support/zip_testing.h"
 #include "vfkgen.h"
@@ -287,6 +290,40 @@ TEST(DatabaseStatistics, TheMenuCommandSaysWhereTheWorkbookIs) {
       EXPECT_TRUE(fs::is_directory(file / "cizi"));
     }
   }
+}
+
+namespace swap_at_reach {
+// Another member's import, armed to swap a copy of the store in (and remove
+// the state it replaces) the moment a command has reached the data folder.
+fs::path root;
+bool armed = false;
+void swapIn(const platform::Folder&) {
+  if (!armed) return;
+  armed = false;
+  store::StagedStore staged(store::testing::heldOpen(root), store::StagedStore::Start::Copy);
+  staged.commit();
+}
+}  // namespace swap_at_reach
+
+// The store swapped by an import the moment the statistics have reached it:
+// they are counted over the state that now stands (the state reached is
+// emptied under them), and the workbook is in the store, not in the state on
+// its way out.
+TEST(DatabaseStatistics, AStoreSwappedAsTheStatisticsReachItIsCountedAsItNowStands) {
+  Store st;
+  const StatistikaParcelResult before = StatistikaParcel(st.inputs());
+  ASSERT_TRUE(before.ok) << before.message;
+  fs::remove(st.built.dataFolder / kStatistikaParcelFile);
+  swap_at_reach::root = st.built.root;
+  swap_at_reach::armed = true;
+  velan::testing::ScopedHook observer(store::setDataFolderObserver, swap_at_reach::swapIn);
+  const StatistikaParcelResult res = StatistikaParcel(st.inputs());
+  observer.restore();
+  EXPECT_FALSE(swap_at_reach::armed);
+  ASSERT_TRUE(res.ok) << res.message;
+  EXPECT_EQ(res.territories, before.territories);
+  EXPECT_EQ(res.message, before.message);
+  EXPECT_TRUE(fs::exists(st.built.dataFolder / kStatistikaParcelFile));
 }
 
 // The workbook is the store's file in the folder that a group shares: made

@@ -77,8 +77,9 @@ struct DumpRun {
   const std::map<std::string, std::string>& inputs;
   Dump& out;
   // The program's state after start-up (the store-wide commands read its
-  // tables of territories, municipalities and districts).
-  const ui::Session* session = nullptr;
+  // tables of territories, municipalities and districts; the windows over
+  // all territories take the newest date of the store they read).
+  ui::Session* session = nullptr;
   // pdf=PATH (empty: no printout), and the messages that the printout into
   // it showed as a matter of course (where the file is), which neither
   // count as messages of the window nor are written.

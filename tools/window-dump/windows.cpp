@@ -35,6 +35,8 @@
 #include "results/all_territory_table.h"
 #include "results/parcel_row.h"
 #include "session/shared_checks.h"
+#include "session/startup.h"
+#include "store/catalogue.h"
 #include "store/parcel_lookup.h"
 #include "window_dump.h"
 
@@ -287,11 +289,15 @@ int dumpVlaFormAll(DumpRun& run) {
     run.out.messages(run.dialogs);
     return 2;
   }
-  auto found = owners::checkedAllTerritorySearch(run.context.data, *version, run.inputs.at("key"), run.dialogs);
+  ui::NewestVersion newest;
+  auto found = owners::checkedAllTerritorySearch(
+      run.context.data, *version, run.inputs.at("key"), run.dialogs, {},
+      [&](const platform::Folder& data) { newest = ui::newestVersionIn(data.here(), store::NajdiPoslVerzi); });
   if (!found) {
     run.out.messages(run.dialogs);
     return 2;
   }
+  ui::takeNewestVersion(*run.session, newest);
   owners::VlaFormAll form(run.context, std::move(*found), run.inputs.at("key"));
   QApplication::processEvents();
   return dumpListWindow(run, form, 0);
@@ -442,7 +448,7 @@ int dumpBpejForm(DumpRun& run) {
 }
 
 // bpejFormAll, the BPEJ parcel list of all territories: the newest
-// all-territory table of the store, read in place.
+// all-territory table of the store, read as the program reads it.
 int dumpBpejFormAll(DumpRun& run) {
   const bpej_buildings::BpejSelection sel = bpejSelectionInput(run);
   const results::ParcelFilter filter = bpejFilterInputs(run);
@@ -454,15 +460,20 @@ int dumpBpejFormAll(DumpRun& run) {
     return 2;
   }
   bpej_buildings::AllBpejRead read;
+  ui::NewestVersion newest;
   try {
-    read = bpej_buildings::readAllTerritoryBpej(
-        results::allTerritoryTableInStore(*run.session->places, results::AllTerritoryKind::Bdp, *version), sel, filter,
-        data.colCiselniky1());
+    results::readAllTerritoryTable(
+        data, results::AllTerritoryKind::Bdp, *version,
+        [&](const platform::Location& file) {
+          read = bpej_buildings::readAllTerritoryBpej(file, sel, filter, data.colCiselniky1());
+        },
+        [&](const platform::Folder& held) { newest = ui::newestVersionIn(held.here(), store::NajdiPoslVerzi); });
   } catch (const results::AllTerritoryError& e) {
     run.dialogs.message(e.what());
     run.out.messages(run.dialogs);
     return 2;
   }
+  ui::takeNewestVersion(*run.session, newest);
   bpej_buildings::BpejFormAll form(run.context, sel, filter, read);
   QApplication::processEvents();
   return dumpListWindow(run, form, 0);

@@ -250,6 +250,35 @@ TEST(BpejWindows, AllTerritoriesWithoutTheNewestDateSayWhy) {
   }
 }
 
+// Another member imports after the program started: the list over all
+// territories shows the newest date of the store it read its table from,
+// not the one the start-up found (and says so where the list is gone).
+TEST(BpejWindows, AllTerritoriesShowTheNewestDateOfTheStoreTheyRead) {
+  ProgramStore store(1, 20);
+  const std::filesystem::path list = store.root / "data" / "VerzeKU.txt";
+  ui::StartupHooks hooks;
+  ui::addTerritoryHooks(hooks);
+  Program p(store, hooks);
+  for (const char* later : {"250303", ""}) {
+    SCOPED_TRACE(later);
+    if (*later)
+      platform::writeFileAtomic(platform::Location(list), std::string("610003 ") + later + "\r\n");
+    else
+      std::filesystem::remove(list);
+    p.dialogs.clear();
+    p.dialogs.answerInput("0");
+    answerFilter(true);
+    p.run("mnuKodAllBPEJ");
+    ASSERT_EQ(p.shown<BpejFormAll>().size(), 1u);
+    EXPECT_EQ(p.shown<BpejFormAll>()[0]->datum()->text().toStdString(), *later ? "3.3.2025" : "");
+    int said = 0;
+    for (const auto& m : p.dialogs.shown())
+      said += m.text == "Datum nejnovější verze nelze uvést: seznam verzí " + list.string() +
+                            " neexistuje.\r\nSeznam obnoví příští import.";
+    EXPECT_EQ(said, *later ? 0 : 1);
+  }
+}
+
 TEST(BpejWindows, AllTerritoriesWithoutATerritoryThenSwitchingFromTheList) {
   ProgramStore store;
   Program p(store);

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "support/program_store_testing.h"
+#include "support/refused_call.h"
 #include "vfkgen.h"
 
 namespace {
@@ -298,6 +299,24 @@ TEST_F(OwnerDump, OwnerListInItsFourModes) {
   for (const std::string bad : {"vlaForm mode=5", "vlaForm mode=1", "vlaForm mode=3 key=x", "vlaForm"})
     EXPECT_EQ(run(program() + " --territory " + ku + " " + bad).status, 1) << bad;
   EXPECT_EQ(run(program() + " vlaForm mode=3").status, 1) << "no territory";
+}
+
+// A program started in a sandbox that refuses the kernel's resolution below
+// a folder (openat2, with EPERM as a container's filter does, ENOSYS as an
+// older kernel, or an error a file could give, EACCES): it learns so at its
+// start, takes the other road for every call, and answers as elsewhere.
+TEST_F(OwnerDump, AProgramStartedWhereASandboxRefusesTheKernelsResolutionAnswersAsElsewhere) {
+  const std::string args = program() + " --territory " + kuCodes()[0] + " vlaForm mode=3";
+  auto said = [&] {
+    const DumpResult r = run(args);
+    std::string all = std::to_string(r.status);
+    for (const std::string& l : r.lines) all += "\n" + l;
+    return all;
+  };
+  const std::string elsewhere = said();
+  ASSERT_EQ(elsewhere.rfind("0\n", 0), 0u) << elsewhere;
+  for (const int refusal : {EPERM, ENOSYS, EACCES})
+    EXPECT_EQ(velan::testing::withOpenat2Refused(refusal, said), elsewhere) << refusal;
 }
 
 TEST_F(OwnerDump, SearchOverAllTerritoriesAndTheLvSummary) {

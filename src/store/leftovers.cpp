@@ -388,10 +388,33 @@ bool unmark(const platform::Folder& folder) {
   return platform::removeFile(folder / kProgramMark) || errno == ENOENT;
 }
 
+namespace {
+// Whether a staging folder marked with `names` is still the one a swap put
+// there: where its mark names the store it replaces ("replaces <device>
+// <inode>", told by the inode alone, as marks are), that store still stands
+// under the data folder's name, or nothing does. Once the new state has gone
+// in, the live store bears the staging folder's name in its mark until it is
+// marked anew; a clerk who renamed it so after a cut (a copy of it put in
+// its place) keeps it whole.
+bool stillToGoIn(const Site& site, const std::vector<std::string>& names) {
+  for (const std::string& line : names) {
+    if (!line.starts_with("replaces ")) continue;
+    const std::string inode = line.substr(line.rfind(' ') + 1);
+    const struct stat data = statusAt(site.fd(), site.name);
+    return data.st_mode == 0 || std::to_string(static_cast<unsigned long long>(data.st_ino)) == inode;
+  }
+  return true;
+}
+}  // namespace
+
 bool programsFolder(const Site& site, const std::string& name) {
   int error = 0;
   const platform::Folder folder = platform::folderAt(site.at(name), error);
   if (folder.isOpen()) {
+    if (name == site.staging()) {
+      const auto names = markedNames(folder);
+      return names && std::find(names->begin(), names->end(), name) != names->end() && stillToGoIn(site, *names);
+    }
     if (!isAsideName(site, name)) return markedAs(folder, name);
     // Set aside by another user's run, which could not mark it for its new
     // name: marked as a staging folder or an old state of the program's.

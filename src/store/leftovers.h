@@ -112,7 +112,9 @@ bool unmark(const platform::Folder& folder);
 // Whether the folder `name` beside the data folder is the program's: marked
 // under that name (a folder set aside, also as the staging folder or the old
 // state it was before another user's run set it aside without marking it
-// anew); or a folder of another user's that the user may not look into, of
+// anew; the staging folder only while the store its mark says it replaces
+// is still the data folder, or no data folder stands); or a folder of
+// another user's that the user may not look into, of
 // the mode a staging folder has while its run works (another user's run
 // working, or cut).
 bool programsFolder(const Site& site, const std::string& name);

@@ -352,9 +352,10 @@ TEST(ImportCut, AStoreTheClerkRenamedAsideIsNeverTakenForTheProgramsOwn) {
 
 // A cut at any step of a swap without renameat2's flags, after which a clerk
 // keeps the store as it stands, before anyone starts the program ("mv data
-// data-stara", notes of their own added to it, "cp -a data-stara data"):
-// the live store never carried a mark that makes the renamed folder the
-// program's, so start-up and the next run leave it as it is.
+// data-stara", notes of their own added to it, "cp -a data-stara data"; or
+// the same under the staging folder's name): the live store never carried a
+// mark that makes the renamed folder the program's, so start-up and the
+// next run leave it as it is.
 TEST(ImportCut, AStoreAClerkKeepsAfterACutIsNeverTakenForTheProgramsOwn) {
   const Case c{"added, without the flags", false, false, false, false, true};
   CutSite reference;
@@ -368,12 +369,14 @@ TEST(ImportCut, AStoreAClerkKeepsAfterACutIsNeverTakenForTheProgramsOwn) {
     steps = cutRun(site, c, 0);
     ASSERT_GT(steps.size(), 10u);
   }
+  for (const char* keptAs : {"data-stara", "data-nova"}) {
+  SCOPED_TRACE(keptAs);
   int kept = 0;
   const auto said = eachInWorkers(steps, [&](int at) {
     CutSite site;
     prepareStore(site, pristine, c);
     (void)cutRun(site, c, at);
-    const fs::path backup = site.root / "data-stara";
+    const fs::path backup = site.root / keptAs;
     if (!fs::is_directory(site.data) || fs::exists(backup)) return std::string("-");
     fs::rename(site.data, backup);
     std::ofstream(backup / "poznamky.txt") << "moje";
@@ -391,4 +394,5 @@ TEST(ImportCut, AStoreAClerkKeepsAfterACutIsNeverTakenForTheProgramsOwn) {
     EXPECT_EQ(wrong, "") << "cut at step " << at << " of " << steps.back();
   }
   EXPECT_GT(kept, 5);
+  }
 }

@@ -212,6 +212,30 @@ Standing standingOf(const Location& at) {
   return s;
 }
 
+// The first folder on the way from the open folder of `at` to its entry
+// that the user may not enter, said with its owner: judged through the
+// folders as they are held, each opened through the one before it, never
+// through a link.
+std::optional<std::string> closedBelow(const Location& at) {
+  const fs::path relative = at.relative();
+  Descriptor step;
+  int folder = at.base().fd();
+  fs::path shown = at.base().path();
+  for (const fs::path& part : relative.parent_path()) {
+    shown /= part;
+    struct stat st {};
+    if (::fstatat(folder, part.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    if (::faccessat(folder, part.c_str(), X_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0 &&
+        (errno == EACCES || errno == EPERM))
+      return "chybí právo vstupu do adresáře " + shown.string() + " " + ownerText(st);
+    Descriptor next(::openat(folder, part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!next.isOpen()) return std::nullopt;
+    step = std::move(next);
+    folder = step.fd();
+  }
+  return std::nullopt;
+}
+
 // The right that the file system denies the user for `action` on `at`,
 // said with the entry that denies it and its owner; nullopt when the user's
 // rights deny nothing. Below an open folder, the entry and the folder that
@@ -222,8 +246,15 @@ std::optional<std::string> deniedRight(FileAction action, const Location& at) {
   if (action == FileAction::List && at.anchored() && at.relative().empty())
     return folderRightLacking(at.base().fd(), "", p, {R_OK, X_OK});
   const Standing standing = standingOf(at);
-  if (!standing.byDescriptor)
+  if (!standing.byDescriptor) {
     if (auto closed = closedOnTheWay(p)) return closed;
+  } else if (standing.held.at < 0) {
+    if (auto closed = closedBelow(at)) return closed;
+  } else if (auto closed = folderRightLacking(standing.held.at, "", p.parent_path(), {X_OK})) {
+    // The folder that holds the entry, which may be held without the right
+    // to enter it.
+    return closed;
+  }
   const bool there = standing.there;
   const struct stat& st = standing.entry;
   const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");

@@ -117,3 +117,35 @@ TEST(FolderMessages, ARemovalRefusedInAnOpenFolderIsSaidOfTheFolderAsItIsHeld) {
       EXPECT_TRUE(fs::exists(fs::path(at.string() + (swapped ? "-pryc" : "")) / "t.out"));
     }
 }
+
+// An entry below a folder of the open one that the user may not enter: the
+// reason names that folder and whose it is, found through the folders as
+// they are held.
+TEST(FolderMessages, AFolderOnTheWayBelowAnOpenFolderThatMayNotBeEnteredIsNamed) {
+  const velan::testing::TempFolder tmp;
+  const fs::path at = tmp.path() / "f";
+  fs::create_directories(at / "sub" / "inner" / "deeper");
+  writeFileAtomic(velan::platform::Location(at / "sub" / "inner" / "t.out"), "x");
+  writeFileAtomic(velan::platform::Location(at / "sub" / "inner" / "deeper" / "t.out"), "x");
+  ASSERT_EQ(::chmod(at.c_str(), 0755), 0);
+  ASSERT_EQ(::chmod((at / "sub").c_str(), 0755), 0);
+  ASSERT_EQ(::chmod((at / "sub" / "inner").c_str(), 0700), 0);
+  int error = 0;
+  const Folder held = openFolderByPath(at, error);
+  ASSERT_TRUE(held.isOpen());
+  struct stat inner {};
+  ASSERT_EQ(::stat((at / "sub" / "inner").c_str(), &inner), 0);
+  // In the folder that may not be entered, and deeper below it.
+  const std::string said = velan::testing::asUser(kTheUser, [&] {
+    std::string all;
+    for (const char* name : {"sub/inner/t.out", "sub/inner/deeper/t.out"}) {
+      const Location file = held / name;
+      all += failureReason(FileAction::Read, file, EACCES) + " | " + failureReason(FileAction::Remove, file, EACCES) +
+             "\n";
+    }
+    return all;
+  });
+  const std::string closed = "chybí právo vstupu do adresáře " + (at / "sub" / "inner").string() + " " + ownerText(inner);
+  const std::string both = closed + " | " + closed + "\n";
+  EXPECT_EQ(said, both + both);
+}

@@ -46,29 +46,34 @@ bool stepAllowed(LeftoverStep step) {
 using platform::sameEntry;
 using platform::statusAt;
 
-// The mark's first line: what it says of the folder it lies in. The
+// A line of a mark that names a folder: "<lead><device> <inode>". The
 // device number is written as well (marks have always had it), but only the
 // inode is read back: every client of a shared disk sees the folder under
 // the inode the server gives it, each under a device number of its own (and
 // another after a remount), while a copy of the folder (cp -a, an archive
 // unpacked) is another folder with an inode of its own.
-std::string markHead(const struct stat& folder) {
-  return "VELAN-KN " + std::to_string(static_cast<unsigned long long>(folder.st_dev)) + " " +
-         std::to_string(static_cast<unsigned long long>(folder.st_ino)) + "\n";
+std::string deviceAndInodeLine(std::string_view lead, const struct stat& folder) {
+  return std::string(lead) + std::to_string(static_cast<unsigned long long>(folder.st_dev)) + " " +
+         std::to_string(static_cast<unsigned long long>(folder.st_ino));
 }
-
-// Whether the first line of a mark, `head` (without its line end), names the
-// folder `folder`: "VELAN-KN <device> <inode>", the inode the folder's.
-bool namesFolder(std::string_view head, const struct stat& folder) {
-  constexpr std::string_view kLead = "VELAN-KN ";
-  if (!head.starts_with(kLead)) return false;
-  head.remove_prefix(kLead.size());
-  const std::size_t blank = head.find(' ');
+bool lineNames(std::string_view line, std::string_view lead, const struct stat& folder) {
+  if (!line.starts_with(lead)) return false;
+  line.remove_prefix(lead.size());
+  const std::size_t blank = line.find(' ');
   if (blank == 0 || blank == std::string_view::npos) return false;
-  const std::string_view device = head.substr(0, blank), inode = head.substr(blank + 1);
+  const std::string_view device = line.substr(0, blank), inode = line.substr(blank + 1);
   return platform::isDigits(device) && platform::isDigits(inode) &&
          inode == std::to_string(static_cast<unsigned long long>(folder.st_ino));
 }
+
+constexpr std::string_view kHeadLead = "VELAN-KN ", kReplacesLead = "replaces ";
+
+// The mark's first line: what it says of the folder it lies in.
+std::string markHead(const struct stat& folder) { return deviceAndInodeLine(kHeadLead, folder) + "\n"; }
+
+// Whether the first line of a mark, `head` (without its line end), names the
+// folder `folder`: "VELAN-KN <device> <inode>", the inode the folder's.
+bool namesFolder(std::string_view head, const struct stat& folder) { return lineNames(head, kHeadLead, folder); }
 
 // Whether the open folder `folder` holds nothing but what a mark leaves (a
 // run cut just after it made the folder, while it marked it); false when it
@@ -397,15 +402,20 @@ namespace {
 // marked anew; a clerk who renamed it so after a cut (a copy of it put in
 // its place) keeps it whole.
 bool stillToGoIn(const Site& site, const std::vector<std::string>& names) {
-  for (const std::string& line : names) {
-    if (!line.starts_with("replaces ")) continue;
-    const std::string inode = line.substr(line.rfind(' ') + 1);
-    const struct stat data = statusAt(site.fd(), site.name);
-    return data.st_mode == 0 || std::to_string(static_cast<unsigned long long>(data.st_ino)) == inode;
-  }
-  return true;
+  const bool replaces =
+      std::any_of(names.begin(), names.end(), [](const std::string& line) { return line.starts_with(kReplacesLead); });
+  if (!replaces) return true;
+  const struct stat data = statusAt(site.fd(), site.name);
+  return data.st_mode == 0 || namesReplaced(names, data);
 }
 }  // namespace
+
+std::string replacesLine(const struct stat& old) { return deviceAndInodeLine(kReplacesLead, old); }
+
+bool namesReplaced(const std::vector<std::string>& names, const struct stat& old) {
+  return std::any_of(names.begin(), names.end(),
+                     [&](const std::string& line) { return lineNames(line, kReplacesLead, old); });
+}
 
 bool programsFolder(const Site& site, const std::string& name) {
   int error = 0;

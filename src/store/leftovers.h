@@ -101,6 +101,15 @@ std::optional<std::vector<std::string>> markedNames(const platform::Folder& fold
 // Whether the open folder `folder`, which stands under `name`, is marked as
 // the program's under that name.
 bool markedAs(const platform::Folder& folder, const std::string& name);
+// The line of a new state's mark that names the old store it replaces
+// ("replaces <device> <inode>"): the live store itself never carries a mark
+// that names it for another name, so a copy a clerk keeps of it is never
+// taken for the program's; once swapped out under either name beside the
+// data folder it is told by this line, until it is marked for its new name.
+std::string replacesLine(const struct stat& old);
+// Whether the names of a mark hold the line that names the folder `old`
+// (by its inode alone, as every line of a mark that names a folder).
+bool namesReplaced(const std::vector<std::string>& names, const struct stat& old);
 // Whether the entry `folder` is a folder marked as the program's under its
 // name there (opened without following a link).
 bool markedAt(const platform::Location& folder);

@@ -297,16 +297,6 @@ int renameBeside(const Site& site, const std::string& from, const std::string& t
   return platform::renameWhereFree(site.at(from), site.at(to));
 }
 
-// The line of the new state's mark that names the old store it replaces (its
-// device and inode): the live store itself never carries a mark that names
-// it for another name, so a copy a clerk keeps of it is never taken for the
-// program's; once swapped out under either name beside the data folder it is
-// told by this line, until it is marked for its new name.
-std::string replacesLine(const struct stat& old) {
-  return "replaces " + std::to_string(static_cast<unsigned long long>(old.st_dev)) + " " +
-         std::to_string(static_cast<unsigned long long>(old.st_ino));
-}
-
 // The folder `name` beside the data folder, open, when it is the old store
 // that a swap took out: the mark of the new state names it
 // (replacesLine()), in place, or staged to go in where the data folder's
@@ -318,13 +308,12 @@ platform::Folder swappedOutAt(const Site& site, const std::string& name) {
   platform::Folder folder = platform::folderAt(site.at(name), error);
   struct stat st {};
   if (!folder.isOpen() || !platform::statusOf(folder.here(), st)) return {};
-  const std::string line = replacesLine(st);
   const bool dataFree = !presentAt(site, site.name);
   for (const std::string& by : {site.name, site.staging()}) {
     if (by == name || (by == site.staging() && !dataFree)) continue;
     const platform::Folder newState = platform::folderAt(site.at(by), error);
     const auto names = newState.isOpen() ? markedNames(newState) : std::nullopt;
-    if (names && std::find(names->begin(), names->end(), line) != names->end()) return folder;
+    if (names && namesReplaced(*names, st)) return folder;
   }
   return {};
 }

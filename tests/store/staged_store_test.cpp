@@ -1268,6 +1268,29 @@ TEST_F(StagedStoreRoot, AMarkWrittenOnAnotherClientOfTheDiskIsStillTheProgramsOw
   for (const auto& e : fs::directory_iterator(root)) EXPECT_EQ(e.path(), data);
 }
 
+// A swap cut right after the exchange, recovered on another client of the
+// disk: the new state's mark names the old store it replaced under the
+// device number of the client that wrote it. The old store, now under the
+// staging folder's name, is still told by it and cleared.
+TEST_F(StagedStoreRoot, TheOldStoreAMarkWrittenOnAnotherClientNamesIsStillCleared) {
+  const fs::path old = stagingFolder();
+  putState(data, "new");
+  putState(old, "old");
+  struct stat oldStatus {}, dataStatus {};
+  ASSERT_EQ(::stat(old.c_str(), &oldStatus), 0);
+  ASSERT_EQ(::stat(data.c_str(), &dataStatus), 0);
+  // The old store keeps the mark it had as the data folder.
+  ASSERT_TRUE(velan::testing::markAsPrograms(old, {"data"}));
+  std::ofstream(data / kProgramMark) << "VELAN-KN " << dataStatus.st_dev + 1 << " " << dataStatus.st_ino
+                                     << "\ndata-nova\ndata\nreplaces " << oldStatus.st_dev + 1 << " "
+                                     << oldStatus.st_ino << "\n";
+  std::vector<std::string> notes;
+  EXPECT_TRUE(recoverInterruptedImport(held(), &notes));
+  EXPECT_TRUE(notes.empty()) << notes.front();
+  EXPECT_FALSE(fs::exists(old));
+  EXPECT_EQ(readFile(velan::platform::Location(data / "cisel.dat")), "new");
+}
+
 // A folder of another group's, moved in beside the data folder and marked
 // (by a member of both groups): the members of the group that shares the
 // data root may not empty it, so nothing of it is removed.

@@ -283,16 +283,12 @@ std::shared_ptr<const store::Places> placesOf(const ImportEnvironment& env) {
 }
 
 // What the end of an addition says of the store's territories that the
-// version list was not built from (each once), line by line after the
-// closing message; empty when there is none.
+// version list was not built from, line by line after the closing message;
+// empty when there is none.
 std::string unreadTerritoriesText(const std::vector<store::LeftOut>& unread) {
-  std::vector<store::LeftOut> once;
-  for (const store::LeftOut& l : unread)
-    if (std::none_of(once.begin(), once.end(), [&](const store::LeftOut& o) { return o.code == l.code; }))
-      once.push_back(l);
-  if (once.empty()) return {};
+  if (unread.empty()) return {};
   return "\r\nSeznam verzí uvádí u katastrálních území, která nelze přečíst, nejnovější verzi, kterou uváděl dosud." +
-         store::leftOutText(once);
+         store::leftOutText(unread);
 }
 
 // The user's own copy of the version list (server mode).
@@ -414,11 +410,8 @@ ImportResult addTerritories(const ImportEnvironment& env, const fs::path& given)
     cleanup.shareLike(staging);
     run.tell(staging);
     const platform::Location stage = staging.here();
-    // Territories of the store that the version list could not be built
-    // from keep their entries; the end of the run names them.
-    std::vector<store::LeftOut> unread;
     if (!platform::fileExists(store::dataFilePath(stage, store::kVersionListFileName)))
-      store::VytvorSeznamKU(stage, stage, &unread);
+      store::VytvorSeznamKU(stage, stage);
     store::VersionMap colVerzeKU;
     store::CtiSznKU(stage, colVerzeKU);
     if (env.showProgress) env.showProgress();
@@ -467,6 +460,9 @@ ImportResult addTerritories(const ImportEnvironment& env, const fs::path& given)
     p.setPbar2(70);
     p.setLabel2("Spojování číselníků");
     p.setPbar1(0);
+    // Territories of the store that the version list could not be built
+    // from keep their entries; the end of the run names them.
+    std::vector<store::LeftOut> unread;
     store::VytvorSeznamKU(stage, stage, &unread);
     SpojCiselniky(store::dataFilePath(stage, store::kImportedCodeListFileName),
                   work / store::kImportedCodeListFileName);

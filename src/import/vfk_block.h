@@ -169,7 +169,7 @@ class VfkBlock {
   std::optional<Repeat> checkIds();
   // The column of the block's ID that checkIds() checks, -1 for none.
   int idColumn() const { return idColumn_; }
-  // True when the block's rows are checked as whole rows (addRow()): the
+  // True when the block's rows are checked as whole rows (endRows()): the
   // blocks whose IDs checkIds() does not check. Rows equal in every field
   // have equal IDs and states, so in the blocks that checkIds() checks
   // they are found there.
@@ -230,7 +230,7 @@ class VfkBlock {
   bool idOnlyChecked_ = false; // its keys are read for checkIds() alone (the last key column)
   mutable KeyIndex idIndex_;   // built by checkIds() for takeIdIndex()
   mutable bool idIndexHeld_ = false;
-  bool checksRows_ = false;  // addRow() checks the block's rows
+  bool checksRows_ = false;  // endRows() checks the block's rows
   std::unique_ptr<RowHashes> rowHashes_;  // the hashes of the rows added, until endRows()
 };
 

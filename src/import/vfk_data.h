@@ -12,9 +12,10 @@
 //    are copied into a side buffer and the record points there.
 //  - Every record is parsed and checked completely while it is read (field
 //    count, quotes, field length, dates, key fields), so that later access
-//    cannot fail, each row of a block without checked IDs against the
-//    rows before it (VfkBlock::addRow()), and each block's IDs when it ends
-//    (VfkBlock::checkIds());
+//    cannot fail; each block's IDs are checked when it ends
+//    (VfkBlock::checkIds()), and so are the rows of a block without checked
+//    IDs against each other (VfkBlock::endRows(), from the hashes that
+//    VfkBlock::addRow() takes as each row is read);
 //    a field is cut out of its line only when it is asked for.
 //  - The columns that the territory split and the key look-ups need are kept
 //    as exact keys (vfk_keys.h), one array per column.

@@ -157,17 +157,6 @@ class ChunkedArray {
   void set(std::size_t i, T v) { at(i) = v; }
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
-  // Calls f(element) for each element in order, a chunk at a time.
-  template <typename F>
-  void forEach(F&& f) const {
-    std::size_t left = size_;
-    for (std::size_t k = 0; k < chunks_.size() && left > 0; ++k) {
-      const std::size_t n = std::min(left, kFirst << k);
-      const T* p = chunks_[k].get();
-      for (std::size_t i = 0; i < n; ++i) f(p[i]);
-      left -= n;
-    }
-  }
 
  private:
   struct Free {

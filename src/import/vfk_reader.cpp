@@ -359,7 +359,7 @@ bool VfkReader::codeListBlock(const std::string& name) {
   // the known blocks. A code list is short: its rows are kept by their
   // text (after the block's name), a row continued on further lines with
   // them, and the line where each starts.
-  const std::string_view marker = d_.encoding() == VfkEncoding::Utf8 ? "\xC2\xA4" : "\xA4";
+  const std::string_view marker = continuationMark();
   std::unordered_map<std::string, std::uint32_t> rows;
   std::string row;
   std::uint32_t rowLine = 0;  // 0: no row open
@@ -543,7 +543,7 @@ bool VfkReader::knownBlock(int number, std::vector<FieldDef> fields, std::uint32
   blk.define(std::move(fields), headerLine);
   progress_.set1Label2(number, blk.name());
 
-  const std::string_view marker = d_.encoding() == VfkEncoding::Utf8 ? "\xC2\xA4" : "\xA4";
+  const std::string_view marker = continuationMark();
   bool more;
   for (;;) {
     more = readLine();

@@ -98,6 +98,11 @@ class VfkReader {
   bool blockHeader();
   bool knownBlock(int number, std::vector<FieldDef> fields, std::uint32_t headerLine);
   bool codeListBlock(const std::string& name);
+  // The mark that ends a line continued on the next ("¤" in the file's
+  // encoding).
+  std::string_view continuationMark() const {
+    return d_.encoding() == VfkEncoding::Utf8 ? "\xC2\xA4" : "\xA4";
+  }
   bool ignoredBlock();
   // `nul`: the line holds a NUL byte (readPhysical() tells it per line).
   void addRecord(VfkBlock& blk, std::string_view rec, bool rebuilt, std::uint32_t lineNo, bool nul);
@@ -115,7 +120,7 @@ class VfkReader {
   // `first` (VfkBlock::checkIds()).
   [[noreturn, gnu::cold]] void failRepeatedId(const VfkBlock& blk, const VfkBlock::Repeat& repeat) const;
   // Refuses a block whose record `again` is equal in every field to the
-  // record `first` (VfkBlock::addRow(), endRows()), or whose row on line
+  // record `first` (VfkBlock::endRows()), or whose row on line
   // `again` to the one on line `first`.
   [[noreturn, gnu::cold, gnu::noinline]] void failRepeatedRow(const VfkBlock& blk,
                                                                const VfkBlock::Repeat& repeat) const;

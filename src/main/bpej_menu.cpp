@@ -9,7 +9,6 @@
 #include "results/qt/frm_vyb_par.h"
 #include "session/shared_checks.h"
 #include "session/startup.h"
-#include "store/catalogue.h"
 
 namespace velan::ui {
 
@@ -72,7 +71,7 @@ std::optional<bpej_buildings::AllBpejRead> readAllTerritories(FrmKatastr& w, con
           [&](const platform::Location& file) {
             read = bpej_buildings::readAllTerritoryBpej(file, sel, filter, data.colCiselniky1(), progress);
           },
-          [&](const platform::Folder& held) { newest = newestVersionIn(held.here(), store::NajdiPoslVerzi); });
+          [&](const platform::Folder& held) { newest = newestVersionOf(held); });
     } catch (const results::AllTerritoryError& e) {
       w.dialogs().message(e.what());
     }

@@ -17,7 +17,6 @@
 #include "platform/qt/window_helpers.h"
 #include "platform/values.h"
 #include "results/all_territory_table.h"
-#include "store/catalogue.h"
 #include "store/parcel_lookup.h"
 
 namespace velan::ui {
@@ -46,9 +45,7 @@ void searchAllTerritories(FrmKatastr& w) {
   NewestVersion newest;
   w.withProgress(owners::kHledaniVsechKU, [&](const std::function<void(double)>& progress) {
     found = owners::checkedAllTerritorySearch(w.navigator().data(), *version, answer, dialogs, progress,
-                                              [&](const platform::Folder& data) {
-                                                newest = newestVersionIn(data.here(), store::NajdiPoslVerzi);
-                                              });
+                                              [&](const platform::Folder& held) { newest = newestVersionOf(held); });
   });
   if (!found) return;
   // The date the window shows is of the store the table was read from.

@@ -150,6 +150,7 @@ StatisticsSheet databaseSheet(const platform::Folder& data, const StatistikaParc
   struct Territory {
     std::string code, newest;
     platform::Folder folder;
+    std::string queryName;  // the newest version's query file as it stands in the folder
     StatistikaKU figures;
     std::string error;
   };
@@ -159,10 +160,16 @@ StatisticsSheet databaseSheet(const platform::Folder& data, const StatistikaParc
     // a version file, a folder the user may not read or enter) is left
     // out, and said so, as a version that cannot be read is.
     store::TerritoryVersions t = store::readTerritory(data.here(), code);
-    if (!t.leftOut.empty())
-      all.push_back({code, {}, {}, {}, t.leftOut});
-    else if (!t.ids.empty())
-      all.push_back({code, t.ids.back(), std::move(t.folder), {}, {}});
+    if (!t.leftOut.empty()) {
+      all.push_back({code, {}, {}, {}, {}, t.leftOut});
+    } else if (!t.ids.empty()) {
+      // Its name in any letter case, as the folder was listed.
+      std::string name = "t" + t.ids.back() + code + ".out";
+      const auto found = std::find_if(t.files.begin(), t.files.end(),
+                                      [&](const std::string& f) { return platform::equalsNoCase(f, name); });
+      if (found != t.files.end()) name = *found;
+      all.push_back({code, t.ids.back(), std::move(t.folder), name, {}, {}});
+    }
   }
 
   // Each territory read into a table set of its own and counted; a few at
@@ -173,10 +180,8 @@ StatisticsSheet databaseSheet(const platform::Folder& data, const StatistikaParc
     for (std::size_t i = next++; i < all.size(); i = next++) {
       Territory& t = all[i];
       if (!t.error.empty()) continue;
-      const std::string name = "t" + t.newest + t.code + ".out";
       try {
-        const auto found = platform::findNoCase(t.folder.here(), name);
-        store::NactiVerziStat(set, t.folder, found ? found->filename().string() : name, std::stoll(t.code));
+        store::NactiVerziStat(set, t.folder, t.queryName, std::stoll(t.code));
         t.figures = spocitejStatistiku(set, *in.matTypyPrav);
       } catch (const std::exception& e) {
         t.error = e.what();

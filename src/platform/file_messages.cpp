@@ -131,37 +131,6 @@ std::string ownerText(const struct stat& status) {
 }
 
 namespace {
-// The folder that holds the entry `p`, as the program holds it, and the
-// entry's name there: below an open folder, through its descriptor ("" for
-// the open folder itself, whose own descriptor is then `at`); a plain
-// path's folder opened by its path. `at` is -1 when the folder cannot be
-// reached.
-struct Held {
-  Place place;
-  int at = -1;
-  std::string entry;
-};
-Held heldOf(const Location& p) {
-  Held held;
-  if (p.anchored() && p.relative().empty()) {
-    held.at = p.base().fd();
-    return held;
-  }
-  held.place = placeOf(p);
-  if (held.place.error == 0 && held.place.at == AT_FDCWD) {
-    const fs::path plain = p.relative();
-    held.place.holder.reset(
-        ::open(plain.has_parent_path() ? plain.parent_path().c_str() : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
-    held.place.at = held.place.holder.isOpen() ? held.place.holder.fd() : -1;
-    held.place.name = plain.filename().string();
-  }
-  if (held.place.error == 0) {
-    held.at = held.place.at;
-    held.entry = held.place.name;
-  }
-  return held;
-}
-
 // The right to the entry `entry` of the open folder `at` (the folder itself
 // for "") that the user the program runs as lacks to `want` (R_OK, W_OK,
 // X_OK in the order given), said with whose it is ("chybí právo zápisu do
@@ -189,7 +158,9 @@ std::optional<std::string> folderRightLacking(int at, const std::string& entry, 
 // or an open folder itself, by its path.
 struct Standing {
   bool byDescriptor = false;
-  Held held;
+  // Below an open folder: the folder that holds the entry, as it is held,
+  // and the entry's name there; `at` -1 where that folder cannot be reached.
+  Place held;
   bool folderThere = false;
   struct stat folder {};
   bool there = false;
@@ -199,10 +170,10 @@ Standing standingOf(const Location& at) {
   Standing s;
   if (at.anchored() && !at.relative().empty()) {
     s.byDescriptor = true;
-    s.held = heldOf(at);
+    s.held = placeOf(at);
     s.folderThere = s.held.at >= 0 && ::fstat(s.held.at, &s.folder) == 0 && S_ISDIR(s.folder.st_mode) &&
                     s.folder.st_nlink > 0;
-    s.there = s.folderThere && ::fstatat(s.held.at, s.held.entry.c_str(), &s.entry, AT_SYMLINK_NOFOLLOW) == 0;
+    s.there = s.folderThere && ::fstatat(s.held.at, s.held.name.c_str(), &s.entry, AT_SYMLINK_NOFOLLOW) == 0;
     return s;
   }
   const fs::path p = at.path();
@@ -260,7 +231,7 @@ std::optional<std::string> deniedRight(FileAction action, const Location& at) {
   const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
   auto lacks = [&](int right) {
     if (!standing.byDescriptor) return denied(p, right);
-    return ::faccessat(standing.held.at, standing.held.entry.c_str(), right, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0 &&
+    return ::faccessat(standing.held.at, standing.held.name.c_str(), right, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0 &&
            (errno == EACCES || errno == EPERM);
   };
   switch (action) {
@@ -280,7 +251,7 @@ std::optional<std::string> deniedRight(FileAction action, const Location& at) {
     case FileAction::Remove:
       if (!standing.folderThere) break;
       if (standing.byDescriptor) {
-        if (auto lacking = folderRightLacking(standing.held.at, "", folder, {X_OK, W_OK})) return lacking;
+        if (auto lacking = folderRightLacking(standing.held.at, "", folder, {W_OK})) return lacking;
       } else if (denied(folder, W_OK)) {
         return "chybí právo zápisu do adresáře " + folder.string() + " " + ownerText(standing.folder);
       }

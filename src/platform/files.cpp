@@ -203,8 +203,13 @@ std::vector<std::string> listFiles(const Location& dir) { return listEntries(dir
 std::vector<std::string> listFolders(const Location& dir) { return listEntries(dir, true); }
 
 std::vector<std::string> entriesIn(const Location& dir, EntryKind kind, int* error) {
+  EntriesByKind all = entriesByKind(dir, error);
+  return std::move(kind == EntryKind::File ? all.files : kind == EntryKind::Folder ? all.folders : all.links);
+}
+
+EntriesByKind entriesByKind(const Location& dir, int* error) {
   int listed = 0;
-  std::vector<std::string> names;
+  EntriesByKind names;
   Descriptor opened;
   int folder = -1;
   if (dir.anchored() && dir.relative().empty()) {
@@ -216,11 +221,16 @@ std::vector<std::string> entriesIn(const Location& dir, EntryKind kind, int* err
   if (folder < 0) {
     if (listed == 0) listed = EBADF;
   } else {
-    const mode_t wanted = kind == EntryKind::Folder ? S_IFDIR : kind == EntryKind::Link ? S_IFLNK : S_IFREG;
     for (FolderEntry& e : listAsTheyStand(folder, listed)) {
       // An entry that may not be looked at: the folder is not read whole.
       if (e.statusError != 0 && listed == 0) listed = e.statusError;
-      if (e.statusError == 0 && (e.status.st_mode & S_IFMT) == wanted) names.push_back(std::move(e.name));
+      if (e.statusError != 0) continue;
+      switch (e.status.st_mode & S_IFMT) {
+        case S_IFREG: names.files.push_back(std::move(e.name)); break;
+        case S_IFDIR: names.folders.push_back(std::move(e.name)); break;
+        case S_IFLNK: names.links.push_back(std::move(e.name)); break;
+        default: break;
+      }
     }
   }
   if (error) *error = listed;
@@ -692,6 +702,11 @@ std::string tempFileName(std::string_view name, std::string_view hex) {
   return std::string(name) + "." + std::string(hex) + std::string(kTempEnd);
 }
 
+std::string_view tempFileTarget(std::string_view name) {
+  if (!isTempFileName(name)) return name;
+  return name.substr(0, name.size() - kTempEnd.size() - 2 * kTempRandomBytes - 1);
+}
+
 bool isTempFileName(std::string_view name) {
   if (!name.ends_with(kTempEnd)) return false;
   name.remove_suffix(kTempEnd.size());
@@ -996,14 +1011,16 @@ mode_t sharedFolderMode(const Sharing& sharing) {
 
 namespace {
 // Whether the user may give an entry of theirs the group `gid`.
-bool mayGiveGroup(gid_t gid) {
-  if (::geteuid() == 0 || ::getegid() == gid) return true;
+bool mayGiveGroup(gid_t gid) { return ::geteuid() == 0 || inOwnGroups(gid); }
+}  // namespace
+
+bool inOwnGroups(gid_t gid) {
+  if (::getegid() == gid) return true;
   const int count = ::getgroups(0, nullptr);
   std::vector<gid_t> groups(static_cast<std::size_t>(std::max(count, 0)));
   const int n = count > 0 ? ::getgroups(count, groups.data()) : 0;
   return std::find(groups.begin(), groups.begin() + std::max(n, 0), gid) != groups.begin() + std::max(n, 0);
 }
-}  // namespace
 
 void giveShared(int fd, const Sharing& sharing, bool folder) {
   struct stat st {};

@@ -104,6 +104,11 @@ std::vector<std::string> listFolders(const Location& dir);
 // not all there are; EBADF for a place that names no folder (empty()).
 enum class EntryKind { File, Folder, Link };
 std::vector<std::string> entriesIn(const Location& dir, EntryKind kind, int* error = nullptr);
+// The same of each kind from one reading of the folder.
+struct EntriesByKind {
+  std::vector<std::string> files, folders, links;
+};
+EntriesByKind entriesByKind(const Location& dir, int* error = nullptr);
 
 bool fileExists(const Location& p);
 // Whether no entry at all stands under the name, not even a link that
@@ -125,6 +130,9 @@ bool endsInHex(std::string_view name, std::size_t from, std::size_t digits);
 // nothing else that ends in ".tmp~").
 std::string tempFileName(std::string_view name, std::string_view hex);
 bool isTempFileName(std::string_view name);
+// The name a temporary file was made beside (tempFileName's `name`); a name
+// that is no temporary file's as it is.
+std::string_view tempFileTarget(std::string_view name);
 
 // A new, empty file beside `target` (in its folder) under a name of its own
 // (tempFileName), created only when no entry of that name exists
@@ -381,6 +389,9 @@ mode_t noWiderThan(const struct stat& made, const struct stat& source);
 // Whether a file (its status) has what a file made now would get: at least
 // those rights, and the group where the user may give it.
 bool isShared(const struct stat& file, const Sharing& sharing);
+// Whether the group `gid` is one of the user's the program runs as (its
+// effective group or a supplementary one).
+bool inOwnGroups(gid_t gid);
 
 // Lines of a text file without their CR LF / LF ends.
 std::vector<std::string> splitLines(std::string_view text);

@@ -10,13 +10,14 @@
 //
 //   const auto version = checkedAllTerritoryVersion(places, AllTerritoryKind::Opsub, dialogs);
 //   if (!version) return;                          // no table: said so
-//   AllTerritoryReader in(allTerritoryFileToRead(places, AllTerritoryKind::Opsub, *version),
-//                         AllTerritoryKind::Opsub);
-//   while (in.next()) {
-//     const auto& f = in.fields();                 // raw code page 1250 bytes
-//     if (matches(f[col::OPSUB::PRIJMENI])) keep(f);
-//     if (in.recordNumber() % kProgressStep == 0) progress(in.percent());
-//   }
+//   readAllTerritoryTable(view, AllTerritoryKind::Opsub, *version, [&](const platform::Location& file) {
+//     AllTerritoryReader in(file, AllTerritoryKind::Opsub);
+//     while (in.next()) {
+//       const auto& f = in.fields();               // raw code page 1250 bytes
+//       if (matches(f[col::OPSUB::PRIJMENI])) keep(f);
+//       if (in.recordNumber() % kProgressStep == 0) progress(in.percent());
+//     }
+//   });
 //
 // Every record is checked as it is read: its fields must lie inside the
 // file and its first fields must be those of a record (a six-digit

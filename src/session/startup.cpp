@@ -252,6 +252,10 @@ NewestVersion newestVersionIn(const platform::Location& dataFolder,
   return newest;
 }
 
+NewestVersion newestVersionOf(const platform::Folder& data) {
+  return newestVersionIn(data.here(), store::NajdiPoslVerzi);
+}
+
 void takeNewestVersion(Session& s, const NewestVersion& newest) {
   s.strPoslVerze = newest.version;
   s.newestDateUnknown = newest.unknown;

@@ -89,6 +89,9 @@ struct NewestVersion {
 };
 NewestVersion newestVersionIn(const platform::Location& dataFolder,
                               const std::function<std::string(const platform::Location&)>& najdiPoslVerzi);
+// The same of the open data folder `data`, its list read as every command
+// reads it (store::NajdiPoslVerzi).
+NewestVersion newestVersionOf(const platform::Folder& data);
 // Session::strPoslVerze and Session::newestDateUnknown from it.
 void takeNewestVersion(Session& s, const NewestVersion& newest);
 // Shows Session::newestDateUnknown, when there is one: called by the

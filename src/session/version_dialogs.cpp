@@ -41,8 +41,8 @@ bool VersionPick::loadVersions(store::TerritoryState& st, const platform::Locati
     st.forgetChosen();
     return true;
   }
-  // Dated versions in folder order; an undated file names no date and is
-  // not offered.
+  // Dated versions, oldest first; an undated file names no date and is not
+  // offered.
   for (const std::string& id : *ids) items_.push_back({store::versionText(id), id});
   return true;
 }

@@ -25,8 +25,7 @@ struct PickItem {
 
 class VersionPick {
  public:
-  // Mode 1: the versions of the chosen territory, in folder order (oldest
-  // first). A missing territory folder is reported and empties the chosen
+  // Mode 1: the versions of the chosen territory, oldest first. A missing territory folder is reported and empties the chosen
   // territory; the list stays empty. False, the dialog not to be shown,
   // when the territory cannot be read (store::readTerritory), after the
   // message of a territory that cannot be loaded (store::loadFailedText

@@ -143,24 +143,14 @@ bool ZjistiVerze(const platform::Location& folder, std::vector<std::string>& ids
   return !ids.empty();
 }
 
-bool ZjistiVerze(const platform::Folder& folder, std::vector<std::string>& ids, int* error) {
-  ids = versionsAmong(platform::entriesIn(folder.here(), platform::EntryKind::File, error));
-  return !ids.empty();
-}
-
-std::string PoslVerzeSlozky(const platform::Folder& folder) {
-  std::vector<std::string> ids;
-  return ZjistiVerze(folder, ids) ? ids.back() : std::string();
-}
-
 std::vector<std::string> territoryFolders(const platform::Folder& dataFolder, int* error) {
   return territoryFolders(dataFolder.here(), error);
 }
 
 std::vector<std::string> territoryFolders(const platform::Location& dataFolder, int* error) {
-  std::vector<std::string> names = platform::entriesIn(dataFolder, platform::EntryKind::Folder, error);
-  for (std::string& name : platform::entriesIn(dataFolder, platform::EntryKind::Link))
-    names.push_back(std::move(name));
+  platform::EntriesByKind entries = platform::entriesByKind(dataFolder, error);
+  std::vector<std::string> names = std::move(entries.folders);
+  for (std::string& name : entries.links) names.push_back(std::move(name));
   std::erase_if(names, [](const std::string& name) { return !isTerritoryFolderName(name); });
   std::sort(names.begin(), names.end());
   return names;
@@ -199,21 +189,21 @@ TerritoryVersions readTerritory(const platform::Location& dataFolder, const std:
       t.leftOut = unreadFolderText(at, error, capital) + ".";
     return t;
   }
-  ZjistiVerze(t.folder, t.ids, &error);
+  platform::EntriesByKind entries = platform::entriesByKind(t.folder.here(), &error);
   if (error != 0) {
-    t.ids.clear();
     t.leftOut = unreadFolderText(t.folder.here(), error, capital) + ".";
     return t;
   }
   // A version file is a regular file of the store's: a link in its place
   // is damage, never followed nor passed over.
-  for (const std::string& name : platform::entriesIn(t.folder.here(), platform::EntryKind::Link))
+  for (const std::string& name : entries.links)
     if (isVersionFileName(name))
       if (auto link = territoryLinkText(t.folder / name, capital ? "Soubor" : "soubor")) {
-        t.ids.clear();
         t.leftOut = *link;
         return t;
       }
+  t.ids = versionsAmong(entries.files);
+  t.files = std::move(entries.files);
   return t;
 }
 

@@ -64,14 +64,6 @@ std::string PoslVerzeSlozky(const platform::Location& territoryFolder);
 // folder does not exist or holds no dated version.
 bool ZjistiVerze(const platform::Location& territoryFolder, std::vector<std::string>& ids);
 
-// The same in an open territory folder (opened through the data folder
-// that the command holds: staged_store.h, reachDataFolder), whose regular
-// files are listed through its descriptor; false when it is not open.
-// `error` (when given) gets the system's error number when the folder
-// cannot be read whole (entriesIn), and the versions may then be more.
-bool ZjistiVerze(const platform::Folder& territoryFolder, std::vector<std::string>& ids, int* error = nullptr);
-std::string PoslVerzeSlozky(const platform::Folder& territoryFolder);
-
 // The territory folders of the open data folder (six-digit numeric names),
 // sorted: the real folders and the symbolic links that stand in place of
 // one, which readTerritory() names as left out; `error` (when given) gets
@@ -87,6 +79,7 @@ std::vector<std::string> territoryFolders(const platform::Location& dataFolder, 
 struct TerritoryVersions {
   platform::Folder folder;  // not open when nothing (or no folder) stands there, or it is left out
   std::vector<std::string> ids;
+  std::vector<std::string> files;  // the regular files of the folder, sorted by name
   // Why the territory is left out, in sentences (each with its full stop),
   // empty when it is not: a symbolic link in place of the folder
   // (territoryLinkText), a folder that cannot be opened or read whole

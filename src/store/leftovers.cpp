@@ -15,14 +15,16 @@
 #include "platform/file_messages.h"
 #include "platform/text.h"
 #include "store/staged_store.h"
+#include "store/store_layout.h"
 
 namespace velan::store {
 
 namespace {
 
 // The files the store keeps in the data folder itself.
-constexpr const char* kDataFolderFiles[] = {"cisel.dat",    "cisel1.dat", "VerzeKU.txt", "SeznamKU.txt",
-                                            "StatistikaParcel.xlsx", "StatistikaParcel.xls"};
+constexpr std::string_view kDataFolderFiles[] = {kCodeListFileName,         kImportedCodeListFileName,
+                                                 kVersionListFileName,      kVersionMarksFileName,
+                                                 kParcelStatisticsFileName, "StatistikaParcel.xls"};
 
 // What a cut run may leave of a mark being written.
 constexpr const char* kMarkBeingWritten = ".velan-kn~";
@@ -94,20 +96,11 @@ bool isAsideName(const Site& site, const std::string& name) {
   return name.starts_with(prefix) && platform::endsInHex(name, prefix.size(), 2 * kAsideRandomBytes);
 }
 
-std::string newAsideName(const Site& site) {
-  for (;;) {
-    const std::string hex = platform::randomHex(kAsideRandomBytes);
-    if (hex.empty()) return {};
-    const std::string name = asidePrefix(site) + hex;
-    if (platform::nothingAt(site.at(name))) return name;
-  }
-}
-
 // Renames the folder `name` beside the data folder to a new aside name
 // (`d` gets where it stands, or why it could not be renamed); when it is
 // held open (`held`), it is marked for both names first.
 bool setAside(const Site& site, const std::string& name, Discarded& d, const platform::Folder* held = nullptr) {
-  d.aside = newAsideName(site);
+  d.aside = freeAsideName(site);
   if (d.aside.empty()) {
     d.asideError = ENOENT;
     return false;
@@ -150,15 +143,6 @@ Writers writersOf(const struct stat& folder, const struct stat& root) {
   return {Writers::Kind::Owner, folder.st_uid, 0};
 }
 
-bool selfInGroup(gid_t group) {
-  if (::getegid() == group) return true;
-  const int count = ::getgroups(0, nullptr);
-  std::vector<gid_t> groups(static_cast<std::size_t>(std::max(count, 0)));
-  const int n = groups.empty() ? 0 : ::getgroups(count, groups.data());
-  groups.resize(static_cast<std::size_t>(std::max(n, 0)));
-  return std::find(groups.begin(), groups.end(), group) != groups.end();
-}
-
 // The rights (read 4, write 2, enter 1) that the mode of an entry gives
 // each of the writers.
 mode_t rightsOf(const Writers& w, const struct stat& st) {
@@ -169,7 +153,7 @@ mode_t rightsOf(const Writers& w, const struct stat& st) {
     case Writers::Kind::Owner:
       if (w.uid == 0) return 07;
       if (st.st_uid == w.uid) return (m >> 6) & 07;
-      if (w.uid == ::geteuid() && selfInGroup(st.st_gid)) return (m >> 3) & 07;
+      if (w.uid == ::geteuid() && platform::inOwnGroups(st.st_gid)) return (m >> 3) & 07;
       return m & 07;
   }
   return 0;
@@ -297,18 +281,20 @@ std::optional<platform::RemovalFailure> removeOpened(const Site& site, const std
 // The names the store gives its files: the code lists and version lists
 // in the data folder, the query files, section indexes and tables in its
 // numbered folders, and what a cut write leaves of any of them.
+bool isDataFolderFileName(std::string_view name) {
+  return std::any_of(std::begin(kDataFolderFiles), std::end(kDataFolderFiles),
+                     [&](std::string_view f) { return platform::equalsNoCase(name, f); });
+}
+
 bool isStoreFileName(const fs::path& relative) {
-  std::string name = relative.filename().string();
-  if (platform::isTempFileName(name)) name.resize(name.size() - std::string_view(".000000000000.tmp~").size());
+  const std::string name(platform::tempFileTarget(relative.filename().string()));
   const std::string lower = platform::toLower(name);
   auto digitsBetween = [&](std::string_view lead, std::string_view end) {
     return lower.size() > lead.size() + end.size() && lower.starts_with(lead) && lower.ends_with(end) &&
            platform::isDigits(std::string_view(lower).substr(lead.size(), lower.size() - lead.size() - end.size()));
   };
   const auto parts = std::distance(relative.begin(), relative.end());
-  if (parts == 1)
-    return isMarkFile(name) || std::any_of(std::begin(kDataFolderFiles), std::end(kDataFolderFiles),
-                                           [&](const char* f) { return platform::equalsNoCase(name, f); });
+  if (parts == 1) return isMarkFile(name) || isDataFolderFileName(name);
   if (parts != 2 || !platform::isDigits(relative.begin()->string())) return false;
   if (digitsBetween("t", ".out") || digitsBetween("s", ".sek") || digitsBetween("tt", ".dat")) return true;
   // The all-territory tables: "tt" + version (none for the newest) + ".d05"
@@ -605,6 +591,13 @@ void clearLeftover(const Site& site, const std::string& name, std::vector<std::s
   notes.push_back(note);
 }
 
-std::string freeAsideName(const Site& site) { return newAsideName(site); }
+std::string freeAsideName(const Site& site) {
+  for (;;) {
+    const std::string hex = platform::randomHex(kAsideRandomBytes);
+    if (hex.empty()) return {};
+    const std::string name = asidePrefix(site) + hex;
+    if (platform::nothingAt(site.at(name))) return name;
+  }
+}
 
 }  // namespace velan::store

@@ -87,6 +87,10 @@ bool isMarkFile(std::string_view name);
 // query files, section indexes and tables in its numbered folders, the
 // marks, and what a cut write leaves of any of them.
 bool isStoreFileName(const std::filesystem::path& relative);
+// Whether `name` (any letter case) is one of the files the store keeps in
+// the data folder itself: the code lists, the version lists, the parcel
+// statistics workbook.
+bool isDataFolderFileName(std::string_view name);
 // Leaves the mark in the open folder `folder`, naming it and `names` (the
 // names the program gives it); a mark that stood there is replaced at once
 // (written beside and renamed over it, never through a link). The mark is

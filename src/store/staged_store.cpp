@@ -18,6 +18,8 @@
 #include "platform/held_folder.h"
 #include "platform/links.h"
 #include "platform/text.h"
+#include "store/catalogue.h"
+#include "store/store_layout.h"
 
 namespace velan::store {
 
@@ -67,11 +69,9 @@ bool presentAt(const Site& site, const std::string& name) { return !platform::no
 CopyObserver copyObserver = nullptr;
 
 // A folder of the store that cannot be opened or listed (the system's error
-// number `error`, 0 where none is known), said with why.
+// number `error`), said with why.
 [[noreturn]] void cannotList(const platform::Location& folder, int error) {
-  if (error == 0) throw platform::FileError("Adresář " + folder.string() + " nelze přečíst.");
-  throw platform::FileError("Adresář " + folder.string() + " nelze přečíst: " +
-                            platform::failureReason(platform::FileAction::List, folder, error) + ".");
+  throw platform::FileError(unreadFolderText(folder, error, true) + ".");
 }
 
 // Below the data folder the store holds folders and regular files only; a
@@ -407,10 +407,8 @@ bool leftoversAt(const Site& site) {
 CopyObserver setCopyObserver(CopyObserver observer) { return std::exchange(copyObserver, observer); }
 
 bool replacedByNewDatabase(const std::string& fileName) {
-  for (const char* name : {"cisel1.dat", "VerzeKU.txt", "SeznamKU.txt", "StatistikaParcel.xlsx",
-                           "StatistikaParcel.xls"})
-    if (platform::equalsNoCase(fileName, name)) return true;
-  return isMarkFile(fileName);
+  return (isDataFolderFileName(fileName) && !platform::equalsNoCase(fileName, kCodeListFileName)) ||
+         isMarkFile(fileName);
 }
 
 std::string shownWithDataFolder(std::string text, const platform::Folder& root) {

@@ -13,6 +13,7 @@
 // that one, is cleared away, by the next run or the next start-up. Nothing
 // else found in "pom" is touched. "pom" itself goes when its last run
 // folder does.
+#include <memory>
 #include <string_view>
 
 #include "platform/folder.h"

@@ -36,7 +36,6 @@
 #include "results/parcel_row.h"
 #include "session/shared_checks.h"
 #include "session/startup.h"
-#include "store/catalogue.h"
 #include "store/parcel_lookup.h"
 #include "window_dump.h"
 
@@ -292,7 +291,7 @@ int dumpVlaFormAll(DumpRun& run) {
   ui::NewestVersion newest;
   auto found = owners::checkedAllTerritorySearch(
       run.context.data, *version, run.inputs.at("key"), run.dialogs, {},
-      [&](const platform::Folder& data) { newest = ui::newestVersionIn(data.here(), store::NajdiPoslVerzi); });
+      [&](const platform::Folder& held) { newest = ui::newestVersionOf(held); });
   if (!found) {
     run.out.messages(run.dialogs);
     return 2;
@@ -467,7 +466,7 @@ int dumpBpejFormAll(DumpRun& run) {
         [&](const platform::Location& file) {
           read = bpej_buildings::readAllTerritoryBpej(file, sel, filter, data.colCiselniky1());
         },
-        [&](const platform::Folder& held) { newest = ui::newestVersionIn(held.here(), store::NajdiPoslVerzi); });
+        [&](const platform::Folder& held) { newest = ui::newestVersionOf(held); });
   } catch (const results::AllTerritoryError& e) {
     run.dialogs.message(e.what());
     run.out.messages(run.dialogs);

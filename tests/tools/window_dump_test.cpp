@@ -319,6 +319,27 @@ TEST_F(OwnerDump, AProgramStartedWhereASandboxRefusesTheKernelsResolutionAnswers
     EXPECT_EQ(velan::testing::withOpenat2Refused(refusal, said), elsewhere) << refusal;
 }
 
+// The windows over all territories where the version list gives no newest
+// date: the window without a date and the message the program shows before
+// it, so the dump exits with 2.
+TEST_F(OwnerDump, TheWindowsOverAllTerritoriesWithoutTheNewestDateSayWhy) {
+  const fs::path list = dir_ / "root" / "data" / "VerzeKU.txt", aside = dir_ / "VerzeKU.txt.aside";
+  fs::rename(list, aside);
+  struct PutBack {
+    fs::path from, to;
+    ~PutBack() { fs::rename(from, to); }
+  } putBack{aside, list};
+  const std::string said = "M\tInformační systém VELAN-KN\tDatum nejnovější verze nelze uvést: seznam verzí " +
+                           list.string() + " neexistuje.\\nSeznam obnoví příští import.";
+  for (const char* window : {"vlaFormAll key=nov", "bpejFormAll vyber=all"}) {
+    const DumpResult r = run(program() + " " + window);
+    EXPECT_EQ(r.status, 2) << window;
+    ASSERT_GE(r.lines.size(), 2u) << window;
+    EXPECT_EQ(r.lines[1], "B\tDatum\t") << window;
+    EXPECT_NE(std::find(r.lines.begin(), r.lines.end(), said), r.lines.end()) << window;
+  }
+}
+
 TEST_F(OwnerDump, SearchOverAllTerritoriesAndTheLvSummary) {
   const auto codes = kuCodes();
   const DumpResult all = run(program() + " vlaFormAll key=nov");

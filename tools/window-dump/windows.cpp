@@ -297,6 +297,7 @@ int dumpVlaFormAll(DumpRun& run) {
     return 2;
   }
   ui::takeNewestVersion(*run.session, newest);
+  ui::sayNewestDateUnknown(*run.session, run.dialogs);
   owners::VlaFormAll form(run.context, std::move(*found), run.inputs.at("key"));
   QApplication::processEvents();
   return dumpListWindow(run, form, 0);
@@ -473,6 +474,7 @@ int dumpBpejFormAll(DumpRun& run) {
     return 2;
   }
   ui::takeNewestVersion(*run.session, newest);
+  ui::sayNewestDateUnknown(*run.session, run.dialogs);
   bpej_buildings::BpejFormAll form(run.context, sel, filter, read);
   QApplication::processEvents();
   return dumpListWindow(run, form, 0);

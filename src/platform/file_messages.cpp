@@ -342,6 +342,9 @@ std::string failureReason(FileAction action, const Location& at, int error) {
     case ENAMETOOLONG: return "cesta je příliš dlouhá";
     case EMFILE: return tooManyOpenFiles();
     case ENFILE: return "v systému je otevřeno příliš mnoho souborů najednou";
+    case ENOLCK:
+      return "systém souborů, na kterém je adresář " + folder +
+             ", nepodporuje zámky souborů (bývá to síťový disk připojený bez zamykání)";
     case EINVAL:
       // ".." names the folder above, not an entry of a folder.
       if (p.filename() == "..") return kEndsInTwoDots;

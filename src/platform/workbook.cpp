@@ -139,6 +139,37 @@ std::string failedSave(const std::filesystem::path& file, std::string_view why) 
   return "Sešit " + file.string() + " se nepodařilo uložit (" + std::string(why) + ").";
 }
 
+// Why the workbook library could not write the workbook `file`, in the
+// user's words: a file of its own it could not make, read or write is said
+// by the system's error number `error` it left (the files the program may
+// hold open, the disk, a right), never by the library's own text, which
+// guesses (and is English).
+std::string libraryFailure(lxw_error err, int error, const std::filesystem::path& file) {
+  switch (err) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED: return "nedostatek paměti";
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+      switch (error) {
+        case EMFILE:
+        case ENFILE:
+        case ENOSPC:
+        case EDQUOT:
+        case EROFS:
+        case EACCES:
+        case EPERM: return failureReason(FileAction::Open, Location(file), error);
+        case ENOMEM: return "nedostatek paměti";
+        default: break;
+      }
+      return err == LXW_ERROR_CREATING_XLSX_FILE ? "soubor sešitu nelze zapsat"
+                                                 : "pracovní soubory sešitu nelze zapsat";
+    default: return "sešit nelze sestavit (chyba knihovny sešitů č. " + std::to_string(static_cast<int>(err)) + ")";
+  }
+}
+
 }  // namespace
 
 bool WorkbookWriter::save(const std::filesystem::path& file) {
@@ -255,7 +286,15 @@ bool WorkbookWriter::saveIn(int folder, const std::filesystem::path& file, const
   options.tmpdir = const_cast<char*>(tmpDir.c_str());
   lxw_workbook* wb = workbook_new_opt(outName.c_str(), &options);
   if (!wb) return fail("nelze založit sešit");
+  // The sheet's rows go into a work file of the library's own from the
+  // start: where it cannot be made, there is no sheet.
+  errno = 0;
   lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+  if (!ws) {
+    const int error = errno;
+    lxw_workbook_free(wb);
+    return fail(libraryFailure(LXW_ERROR_CREATING_TMPFILE, error, file));
+  }
   // One format per number format, each with the sheet's font. Text cells
   // carry the text number format "@": typed over in a spreadsheet they stay
   // text as well.
@@ -275,6 +314,7 @@ bool WorkbookWriter::saveIn(int folder, const std::filesystem::path& file, const
     return formats.emplace(numberFormat, f).first->second;
   };
   lxw_format* textFormat = formatOf("@");
+  errno = 0;
   lxw_error err = LXW_NO_ERROR;
   if (fitColumns_) {
     // Widths in characters of the longest text; numbers as written.
@@ -295,9 +335,12 @@ bool WorkbookWriter::saveIn(int folder, const std::filesystem::path& file, const
     err = c.number ? worksheet_write_number(ws, row, col, c.value, formatOf(c.text))
                    : worksheet_write_string(ws, row, col, c.text.c_str(), textFormat);
   }
+  const int writeError = errno;
+  errno = 0;
   const lxw_error closeErr = workbook_close(wb);  // frees the workbook in any case
-  if (err == LXW_NO_ERROR) err = closeErr;
-  if (err != LXW_NO_ERROR) return fail(lxw_strerror(err));
+  const int closeError = errno;
+  if (err != LXW_NO_ERROR) return fail(libraryFailure(err, writeError, file));
+  if (closeErr != LXW_NO_ERROR) return fail(libraryFailure(closeErr, closeError, file));
   // The library writes numbers with sixteen digits: each is put back as
   // its shortest decimal.
   NumberCells numbers;

@@ -32,6 +32,7 @@
 #include "store/store_layout.h"
 #include "support/locked_folder.h"
 #include "support/other_user.h"
+#include "support/refused_call.h"
 #include "support/scoped_hook.h"
 #include "support/store_testing.h"
 #include "support/swapped_folder.h"
@@ -823,6 +824,31 @@ TEST_F(ImportSite, ALockFileThatCannotBeMadeSaysWhy) {
     EXPECT_EQ(r.message, "Zámek importu " + lock.string() + " nelze vytvořit: " + c.why + "\r\nDatabáze zůstala beze změny.");
     EXPECT_EQ(platform::readFile(velan::platform::Location(secret)), "kept");
     fs::remove(lock);
+  }
+}
+
+// A file system without locks (a network disk mounted without them, whose
+// flock says ENOLCK or EOPNOTSUPP): the import lock cannot be taken, and the
+// refusal says what that means and what to do, never a bare error number;
+// the store stays as it was.
+TEST_F(ImportSite, AFileSystemWithoutLocksIsSaidWithWhatToDo) {
+  install();
+  newDatabase(files().v1);
+  const auto before = snapshot(data());
+  const std::string refusal =
+      "Zámek importu " + lockFile().string() + " nelze vytvořit: systém souborů, na kterém je adresář " +
+      root.string() + ", nepodporuje zámky souborů (bývá to síťový disk připojený bez zamykání).\r\nBez zámku "
+      "nelze zajistit, aby databázi neměnily dva běhy programu najednou, a proto ji program nemění. Připojte disk se "
+      "zamykáním souborů, nebo dejte datový adresář " + root.string() +
+      " na systém souborů, který zámky podporuje (a uveďte jej v souboru cesty.dat).\r\nDatabáze zůstala beze změny.";
+  for (const int error : {ENOLCK, EOPNOTSUPP}) {
+    SCOPED_TRACE(error);
+    const std::string said = velan::testing::withCallRefused(SYS_flock, error, [&] {
+      const auto r = import::addTerritories(env(), files().v2);
+      return std::string(r.outcome == import::ImportOutcome::Failed ? "failed: " : "not failed: ") + r.message;
+    });
+    EXPECT_EQ(said, "failed: " + refusal);
+    EXPECT_TRUE(snapshot(data()) == before);
   }
 }
 

@@ -265,11 +265,11 @@ TEST(FolderBelow, NothingBelowAnOpenFolderIsReachedThroughALink) {
   }
 }
 
-// Where a sandbox (a seccomp filter of a container) refuses openat2,
-// whatever it names, with EPERM or ENOSYS, the refusal is no answer of a
-// file's: every call below an open folder does its work a component at a
-// time, and a link on the way still leads nothing outside the folder.
-TEST(FolderBelow, WhereASandboxRefusesTheKernelsResolutionEveryCallDoesItsWork) {
+namespace {
+// Every file call below an open folder, each in a child whose openat2 the
+// system refuses with EPERM or ENOSYS: it does its work, and a link on the
+// way leads nothing outside the folder.
+void expectEveryCallDoesItsWorkWhereOpenat2IsRefused() {
   for (const int refusal : {EPERM, ENOSYS})
     for (const Depth depth : {Depth::None, Depth::Middle, Depth::Entry})
       for (const Call& call : fileCalls()) {
@@ -283,6 +283,30 @@ TEST(FolderBelow, WhereASandboxRefusesTheKernelsResolutionEveryCallDoesItsWork) 
         if (depth == Depth::None) EXPECT_EQ(got, call.plain);
         else EXPECT_EQ(got.find("secret"), std::string::npos) << got;
       }
+}
+}  // namespace
+
+// Where a sandbox (a seccomp filter of a container) refuses openat2,
+// whatever it names, with EPERM or ENOSYS, the refusal is no answer of a
+// file's: every call below an open folder does its work a component at a
+// time, and a link on the way still leads nothing outside the folder.
+TEST(FolderBelow, WhereASandboxRefusesTheKernelsResolutionEveryCallDoesItsWork) {
+  expectEveryCallDoesItsWorkWhereOpenat2IsRefused();
+}
+
+// The same refusal met only after the program learnt that the kernel
+// resolves below a folder (a filter set once the program runs, or one that
+// refuses openat2 for some names only): each call refused so is no answer
+// of a file's and still does its work, a component at a time.
+TEST(FolderBelow, ACallRefusedAfterTheKernelWasFoundToResolveStillDoesItsWork) {
+  // Learnt here, before any filter (by a call that resolves below the
+  // folder): the children know it as they start.
+  {
+    const velan::testing::ScopedHook<bool> kernel(forceStepwiseResolution, false);
+    Scene scene(Depth::None);
+    ASSERT_EQ(readFile(scene.held / "a" / "b" / "c" / "file", ReadRules{Links::Refuse}), "own");
+  }
+  expectEveryCallDoesItsWorkWhereOpenat2IsRefused();
 }
 
 // A name that leads above the open folder ("..", on its own or on the way)

@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <fstream>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/file_messages.h"
 #include "support/other_user.h"
@@ -105,6 +108,50 @@ TEST(Workbook, AFolderThatRefusesTheWorkbookIsSaidWithWhy) {
     EXPECT_FALSE(fs::exists(c.file));
   }
   EXPECT_EQ(std::distance(fs::directory_iterator(folders.readOnly), fs::directory_iterator()), 0) << "nothing left behind";
+}
+
+// A save cut short because the program holds as many files open as it may,
+// wherever the save runs out of them (its temporary file, the workbook
+// library's own work files, the reading back): said as such and in Czech,
+// never as the library's guess of a missing right, nor as a crash; nothing
+// is left behind. By a path and in an open folder alike.
+TEST(Workbook, ASaveThatRunsOutOfFilesItMayHoldOpenIsSaidAsSuch) {
+  const fs::path folder = tempDir() / "sesity";
+  fs::create_directories(folder);
+  int error = 0;
+  const Folder open = openFolderByPath(folder, error);
+  ASSERT_TRUE(open.isOpen());
+  const fs::path file = folder / "x.xlsx";
+  for (const bool inOpenFolder : {false, true}) {
+    SCOPED_TRACE(inOpenFolder ? "in an open folder" : "by a path");
+    int cut = 0;
+    for (int spare = 0; spare < 16; ++spare) {
+      SCOPED_TRACE(spare);
+      const std::string said = velan::testing::asUser({::geteuid(), ::getegid(), {}, -1}, [&] {
+        const rlimit most{64, 64};
+        if (::setrlimit(RLIMIT_NOFILE, &most) != 0) return std::string("(no limit)");
+        WorkbookWriter w;
+        w.setText(0, 0, "a");
+        w.setNumber(1, 0, 0.5);
+        std::vector<int> held;
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) held.push_back(fd);
+        for (int i = 0; i < spare && !held.empty(); ++i, held.pop_back()) ::close(held.back());
+        const bool saved = inOpenFolder ? w.save(open, "x.xlsx") : w.save(file);
+        return saved ? std::string("saved") : w.error();
+      });
+      if (said == "saved") break;
+      ++cut;
+      EXPECT_EQ(said.rfind("Sešit " + file.string() + " se nepodařilo uložit (", 0), 0u) << said;
+      EXPECT_NE(said.find("program má otevřeno příliš mnoho souborů najednou (smí jich mít nejvýše 64)"),
+                std::string::npos)
+          << said;
+      for (const char* english : {"rror", "sually", "ermission"}) EXPECT_EQ(said.find(english), std::string::npos) << said;
+      EXPECT_TRUE(fs::is_empty(folder)) << "nothing left behind";
+    }
+    EXPECT_GT(cut, 2);
+    EXPECT_EQ(readFirstColumn(file).values, (std::vector<std::string>{"a", "0.5"}));
+    fs::remove(file);
+  }
 }
 
 namespace swapping {

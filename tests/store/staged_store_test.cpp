@@ -1314,3 +1314,111 @@ TEST_F(StagedStoreRoot, AMarkedFolderOfAnotherGroupLosesNothing) {
   EXPECT_EQ(treeOf(moved), before);
   EXPECT_FALSE(fs::exists(moved / kProgramMark));
 }
+
+namespace {
+// The swap without the exchange (a file system that lacks it).
+int refuseTheExchange(SwapStep step) { return step == SwapStep::Exchange ? EINVAL : 0; }
+}  // namespace
+
+// The old state an import keeps because it holds what a member put in the
+// data folder is left for the clerk to sort out: it bears no mark that makes
+// it the program's, so no later start-up or import removes anything of it,
+// the store's files it holds included, on either road of the swap.
+TEST_F(StagedStoreRoot, AnOldStateKeptForWhatAMemberPutInTheStoreStaysWholeThroughLaterRuns) {
+  for (const bool exchange : {true, false}) {
+    SCOPED_TRACE(exchange ? "exchanged" : "renamed away and in");
+    const velan::testing::ScopedHook hook(setSwapHook, exchange ? nullptr : refuseTheExchange);
+    writeFileAtomic(velan::platform::Location(data / "poznamky.txt"), "moje");
+    {
+      StagedStore s(held(), StagedStore::Start::Copy);
+      writeFileAtomic(velan::platform::Location(s.folder() / "18" / "tt18.dat"), "new table");
+      s.commit();
+      ASSERT_EQ(s.takeNotes().size(), 1u);
+    }
+    const std::vector<fs::path> kept = setAside(root);
+    ASSERT_EQ(kept.size(), 1u);
+    const auto before = treeOf(kept[0]);
+    EXPECT_EQ(before.at("poznamky.txt"), "moje");
+    EXPECT_EQ(before.at("610001/t250101610001.out"), "old version");
+    EXPECT_EQ(before.at("cisel1.dat"), "imported");
+    std::vector<std::string> notes;
+    EXPECT_TRUE(recoverInterruptedImport(held(), &notes));
+    EXPECT_TRUE(notes.empty()) << notes.front();
+    {
+      StagedStore s(held(), StagedStore::Start::Copy);
+      s.commit();
+      EXPECT_TRUE(s.takeNotes().empty());
+    }
+    EXPECT_TRUE(recoverInterruptedImport(held(), &notes));
+    EXPECT_TRUE(notes.empty()) << notes.front();
+    EXPECT_EQ(setAside(root), kept);
+    EXPECT_EQ(treeOf(kept[0]), before);
+    fs::remove_all(kept[0]);
+  }
+}
+
+// Another member's private folder under the staging folder's or the old
+// state's name, which the user may not look into: only its mode tells a
+// run's staging folder (private, with the sticky bit, as a run makes it)
+// from the member's own. With the sticky bit it is taken for a run's: set
+// aside, said, and the import goes on. A private folder without it is left
+// where it stands, whole, and named as standing in the way.
+TEST_F(StagedStoreRoot, AnotherMembersPrivateFolderIsTakenForARunsOnlyWithTheStickyBit) {
+  givenToTheGroup(root);
+  struct Case {
+    fs::path left;
+    bool exchange;  // the swap's road: where it has no exchange, the old state's name is needed
+    mode_t mode;
+  };
+  const Case cases[] = {
+      {stagingFolder(), true, 0700},
+      {stagingFolder(), true, kStagingMode},
+      {retiredFolder(), false, 0700},
+      {retiredFolder(), false, kStagingMode},
+  };
+  for (const Case& c : cases) {
+    const bool sticky = (c.mode & S_ISVTX) != 0;
+    SCOPED_TRACE(c.left.filename().string() + (sticky ? " with the sticky bit" : " without the sticky bit"));
+    ASSERT_EQ(velan::testing::asUser(kBob, [&] {
+                putState(c.left, "Bob's own");
+                return std::string(::chmod(c.left.c_str(), c.mode) == 0 ? "" : "no mode");
+              }),
+              "");
+    const auto before = treeOf(c.left);
+    const std::string said = velan::testing::asUser(kAlice, [&] {
+      const velan::testing::ScopedHook hook(setSwapHook, c.exchange ? nullptr : refuseTheExchange);
+      StagedStore s(velan::store::testing::heldOpen(root), StagedStore::Start::Copy);
+      writeFileAtomic(velan::platform::Location(s.folder() / "18" / "tt18.dat"), "new table");
+      s.commit();
+      std::string notes = "imported";
+      for (const std::string& n : s.takeNotes()) notes += "\n" + n;
+      return notes;
+    });
+    if (sticky) {
+      EXPECT_EQ(said.rfind("imported\nAdresář " + c.left.string() +
+                               ", který zůstal po předchozím importu, nelze odstranit",
+                           0),
+                0u)
+          << said;
+      EXPECT_FALSE(fs::exists(c.left));
+      const std::vector<fs::path> aside = setAside(root);
+      ASSERT_EQ(aside.size(), 1u);
+      EXPECT_EQ(treeOf(aside[0]), before);
+      EXPECT_EQ(readFile(velan::platform::Location(data / "18" / "tt18.dat")), "new table");
+      fs::remove_all(aside[0]);
+    } else {
+      EXPECT_EQ(said.rfind("výjimka: Importu stojí v cestě " + c.left.string() + ": adresář uživatele ", 0), 0u)
+          << said;
+      EXPECT_NE(said.find("do kterého nelze nahlédnout"), std::string::npos) << said;
+      ASSERT_TRUE(fs::exists(c.left));
+      EXPECT_EQ(treeOf(c.left), before);
+      struct stat st {};
+      ASSERT_EQ(::stat(c.left.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, c.mode);
+      EXPECT_TRUE(setAside(root).empty());
+      EXPECT_EQ(readFile(velan::platform::Location(data / "18" / "tt18.dat")), "old table");
+      fs::remove_all(c.left);
+    }
+    writeFileAtomic(velan::platform::Location(data / "18" / "tt18.dat"), "old table");
+  }
+}

@@ -1,11 +1,13 @@
 #pragma once
 // A sandbox as a container may set one up: a piece of a test run in a child
-// process whose calls of openat2 the system refuses with a given error
-// number (a seccomp filter), whatever they name; every other call goes
-// through. The child gives back what the piece returned ("výjimka: <what>"
-// when it threw; a note in parentheses when the filter could not be set).
+// process whose calls of one system call (openat2, flock, ...) the system
+// refuses with a given error number (a seccomp filter), whatever they name;
+// every other call goes through. The child gives back what the piece
+// returned ("výjimka: <what>" when it threw; a note in parentheses when the
+// filter could not be set).
 //
 //   const std::string said = velan::testing::withOpenat2Refused(EPERM, [&] { return read(); });
+//   const std::string told = velan::testing::withCallRefused(SYS_flock, ENOLCK, [&] { return import(); });
 #include <fcntl.h>
 #include <linux/audit.h>
 #include <linux/filter.h>
@@ -25,8 +27,9 @@
 
 namespace velan::testing {
 
-inline std::string withOpenat2Refused(int error, const std::function<std::string()>& piece) {
-#if defined(SYS_openat2) && (defined(__x86_64__) || defined(__aarch64__))
+// The system call numbered `call` refused with `error`.
+inline std::string withCallRefused(long call, int error, const std::function<std::string()>& piece) {
+#if defined(__x86_64__) || defined(__aarch64__)
 #if defined(__x86_64__)
   constexpr unsigned kArch = AUDIT_ARCH_X86_64;
 #else
@@ -37,7 +40,7 @@ inline std::string withOpenat2Refused(int error, const std::function<std::string
       BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArch, 1, 0),
       BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
       BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat2, 0, 1),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(call), 0, 1),
       BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<unsigned>(error) & SECCOMP_RET_DATA)),
       BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
   };
@@ -48,6 +51,15 @@ inline std::string withOpenat2Refused(int error, const std::function<std::string
                ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
       },
       "(no filter)", piece);
+#else
+  (void)call, (void)error, (void)piece;
+  return "(no filter)";
+#endif
+}
+
+inline std::string withOpenat2Refused(int error, const std::function<std::string()>& piece) {
+#ifdef SYS_openat2
+  return withCallRefused(SYS_openat2, error, piece);
 #else
   (void)error, (void)piece;
   return "(no filter)";

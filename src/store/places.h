@@ -76,10 +76,10 @@ class Places {
   // reads is of one state of the store; its result is returned. Where it
   // fails and the store was swapped under it meanwhile (swappedAway), what
   // it found missing or cut short is no damage: it is made again over the
-  // data folder as it now stands, up to kStoreReadTries times; what the
-  // last one that counts throws is said. Throws platform::FileError when the
-  // data folder cannot be reached, StoreBusy where imports swapped the store
-  // under every try.
+  // data folder as it now stands, up to kStoreReadTries times in all; what
+  // a try that no swap met throws is thrown on. Throws platform::FileError
+  // when the data folder cannot be reached, StoreBusy where imports swapped
+  // the store under every try.
   template <class Read>
   auto readStore(Read&& read) const {
     return settle([&](const platform::Folder& data, platform::Dialogs*) { return read(data); }, kWhole, nullptr);

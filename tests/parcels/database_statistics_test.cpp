@@ -23,14 +23,12 @@
 #include "store/catalogue.h"
 #include "store/loader.h"
 #include "store/places.h"
-#include "store/staged_store.h"
 #include "store/territory.h"
 #include "support/import_testing.h"
 #include "support/other_user.h"
 #include "support/parcel_testing.h"
 #include "support/program_window_testing.h"
 #include "support/qt_application.h"
-#include "support/scoped_hook.h"
 #include "support/store_testing.h"
 #include "support/zip_testing.h"
 #include "vfkgen.h"
@@ -39,6 +37,18 @@ namespace velan::parcels {
 namespace {
 
 namespace fs = std::filesystem;
+
+// An export of `territories` generated territories (seed 7, 250 parcels a
+// territory) written to `file`, at its first or second date (`version`).
+void writeExport(const fs::path& file, int territories, int version = 1) {
+  vfkgen::Options o;
+  o.territories = territories;
+  o.parcels = 250;
+  o.seed = 7;
+  o.version = version;
+  o.out = file.string();
+  vfkgen::generate(o);
+}
 
 // Three generated territories; the first has a newer version (with the
 // generator's changes) beside the first one; a fourth folder holds a
@@ -54,15 +64,8 @@ struct Store {
 
   Store() {
     const fs::path vfk1 = tmp.path() / "v1.vfk", vfk2 = tmp.path() / "v2.vfk";
-    vfkgen::Options o;
-    o.territories = 3;
-    o.parcels = 250;
-    o.seed = 7;
-    o.out = vfk1.string();
-    vfkgen::generate(o);
-    o.version = 2;
-    o.out = vfk2.string();
-    vfkgen::generate(o);
+    writeExport(vfk1, 3);
+    writeExport(vfk2, 3, 2);
     built = store::testing::buildStoreFromVfk(vfk1, tmp.path() / "root");
     const store::testing::BuiltStore second = store::testing::buildStoreFromVfk(vfk2, tmp.path() / "root2");
     newer = second.version;
@@ -293,20 +296,6 @@ TEST(DatabaseStatistics, TheMenuCommandSaysWhereTheWorkbookIs) {
   }
 }
 
-namespace swap_at_reach {
-// Other members' imports, armed to swap a copy of the store in (and remove
-// the state it replaces) the moment a command has reached the data folder,
-// `left` times.
-fs::path root;
-int left = 0;
-void swapIn(const platform::Folder&) {
-  if (left == 0) return;
-  --left;
-  store::StagedStore staged(store::testing::heldOpen(root), store::StagedStore::Start::Copy);
-  staged.commit();
-}
-}  // namespace swap_at_reach
-
 // The store swapped by imports the moment the statistics have reached it,
 // once or twice: they are counted over the state that now stands (the state
 // reached is emptied under them), and the workbook is in the store, not in
@@ -316,23 +305,22 @@ TEST(DatabaseStatistics, AStoreSwappedAsTheStatisticsReachItIsCountedAsItNowStan
   Store st;
   const StatistikaParcelResult before = StatistikaParcel(st.inputs());
   ASSERT_TRUE(before.ok) << before.message;
-  swap_at_reach::root = st.built.root;
-  velan::testing::ScopedHook observer(store::setDataFolderObserver, swap_at_reach::swapIn);
-  for (const int swaps : {1, 2}) {
-    SCOPED_TRACE(std::to_string(swaps) + " swaps");
+  store::testing::StoreSwapsAtReach swaps(st.built.root);
+  for (const int times : {1, 2}) {
+    SCOPED_TRACE(std::to_string(times) + " swaps");
     fs::remove(st.built.dataFolder / kStatistikaParcelFile);
-    swap_at_reach::left = swaps;
+    swaps.arm(times);
     const StatistikaParcelResult res = StatistikaParcel(st.inputs());
-    EXPECT_EQ(swap_at_reach::left, 0);
+    EXPECT_EQ(swaps.left(), 0);
     ASSERT_TRUE(res.ok) << res.message;
     EXPECT_EQ(res.territories, before.territories);
     EXPECT_EQ(res.message, before.message);
     EXPECT_TRUE(fs::exists(st.built.dataFolder / kStatistikaParcelFile));
   }
   fs::remove(st.built.dataFolder / kStatistikaParcelFile);
-  swap_at_reach::left = 1000;
+  swaps.arm(1000);
   const StatistikaParcelResult busy = StatistikaParcel(st.inputs());
-  swap_at_reach::left = 0;
+  swaps.arm(0);
   EXPECT_FALSE(busy.ok);
   EXPECT_EQ(busy.message, "Statistiku parcel nelze sestavit.\r\n" +
                               store::storeBusyText(st.built.dataFolder, store::kStoreReadTries));
@@ -348,12 +336,7 @@ TEST(DatabaseStatistics, ATerritoryAddedAfterTheStartUpIsNamedByTheStateCounted)
   // The import's outcome: the fifth territory of the same office's export
   // beside the three, and the common tables that name all five.
   const fs::path vfk = st.tmp.path() / "v5.vfk";
-  vfkgen::Options o;
-  o.territories = 5;
-  o.parcels = 250;
-  o.seed = 7;
-  o.out = vfk.string();
-  vfkgen::generate(o);
+  writeExport(vfk, 5);
   const store::testing::BuiltStore added = store::testing::buildStoreFromVfk(vfk, st.tmp.path() / "root5");
   ASSERT_EQ(added.territories.size(), 5u);
   const std::string code = std::to_string(added.territories.back());

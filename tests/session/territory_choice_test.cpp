@@ -118,6 +118,16 @@ class ChoiceTest : public ::testing::Test {
                                    nullptr, nullptr};
   }
 
+  // The session as the start-up leaves it over the store: its tables.
+  void startedOver(Session& s) const {
+    s.matTabKU = matTabKU_;
+    s.matSeznamKU = matSeznamKU_;
+    s.matOkresObec = obce_;
+    s.matOkresy = okresy_;
+    s.strCestaKoren = root_.string();
+    s.vCestaProgramu = root_;
+  }
+
   // Runs a command of the menu with the scripts.
   bool run(VersionMode mode, ScriptedChoice& choice) {
     const bool loaded = VyberKUVerze(ctx(choice), slots_, choice, mode);
@@ -500,12 +510,7 @@ TEST_F(ChoiceTest, SwitchFromAWindowOverAllTerritoriesKeepsTheVersionMode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.mode) * 2 + c.cancel);
     Session s;
-    s.matTabKU = matTabKU_;
-    s.matSeznamKU = matSeznamKU_;
-    s.matOkresObec = obce_;
-    s.matOkresy = okresy_;
-    s.strCestaKoren = root_.string();
-    s.vCestaProgramu = root_;
+    startedOver(s);
     std::vector<std::string> asked, statuses;
     bool cancel = false;
     ScriptedChoice versions(picker_, data_, dialogs_);
@@ -565,12 +570,7 @@ TEST_F(ChoiceTest, ATerritoryAddedAfterTheStartUpIsNotSaidNotToExist) {
                                  {"610295", "500002", "NOVÁ VES"}}));
   version(610295, "090715", "C1");
   Session s;
-  s.matTabKU = matTabKU_;
-  s.matSeznamKU = matSeznamKU_;
-  s.matOkresObec = obce_;
-  s.matOkresy = okresy_;
-  s.strCestaKoren = root_.string();
-  s.vCestaProgramu = root_;
+  startedOver(s);
   s.places = store::testing::openPlaces(root_);
   ScriptedChoice versions(picker_, data_, dialogs_);
   struct Case {

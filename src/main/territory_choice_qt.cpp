@@ -23,15 +23,17 @@ void QtChoiceDialogs::pickTerritory(store::TerritoryState& st) {
 }
 
 namespace {
-// The versions a version dialog offers, read by `load(dataFolder, said)` in
-// one state of the store (store::Places::readStore, the store reached afresh
-// as every command reaches it): false after its message where the territory
-// cannot be read. Where the store cannot be reached, the dialog is not shown
-// and the choice is forgotten after the message (nullopt); where imports
-// kept swapping it, the territory loaded before stays (false).
-template <class Load>
+// The versions a version dialog `pick` offers, read by `load(dataFolder,
+// said)` in one state of the store (store::Places::readStore, the store
+// reached afresh as every command reaches it): false after its message where
+// the territory cannot be read. A list that came out empty while an import
+// swapped the store is read again. Where the store cannot be reached, the
+// dialog is not shown and the choice is forgotten after the message
+// (nullopt); where imports kept swapping it, the territory loaded before
+// stays (false).
+template <class Pick, class Load>
 std::optional<bool> offered(const store::Places& places, platform::Dialogs& dialogs, store::TerritoryState& st,
-                            Load&& load) {
+                            const Pick& pick, Load&& load) {
   const store::TerritoryState chosen = st;
   try {
     return places.readStore(
@@ -40,7 +42,7 @@ std::optional<bool> offered(const store::Places& places, platform::Dialogs& dial
           st = chosen;
           return load(data.here(), said);
         },
-        [](bool loaded) { return loaded; });
+        [&](bool loaded) { return loaded && !pick.items().empty(); });
   } catch (const store::StoreBusy& e) {
     dialogs.message(e.what());
     return false;
@@ -57,9 +59,10 @@ std::optional<bool> offered(const store::Places& places, platform::Dialogs& dial
 
 bool QtChoiceDialogs::chooseDatedVersion(store::TerritoryState& st) {
   VersionPick pick;
-  const auto loaded = offered(*places_, dialogs_, st, [&](const platform::Location& data, platform::Dialogs& said) {
-    return pick.loadVersions(st, data, said);
-  });
+  const auto loaded = offered(*places_, dialogs_, st, pick,
+                              [&](const platform::Location& data, platform::Dialogs& said) {
+                                return pick.loadVersions(st, data, said);
+                              });
   if (!loaded) return true;
   if (!*loaded) return false;
   FrmVerze window(pick, st, parent_);
@@ -69,9 +72,10 @@ bool QtChoiceDialogs::chooseDatedVersion(store::TerritoryState& st) {
 
 bool QtChoiceDialogs::chooseTwoVersions(store::TerritoryState& st) {
   TwoVersionPick pick;
-  const auto loaded = offered(*places_, dialogs_, st, [&](const platform::Location& data, platform::Dialogs& said) {
-    return pick.load(st, data, said);
-  });
+  const auto loaded = offered(*places_, dialogs_, st, pick,
+                              [&](const platform::Location& data, platform::Dialogs& said) {
+                                return pick.load(st, data, said);
+                              });
   if (!loaded) return true;
   if (!*loaded) return false;
   FrmVyberVerze window(pick, st, dialogs_, parent_);

@@ -71,8 +71,7 @@ int main(int argc, char** argv) {
     parcels::StatistikaParcelResult res;
     for (int i = 0; i < runs; ++i) {
       const auto a = Clock::now();
-      res = parcels::StatistikaParcel(
-          {s.places, {}, &s.matTabKU, &s.matOkresObec, &s.matOkresy, &s.colCiselniky1, &s.matTypyPrav});
+      res = parcels::StatistikaParcel({s.places, {}});
       const double t = std::chrono::duration<double>(Clock::now() - a).count();
       best = std::min(best, t);
       sum += t;

@@ -107,8 +107,7 @@ void wireParcelListCommands(FrmKatastr& w) {
     parcels::StatistikaParcelResult res;
     {
       const platform::WaitCursor busy;
-      res = parcels::StatistikaParcel(
-          {s.places, {}, &s.matTabKU, &s.matOkresObec, &s.matOkresy, &s.colCiselniky1, &s.matTypyPrav});
+      res = parcels::StatistikaParcel({s.places, {}});
     }
     w.dialogs().message(res.message);
   });

@@ -23,13 +23,29 @@ void QtChoiceDialogs::pickTerritory(store::TerritoryState& st) {
 }
 
 namespace {
-// The store reached afresh for a version dialog (as every command reaches
-// it); where it cannot be, the dialog is not shown and the choice is
-// forgotten after the message.
-std::optional<platform::Folder> reached(const store::Places& places, platform::Dialogs& dialogs,
-                                        store::TerritoryState& st) {
+// The versions a version dialog `pick` offers, read by `load(dataFolder,
+// said)` in one state of the store (store::Places::readStore, the store
+// reached afresh as every command reaches it): false after its message where
+// the territory cannot be read. A list that came out empty while an import
+// swapped the store is read again. Where the store cannot be reached, the
+// dialog is not shown and the choice is forgotten after the message
+// (nullopt); where imports kept swapping it, the territory loaded before
+// stays (false).
+template <class Pick, class Load>
+std::optional<bool> offered(const store::Places& places, platform::Dialogs& dialogs, store::TerritoryState& st,
+                            const Pick& pick, Load&& load) {
+  const store::TerritoryState chosen = st;
   try {
-    return places.data();
+    return places.readStore(
+        dialogs,
+        [&](const platform::Folder& data, platform::Dialogs& said) {
+          st = chosen;
+          return load(data.here(), said);
+        },
+        [&](bool loaded) { return loaded && !pick.items().empty(); });
+  } catch (const store::StoreBusy& e) {
+    dialogs.message(e.what());
+    return false;
   } catch (const platform::FileError& e) {
     dialogs.message(e.what());
     st.forgetChosen();
@@ -42,20 +58,26 @@ std::optional<platform::Folder> reached(const store::Places& places, platform::D
 }  // namespace
 
 bool QtChoiceDialogs::chooseDatedVersion(store::TerritoryState& st) {
-  const auto data = reached(*places_, dialogs_, st);
-  if (!data) return true;
   VersionPick pick;
-  if (!pick.loadVersions(st, data->here(), dialogs_)) return false;
+  const auto loaded = offered(*places_, dialogs_, st, pick,
+                              [&](const platform::Location& data, platform::Dialogs& said) {
+                                return pick.loadVersions(st, data, said);
+                              });
+  if (!loaded) return true;
+  if (!*loaded) return false;
   FrmVerze window(pick, st, parent_);
   window.exec();
   return true;
 }
 
 bool QtChoiceDialogs::chooseTwoVersions(store::TerritoryState& st) {
-  const auto data = reached(*places_, dialogs_, st);
-  if (!data) return true;
   TwoVersionPick pick;
-  if (!pick.load(st, data->here(), dialogs_)) return false;
+  const auto loaded = offered(*places_, dialogs_, st, pick,
+                              [&](const platform::Location& data, platform::Dialogs& said) {
+                                return pick.load(st, data, said);
+                              });
+  if (!loaded) return true;
+  if (!*loaded) return false;
   FrmVyberVerze window(pick, st, dialogs_, parent_);
   window.exec();
   return true;

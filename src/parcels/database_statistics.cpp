@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <optional>
 #include <thread>
 #include <map>
 
@@ -143,7 +142,23 @@ void StatisticsSheet::block(const std::string& title, const std::string& okres, 
 
 // ---------------------------------------------------------------- the command
 
-StatisticsSheet databaseSheet(const platform::Folder& data, const StatistikaParcelInputs& in, int& territories,
+StoreNames storeNamesIn(const platform::Folder& data) {
+  const platform::Location here = data.here();
+  StoreNames names;
+  names.tables = ui::readTerritoryTables(here);
+  const auto lists = platform::findNoCase(here, "cisel1.dat");
+  if (!lists) throw platform::FileError(platform::missingFileText(data / "cisel1.dat"));
+  store::NactiCiselniky(*lists, names.lists, store::CodeListFile::Imported);
+  // Beside territories every import has written the right types.
+  if (store::NactiTypyPrav(here, names.matTypyPrav) != 0 && names.tables.matTabKU.recordCount() > 0) {
+    const platform::Location file = store::commonTablePath(here, store::table_no::TYPRAV);
+    throw platform::FileError(platform::nothingAt(file) ? platform::missingFileText(file)
+                                                        : store::damagedTableText(file, "typy práv nelze přečíst"));
+  }
+  return names;
+}
+
+StatisticsSheet databaseSheet(const platform::Folder& data, const StoreNames& names, int& territories,
                               std::vector<store::LeftOut>& skipped) {
   // Six-digit territory folders with a dated version, in code order, each
   // opened through the data folder.
@@ -182,7 +197,7 @@ StatisticsSheet databaseSheet(const platform::Folder& data, const StatistikaParc
       if (!t.error.empty()) continue;
       try {
         store::NactiVerziStat(set, t.folder, t.queryName, std::stoll(t.code));
-        t.figures = spocitejStatistiku(set, *in.matTypyPrav);
+        t.figures = spocitejStatistiku(set, names.matTypyPrav);
       } catch (const std::exception& e) {
         t.error = e.what();
       }
@@ -195,7 +210,7 @@ StatisticsSheet databaseSheet(const platform::Folder& data, const StatistikaParc
   work();
   for (std::thread& w : workers) w.join();
 
-  StatisticsSheet sheet(*in.lists);
+  StatisticsSheet sheet(names.lists);
   StatistikaKU total;
   BlockNames last;
   territories = 0;
@@ -205,7 +220,7 @@ StatisticsSheet databaseSheet(const platform::Folder& data, const StatistikaParc
       continue;
     }
     addStatistics(total, t.figures);
-    last = blockNames(t.code, *in.matTabKU, *in.matOkresObec, *in.matOkresy);
+    last = blockNames(t.code, names.tables.matTabKU, names.tables.matOkresObec, names.tables.matOkresy);
     sheet.territoryBlock(last, t.newest, t.figures);
     ++territories;
   }
@@ -216,23 +231,33 @@ StatisticsSheet databaseSheet(const platform::Folder& data, const StatistikaParc
 StatistikaParcelResult StatistikaParcel(const StatistikaParcelInputs& in) {
   StatistikaParcelResult res;
   res.file = in.file;
-  std::vector<store::LeftOut>& skipped = res.leftOut;
   platform::WorkbookWriter w;
   platform::Folder data;
   try {
-    data = in.places->data();
-    std::optional<StatisticsSheet> sheet(databaseSheet(data, in, res.territories, skipped));
-    // Where an import swapped the store in the meantime, the statistics are
-    // counted once more over the state that now stands: a version it
-    // removed is no territory left out, and the workbook goes into the
-    // store, not into the state on its way out.
-    if (in.places->swappedAway(data)) {
-      skipped.clear();
-      data = in.places->data();
-      sheet.emplace(databaseSheet(data, in, res.territories, skipped));
-    }
+    // The territories, their names and figures of one state of the store:
+    // where an import swapped a new state in meanwhile, they are counted
+    // again over the state that now stands (a version the import removed is
+    // no territory left out), and the workbook goes into the store, not
+    // into the state on its way out.
+    struct Counted {
+      platform::Folder data;
+      std::vector<StatCell> cells;
+      int territories = 0;
+      std::vector<store::LeftOut> skipped;
+    };
+    Counted counted = in.places->readStore(
+        [](const platform::Folder& held) {
+          Counted c{held, {}, 0, {}};
+          const StoreNames names = storeNamesIn(held);
+          c.cells = databaseSheet(held, names, c.territories, c.skipped).cells();
+          return c;
+        },
+        [](const Counted&) { return false; });
+    data = counted.data;
+    res.territories = counted.territories;
+    res.leftOut = std::move(counted.skipped);
     if (in.file.empty()) res.file = data.path() / kStatistikaParcelFile;
-    for (const StatCell& c : sheet->cells()) {
+    for (const StatCell& c : counted.cells) {
       if (!c.number) w.setText(c.row, c.col, c.text);
       else if (c.area) w.setNumber(c.row, c.col, c.value, kAreaFormat);
       else w.setNumber(c.row, c.col, c.value);
@@ -254,7 +279,7 @@ StatistikaParcelResult StatistikaParcel(const StatistikaParcelInputs& in) {
                 platform::countedNoun(res.territories, "katastrálního území", "katastrálních území",
                                       "katastrálních území") +
                 " je uložena v souboru " + res.file.string() + ".";
-  res.message += store::leftOutText(skipped);
+  res.message += store::leftOutText(res.leftOut);
   return res;
 }
 

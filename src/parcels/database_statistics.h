@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "parcels/parcel_statistics.h"
+#include "session/startup.h"
 #include "platform/folder.h"
 #include "store/catalogue.h"
 #include "store/codelists.h"
@@ -78,18 +79,26 @@ class StatisticsSheet {
 };
 
 // What the command needs of the session: the folders it holds open (the
-// store's data folder is reached afresh through them) and the tables of
-// territories, municipalities and districts, the code lists of the imported
-// data and the right types.
+// store's data folder is reached afresh through them), and the workbook.
 struct StatistikaParcelInputs {
   std::shared_ptr<const store::Places> places;
   std::filesystem::path file;  // the workbook; empty: StatistikaParcel.xlsx of the data folder
-  const store::Table* matTabKU = nullptr;
-  const store::Table* matOkresObec = nullptr;
-  const store::Table* matOkresy = nullptr;
-  const store::CodeListCollection* lists = nullptr;
-  const store::Table* matTypyPrav = nullptr;
 };
+
+// What the statistics take of the state of the store they count besides
+// its territories, read in the same data folder: the tables of territories,
+// municipalities and districts that name each block (as the start-up makes
+// them), the code lists of the imported data that name the rows, and the
+// right types that tell the ownerships.
+struct StoreNames {
+  ui::TerritoryTables tables;
+  store::CodeListCollection lists;
+  store::Table matTypyPrav;
+};
+// Those of the data folder held open as `data`. Throws (Czech, naming the
+// file) where one of them is damaged, or where the code lists are missing;
+// a store without territories may lack the tables (their names are empty).
+StoreNames storeNamesIn(const platform::Folder& data);
 
 struct StatistikaParcelResult {
   bool ok = false;
@@ -102,16 +111,18 @@ struct StatistikaParcelResult {
 };
 
 // The sheet of the whole store in the data folder held open as `data`
-// (every six-digit territory folder with a dated version, in code order);
-// `skipped` gets the territories left out, with the reason: those that
-// could not be read (store::readTerritory) and those whose newest version
-// could not be.
-StatisticsSheet databaseSheet(const platform::Folder& data, const StatistikaParcelInputs& in, int& territories,
+// (every six-digit territory folder with a dated version, in code order),
+// named by `names` (storeNamesIn of the same folder); `skipped` gets the
+// territories left out, with the reason: those that could not be read
+// (store::readTerritory) and those whose newest version could not be.
+StatisticsSheet databaseSheet(const platform::Folder& data, const StoreNames& names, int& territories,
                               std::vector<store::LeftOut>& skipped);
 
 // StatistikaParcel: the sheet written to the workbook (StatistikaParcel.xlsx
 // of the data folder, reached as every command reaches it, unless another
-// file is given); the message says where, or why it failed. The store's
+// file is given); the message says where, or why it failed. Every figure
+// and name is of the one state of the store that was counted: a count that
+// an import swapped the store under is made again (store::Places::readStore). The store's
 // workbook is made and renamed into the data folder through the folder held
 // open, and takes the group and rights that the data folder gives what is
 // made in it.

@@ -157,7 +157,7 @@ void readAllTerritoryTable(const DataView& view, AllTerritoryKind kind, std::str
   const store::Places& places = *held;
   // The table, and what `fromState` reads, of one state of the store: where
   // the read failed because an import swapped the store meanwhile, all is
-  // read once more in the state that now stands.
+  // read again in the state that now stands (Places::readStore).
   try {
     places.readStore([&](const platform::Folder& data) {
       if (fromState) fromState(data);

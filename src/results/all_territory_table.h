@@ -92,7 +92,7 @@ platform::Location allTerritoryTableInStore(const store::Places& places, AllTerr
 // and `fromState`, when given, gets that folder first: what it reads there
 // (the store's newest date the window shows) is of the same state of the
 // store as the table. Where the read fails because an import swapped the
-// store meanwhile, both are read once more in the state that now stands.
+// store meanwhile, both are read again in the state that now stands.
 // The version of the table is the newest in that state (`version` where it
 // has none).
 void readAllTerritoryTable(const DataView& data, AllTerritoryKind kind, std::string_view version,

@@ -327,18 +327,15 @@ std::string damagedCommonTable(const platform::Location& dataFolder) {
   return {};
 }
 
-bool loadTerritoryTables(Session& s, const platform::Location& dataFolder) {
+TerritoryTables readTerritoryTables(const platform::Location& dataFolder) {
   auto tableFile = [&](const char* folder, const char* name) {
     return platform::resolveNoCase(platform::resolveNoCase(dataFolder, folder), name);
   };
   store::Table katuze, okresy, obce;
-  try {
-    store::readTableFile(tableFile("18", "tt18.dat"), katuze);
-    store::readTableFile(tableFile("21", "tt21.dat"), okresy);
-    store::readTableFile(tableFile("20", "tt20.dat"), obce);
-  } catch (const store::TableError&) {
-    return false;
-  }
+  store::readTableFile(tableFile("18", "tt18.dat"), katuze);
+  store::readTableFile(tableFile("21", "tt21.dat"), okresy);
+  store::readTableFile(tableFile("20", "tt20.dat"), obce);
+  TerritoryTables s;
 
   using store::col::KATUZE;
   using store::col::OBCE;
@@ -398,7 +395,19 @@ bool loadTerritoryTables(Session& s, const platform::Location& dataFolder) {
   s.matOkresObec.at(M::PORADI, 0) = "1";
   s.matOkresObec.at(M::NAZEV, 0) = any ? s.matOkresy.at(D::NAZEV, best) : std::string();
   s.matOkresObec.at(M::KOD, 0) = any ? s.matOkresy.at(D::KOD, best) : std::string();
-  return true;
+  return s;
+}
+
+bool loadTerritoryTables(Session& s, const platform::Location& dataFolder) {
+  try {
+    TerritoryTables read = readTerritoryTables(dataFolder);
+    s.matTabKU = std::move(read.matTabKU);
+    s.matOkresy = std::move(read.matOkresy);
+    s.matOkresObec = std::move(read.matOkresObec);
+    return true;
+  } catch (const store::TableError&) {
+    return false;
+  }
 }
 
 StartupOutcome runStartup(Session& s, const fs::path& programFolder, Dialogs& dialogs, const StartupHooks& hooks) {
@@ -482,20 +491,9 @@ StartupOutcome runStartup(Session& s, const fs::path& programFolder, Dialogs& di
   const fs::path dataPath = platform::resolveNoCase(fs::path(withSeparator(s.strCestaKoren)), "data");
   s.strCestaData = withSeparator(s.strCestaKoren) + dataPath.filename().string() + "/";
   s.vCestaProgramu = programFolder;
-  auto reach = [&](platform::Folder& data) {
-    try {
-      data = places.data();
-      return true;
-    } catch (const store::DataFolderMissing&) {
-      dialogs.message(messageNoDataFolder(s.strCestaKoren), kStartupErrorTitle);
-    } catch (const platform::FileError& e) {
-      dialogs.message(e.what(), kStartupErrorTitle);
-    }
-    return false;
-  };
   // What the start-up reads of the store (the code lists, the tables, the
   // version list), read in one state of it: through the data folder reached
-  // once. Its messages are `dialogs`'.
+  // once (store::Places::readStore). Its messages are `dialogs`'.
   auto readStore = [&](const platform::Folder& data, platform::Dialogs& dialogs) {
     const platform::Location dataFolder = data.here();
     const auto cisel = platform::findNoCase(dataFolder, "cisel.dat");
@@ -566,20 +564,18 @@ StartupOutcome runStartup(Session& s, const fs::path& programFolder, Dialogs& di
     newestVersion();
     return StartupOutcome::NoDatabase;
   };
-  platform::Folder data;
-  if (!reach(data)) return StartupOutcome::Fatal;
-  platform::HeldMessages held(dialogs);
-  const StartupOutcome outcome = readStore(data, held);
-  if ((!held.any() && outcome == StartupOutcome::Database) || !places.swappedAway(data)) {
-    held.release();
-    return outcome;
+  // A read that an import swapped a new state of the store in under (the
+  // old one then removed) is made again in the state that now stands: what
+  // was missing of the old state (said, or a table that could not be read)
+  // is no damage.
+  try {
+    return places.readStore(dialogs, readStore, [](StartupOutcome o) { return o == StartupOutcome::Database; });
+  } catch (const store::DataFolderMissing&) {
+    dialogs.message(messageNoDataFolder(s.strCestaKoren), kStartupErrorTitle);
+  } catch (const platform::FileError& e) {
+    dialogs.message(e.what(), kStartupErrorTitle);
   }
-  // An import swapped a new state of the store in while the start-up read
-  // the old one, which it then removes: what was missing of it (said, or a
-  // table that could not be read) is no damage. The new state is read.
-  held.drop();
-  if (!reach(data)) return StartupOutcome::Fatal;
-  return readStore(data, dialogs);
+  return StartupOutcome::Fatal;
 }
 
 }  // namespace velan::ui

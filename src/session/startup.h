@@ -111,8 +111,16 @@ std::string dataRootFromLine(std::string_view firstLine, const std::filesystem::
 StartupOutcome runStartup(Session& s, const std::filesystem::path& programFolder, platform::Dialogs& dialogs,
                           const StartupHooks& hooks = {});
 
-// Reads the start-up tables of an existing database (steps with tables 18,
-// 21 and 20) into the session; false when one of them is damaged.
+// The tables of territories, districts and municipalities that the
+// start-up makes of the store's tables 18, 21 and 20 in `dataFolder`
+// (Session::matTabKU, matOkresy, matOkresObec); one whose table is missing
+// is empty. Throws store::TableError (Czech) when one of them is damaged.
+struct TerritoryTables {
+  store::Table matTabKU, matOkresy, matOkresObec;
+};
+TerritoryTables readTerritoryTables(const platform::Location& dataFolder);
+// Reads them into the session (an existing database); false when one of
+// them is damaged.
 bool loadTerritoryTables(Session& s, const platform::Location& dataFolder);
 
 // The damage of a common table that the program needs (16 right types, 18

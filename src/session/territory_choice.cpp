@@ -4,6 +4,8 @@
 
 #include "platform/values.h"
 #include "session/session.h"
+#include "session/startup.h"
+#include "store/places.h"
 #include "store/catalogue.h"
 #include "store/columns.h"
 #include "store/loader.h"
@@ -52,12 +54,33 @@ bool NoVersionDialogs::chooseTwoVersions(store::TerritoryState& st) {
   return true;
 }
 
+namespace {
+// What is said of a territory that the territory list of the start-up does
+// not name: one that the store's territory table names now was added by an
+// import after the start-up (the list is read once); else it does not exist.
+std::string unknownTerritoryText(const Session& s, std::int64_t territoryCode) {
+  const std::string code = store::territoryCodeText(territoryCode);
+  try {
+    if (s.places) {
+      const TerritoryTables now = s.places->readStore(
+          [](const platform::Folder& data) { return readTerritoryTables(data.here()); });
+      if (store::territoryRow(now.matTabKU, territoryCode) != 0)
+        return "Katastrální území " + code +
+               " přibylo do databáze až po spuštění programu.\r\nChcete-li s ním pracovat, spusťte program znovu.";
+    }
+  } catch (const std::exception&) {
+    // Not to be told: it is not in the list.
+  }
+  return "Katastrální území " + code + " neexistuje.";
+}
+}  // namespace
+
 bool makeTerritoryCurrent(Session& s, std::int64_t territoryCode, platform::Dialogs& dialogs,
                           store::VersionDialogs& versions, const std::function<void(const std::string&)>& showStatus,
                           const std::function<void(bool)>& busy) {
   const int row = store::territoryRow(s.matTabKU, territoryCode);
   if (row == 0) {
-    dialogs.message("Katastrální území " + store::territoryCodeText(territoryCode) + " neexistuje.");
+    dialogs.message(unknownTerritoryText(s, territoryCode));
     return false;
   }
   const store::TerritoryContext ctx{s,         s.sada1, s.sada2, s.matTabKU, s.matOkresObec, s.matOkresy,

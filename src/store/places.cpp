@@ -312,6 +312,36 @@ bool Places::swappedAway(const platform::Folder& held) const {
   }
 }
 
+void Places::readSettled(const StoreRead& tryRead, platform::Dialogs* dialogs) const {
+  for (int tries = 1;; ++tries) {
+    const platform::Folder held = data();
+    std::optional<platform::HeldMessages> said;
+    if (dialogs) said.emplace(*dialogs);
+    try {
+      // A read that found the store whole counts, even where an import
+      // swapped a new state in meanwhile: it read the state it held.
+      const bool whole = tryRead(held, said ? &*said : nullptr) && !(said && said->any());
+      if (whole || !swappedAway(held)) {
+        if (said) said->release();
+        return;
+      }
+    } catch (...) {
+      if (!swappedAway(held)) {
+        if (said) said->release();
+        throw;
+      }
+    }
+    // What it found missing or said was of a state on its way out: it is
+    // read again in the state that now stands, its messages forgotten.
+    if (tries >= kStoreReadTries) throw StoreBusy(storeBusyText(held.path(), tries));
+  }
+}
+
+std::string storeBusyText(const fs::path& data, int tries) {
+  return "Databázi " + data.string() + " právě mění import: během čtení ji " + std::to_string(tries) +
+         "krát za sebou vyměnil za nový stav.\r\nDatabáze poškozena není; zkuste to znovu, až import skončí.";
+}
+
 platform::Folder Places::localData() const {
   if (!inProgramFolder_) return ownFolderIn(userFolder("XDG_STATE_HOME", ".local/state", "velan-kn"), "data");
   const auto found = platform::findNoCase(program_.here(), kDataFolderName);

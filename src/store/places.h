@@ -27,9 +27,14 @@
 // folder in it is reached afresh by every command that reads or writes the
 // store (data()).
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 
+#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/folder.h"
 
@@ -66,24 +71,37 @@ class Places {
   // the store: an import swapped a new state in under its name (and removes
   // the old one, file by file), or it cannot be reached any more.
   bool swappedAway(const platform::Folder& held) const;
-  // A read of one command over the store: `read` gets the data folder,
-  // reached once and held for the whole read, so that every file it reads
-  // is of one state of the store. Where it fails and the store was swapped
-  // under it meanwhile (swappedAway), what it found missing or cut short
-  // is no damage: it runs once more over the data folder as it now stands,
-  // and what that run throws is said. Throws platform::FileError when the
-  // data folder cannot be reached.
+  // A read of one command over the store: `read(data)` gets the data
+  // folder, reached once and held for the whole read, so that every file it
+  // reads is of one state of the store; its result is returned. Where it
+  // fails and the store was swapped under it meanwhile (swappedAway), what
+  // it found missing or cut short is no damage: it is made again over the
+  // data folder as it now stands, up to kStoreReadTries times in all; what
+  // a try that no swap met throws is thrown on. Throws platform::FileError
+  // when the data folder cannot be reached, StoreBusy where imports swapped
+  // the store under every try.
   template <class Read>
-  decltype(auto) readStore(Read&& read) const {
-    {
-      const platform::Folder held = data();
-      try {
-        return read(held);
-      } catch (...) {
-        if (!swappedAway(held)) throw;
-      }
-    }
-    return read(data());
+  auto readStore(Read&& read) const {
+    return settle([&](const platform::Folder& data, platform::Dialogs*) { return read(data); }, kWhole, nullptr);
+  }
+  // The same, where a read may also end without failing and yet not have
+  // read the store whole: `whole(result)` tells whether it did. One that did
+  // not is made again as one that fails is, where the store was swapped
+  // under it (a `whole` that never holds: every read that a swap met is made
+  // again).
+  template <class Read, class Whole>
+  auto readStore(Read&& read, Whole&& whole) const {
+    return settle([&](const platform::Folder& data, platform::Dialogs*) { return read(data); }, whole, nullptr);
+  }
+  // The same of a read that says what it finds through dialogs:
+  // `read(data, said)` says its messages through `said`, which holds them
+  // until it is known whether the read counts; they are then shown through
+  // `dialogs`, or forgotten with the read. A read that said anything counts
+  // only where the store was not swapped under it.
+  template <class Read, class Whole>
+  auto readStore(platform::Dialogs& dialogs, Read&& read, Whole&& whole) const {
+    return settle([&](const platform::Folder& data, platform::Dialogs* said) { return read(data, *said); }, whole,
+                  &dialogs);
   }
 
   // The user's own places, made (private) where they are missing. Each
@@ -102,11 +120,56 @@ class Places {
   platform::Location protocol() const;
 
  private:
+  // One try of a read: true where it read the store whole.
+  using StoreRead = std::function<bool(const platform::Folder& data, platform::Dialogs* said)>;
+  // The reads of readStore: `tryRead` over the data folder reached afresh,
+  // again while the store was swapped under a try that failed or did not
+  // read it whole, at most kStoreReadTries times; the messages of each try
+  // held (where `dialogs` is given) until it is known whether it counts.
+  void readSettled(const StoreRead& tryRead, platform::Dialogs* dialogs) const;
+  template <class Read, class Whole>
+  auto settle(Read&& read, Whole&& whole, platform::Dialogs* dialogs) const {
+    using Result = std::invoke_result_t<Read&, const platform::Folder&, platform::Dialogs*>;
+    if constexpr (std::is_void_v<Result>) {
+      readSettled(
+          [&](const platform::Folder& data, platform::Dialogs* said) {
+            read(data, said);
+            return static_cast<bool>(whole());
+          },
+          dialogs);
+    } else {
+      std::optional<Result> result;
+      readSettled(
+          [&](const platform::Folder& data, platform::Dialogs* said) {
+            result.reset();
+            result.emplace(read(data, said));
+            return static_cast<bool>(whole(std::as_const(*result)));
+          },
+          dialogs);
+      return std::move(*result);
+    }
+  }
+  static constexpr auto kWhole = [](const auto&...) { return true; };
+
   platform::Folder program_, root_;
   fs::path programPath_, rootPath_;
   bool serverMode_ = false;
   bool inProgramFolder_ = true;
 };
+
+// How many times a read of the store is made while imports swap the store
+// under it (Places::readStore).
+inline constexpr int kStoreReadTries = 5;
+
+// A read of the store that imports swapped under every one of its tries:
+// the store is busy, not damaged. The message (storeBusyText) says so.
+class StoreBusy : public platform::FileError {
+ public:
+  using platform::FileError::FileError;
+};
+// "Databázi <data> právě mění import ..." after `tries` reads of it that an
+// import swapped, and that it is to be tried again once the import is over.
+std::string storeBusyText(const fs::path& data, int tries);
 
 // Tests: called with the data folder each time Places::data() has reached
 // it, before it is handed on. Returns the previous observer.

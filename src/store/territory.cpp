@@ -228,35 +228,26 @@ bool ObtainAndLoadVersions(const TerritoryContext& ctx, const LoadedTerritory& b
   } else {
     // The store reached afresh, as every command reaches it, and held while
     // the newest version is looked up; an import that swaps a new state in
-    // meanwhile (and removes the old one) leads to one more look, in the
-    // new state.
-    std::shared_ptr<const Places> places;
-    std::optional<platform::Folder> data;
+    // meanwhile (and removes the old one) leads to another look, in the new
+    // state (Places::readStore).
+    NewestChoice newest = NewestChoice::None;
+    const TerritoryState chosen = st;
     try {
-      places = placesOf(ctx.site);
-      data = places->data();
+      newest = placesOf(ctx.site)->readStore(
+          ctx.dialogs,
+          [&](const platform::Folder& data, platform::Dialogs& said) {
+            st = chosen;
+            return VyberPoslVerzi(st, data.here(), said);
+          },
+          [](NewestChoice n) { return n == NewestChoice::Found; });
+    } catch (const StoreBusy& e) {
+      // The territory loaded before stays.
+      ctx.dialogs.message(e.what());
+      newest = NewestChoice::Unreadable;
     } catch (const platform::FileError& e) {
       ctx.dialogs.message(e.what());
       st.forgetChosen();
-    }
-    NewestChoice newest = NewestChoice::None;
-    if (data) {
-      const TerritoryState chosen = st;
-      platform::HeldMessages held(ctx.dialogs);
-      newest = VyberPoslVerzi(st, data->here(), held);
-      if (newest != NewestChoice::Found && places->swappedAway(*data)) {
-        held.drop();
-        st = chosen;
-        try {
-          data = places->data();
-          newest = VyberPoslVerzi(st, data->here(), ctx.dialogs);
-        } catch (const platform::FileError& e) {
-          ctx.dialogs.message(e.what());
-          st.forgetChosen();
-          newest = NewestChoice::None;
-        }
-      }
-      held.release();
+      newest = NewestChoice::None;
     }
     if (newest == NewestChoice::Unreadable) return unreadable();
     if (newest != NewestChoice::Found) {

@@ -44,6 +44,7 @@
 #include "support/modal_watch.h"
 #include "support/program_store_testing.h"
 #include "support/program_window_testing.h"
+#include "support/store_testing.h"
 #include "support/qt_application.h"
 #include "support/truth_testing.h"
 
@@ -820,6 +821,48 @@ TEST(TerritorySwitch, ANewSearchInAWindowThatOutlivedASwitchNamesTheTerritoryLoa
   };
   EXPECT_EQ(lvWindow.windowTitle().toStdString(), later(lvCaption));
   EXPECT_EQ(parcelWindow.windowTitle().toStdString(), later(parcelCaption));
+}
+
+// The lists of the version dialogs read while imports swap the store in, one
+// after the other, under the read: the list is read again in the state that
+// stands, and offers the territory's versions, without a word of a state on
+// its way out.
+TEST(TerritorySwitch, TheVersionDialogsListTheVersionsOfOneStateWhileImportsSwapTheStore) {
+  SwitchStore store;
+  ASSERT_TRUE(store.built);
+  const std::string a = store.territories[0];
+  const std::string d1 = store.dates[0], d2 = store.dates[1];
+  BothWindows program(store);
+  ASSERT_TRUE(program.started);
+  ProgramWindow& p = program.p;
+  store::testing::StoreSwapsAtReach swaps(store.dir / "root");
+  struct Case {
+    const char* command;
+    std::function<std::function<void(QWidget*)>(Answers&)> versions;
+    std::string panel3;
+  };
+  const Case cases[] = {
+      {"mnuCasovaVerze", [&](Answers& x) { return x.dated(d1); }, d1},
+      {"mnuDveCasoveVerze", [&](Answers& x) { return x.two(d1, d2); }, d1 + "  " + d2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    p.dialogs.clear();
+    const std::vector<std::string> shown = run([&] { p.w.item(c.command)->trigger(); }, [&](Answers& x, ModalWatch& m) {
+      m.then([&x, &swaps, a](QWidget* d) {
+        x.picker(a)(d);
+        // Two imports swap the store in as the dialog's list is read.
+        swaps.arm(2);
+      });
+      m.then(c.versions(x));
+    });
+    EXPECT_EQ(swaps.left(), 0);
+    swaps.arm(0);
+    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(p.dialogs.messages().empty()) << p.dialogs.messages()[0].text;
+    EXPECT_EQ(p.session.currentTerritoryCode(), a);
+    EXPECT_EQ(p.w.statusTerritory().substr(p.w.statusTerritory().size() - c.panel3.size()), c.panel3);
+  }
 }
 
 }  // namespace

@@ -23,13 +23,12 @@
 #include "store/catalogue.h"
 #include "store/loader.h"
 #include "store/places.h"
-#include "store/staged_store.h"
+#include "store/territory.h"
 #include "support/import_testing.h"
 #include "support/other_user.h"
 #include "support/parcel_testing.h"
 #include "support/program_window_testing.h"
 #include "support/qt_application.h"
-#include "support/scoped_hook.h"
 #include "support/store_testing.h"
 #include "support/zip_testing.h"
 #include "vfkgen.h"
@@ -38,6 +37,18 @@ namespace velan::parcels {
 namespace {
 
 namespace fs = std::filesystem;
+
+// An export of `territories` generated territories (seed 7, 250 parcels a
+// territory) written to `file`, at its first or second date (`version`).
+void writeExport(const fs::path& file, int territories, int version = 1) {
+  vfkgen::Options o;
+  o.territories = territories;
+  o.parcels = 250;
+  o.seed = 7;
+  o.version = version;
+  o.out = file.string();
+  vfkgen::generate(o);
+}
 
 // Three generated territories; the first has a newer version (with the
 // generator's changes) beside the first one; a fourth folder holds a
@@ -53,15 +64,8 @@ struct Store {
 
   Store() {
     const fs::path vfk1 = tmp.path() / "v1.vfk", vfk2 = tmp.path() / "v2.vfk";
-    vfkgen::Options o;
-    o.territories = 3;
-    o.parcels = 250;
-    o.seed = 7;
-    o.out = vfk1.string();
-    vfkgen::generate(o);
-    o.version = 2;
-    o.out = vfk2.string();
-    vfkgen::generate(o);
+    writeExport(vfk1, 3);
+    writeExport(vfk2, 3, 2);
     built = store::testing::buildStoreFromVfk(vfk1, tmp.path() / "root");
     const store::testing::BuiltStore second = store::testing::buildStoreFromVfk(vfk2, tmp.path() / "root2");
     newer = second.version;
@@ -93,7 +97,7 @@ struct Store {
       fs::permissions(p, fs::perms::others_exec, fs::perm_options::add);
   }
   StatistikaParcelInputs inputs(const fs::path& file = {}) const {
-    return {s.places, file, &s.matTabKU, &s.matOkresObec, &s.matOkresy, &s.colCiselniky1, &s.matTypyPrav};
+    return {s.places, file};
   }
   // The territory statistics of a territory's version, as its window counts them.
   StatistikaKU counted(std::int64_t ku, const std::string& version) const {
@@ -292,38 +296,85 @@ TEST(DatabaseStatistics, TheMenuCommandSaysWhereTheWorkbookIs) {
   }
 }
 
-namespace swap_at_reach {
-// Another member's import, armed to swap a copy of the store in (and remove
-// the state it replaces) the moment a command has reached the data folder.
-fs::path root;
-bool armed = false;
-void swapIn(const platform::Folder&) {
-  if (!armed) return;
-  armed = false;
-  store::StagedStore staged(store::testing::heldOpen(root), store::StagedStore::Start::Copy);
-  staged.commit();
-}
-}  // namespace swap_at_reach
-
-// The store swapped by an import the moment the statistics have reached it:
-// they are counted over the state that now stands (the state reached is
-// emptied under them), and the workbook is in the store, not in the state on
-// its way out.
+// The store swapped by imports the moment the statistics have reached it,
+// once or twice: they are counted over the state that now stands (the state
+// reached is emptied under them), and the workbook is in the store, not in
+// the state on its way out. Swapped at every try, they say that an import is
+// changing the store, and write nothing.
 TEST(DatabaseStatistics, AStoreSwappedAsTheStatisticsReachItIsCountedAsItNowStands) {
   Store st;
   const StatistikaParcelResult before = StatistikaParcel(st.inputs());
   ASSERT_TRUE(before.ok) << before.message;
+  store::testing::StoreSwapsAtReach swaps(st.built.root);
+  for (const int times : {1, 2}) {
+    SCOPED_TRACE(std::to_string(times) + " swaps");
+    fs::remove(st.built.dataFolder / kStatistikaParcelFile);
+    swaps.arm(times);
+    const StatistikaParcelResult res = StatistikaParcel(st.inputs());
+    EXPECT_EQ(swaps.left(), 0);
+    ASSERT_TRUE(res.ok) << res.message;
+    EXPECT_EQ(res.territories, before.territories);
+    EXPECT_EQ(res.message, before.message);
+    EXPECT_TRUE(fs::exists(st.built.dataFolder / kStatistikaParcelFile));
+  }
   fs::remove(st.built.dataFolder / kStatistikaParcelFile);
-  swap_at_reach::root = st.built.root;
-  swap_at_reach::armed = true;
-  velan::testing::ScopedHook observer(store::setDataFolderObserver, swap_at_reach::swapIn);
-  const StatistikaParcelResult res = StatistikaParcel(st.inputs());
-  observer.restore();
-  EXPECT_FALSE(swap_at_reach::armed);
+  swaps.arm(1000);
+  const StatistikaParcelResult busy = StatistikaParcel(st.inputs());
+  swaps.arm(0);
+  EXPECT_FALSE(busy.ok);
+  EXPECT_EQ(busy.message, "Statistiku parcel nelze sestavit.\r\n" +
+                              store::storeBusyText(st.built.dataFolder, store::kStoreReadTries));
+  EXPECT_FALSE(fs::exists(st.built.dataFolder / kStatistikaParcelFile));
+}
+
+// A program opened before a colleague's import added a territory (in a
+// municipality of its own): the statistics count the store as it stands,
+// and name every block (territory, municipality, district) by that state's
+// tables, not by those the start-up read.
+TEST(DatabaseStatistics, ATerritoryAddedAfterTheStartUpIsNamedByTheStateCounted) {
+  Store st;
+  // The import's outcome: the fifth territory of the same office's export
+  // beside the three, and the common tables that name all five.
+  const fs::path vfk = st.tmp.path() / "v5.vfk";
+  writeExport(vfk, 5);
+  const store::testing::BuiltStore added = store::testing::buildStoreFromVfk(vfk, st.tmp.path() / "root5");
+  ASSERT_EQ(added.territories.size(), 5u);
+  const std::string code = std::to_string(added.territories.back());
+  ASSERT_EQ(store::territoryRow(st.s.matTabKU, added.territories.back()), 0) << "the start-up did not see it";
+  fs::copy(added.dataFolder / code, st.built.dataFolder / code);
+  for (const char* table : {"18/tt18.dat", "20/tt20.dat", "21/tt21.dat"})
+    fs::copy_file(added.dataFolder / table, st.built.dataFolder / table, fs::copy_options::overwrite_existing);
+
+  const fs::path file = st.tmp.path() / "out" / "StatistikaParcel.xlsx";
+  fs::create_directories(file.parent_path());
+  const StatistikaParcelResult res = StatistikaParcel(st.inputs(file));
   ASSERT_TRUE(res.ok) << res.message;
-  EXPECT_EQ(res.territories, before.territories);
-  EXPECT_EQ(res.message, before.message);
-  EXPECT_TRUE(fs::exists(st.built.dataFolder / kStatistikaParcelFile));
+  EXPECT_EQ(res.territories, 4);
+  const platform::SheetRead back = platform::readSheet(file);
+  ASSERT_TRUE(back.ok) << back.error;
+  const ui::TerritoryTables now = ui::readTerritoryTables(platform::Location(st.built.dataFolder));
+  std::vector<std::string> named;
+  for (std::size_t r = 0; r + 3 < back.rows.size(); ++r) {
+    if (back.rows[r].empty() || back.rows[r][0].text.rfind("Statistické údaje", 0) != 0) continue;
+    const auto cell = [&](std::size_t row, std::size_t col) {
+      return col < back.rows[row].size() ? back.rows[row][col].text : std::string();
+    };
+    const std::string katUz = cell(r + 3, 4);
+    ASSERT_EQ(katUz.rfind("Kat. úz.: ", 0), 0u) << katUz;
+    const std::string ku = katUz.substr(std::string("Kat. úz.: ").size(), 6);
+    const BlockNames names = blockNames(ku, now.matTabKU, now.matOkresObec, now.matOkresy);
+    EXPECT_EQ(katUz, "Kat. úz.: " + names.katUz);
+    EXPECT_EQ(cell(r + 2, 0), "Okres: " + names.okres);
+    EXPECT_EQ(cell(r + 2, 4), "Obec: " + names.obec);
+    // Every territory named whole: its name, its municipality's and its
+    // district's code and name.
+    EXPECT_GT(names.katUz.size(), ku.size() + 2) << ku;
+    EXPECT_NE(names.obec.find(' '), std::string::npos) << ku;
+    EXPECT_NE(names.okres.find(' '), std::string::npos) << ku;
+    named.push_back(ku);
+  }
+  EXPECT_EQ(named.size(), 4u);
+  EXPECT_NE(std::find(named.begin(), named.end(), code), named.end());
 }
 
 // The workbook is the store's file in the folder that a group shares: made

@@ -42,17 +42,20 @@ std::vector<store::testing::Section> version(int count) {
   return sections;
 }
 
-// The swap: armed to happen at the `at`-th reach of the data folder.
+// The swaps: armed to happen at the `at`-th reach of the data folder and
+// at each of the `count` - 1 reaches after it (a reach that a swap met is
+// followed by another: the read made again).
 namespace swap {
 fs::path root;
-int reaches = 0, at = 0;
+int reaches = 0, at = 0, count = 1, done = 0;
 void whenReached(const velan::platform::Folder&) {
-  if (++reaches != at) return;
+  if (++reaches < at || done >= count || at == 0) return;
   // An import that adds a later version of the territory, with one parcel
-  // more, and swaps it in.
+  // more than the one before, and swaps it in.
+  ++done;
   store::StagedStore staged(store::testing::heldOpen(root), store::StagedStore::Start::Copy);
   const fs::path into = staged.folder();
-  store::testing::writeVersion(into, kTerritory, "100715", version(4));
+  store::testing::writeVersion(into, kTerritory, std::to_string(9 + done) + "0715", version(3 + done));
   staged.commit();
 }
 }  // namespace swap
@@ -74,8 +77,10 @@ std::string readOnce(const StoreFixture& f) {
 }
 
 // A store with a database and version 090715 of the territory (three
-// parcels); `elsewhere`: the data root is not the program folder.
-void prepare(StoreFixture& f, bool elsewhere, int swapAt) {
+// parcels); `elsewhere`: the data root is not the program folder. Armed to
+// be swapped `swaps` times from the `swapAt`-th reach of the data folder on
+// (never at 0).
+void prepare(StoreFixture& f, bool elsewhere, int swapAt, int swaps = 1) {
   if (!elsewhere) {
     fs::create_directories(f.program / "data");
     fs::copy(f.data, f.program / "data", fs::copy_options::recursive);
@@ -88,6 +93,8 @@ void prepare(StoreFixture& f, bool elsewhere, int swapAt) {
   swap::root = f.root;
   swap::reaches = 0;
   swap::at = swapAt;
+  swap::count = swaps;
+  swap::done = 0;
 }
 
 TEST(ReadDuringSwap, AtEachReachOfTheDataFolderTheReadShowsOneVersionWhole) {
@@ -110,6 +117,56 @@ TEST(ReadDuringSwap, AtEachReachOfTheDataFolderTheReadShowsOneVersionWhole) {
       const std::string read = readOnce(f);
       EXPECT_TRUE(read == "090715 3" || read == "100715 4") << read;
       EXPECT_GE(swap::reaches, at);
+    }
+  }
+}
+
+// How often an undisturbed read reaches the data folder, where the data root
+// lies elsewhere and where it is the program folder.
+int undisturbedReaches(bool elsewhere) {
+  StoreFixture f;
+  prepare(f, elsewhere, 0);
+  EXPECT_EQ(readOnce(f), "090715 3");
+  return swap::reaches;
+}
+
+// Two imports, one after the other, each swapping the store in under one
+// read: the read that the second swap met is made again too, and the read
+// shows one state whole, whichever reach the first swap met.
+TEST(ReadDuringSwap, TwoSwapsDuringOneReadStillShowOneVersionWhole) {
+  velan::testing::ScopedHook observer(store::setDataFolderObserver, swap::whenReached);
+  for (const bool elsewhere : {true, false}) {
+    SCOPED_TRACE(elsewhere ? "data root elsewhere" : "data root the program folder");
+    const int reaches = undisturbedReaches(elsewhere);
+    ASSERT_GE(reaches, 3);
+    for (int at = 1; at <= reaches; ++at) {
+      SCOPED_TRACE("swapped at reaches " + std::to_string(at) + " and " + std::to_string(at + 1));
+      StoreFixture f;
+      prepare(f, elsewhere, at, 2);
+      const std::string read = readOnce(f);
+      EXPECT_TRUE(read == "090715 3" || read == "100715 4" || read == "110715 5") << read;
+      EXPECT_EQ(swap::done, 2);
+    }
+  }
+}
+
+// Imports that swap the store in under every try of one read: the read ends
+// saying that an import is changing the store, which is not damaged, and
+// nothing of a state on its way out (a missing code list, a territory that
+// "neexistuje", a version file that is gone).
+TEST(ReadDuringSwap, AReadSwappedAtEveryTrySaysTheStoreIsBusyNotDamaged) {
+  velan::testing::ScopedHook observer(store::setDataFolderObserver, swap::whenReached);
+  for (const bool elsewhere : {true, false}) {
+    SCOPED_TRACE(elsewhere ? "data root elsewhere" : "data root the program folder");
+    const int reaches = undisturbedReaches(elsewhere);
+    for (int at = 1; at <= reaches; ++at) {
+      SCOPED_TRACE("swapped at every reach from " + std::to_string(at));
+      StoreFixture f;
+      prepare(f, elsewhere, at, 1000);
+      const std::string read = readOnce(f);
+      EXPECT_NE(read.find(store::storeBusyText(f.data, store::kStoreReadTries)), std::string::npos) << read;
+      EXPECT_EQ(read.find("neexistuje"), std::string::npos) << read;
+      EXPECT_EQ(read.find("nejsou potřebné"), std::string::npos) << read;
     }
   }
 }

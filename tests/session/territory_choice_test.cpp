@@ -118,6 +118,16 @@ class ChoiceTest : public ::testing::Test {
                                    nullptr, nullptr};
   }
 
+  // The session as the start-up leaves it over the store: its tables.
+  void startedOver(Session& s) const {
+    s.matTabKU = matTabKU_;
+    s.matSeznamKU = matSeznamKU_;
+    s.matOkresObec = obce_;
+    s.matOkresy = okresy_;
+    s.strCestaKoren = root_.string();
+    s.vCestaProgramu = root_;
+  }
+
   // Runs a command of the menu with the scripts.
   bool run(VersionMode mode, ScriptedChoice& choice) {
     const bool loaded = VyberKUVerze(ctx(choice), slots_, choice, mode);
@@ -500,12 +510,7 @@ TEST_F(ChoiceTest, SwitchFromAWindowOverAllTerritoriesKeepsTheVersionMode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.mode) * 2 + c.cancel);
     Session s;
-    s.matTabKU = matTabKU_;
-    s.matSeznamKU = matSeznamKU_;
-    s.matOkresObec = obce_;
-    s.matOkresy = okresy_;
-    s.strCestaKoren = root_.string();
-    s.vCestaProgramu = root_;
+    startedOver(s);
     std::vector<std::string> asked, statuses;
     bool cancel = false;
     ScriptedChoice versions(picker_, data_, dialogs_);
@@ -547,6 +552,43 @@ TEST_F(ChoiceTest, SwitchFromAWindowOverAllTerritoriesKeepsTheVersionMode) {
     EXPECT_TRUE(dialogs_.messages().empty());
     EXPECT_EQ(twoVersionCheck(s, dialogs_), c.mode == VersionMode::Two && !c.cancel);
     dialogs_.clear();
+  }
+}
+
+// A territory code of a window over all territories that the start-up's
+// territory list does not name: one that the store's territory table names
+// now was added by an import after the start-up, and the message says so
+// and what to do; one that the table does not name does not exist. Nothing
+// changes either way.
+TEST_F(ChoiceTest, ATerritoryAddedAfterTheStartUpIsNotSaidNotToExist) {
+  // The store's territory table as the import that added 610295 wrote it.
+  store::testing::writeCommonTable(
+      data_, store::table_no::KATUZE,
+      store::testing::makeTable({{"789160", "500001", "LHOTA U PŘÍBRAMĚ"},
+                                 {"600001", "500002", "ADAMOV"},
+                                 {"600002", "500001", "ZBRASLAV"},
+                                 {"610295", "500002", "NOVÁ VES"}}));
+  version(610295, "090715", "C1");
+  Session s;
+  startedOver(s);
+  s.places = store::testing::openPlaces(root_);
+  ScriptedChoice versions(picker_, data_, dialogs_);
+  struct Case {
+    std::int64_t code;
+    std::string said;
+  } cases[] = {
+      {610295,
+       "Katastrální území 610295 přibylo do databáze až po spuštění programu.\r\nChcete-li s ním pracovat, spusťte "
+       "program znovu."},
+      {610296, "Katastrální území 610296 neexistuje."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    dialogs_.clear();
+    EXPECT_FALSE(makeTerritoryCurrent(s, c.code, dialogs_, versions, {}));
+    ASSERT_EQ(dialogs_.messages().size(), 1u);
+    EXPECT_EQ(dialogs_.messages()[0].text, c.said);
+    EXPECT_FALSE(s.territoryChosen());
   }
 }
 

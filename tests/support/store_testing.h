@@ -14,6 +14,7 @@
 
 #include "platform/folder.h"
 #include "store/places.h"
+#include "store/staged_store.h"
 #include "store/table.h"
 #include "support/temp_folder.h"
 
@@ -48,6 +49,46 @@ inline std::shared_ptr<const Places> openPlaces(const fs::path& root, const fs::
   fs::create_directories(root);
   return Places::open(program.empty() ? root : program, root);
 }
+
+// Other members' imports racing a command: while the object lives, each of
+// the next swaps armed (arm) happens the moment the command has reached the
+// data folder of the data root `root` (setDataFolderObserver): a copy of the
+// store is swapped in, and the state it replaces removed.
+class StoreSwapsAtReach {
+ public:
+  explicit StoreSwapsAtReach(const fs::path& root) {
+    root_() = root;
+    left_() = 0;
+    previous_ = setDataFolderObserver(swapIn);
+  }
+  ~StoreSwapsAtReach() {
+    setDataFolderObserver(previous_);
+    left_() = 0;
+  }
+  StoreSwapsAtReach(const StoreSwapsAtReach&) = delete;
+  StoreSwapsAtReach& operator=(const StoreSwapsAtReach&) = delete;
+  // The next `times` reaches swap the store (in place of any left).
+  void arm(int times) { left_() = times; }
+  // The swaps armed that have not happened.
+  int left() const { return left_(); }
+
+ private:
+  static fs::path& root_() {
+    static fs::path p;
+    return p;
+  }
+  static int& left_() {
+    static int n = 0;
+    return n;
+  }
+  static void swapIn(const platform::Folder&) {
+    if (left_() == 0) return;
+    --left_();
+    StagedStore staged(heldOpen(root_()), StagedStore::Start::Copy);
+    staged.commit();
+  }
+  DataFolderObserver previous_ = nullptr;
+};
 
 // A table whose record r (from 1) holds rows[r - 1]; rows shorter than the
 // widest are padded with empty cells. No rows gives the empty table.

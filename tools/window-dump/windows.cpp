@@ -235,9 +235,7 @@ int dumpStatistikaParcel(DumpRun& run) {
   if (!run.inputs.count("out") || run.inputs.at("out").empty()) throw UsageError("StatistikaParcel potřebuje out=");
   noPrintout(run, "StatistikaParcel");
   const ui::Session& s = *run.session;
-  const parcels::StatistikaParcelResult res = parcels::StatistikaParcel(
-      {s.places, run.inputs.at("out"), &s.matTabKU, &s.matOkresObec, &s.matOkresy,
-       &s.colCiselniky1, &s.matTypyPrav});
+  const parcels::StatistikaParcelResult res = parcels::StatistikaParcel({s.places, run.inputs.at("out")});
   if (!res.ok) {
     run.dialogs.message(res.message);
     run.out.messages(run.dialogs);

@@ -790,7 +790,46 @@ TEST_F(VfkgenTest, DamageIsWrittenAsAsked) {
   for (const std::string block : {"PAR", "TEL", "VLA", "OBJRIZ", "BDP", "DRUPOZ", "TYPRAV", "PRERIZ"}) {
     std::string kind = "duplicate-" + block;
     std::transform(kind.begin(), kind.end(), kind.begin(), [](unsigned char c) { return std::tolower(c); });
-    EXPECT_EQ(damaged(kind), changed(block, [](const std::string& l) { return std::vector{l, l}; })) << kind;
+    const std::vector<std::string> twice = damaged(kind);
+    EXPECT_EQ(twice, changed(block, [](const std::string& l) { return std::vector{l, l}; })) << kind;
+    EXPECT_GT(twice.size(), wholeLines.size()) << kind;  // rows doubled, not none
+  }
+  // Format 3.2 goes without the blocks of 6.0 alone: one whose rows the
+  // damage doubles is written (with its fields of 6.0), each row twice, the
+  // rest of the file as without the damage.
+  {
+    Options o = small(dir_ / "whole-3.2.vfk", Format::V32);
+    generate(o);
+    const std::vector<std::string> whole32 = lines(readAll(o.out));
+    o.out = (dir_ / "preriz-3.2.vfk").string();
+    o.damage = {"duplicate-preriz"};
+    generate(o);
+    const std::vector<std::string> preriz = lines(readAll(o.out));
+    std::vector<std::string> rows, rest;
+    for (const std::string& l : preriz) (l.rfind("&DPRERIZ;", 0) == 0 ? rows : rest).push_back(l);
+    const auto header = std::find(rest.begin(), rest.end(), "&BPRERIZ;RIZENI_ID N30;TYPPRE_KOD N8");
+    ASSERT_NE(header, rest.end());
+    rest.erase(header);
+    EXPECT_EQ(rest, whole32);
+    ASSERT_GE(rows.size(), 2u);
+    ASSERT_EQ(rows.size() % 2, 0u);
+    for (std::size_t r = 0; r < rows.size(); r += 2) EXPECT_EQ(rows[r], rows[r + 1]);
+  }
+  // A block that gets no record: no file, and a message that says why.
+  {
+    Options o = whole;
+    o.out = (dir_ / "cabu.vfk").string();
+    o.truth = (dir_ / "cabu.tsv").string();
+    o.damage = {"duplicate-cabu"};
+    try {
+      generate(o);
+      ADD_FAILURE() << "no error for a block without records";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "Datový blok CABU nemá v souboru žádný záznam; poškození duplicate-cabu by soubor nezměnilo.");
+    }
+    EXPECT_FALSE(fs::exists(o.out));
+    EXPECT_FALSE(fs::exists(o.truth));
   }
   // The block's name in capitals too.
   EXPECT_EQ(damaged("duplicate-BDP"), changed("BDP", [](const std::string& l) { return std::vector{l, l}; }));

@@ -550,7 +550,8 @@ TEST(DamagedRecords, DamageWrittenByTheGeneratorIsRefused) {
     SCOPED_TRACE(format == vfkgen::Format::V60 ? "6.0" : "3.2");
     const std::string path = generated("duplicate-preriz", format);
     const std::string text = platform::readFile(velan::platform::Location(path));
-    ASSERT_NE(text, platform::readFile(velan::platform::Location(generated("", format))));
+    ASSERT_TRUE(text != platform::readFile(velan::platform::Location(generated("", format))))
+        << "the damage left the file as it was";
     std::vector<std::string> rows;
     for (std::size_t at = text.find("\n&DPRERIZ;"); at != std::string::npos; at = text.find("\n&DPRERIZ;", at + 1))
       rows.push_back(text.substr(at + 1, text.find("\r\n", at) - at - 1));

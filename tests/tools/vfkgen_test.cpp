@@ -763,13 +763,15 @@ TEST_F(VfkgenTest, DamageIsWrittenAsAsked) {
     return out;
   };
   const std::vector<std::string> wholeLines = lines(readAll(whole.out));
-  auto damaged = [&](const std::string& kind) {
-    Options o = whole;
-    o.out = (dir_ / (kind + ".vfk")).string();
-    o.damage = {kind};
+  // The lines of a file written with `o` into `name`, with the damage of
+  // `kinds`.
+  auto written = [&](Options o, const std::string& name, const std::vector<std::string>& kinds) {
+    o.out = (dir_ / name).string();
+    o.damage = kinds;
     generate(o);
     return lines(readAll(o.out));
   };
+  auto damaged = [&](const std::string& kind) { return written(whole, kind + ".vfk", {kind}); };
   // The whole file's lines, each data line of `block` changed by `change`
   // (into one line or more).
   auto changed = [&](const std::string& block, auto change) {
@@ -798,13 +800,9 @@ TEST_F(VfkgenTest, DamageIsWrittenAsAsked) {
   // damage doubles is written (with its fields of 6.0), each row twice, the
   // rest of the file as without the damage.
   {
-    Options o = small(dir_ / "whole-3.2.vfk", Format::V32);
-    generate(o);
-    const std::vector<std::string> whole32 = lines(readAll(o.out));
-    o.out = (dir_ / "preriz-3.2.vfk").string();
-    o.damage = {"duplicate-preriz"};
-    generate(o);
-    const std::vector<std::string> preriz = lines(readAll(o.out));
+    const Options o = small(dir_ / "whole-3.2.vfk", Format::V32);
+    const std::vector<std::string> whole32 = written(o, "whole-3.2.vfk", {});
+    const std::vector<std::string> preriz = written(o, "preriz-3.2.vfk", {"duplicate-preriz"});
     std::vector<std::string> rows, rest;
     for (const std::string& l : preriz) (l.rfind("&DPRERIZ;", 0) == 0 ? rows : rest).push_back(l);
     const auto header = std::find(rest.begin(), rest.end(), "&BPRERIZ;RIZENI_ID N30;TYPPRE_KOD N8");
@@ -888,13 +886,8 @@ TEST_F(VfkgenTest, DamageIsWrittenAsAsked) {
   {
     Options o = whole;
     o.only = 1;
-    o.out = (dir_ / "only.vfk").string();
-    generate(o);
-    const std::vector<std::string> only = lines(readAll(o.out));
-    o.out = (dir_ / "only-empty.vfk").string();
-    o.damage = {"empty-territory"};
-    generate(o);
-    const std::vector<std::string> onlyEmpty = lines(readAll(o.out));
+    const std::vector<std::string> only = written(o, "only.vfk", {});
+    const std::vector<std::string> onlyEmpty = written(o, "only-empty.vfk", {"empty-territory"});
     // The header's list: the first territory, then the second.
     ASSERT_EQ(onlyEmpty.size(), only.size() + 1);
     const auto header = std::find_if(onlyEmpty.begin(), onlyEmpty.end(),

@@ -542,8 +542,8 @@ TEST(DamagedRecords, DamageWrittenByTheGeneratorIsRefused) {
                                  "): záznam je v datovém bloku podruhé, stejný ve všech položkách (poprvé na řádku " +
                                  std::to_string(first.number) + ")." + kCannotGoOn);
   }
-  // A block that the import passes over (the types of the subjects of
-  // proceedings) is not read: its rows doubled are no damage to the store.
+  // A block that the import passes over (the matters of proceedings, by
+  // their types) is not read: its rows doubled are no damage to the store.
   // Written doubled in either format (3.2 holds the block for the damage
   // alone), every row of it twice.
   for (const vfkgen::Format format : {vfkgen::Format::V60, vfkgen::Format::V32}) {

@@ -74,8 +74,8 @@
 //                      duplicate-bdp, duplicate-drupoz, duplicate-preriz,
 //                      ...; any block of either format, code lists too, its
 //                      name in either case). Format 3.2 then holds a block of
-//                      6.0 alone too (such as the types of the proceedings'
-//                      subjects, PRERIZ), with its fields of 6.0. A block
+//                      6.0 alone too (such as the matters of the
+//                      proceedings, PRERIZ), with its fields of 6.0. A block
 //                      that gets no record (such as CABU) is an error: the
 //                      damage would leave the file as it is.
 //   stray-quote        in every subject (OPSUB) the name (PRIJMENI, else

@@ -127,11 +127,13 @@ class Run {
 
   std::string today() const { return env_.today ? env_.today() : platform::dateText(platform::today()); }
 
-  // Phases 1 to 3 into the work folder; `decide` gets the territory codes
-  // and the version id and gives the decisions. Returns the list.
+  // Phases 1 to 3 into the work folder, for the store or a new database
+  // (`into`); `decide` gets the territory codes and the version id and
+  // gives the decisions. Returns the list.
   std::vector<TerritoryChoice> phases(const fs::path& file, const platform::Location& work, Protocol& protocol,
                                       const std::function<std::vector<int>(const std::vector<std::string>&,
-                                                                           const std::string&)>& decide) {
+                                                                           const std::string&)>& decide,
+                                      ImportInto into) {
     VfkReadOptions options;
     options.askContinue = [this](std::string_view title, std::string_view text) {
       hourglass(false);
@@ -156,7 +158,7 @@ class Run {
         if (n != store::table_no::KATUZE) writeCommon(n, data->block(n).table());
       phaseDone("fáze 1 (čtení souboru)");
 
-      TerritorySplit split(*data, env_.progress, protocol);
+      TerritorySplit split(*data, env_.progress, protocol, into);
       // The territories left out are not among those of the import: their
       // stored rows of the territory table stay as they are.
       writeCommon(store::table_no::KATUZE, data->block(store::table_no::KATUZE).table(split.territoryRows()));
@@ -344,9 +346,10 @@ ImportResult newDatabase(const ImportEnvironment& env, bool databaseExists, cons
     }
     const platform::Location stage = staging.here();
     const platform::Location work = server ? cleanup->here() : stage;
-    const auto choices = run.phases(*file, work, protocol, [](const std::vector<std::string>& codes, const std::string&) {
-      return std::vector<int>(codes.size(), 1);
-    });
+    const auto choices = run.phases(
+        *file, work, protocol,
+        [](const std::vector<std::string>& codes, const std::string&) { return std::vector<int>(codes.size(), 1); },
+        ImportInto::NewDatabase);
 
     if (server) {
       startPhase4(env.progress, "Fáze 4 - Kopírování tabulek na server");
@@ -424,7 +427,7 @@ ImportResult addTerritories(const ImportEnvironment& env, const fs::path& given)
             run.hourglass(true);
             return answer;
           });
-        });
+        }, ImportInto::Store);
 
     // Phase 4: the new versions into the store.
     Progress& p = env.progress;

@@ -12,7 +12,7 @@ namespace velan::import {
 
 std::size_t RowHashes::Group::size() const {
   std::size_t n = 0;
-  for (std::size_t k = 0; k + 1 < pages.size(); ++k) n += std::min(kFirstPage << k, kLastPage);
+  for (std::size_t k = 0; k + 1 < pages.size(); ++k) n += pageSize(k);
   return pages.empty() ? 0 : n + static_cast<std::size_t>(at - pages.back());
 }
 
@@ -20,7 +20,7 @@ template <typename F>
 void RowHashes::Group::forEach(F&& f) const {
   for (std::size_t k = 0; k < pages.size(); ++k) {
     const std::uint64_t* p = pages[k];
-    const std::uint64_t* e = k + 1 < pages.size() ? p + std::min(kFirstPage << k, kLastPage) : at;
+    const std::uint64_t* e = k + 1 < pages.size() ? p + pageSize(k) : at;
     for (; p < e; ++p) f(*p);
   }
 }
@@ -100,7 +100,7 @@ void RowHashes::group(const std::uint64_t* hashes, std::size_t n) {
     const std::uint64_t h = hashes[i];
     Group& g = groups_[h >> kShift];
     if (g.at == g.end) [[unlikely]] {
-      const std::size_t size = std::min(kFirstPage << g.pages.size(), kLastPage);
+      const std::size_t size = pageSize(g.pages.size());
       g.pages.push_back(newPage(size));
       g.at = g.pages.back();
       g.end = g.at + size;

@@ -7,6 +7,7 @@
 // One caller, one grouping thread; a piece passes between them under a
 // mutex, and the groups are touched by the caller only after the thread has
 // ended.
+#include <bit>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -41,6 +42,12 @@ class RowHashes {
   // A group's hashes in pages that double in size up to a bound, cut from
   // slabs mapped in one call each.
   static constexpr std::size_t kFirstPage = 64, kLastPage = 2048, kSlab = kMapped;
+  // The size of a group's page k (from 0): every page past the doubling is
+  // of the bound, however many a group takes.
+  static constexpr std::size_t pageSize(std::size_t k) {
+    constexpr std::size_t kDoublings = std::bit_width(kLastPage / kFirstPage) - 1;
+    return k < kDoublings ? kFirstPage << k : kLastPage;
+  }
   struct Group {
     std::vector<std::uint64_t*> pages;
     std::uint64_t* at = nullptr;

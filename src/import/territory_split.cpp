@@ -65,9 +65,12 @@ std::string territoryNames(const std::vector<Territory>& territories) {
 std::string TerritorySplit::leftOutText() const {
   if (empty_.empty()) return {};
   const bool one = empty_.size() == 1;
+  const std::string whose = one ? "jeho" : "jejich";
   return "Katastrální území " + territoryNames(empty_) + (one ? " nemá" : " nemají") +
-         " v souboru .VFK žádnou parcelu ani list vlastnictví; import je vynechal, " +
-         (one ? "jeho" : "jejich") + " uložená data zůstávají beze změny.";
+         " v souboru .VFK žádnou parcelu ani list vlastnictví; import je vynechal" +
+         (into_ == ImportInto::NewDatabase
+              ? " a nová databáze je nebude obsahovat, ani " + whose + " dosud uložená data."
+              : ", " + whose + " uložená data zůstávají beze změny.");
 }
 
 std::vector<std::uint32_t> TerritorySplit::territoryRows() const {
@@ -245,8 +248,8 @@ std::vector<char> TerritorySplit::namingMarked(int blk, int column, const KeyInd
   return out;
 }
 
-TerritorySplit::TerritorySplit(const VfkData& data, Progress& progress, Protocol& protocol)
-    : data_(data), progress_(progress), protocol_(protocol) {
+TerritorySplit::TerritorySplit(const VfkData& data, Progress& progress, Protocol& protocol, ImportInto into)
+    : data_(data), progress_(progress), protocol_(protocol), into_(into) {
   using namespace block;
   namespace col = store::col;
   pool_.emplace_back();  // list 0: empty

@@ -77,11 +77,17 @@ struct Territory {
   std::uint32_t record = 0;  // record of the KATUZE block
 };
 
+// What the import's territories go into: the store as it is (the
+// territories it holds and the file leaves out stay), or a new database
+// that replaces it whole.
+enum class ImportInto { Store, NewDatabase };
+
 class TerritorySplit {
  public:
   // Splits the blocks of `data` (which must outlive the split). Writes the
-  // progress and the protocol lines of the phase.
-  TerritorySplit(const VfkData& data, Progress& progress, Protocol& protocol);
+  // progress and the protocol lines of the phase; `into` tells what the
+  // territories left out keep (leftOutText()).
+  TerritorySplit(const VfkData& data, Progress& progress, Protocol& protocol, ImportInto into = ImportInto::Store);
 
   // The import's territories: the KATUZE records in file order, each code
   // once, those that the file gives no parcel and no LV left out.
@@ -91,7 +97,9 @@ class TerritorySplit {
   // would be empty, and replace a stored one with nothing. Left out of the
   // import, said in the protocol and by leftOutText().
   const std::vector<Territory>& emptyTerritories() const { return empty_; }
-  // The message that names the territories left out; empty when none is.
+  // The message that names the territories left out, and what becomes of
+  // their stored data (kept in the store, gone with a new database); empty
+  // when none is.
   std::string leftOutText() const;
   // The records of the KATUZE block but those of the territories left out
   // (emptyTerritories()), in block order.
@@ -156,6 +164,7 @@ class TerritorySplit {
   const VfkData& data_;
   Progress& progress_;
   Protocol& protocol_;
+  ImportInto into_;
   std::vector<Territory> territories_;
   std::vector<Territory> empty_;
   std::vector<std::int64_t> codes_;

@@ -545,37 +545,47 @@ bool VfkReader::knownBlock(int number, std::vector<FieldDef> fields, std::uint32
 
   const std::string_view marker = continuationMark();
   bool more;
-  for (;;) {
-    more = readLine();
-    if (more && line_.empty()) continue;  // a blank line does not end the block
-    if (!more || !isDataLine(line_)) break;
-    const std::uint32_t lineNo = lineStartNo_;
-    std::string_view rec = line_;
-    bool rebuilt = rebuilt_;
-    bool nul = lineNul_;
-    if (rec.ends_with(marker)) {
-      // Continuation: the mark becomes one blank and the next line follows.
-      joined_.assign(rec);
-      while (std::string_view(joined_).ends_with(marker)) {
-        joined_.resize(joined_.size() - marker.size());
-        joined_ += ' ';
-        if (!readLine()) break;
-        joined_ += line_;
-        nul = nul || lineNul_;
-        if (joined_.size() > options_.maxLineBytes)
-          fail(lineText(lineNo) + " je i s pokračovacími řádky delší než " + bytesText(options_.maxLineBytes) +
-               "; soubor je poškozen.");
+  try {
+    for (;;) {
+      more = readLine();
+      if (more && line_.empty()) continue;  // a blank line does not end the block
+      if (!more || !isDataLine(line_)) break;
+      const std::uint32_t lineNo = lineStartNo_;
+      std::string_view rec = line_;
+      bool rebuilt = rebuilt_;
+      bool nul = lineNul_;
+      if (rec.ends_with(marker)) {
+        // Continuation: the mark becomes one blank and the next line follows.
+        joined_.assign(rec);
+        while (std::string_view(joined_).ends_with(marker)) {
+          joined_.resize(joined_.size() - marker.size());
+          joined_ += ' ';
+          if (!readLine()) break;
+          joined_ += line_;
+          nul = nul || lineNul_;
+          if (joined_.size() > options_.maxLineBytes)
+            fail(lineText(lineNo) + " je i s pokračovacími řádky delší než " + bytesText(options_.maxLineBytes) +
+                 "; soubor je poškozen.");
+        }
+        rec = joined_;
+        rebuilt = true;
       }
-      rec = joined_;
-      rebuilt = true;
+      addRecord(blk, rec, rebuilt, lineNo, nul);
     }
-    addRecord(blk, rec, rebuilt, lineNo, nul);
+  } catch (const VfkError&) {
+    // A record repeated before the fault comes first in the file.
+    failRepeats(blk);
+    throw;
   }
+  failRepeats(blk);
+  protocol_.record({"Datovy blok ", std::string_view(blk.name()), static_cast<std::int64_t>(blk.size())});
+  return more;
+}
+
+void VfkReader::failRepeats(VfkBlock& blk) const {
   if (const auto repeat = blk.checkIds()) failRepeatedId(blk, *repeat);
   if (blk.checksRows())
     if (const auto repeat = blk.endRows()) failRepeatedRow(blk, *repeat);
-  protocol_.record({"Datovy blok ", std::string_view(blk.name()), static_cast<std::int64_t>(blk.size())});
-  return more;
 }
 
 void VfkReader::failRepeatedId(const VfkBlock& blk, const VfkBlock::Repeat& repeat) const {
@@ -637,8 +647,7 @@ void VfkReader::finish() {
   std::string missing = missingBlocks(false);
   if (missing.empty()) missing = missingBlocks(true);
   if (!missing.empty())
-    throw VfkError(std::string(kFileErrorTitle),
-                   "V souboru .VFK nebyly nalezeny datové bloky: \r\n" + missing + "\r\nV importu nelze pokracovat");
+    fail("V souboru .VFK nebyly nalezeny datové bloky: \r\n" + missing);
 }
 
 void VfkReader::run() {

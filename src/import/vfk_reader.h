@@ -116,6 +116,12 @@ class VfkReader {
   enum class FieldFault { Unclosed, Stray, Missing, TooLong, Date, Key, NoId };
   [[noreturn, gnu::cold, gnu::noinline]] void failField(const VfkBlock& blk, std::size_t field, FieldFault fault,
                                                          std::string_view value, std::uint32_t lineNo) const;
+  // Refuses a block of which a record repeats the ID of an earlier one
+  // (failRepeatedId()) or is equal in every field to an earlier one
+  // (failRepeatedRow()), among the records read: at the block's end, and
+  // before a fault further down the block is named, so that the first
+  // fault of the file is the one named.
+  void failRepeats(VfkBlock& blk) const;
   // Refuses a block whose record `again` repeats the ID of the record
   // `first` (VfkBlock::checkIds()).
   [[noreturn, gnu::cold]] void failRepeatedId(const VfkBlock& blk, const VfkBlock::Repeat& repeat) const;

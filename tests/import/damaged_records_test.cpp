@@ -403,6 +403,61 @@ TEST(DamagedRecords, ARowDoubledIsRefusedBeforeWhatFollowsIt) {
   }
 }
 
+// The first fault of a block in the file is the one named: a record
+// repeated (its ID, or its whole row) before a fault further down its block
+// (a NUL byte, a text closed by a quote that never opened, a line of too few
+// fields) is named, not that fault; a fault before the repeat is named.
+TEST(DamagedRecords, ARepeatBeforeAFaultInItsBlockIsNamedFirst) {
+  const std::string nul(1, '\0');
+  struct Fault {
+    std::string value, said;  // `value` empty: the line ends before the field
+  };
+  const Fault faults[] = {{"1" + nul, "nulový bajt"}, {"1\"", "uvozovkou nezačíná"}, {"", "má méně položek"}};
+  // Blocks whose IDs are checked and whose rows are, each with a field that
+  // is no key.
+  for (const auto& [block, item] : {std::pair<std::string, std::size_t>{"PAR", 1}, {"BDP", 8}}) {
+    const std::string twice = doubled(block, true);
+    const std::string repeat = refusalOf(cp1250(twice));
+    ASSERT_NE(repeat.find(" je v datovém bloku podruhé"), std::string::npos) << repeat;
+    const std::size_t first = twice.find("\n&D" + block + ";") + 1;
+    std::size_t end = first;
+    while (twice.compare(end, 3 + block.size(), "&D" + block + ";") == 0) end = twice.find("\r\n", end) + 2;
+    for (const Fault& f : faults) {
+      SCOPED_TRACE(block + ": " + f.said);
+      std::vector<std::string> items = test::lineItems(twice.substr(first, twice.find("\r\n", first) - first));
+      items.resize(f.value.empty() ? item + 1 : items.size());
+      if (!f.value.empty()) items[item + 1] = f.value;
+      std::string faulty = items[0];
+      for (std::size_t i = 1; i < items.size(); ++i) faulty += ";" + items[i];
+      faulty += "\r\n";
+      // After the repeat: the repeat is named.
+      EXPECT_EQ(refusalOf(cp1250(std::string(twice).insert(end, faulty))), repeat);
+      // Before it: the fault.
+      const std::string before = refusalOf(cp1250(std::string(twice).insert(first, faulty)));
+      EXPECT_NE(before.find(f.said), std::string::npos) << before;
+      EXPECT_EQ(before.find(" je v datovém bloku podruhé"), std::string::npos) << before;
+    }
+  }
+}
+
+// A row repeated far more often than the first pages of its group of row
+// hashes hold (one district's row written 300 000 times, as in an export
+// made by hand): refused as the row doubled.
+TEST(DamagedRecords, ARowRepeatedManyTimesIsRefusedAsDoubled) {
+  const std::string file = twoTerritoryFile();
+  const std::size_t first = file.find("\n&DOKRESY;") + 1;
+  const std::string line = file.substr(first, file.find("\r\n", first) + 2 - first);
+  std::string rows;
+  rows.reserve(line.size() * 300000);
+  for (int i = 1; i < 300000; ++i) rows += line;
+  const std::string many = std::string(file).insert(first + line.size(), rows);
+  EXPECT_EQ(refusalOf(cp1250(many)),
+            "Řádek " + std::to_string(lineAt(many, first) + 1) +
+                " souboru .VFK (datový blok OKRESY): záznam je v datovém bloku podruhé, stejný ve všech položkách "
+                "(poprvé na řádku " +
+                std::to_string(lineAt(many, first)) + ")." + kCannotGoOn);
+}
+
 // A NUL byte belongs in no field: a name with one would be cut at it where
 // it is read as a C string, the owner lost from the lists. Refused naming
 // the line, the block and the field, wherever it stands in the line, also
@@ -433,14 +488,14 @@ TEST(DamagedRecords, AFieldWithANulByteIsRefusedNamingLineBlockAndField) {
 // its line.
 TEST(DamagedRecords, DamageWrittenByTheGeneratorIsRefused) {
   const fs::path dir = velan::testing::newTempFolder("velan-damaged-");
-  auto generated = [&](const std::string& damage) {
+  auto generated = [&](const std::string& damage, vfkgen::Format format = vfkgen::Format::V60) {
     vfkgen::Options o;
-    o.out = (dir / (damage + ".vfk")).string();
+    o.out = (dir / (damage + (format == vfkgen::Format::V60 ? "-6.0" : "-3.2") + ".vfk")).string();
     o.territories = 2;
     o.parcels = 20;
     o.seed = 5;
-    o.format = vfkgen::Format::V60;
-    o.damage = {damage};
+    o.format = format;
+    if (!damage.empty()) o.damage = {damage};
     vfkgen::generate(o);
     return o.out;
   };
@@ -487,9 +542,24 @@ TEST(DamagedRecords, DamageWrittenByTheGeneratorIsRefused) {
                                  "): záznam je v datovém bloku podruhé, stejný ve všech položkách (poprvé na řádku " +
                                  std::to_string(first.number) + ")." + kCannotGoOn);
   }
-  // A block that the import passes over (the types of the participants of
-  // proceedings) is not read: its rows doubled are no damage to the store.
-  EXPECT_EQ(refusal(generated("duplicate-preriz")), "accepted");
+  // A block that the import passes over (the matters of proceedings, by
+  // their types) is not read: its rows doubled are no damage to the store.
+  // Written doubled in either format (3.2 holds the block for the damage
+  // alone), every row of it twice.
+  for (const vfkgen::Format format : {vfkgen::Format::V60, vfkgen::Format::V32}) {
+    SCOPED_TRACE(format == vfkgen::Format::V60 ? "6.0" : "3.2");
+    const std::string path = generated("duplicate-preriz", format);
+    const std::string text = platform::readFile(velan::platform::Location(path));
+    ASSERT_TRUE(text != platform::readFile(velan::platform::Location(generated("", format))))
+        << "the damage left the file as it was";
+    std::vector<std::string> rows;
+    for (std::size_t at = text.find("\n&DPRERIZ;"); at != std::string::npos; at = text.find("\n&DPRERIZ;", at + 1))
+      rows.push_back(text.substr(at + 1, text.find("\r\n", at) - at - 1));
+    ASSERT_GE(rows.size(), 2u);
+    ASSERT_EQ(rows.size() % 2, 0u);
+    for (std::size_t r = 0; r < rows.size(); r += 2) EXPECT_EQ(rows[r], rows[r + 1]);
+    EXPECT_EQ(refusal(path), "accepted");
+  }
   // A record without its own ID, in a block whose IDs are checked and in
   // one whose are not.
   for (const auto& [damage, block] : {std::pair{"empty-objriz-id", "OBJRIZ"}, std::pair{"empty-par-id", "PAR"}}) {
@@ -535,14 +605,7 @@ TEST(DamagedRecords, DamageWrittenByTheGeneratorIsRefused) {
     EXPECT_NE(text.find(": text ukončený uvozovkou uvozovkou nezačíná." + kCannotGoOn), std::string::npos) << text;
   }
   // Undamaged, the same file is read.
-  vfkgen::Options o;
-  o.out = (dir / "whole.vfk").string();
-  o.territories = 2;
-  o.parcels = 20;
-  o.seed = 5;
-  o.format = vfkgen::Format::V60;
-  vfkgen::generate(o);
-  EXPECT_EQ(refusal(o.out), "accepted");
+  EXPECT_EQ(refusal(generated("")), "accepted");
   fs::remove_all(dir);
 }
 

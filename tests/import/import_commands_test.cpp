@@ -316,8 +316,8 @@ TEST_F(ImportSite, AddingNewerOlderAndSameDateVersionsFollowsTheAnswers) {
 
 // A territory that the file's header lists but of which the file has no
 // parcel and no LV is left out of the import and said so: no empty version
-// of it is made, and a stored one stays as it is. A file of no other
-// territory is refused.
+// of it is made, and a stored one stays as it is; a new database holds it
+// no more, and says so. A file of no other territory is refused.
 TEST_F(ImportSite, ATerritoryListedWithoutParcelsOrLvsIsLeftOutAndSaid) {
   install();
   newDatabase(files().v1);
@@ -363,12 +363,20 @@ TEST_F(ImportSite, ATerritoryListedWithoutParcelsOrLvsIsLeftOutAndSaid) {
   const auto prot = lines(program / "prot.lst");
   EXPECT_NE(std::find(prot.begin(), prot.end(), said), prot.end());
 
-  // A new database of it holds the first territory alone.
+  // A new database of it holds the first territory alone: the second is
+  // said to be gone with the database it replaces, in the protocol too.
+  const std::string gone = "Katastrální území " + codes[1] + " " + name +
+                           " nemá v souboru .VFK žádnou parcelu ani list vlastnictví; import je vynechal a nová "
+                           "databáze je nebude obsahovat, ani jeho dosud uložená data.";
   dialogs.clear();
   newDatabase(o.out);
   EXPECT_EQ(territories(), std::vector<std::string>{codes[0]});
-  EXPECT_EQ(dialogs.shown().front().text, said);
+  EXPECT_EQ(dialogs.shown().front().text, gone);
   EXPECT_EQ(lines(data() / "VerzeKU.txt").size(), 1u);
+  EXPECT_FALSE(fs::exists(data() / codes[1]));
+  const auto newProt = lines(program / "prot.lst");
+  EXPECT_NE(std::find(newProt.begin(), newProt.end(), gone), newProt.end());
+  EXPECT_EQ(std::count(newProt.begin(), newProt.end(), said), std::count(prot.begin(), prot.end(), said));
 
   // The header naming the second territory alone: nothing to import.
   std::string text = platform::readFile(velan::platform::Location(o.out));

@@ -376,7 +376,7 @@ TEST(VfkReader, MissingBlocks) {
       FAIL() << "accepted";
     } catch (const VfkError& e) {
       EXPECT_EQ(std::string(e.what()),
-                "V souboru .VFK nebyly nalezeny datové bloky: \r\nPAR,LISTIN\r\nV importu nelze pokracovat");
+                "V souboru .VFK nebyly nalezeny datové bloky: \r\nPAR,LISTIN\r\nV importu nelze pokračovat.");
       EXPECT_TRUE(r.asked.empty());
     }
   }
@@ -388,7 +388,7 @@ TEST(VfkReader, MissingBlocks) {
       FAIL() << "accepted";
     } catch (const VfkError& e) {
       EXPECT_EQ(std::string(e.what()),
-                "V souboru .VFK nebyly nalezeny datové bloky: \r\nBDP\r\nV importu nelze pokracovat");
+                "V souboru .VFK nebyly nalezeny datové bloky: \r\nBDP\r\nV importu nelze pokračovat.");
       EXPECT_EQ(r.asked.size(), 1u);
     }
   }

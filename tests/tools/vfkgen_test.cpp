@@ -763,13 +763,15 @@ TEST_F(VfkgenTest, DamageIsWrittenAsAsked) {
     return out;
   };
   const std::vector<std::string> wholeLines = lines(readAll(whole.out));
-  auto damaged = [&](const std::string& kind) {
-    Options o = whole;
-    o.out = (dir_ / (kind + ".vfk")).string();
-    o.damage = {kind};
+  // The lines of a file written with `o` into `name`, with the damage of
+  // `kinds`.
+  auto written = [&](Options o, const std::string& name, const std::vector<std::string>& kinds) {
+    o.out = (dir_ / name).string();
+    o.damage = kinds;
     generate(o);
     return lines(readAll(o.out));
   };
+  auto damaged = [&](const std::string& kind) { return written(whole, kind + ".vfk", {kind}); };
   // The whole file's lines, each data line of `block` changed by `change`
   // (into one line or more).
   auto changed = [&](const std::string& block, auto change) {
@@ -790,7 +792,42 @@ TEST_F(VfkgenTest, DamageIsWrittenAsAsked) {
   for (const std::string block : {"PAR", "TEL", "VLA", "OBJRIZ", "BDP", "DRUPOZ", "TYPRAV", "PRERIZ"}) {
     std::string kind = "duplicate-" + block;
     std::transform(kind.begin(), kind.end(), kind.begin(), [](unsigned char c) { return std::tolower(c); });
-    EXPECT_EQ(damaged(kind), changed(block, [](const std::string& l) { return std::vector{l, l}; })) << kind;
+    const std::vector<std::string> twice = damaged(kind);
+    EXPECT_EQ(twice, changed(block, [](const std::string& l) { return std::vector{l, l}; })) << kind;
+    EXPECT_GT(twice.size(), wholeLines.size()) << kind;  // rows doubled, not none
+  }
+  // Format 3.2 goes without the blocks of 6.0 alone: one whose rows the
+  // damage doubles is written (with its fields of 6.0), each row twice, the
+  // rest of the file as without the damage.
+  {
+    const Options o = small(dir_ / "whole-3.2.vfk", Format::V32);
+    const std::vector<std::string> whole32 = written(o, "whole-3.2.vfk", {});
+    const std::vector<std::string> preriz = written(o, "preriz-3.2.vfk", {"duplicate-preriz"});
+    std::vector<std::string> rows, rest;
+    for (const std::string& l : preriz) (l.rfind("&DPRERIZ;", 0) == 0 ? rows : rest).push_back(l);
+    const auto header = std::find(rest.begin(), rest.end(), "&BPRERIZ;RIZENI_ID N30;TYPPRE_KOD N8");
+    ASSERT_NE(header, rest.end());
+    rest.erase(header);
+    EXPECT_EQ(rest, whole32);
+    ASSERT_GE(rows.size(), 2u);
+    ASSERT_EQ(rows.size() % 2, 0u);
+    for (std::size_t r = 0; r < rows.size(); r += 2) EXPECT_EQ(rows[r], rows[r + 1]);
+  }
+  // A block that gets no record: no file, and a message that says why.
+  {
+    Options o = whole;
+    o.out = (dir_ / "cabu.vfk").string();
+    o.truth = (dir_ / "cabu.tsv").string();
+    o.damage = {"duplicate-cabu"};
+    try {
+      generate(o);
+      ADD_FAILURE() << "no error for a block without records";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "Datový blok CABU nemá v souboru žádný záznam; poškození duplicate-cabu by soubor nezměnilo.");
+    }
+    EXPECT_FALSE(fs::exists(o.out));
+    EXPECT_FALSE(fs::exists(o.truth));
   }
   // The block's name in capitals too.
   EXPECT_EQ(damaged("duplicate-BDP"), changed("BDP", [](const std::string& l) { return std::vector{l, l}; }));
@@ -849,13 +886,8 @@ TEST_F(VfkgenTest, DamageIsWrittenAsAsked) {
   {
     Options o = whole;
     o.only = 1;
-    o.out = (dir_ / "only.vfk").string();
-    generate(o);
-    const std::vector<std::string> only = lines(readAll(o.out));
-    o.out = (dir_ / "only-empty.vfk").string();
-    o.damage = {"empty-territory"};
-    generate(o);
-    const std::vector<std::string> onlyEmpty = lines(readAll(o.out));
+    const std::vector<std::string> only = written(o, "only.vfk", {});
+    const std::vector<std::string> onlyEmpty = written(o, "only-empty.vfk", {"empty-territory"});
     // The header's list: the first territory, then the second.
     ASSERT_EQ(onlyEmpty.size(), only.size() + 1);
     const auto header = std::find_if(onlyEmpty.begin(), onlyEmpty.end(),

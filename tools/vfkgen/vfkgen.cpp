@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "codelists.h"
 #include "model.h"
@@ -205,10 +206,22 @@ class Writer {
  public:
   explicit Writer(const Options& o) : opt_(o), v32_(o.format == Format::V32) {
     enc_ = o.encodingGiven ? o.encoding : (v32_ ? Encoding::Latin2 : Encoding::Utf8);
+    for (const std::string& kind : o.damage) {
+      if (kind.starts_with(kDuplicate)) doubled_.insert(upper(kind.substr(kDuplicate.size())));
+      strayQuote_ = strayQuote_ || kind == "stray-quote";
+      longParId_ = longParId_ || kind == "long-par-id";
+      negativeParId_ = negativeParId_ || kind == "negative-par-id";
+      emptyParId_ = emptyParId_ || kind == "empty-par-id";
+      emptyObjrizId_ = emptyObjrizId_ || kind == "empty-objriz-id";
+      nulInField_ = nulInField_ || kind == "nul-in-field";
+    }
     std::map<std::string, std::string> lists;
     for (const auto& cl : codeListBlocks()) lists[std::string(cl.name)] = std::string(cl.text);
     for (const auto& sp : kSpecs) {
-      if (sp.only60 && v32_) continue;
+      // Format 3.2 goes without the blocks of 6.0 alone, but for one whose
+      // records a damage doubles: written with its fields of 6.0.
+      const bool only60 = sp.only60 && v32_;
+      if (only60 && !doubled_.contains(sp.name)) continue;
       auto b = std::make_unique<BlockOut>();
       b->name = sp.name;
       std::string fields;
@@ -224,7 +237,8 @@ class Writer {
       }
       b->all = parseFields(fields, v32_);
       b->fields = b->all;
-      if (v32_) b->fields.resize(static_cast<std::size_t>(std::min<int>(sp.count32, static_cast<int>(b->all.size()))));
+      if (v32_ && !only60)
+        b->fields.resize(static_cast<std::size_t>(std::min<int>(sp.count32, static_cast<int>(b->all.size()))));
       for (std::size_t i = 0; i < b->all.size(); ++i) b->index[b->all[i].name] = static_cast<int>(i);
       b->partPath = opt_.out + "." + b->name + ".part";
       b->file = std::fopen(b->partPath.c_str(), "wb");
@@ -232,15 +246,6 @@ class Writer {
       std::setvbuf(b->file, nullptr, _IOFBF, 1 << 18);
       byName_[b->name] = b.get();
       blocks_.push_back(std::move(b));
-    }
-    for (const std::string& kind : o.damage) {
-      if (kind.starts_with(kDuplicate)) doubled_.insert(upper(kind.substr(kDuplicate.size())));
-      strayQuote_ = strayQuote_ || kind == "stray-quote";
-      longParId_ = longParId_ || kind == "long-par-id";
-      negativeParId_ = negativeParId_ || kind == "negative-par-id";
-      emptyParId_ = emptyParId_ || kind == "empty-par-id";
-      emptyObjrizId_ = emptyObjrizId_ || kind == "empty-objriz-id";
-      nulInField_ = nulInField_ || kind == "nul-in-field";
     }
   }
 
@@ -253,6 +258,13 @@ class Writer {
   }
 
   bool has(const std::string& name) const { return byName_.count(name) != 0; }
+  // The first block whose records a damage doubles that has none written:
+  // the damage would leave the file as it is. Empty when there is none.
+  std::string doubledWithoutRecords() const {
+    for (const std::string& name : doubled_)
+      if (byName_.at(name)->count == 0) return name;
+    return {};
+  }
 
   // A record: values by field name, in any order; missing fields are empty.
   class Rec {
@@ -1196,6 +1208,15 @@ Result Generator::run() {
     for (int t = 0; t < opt_.territories; ++t) writeTerritory(make(t));
   }
   writeHeldElsewhere();
+  if (const std::string name = w_.doubledWithoutRecords(); !name.empty()) {
+    if (truth_) {  // no file made: no truth of it either
+      std::fclose(std::exchange(truth_, nullptr));
+      std::error_code ec;
+      std::filesystem::remove(opt_.truth, ec);
+    }
+    throw std::runtime_error("Datový blok " + name + " nemá v souboru žádný záznam; poškození duplicate-" +
+                             platform::toLower(name) + " by soubor nezměnilo.");
+  }
   for (const auto& s : shared_.all) subjectTruth(s, sharedTerritories_[s.id]);
   if (truth_ && std::fflush(truth_) != 0) throw std::runtime_error("Zápis souboru " + opt_.truth + " selhal");
   assemble();

@@ -72,8 +72,12 @@
 //   duplicate-<block>  every record of the block written twice, one line
 //                      after the other (duplicate-par, duplicate-tel,
 //                      duplicate-bdp, duplicate-drupoz, duplicate-preriz,
-//                      ...; any block the file holds, code lists too, its
-//                      name in either case)
+//                      ...; any block of either format, code lists too, its
+//                      name in either case). Format 3.2 then holds a block of
+//                      6.0 alone too (such as the matters of the
+//                      proceedings, PRERIZ), with its fields of 6.0. A block
+//                      that gets no record (such as CABU) is an error: the
+//                      damage would leave the file as it is.
 //   stray-quote        in every subject (OPSUB) the name (PRIJMENI, else
 //                      NAZEV, else OPSUB_TYPE) is closed by a quote that
 //                      never opened: written without its opening quote

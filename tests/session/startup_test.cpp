@@ -470,10 +470,7 @@ TEST(Startup, ADamagedCommonTableIsReportedAndTheProgramRunsWithoutADatabase) {
     const fs::path file = f.data / c.folder / c.file;
     if (c.bytes) velan::testing::putFile(file, *c.bytes);
     else fs::remove(file);
-    if (c.territory) {
-      velan::testing::putFile(f.data / "789160" / "t250303789160.out", "x");
-      velan::testing::putFile(f.data / "cisel1.dat", kWholeCodeLists);
-    }
+    if (c.territory) velan::testing::putFile(f.data / "789160" / "t250303789160.out", "x");
     Session s;
     FakeDialogs d;
     const StartupOutcome outcome = runStartup(s, f.program, d);

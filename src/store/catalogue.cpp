@@ -8,7 +8,6 @@
 #include <numeric>
 #include <set>
 
-#include "platform/descriptor.h"
 #include "platform/file_messages.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -69,42 +68,6 @@ std::optional<Table> readTerritoryTable(const platform::Location& dataFolder) {
     return std::nullopt;
   }
   return t;
-}
-
-// The entries of the folder `dir` by kind, as they stand, from one reading
-// of it (as platform::entriesByKind reads it), and with them every other
-// entry (a named pipe, a socket, a device): what stands where the store
-// keeps a file or a folder is never passed over. `error` as there.
-struct Entries {
-  platform::EntriesByKind kinds;
-  std::vector<std::string> others;
-};
-Entries entriesOf(const platform::Location& dir, int* error) {
-  Entries out;
-  int listed = 0;
-  platform::Descriptor opened;
-  int folder = -1;
-  if (dir.anchored() && dir.relative().empty()) {
-    folder = dir.base().fd();
-  } else if (!dir.empty()) {
-    opened = platform::openFolder(dir, listed);
-    folder = opened.isOpen() ? opened.fd() : -1;
-  }
-  if (folder < 0 && listed == 0) listed = EBADF;
-  if (folder >= 0)
-    for (platform::FolderEntry& e : platform::listAsTheyStand(folder, listed)) {
-      // An entry that may not be looked at: the folder is not read whole.
-      if (e.statusError != 0 && listed == 0) listed = e.statusError;
-      if (e.statusError != 0) continue;
-      switch (e.status.st_mode & S_IFMT) {
-        case S_IFREG: out.kinds.files.push_back(std::move(e.name)); break;
-        case S_IFDIR: out.kinds.folders.push_back(std::move(e.name)); break;
-        case S_IFLNK: out.kinds.links.push_back(std::move(e.name)); break;
-        default: out.others.push_back(std::move(e.name)); break;
-      }
-    }
-  if (error) *error = listed;
-  return out;
 }
 
 // The dated versions among the names of a territory folder's files,
@@ -193,10 +156,10 @@ std::vector<std::string> territoryFolders(const platform::Folder& dataFolder, in
 }
 
 std::vector<std::string> territoryFolders(const platform::Location& dataFolder, int* error) {
-  Entries entries = entriesOf(dataFolder, error);
-  std::vector<std::string> names = std::move(entries.kinds.folders);
+  platform::EntriesByKind entries = platform::entriesByKind(dataFolder, error);
+  std::vector<std::string> names = std::move(entries.folders);
   // Whatever else stands under a territory's name is one left out.
-  for (auto* kind : {&entries.kinds.links, &entries.kinds.files, &entries.others})
+  for (auto* kind : {&entries.links, &entries.files, &entries.others})
     for (std::string& name : *kind) names.push_back(std::move(name));
   std::erase_if(names, [](const std::string& name) { return !isTerritoryFolderName(name); });
   std::sort(names.begin(), names.end());
@@ -272,8 +235,7 @@ TerritoryVersions readTerritory(const platform::Location& dataFolder, const std:
       t.leftOut = unreadFolderText(at, error, capital) + ".";
     return t;
   }
-  Entries listed = entriesOf(t.folder.here(), &error);
-  platform::EntriesByKind& entries = listed.kinds;
+  platform::EntriesByKind entries = platform::entriesByKind(t.folder.here(), &error);
   if (error != 0) {
     t.leftOut = unreadFolderText(t.folder.here(), error, capital) + ".";
     return t;
@@ -287,7 +249,7 @@ TerritoryVersions readTerritory(const platform::Location& dataFolder, const std:
         return t;
       }
   // Nor is a folder or a named pipe in its place read or passed over.
-  for (const auto* kind : {&entries.folders, &listed.others})
+  for (const auto* kind : {&entries.folders, &entries.others})
     for (const std::string& name : *kind)
       if (isVersionFileName(name)) {
         t.leftOut = sentence(platform::missingFileText(t.folder / name), capital);

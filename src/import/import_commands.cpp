@@ -475,7 +475,8 @@ ImportResult addTerritories(const ImportEnvironment& env, const fs::path& given)
     p.setPbar1(100);
     p.setPbar2(100);
     run.phaseDone("fáze 4 (přesun do databáze)");
-    const std::string said = unreadTerritoriesText(unread);
+    // The territories were read in the staging folder, now the data folder.
+    const std::string said = store::shownWithDataFolder(unreadTerritoriesText(unread), places->root());
     for (std::string_view line : platform::split(said, '\n'))
       if (!line.empty() && line != "\r") protocol->line(line.substr(0, line.find_last_not_of('\r') + 1));
     run.finish(said);

@@ -229,7 +229,7 @@ EntriesByKind entriesByKind(const Location& dir, int* error) {
         case S_IFREG: names.files.push_back(std::move(e.name)); break;
         case S_IFDIR: names.folders.push_back(std::move(e.name)); break;
         case S_IFLNK: names.links.push_back(std::move(e.name)); break;
-        default: break;
+        default: names.others.push_back(std::move(e.name)); break;
       }
     }
   }

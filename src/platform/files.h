@@ -104,9 +104,10 @@ std::vector<std::string> listFolders(const Location& dir);
 // not all there are; EBADF for a place that names no folder (empty()).
 enum class EntryKind { File, Folder, Link };
 std::vector<std::string> entriesIn(const Location& dir, EntryKind kind, int* error = nullptr);
-// The same of each kind from one reading of the folder.
+// The same of each kind from one reading of the folder; `others`: every
+// other entry (a named pipe, a socket, a device).
 struct EntriesByKind {
-  std::vector<std::string> files, folders, links;
+  std::vector<std::string> files, folders, links, others;
 };
 EntriesByKind entriesByKind(const Location& dir, int* error = nullptr);
 

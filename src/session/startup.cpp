@@ -244,6 +244,10 @@ NewestVersion newestVersionIn(const platform::Location& dataFolder,
       newest.unknown = messageNewestDateUnknown(list.path(), "neexistuje");
     else if (!store::isVersionId(newest.version) || newest.version == store::kNoVersion)
       newest.unknown = messageNewestDateUnknown(list.path(), "neuvádí žádnou verzi");
+  } catch (const store::VersionListCut& e) {
+    // A list cut short may lack the newest version's line: no date.
+    newest.version.clear();
+    newest.unknown = messageNewestDateUnknown(list.path(), "je poškozen: " + std::string(e.what()));
   } catch (const std::exception& e) {
     newest.version.clear();
     newest.failure = e.what();
@@ -279,11 +283,29 @@ std::string messageDamagedDatabase(const std::string& damage) {
   return damage + "\r\n" + "Program poběží bez databáze; obnovte adresář DATA ze zálohy nebo databázi založte znovu.";
 }
 
+std::string messageUnreadableDatabase(const std::string& reason) {
+  return reason + "\r\nProgram poběží bez databáze; požádejte vlastníka souboru nebo adresáře (nebo správce), ať vám "
+                  "chybějící právo dá, a program spusťte znovu.";
+}
+
 std::string messageLinkInDatabase(const std::string& link) {
   return link + "\r\nProgram poběží bez databáze; odkaz odstraňte (nebo jej nahraďte adresářem, na který ukazuje).";
 }
 
-std::string damagedCommonTable(const platform::Location& dataFolder) {
+namespace {
+
+// Whether a right that the user lacks (to the file, or to a folder on the
+// way) keeps the file from being read.
+bool rightMissing(const platform::Location& file) {
+  const platform::Place place = platform::placeOf(file);
+  int error = place.error;
+  if (error == 0 && ::faccessat(place.at, place.name.c_str(), R_OK, AT_EACCESS) != 0) error = errno;
+  return error == EACCES || error == EPERM;
+}
+
+}  // namespace
+
+std::string damagedCommonTable(const platform::Location& dataFolder, const platform::Location* emptiedCodeList) {
   // A territory that cannot be read may hold versions: it stands for a
   // database, and damage found because of it names it, with why.
   bool readTerritories = false;
@@ -319,11 +341,17 @@ std::string damagedCommonTable(const platform::Location& dataFolder) {
       // may be empty.
       if (store::readTableFile(file, table) || !holdsTerritories || number == CASOBC) continue;
     } catch (const store::TableError& e) {
+      if (rightMissing(file)) return messageUnreadableDatabase(e.what());
       return messageDamagedDatabase(e.what());
     }
     return damaged(
         store::damagedTableText(file, "neobsahuje žádné záznamy, ačkoli databáze obsahuje katastrální území"));
   }
+  // Beside territories every import has written its code lists: the
+  // windows would show codes where their names stand.
+  if (emptiedCodeList && holdsTerritories)
+    return damaged(store::damagedCodeListText(emptiedCodeList->path(),
+                                              "je prázdný, ačkoli databáze obsahuje katastrální území"));
   return {};
 }
 
@@ -511,12 +539,15 @@ StartupOutcome runStartup(Session& s, const fs::path& programFolder, Dialogs& di
     // The imported code lists cut short are a damaged database: the program
     // runs without it, and a new import writes them whole.
     std::string damage;
+    bool emptied = false;  // the imported code lists hold nothing
     try {
       s.colCiselniky.clear();
       store::NactiCiselniky(*cisel, s.colCiselniky, store::CodeListFile::Installed);
       s.colCiselniky1.clear();
       try {
         store::NactiCiselniky(*cisel1, s.colCiselniky1, store::CodeListFile::Imported);
+        struct stat list {};
+        emptied = s.colCiselniky1.empty() && platform::statusOf(*cisel1, list) && list.st_size == 0;
       } catch (const store::CodeListDamaged& e) {
         damage = e.what();
       }
@@ -544,7 +575,8 @@ StartupOutcome runStartup(Session& s, const fs::path& programFolder, Dialogs& di
     // A database exists when both the territory table and the right-type
     // table are there.
     const bool tablesThere = store::databaseExists(dataFolder);
-    const std::string damaged = damage.empty() ? damagedCommonTable(dataFolder) : messageDamagedDatabase(damage);
+    const std::string damaged =
+        damage.empty() ? damagedCommonTable(dataFolder, emptied ? &*cisel1 : nullptr) : messageDamagedDatabase(damage);
     if (!damaged.empty()) {
       if (hooks.hourglass) hooks.hourglass(false);
       dialogs.message(damaged, kStartupErrorTitle);

@@ -78,7 +78,8 @@ std::string messageVersionListUnreadable(const std::string& reason);  // title k
 // that the next import writes the list again: what the windows over all
 // territories say instead of a date when the newest version cannot be
 // read from the version list (state "neexistuje", "neuvádí žádnou verzi",
-// "nelze přečíst").
+// "nelze přečíst", "je poškozen: " and why for a list cut short:
+// store::VersionListCut).
 std::string messageNewestDateUnknown(const std::filesystem::path& list, const std::string& state);
 // The store's newest version as its version list in `dataFolder` gives it
 // (`najdiPoslVerzi` reads the list): the version, or what the windows say
@@ -135,9 +136,13 @@ bool loadTerritoryTables(Session& s, const platform::Location& dataFolder);
 // does, the damage found is followed by it and why (store::leftOutText). A
 // link in place of a table's folder is said as
 // the link (store::territoryLinkText, with messageLinkInDatabase), never
-// followed. The start-up message of it (messageDamagedDatabase); empty when
-// there is none.
-std::string damagedCommonTable(const platform::Location& dataFolder);
+// followed. The imported code lists emptied (`emptiedCodeList`, when given)
+// while the store holds territories are damage too. A table that a missing
+// right keeps from being read is said with that right and whose the entry
+// is (messageUnreadableDatabase), not as damage. The start-up message of it
+// (messageDamagedDatabase); empty when there is none.
+std::string damagedCommonTable(const platform::Location& dataFolder,
+                               const platform::Location* emptiedCodeList = nullptr);
 // The start-up message of a link in the store (`link` says it).
 std::string messageLinkInDatabase(const std::string& link);
 // The start-up message of such damage, or of imported code lists
@@ -145,5 +150,10 @@ std::string messageLinkInDatabase(const std::string& link);
 // (store::CodeListDamaged) (title kStartupErrorTitle); the program then
 // starts without a database.
 std::string messageDamagedDatabase(const std::string& damage);
+// The start-up message of a file of the store that a missing right keeps
+// from being read (`reason` names the right and whose the entry is): the
+// program starts without a database, and the right is what is to be asked
+// for, not a backup.
+std::string messageUnreadableDatabase(const std::string& reason);
 
 }  // namespace velan::ui

@@ -1,10 +1,14 @@
 #include "store/catalogue.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <numeric>
 #include <set>
 
+#include "platform/file_messages.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "store/columns.h"
@@ -24,12 +28,16 @@ std::string stripZeros(std::string_view s) {
 
 // Lines of a version list as UTF-8; nullopt when nothing stands under its
 // name. Anything else in its place (a named pipe, a device, a folder, a link)
-// is refused, saying what stands there (platform::FileError).
-std::optional<std::vector<std::string>> readListLines(const platform::Location& file) {
+// is refused, saying what stands there (platform::FileError). `whole`: a
+// list whose last line lacks its line break is refused as cut short
+// (VersionListCut).
+std::optional<std::vector<std::string>> readListLines(const platform::Location& file, bool whole = false) {
   if (platform::nothingAt(file)) return std::nullopt;
   if (!platform::fileExists(file)) throw platform::FileError(platform::missingFileText(file));
-  return platform::splitLines(
-      platform::cp1250ToUtf8(platform::readFile(file, {platform::Links::Refuse, kVersionListReadLimit})));
+  const std::string bytes = platform::readFile(file, {platform::Links::Refuse, kVersionListReadLimit});
+  if (whole && !bytes.empty() && !bytes.ends_with('\n'))
+    throw VersionListCut("jeho poslední řádek není ukončen (soubor byl zřejmě zkrácen)");
+  return platform::splitLines(platform::cp1250ToUtf8(bytes));
 }
 
 // The store's lists are code page 1250; a list that the user edits is
@@ -62,8 +70,6 @@ std::optional<Table> readTerritoryTable(const platform::Location& dataFolder) {
   return t;
 }
 
-bool isTerritoryFolderName(std::string_view name) { return name.size() == 6 && platform::isDigits(name); }
-
 // The dated versions among the names of a territory folder's files,
 // ascending.
 std::vector<std::string> versionsAmong(const std::vector<std::string>& names) {
@@ -79,6 +85,8 @@ std::vector<std::string> versionsAmong(const std::vector<std::string>& names) {
 }  // namespace
 
 bool isVersionId(std::string_view s) { return s.size() == 6 && platform::isDigits(s); }
+
+bool isTerritoryFolderName(std::string_view name) { return name.size() == 6 && platform::isDigits(name); }
 
 std::string versionText(std::string_view id) {
   auto part = [&](std::size_t pos) { return pos < id.size() ? std::string(id.substr(pos, 2)) : std::string(); };
@@ -150,7 +158,9 @@ std::vector<std::string> territoryFolders(const platform::Folder& dataFolder, in
 std::vector<std::string> territoryFolders(const platform::Location& dataFolder, int* error) {
   platform::EntriesByKind entries = platform::entriesByKind(dataFolder, error);
   std::vector<std::string> names = std::move(entries.folders);
-  for (std::string& name : entries.links) names.push_back(std::move(name));
+  // Whatever else stands under a territory's name is one left out.
+  for (auto* kind : {&entries.links, &entries.files, &entries.others})
+    for (std::string& name : *kind) names.push_back(std::move(name));
   std::erase_if(names, [](const std::string& name) { return !isTerritoryFolderName(name); });
   std::sort(names.begin(), names.end());
   return names;
@@ -167,7 +177,38 @@ bool isVersionFileName(std::string_view name) {
          queryFileVersion("t" + lower.substr(1, lower.size() - 5) + ".out");
 }
 
+// A sentence that follows "Katastrální území X: " (not `capital`) begins
+// with a small letter.
+std::string sentence(std::string text, bool capital) {
+  if (!capital && !text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+  return text;
+}
+
+// The section index (a regular file of the folder, its name in any letter
+// case) whose query file is not among the folder's regular files, nor
+// anything else under its name; nullopt when each index has its query file.
+std::optional<std::string> indexWithoutQueryFile(const std::vector<std::string>& files) {
+  std::set<std::string> lower;
+  for (const std::string& name : files) lower.insert(platform::toLower(name));
+  for (const std::string& name : files) {
+    const std::string l = platform::toLower(name);
+    if (l.size() <= 5 || l.front() != 's' || !l.ends_with(".sek")) continue;
+    const std::string query = "t" + l.substr(1, l.size() - 5) + ".out";
+    if (queryFileVersion(query) && !lower.count(query)) return name;
+  }
+  return std::nullopt;
+}
+
+// "verze DD.MM.YY", or the undated one.
+std::string versionName(std::string_view id) {
+  return id.empty() ? std::string("verze bez data") : "verze " + versionText(id);
+}
+
 }  // namespace
+
+std::string notAFolderText(const platform::Location& at, mode_t mode, bool capital) {
+  return sentence("Místo adresáře " + at.string() + " je " + platform::kindText(mode) + "; není to adresář.", capital);
+}
 
 std::string unreadFolderText(const platform::Location& folder, int error, bool capital) {
   return std::string(capital ? "Adresář " : "adresář ") + folder.string() + " nelze přečíst: " +
@@ -184,8 +225,13 @@ TerritoryVersions readTerritory(const platform::Location& dataFolder, const std:
   int error = 0;
   t.folder = platform::folderAt(at, error);
   if (!t.folder.isOpen()) {
-    // Nothing there, or no folder: no territory to leave out.
-    if (error != ENOENT && error != ENOTDIR && error != ELOOP)
+    // Nothing there: no territory to leave out. Something else than a
+    // folder in its place (a file, a named pipe) is said as what it is.
+    struct stat standing {};
+    if (error == ENOTDIR && platform::statusOf(at, standing) && !S_ISDIR(standing.st_mode) &&
+        !S_ISLNK(standing.st_mode))
+      t.leftOut = notAFolderText(at, standing.st_mode, capital);
+    else if (error != ENOENT && error != ENOTDIR && error != ELOOP)
       t.leftOut = unreadFolderText(at, error, capital) + ".";
     return t;
   }
@@ -202,6 +248,22 @@ TerritoryVersions readTerritory(const platform::Location& dataFolder, const std:
         t.leftOut = *link;
         return t;
       }
+  // Nor is a folder or a named pipe in its place read or passed over.
+  for (const auto* kind : {&entries.folders, &entries.others})
+    for (const std::string& name : *kind)
+      if (isVersionFileName(name)) {
+        t.leftOut = sentence(platform::missingFileText(t.folder / name), capital);
+        return t;
+      }
+  // A section index whose query file is gone: that version is not whole.
+  if (const auto index = indexWithoutQueryFile(entries.files)) {
+    const std::string lower = platform::toLower(*index);
+    const std::string query = "t" + lower.substr(1, lower.size() - 5) + ".out";
+    t.leftOut = sentence("Soubor " + (t.folder / query).string() + " neexistuje, ale jeho index sekcí " + *index +
+                             " v adresáři zůstal: " + versionName(*queryFileVersion(query)) + " není celá.",
+                         capital);
+    return t;
+  }
   t.ids = versionsAmong(entries.files);
   t.files = std::move(entries.files);
   return t;
@@ -287,7 +349,7 @@ bool CtiSznKU(const platform::Location& folder, VersionMap& colVerzeKU) {
 
 std::string NajdiPoslVerzi(const platform::Location& file) {
   const platform::Location p = platform::resolveNoCase(file.parent_path(), file.filename().string());
-  const auto lines = readListLines(p);
+  const auto lines = readListLines(p, true);
   if (!lines) return {};
   std::string best(kNoVersion);
   for (const auto& line : *lines) {

@@ -15,12 +15,13 @@
 // (a query file "t" + code + ".out"). An undated query file is never listed
 // among the dated versions and never outranks a dated one: it is taken only
 // where a territory has no dated version at all.
-#include <filesystem>
+#include <sys/types.h>
 
-#include "platform/folder.h"
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,8 @@ inline constexpr std::string_view kNoVersion = "000000";
 
 // True for six decimal digits.
 bool isVersionId(std::string_view s);
+// The name of a territory's folder in the data folder: six decimal digits.
+bool isTerritoryFolderName(std::string_view name);
 // yymmdd as DD.MM.YY (characters 5-6, 3-4, 1-2); the empty id gives "..".
 std::string versionText(std::string_view id);
 // DD.MM.YY back into yymmdd: the three parts between full stops in reverse
@@ -65,8 +68,9 @@ std::string PoslVerzeSlozky(const platform::Location& territoryFolder);
 bool ZjistiVerze(const platform::Location& territoryFolder, std::vector<std::string>& ids);
 
 // The territory folders of the open data folder (six-digit numeric names),
-// sorted: the real folders and the symbolic links that stand in place of
-// one, which readTerritory() names as left out; `error` (when given) gets
+// sorted: the real folders and whatever else stands in place of one (a
+// symbolic link, a file, a named pipe), which readTerritory() names as left
+// out; `error` (when given) gets
 // the system's error number when the folder cannot be read.
 std::vector<std::string> territoryFolders(const platform::Folder& dataFolder, int* error = nullptr);
 // The same in a data folder given as a location (a folder held open, or a
@@ -82,10 +86,15 @@ struct TerritoryVersions {
   std::vector<std::string> files;  // the regular files of the folder, sorted by name
   // Why the territory is left out, in sentences (each with its full stop),
   // empty when it is not: a symbolic link in place of the folder
-  // (territoryLinkText), a folder that cannot be opened or read whole
-  // (unreadFolderText: the right that is missing, whose the folder is), or
-  // a symbolic link in place of one of its version files, query file or
-  // section index (territoryLinkText, "Soubor"). Its versions are then
+  // (territoryLinkText), anything else than a folder there (a file, a named
+  // pipe: notAFolderText), a folder that cannot be opened or read whole
+  // (unreadFolderText: the right that is missing, whose the folder is), a
+  // symbolic link in place of one of its version files, query file or
+  // section index (territoryLinkText, "Soubor"), a folder or a named pipe
+  // in place of one ("Místo souboru X je adresář; ...",
+  // platform::missingFileText), or a section index whose query file is
+  // gone ("Soubor X neexistuje, ale jeho index sekcí Y v adresáři zůstal:
+  // verze DD.MM.YY není celá."). Its versions are then
   // none: the territory is left out whole (neither listed, counted, loaded
   // nor deleted from) until the damage is mended, since what its folder
   // holds is not all the program wrote there.
@@ -99,6 +108,10 @@ TerritoryVersions readTerritory(const platform::Location& dataFolder, const std:
 // descriptor of the open folder: "Adresář X nelze přečíst: <reason>"
 // ("adresář" unless `capital`).
 std::string unreadFolderText(const platform::Location& folder, int error, bool capital);
+// What is said of an entry that stands where the store keeps a folder (its
+// status mode `mode`): "Místo adresáře X je soubor; není to adresář."
+// ("místo" unless `capital`).
+std::string notAFolderText(const platform::Location& at, mode_t mode, bool capital);
 
 // A territory that a command going over the store's territories left out,
 // and why (TerritoryVersions::leftOut, or what else kept it out).
@@ -141,8 +154,16 @@ void VytvorSeznamKU(const platform::Location& remoteData, const platform::Locati
 // Replaces the map by the lines of folder/"VerzeKU.txt"; true when it holds
 // at least one entry. A code listed twice keeps its first id.
 bool CtiSznKU(const platform::Location& folder, VersionMap& colVerzeKU);
+// A version list cut short: its last line lacks its line break (the list
+// is written whole, every line ended). The message says why, to follow
+// "je poškozen: ".
+class VersionListCut : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 // Greatest id in a "VerzeKU.txt": empty when the file is missing, "000000"
-// when it has no line.
+// when it has no line. Throws VersionListCut for a list cut short, whose
+// newest version cannot be told.
 std::string NajdiPoslVerzi(const platform::Location& file);
 
 // Rewrites "SeznamKU.txt" of the open data folder, every version of every

@@ -118,11 +118,12 @@ std::string codeListCut(std::string_view bytes) {
   if (text.empty()) return {};
   std::string_view first = std::string_view(text).substr(0, text.find('\n'));
   if (first.ends_with('\r')) first.remove_suffix(1);
-  // The last line, without its line break.
+  // The last line that holds anything, without its line break: empty
+  // lines after it (a line end more after the end line) cut nothing.
   std::string_view last = text;
   const bool ended = last.ends_with('\n');
-  if (ended) last.remove_suffix(1);
-  if (ended && last.ends_with('\r')) last.remove_suffix(1);
+  if (ended)
+    while (last.ends_with('\n') || last.ends_with('\r')) last.remove_suffix(1);
   last.remove_prefix(last.find_last_of('\n') == std::string_view::npos ? 0 : last.find_last_of('\n') + 1);
   const std::string end(kCodeListEndLine);
   if (first == kCodeListHeadLine && !last.starts_with(kCodeListEndLine))

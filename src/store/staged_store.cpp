@@ -194,15 +194,27 @@ void makeFolder(const platform::Location& to, int from) {
 
 // Whether the entry `relative` of the data folder (`folder`: a folder) is
 // one that a store holds: the folders of the tables and the territories
-// (named by digits: a file there stands where the store's folder goes, and
-// is refused as such) and the files the store names (isStoreFileName()),
+// (named by digits) and the files the store names (isStoreFileName()),
 // but the program's marks and temporary files. Anything else a user put
-// there.
+// there, a file named by digits too (but one in place of a territory's
+// folder: inPlaceOfStoreEntry()).
 bool isStoreEntry(const fs::path& relative, bool folder) {
   const std::string name = relative.filename().string();
   if (isMarkFile(name) || platform::isTempFileName(name)) return false;
-  if (!relative.has_parent_path() && platform::isDigits(name)) return true;
+  if (!relative.has_parent_path() && platform::isDigits(name)) return folder;
   return !folder && isStoreFileName(relative);
+}
+
+// Whether the entry `relative` of the data folder stands where the store
+// keeps one of the other kind: a file in place of a territory's folder, a
+// folder under the name of a store file. What the store holds there cannot
+// be told: the entry is refused, as a territory that cannot be read is,
+// never set aside nor copied.
+bool inPlaceOfStoreEntry(const fs::path& relative, bool folder) {
+  const std::string name = relative.filename().string();
+  if (isMarkFile(name) || platform::isTempFileName(name)) return false;
+  if (!folder) return !relative.has_parent_path() && isTerritoryFolderName(name);
+  return isStoreFileName(relative);
 }
 
 // What the copy of the store leaves where it is: an entry that is no store
@@ -220,11 +232,15 @@ bool leftOut(const fs::path& relative, bool folder, std::vector<fs::path>& left)
 // Copies the store's folders and files of the open folder `from`
 // (`relative` in the data folder) into the folder `to`, every folder below
 // it opened through the one that holds it; anything else below the data
-// folder (a link, a device, a named pipe) is refused. What is no store file
-// is left where it is (leftOut()).
+// folder (a link, a device, a named pipe) is refused, and so is an entry
+// in place of a store entry of the other kind (inPlaceOfStoreEntry()).
+// What is no store file is left where it is (leftOut()).
 void cloneTree(const platform::Folder& from, const fs::path& relative, const platform::Location& to,
                std::vector<fs::path>& left) {
   for (const StoreEntry& e : entriesOf(from)) {
+    if (inPlaceOfStoreEntry(relative / e.name, e.folder))
+      throw platform::FileError(e.folder ? platform::missingFileText(from / e.name)
+                                         : notAFolderText(from / e.name, S_IFREG, true));
     if (leftOut(relative / e.name, e.folder, left)) continue;
     if (e.folder) {
       const platform::Folder below = openStoreFolder(from, e.name);

@@ -463,9 +463,11 @@ class Broken {
  public:
   Broken(const SwitchStore& store, const std::string& code, const Ending& e) : folder_(store.dir / "root" / "data" / code) {
     const fs::path data = store.dir / "root" / "data";
-    std::vector<fs::path> out;
-    for (const auto& f : fs::directory_iterator(folder_))
+    std::vector<fs::path> out, indexes;
+    for (const auto& f : fs::directory_iterator(folder_)) {
       if (f.path().extension() == ".out") out.push_back(f.path());
+      if (f.path().extension() == ".sek") indexes.push_back(f.path());
+    }
     std::sort(out.begin(), out.end());
     if (out.empty()) return;
     aside_ = store.dir / "aside";
@@ -478,13 +480,21 @@ class Broken {
       keep(out.back());
       fs::resize_file(out.back(), fs::file_size(out.back()) / 2);
     } else if (e.unreadable) {
-      keep(out.back());
-      fs::remove(out.back());
-    } else if (e.withoutVersions) {
-      for (const fs::path& f : out) {
+      // The query file and its section index gone (an index without its
+      // query file is a version that is not whole).
+      const fs::path index = folder_ / ("s" + out.back().stem().string().substr(1) + ".sek");
+      for (const fs::path& f : {out.back(), index}) {
         keep(f);
         fs::remove(f);
       }
+    } else if (e.withoutVersions) {
+      // Its query files and their section indexes (an index without its
+      // query file is a version that is not whole).
+      for (const std::vector<fs::path>* files : {&out, &indexes})
+        for (const fs::path& f : *files) {
+          keep(f);
+          fs::remove(f);
+        }
       // Nor does the version list name one.
       list_ = data / "VerzeKU.txt";
       keep(list_);

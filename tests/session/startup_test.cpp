@@ -33,6 +33,8 @@ namespace {
 const std::string kTitle = "Informační systém VELAN-KN";
 const std::string kNoDatabaseAdvice =
     "Program poběží bez databáze; obnovte adresář DATA ze zálohy nebo databázi založte znovu.";
+// Imported code lists as an import writes them.
+const std::string kWholeCodeLists = "&HZAKONCENI;\"&K\"\r\n&BDRUPOZ;KOD N2;NAZEV T60\r\n&DDRUPOZ;2;\"orna puda\"\r\n&K\r\n";
 }
 
 TEST(Startup, NoDatabaseState) {
@@ -534,6 +536,7 @@ TEST(Startup, ImportedCodeListsCutShortAreReportedAndTheProgramRunsWithoutADatab
       {"the earlier form cut in a line", "cisel1.dat", lists.substr(0, lists.size() - 5), lastOpen},
       {"cut in the end line", "cisel1.dat", head + lists + "&", missing},
       {"the end line without its line break", "cisel1.dat", head + lists + "&K", open},
+      {"a line end more after the end line", "cisel1.dat", head + lists + "&K\r\n\r\n", "", true},
       {"the installed lists without an end line", "cisel.dat", lists, ""},
   };
   for (const Case& c : cases) {
@@ -556,6 +559,48 @@ TEST(Startup, ImportedCodeListsCutShortAreReportedAndTheProgramRunsWithoutADatab
     EXPECT_TRUE(s.colCiselniky1.empty());
     ASSERT_EQ(d.shown().size(), 1u);
     EXPECT_EQ(d.shown()[0].text, "Soubor číselníků " + file.string() + " je poškozen: " + c.why + ".\r\n" +
+                                     kNoDatabaseAdvice);
+    EXPECT_EQ(d.shown()[0].title, "Chyba VELAN");
+  }
+}
+
+// Imported code lists emptied in a store that holds territories would show
+// codes where their names stand: the store is damaged, said naming the
+// file, and the program runs without it. Without territories (nothing
+// imported yet) an empty file is whole, and so is what an import writes.
+TEST(Startup, ImportedCodeListsEmptiedBesideTerritoriesAreReportedAndTheProgramRunsWithoutADatabase) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool territory;
+    bool damaged;
+  };
+  const Case cases[] = {
+      {"emptied beside a territory", "", true, true},
+      {"emptied without territories", "", false, false},
+      {"whole beside a territory", kWholeCodeLists, true, false},
+      {"the head and end lines alone beside a territory", "&HZAKONCENI;\"&K\"\r\n&K\r\n", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StoreFixture f;
+    f.writeDatabase();
+    const fs::path file = f.data / "cisel1.dat";
+    velan::testing::putFile(file, c.bytes);
+    if (c.territory) velan::testing::putFile(f.data / "789160" / "t250303789160.out", "x");
+    Session s;
+    FakeDialogs d;
+    const StartupOutcome outcome = runStartup(s, f.program, d);
+    if (!c.damaged) {
+      EXPECT_EQ(outcome, StartupOutcome::Database);
+      EXPECT_TRUE(d.shown().empty());
+      continue;
+    }
+    EXPECT_EQ(outcome, StartupOutcome::NoDatabase);
+    EXPECT_FALSE(s.blnDatabaze);
+    ASSERT_EQ(d.shown().size(), 1u);
+    EXPECT_EQ(d.shown()[0].text, "Soubor číselníků " + file.string() +
+                                     " je poškozen: je prázdný, ačkoli databáze obsahuje katastrální území.\r\n" +
                                      kNoDatabaseAdvice);
     EXPECT_EQ(d.shown()[0].title, "Chyba VELAN");
   }
@@ -982,8 +1027,9 @@ TEST(Startup, ASwapCutBetweenItsRenamesIsCompleted) {
 }
 
 // The newest version's date comes from the version list: a list that is
-// missing, names no version (emptied) or cannot be read gives no date, and
-// the start-up keeps why, for the windows that would show the date.
+// missing, names no version (emptied), is cut short (its newest line may be
+// what was cut) or cannot be read gives no date, and the start-up keeps
+// why, for the windows that would show the date.
 TEST(Startup, ANewestDateThatTheVersionListDoesNotGiveIsKeptAsUnknown) {
   struct Case {
     const char* what;
@@ -996,6 +1042,8 @@ TEST(Startup, ANewestDateThatTheVersionListDoesNotGiveIsKeptAsUnknown) {
       {"emptied", "", "000000", "neuvádí žádnou verzi"},
       {"blank lines", "\r\n\r\n", "000000", "neuvádí žádnou verzi"},
       {"no version", "789160\r\n", "000000", "neuvádí žádnou verzi"},
+      {"cut in the middle of a line", "789160 180401\r\n600001 ", "",
+       "je poškozen: jeho poslední řádek není ukončen (soubor byl zřejmě zkrácen)"},
       {"a folder in its place", "/", "", "nelze přečíst"},
   };
   for (const Case& c : cases) {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <array>
 #include <fstream>
+#include <functional>
 
 #include "platform/files.h"
 #include "platform/text.h"
@@ -167,6 +170,63 @@ TEST_F(CatalogueTest, VersionListKeepsTheEntryOfATerritoryThatCannotBeRead) {
   std::ofstream(data_ / "VerzeKU.txt") << "600001 080101\r\n";
   VytvorSeznamKU(velan::platform::Location(data_), velan::platform::Location(data_));
   EXPECT_EQ(platform::readFile(velan::platform::Location(data_ / "VerzeKU.txt")), "600001 090301\r\n");
+}
+
+// What stands where a territory keeps its folder or a version file, if it
+// is not that, leaves the territory out, said as what it is; and so does a
+// section index whose query file is gone (that version is not whole). The
+// territory is listed among the territory folders, its versions are none.
+TEST_F(CatalogueTest, AnEntryOfAnotherKindOrAnIndexWithoutItsQueryFileLeavesTheTerritoryOut) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& folder)> damage;
+    std::string why;  // after the territory folder's path: of the lower-case reason
+  };
+  const std::string q = "t090301789160.out", i = "s090301789160.sek";
+  const Case cases[] = {
+      {"a named pipe in place of a query file",
+       [&](const fs::path& f) { fs::remove(f / q), ::mkfifo((f / q).c_str(), 0644); },
+       "místo souboru {}/" + q + " je pojmenovaná roura; není to obyčejný soubor."},
+      {"a folder in place of a section index",
+       [&](const fs::path& f) { fs::remove(f / i), fs::create_directory(f / i); },
+       "místo souboru {}/" + i + " je adresář; není to obyčejný soubor."},
+      {"a file in place of the folder",
+       [](const fs::path& f) { fs::remove_all(f), std::ofstream(f) << "x"; },
+       "místo adresáře {} je soubor; není to adresář."},
+      {"a named pipe in place of the folder",
+       [](const fs::path& f) { fs::remove_all(f), ::mkfifo(f.c_str(), 0644); },
+       "místo adresáře {} je pojmenovaná roura; není to adresář."},
+      {"a section index whose query file is gone", [&](const fs::path& f) { fs::remove(f / q); },
+       "soubor {}/" + q + " neexistuje, ale jeho index sekcí " + i +
+           " v adresáři zůstal: verze 01.03.09 není celá."},
+      {"an undated section index whose query file is gone",
+       [](const fs::path& f) { std::ofstream(f / "s789160.sek") << "x"; },
+       "soubor {}/t789160.out neexistuje, ale jeho index sekcí s789160.sek v adresáři zůstal: verze bez data není "
+       "celá."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path folder = data_ / "789160";
+    fs::remove_all(folder);
+    version("789160", "090301");
+    version("789160", "090715");
+    c.damage(folder);
+    std::string why = c.why;
+    why.replace(why.find("{}"), 2, folder.string());
+    EXPECT_EQ(territoryFolders(velan::platform::Location(data_)), std::vector<std::string>{"789160"});
+    const TerritoryVersions small = readTerritory(velan::platform::Location(data_), "789160", false);
+    EXPECT_EQ(small.leftOut, why);
+    EXPECT_TRUE(small.ids.empty());
+    const TerritoryVersions capital = readTerritory(velan::platform::Location(data_), "789160");
+    EXPECT_EQ(capital.leftOut, platform::toUpper(why.substr(0, 1)) + why.substr(1));
+  }
+  // Whole, the territory is read with both its versions.
+  fs::remove_all(data_ / "789160");
+  version("789160", "090301");
+  version("789160", "090715");
+  const TerritoryVersions whole = readTerritory(velan::platform::Location(data_), "789160");
+  EXPECT_EQ(whole.leftOut, "");
+  EXPECT_EQ(whole.ids, (std::vector<std::string>{"090301", "090715"}));
 }
 
 TEST_F(CatalogueTest, VersionListEdgeCases) {

@@ -125,8 +125,8 @@ TEST(CodeLists, UnreadableFileIsAnError) {
 // A code-list file the import writes begins with the head line and ends
 // with the end line "&K" and its line break: cut anywhere before that (a
 // full disk, a copy cut off) it is damaged, said naming the file, and
-// nothing of it is loaded; whole, empty (nothing imported yet) or with an
-// end-of-file mark after the end line it loads. A file of the earlier form
+// nothing of it is loaded; whole, empty (nothing imported yet), with an
+// end-of-file mark or empty lines after the end line it loads. A file of the earlier form
 // (no head line: an earlier build's, merged or not, with or without an end
 // line) loads when its last line is whole; only a last line without its
 // line break tells that it was cut. The installed file is read as it
@@ -153,6 +153,9 @@ TEST(CodeLists, ImportedFileCutShortIsDamaged) {
       {"empty", "", "", 0},
       {"the head and end lines alone", head + "&K\r\n", "", 0},
       {"an end-of-file mark after the end line", whole + "\x1A", "", 2},
+      {"a line end more after the end line", whole + "\r\n", "", 2},
+      {"empty lines after the end line, ended by LF", whole + "\n\n", "", 2},
+      {"cut, with an empty line after the cut", head + lists + "\r\n", missing, 0},
       {"lines ended by LF", "&HZAKONCENI;\"&K\"\n&BDUL;KOD T3;NAZEV T60\n&DDUL;1;\"a\"\n&K\n", "", 1},
       {"without the end line", whole.substr(0, whole.size() - 4), missing, 0},
       {"cut in the last data line", whole.substr(0, whole.size() - 8), missing, 0},

@@ -1111,8 +1111,9 @@ TEST_F(StagedStoreRoot, AFileIsLinkedIntoTheCopyOnlyWhenItIsSharedAsTheDataFolde
 }
 
 // In an office's data root (the group's, where each member may rename) a
-// member moves another member's private file, and a folder that holds a
-// private folder, into the data folder. The owner's import, a new database
+// member moves another member's private files (one named by digits, as no
+// store file is), and a folder that holds a private folder, into the data
+// folder. The owner's import, a new database
 // or added territories, neither carries them into the new state nor gives
 // anyone a right to them: they stay as they were in the old state, which is
 // kept beside the store (start-up leaves it too) and named. A file of the
@@ -1138,14 +1139,17 @@ TEST_F(StagedStoreRoot, WhatAMemberPutInTheDataFolderIsNeitherCarriedOverNorPubl
   for (const auto start : {StagedStore::Start::Copy, StagedStore::Start::NewDatabase}) {
     fs::create_directories(data / "osobni" / "tajne");
     writeFileAtomic(velan::platform::Location(data / "poznamky.txt"), "soukromé");
+    writeFileAtomic(velan::platform::Location(data / "4711"), "čísla");
     writeFileAtomic(velan::platform::Location(data / "osobni" / "tajne" / "dopis.txt"), "dopis");
     own(data / "poznamky.txt", 0600);
+    own(data / "4711", 0600);
     own(data / "osobni", 0755);
     own(data / "osobni" / "tajne", 0700);
     own(data / "osobni" / "tajne" / "dopis.txt", 0600);
     StagedStore s(held(), start);
     s.commit();
     EXPECT_FALSE(fs::exists(data / "poznamky.txt"));
+    EXPECT_FALSE(fs::exists(data / "4711"));
     EXPECT_FALSE(fs::exists(data / "osobni"));
     if (start == StagedStore::Start::Copy) {
       EXPECT_EQ(readFile(velan::platform::Location(version)), "old version");
@@ -1158,13 +1162,14 @@ TEST_F(StagedStoreRoot, WhatAMemberPutInTheDataFolderIsNeitherCarriedOverNorPubl
     ASSERT_EQ(kept.size(), 1u);
     const std::vector<std::string> notes = s.takeNotes();
     ASSERT_EQ(notes.size(), 1u);
-    EXPECT_EQ(notes[0], "V adresáři " + data.string() + " bylo, co do databáze nepatří: " +
-                            (data / "osobni").string() + ", " + (data / "poznamky.txt").string() +
+    EXPECT_EQ(notes[0], "V adresáři " + data.string() + " bylo, co do databáze nepatří: " + (data / "4711").string() +
+                            ", " + (data / "osobni").string() + ", " + (data / "poznamky.txt").string() +
                             ".\r\nImport to do nové databáze nepřenesl; zůstalo to ve starém stavu databáze, který "
                             "program ponechal v adresáři " + kept[0].string() +
                             ". Přesuňte to, kam patří, a adresář pak odstraňte.");
     recoverStagedStore(held());  // start-up
     EXPECT_EQ(readFile(velan::platform::Location(kept[0] / "poznamky.txt")), "soukromé");
+    EXPECT_EQ(readFile(velan::platform::Location(kept[0] / "4711")), "čísla");
     EXPECT_EQ(asMember(kept[0] / "poznamky.txt"), "may not read poznamky.txt");
     struct stat st {};
     ASSERT_EQ(::stat((kept[0] / "osobni" / "tajne").c_str(), &st), 0);

@@ -70,8 +70,10 @@ struct StoreFixture {
 
   // A small database: two districts (the second with more municipalities),
   // three municipalities, two territories, a part of a municipality and the
-  // right types.
+  // right types; the imported code lists as an import of a file without
+  // code lists writes them.
   void writeDatabase() {
+    putFile(data / "cisel1.dat", "&HZAKONCENI;\"&K\"\r\n&K\r\n");
     writeTable(data / "19" / "tt19.dat", {{"400007", "550680", "Saladín"}}, 4);
     writeTable(data / "18" / "tt18.dat",
                {{"789160", "550680", "Saladín", "", "", "152", "2"}, {"600001", "500001", "Lhota U Příbramě"}}, 6);

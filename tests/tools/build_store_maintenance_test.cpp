@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "store/store_layout.h"
 #include "store/table.h"
 #include "support/other_user.h"
+#include "support/program_fixture.h"
 #include "support/program_store_testing.h"
 #include "support/store_testing.h"
 
@@ -227,4 +229,79 @@ TEST_F(BuildStoreMaintenance, ALinkInPlaceOfATerritoryFolderFailsTheDeletion) {
   EXPECT_NE(said(r).find(title + "Staré verze nelze zrušit.\n" + refused), std::string::npos) << said(r);
   EXPECT_EQ(said(r).find("Nebylo co rušit."), std::string::npos) << said(r);
   EXPECT_EQ(velan::store::testing::filesBelow(elsewhere), before);
+}
+
+// Where the start-up runs without the database (a table that another
+// member's rights keep from the user, imported code lists cut short), the
+// program offers no version maintenance: each command says so after the
+// start-up's message and does nothing (exit 1). A missing right is said
+// with whose the file is, and the advice is to get the right, not a
+// backup.
+TEST_F(BuildStoreMaintenance, WithoutItsDatabaseNoCommandDoesItsWork) {
+  ASSERT_NO_FATAL_FAILURE(build(true));
+  const velan::testing::TestUser user = velan::testing::groupMember(4242, 022);
+  const std::string notDone = "Příkaz nebyl proveden: program běží bez databáze, databáze zůstala beze změny.";
+  struct Case {
+    const char* what;
+    const char* file;  // the file damaged, in the data folder
+    // Damages the file; returns what the start-up says.
+    std::function<std::string(const fs::path& file)> damage;
+  };
+  const Case cases[] = {
+      {"a table of another member's that the user may not read", "19/tt19.dat",
+       [](const fs::path& table) {
+         (void)::chown(table.c_str(), velan::testing::kOtherUser, velan::testing::kOtherGroup);
+         (void)::chmod(table.c_str(), 0600);
+         struct stat status {};
+         (void)::stat(table.c_str(), &status);
+         return "Soubor " + table.string() + " nelze otevřít: chybí právo čtení souboru " + table.string() + " " +
+                velan::platform::ownerText(status) +
+                ".\nProgram poběží bez databáze; požádejte vlastníka souboru nebo adresáře (nebo správce), ať vám "
+                "chybějící právo dá, a program spusťte znovu.";
+       }},
+      {"imported code lists cut short", "cisel1.dat",
+       [](const fs::path& lists) {
+         const std::string whole = velan::platform::readFile(velan::platform::Location(lists));
+         velan::platform::writeFileAtomic(velan::platform::Location(lists), whole.substr(0, whole.size() - 4));
+         return "Soubor číselníků " + lists.string() +
+                " je poškozen: chybí jeho koncový řádek &K (soubor byl zřejmě zkrácen).\nProgram poběží bez "
+                "databáze; obnovte adresář DATA ze zálohy nebo databázi založte znovu.";
+       }},
+  };
+  ASSERT_TRUE(velan::testing::copyPrograms(dir / "bin", {"build-store"}));
+  for (const auto& e : fs::recursive_directory_iterator(dir)) (void)::lchown(e.path().c_str(), user.uid, user.gid);
+  (void)::lchown(dir.c_str(), user.uid, user.gid);
+  const std::string oldest = shownVersionDates(dir, codes[0])[0];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path file = data / c.file;
+    const std::string bytes = velan::platform::readFile(velan::platform::Location(file));
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    const std::string said = c.damage(file);
+    const auto damaged = velan::store::testing::filesBelow(data);
+    for (const std::string& args : {std::string("--list-versions"), std::string("--keep 1"),
+                                    "--delete-dates '" + oldest + "'", std::string("--delete-marked")}) {
+      SCOPED_TRACE(args);
+      const std::string out = velan::testing::asUser(user, [&] {
+        const ToolRun r = run(args, true);
+        return "exit " + std::to_string(r.status) + "\n" + this->said(r);
+      });
+      EXPECT_EQ(out, "exit 1\n[Chyba VELAN] " + said + "\n" + notDone + "\n");
+      EXPECT_EQ(velan::store::testing::filesBelow(data), damaged);
+    }
+    EXPECT_FALSE(fs::exists(data / "SeznamKU.txt"));
+    // Mended, the store is as it was.
+    fs::remove(file);
+    velan::testing::putFile(file, bytes);
+    (void)::chown(file.c_str(), before.st_uid, before.st_gid);
+    (void)::chmod(file.c_str(), before.st_mode & 07777);
+  }
+  // And the commands work again.
+  const std::string out = velan::testing::asUser(user, [&] {
+    const ToolRun r = run("--keep 1", true);
+    return "exit " + std::to_string(r.status) + "\n" + said(r);
+  });
+  EXPECT_EQ(out.rfind("exit 0\n", 0), 0u) << out;
+  EXPECT_EQ(shownVersionDates(dir, codes[0]).size(), 1u);
 }

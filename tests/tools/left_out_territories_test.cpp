@@ -1,16 +1,22 @@
 // A store of three territories in which one cannot be read, in each of the
 // ways a shared store can hold it: another user's link in place of its
 // folder, a folder of another user's that the user may list but not enter
-// (rwxr-----, the user in its group), and another user's link in place of
-// one of its version files. Every command that goes over the store's
+// (rwxr-----, the user in its group), another user's link in place of
+// one of its version files, a folder or a named pipe in place of a version
+// file, a file or a named pipe in place of its folder, and a section index
+// whose query file is gone. Every command that goes over the store's
 // territories, run as a script runs it (build-store, window-dump, as the
 // user of the store), names that territory and why, and its exit code
-// says that something was left out; an addition is refused, saying why.
+// says that something was left out; an addition is refused, saying why,
+// or (the index without its query file) keeps the territory's entry in the
+// version list and names it.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -68,18 +74,56 @@ const Built& built() {
   return b;
 }
 
+// How an addition to the store meets the territory.
+enum class Addition {
+  Refused,      // refused before anything changed, said as why it is left out
+  RefusedHere,  // refused so, the refusal (Case::refusal) naming the territory's folder
+  RefusedFile,  // the same naming its version file "t010101..."
+  Kept,         // done; the territory keeps its entry in the version list and is named
+};
+
 struct Case {
   const char* name;
   // Makes the territory `code` of the data folder unreadable (`aside`: a
   // folder outside the store for what a link leads to) and returns why it
   // is left out, as the program says it.
   std::function<std::string(const fs::path& data, const std::string& code, const fs::path& aside)> damage;
-  // What refuses an addition to the store, before anything of it changed.
+  Addition addition;
+  // What refuses an addition to the store, before anything of it changed,
+  // before the entry it names.
   std::string refusal;
 };
 
 const std::string kRule =
     "\nProgram v databázi symbolické odkazy nenásleduje: databáze smí obsahovat jen obyčejné soubory a adresáře.";
+const std::string kLinkRefusal = "V databázi je místo souboru nebo adresáře symbolický odkaz ";
+const std::string kPipeRefusal = "V databázi je místo souboru ";
+
+// The territory's version file of 1 January 2001 (its query file) moved
+// out of the way.
+fs::path oldestQueryFile(const fs::path& data, const std::string& code, const fs::path& aside) {
+  const fs::path file = data / code / ("t010101" + code + ".out");
+  fs::rename(file, aside / file.filename());
+  return file;
+}
+
+// The territory's folder moved out of the way, its place free.
+fs::path folderAside(const fs::path& data, const std::string& code, const fs::path& aside) {
+  fs::rename(data / code, aside / code);
+  return data / code;
+}
+
+// What stands under the territory's name: the names of its folder (through
+// a link too), else what kind of entry it is.
+std::vector<std::string> standing(const fs::path& at) {
+  struct stat st {};
+  if (::stat(at.c_str(), &st) != 0) return {"nic"};
+  if (!S_ISDIR(st.st_mode)) return {velan::platform::kindText(st.st_mode)};
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(at)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 const Case kCases[] = {
     {"another user's link in place of the territory folder",
@@ -88,7 +132,7 @@ const Case kCases[] = {
        velan::testing::putOtherUsersLink(aside / code, data / code);
        return "Adresář " + (data / code).string() + " je symbolický odkaz uživatele nobody." + kRule;
      },
-     "V databázi je místo souboru nebo adresáře symbolický odkaz "},
+     Addition::RefusedHere, kLinkRefusal},
     {"a folder the user may list but not enter",
      [](const fs::path& data, const std::string& code, const fs::path&) {
        const fs::path folder = data / code;
@@ -100,7 +144,7 @@ const Case kCases[] = {
        return "Adresář " + folder.string() + " nelze přečíst: chybí právo vstupu do adresáře " + folder.string() + " " +
               velan::platform::ownerText(status) + ".";
      },
-     ""},
+     Addition::Refused, ""},
     {"another user's link in place of a version file",
      [](const fs::path& data, const std::string& code, const fs::path& aside) {
        const fs::path file = data / code / ("t010101" + code + ".out");
@@ -109,7 +153,42 @@ const Case kCases[] = {
        velan::testing::giveToOtherUser(file);
        return "Soubor " + file.string() + " je symbolický odkaz uživatele nobody." + kRule;
      },
-     "V databázi je místo souboru nebo adresáře symbolický odkaz "},
+     Addition::RefusedHere, kLinkRefusal},
+    {"a named pipe in place of a version file",
+     [](const fs::path& data, const std::string& code, const fs::path& aside) {
+       const fs::path file = oldestQueryFile(data, code, aside);
+       (void)::mkfifo(file.c_str(), 0644);
+       return "Místo souboru " + file.string() + " je pojmenovaná roura; není to obyčejný soubor.";
+     },
+     Addition::RefusedFile, kPipeRefusal},
+    {"a folder in place of a version file",
+     [](const fs::path& data, const std::string& code, const fs::path& aside) {
+       const fs::path file = oldestQueryFile(data, code, aside);
+       fs::create_directory(file);
+       return "Místo souboru " + file.string() + " je adresář; není to obyčejný soubor.";
+     },
+     Addition::Refused, ""},
+    {"a file in place of the territory folder",
+     [](const fs::path& data, const std::string& code, const fs::path& aside) {
+       const fs::path folder = folderAside(data, code, aside);
+       std::ofstream(folder, std::ios::binary) << "moje poznámky\n";
+       return "Místo adresáře " + folder.string() + " je soubor; není to adresář.";
+     },
+     Addition::Refused, ""},
+    {"a named pipe in place of the territory folder",
+     [](const fs::path& data, const std::string& code, const fs::path& aside) {
+       const fs::path folder = folderAside(data, code, aside);
+       (void)::mkfifo(folder.c_str(), 0644);
+       return "Místo adresáře " + folder.string() + " je pojmenovaná roura; není to adresář.";
+     },
+     Addition::RefusedHere, kPipeRefusal},
+    {"a section index whose query file is gone",
+     [](const fs::path& data, const std::string& code, const fs::path& aside) {
+       const fs::path file = oldestQueryFile(data, code, aside);
+       return "Soubor " + file.string() + " neexistuje, ale jeho index sekcí s010101" + code +
+              ".sek v adresáři zůstal: verze 01.01.01 není celá.";
+     },
+     Addition::Kept, ""},
 };
 
 // What a command printed (standard output and errors) after its exit
@@ -139,7 +218,9 @@ TEST(LeftOutTerritories, EveryCommandOverTheStoreNamesTheTerritoryItLeftOutAndWh
     fs::create_directories(aside);
     fs::copy_file(built().dir / "v2.vfk", dir / "v2.vfk");
     giveToUser(dir);
+    ASSERT_EQ(standing(data / left).size(), 6u);  // three versions
     const std::string why = c.damage(data, left, aside);
+    const std::vector<std::string> damaged = standing(data / left);
     const std::string named = "Nepřečteno: " + left + ": " + why;
     const std::string store = (bin / "build-store").string() + " --program-dir " + (dir / "prog").string();
 
@@ -168,7 +249,8 @@ TEST(LeftOutTerritories, EveryCommandOverTheStoreNamesTheTerritoryItLeftOutAndWh
                        velan::platform::toLower(why.substr(0, 1)) + why.substr(1)),
               std::string::npos)
         << out;
-    EXPECT_EQ(velan::testing::shownVersionDates(dir, left).size(), 3u);
+    EXPECT_EQ(out.find("Nebylo co rušit."), std::string::npos) << out;
+    EXPECT_EQ(standing(data / left), damaged);
 
     // The statistics of the whole store: a workbook of two territories,
     // said as a message, not as success.
@@ -189,13 +271,26 @@ TEST(LeftOutTerritories, EveryCommandOverTheStoreNamesTheTerritoryItLeftOutAndWh
     // territories could not be told whole. The refusal names it (or what
     // stands in it), with why.
     const std::string listBefore = velan::platform::readFile(velan::platform::Location(data / "VerzeKU.txt"));
+    ASSERT_NE(listBefore.find(left + " "), std::string::npos) << listBefore;
     out = runAsUser(store + " --add " + (dir / "v2.vfk").string());
-    EXPECT_EQ(out.rfind("exit 1\n[Chyba importu] " + (c.refusal.empty() ? why : c.refusal + (data / left).string()), 0),
-              0u)
-        << out;
-    EXPECT_NE(out.find("\nDatabáze zůstala beze změny.\n"), std::string::npos) << out;
-    EXPECT_EQ(velan::platform::readFile(velan::platform::Location(data / "VerzeKU.txt")), listBefore);
-    EXPECT_EQ(velan::testing::shownVersionDates(dir, left).size(), 3u);
+    if (c.addition == Addition::Kept) {
+      EXPECT_EQ(out.rfind("exit 0\n", 0), 0u) << out;
+      EXPECT_NE(out.find("Seznam verzí uvádí u katastrálních území, která nelze přečíst, nejnovější verzi, kterou "
+                         "uváděl dosud.\n" + named),
+                std::string::npos)
+          << out;
+      EXPECT_EQ(out.find("data-nova"), std::string::npos) << out;
+    } else {
+      const std::string refusal = c.addition == Addition::Refused       ? why
+                                  : c.addition == Addition::RefusedHere ? c.refusal + (data / left).string()
+                                      : c.refusal + (data / left / ("t010101" + left + ".out")).string();
+      EXPECT_EQ(out.rfind("exit 1\n[Chyba importu] " + refusal, 0), 0u) << out;
+      EXPECT_NE(out.find("\nDatabáze zůstala beze změny.\n"), std::string::npos) << out;
+    }
+    const std::string listAfter = velan::platform::readFile(velan::platform::Location(data / "VerzeKU.txt"));
+    EXPECT_EQ(listAfter.substr(listAfter.find(left + " "), 14), listBefore.substr(listBefore.find(left + " "), 14));
+    if (c.addition != Addition::Kept) EXPECT_EQ(listAfter, listBefore);
+    EXPECT_EQ(standing(data / left), damaged);
 
     (void)::chmod((data / left).c_str(), 0755);
     fs::remove_all(dir);

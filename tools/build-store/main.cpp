@@ -21,7 +21,9 @@
 // question is answered as --answer says (default "ano": OK, Yes, "Ano").
 // The messages (and the time of each phase of an import) are printed; the
 // exit code is 0 when the command completed or had nothing to do, 1 when it
-// was refused or failed (its message printed), 2 for wrong arguments.
+// was refused or failed (its message printed), 2 for wrong arguments. The
+// version maintenance needs the database, as the program's menu does: where
+// the start-up runs without it, nothing is done (exit 1).
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -93,6 +95,11 @@ class AnsweringDialogs : public velan::platform::Dialogs {
   std::string typed_;
 };
 
+// What a version maintenance command says where the program runs without
+// its database.
+constexpr const char* kNotWithoutDatabase =
+    "Příkaz nebyl proveden: program běží bez databáze, databáze zůstala beze změny.";
+
 int usage() {
   std::cerr << "build-store --program-dir DIR (--new|--add) FILE.vfk [--answer ano|ne] [--verbose]\n"
                "build-store --program-dir DIR (--list-versions [1|2] | --delete-marked | --keep N |\n"
@@ -159,9 +166,14 @@ int main(int argc, char** argv) {
     if (command == "--keep" && value.empty()) return usage();
     AnsweringDialogs dialogs(answer == "ano", command == "--keep" ? value : std::string());
     velan::ui::Session session;
-    if (velan::ui::runStartup(session, fs::absolute(programDir).lexically_normal(), dialogs) ==
-        velan::ui::StartupOutcome::Fatal)
+    const auto started = velan::ui::runStartup(session, fs::absolute(programDir).lexically_normal(), dialogs);
+    if (started == velan::ui::StartupOutcome::Fatal) return 1;
+    // Without its database the program offers none of these commands (its
+    // menu hides them): where the start-up said why, nothing is done.
+    if (started != velan::ui::StartupOutcome::Database) {
+      std::cerr << kNotWithoutDatabase << "\n";
       return 1;
+    }
     return maintain({session.places, dialogs, {}}, command, value);
   }
   if (file.empty()) {

@@ -107,8 +107,10 @@ inline constexpr mode_t kStagingMode = 01700;
 bool isMarkFile(std::string_view name);
 // Whether `relative` (a path in the data folder) is a name the store gives
 // its files: the code lists and version lists in the data folder, the
-// query files, section indexes and tables in its numbered folders, the
-// marks, and what a cut write leaves of any of them.
+// query files, section indexes and tables in its numbered folders (and the
+// part files "t" + territory + ".d" + block that an import of the system
+// the store comes from left with its tables), the marks, and what a cut
+// write leaves of any of them.
 bool isStoreFileName(const std::filesystem::path& relative);
 // Whether `name` (any letter case) is one of the files the store keeps in
 // the data folder itself: the code lists, the version lists, the parcel

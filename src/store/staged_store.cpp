@@ -538,9 +538,8 @@ void StagedStore::discardStaging() {
   const Site site{held_->holder(), name_, data_};
   const Discarded d = discard(site, held_->name(), &held_->folder());
   std::vector<std::string> said;
-  if (!d.kept.empty()) said.push_back(keptStateText(site, d, "Adresář " + staging_.string() +
-                                                                   ", ve kterém import připravoval nová data, program "
-                                                                   "neodstranil celý"));
+  if (!d.kept.empty())
+    said.push_back(keptStateText(site, d, staging_, "v adresáři, ve kterém import připravoval nová data; ten"));
   else if (d.failure && !d.failure->foreign)
     said.push_back(notRemovedText(site, "Adresář " + staging_.string() + ", ve kterém import připravoval nová data,", d));
   if (discardNotes_) discardNotes_->insert(discardNotes_->end(), said.begin(), said.end());
@@ -682,7 +681,7 @@ void StagedStore::commit() {
   auto oldStateAway = [&](const std::string& name) {
     const Discarded d = discard(site, name, &old);
     if (!d.kept.empty())
-      notes_.push_back(keptStateText(site, d, "V adresáři " + data_.string() + " bylo, co do databáze nepatří"));
+      notes_.push_back(keptStateText(site, d, data_, "ve starém stavu databáze, který"));
     else if (d.failure && !d.failure->foreign)
       notes_.push_back(
           notRemovedText(site, "Starý stav databáze v adresáři " + (data_.parent_path() / name).string(), d));
@@ -733,7 +732,7 @@ void StagedStore::commit() {
   oldStateAway(retiredName);
 }
 
-std::string keptStateText(const Site& site, const Discarded& d, const std::string& lead) {
+std::string keptStateText(const Site& site, const Discarded& d, const fs::path& was, const std::string& keptIn) {
   std::vector<std::string> foreign, store;
   for (const Kept& k : d.kept) {
     const fs::path inside = k.entry.lexically_relative(site.pathOf(d.standsAs));
@@ -752,13 +751,13 @@ std::string keptStateText(const Site& site, const Discarded& d, const std::strin
     return text;
   };
   const std::string kept = site.pathOf(d.standsAs).string();
-  std::string text = lead;
+  std::string text;
   if (!foreign.empty())
-    text += ": " + listed(foreign, ", ") +
-            ".\r\nImport to do nové databáze nepřenesl; zůstalo to ve starém stavu databáze, který program ponechal v "
-            "adresáři " + kept + ".";
+    text = "V adresáři " + was.string() + " bylo, co do databáze nepatří: " + listed(foreign, ", ") +
+           ".\r\nImport to do nové databáze nepřenesl; zůstalo to " + keptIn + " program ponechal v adresáři " +
+           kept + ".";
   else
-    text += ". Program jej ponechal v adresáři " + kept + ".";
+    text = "Adresář " + was.string() + " program neodstranil celý; ponechal jej v adresáři " + kept + ".";
   if (!store.empty())
     text += "\r\nSoubory databáze z něj program neodstranil tam, kde je nesmí odstranit každý, kdo do něj smí "
             "zapisovat:\r\n" + listed(store, "\r\n");

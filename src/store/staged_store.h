@@ -11,9 +11,11 @@
 // The staging folder starts either empty but for the data folder's own file
 // that a new database keeps (the installed code list "cisel.dat"), or as a
 // copy of the whole store. Only the store's own files are copied: what a
-// user put in the data folder (a file or folder that no store holds) is not
-// carried over, and the old state that holds it is kept aside, not removed
-// (notes() names it and what it holds). A copy never gives a file or folder
+// user put in the data folder (a file or folder that no store holds, before
+// the run or while it works) is not carried over; the old state swapped out
+// (and the staging folder of a run that fails) loses only what is the
+// program's by the rule of every folder it removes (store/leftovers.h), and
+// is kept aside with the rest (notes() names it, what it holds and whose). A copy never gives a file or folder
 // more rights than it had, by its mode or its ACL (platform::narrowCopy).
 // Copies are hard links where the file system allows them, so a copy of a
 // large store costs nothing; a file of the staging folder is therefore never
@@ -196,10 +198,12 @@ class StagedStore {
   std::vector<std::string>* discardNotes_ = nullptr;
 };
 
-// What is said of a folder the program emptied only in part (`d`): `lead`
-// names it ("V adresáři X bylo, co do databáze nepatří"), then what it kept
-// (whose each entry is), where the folder is now, and what the user may do.
-std::string keptStateText(const Site& site, const Discarded& d, const std::string& lead);
+// What is said of a folder the program emptied only in part (`d`), which
+// stood as `was` (the data folder of an old state, a staging folder) and
+// holds what was kept (`keptIn`: "ve starém stavu databáze, který"): what it
+// kept and whose each entry is, where the folder is now, and what the user
+// may do.
+std::string keptStateText(const Site& site, const Discarded& d, const fs::path& was, const std::string& keptIn);
 
 // Tests: asked just before each step of the swap in commit(): the exchange
 // of the two folders, and, where the exchange is refused or a first data

@@ -1316,7 +1316,7 @@ TEST_F(ImportSite, WhatAnImportMakesWhereEveryoneWritesNeverGivesEveryoneWrite) 
     for (const auto& e : fs::directory_iterator(program)) {
       if (e.path() == data() || e.path() == lockFile()) continue;
       EXPECT_TRUE(e.path().filename().string().starts_with("data-stara-")) << e.path();
-      EXPECT_NE(shown.find("ponechal v adresáři " + e.path().string()), std::string::npos) << shown;
+      EXPECT_NE(shown.find("ponechal jej v adresáři " + e.path().string()), std::string::npos) << shown;
       EXPECT_NE(shown.find("ne všichni uživatelé smějí odstraňovat soubory"), std::string::npos) << shown;
     }
     EXPECT_TRUE(fs::exists(ownState() / "prot.lst"));

@@ -1503,3 +1503,43 @@ TEST_F(StagedStoreRoot, ACopyOfAFileAnAclNarrowsGivesTheGroupNoRightToIt) {
   EXPECT_EQ(reads(kAlice, table), "reads");
   EXPECT_EQ(readFile(velan::platform::Location(table)), "old table");
 }
+
+// A part file of a territory (a block's rows of one territory) that an
+// import of the system the store comes from left beside the tables it
+// moved in is a file of the store's own kind: it goes into the new state as
+// the store's files do, and its old state is no store of a user's to keep.
+TEST_F(StagedStoreRoot, APartFileTheOriginalImportLeftIsAStoreFile) {
+  fs::create_directories(data / "6");
+  writeFileAtomic(velan::platform::Location(data / "6" / "t610001.d06"), "part of a block");
+  writeFileAtomic(velan::platform::Location(data / "6" / "T610001.D13"), "another part");
+  StagedStore s(held(), StagedStore::Start::Copy);
+  s.commit();
+  EXPECT_TRUE(s.takeNotes().empty());
+  EXPECT_EQ(readFile(velan::platform::Location(data / "6" / "t610001.d06")), "part of a block");
+  for (const auto& e : fs::directory_iterator(root)) EXPECT_EQ(e.path(), data);
+  EXPECT_TRUE(isStoreFileName(fs::path("6") / "t610001.d06"));
+  for (const char* notAPart : {"t61000.d06", "t610001.d6", "t610001.dat", "x610001.d06"})
+    EXPECT_FALSE(isStoreFileName(fs::path("6") / notAPart)) << notAPart;
+}
+
+// A folder a member moved into the staging folder of a run that then
+// fails goes by the same rule: the store's files go, the folder is kept and
+// named, with whose it is.
+TEST_F(StagedStoreRoot, AFolderMovedIntoTheStagingFolderOfARunThatFailsIsKeptAndNamed) {
+  std::vector<std::string> said;
+  {
+    StagedStore s(held(), StagedStore::Start::Copy, &said);
+    fs::create_directories(s.folder() / "cizi" / "soukrome");
+    writeFileAtomic(velan::platform::Location(s.folder() / "cizi" / "soukrome" / "dopis.txt"), "jen pro mne");
+  }  // not committed
+  const auto aside = setAside(root);
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(readFile(velan::platform::Location(aside[0] / "cizi" / "soukrome" / "dopis.txt")), "jen pro mne");
+  for (const auto& e : fs::directory_iterator(aside[0])) EXPECT_EQ(e.path().filename(), "cizi");
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0], "V adresáři " + stagingFolder().string() +
+                         " bylo, co do databáze nepatří: cizi (adresář uživatele root).\r\nImport to do nové databáze "
+                         "nepřenesl; zůstalo to v adresáři, ve kterém import připravoval nová data; ten program "
+                         "ponechal v adresáři " + aside[0].string() + ".\r\nPřesuňte to, kam patří, a adresář pak "
+                         "odstraňte.");
+}

@@ -1390,9 +1390,11 @@ TEST_F(StagedStoreRoot, AMarkAnotherMemberWroteOverABackupRemovesNothingOnceTheO
               "");
     const auto before = storeFilesOf(backup);
     ASSERT_EQ(std::system(("chmod -R g-w " + backup.string()).c_str()), 0);
-    if (c.renamed)
-      ASSERT_EQ(velan::testing::asUser(kBob, [&] { return ::rename(backup.c_str(), marked.c_str()) == 0 ? "" : "not renamed"; }),
+    if (c.renamed) {
+      ASSERT_EQ(velan::testing::asUser(
+                    kBob, [&] { return std::string(::rename(backup.c_str(), marked.c_str()) == 0 ? "" : "not renamed"); }),
                 "");
+    }
     (void)startUpAs(kAlice, root);
     const fs::path now = holding(root, fs::path("610001") / "t250101610001.out");
     ASSERT_FALSE(now.empty());

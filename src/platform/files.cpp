@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "platform/rights.h"
 
 #include <algorithm>
 #include <atomic>
@@ -398,13 +399,10 @@ void removeAt(int dirFd, const std::string& name, const fs::path& shown, std::op
 // there instead (a link, another user's folder put in its place) is left
 // alone and said as it is.
 void removeFolderAt(int dirFd, const std::string& name, int folder, const fs::path& shown,
-                    std::optional<RemovalFailure>& first, const char* last = nullptr) {
+                    std::optional<RemovalFailure>& first) {
   int error = 0;
-  for (const std::string& entry : namesIn(folder, error))
-    if (!last || entry != last) removeAt(folder, entry, shown / entry, first);
+  for (const std::string& entry : namesIn(folder, error)) removeAt(folder, entry, shown / entry, first);
   if (error != 0) noteFailure(first, RemovalFailure{shown, error, true});
-  // The entry kept to the last goes only once the rest is gone.
-  if (last && !first) removeAt(folder, last, shown / last, first);
   struct stat opened {}, standing {};
   auto standsElse = [&] {
     return ::fstatat(dirFd, name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) == 0 &&
@@ -437,7 +435,7 @@ void removeAt(int dirFd, const std::string& name, const fs::path& shown, std::op
 // when `ours` takes it for a folder that this program made: as it stands,
 // and again as it is opened.
 std::optional<RemovalFailure> removeOwnIn(int holder, const std::string& name, const fs::path& p,
-                                          const OursTest& ours, const char* last) {
+                                          const OursTest& ours) {
   std::optional<RemovalFailure> first;
   struct stat st {};
   if (::fstatat(holder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -464,7 +462,7 @@ std::optional<RemovalFailure> removeOwnIn(int holder, const std::string& name, c
   if (::fstat(folder.fd(), &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino ||
       !ours(holder, name, opened))
     return RemovalFailure{p, 0, false, true, opened};
-  removeFolderAt(holder, name, folder.fd(), p, first, last);
+  removeFolderAt(holder, name, folder.fd(), p, first);
   return first;
 }
 
@@ -484,26 +482,19 @@ std::optional<std::pair<Place, std::string>> holderOf(const Location& p, std::op
 
 RemovalRefusal setRemovalRefusal(RemovalRefusal refusal) { return std::exchange(removalRefusal, refusal); }
 
-std::optional<RemovalFailure> removeTree(const Location& p) {
-  std::optional<RemovalFailure> first;
-  if (const auto holder = holderOf(p, first)) removeAt(holder->first.at, holder->second, p.path(), first);
-  return first;
-}
-
-std::optional<RemovalFailure> removeOwnTree(const Location& p, const OursTest& ours, const char* last) {
+std::optional<RemovalFailure> removeOwnTree(const Location& p, const OursTest& ours) {
   std::optional<RemovalFailure> first;
   const auto holder = holderOf(p, first);
   if (!holder) return first;
   static const OursTest madeHere = [](int, const std::string&, const struct stat& st) {
     return madeByProgram(st, S_IFDIR);
   };
-  return removeOwnIn(holder->first.at, holder->second, p.path(), ours ? ours : madeHere, last);
+  return removeOwnIn(holder->first.at, holder->second, p.path(), ours ? ours : madeHere);
 }
 
-std::optional<RemovalFailure> removeOpenTree(int holder, const std::string& name, int folder, const fs::path& shown,
-                                             const char* last) {
+std::optional<RemovalFailure> removeOpenTree(int holder, const std::string& name, int folder, const fs::path& shown) {
   std::optional<RemovalFailure> first;
-  removeFolderAt(holder, name, folder, shown, first, last);
+  removeFolderAt(holder, name, folder, shown, first);
   return first;
 }
 
@@ -865,8 +856,7 @@ int copyBytes(int in, const Location& to) {
   const int out = ::openat(place.at, place.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (out < 0) return errno;
   if (const auto sharing = sharingAt(place, to, true)) giveShared(out, *sharing, false);
-  struct stat source {}, made {};
-  if (::fstat(in, &source) == 0 && ::fstat(out, &made) == 0) (void)::fchmod(out, noWiderThan(made, source));
+  narrowCopy(out, in);
   int error = 0;
   copyRest(in, out, error);
   if (::close(out) != 0 && error == 0) error = errno;
@@ -1027,14 +1017,6 @@ void giveShared(int fd, const Sharing& sharing, bool folder) {
   if (::fstat(fd, &st) != 0) return;
   if (st.st_gid != sharing.group) (void)::fchown(fd, static_cast<uid_t>(-1), sharing.group);
   (void)::fchmod(fd, folder ? sharedFolderMode(sharing) : sharedFileMode(sharing));
-}
-
-mode_t noWiderThan(const struct stat& made, const struct stat& source) {
-  const mode_t other = source.st_mode & S_IRWXO;
-  // Members of the copy's group had the source's group rights only where
-  // it is the source's group; else they were among everyone else.
-  const mode_t group = source.st_gid == made.st_gid ? source.st_mode & S_IRWXG : other << 3;
-  return (made.st_mode & (S_IRWXU | S_ISGID | S_ISVTX)) | (made.st_mode & group) | (made.st_mode & other);
 }
 
 bool isShared(const struct stat& file, const Sharing& sharing) {

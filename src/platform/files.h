@@ -205,7 +205,7 @@ void makeFolders(const Location& p);
 // Copies the bytes of the open file `in` into the new file `to`, made only
 // when no entry of that name exists and never through a link; the copy
 // takes what its folder shares, but no right that `in` did not give
-// (noWiderThan). Returns 0, or
+// (narrowCopy, rights.h). Returns 0, or
 // the system's error number; a file it made is then removed again.
 int copyBytes(int in, const Location& to);
 // Writes all bytes to an open file; throws FileError (cannotWriteText of
@@ -282,11 +282,10 @@ void syncFolder(const Location& folder);
 // The same of the open folder `folder`, which `shown` names.
 void syncFolder(int folder, const fs::path& shown);
 
-// The first entry that removeTree() could not remove (or could not read,
-// `listing`), and the system's error number. For removeOwnTree(), `foreign`
-// when what stands there is not a folder of the program's (a link, a file,
-// a folder it did not make): nothing was removed, and `status` says what it
-// is.
+// The first entry that a removal could not remove (or could not read,
+// `listing`), and the system's error number; `foreign` when what stands
+// there is not a folder of the program's (a link, a file, a folder it did
+// not make): nothing was removed, and `status` says what it is.
 struct RemovalFailure {
   fs::path entry;
   int error = 0;
@@ -294,37 +293,33 @@ struct RemovalFailure {
   bool foreign = false;
   struct stat status {};
 };
-// Removes a file, or a folder with everything in it, as far as it can;
-// nullopt when nothing is left, also when there was nothing. Every folder
-// is opened through the descriptor of the one that holds it, never through
-// a link, and each entry is removed relative to its folder's descriptor (a
-// link is removed as a link), so a folder swapped for a link while it is
-// removed never leads the removal elsewhere. A folder is removed from its
-// name once emptied only while the name still leads to it: what stands
-// there instead is left alone (a failure marked `foreign`). What it could
-// not remove stays as it was.
-std::optional<RemovalFailure> removeTree(const Location& p);
+// Removes a folder that this program made among the user's own folders
+// (`ours` judges what stands there, as it stands and again as it is opened;
+// by default a real folder owned by the effective user) with everything in
+// it, as far as it can; nullopt when nothing is left, also when there was
+// nothing. Anything else is left alone (a failure marked `foreign`). Every
+// folder is opened through the descriptor of the one that holds it, never
+// through a link, and each entry is removed relative to its folder's
+// descriptor (a link is removed as a link), so a folder swapped for a link
+// while it is removed never leads the removal elsewhere. A folder is
+// removed from its name once emptied only while the name still leads to
+// it: what stands there instead is left alone (a failure marked
+// `foreign`). What it could not remove stays as it was. For a folder that
+// others may write into (beside the data folder), store/leftovers.h removes
+// only what is the program's.
+using OursTest = std::function<bool(int holder, const std::string& name, const struct stat& status)>;
+std::optional<RemovalFailure> removeOwnTree(const Location& p, const OursTest& ours = {});
 // The same of the folder `name` of the open folder `holder`, which the
 // program holds open as `folder` (`shown` names it): everything in it is
 // removed through `folder`, then the folder while its name still leads to
 // it.
-// `last`, when given, names an entry of the folder itself that is removed
-// only after everything else in it (a mark that tells whose the folder is,
-// as long as anything is left of it).
-std::optional<RemovalFailure> removeOpenTree(int holder, const std::string& name, int folder, const fs::path& shown,
-                                             const char* last = nullptr);
-// Removes the one entry `p` below its open folder as removeTree() removes
-// each entry (the test refusal asked first; a link as a link): a folder only
+std::optional<RemovalFailure> removeOpenTree(int holder, const std::string& name, int folder, const fs::path& shown);
+// Removes the one entry `p` below its open folder as a removal removes each
+// entry (the test refusal asked first; a link as a link): a folder only
 // when `folder` and it is empty, else a file. 0, also when nothing is
 // there, or the system's error number.
 int removeEntry(const Location& p, bool folder);
-// removeTree() of a folder that this program made (`ours` judges what
-// stands there, as it stands and again as it is opened; by default a real
-// folder owned by the effective user); anything else is left alone (a
-// failure marked `foreign`).
-using OursTest = std::function<bool(int holder, const std::string& name, const struct stat& status)>;
-std::optional<RemovalFailure> removeOwnTree(const Location& p, const OursTest& ours = {}, const char* last = nullptr);
-// Tests: asked before each entry removeTree() removes; a non-zero error
+// Tests: asked before each entry a removal removes; a non-zero error
 // number refuses that entry as the system would. Returns the previous one.
 using RemovalRefusal = int (*)(const fs::path&);
 RemovalRefusal setRemovalRefusal(RemovalRefusal refusal);
@@ -380,13 +375,6 @@ mode_t sharedFileMode(const Sharing& sharing);
 mode_t sharedFolderMode(const Sharing& sharing);
 // Gives the entry just made, open as `fd`, the group and the rights.
 void giveShared(int fd, const Sharing& sharing, bool folder);
-// The rights of the copy `made` (its status) less what its source `source`
-// did not give: its group, and everyone else, get no right that they did
-// not have on the source (the members of a group other than the source's
-// had what everyone else had). The copy's owner keeps its own rights, and a
-// folder its setgid bit. A copy the program makes never gives an entry more
-// rights than it had.
-mode_t noWiderThan(const struct stat& made, const struct stat& source);
 // Whether a file (its status) has what a file made now would get: at least
 // those rights, and the group where the user may give it.
 bool isShared(const struct stat& file, const Sharing& sharing);

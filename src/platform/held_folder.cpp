@@ -108,8 +108,8 @@ bool HeldFolder::inPlace(struct stat* standing) const {
   return there && is(st);
 }
 
-std::optional<RemovalFailure> HeldFolder::remove(const char* last) {
-  return removeOpenTree(holder_.fd(), name_, folder_.fd(), folder_.path(), last);
+std::optional<RemovalFailure> HeldFolder::remove() {
+  return removeOpenTree(holder_.fd(), name_, folder_.fd(), folder_.path());
 }
 
 }  // namespace velan::platform

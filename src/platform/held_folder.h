@@ -75,9 +75,10 @@ class HeldFolder {
   // Removes everything in it through its descriptor, then the folder itself
   // while its name still leads to it (else it stays, empty, wherever another
   // user moved it, and what stands under its name is left alone). nullopt
-  // when nothing is left of it. `last`: an entry of it removed only after
-  // everything else (removeOpenTree).
-  std::optional<RemovalFailure> remove(const char* last = nullptr);
+  // when nothing is left of it. Only for a folder no one else may write
+  // into (the user's own); one beside the data folder goes by the rule of
+  // store/leftovers.h.
+  std::optional<RemovalFailure> remove();
 
  private:
   Folder holder_, folder_;

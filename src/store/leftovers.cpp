@@ -68,7 +68,31 @@ bool lineNames(std::string_view line, std::string_view lead, const struct stat& 
          inode == std::to_string(static_cast<unsigned long long>(folder.st_ino));
 }
 
-constexpr std::string_view kHeadLead = "VELAN-KN ", kReplacesLead = "replaces ";
+constexpr std::string_view kHeadLead = "VELAN-KN ", kReplacesLead = "replaces ", kWriterLead = "writer ";
+
+// The line that names the writer of a mark: "writer <uid> <group> ...".
+std::string writerLine() {
+  std::string line(kWriterLead);
+  line += std::to_string(static_cast<unsigned long long>(::geteuid()));
+  for (const gid_t g : platform::ownGroups()) line += " " + std::to_string(static_cast<unsigned long long>(g));
+  return line + "\n";
+}
+// The writer a writer line names: its uid, and the groups it said it is a
+// member of; nullopt for a line of another kind.
+std::optional<Writer> namedWriter(std::string_view line) {
+  if (!line.starts_with(kWriterLead)) return std::nullopt;
+  Writer w;
+  bool first = true;
+  for (std::string_view field : platform::split(line.substr(kWriterLead.size()), ' ')) {
+    if (!platform::isDigits(field) || field.size() > 10) return Writer{Writer::Kind::Anyone, 0, 0, {}};  // no user: counts as anyone
+    const unsigned long long id = std::stoull(std::string(field));
+    if (first) w.uid = static_cast<uid_t>(id);
+    else w.groups.push_back(static_cast<gid_t>(id));
+    first = false;
+  }
+  if (first) return Writer{Writer::Kind::Anyone, 0, 0, {}};
+  return w;
+}
 
 // The mark's first line: what it says of the folder it lies in.
 std::string markHead(const struct stat& folder) { return deviceAndInodeLine(kHeadLead, folder) + "\n"; }
@@ -119,76 +143,89 @@ bool setAside(const Site& site, const std::string& name, Discarded& d, const pla
 
 // ---- What a run removes from a folder of the program's ----
 //
-// A mark is a file that anyone who may write into the folder may write. So
-// what the program removes because of one is only what each of them could
-// remove by hand: the store's own files (by their names and kinds, or the
-// very files that the data folder holds under the same names), from folders
-// that each of them may read, enter and write. Everything else is kept and
-// named.
+// Whoever may have written into the folder (its mark's writer, and everyone
+// who may write into it now) may have put there what the program must not
+// remove: so it removes only what each of them could remove by hand, and of
+// that only the store's own files (by their names and kinds, or the very
+// files that the data folder holds under the same names). Everything else
+// is kept and named.
 
-// Who may have written the mark of a folder: whoever may write into it (the
-// members of its group, everyone, or its owner alone). `shared`: whether
-// that group is the one that shares the data root; a folder of another
-// group's that was moved in is emptied by no group's rights.
-struct Writers {
-  enum class Kind { Owner, Group, Everyone } kind = Kind::Owner;
-  uid_t uid = 0;
-  gid_t gid = 0;
-  bool shared = true;
-};
-
-Writers writersOf(const struct stat& folder, const struct stat& root) {
-  if (folder.st_mode & S_IWOTH) return {Writers::Kind::Everyone};
-  if (folder.st_mode & S_IWGRP) return {Writers::Kind::Group, 0, folder.st_gid, folder.st_gid == root.st_gid};
-  return {Writers::Kind::Owner, folder.st_uid, 0};
-}
-
-// The rights (read 4, write 2, enter 1) that the mode of an entry gives
-// each of the writers.
-mode_t rightsOf(const Writers& w, const struct stat& st) {
-  const mode_t m = st.st_mode;
+// Whether `w` may do what emptying a folder takes (read, write and enter
+// it, as its owner may always make it; with the sticky bit, remove
+// another's entries only as the folder's owner). `shared`: the group that shares the data root; the members of
+// another group count as anyone (their members are not the office's).
+bool writerMayEmpty(const Writer& w, const platform::AccessRights& r, const struct stat& folder, gid_t shared) {
+  constexpr mode_t kAll = S_IRWXO;
+  const bool sticky = folder.st_mode & S_ISVTX;
   switch (w.kind) {
-    case Writers::Kind::Everyone: return m & 07;
-    case Writers::Kind::Group: return st.st_gid == w.gid && w.shared ? (m >> 3) & 07 : m & 07;
-    case Writers::Kind::Owner:
-      if (w.uid == 0) return 07;
-      if (st.st_uid == w.uid) return (m >> 6) & 07;
-      if (w.uid == ::geteuid() && platform::inOwnGroups(st.st_gid)) return (m >> 3) & 07;
-      return m & 07;
+    case Writer::Kind::Anyone: return !sticky && platform::anyoneMay(r, kAll);
+    case Writer::Kind::Members:
+      return !sticky && (w.gid == shared ? platform::everyMemberMay(r, w.gid, kAll) : platform::anyoneMay(r, kAll));
+    case Writer::Kind::User:
+      // The owner of a folder may give themselves every right to it.
+      return w.uid == 0 || w.uid == folder.st_uid || (!sticky && platform::userMay(r, w.uid, w.groups, kAll));
   }
-  return 0;
+  return false;
 }
 
-// Whether each of the writers may remove what the folder `folder` holds
-// and look into it (read, write and enter it; with the sticky bit, only
-// the owner of the folder may remove another's entries).
-bool mayEmpty(const Writers& w, const struct stat& folder) {
-  if (rightsOf(w, folder) != 07) return false;
-  return !(folder.st_mode & S_ISVTX) ||
-         (w.kind == Writers::Kind::Owner && (w.uid == 0 || folder.st_uid == w.uid));
+// A user as a writer, with the groups the system's accounts give it (those
+// `said` where it has no account here: all that can be known of it).
+Writer userWriter(uid_t uid, const std::vector<gid_t>& said = {}) {
+  return {Writer::Kind::User, uid, 0, platform::groupsOfUser(uid).value_or(said)};
+}
+
+void addWriter(Writers& all, Writer w) {
+  const bool known = std::any_of(all.begin(), all.end(), [&](const Writer& o) {
+    return o.kind == w.kind && (w.kind != Writer::Kind::User || o.uid == w.uid) &&
+           (w.kind != Writer::Kind::Members || o.gid == w.gid);
+  });
+  if (!known) all.push_back(std::move(w));
+  // Those who say most about who may not come first: anyone, the members
+  // of a group, a user.
+  std::stable_sort(all.begin(), all.end(), [](const Writer& a, const Writer& b) { return a.kind < b.kind; });
+}
+
+// Who may write into the folder now (its rights `r`): the members of each
+// group and each user its rights let write and enter it, or anyone; its
+// owner where no one else may.
+Writers writersNow(const platform::AccessRights& r, mode_t want = S_IWOTH | S_IXOTH) {
+  const platform::WritersOf now = platform::writersOf(r, want);
+  Writers out;
+  if (now.anyone) addWriter(out, {Writer::Kind::Anyone, 0, 0, {}});
+  for (const gid_t g : now.groups) addWriter(out, {Writer::Kind::Members, 0, g, {}});
+  for (const uid_t u : now.users) addWriter(out, userWriter(u));
+  if (out.empty() && now.owner) addWriter(out, userWriter(r.owner));
+  return out;
 }
 
 // Who the writers are, as a message says it ("ne všichni členové skupiny
 // katastr smějí ...").
-std::string whoMayNot(const Writers& w) {
+std::string whoMayNot(const Writer& w) {
   switch (w.kind) {
-    case Writers::Kind::Everyone: return "ne všichni uživatelé smějí";
-    case Writers::Kind::Group: return "ne všichni členové skupiny " + platform::groupName(w.gid) + " smějí";
-    case Writers::Kind::Owner: return "uživatel " + platform::userName(w.uid) + " nesmí";
+    case Writer::Kind::Anyone: return "ne všichni uživatelé smějí";
+    case Writer::Kind::Members: return "ne všichni členové skupiny " + platform::groupName(w.gid) + " smějí";
+    case Writer::Kind::User: return "uživatel " + platform::userName(w.uid) + " nesmí";
   }
   return {};
+}
+
+// Whether a folder at `relative` (below the folder swept) has a name the
+// store gives its folders: a territory's or a table folder's, by digits.
+bool isStoreFolderName(const fs::path& relative) {
+  return std::distance(relative.begin(), relative.end()) == 1 && platform::isDigits(relative.string());
 }
 
 // Empties a folder of the program's: what it removes, what it keeps and
 // why, and the first removal the system refused.
 struct Sweep {
   Writers writers;
+  gid_t shared = 0;       // the group of the folder that holds the data folder
   platform::Folder data;  // the data folder, when it can be opened
-  std::vector<std::string> kept;
+  std::vector<Kept> kept;
   std::optional<platform::RemovalFailure> failure;
 
-  void keep(const platform::Location& entry, const std::string& why) {
-    kept.push_back(entry.string() + ": " + why);
+  void keep(const platform::Location& entry, const std::string& why, const struct stat& status, bool store = false) {
+    kept.push_back({entry.path(), why, status, store});
   }
   // Whether the data folder holds this very file under the same name (a
   // copy of the store links it): removing it here loses nothing.
@@ -196,11 +233,22 @@ struct Sweep {
     struct stat there {};
     return data.isOpen() && platform::statusOf(data / relative, there) && platform::sameEntry(there, file);
   }
+  // The first of the writers that may not empty the open folder `fd` (its
+  // status `st`); nullptr when each of them may.
+  const Writer* mayNotEmpty(const platform::AccessRights& r, const struct stat& st) const {
+    for (const Writer& w : writers)
+      if (!writerMayEmpty(w, r, st, shared)) return &w;
+    return nullptr;
+  }
+  const Writer* mayNotEmpty(int fd, const struct stat& st) const {
+    return mayNotEmpty(platform::accessRightsOf(fd, st), st);
+  }
 
   // Removes from the open folder `folder` (`relative` below the folder
   // swept) what is the program's to remove; true when nothing but the mark
-  // is left in it. `top`: the folder swept, whose mark goes last.
-  bool empty(const platform::Folder& folder, const fs::path& relative, bool top) {
+  // is left in it. `top`: the folder swept, whose mark goes last. `removed`
+  // counts what went.
+  bool empty(const platform::Folder& folder, const fs::path& relative, bool top, std::size_t& removed) {
     int error = 0;
     bool left = false;
     for (const platform::FolderEntry& e : platform::listAsTheyStand(folder.fd(), error)) {
@@ -212,15 +260,18 @@ struct Sweep {
         noteFailure({entry.path(), e.statusError, true});
         left = true;
       } else if (S_ISDIR(mode)) {
-        left = !emptyFolder(entry, below, e.status) || left;
+        left = !emptyFolder(entry, below, e.status, removed) || left;
       } else if (S_ISREG(mode) && (isStoreFileName(below) || inTheStore(below, e.status))) {
         if (const int refused = platform::removeEntry(entry, false)) {
           noteFailure({entry.path(), refused});
           left = true;
+        } else {
+          ++removed;
         }
       } else {
         keep(entry, S_ISREG(mode) ? "není to soubor databáze"
-                                  : "je to " + std::string(platform::kindText(mode)) + ", ne soubor databáze");
+                                  : "je to " + std::string(platform::kindText(mode)) + ", ne soubor databáze",
+             e.status);
         left = true;
       }
     }
@@ -233,31 +284,49 @@ struct Sweep {
 
   // What is said of a folder whose files not each of the writers may
   // remove.
-  void keepFolder(const platform::Location& entry, const struct stat& status) {
-    keep(entry, "adresář " + platform::ownerText(status) + ", ve kterém " + whoMayNot(writers) +
-                    " odstraňovat soubory");
+  void keepFolder(const platform::Location& entry, const struct stat& status, const Writer& mayNot, bool store) {
+    keep(entry, "adresář " + platform::ownerText(status) + ", ve kterém " + whoMayNot(mayNot) +
+                    " odstraňovat soubory",
+         status, store);
   }
 
   // The folder `entry` (its status as listed), emptied and removed where
-  // each of the writers could do that by hand.
-  bool emptyFolder(const platform::Location& entry, const fs::path& relative, const struct stat& listed) {
-    if (!mayEmpty(writers, listed)) {
-      keepFolder(entry, listed);
-      return false;
-    }
+  // each of the writers could do that by hand. A folder of no name the
+  // store gives from which nothing went is named whole.
+  bool emptyFolder(const platform::Location& entry, const fs::path& relative, const struct stat& listed,
+                   std::size_t& removed) {
     int error = 0;
     platform::Folder below = platform::folderAt(entry, error);
     struct stat opened {};
     if (!below.isOpen() || !platform::statusOf(below.here(), opened) || !platform::sameEntry(opened, listed)) {
+      // One the program may not look into, judged by its mode (its ACL
+      // cannot be read).
+      if (error == EACCES || error == EPERM)
+        if (const Writer* mayNot = mayNotEmpty(platform::modeRightsOf(listed), listed)) {
+          keepFolder(entry, listed, *mayNot, isStoreFolderName(relative));
+          return false;
+        }
       // Gone meanwhile, or swapped for something else: left as it stands.
       if (error != ENOENT) noteFailure({entry.path(), error ? error : EAGAIN, true});
       return error == ENOENT;
     }
-    if (!empty(below, relative, false)) return false;
+    if (const Writer* mayNot = mayNotEmpty(below.fd(), opened)) {
+      keepFolder(entry, listed, *mayNot, isStoreFolderName(relative));
+      return false;
+    }
+    const std::size_t keptBefore = kept.size(), removedBefore = removed;
+    if (!empty(below, relative, false, removed)) {
+      if (removed == removedBefore && !isStoreFolderName(relative) && kept.size() > keptBefore) {
+        kept.resize(keptBefore);
+        keep(entry, "je to adresář, který do databáze nepatří", listed);
+      }
+      return false;
+    }
     if (const int refused = platform::removeEntry(entry, true)) {
       noteFailure({entry.path(), refused});
       return false;
     }
+    ++removed;
     return true;
   }
 
@@ -265,16 +334,6 @@ struct Sweep {
     if (!failure) failure = std::move(f);
   }
 };
-
-// Removes the folder `name` beside the data folder, open as `folder`:
-// everything in it through its descriptor, its mark last, then the folder
-// while the name still leads to it.
-// `d.within` gets the folder as it is emptied.
-std::optional<platform::RemovalFailure> removeOpened(const Site& site, const std::string& name,
-                                                     const platform::Folder& folder, Discarded& d) {
-  d.within = folder.shownAs(site.pathOf(name));
-  return platform::removeOpenTree(site.fd(), name, folder.fd(), site.pathOf(name), kProgramMark);
-}
 
 }  // namespace
 
@@ -297,6 +356,12 @@ bool isStoreFileName(const fs::path& relative) {
   if (parts == 1) return isMarkFile(name) || isDataFolderFileName(name);
   if (parts != 2 || !platform::isDigits(relative.begin()->string())) return false;
   if (digitsBetween("t", ".out") || digitsBetween("s", ".sek") || digitsBetween("tt", ".dat")) return true;
+  // A part file of a territory that an import of the system the store
+  // comes from left with the tables it moved in: "t" + six digits + ".d" +
+  // the block's two digits.
+  if (lower.size() == 11 && lower[0] == 't' && lower.compare(7, 2, ".d") == 0 &&
+      platform::isDigits(std::string_view(lower).substr(1, 6)) && platform::isDigits(std::string_view(lower).substr(9)))
+    return true;
   // The all-territory tables: "tt" + version (none for the newest) + ".d05"
   // or ".d06".
   if (lower.size() < 6 || !lower.starts_with("tt") || lower[lower.size() - 4] != '.' || lower[lower.size() - 3] != 'd')
@@ -315,7 +380,7 @@ bool markFolder(const platform::Folder& folder, const std::vector<std::string>& 
                 const std::optional<platform::Sharing>& sharing) {
   struct stat st {};
   if (!platform::statusOf(folder.here(), st) || !S_ISDIR(st.st_mode)) return false;
-  std::string text = markHead(st);
+  std::string text = markHead(st) + writerLine();
   for (const std::string& name : names) text += name + "\n";
   // Written beside the mark and renamed over it: a run cut meanwhile leaves
   // the mark that stood (or none), never half of one. Never through a link.
@@ -325,8 +390,12 @@ bool markFolder(const platform::Folder& folder, const std::vector<std::string>& 
                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
   if (fd < 0) return false;
   bool written = platform::writeAllBytes(fd, text) == 0 && ::fsync(fd) == 0;
-  // Every user who may look into the folder may read it, whatever the umask.
+  // Every user who may look into the folder may read it, whatever the
+  // umask; only its writer may write it (an ACL the folder passes on to it
+  // gives no one more than that either).
   platform::giveShared(fd, sharing ? *sharing : platform::sharingOf(st), false);
+  struct stat mark {};
+  if (::fstat(fd, &mark) == 0) (void)::fchmod(fd, mark.st_mode & (S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH));
   written = ::close(fd) == 0 && written;
   if (!written || !stepAllowed(LeftoverStep::Mark) || platform::renameEntry(being, folder / kProgramMark) != 0) {
     (void)platform::removeFile(being);
@@ -335,7 +404,19 @@ bool markFolder(const platform::Folder& folder, const std::vector<std::string>& 
   return true;
 }
 
-std::optional<std::vector<std::string>> markedNames(const platform::Folder& folder) {
+namespace {
+
+// A mark as read: the names it gives and who wrote it.
+struct MarkRead {
+  std::vector<std::string> names;
+  Writers writers;
+};
+
+// The mark of the open folder `folder`, where it names this very folder and
+// counts: written by the owner of the mark file, whom alone it lets write
+// it (one of the earlier form, which named no writer: by its owner and the
+// members of its group, who could write it).
+std::optional<MarkRead> readMark(const platform::Folder& folder) {
   struct stat st {};
   if (!platform::statusOf(folder.here(), st) || !S_ISDIR(st.st_mode)) return std::nullopt;
   const platform::Descriptor mark(
@@ -352,11 +433,51 @@ std::optional<std::vector<std::string>> markedNames(const platform::Folder& fold
   if (headEnd == std::string::npos || !namesFolder(std::string_view(text).substr(0, headEnd), st) ||
       text.size() == headEnd + 1 || !text.ends_with('\n'))
     return std::nullopt;
-  std::vector<std::string> names = platform::splitLines(std::string_view(text).substr(headEnd + 1));
-  std::erase_if(names, [](const std::string& name) { return name.empty(); });
-  if (names.empty()) return std::nullopt;
-  return names;
+  MarkRead read;
+  std::optional<Writer> writer;
+  for (std::string& line : platform::splitLines(std::string_view(text).substr(headEnd + 1))) {
+    if (line.empty()) continue;
+    if (const auto named = namedWriter(line)) {
+      if (writer) return std::nullopt;  // two writers: no mark of the program's
+      writer = named;
+    } else {
+      read.names.push_back(std::move(line));
+    }
+  }
+  if (read.names.empty()) return std::nullopt;
+  const platform::AccessRights rights = platform::accessRightsOf(mark.fd(), file);
+  if (writer) {
+    // A mark that others than its writer may write, or whose file is not
+    // its writer's, is no mark.
+    const platform::WritersOf may = platform::writersOf(rights, S_IWOTH);
+    if (writer->kind != Writer::Kind::User || writer->uid != file.st_uid || may.anyone || !may.groups.empty() ||
+        !may.users.empty())
+      return std::nullopt;
+    read.writers.push_back(userWriter(writer->uid, writer->groups));
+    return read;
+  }
+  // The earlier form: the program made it writable by the members of the
+  // group of the folder it marked.
+  addWriter(read.writers, userWriter(file.st_uid));
+  if (platform::groupHoldsOthers(file.st_gid, file.st_uid)) addWriter(read.writers, {Writer::Kind::Members, 0, file.st_gid, {}});
+  for (const Writer& w : writersNow(rights, S_IWOTH)) addWriter(read.writers, w);
+  return read;
 }
+
+}  // namespace
+
+std::optional<std::vector<std::string>> markedNames(const platform::Folder& folder) {
+  auto read = readMark(folder);
+  if (!read) return std::nullopt;
+  return std::move(read->names);
+}
+
+Writers markWriters(const platform::Folder& folder) {
+  auto read = readMark(folder);
+  return read ? std::move(read->writers) : Writers{};
+}
+
+Writer thisUser() { return userWriter(::geteuid()); }
 
 bool markedAs(const platform::Folder& folder, const std::string& name) {
   const auto names = markedNames(folder);
@@ -441,7 +562,7 @@ std::vector<std::string> asideFolders(const Site& site) {
   return found;
 }
 
-Discarded discard(const Site& site, const std::string& name, const platform::Folder* held, bool whole) {
+Discarded discard(const Site& site, const std::string& name, const platform::Folder* held, const Writers* heldBy) {
   Discarded d{std::nullopt, name, {}, 0, {}, {}};
   const struct stat standing = statusAt(site.fd(), name);
   if (standing.st_mode == 0 && !held) return d;
@@ -455,8 +576,7 @@ Discarded discard(const Site& site, const std::string& name, const platform::Fol
     return d;
   };
   // A folder the caller holds open is the program's (the old store a swap
-  // took out, all of it copied into the new one); else what is opened is
-  // judged.
+  // took out, a staging folder); else what is opened is judged.
   int error = 0;
   const platform::Folder folder = held ? *held : platform::folderAt(site.at(name), error);
   struct stat st {};
@@ -467,10 +587,23 @@ Discarded discard(const Site& site, const std::string& name, const platform::Fol
     if (!S_ISDIR(standing.st_mode) || !programsFolder(site, name)) return foreign();
     return failed(error, true);
   }
+  // Who may have written into it: the writers of the mark that makes it
+  // the program's (this run, for a folder it holds), and everyone who may
+  // write into it now.
+  Sweep sweep;
+  sweep.writers = held ? (heldBy ? *heldBy : Writers{thisUser()}) : markWriters(folder);
+  for (const Writer& w : writersNow(platform::accessRightsOf(folder.fd(), st))) addWriter(sweep.writers, w);
+  struct stat root {};
+  if (platform::statusOf(site.holder.here(), root)) sweep.shared = root.st_gid;
+  int dataError = 0;
+  sweep.data = platform::folderAt(site.at(site.name), dataError);
+  std::size_t removed = 0;
   // The folder opened is to be what stands under the name; the one held
-  // open that another user renamed away is emptied where it is.
+  // open that another user renamed away is emptied of the store's files
+  // where it is, and stays there.
   if (!sameEntry(st, standing)) {
-    if (held && whole) d.failure = removeOpened(site, name, folder, d);
+    if (held && sweep.mayNotEmpty(folder.fd(), st) == nullptr && sweep.empty(folder, {}, true, removed))
+      for (const char* mark : {kMarkBeingWritten, kProgramMark}) (void)platform::removeEntry(folder / mark, false);
     return d;
   }
   // An empty folder loses nothing when removed, whoever made it; where it
@@ -481,34 +614,36 @@ Discarded discard(const Site& site, const std::string& name, const platform::Fol
     if (refused == 0) return d;
     if (refused != ENOTEMPTY && refused != EEXIST) return failed(refused);
   }
-  if (!held && !programsFolder(site, name)) return foreign();
+  if (!held && (!programsFolder(site, name) || sweep.writers.empty())) return foreign();
   // Set aside under a name of its own before it is emptied, marked for both
   // names, so that whatever a cut leaves of it is never in the way of a run
   // and is cleared by the next.
   if (!aside) (void)setAside(site, name, d, &folder);
   const std::string current = d.standsAs;
-  if (held && whole) {
-    d.failure = removeOpened(site, current, folder, d);
-  } else {
-    // Only what each user who could have written its mark could remove by
-    // hand; the mark goes last, once nothing else is left.
-    struct stat root {};
-    (void)platform::statusOf(site.holder.here(), root);
-    Sweep sweep{writersOf(st, root)};
-    int dataError = 0;
-    sweep.data = platform::folderAt(site.at(site.name), dataError);
-    // The folder as it stands now, named so in what is said of it.
-    d.within = folder.shownAs(site.pathOf(current));
-    if (!mayEmpty(sweep.writers, st)) sweep.keepFolder(site.at(current), st);
-    else if (sweep.empty(d.within, {}, true)) sweep.failure = removeOpened(site, current, folder, d);
-    d.failure = std::move(sweep.failure);
-    d.kept = std::move(sweep.kept);
-    // What was kept is not the program's: the folder is no longer marked
-    // as its own, and stays as it is.
-    if (!d.kept.empty()) {
-      (void)unmark(folder);
-      return d;
+  // The folder as it stands now, named so in what is said of it.
+  d.within = folder.shownAs(site.pathOf(current));
+  // Only what each of the writers could remove by hand; the mark goes last,
+  // once nothing else is left, then the folder while its name still leads
+  // to it.
+  if (const Writer* mayNot = sweep.mayNotEmpty(folder.fd(), st)) {
+    sweep.keepFolder(site.at(current), st, *mayNot, true);
+  } else if (sweep.empty(d.within, {}, true, removed)) {
+    for (const char* mark : {kMarkBeingWritten, kProgramMark})
+      if (const int refused = platform::removeEntry(folder / mark, false)) sweep.noteFailure({(d.within / mark).path(), refused});
+    if (!sweep.failure) {
+      if (!sameEntry(statusAt(site.fd(), current), st))
+        sweep.noteFailure({site.pathOf(current), 0, false, true, statusAt(site.fd(), current)});
+      else if (const int refused = platform::removeEntry(site.at(current), true))
+        sweep.noteFailure({site.pathOf(current), refused});
     }
+  }
+  d.failure = std::move(sweep.failure);
+  d.kept = std::move(sweep.kept);
+  // What was kept is not the program's: the folder is no longer marked as
+  // its own, and stays as it is.
+  if (!d.kept.empty()) {
+    (void)unmark(folder);
+    return d;
   }
   // What is left keeps its mark (it went last, or not at all), naming the
   // name it stands under.
@@ -560,16 +695,34 @@ std::string keptText(const Site& site, const std::string& name, const Discarded&
   if (d.standsAs != name) text += "; je nyní v adresáři " + site.pathOf(d.standsAs).string();
   text += ".\r\nOdstranil z něj jen soubory databáze, a to jen z adresářů, ve kterých je smí odstranit každý, kdo "
           "do něj smí zapisovat (a mohl tedy napsat i jeho značku " + std::string(kProgramMark) + "). Ponechal:";
-  std::vector<std::string> kept = d.kept;
+  std::vector<std::string> kept;
+  for (const Kept& k : d.kept) kept.push_back(k.entry.string() + ": " + k.why);
   std::sort(kept.begin(), kept.end());
   for (const std::string& line : kept) text += "\r\n" + line;
   if (d.failure) text += "\r\nNelze odstranit " + d.failure->entry.string() + ": " + reasonOf(site, d) + ".";
   return text + "\r\nAdresář už program nepovažuje za svůj; co v něm zůstalo, nechává tomu, kdo to tam uložil.";
 }
 
+std::string whatToDoWithKept(const std::vector<Kept>& kept) {
+  bool own = false;
+  std::vector<uid_t> others;
+  for (const Kept& k : kept) {
+    if (platform::ownedBySelf(k.status)) own = true;
+    else if (std::find(others.begin(), others.end(), k.status.st_uid) == others.end()) others.push_back(k.status.st_uid);
+  }
+  if (others.empty()) return "Přesuňte to, kam patří, a adresář pak odstraňte.";
+  std::string whose;
+  for (std::size_t i = 0; i < others.size(); ++i)
+    whose += (i == 0 ? "" : i + 1 == others.size() ? " a " : ", ") + platform::userName(others[i]);
+  const std::string theirs = "adresář jiného uživatele přesunout nemůžete, to může jen jeho vlastník (nebo správce "
+                             "systému); požádejte proto uživatele " + whose + ", ať si to přesune, kam patří";
+  if (own) return "Své položky přesuňte, kam patří; u položek jiného uživatele: " + theirs + ". Adresář pak odstraňte.";
+  return "Patří to uživateli " + whose + ": " + theirs + ". Adresář pak odstraňte.";
+}
+
 void clearAway(const Site& site, const std::string& name, std::vector<std::string>& notes,
-               const platform::Folder* held) {
-  const Discarded d = discard(site, name, held, false);
+               const platform::Folder* held, const Writers* heldBy) {
+  const Discarded d = discard(site, name, held, heldBy);
   if (!d.kept.empty()) notes.push_back(keptText(site, name, d));
 }
 

@@ -29,13 +29,23 @@
 // a mark, at most), and an empty folder under these names is removed
 // whoever made it (nothing is lost).
 //
-// A mark is a file that anyone who may write into the folder may write: it
-// never makes a run remove what they could not remove by hand. From a folder
-// the program finds marked it removes only the store's own files (by the
-// names the store gives them, or the very files the data folder holds under
-// the same names) and only from folders that each of those who may write
-// into the marked folder may read, enter and write; everything else is kept,
-// named, and the folder is no longer taken for the program's.
+// One rule holds for every folder the program removes (a folder found
+// marked, the old store a swap took out, a staging folder of a failed run):
+// while a run works, such a folder is open to those who may write into it,
+// so the run removes from it only what it can tell is its own: the very
+// files the data folder holds under the same names, and the store's own
+// files (by the names the store gives them) from folders that each of those
+// who may have written into it could empty by hand; everything else is
+// kept, named, and the folder is no longer taken for the program's.
+//
+// A mark counts only as far as its writer: it names the user who wrote it,
+// who must be the owner of the mark file, and only that user may write the
+// file (a mark file that others may write is no mark). What a mark makes a
+// run remove is only what its writer and everyone who may write into the
+// folder now could remove by hand; rights are judged as the kernel judges
+// them, an ACL included (platform/rights.h). A mark of the earlier form,
+// which named no writer and which the members of its group could write,
+// counts as written by its owner and by every member of its group.
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -46,6 +56,7 @@
 
 #include "platform/descriptor.h"
 #include "platform/files.h"
+#include "platform/rights.h"
 #include "platform/folder.h"
 
 namespace velan::store {
@@ -73,6 +84,18 @@ struct Site {
 
 // ---- The mark ----
 
+// Who may have written into a folder the program removes from: a user (of
+// these groups), every member of a group, or anyone.
+struct Writer {
+  enum class Kind { Anyone, Members, User } kind = Kind::User;
+  uid_t uid = 0;              // User
+  gid_t gid = 0;              // Members
+  std::vector<gid_t> groups;  // User: the groups it is a member of
+};
+using Writers = std::vector<Writer>;
+// The user the program runs as.
+Writer thisUser();
+
 inline constexpr const char* kProgramMark = ".velan-kn";
 // The mode of a staging folder while its run works: private, with the sticky
 // bit (which means nothing on a folder no one else may enter) as the sign,
@@ -84,24 +107,31 @@ inline constexpr mode_t kStagingMode = 01700;
 bool isMarkFile(std::string_view name);
 // Whether `relative` (a path in the data folder) is a name the store gives
 // its files: the code lists and version lists in the data folder, the
-// query files, section indexes and tables in its numbered folders, the
-// marks, and what a cut write leaves of any of them.
+// query files, section indexes and tables in its numbered folders (and the
+// part files "t" + territory + ".d" + block that an import of the system
+// the store comes from left with its tables), the marks, and what a cut
+// write leaves of any of them.
 bool isStoreFileName(const std::filesystem::path& relative);
 // Whether `name` (any letter case) is one of the files the store keeps in
 // the data folder itself: the code lists, the version lists, the parcel
 // statistics workbook.
 bool isDataFolderFileName(std::string_view name);
-// Leaves the mark in the open folder `folder`, naming it and `names` (the
-// names the program gives it); a mark that stood there is replaced at once
+// Leaves the mark in the open folder `folder`, naming it, its writer (the
+// user the program runs as, and that user's groups) and `names` (the names
+// the program gives it); a mark that stood there is replaced at once
 // (written beside and renamed over it, never through a link). The mark is
 // readable as the folder is: shared as `sharing` says, else by everyone who
-// may look in. False when it cannot be written.
+// may look in; only its writer may write it. False when it cannot be
+// written.
 bool markFolder(const platform::Folder& folder, const std::vector<std::string>& names,
                 const std::optional<platform::Sharing>& sharing = std::nullopt);
 // The names the mark of the open folder `folder` gives it; nullopt when it
 // holds no mark that names this very folder (none, another folder's copied
 // with it, one of an older form that named no names).
 std::optional<std::vector<std::string>> markedNames(const platform::Folder& folder);
+// Who wrote the mark of the open folder `folder`, as far as it counts
+// (empty where it holds no mark that names this very folder).
+Writers markWriters(const platform::Folder& folder);
 // Whether the open folder `folder`, which stands under `name`, is marked as
 // the program's under that name.
 bool markedAs(const platform::Folder& folder, const std::string& name);
@@ -143,6 +173,13 @@ std::vector<std::string> asideFolders(const Site& site);
 // gives no random bytes.
 std::string freeAsideName(const Site& site);
 
+// An entry kept in a folder the program removed from, and why.
+struct Kept {
+  fs::path entry;  // where it stands
+  std::string why;
+  struct stat status {};
+  bool storeFile = false;  // of the store's own, kept for want of rights
+};
 // What became of a folder the program cleared away: nothing when it is gone;
 // else the failure, and the name it stands under now (`aside`, where it was
 // set aside; else its own).
@@ -153,9 +190,9 @@ struct Discarded {
   // system's error number; 0 when it was not tried or went).
   std::string aside;
   int asideError = 0;
-  // What was kept because it is not the program's to remove (each "<path>:
-  // why"); the folder then stands unmarked.
-  std::vector<std::string> kept;
+  // What was kept because it is not the program's to remove; the folder
+  // then stands unmarked.
+  std::vector<Kept> kept;
   // The folder as it was held open while it was emptied (named where it
   // stood then): what is said of an entry in it is judged through it.
   platform::Folder within;
@@ -165,13 +202,12 @@ struct Discarded {
 // already) and emptied there, its mark last, of what is the program's to
 // remove (`kept` names the rest); what could not be removed keeps its mark.
 // Anything else is left as it is (a failure marked `foreign`). `held`: the
-// folder as the caller holds it open, the old store a swap took out (all of
-// it copied into the new one, so all of it goes); nothing is done when it
-// no longer stands under `name`. With `whole` false the folder held is
-// emptied as any of the program's (what an earlier run swapped out may hold
-// what its run did not copy).
+// folder as the caller holds it open (the old store a swap took out, a
+// staging folder), emptied by the same rule as one found marked, for
+// `heldBy` (the writers of the mark that told it; by default the user the
+// program runs as); nothing is done when it no longer stands under `name`.
 Discarded discard(const Site& site, const std::string& name, const platform::Folder* held = nullptr,
-                  bool whole = true);
+                  const Writers* heldBy = nullptr);
 
 // What the user is told of a folder that could not be removed (`subject`
 // names it) and where it stands now.
@@ -180,12 +216,18 @@ std::string notRemovedText(const Site& site, const std::string& subject, const D
 // What the user is told of a folder `name` beside the data folder that the
 // program did not remove whole (`d.kept` says what it kept, and why).
 std::string keptText(const Site& site, const std::string& name, const Discarded& d);
+// What the user may do with what a folder the program removed from kept
+// (`kept`): move it where it belongs, or, for what is another user's, ask
+// that user, who alone (or an administrator) may move a folder of theirs;
+// then remove the folder.
+std::string whatToDoWithKept(const std::vector<Kept>& kept);
 // Clears away the folder `name` beside the data folder (discard()) where a
 // run is not held up by what is left of it; what was kept is said in `notes`.
 // `held`: the folder as found by the new state's mark (the old store a swap
-// took out), counted as the program's though not marked for its name.
+// took out), counted as the program's though not marked for its name, as
+// far as the writers of that mark (`heldBy`) count.
 void clearAway(const Site& site, const std::string& name, std::vector<std::string>& notes,
-               const platform::Folder* held = nullptr);
+               const platform::Folder* held = nullptr, const Writers* heldBy = nullptr);
 
 // A folder that an earlier run left where this run works (the staging
 // folder, the old state of a swap without exchange) is cleared away before

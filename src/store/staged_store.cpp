@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/held_folder.h"
 #include "platform/links.h"
+#include "platform/rights.h"
 #include "platform/text.h"
 #include "store/catalogue.h"
 #include "store/store_layout.h"
@@ -188,8 +189,8 @@ void makeFolder(const platform::Location& to, int from) {
   int error = 0;
   const platform::Descriptor folder = platform::openFolder(to, error);
   if (!folder.isOpen() || ::fstat(from, &source) != 0 || ::fstat(folder.fd(), &made) != 0) return;
-  made.st_mode |= source.st_mode | S_IRWXU;
-  (void)::fchmod(folder.fd(), platform::noWiderThan(made, source) & 07777);
+  (void)::fchmod(folder.fd(), (made.st_mode | source.st_mode | S_IRWXU) & 07777);
+  platform::narrowCopy(folder.fd(), from);
 }
 
 // Whether the entry `relative` of the data folder (`folder`: a folder) is
@@ -219,15 +220,10 @@ bool inPlaceOfStoreEntry(const fs::path& relative, bool folder) {
 
 // What the copy of the store leaves where it is: an entry that is no store
 // file is not carried over into the new state (a file a user put there
-// keeps its rights and its place), and neither is the program's mark, nor
-// its own temporary file that a cut run left. `left` gets the first ones
-// (their paths in the data folder).
-bool leftOut(const fs::path& relative, bool folder, std::vector<fs::path>& left) {
-  const std::string name = relative.filename().string();
-  if (isStoreEntry(relative, folder)) return false;
-  if (folder || !(isMarkFile(name) || platform::isTempFileName(name))) left.push_back(relative);
-  return true;
-}
+// keeps its rights and its place, in the old state, which keeps it), and
+// neither is the program's mark, nor its own temporary file that a cut run
+// left.
+bool leftOut(const fs::path& relative, bool folder) { return !isStoreEntry(relative, folder); }
 
 // Copies the store's folders and files of the open folder `from`
 // (`relative` in the data folder) into the folder `to`, every folder below
@@ -235,17 +231,16 @@ bool leftOut(const fs::path& relative, bool folder, std::vector<fs::path>& left)
 // folder (a link, a device, a named pipe) is refused, and so is an entry
 // in place of a store entry of the other kind (inPlaceOfStoreEntry()).
 // What is no store file is left where it is (leftOut()).
-void cloneTree(const platform::Folder& from, const fs::path& relative, const platform::Location& to,
-               std::vector<fs::path>& left) {
+void cloneTree(const platform::Folder& from, const fs::path& relative, const platform::Location& to) {
   for (const StoreEntry& e : entriesOf(from)) {
     if (inPlaceOfStoreEntry(relative / e.name, e.folder))
       throw platform::FileError(e.folder ? platform::missingFileText(from / e.name)
                                          : notAFolderText(from / e.name, S_IFREG, true));
-    if (leftOut(relative / e.name, e.folder, left)) continue;
+    if (leftOut(relative / e.name, e.folder)) continue;
     if (e.folder) {
       const platform::Folder below = openStoreFolder(from, e.name);
       makeFolder(to / e.name, below.fd());
-      cloneTree(below, relative / e.name, to / e.name, left);
+      cloneTree(below, relative / e.name, to / e.name);
     } else {
       linkOrCopy(from, e.name, to / e.name);
     }
@@ -318,8 +313,13 @@ int renameBeside(const Site& site, const std::string& from, const std::string& t
 // (replacesLine()), in place, or staged to go in where the data folder's
 // name is free (a swap cut between its two renames). Where a folder stands
 // under the data folder's name that the new state is not, the store was
-// never swapped out: a clerk renamed it. Not open otherwise.
-platform::Folder swappedOutAt(const Site& site, const std::string& name) {
+// never swapped out: a clerk renamed it. Not open otherwise. `by`: the
+// writers of the mark that names it.
+struct SwappedOut {
+  platform::Folder folder;
+  Writers by;
+};
+SwappedOut swappedOutAt(const Site& site, const std::string& name) {
   int error = 0;
   platform::Folder folder = platform::folderAt(site.at(name), error);
   struct stat st {};
@@ -329,7 +329,7 @@ platform::Folder swappedOutAt(const Site& site, const std::string& name) {
     if (by == name || (by == site.staging() && !dataFree)) continue;
     const platform::Folder newState = platform::folderAt(site.at(by), error);
     const auto names = newState.isOpen() ? markedNames(newState) : std::nullopt;
-    if (names && namesReplaced(*names, st)) return folder;
+    if (names && namesReplaced(*names, st)) return {std::move(folder), markWriters(newState)};
   }
   return {};
 }
@@ -362,7 +362,7 @@ bool recoverAt(const Site& site, std::vector<std::string>& notes, std::vector<st
     // the staging folder goes in where it was marked to go in (it is
     // complete then), else the old store comes back.
     int error = stagedToGoIn(site, staging) ? renameBeside(site, staging, site.name) : ENOENT;
-    if (error != 0 && (programsFolder(site, retired) || swappedOutAt(site, retired).isOpen())) {
+    if (error != 0 && (programsFolder(site, retired) || swappedOutAt(site, retired).folder.isOpen())) {
       error = renameBeside(site, retired, site.name);
       if (error != 0 && holdsAStore(site, retired)) {
         notes.push_back("Databáze je po přerušené výměně dat v adresáři " + site.pathOf(retired).string() +
@@ -376,19 +376,20 @@ bool recoverAt(const Site& site, std::vector<std::string>& notes, std::vector<st
   // The old store a swap took out, told by the new state's mark (settled
   // only once it is gone); what was kept of a folder found marked is said.
   std::vector<std::string>& keptNotes = leftovers ? *leftovers : notes;
-  const platform::Folder outStaging = swappedOutAt(site, staging), outRetired = swappedOutAt(site, retired);
-  if (outStaging.isOpen()) clearAway(site, staging, keptNotes, &outStaging);
+  const SwappedOut outStaging = swappedOutAt(site, staging), outRetired = swappedOutAt(site, retired);
+  if (outStaging.folder.isOpen()) clearAway(site, staging, keptNotes, &outStaging.folder, &outStaging.by);
   else if (leftovers) clearLeftover(site, staging, *leftovers);
   else clearAway(site, staging, keptNotes);
   // The old state goes only when a whole store of the program's stands in
   // its place: one that another user put there in the midst of a swap never
   // takes the store's place for good.
   if (!kept && presentAt(site, retired)) {
-    const bool programs = outRetired.isOpen() || programsFolder(site, retired);
+    const bool programs = outRetired.folder.isOpen() || programsFolder(site, retired);
     if (!programs || wholeStoreInPlace(site, retired)) {
       // An empty folder, or the program's (the old store swapped out, as it
       // was opened).
-      clearAway(site, retired, keptNotes, outRetired.isOpen() ? &outRetired : nullptr);
+      if (outRetired.folder.isOpen()) clearAway(site, retired, keptNotes, &outRetired.folder, &outRetired.by);
+      else clearAway(site, retired, keptNotes);
     } else if (holdsAStore(site, retired)) {
       const struct stat data = statusAt(site.fd(), site.name);
       const std::string standing = S_ISDIR(data.st_mode) && platform::mayLeadTheProgram(data.st_uid)
@@ -411,7 +412,7 @@ bool leftoversAt(const Site& site) {
   const std::string retired = site.retired();
   if (!presentAt(site, site.name))
     return stagedToGoIn(site, site.staging()) || programsFolder(site, retired) ||
-           swappedOutAt(site, retired).isOpen();
+           swappedOutAt(site, retired).folder.isOpen();
   int error = 0;
   const platform::Folder data = platform::folderAt(site.at(site.name), error);
   return clearable(site, site.staging()) || clearable(site, retired) || !asideFolders(site).empty() ||
@@ -458,7 +459,8 @@ bool recoverInterruptedImport(const platform::Folder& root, std::vector<std::str
   return true;
 }
 
-StagedStore::StagedStore(const platform::Folder& root, Start start) {
+StagedStore::StagedStore(const platform::Folder& root, Start start, std::vector<std::string>* discardNotes)
+    : discardNotes_(discardNotes) {
   Site site = siteOf(root);
   this->start(site, start);
 }
@@ -513,17 +515,17 @@ void StagedStore::start(Site& site, Start start) {
     (void)markFolder(held_->folder(), {site.staging()}, platform::sharingOf(dataStatus_));
     const platform::Location to = here();
     if (start == Start::Copy) {
-      cloneTree(data, {}, to, left_);
+      cloneTree(data, {}, to);
       return;
     }
     // A new database keeps the data folder's own files (the installed code
     // list), without the tables, the territories and what described the
     // old database.
     for (const StoreEntry& e : entriesOf(data))
-      if (!leftOut(e.name, e.folder, left_) && !e.folder && !replacedByNewDatabase(e.name))
+      if (!leftOut(e.name, e.folder) && !e.folder && !replacedByNewDatabase(e.name))
         linkOrCopy(data, e.name, to / e.name);
   } catch (...) {
-    (void)held_->remove(kProgramMark);
+    discardStaging();
     throw;
   }
 }
@@ -540,7 +542,23 @@ std::string StagedStore::replacedDataText(const struct stat& standing) const {
 }
 
 StagedStore::~StagedStore() {
-  if (!committed_ && held_) (void)held_->remove(kProgramMark);
+  if (!committed_) discardStaging();
+}
+
+void StagedStore::discardStaging() {
+  if (!held_ || discarded_) return;
+  discarded_ = true;
+  // Open to the members of the data folder's group once the swap gave it
+  // the data folder's rights: it goes by the rule of every folder the
+  // program removes, and what it kept is said.
+  const Site site{held_->holder(), name_, data_};
+  const Discarded d = discard(site, held_->name(), &held_->folder());
+  std::vector<std::string> said;
+  if (!d.kept.empty())
+    said.push_back(keptStateText(site, d, staging_, "v adresáři, ve kterém import připravoval nová data; ten"));
+  else if (d.failure && !d.failure->foreign)
+    said.push_back(notRemovedText(site, "Adresář " + staging_.string() + ", ve kterém import připravoval nová data,", d));
+  if (discardNotes_) discardNotes_->insert(discardNotes_->end(), said.begin(), said.end());
 }
 
 std::vector<std::string> StagedStore::takeNotes() { return std::exchange(notes_, {}); }
@@ -636,7 +654,7 @@ void StagedStore::commit() {
   // it is no longer the data folder. No mark lets a folder count as the
   // program's under a name it does not give (a clerk's copy of the store
   // renamed to "data-stara", say).
-  const bool oldGoes = old.isOpen() && left_.empty();
+  const bool oldGoes = old.isOpen();
   std::vector<std::string> newNames{stagingName, dataName};
   if (oldGoes) newNames.push_back(replacesLine(oldStatus));
   (void)markFolder(held.folder(), newNames, held.sharing());
@@ -673,13 +691,14 @@ void StagedStore::commit() {
     (void)markFolder(held.folder(), {dataName}, held.sharing());
   };
   // The old state that this run swapped out (`name` in the root) is the
-  // program's, whoever imported it: set aside and removed through its
-  // descriptor; what cannot be removed is said. One that holds what a user
-  // put in the store is kept.
+  // program's, whoever imported it: set aside and emptied through its
+  // descriptor of what the rule of every folder the program removes lets
+  // it remove; what it kept, or could not remove, is said.
   auto oldStateAway = [&](const std::string& name) {
-    if (!left_.empty()) return keepOldState(site, name);
     const Discarded d = discard(site, name, &old);
-    if (d.failure && !d.failure->foreign)
+    if (!d.kept.empty())
+      notes_.push_back(keptStateText(site, d, data_, "ve starém stavu databáze, který"));
+    else if (d.failure && !d.failure->foreign)
       notes_.push_back(
           notRemovedText(site, "Starý stav databáze v adresáři " + (data_.parent_path() / name).string(), d));
   };
@@ -729,19 +748,37 @@ void StagedStore::commit() {
   oldStateAway(retiredName);
 }
 
-void StagedStore::keepOldState(const Site& site, const std::string& name) {
-  std::string kept = name;
-  const std::string aside = freeAsideName(site);
-  if (!aside.empty() && renameBeside(site, name, aside) == 0) kept = aside;
-  std::string listed;
+std::string keptStateText(const Site& site, const Discarded& d, const fs::path& was, const std::string& keptIn) {
+  std::vector<std::string> foreign, store;
+  for (const Kept& k : d.kept) {
+    const fs::path inside = k.entry.lexically_relative(site.pathOf(d.standsAs));
+    const std::string name = inside.empty() || *inside.begin() == ".." ? k.entry.string() : inside.string();
+    if (k.storeFile) store.push_back(name + ": " + k.why);
+    else foreign.push_back(name + " (" + platform::kindText(k.status.st_mode) + " uživatele " +
+                           platform::userName(k.status.st_uid) + ")");
+  }
+  std::sort(foreign.begin(), foreign.end());
+  std::sort(store.begin(), store.end());
   constexpr std::size_t kListed = 10;
-  for (std::size_t i = 0; i < left_.size() && i < kListed; ++i)
-    listed += (i ? ", " : "") + (data_ / left_[i]).string();
-  if (left_.size() > kListed) listed += " a další (celkem " + std::to_string(left_.size()) + ")";
-  notes_.push_back("V adresáři " + data_.string() + " bylo, co do databáze nepatří: " + listed +
-                   ".\r\nImport to do nové databáze nepřenesl; zůstalo to ve starém stavu databáze, který program "
-                   "ponechal v adresáři " + site.pathOf(kept).string() +
-                   ". Přesuňte to, kam patří, a adresář pak odstraňte.");
+  auto listed = [&](const std::vector<std::string>& items, const char* between) {
+    std::string text;
+    for (std::size_t i = 0; i < items.size() && i < kListed; ++i) text += (i ? between : "") + items[i];
+    if (items.size() > kListed) text += std::string(between) + "a další (celkem " + std::to_string(items.size()) + ")";
+    return text;
+  };
+  const std::string kept = site.pathOf(d.standsAs).string();
+  std::string text;
+  if (!foreign.empty())
+    text = "V adresáři " + was.string() + " bylo, co do databáze nepatří: " + listed(foreign, ", ") +
+           ".\r\nImport to do nové databáze nepřenesl; zůstalo to " + keptIn + " program ponechal v adresáři " +
+           kept + ".";
+  else
+    text = "Adresář " + was.string() + " program neodstranil celý; ponechal jej v adresáři " + kept + ".";
+  if (!store.empty())
+    text += "\r\nSoubory databáze z něj program neodstranil tam, kde je nesmí odstranit každý, kdo do něj smí "
+            "zapisovat:\r\n" + listed(store, "\r\n");
+  if (d.failure) text += "\r\n" + notRemovedText(site, "Adresář " + kept, d);
+  return text + "\r\n" + whatToDoWithKept(d.kept);
 }
 
 }  // namespace velan::store

@@ -11,10 +11,12 @@
 // The staging folder starts either empty but for the data folder's own file
 // that a new database keeps (the installed code list "cisel.dat"), or as a
 // copy of the whole store. Only the store's own files are copied: what a
-// user put in the data folder (a file or folder that no store holds) is not
-// carried over, and the old state that holds it is kept aside, not removed
-// (notes() names it and what it holds). A copy never gives a file or folder
-// more rights than it had (platform::noWiderThan).
+// user put in the data folder (a file or folder that no store holds, before
+// the run or while it works) is not carried over; the old state swapped out
+// (and the staging folder of a run that fails) loses only what is the
+// program's by the rule of every folder it removes (store/leftovers.h), and
+// is kept aside with the rest (notes() names it, what it holds and whose). A copy never gives a file or folder
+// more rights than it had, by its mode or its ACL (platform::narrowCopy).
 // Copies are hard links where the file system allows them, so a copy of a
 // large store costs nothing; a file of the staging folder is therefore never
 // changed in place: it is replaced (written beside and renamed, or moved
@@ -141,8 +143,10 @@ class StagedStore {
   // leads through one). StoreElsewhereError when an old state is the store
   // (recoverStagedStore()). The data folder is "data" of the open data root
   // `root`, matched without regard to letter case.
-  StagedStore(const platform::Folder& root, Start start);
-  // Removes the staging folder unless it was committed.
+  // `discardNotes` (when given) gets what is said of the staging folder
+  // when it is removed because the run did not commit (what it kept).
+  StagedStore(const platform::Folder& root, Start start, std::vector<std::string>* discardNotes = nullptr);
+  // Removes the staging folder unless it was committed (discardStaging()).
   ~StagedStore();
   StagedStore(const StagedStore&) = delete;
   StagedStore& operator=(const StagedStore&) = delete;
@@ -179,6 +183,10 @@ class StagedStore {
   std::string replacedDataText(const struct stat& standing) const;
 
   void start(Site& site, Start start);
+  // Removes the staging folder of a run that did not commit by the rule of
+  // every folder the program removes (discard()); what it kept goes to the
+  // discard notes.
+  void discardStaging();
 
   fs::path data_, staging_;
   std::string name_;  // of the data folder in the folder that holds it
@@ -186,14 +194,16 @@ class StagedStore {
   std::unique_ptr<platform::HeldFolder> held_;
   bool committed_ = false;
   std::vector<std::string> notes_;
-  // What the copy left in the store (no store files; their paths in the
-  // data folder): the old state that holds them is kept, not removed.
-  std::vector<fs::path> left_;
-
-  // Keeps the old state `name` beside the data folder, holding what the copy
-  // left in it, under a name of its own; a note names it and what it holds.
-  void keepOldState(const Site& site, const std::string& name);
+  bool discarded_ = false;
+  std::vector<std::string>* discardNotes_ = nullptr;
 };
+
+// What is said of a folder the program emptied only in part (`d`), which
+// stood as `was` (the data folder of an old state, a staging folder) and
+// holds what was kept (`keptIn`: "ve starém stavu databáze, který"): what it
+// kept and whose each entry is, where the folder is now, and what the user
+// may do.
+std::string keptStateText(const Site& site, const Discarded& d, const fs::path& was, const std::string& keptIn);
 
 // Tests: asked just before each step of the swap in commit(): the exchange
 // of the two folders, and, where the exchange is refused or a first data

@@ -952,11 +952,20 @@ TEST_F(ImportSite, AFolderOfTheStagingFolderThatRefusesMidwayIsNamedAsItIsWithWh
   const std::size_t why = said.find(" nelze zapsat: chybí právo zápisu do adresáře " + staging + "/");
   ASSERT_NE(why, std::string::npos) << said;
   const std::string file = said.substr(7, why - 7);
-  EXPECT_EQ(said, "Soubor " + file + " nelze zapsat: chybí právo zápisu do adresáře " +
-                      fs::path(file).parent_path().string() + " (vlastník " +
-                      platform::userName(velan::testing::kOtherUser) + ", skupina " +
-                      platform::groupName(velan::testing::kOtherGroup) +
-                      ", práva r-xr-xr-x).\r\nDatabáze zůstala beze změny.");
+  const std::string failure = "Soubor " + file + " nelze zapsat: chybí právo zápisu do adresáře " +
+                              fs::path(file).parent_path().string() + " (vlastník " +
+                              platform::userName(velan::testing::kOtherUser) + ", skupina " +
+                              platform::groupName(velan::testing::kOtherGroup) +
+                              ", práva r-xr-xr-x).\r\nDatabáze zůstala beze změny.";
+  EXPECT_EQ(said.substr(0, failure.size()), failure);
+  // The staging folder, which the user's own folders in it keep from being
+  // removed, is set aside and said.
+  EXPECT_EQ(said.substr(failure.size()).rfind("\r\nAdresář " + staging +
+                                                  ", ve kterém import připravoval nová data, nelze odstranit: chybí "
+                                                  "právo zápisu do adresáře ",
+                                              0),
+            0u)
+      << said;
   EXPECT_TRUE(snapshot(data()) == before);
 }
 
@@ -1331,10 +1340,19 @@ TEST_F(ImportSite, WhatAnImportMakesWhereEveryoneWritesNeverGivesEveryoneWrite) 
     ASSERT_EQ(made.outcome, import::ImportOutcome::Done) << made.message;
     ASSERT_EQ(added.outcome, import::ImportOutcome::Done) << added.message;
     // The protocol is the user's own (the program folder is not the user's
-    // alone): nothing of the run is left in the program folder but the store.
+    // alone): nothing of the run is left in the program folder but the store
+    // and, where everyone may write the data folder, the old state of the
+    // store, of which the run removed only what everyone could (the store's
+    // folders only their group may write), kept and named.
     std::vector<fs::path> entries{lockFile()};
-    for (const auto& e : fs::directory_iterator(program))
-      EXPECT_TRUE(e.path() == data() || e.path() == lockFile()) << e.path();
+    std::string shown;
+    for (const auto& m : dialogs.messages()) shown += m.text + "\n";
+    for (const auto& e : fs::directory_iterator(program)) {
+      if (e.path() == data() || e.path() == lockFile()) continue;
+      EXPECT_TRUE(e.path().filename().string().starts_with("data-stara-")) << e.path();
+      EXPECT_NE(shown.find("ponechal jej v adresáři " + e.path().string()), std::string::npos) << shown;
+      EXPECT_NE(shown.find("ne všichni uživatelé smějí odstraňovat soubory"), std::string::npos) << shown;
+    }
     EXPECT_TRUE(fs::exists(ownState() / "prot.lst"));
     for (const auto& e : fs::recursive_directory_iterator(data())) entries.push_back(e.path());
     for (const fs::path& e : entries) {
@@ -1343,6 +1361,11 @@ TEST_F(ImportSite, WhatAnImportMakesWhereEveryoneWritesNeverGivesEveryoneWrite) 
       EXPECT_EQ(st.st_mode & S_IWOTH, 0u) << e;
       // The installed code list, carried into each new state, gains no right.
       if (e == data() / "cisel.dat") continue;
+      // The mark is its writer's alone to write.
+      if (e.filename() == store::kProgramMark) {
+        EXPECT_EQ(st.st_mode & (S_IWGRP | S_IWOTH), 0u) << e;
+        continue;
+      }
       const mode_t shared = S_ISDIR(st.st_mode) ? (S_IRWXG | S_IROTH | S_IXOTH) : (S_IRGRP | S_IWGRP | S_IROTH);
       EXPECT_EQ(st.st_mode & shared, shared) << e;
     }

@@ -396,3 +396,142 @@ TEST(ImportCut, AStoreAClerkKeepsAfterACutIsNeverTakenForTheProgramsOwn) {
   EXPECT_GT(kept, 5);
   }
 }
+
+namespace {
+
+// Another member's folder, as a member moves it into the store: a note of
+// theirs and a folder that only they may enter.
+constexpr uid_t kOtherMember = 4244;
+void putOthersFolder(const fs::path& folder) {
+  fs::create_directories(folder / "soukrome");
+  std::ofstream(folder / "poznamky.txt") << "poznámky";
+  std::ofstream(folder / "soukrome" / "dopis.txt") << "jen pro mne";
+  for (const fs::path& p : {folder, folder / "soukrome", folder / "poznamky.txt", folder / "soukrome" / "dopis.txt"})
+    (void)::chown(p.c_str(), kOtherMember, kOtherMember);
+  ::chmod(folder.c_str(), 02775);
+  ::chmod((folder / "soukrome").c_str(), 0700);
+}
+
+// Where the folder a member moved stands, found by what it holds, whole
+// (empty: nowhere, or not whole).
+fs::path whereWhole(const fs::path& root) {
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    if (e.path().filename() != "soukrome") continue;
+    const fs::path folder = e.path().parent_path();
+    struct stat st {};
+    std::ifstream letter(e.path() / "dopis.txt"), notes(folder / "poznamky.txt");
+    std::string a, b;
+    std::getline(letter, a);
+    std::getline(notes, b);
+    if (a == "jen pro mne" && b == "poznámky" && ::stat(e.path().c_str(), &st) == 0 && (st.st_mode & 07777) == 0700 &&
+        st.st_uid == kOtherMember)
+      return folder;
+  }
+  return {};
+}
+
+// What the run showed, one message after another.
+std::string shownBy(const CutSite& site) {
+  std::string all;
+  for (const auto& m : site.dialogs.messages()) all += m.text + "\n";
+  return all;
+}
+
+}  // namespace
+
+// A member moves another member's folder (holding a folder that only its
+// owner may enter) into the data folder, or into the staging folder's name,
+// at a step of an import, an addition or a new database, with the exchange
+// or without it: the folder survives whole, in the store or in the old
+// state the run kept and named, with whose it is; the store is the whole new
+// one.
+TEST(ImportCut, AFolderAMemberMovesIntoTheStoreDuringAnImportIsKeptWholeAndNamed) {
+  const Case cases[] = {
+      {"added territories", false, false},
+      {"a new database over the store", true, false},
+      {"added, without the exchange", false, true},
+      {"a new database, without the exchange", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CutSite reference;
+    ASSERT_EQ(reference.run(true, files().v1), "");
+    const fs::path pristine = reference.tmp.path() / "pristine";
+    fs::copy(reference.data, pristine, fs::copy_options::recursive);
+    ASSERT_EQ(reference.run(c.asNew, files().v2), "");
+    const auto after = snapshot(reference.data);
+    std::vector<int> steps;
+    {
+      CutSite site;
+      prepareStore(site, pristine, c);
+      steps = cutRun(site, c, 0);
+      ASSERT_GT(steps.size(), 5u);
+    }
+    for (const char* into : {"data", "data-nova"}) {
+      SCOPED_TRACE(into);
+      int moved = 0;
+      const auto said = eachInWorkers(steps, [&](int at) {
+        CutSite site;
+        prepareStore(site, pristine, c);
+        const fs::path others = site.root / "cizi";
+        putOthersFolder(others);
+        std::string when;
+        cutSteps().refuseExchange = c.noExchange;
+        const velan::testing::CutHooks hooks;
+        cutSteps().onStep = [&](int step, const std::string& name) {
+          const fs::path target = site.root / into;
+          if (step == at && fs::is_directory(target) && ::rename(others.c_str(), (target / "cizi").c_str()) == 0)
+            when = name;
+        };
+        const std::string failed = site.run(c.asNew, files().v2);
+        cutSteps().onStep = nullptr;
+        if (when.empty()) return std::string("-");
+        std::string wrong = failed.empty() ? "" : failed + "\n";
+        const fs::path now = whereWhole(site.root);
+        if (now.empty()) return wrong + "moved at " + when + ": the folder is not whole any more\n";
+        auto store = snapshot(site.data);
+        std::erase_if(store, [](const auto& file) { return file.first.starts_with("cizi/"); });
+        if (store != after) wrong += "moved at " + when + ": the store is not the new one\n";
+        // Outside the store it is said where it is, and whose it is.
+        const std::string shown = shownBy(site);
+        if (now != site.data / "cizi" &&
+            (shown.find(now.parent_path().string()) == std::string::npos ||
+             shown.find("cizi (adresář uživatele č. 4244)") == std::string::npos))
+          wrong += "moved at " + when + " to " + now.string() + ", not said:\n" + shown;
+        return wrong;
+      });
+      for (const auto& [at, wrong] : said) {
+        if (wrong == "-") continue;
+        ++moved;
+        EXPECT_EQ(wrong, "") << "step " << at;
+      }
+      EXPECT_GT(moved, 3);
+    }
+  }
+}
+
+// A folder a member put inside a territory folder before an import: the
+// copy leaves it where it is, and the old state that holds it is kept and
+// named, a new database's as well.
+TEST(ImportCut, AFolderInsideATerritoryFolderIsKeptWholeAndNamed) {
+  for (const bool asNew : {false, true}) {
+    SCOPED_TRACE(asNew ? "a new database" : "added territories");
+    CutSite site;
+    ASSERT_EQ(site.run(true, files().v1), "");
+    fs::path territory;
+    for (const auto& e : fs::directory_iterator(site.data))
+      if (e.path().filename().string().size() == 6) territory = e.path();
+    ASSERT_FALSE(territory.empty());
+    putOthersFolder(territory / "cizi");
+    site.dialogs.clear();
+    ASSERT_EQ(site.run(asNew, files().v2), "");
+    const fs::path now = whereWhole(site.root);
+    ASSERT_FALSE(now.empty());
+    EXPECT_NE(now.parent_path().parent_path(), site.data);
+    const std::string shown = shownBy(site);
+    EXPECT_NE(shown.find(now.parent_path().parent_path().string()), std::string::npos) << shown;
+    EXPECT_NE(shown.find(territory.filename().string() + "/cizi (adresář uživatele č. 4244)"), std::string::npos)
+        << shown;
+    fs::remove_all(now.parent_path().parent_path());
+  }
+}

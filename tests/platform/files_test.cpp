@@ -232,7 +232,7 @@ TEST(Files, ARemovalRemovesWhatItCanAndSaysWhatItCannot) {
   std::optional<RemovalFailure> failure;
   {
     const velan::testing::LockedFolder locked(tree / "610001");
-    failure = removeTree(velan::platform::Location(tree));
+    failure = removeOwnTree(velan::platform::Location(tree));
   }
   ASSERT_TRUE(failure.has_value());
   EXPECT_EQ(failure->entry, tree / "610001" / "t250101610001.out");
@@ -244,9 +244,9 @@ TEST(Files, ARemovalRemovesWhatItCanAndSaysWhatItCannot) {
   EXPECT_FALSE(fs::is_symlink(tree / "link"));
   EXPECT_EQ(readFile(velan::platform::Location(t.path / "outside")), "kept");
 
-  EXPECT_FALSE(removeTree(velan::platform::Location(tree)).has_value());
+  EXPECT_FALSE(removeOwnTree(velan::platform::Location(tree)).has_value());
   EXPECT_FALSE(fs::exists(tree));
-  EXPECT_FALSE(removeTree(velan::platform::Location(tree)).has_value());  // nothing there: nothing to say
+  EXPECT_FALSE(removeOwnTree(velan::platform::Location(tree)).has_value());  // nothing there: nothing to say
 }
 
 TEST(Files, FailureReasons) {
@@ -318,7 +318,7 @@ TEST(Files, ARemovalNeverFollowsAFolderSwappedForALink) {
     putStore(tree, "staged");
     {
       const velan::testing::SwapOnFirstRemoval swap(c.swap, c.to);
-      const auto failure = removeTree(velan::platform::Location(tree));
+      const auto failure = removeOwnTree(velan::platform::Location(tree));
       EXPECT_TRUE(swap.done()) << c.swap;
       if (c.said.empty()) {
         EXPECT_FALSE(fs::exists(fs::symlink_status(c.swap))) << c.swap;
@@ -358,7 +358,7 @@ TEST(Files, ARemovalRacedBySwapsOfItsFoldersNeverReachesWhatTheLinksName) {
     }
     {
       const velan::testing::FlippingFolders race(folders, other);
-      (void)removeTree(velan::platform::Location(tree));
+      (void)removeOwnTree(velan::platform::Location(tree));
       flips += race.flips();
     }
     fs::remove_all(tree);

@@ -207,7 +207,7 @@ std::vector<Call> fileCalls() {
        "removed"},
       {"removeOwnFile",
        [](const Folder& f, const Names& n) { return removeOwnFile(f / n.file) ? "refused" : "removed"; }, "removed"},
-      {"removeTree", [](const Folder& f, const Names& n) { return removeTree(f / n.dir) ? "refused" : "removed"; },
+      {"removeOwnTree", [](const Folder& f, const Names& n) { return removeOwnTree(f / n.dir) ? "refused" : "removed"; },
        "removed"},
       {"removeOwnFiles",
        [](const Folder& f, const Names& n) {

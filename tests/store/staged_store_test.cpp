@@ -500,8 +500,12 @@ TEST_F(StagedStoreRoot, StartUpRemovesOnlyTheOldStatesSetAsideThatItMade) {
   putState(own, "old state");
   ASSERT_TRUE(velan::testing::markAsPrograms(own));
   putState(othersRun, "old state of another member's run");
-  ASSERT_TRUE(velan::testing::markAsPrograms(othersRun));
   velan::testing::giveToOtherUser(othersRun);
+  // Marked by that member's run: the mark names its writer.
+  ASSERT_EQ(velan::testing::asOtherUser([&] {
+              return std::string(velan::testing::markAsPrograms(othersRun) ? "" : "unmarked");
+            }),
+            "");
   putState(others, "another user's");
   velan::testing::giveToOtherUser(others);
   fs::create_directory_symlink(outside, link);
@@ -1121,7 +1125,8 @@ TEST_F(StagedStoreRoot, AFileIsLinkedIntoTheCopyOnlyWhenItIsSharedAsTheDataFolde
 TEST_F(StagedStoreRoot, WhatAMemberPutInTheDataFolderIsNeitherCarriedOverNorPublishedButKeptAndNamed) {
   constexpr gid_t kGroup = velan::testing::kGroupOfTwo;
   constexpr uid_t kOwner = 4241, kMember = 4242;
-  for (const fs::path& folder : {root, data}) {
+  // The group's, as the README sets the store up.
+  for (const fs::path& folder : {root, data, data / "610001", data / "17", data / "18"}) {
     ASSERT_EQ(::chown(folder.c_str(), 0, kGroup), 0);
     ASSERT_EQ(::chmod(folder.c_str(), 02770), 0);
   }
@@ -1162,11 +1167,19 @@ TEST_F(StagedStoreRoot, WhatAMemberPutInTheDataFolderIsNeitherCarriedOverNorPubl
     ASSERT_EQ(kept.size(), 1u);
     const std::vector<std::string> notes = s.takeNotes();
     ASSERT_EQ(notes.size(), 1u);
-    EXPECT_EQ(notes[0], "V adresáři " + data.string() + " bylo, co do databáze nepatří: " + (data / "4711").string() +
-                            ", " + (data / "osobni").string() + ", " + (data / "poznamky.txt").string() +
-                            ".\r\nImport to do nové databáze nepřenesl; zůstalo to ve starém stavu databáze, který "
-                            "program ponechal v adresáři " + kept[0].string() +
-                            ". Přesuňte to, kam patří, a adresář pak odstraňte.");
+    // Whose each entry is, and what the user may do about what is another
+    // member's.
+    EXPECT_EQ(notes[0], "V adresáři " + data.string() +
+                            " bylo, co do databáze nepatří: 4711 (soubor uživatele č. 4241), osobni (adresář uživatele č. 4241), poznamky.txt (soubor "
+                            "uživatele č. 4241).\r\nImport to do nové databáze nepřenesl; zůstalo to ve starém stavu "
+                            "databáze, který program ponechal v adresáři " + kept[0].string() +
+                            ".\r\nPatří to uživateli č. 4241: adresář jiného uživatele přesunout nemůžete, to může jen "
+                            "jeho vlastník (nebo správce systému); požádejte proto uživatele č. 4241, ať si to přesune, "
+                            "kam patří. Adresář pak odstraňte.");
+    // Of the old state only what is no store file stays.
+    for (const auto& e : fs::directory_iterator(kept[0]))
+      EXPECT_TRUE(e.path().filename() == "4711" || e.path().filename() == "osobni" ||
+                  e.path().filename() == "poznamky.txt") << e.path();
     recoverStagedStore(held());  // start-up
     EXPECT_EQ(readFile(velan::platform::Location(kept[0] / "poznamky.txt")), "soukromé");
     EXPECT_EQ(readFile(velan::platform::Location(kept[0] / "4711")), "čísla");
@@ -1327,8 +1340,8 @@ int refuseTheExchange(SwapStep step) { return step == SwapStep::Exchange ? EINVA
 
 // The old state an import keeps because it holds what a member put in the
 // data folder is left for the clerk to sort out: it bears no mark that makes
-// it the program's, so no later start-up or import removes anything of it,
-// the store's files it holds included, on either road of the swap.
+// it the program's, so no later start-up or import removes anything of it
+// or says anything of it again, on either road of the swap.
 TEST_F(StagedStoreRoot, AnOldStateKeptForWhatAMemberPutInTheStoreStaysWholeThroughLaterRuns) {
   for (const bool exchange : {true, false}) {
     SCOPED_TRACE(exchange ? "exchanged" : "renamed away and in");
@@ -1344,8 +1357,8 @@ TEST_F(StagedStoreRoot, AnOldStateKeptForWhatAMemberPutInTheStoreStaysWholeThrou
     ASSERT_EQ(kept.size(), 1u);
     const auto before = treeOf(kept[0]);
     EXPECT_EQ(before.at("poznamky.txt"), "moje");
-    EXPECT_EQ(before.at("610001/t250101610001.out"), "old version");
-    EXPECT_EQ(before.at("cisel1.dat"), "imported");
+    // Of the store's files it holds none: each went as the program's own.
+    EXPECT_EQ(before.count("610001/t250101610001.out"), 0u);
     std::vector<std::string> notes;
     EXPECT_TRUE(recoverInterruptedImport(held(), &notes));
     EXPECT_TRUE(notes.empty()) << notes.front();
@@ -1426,4 +1439,222 @@ TEST_F(StagedStoreRoot, AnotherMembersPrivateFolderIsTakenForARunsOnlyWithTheSti
     }
     writeFileAtomic(velan::platform::Location(data / "18" / "tt18.dat"), "old table");
   }
+}
+namespace {
+// The store's files and what they hold below `folder` (marks left out).
+std::map<std::string, std::string> storeFilesOf(const fs::path& folder) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(folder))
+    if (e.is_regular_file() && !isMarkFile(e.path().filename().string()))
+      out[fs::relative(e.path(), folder).string()] = readFile(velan::platform::Location(e.path()));
+  return out;
+}
+// The folder beside the store that holds `file` (where start-up left it).
+fs::path holding(const fs::path& root, const fs::path& file) {
+  for (const auto& e : fs::directory_iterator(root))
+    if (e.path().filename() != "data" && fs::exists(e.path() / file)) return e.path();
+  return {};
+}
+}  // namespace
+
+// A member's backup as the README recommends ("mv data data-stara; cp -a
+// data-stara data"), or under a name of the member's own that another
+// member renames later: while the group may write it, another member
+// replaces its mark with one naming the backup as the program's (the mark
+// the program wrote only its writer may change); the owner then closes it
+// to the group ("chmod -R g-w"). The owner's start-up empties nothing of it:
+// the mark counts only as far as its writer, who may not remove anything
+// from the backup now.
+TEST_F(StagedStoreRoot, AMarkAnotherMemberWroteOverABackupRemovesNothingOnceTheOwnerClosedIt) {
+  givenToTheGroup(root);
+  struct Case {
+    const char* what;
+    const char* name;      // of the backup as the member keeps it
+    const char* renamed;   // as the other member renames it after it was closed (or nullptr)
+  };
+  const Case cases[] = {
+      {"the README's backup", "data-stara", nullptr},
+      {"a backup the other member renames", "zaloha", "data-stara-0123456789ab"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path backup = root / c.name, marked = root / (c.renamed ? c.renamed : c.name);
+    ASSERT_EQ(velan::testing::asUser(kAlice, [&] {
+                fs::remove_all(data);
+                putState(data, "alice's store");
+                givenToTheGroup(data);
+                if (!velan::testing::markAsPrograms(data)) return std::string("unmarked");
+                fs::rename(data, backup);
+                fs::copy(backup, data, fs::copy_options::recursive);
+                return std::string();
+              }),
+              "");
+    // The program's mark is its writer's alone: the other member may not
+    // write it in place, only put another in its place.
+    ASSERT_EQ(velan::testing::asUser(kBob, [&] {
+                const int fd = ::open((backup / kProgramMark).c_str(), O_WRONLY);
+                if (fd >= 0) {
+                  ::close(fd);
+                  return std::string("the mark could be written in place");
+                }
+                fs::remove(backup / kProgramMark);
+                return std::string(velan::testing::markAsPrograms(backup, {marked.filename().string()}) ? "" : "unmarked");
+              }),
+              "");
+    const auto before = storeFilesOf(backup);
+    ASSERT_EQ(std::system(("chmod -R g-w " + backup.string()).c_str()), 0);
+    if (c.renamed) {
+      ASSERT_EQ(velan::testing::asUser(
+                    kBob, [&] { return std::string(::rename(backup.c_str(), marked.c_str()) == 0 ? "" : "not renamed"); }),
+                "");
+    }
+    (void)startUpAs(kAlice, root);
+    const fs::path now = holding(root, fs::path("610001") / "t250101610001.out");
+    ASSERT_FALSE(now.empty());
+    EXPECT_EQ(storeFilesOf(now), before);
+    fs::remove_all(now);
+  }
+}
+
+// Where an ACL stands, rights are judged by it: a folder whose mode shows
+// the group every right, but whose ACL shuts the owning group out (its
+// mask gives a named user those rights), is no folder every member may
+// empty; nor is one that the ACL shuts to one member. Start-up keeps what
+// is in them and names them.
+TEST_F(StagedStoreRoot, AFolderAnAclShutsToTheGroupOrToAMemberIsNotEmptiedForThem) {
+  givenToTheGroup(root);
+  using velan::testing::AclEntry;
+  struct Case {
+    const char* what;
+    std::vector<AclEntry> acl;
+  };
+  const Case cases[] = {
+      {"the owning group shut, the mask open", {{0x01, 7}, {0x02, 7, kAlice.uid}, {0x04, 0}, {0x10, 7}, {0x20, 0}}},
+      {"a member shut", {{0x01, 7}, {0x02, 0, kBob.uid}, {0x04, 7}, {0x10, 7}, {0x20, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path left = root / "data-stara-00112233aabb";
+    ASSERT_EQ(velan::testing::asUser(kAlice, [&] {
+                putState(left, "old state");
+                givenToTheGroup(left);
+                return std::string(velan::testing::markAsPrograms(left) ? "" : "unmarked");
+              }),
+              "");
+    ASSERT_TRUE(velan::testing::setAccessAcl(left / "610001", c.acl));
+    struct stat st {};
+    ASSERT_EQ(::stat((left / "610001").c_str(), &st), 0);
+    ASSERT_EQ(st.st_mode & S_IRWXG, S_IRWXG);  // the mode shows the group every right
+    const std::string said = startUpAs(kAlice, root);
+    EXPECT_EQ(readFile(velan::platform::Location(left / "610001" / "t250101610001.out")), "old state");
+    EXPECT_NE(said.find((left / "610001").string() + ": adresář"), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(left / "cisel.dat"));
+    fs::remove_all(left);
+  }
+}
+
+// A mark the program wrote is one that only its writer may write; one that
+// others may write (made so since) is no mark, and the folder is left as
+// it is. A mark of the earlier form, which named no writer and which the
+// group could write, still clears what a cut run left where every member
+// could remove it.
+TEST_F(StagedStoreRoot, AMarkOthersMayWriteIsNoMarkButOneOfTheEarlierFormStillClearsACutRunsLeftover) {
+  givenToTheGroup(root);
+  const fs::path left = root / "data-stara-00112233aabb";
+  ASSERT_EQ(velan::testing::asUser(kBob, [&] {
+              putState(left, "half a copy");
+              givenToTheGroup(left);
+              return std::string(velan::testing::markAsPrograms(left) ? "" : "unmarked");
+            }),
+            "");
+  struct stat mark {};
+  ASSERT_EQ(::stat((left / kProgramMark).c_str(), &mark), 0);
+  EXPECT_EQ(mark.st_mode & (S_IWGRP | S_IWOTH), 0u);
+  ASSERT_EQ(::chmod((left / kProgramMark).c_str(), 0660), 0);
+  const auto before = treeOf(left);
+  EXPECT_EQ(startUpAs(kAlice, root), "");
+  EXPECT_EQ(treeOf(left), before);
+  // The earlier form: the folder and the names, no writer, the group's to
+  // write.
+  ASSERT_EQ(velan::testing::asUser(kBob, [&] {
+              struct stat st {};
+              if (::stat(left.c_str(), &st) != 0) return std::string("no folder");
+              fs::remove(left / kProgramMark);
+              std::ofstream(left / kProgramMark) << "VELAN-KN " << st.st_dev << " " << st.st_ino << "\n"
+                                                 << left.filename().string() << "\n";
+              ::chmod((left / kProgramMark).c_str(), 0660);
+              return std::string();
+            }),
+            "");
+  EXPECT_EQ(startUpAs(kAlice, root), "");
+  EXPECT_FALSE(fs::exists(left));
+}
+
+// A copy of a file that an ACL narrows (the mode shows its mask, which a
+// named member's entry needs; the owning group may not read it) gives the
+// group no right to it: the members read the copy as they read the file.
+TEST_F(StagedStoreRoot, ACopyOfAFileAnAclNarrowsGivesTheGroupNoRightToIt) {
+  for (const fs::path& folder : {root, data, data / "18"}) {
+    ASSERT_EQ(::chown(folder.c_str(), 0, velan::testing::kGroupOfTwo), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 02770), 0);
+  }
+  const fs::path table = data / "18" / "tt18.dat";
+  ASSERT_EQ(::chown(table.c_str(), 0, velan::testing::kGroupOfTwo), 0);
+  ASSERT_TRUE(velan::testing::setAccessAcl(
+      table, {{0x01, 6}, {0x02, 4, kAlice.uid}, {0x04, 0}, {0x10, 4}, {0x20, 0}}));
+  StagedStore s(held(), StagedStore::Start::Copy);
+  const fs::path copy = s.folder() / "18" / "tt18.dat";
+  struct stat store {}, copied {};
+  ASSERT_EQ(::stat(table.c_str(), &store), 0);
+  ASSERT_EQ(::stat(copy.c_str(), &copied), 0);
+  ASSERT_NE(copied.st_ino, store.st_ino);  // copied, not linked: the file is not shared as the store shares
+  auto reads = [&](const velan::testing::TestUser& member, const fs::path& p) {
+    return velan::testing::asUser(member, [&] { return std::string(::access(p.c_str(), R_OK) == 0 ? "reads" : "may not read"); });
+  };
+  // The staging folder is private while the run works: judged where it
+  // will stand, once swapped in.
+  s.commit();
+  EXPECT_EQ(reads(kBob, table), "may not read");
+  EXPECT_EQ(reads(kAlice, table), "reads");
+  EXPECT_EQ(readFile(velan::platform::Location(table)), "old table");
+}
+
+// A part file of a territory (a block's rows of one territory) that an
+// import of the system the store comes from left beside the tables it
+// moved in is a file of the store's own kind: it goes into the new state as
+// the store's files do, and its old state is no store of a user's to keep.
+TEST_F(StagedStoreRoot, APartFileTheOriginalImportLeftIsAStoreFile) {
+  fs::create_directories(data / "6");
+  writeFileAtomic(velan::platform::Location(data / "6" / "t610001.d06"), "part of a block");
+  writeFileAtomic(velan::platform::Location(data / "6" / "T610001.D13"), "another part");
+  StagedStore s(held(), StagedStore::Start::Copy);
+  s.commit();
+  EXPECT_TRUE(s.takeNotes().empty());
+  EXPECT_EQ(readFile(velan::platform::Location(data / "6" / "t610001.d06")), "part of a block");
+  for (const auto& e : fs::directory_iterator(root)) EXPECT_EQ(e.path(), data);
+  EXPECT_TRUE(isStoreFileName(fs::path("6") / "t610001.d06"));
+  for (const char* notAPart : {"t61000.d06", "t610001.d6", "t610001.dat", "x610001.d06"})
+    EXPECT_FALSE(isStoreFileName(fs::path("6") / notAPart)) << notAPart;
+}
+
+// A folder a member moved into the staging folder of a run that then
+// fails goes by the same rule: the store's files go, the folder is kept and
+// named, with whose it is.
+TEST_F(StagedStoreRoot, AFolderMovedIntoTheStagingFolderOfARunThatFailsIsKeptAndNamed) {
+  std::vector<std::string> said;
+  {
+    StagedStore s(held(), StagedStore::Start::Copy, &said);
+    fs::create_directories(s.folder() / "cizi" / "soukrome");
+    writeFileAtomic(velan::platform::Location(s.folder() / "cizi" / "soukrome" / "dopis.txt"), "jen pro mne");
+  }  // not committed
+  const auto aside = setAside(root);
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(readFile(velan::platform::Location(aside[0] / "cizi" / "soukrome" / "dopis.txt")), "jen pro mne");
+  for (const auto& e : fs::directory_iterator(aside[0])) EXPECT_EQ(e.path().filename(), "cizi");
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0], "V adresáři " + stagingFolder().string() +
+                         " bylo, co do databáze nepatří: cizi (adresář uživatele root).\r\nImport to do nové databáze "
+                         "nepřenesl; zůstalo to v adresáři, ve kterém import připravoval nová data; ten program "
+                         "ponechal v adresáři " + aside[0].string() + ".\r\nPřesuňte to, kam patří, a adresář pak "
+                         "odstraňte.");
 }

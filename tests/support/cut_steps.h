@@ -7,15 +7,19 @@
 // of the test's), numbered from 1 as a run meets them. A whole run (cutAt
 // 0) records them; a run cut at step N ends there, as the test said (an
 // exit of its own or SIGKILL), so a cut lands at the same point of the run
-// however loaded the machine is.
+// however loaded the machine is. A test may also do something of its own
+// at a step (`onStep`, given the step's number and name), as another user
+// would at that moment.
 //
 //   velan::testing::CutHooks hooks;   // in the child process
 //   velan::testing::cutSteps().cutAt = n;
+//   velan::testing::cutSteps().onStep = [](int step, const std::string& name) { ... };
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +42,8 @@ struct CutSteps {
   std::vector<std::string> names;
   // The entry each step of a whole run removed (empty for the others).
   std::vector<std::filesystem::path> removed;
+  // Called at each step before it is taken.
+  std::function<void(int step, const std::string& name)> onStep;
 };
 
 inline CutSteps& cutSteps() {
@@ -48,6 +54,7 @@ inline CutSteps& cutSteps() {
 // One step met; the process ends when it is the one to cut at.
 inline int cutStep(const std::string& name, const std::filesystem::path& removed = {}) {
   CutSteps& s = cutSteps();
+  if (s.onStep) s.onStep(s.seen + 1, name);
   if (++s.seen == s.cutAt) {
     if (s.how == CutSteps::How::Kill) ::kill(::getpid(), SIGKILL);
     ::_exit(CutSteps::kCutExit);

@@ -1,8 +1,9 @@
 #pragma once
 // A folder whose entries the importing user may not remove (a folder without
 // write permission for that user), for tests that run as root, whom
-// permissions would not stop: while the object lives, platform::removeTree()
-// refuses every entry of the folder, wherever the folder is renamed to.
+// permissions would not stop: while the object lives, every removal
+// (platform::setRemovalRefusal) refuses every entry of the folder, wherever
+// the folder is renamed to.
 //
 //   const velan::testing::LockedFolder locked(data / "610001");
 #include <sys/stat.h>

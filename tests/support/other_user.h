@@ -61,6 +61,28 @@ inline bool grantOtherUserByDefault(const std::filesystem::path& folder) {
   return ::setxattr(folder.c_str(), "system.posix_acl_default", blob.data(), blob.size(), 0) == 0;
 }
 
+// An entry of an access ACL as the kernel keeps it: a tag (0x01 the owner,
+// 0x02 a user, 0x04 the owning group, 0x08 a group, 0x10 the mask, 0x20
+// everyone else), the rights (read 4, write 2, enter 1) and the id of a
+// named user or group.
+struct AclEntry {
+  std::uint16_t tag, perm;
+  std::uint32_t id = 0xFFFFFFFF;
+};
+// Sets the access ACL of `p` (entries in the kernel's order: the owner,
+// users, the owning group, groups, the mask, everyone else). False when the
+// file system refuses it.
+inline bool setAccessAcl(const std::filesystem::path& p, const std::vector<AclEntry>& entries) {
+  std::string blob(4, '\0');
+  blob[0] = 2;  // the version of the format
+  for (const AclEntry& e : entries) {
+    for (int i = 0; i < 2; ++i) blob.push_back(static_cast<char>((e.tag >> (8 * i)) & 0xFF));
+    for (int i = 0; i < 2; ++i) blob.push_back(static_cast<char>((e.perm >> (8 * i)) & 0xFF));
+    for (int i = 0; i < 4; ++i) blob.push_back(static_cast<char>((e.id >> (8 * i)) & 0xFF));
+  }
+  return ::setxattr(p.c_str(), "system.posix_acl_access", blob.data(), blob.size(), 0) == 0;
+}
+
 // A user for a piece of a test: the ids it runs with, the further groups
 // it is a member of, and its umask (-1: the test's own). No account is
 // needed.

@@ -2,12 +2,12 @@
 // What another user of a shared folder may do while the program removes a
 // folder there: rename the folder away once the removal has begun (before
 // its first entry goes) and put a link to a folder of that user's choice in
-// its place. While the object lives, the first entry platform::removeTree()
+// its place. While the object lives, the first entry a removal
 // removes triggers the swap; the folder itself lies at "<folder>-moved"
 // afterwards.
 //
 //   velan::testing::SwapOnFirstRemoval swap(data / "data-nova", another);
-//   platform::removeTree(data / "data-nova");
+//   platform::removeOwnTree(data / "data-nova");
 //   EXPECT_TRUE(swap.done());
 //   EXPECT_EQ(velan::testing::treeOf(another), before);
 #include <fcntl.h>

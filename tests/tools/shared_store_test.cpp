@@ -161,8 +161,12 @@ TEST_F(Office, TwoMembersOfTheGroupImportReadAndPrintInTurnWhateverTheirUmask) {
   for (const fs::path& e : entries) {
     struct stat st {};
     ASSERT_EQ(::lstat(e.c_str(), &st), 0) << e;
-    const mode_t wanted = S_ISDIR(st.st_mode) ? (S_IRWXG | S_ISGID) : (S_IRGRP | S_IWGRP);
+    // The program's mark is its writer's alone to write, every member's to
+    // read.
+    const bool mark = e.filename() == velan::store::kProgramMark;
+    const mode_t wanted = S_ISDIR(st.st_mode) ? (S_IRWXG | S_ISGID) : mark ? S_IRGRP : (S_IRGRP | S_IWGRP);
     EXPECT_EQ(st.st_mode & wanted, wanted) << e;
+    if (mark) EXPECT_EQ(st.st_mode & (S_IWGRP | S_IWOTH), 0u) << e;
     EXPECT_EQ(st.st_mode & S_IRWXO, 0u) << e;
     EXPECT_EQ(st.st_gid, kGroupOfTwo) << e;
   }

@@ -166,7 +166,9 @@ TEST_F(Office, TwoMembersOfTheGroupImportReadAndPrintInTurnWhateverTheirUmask) {
     const bool mark = e.filename() == velan::store::kProgramMark;
     const mode_t wanted = S_ISDIR(st.st_mode) ? (S_IRWXG | S_ISGID) : mark ? S_IRGRP : (S_IRGRP | S_IWGRP);
     EXPECT_EQ(st.st_mode & wanted, wanted) << e;
-    if (mark) EXPECT_EQ(st.st_mode & (S_IWGRP | S_IWOTH), 0u) << e;
+    if (mark) {
+      EXPECT_EQ(st.st_mode & (S_IWGRP | S_IWOTH), 0u) << e;
+    }
     EXPECT_EQ(st.st_mode & S_IRWXO, 0u) << e;
     EXPECT_EQ(st.st_gid, kGroupOfTwo) << e;
   }

@@ -234,13 +234,13 @@ class Run {
   // text says), and what was said of the staging folder as it was removed.
   void say(const std::string& text, std::string_view title, bool elsewhere = false) {
     result_.message = elsewhere ? text : text + "\r\n" + std::string(kStoreUnchanged);
-    for (const std::string& note : std::exchange(discardNotes_, {})) result_.message += "\r\n" + note;
+    for (const std::string& note : std::exchange(clearingNotes_, {})) result_.message += "\r\n" + note;
     env_.dialogs.message(result_.message, title);
   }
 
   // Where the staging folder of a run that fails says what it kept as it is
   // removed (store::StagedStore).
-  std::vector<std::string>* discardNotes() { return &discardNotes_; }
+  std::vector<std::string>* clearingNotes() { return &clearingNotes_; }
 
   // Refuses the command before its run started: the message as a failure
   // says it, the outcome stays NotStarted (the program goes on).
@@ -271,7 +271,7 @@ class Run {
   Clock::time_point start_, phase_;
   std::string version_;
   platform::Folder root_;
-  std::vector<std::string> discardNotes_;
+  std::vector<std::string> clearingNotes_;
 };
 
 // Holds the import lock of the data root; refused while another run holds it.
@@ -342,7 +342,7 @@ ImportResult newDatabase(const ImportEnvironment& env, bool databaseExists, cons
     run.storeIn(places->root());
     std::optional<store::ImportLock> lock;
     takeImportLock(lock, places->root());
-    store::StagedStore staging(places->root(), store::StagedStore::Start::NewDatabase, run.discardNotes());
+    store::StagedStore staging(places->root(), store::StagedStore::Start::NewDatabase, run.clearingNotes());
     run.tell(staging);
     // Outside server mode the versions are written straight into the new
     // store; in server mode they are built among the user's own folders and
@@ -417,7 +417,7 @@ ImportResult addTerritories(const ImportEnvironment& env, const fs::path& given)
     WorkFolder cleanup(places->workHolder());
     const platform::Location work = cleanup.here();
     run.storeIn(places->root());
-    store::StagedStore staging(places->root(), store::StagedStore::Start::Copy, run.discardNotes());
+    store::StagedStore staging(places->root(), store::StagedStore::Start::Copy, run.clearingNotes());
     cleanup.shareLike(staging);
     run.tell(staging);
     const platform::Location stage = staging.here();

@@ -522,7 +522,7 @@ StartupOutcome runStartup(Session& s, const fs::path& programFolder, Dialogs& di
   // What the start-up reads of the store (the code lists, the tables, the
   // version list), read in one state of it: through the data folder reached
   // once (store::Places::readStore). Its messages are `dialogs`'.
-  auto readStore = [&](const platform::Folder& data, platform::Dialogs& dialogs) {
+  auto readAtStartup = [&](const platform::Folder& data, platform::Dialogs& dialogs) {
     const platform::Location dataFolder = data.here();
     const auto cisel = platform::findNoCase(dataFolder, "cisel.dat");
     const auto cisel1 = platform::findNoCase(dataFolder, "cisel1.dat");
@@ -601,7 +601,7 @@ StartupOutcome runStartup(Session& s, const fs::path& programFolder, Dialogs& di
   // was missing of the old state (said, or a table that could not be read)
   // is no damage.
   try {
-    return places.readStore(dialogs, readStore, [](StartupOutcome o) { return o == StartupOutcome::Database; });
+    return places.readStore(dialogs, readAtStartup, [](StartupOutcome o) { return o == StartupOutcome::Database; });
   } catch (const store::DataFolderMissing&) {
     dialogs.message(messageNoDataFolder(s.strCestaKoren), kStartupErrorTitle);
   } catch (const platform::FileError& e) {

@@ -123,7 +123,7 @@ bool isAsideName(const Site& site, const std::string& name) {
 // Renames the folder `name` beside the data folder to a new aside name
 // (`d` gets where it stands, or why it could not be renamed); when it is
 // held open (`held`), it is marked for both names first.
-bool setAside(const Site& site, const std::string& name, Discarded& d, const platform::Folder* held = nullptr) {
+bool setAside(const Site& site, const std::string& name, Cleared& d, const platform::Folder* held = nullptr) {
   d.aside = freeAsideName(site);
   if (d.aside.empty()) {
     d.asideError = ENOENT;
@@ -508,7 +508,7 @@ namespace {
 // in, the live store bears the staging folder's name in its mark until it is
 // marked anew; a clerk who renamed it so after a cut (a copy of it put in
 // its place) keeps it whole.
-bool stillToGoIn(const Site& site, const std::vector<std::string>& names) {
+bool replacedStoreStands(const Site& site, const std::vector<std::string>& names) {
   const bool replaces =
       std::any_of(names.begin(), names.end(), [](const std::string& line) { return line.starts_with(kReplacesLead); });
   if (!replaces) return true;
@@ -530,7 +530,8 @@ bool programsFolder(const Site& site, const std::string& name) {
   if (folder.isOpen()) {
     if (name == site.staging()) {
       const auto names = markedNames(folder);
-      return names && std::find(names->begin(), names->end(), name) != names->end() && stillToGoIn(site, *names);
+      return names && std::find(names->begin(), names->end(), name) != names->end() &&
+             replacedStoreStands(site, *names);
     }
     if (!isAsideName(site, name)) return markedAs(folder, name);
     // Set aside by another user's run, which could not mark it for its new
@@ -562,8 +563,8 @@ std::vector<std::string> asideFolders(const Site& site) {
   return found;
 }
 
-Discarded discard(const Site& site, const std::string& name, const platform::Folder* held, const Writers* heldBy) {
-  Discarded d{std::nullopt, name, {}, 0, {}, {}};
+Cleared clearAway(const Site& site, const std::string& name, const platform::Folder* held, const Writers* heldBy) {
+  Cleared d{std::nullopt, name, {}, 0, {}, {}};
   const struct stat standing = statusAt(site.fd(), name);
   if (standing.st_mode == 0 && !held) return d;
   const bool aside = isAsideName(site, name);
@@ -658,7 +659,7 @@ namespace {
 // through the descriptor it was held by (wherever it stands by now); else
 // below the folder that holds the data folder, through its descriptor; else
 // as its path.
-platform::Location judged(const Site& site, const Discarded& d, const fs::path& shown) {
+platform::Location judged(const Site& site, const Cleared& d, const fs::path& shown) {
   if (d.within.isOpen()) {
     const fs::path inside = shown.lexically_relative(d.within.path());
     if (!inside.empty() && *inside.begin() != ".." && inside != ".") return d.within / inside;
@@ -670,7 +671,7 @@ platform::Location judged(const Site& site, const Discarded& d, const fs::path& 
 
 // Why the entry of `d.failure` could not be removed, judged through the
 // open folders.
-std::string reasonOf(const Site& site, const Discarded& d) {
+std::string reasonOf(const Site& site, const Cleared& d) {
   const platform::RemovalFailure& f = *d.failure;
   if (f.foreign) return platform::removalReason(f);
   const platform::Location entry = judged(site, d, f.entry);
@@ -680,7 +681,7 @@ std::string reasonOf(const Site& site, const Discarded& d) {
 
 }  // namespace
 
-std::string notRemovedText(const Site& site, const std::string& subject, const Discarded& d) {
+std::string notRemovedText(const Site& site, const std::string& subject, const Cleared& d) {
   const std::string cause = subject + " nelze odstranit: " + reasonOf(site, d) + ".\r\n";
   const std::string remedy = "; odstraňte jej jako uživatel, který k tomu má právo (nebo jako správce).";
   if (isAsideName(site, d.standsAs)) return cause + "Adresář byl přejmenován na " + site.pathOf(d.standsAs).string() + remedy;
@@ -689,7 +690,7 @@ std::string notRemovedText(const Site& site, const std::string& subject, const D
          platform::failureReason(platform::FileAction::Remove, site.at(d.aside), d.asideError) + remedy;
 }
 
-std::string keptText(const Site& site, const std::string& name, const Discarded& d) {
+std::string keptText(const Site& site, const std::string& name, const Cleared& d) {
   std::string text = "Adresář " + site.pathOf(name).string() +
                      ", který zůstal po předchozím importu, program neodstranil celý";
   if (d.standsAs != name) text += "; je nyní v adresáři " + site.pathOf(d.standsAs).string();
@@ -720,14 +721,14 @@ std::string whatToDoWithKept(const std::vector<Kept>& kept) {
   return "Patří to uživateli " + whose + ": " + theirs + ". Adresář pak odstraňte.";
 }
 
-void clearAway(const Site& site, const std::string& name, std::vector<std::string>& notes,
-               const platform::Folder* held, const Writers* heldBy) {
-  const Discarded d = discard(site, name, held, heldBy);
+void clearNotingKept(const Site& site, const std::string& name, std::vector<std::string>& notes,
+                     const platform::Folder* held, const Writers* heldBy) {
+  const Cleared d = clearAway(site, name, held, heldBy);
   if (!d.kept.empty()) notes.push_back(keptText(site, name, d));
 }
 
 void clearLeftover(const Site& site, const std::string& name, std::vector<std::string>& notes) {
-  Discarded d = discard(site, name);
+  Cleared d = clearAway(site, name);
   if (!d.kept.empty()) {
     notes.push_back(keptText(site, name, d));
     if (!platform::nothingAt(site.at(name))) throw StagingError(notes.back());

@@ -183,7 +183,7 @@ struct Kept {
 // What became of a folder the program cleared away: nothing when it is gone;
 // else the failure, and the name it stands under now (`aside`, where it was
 // set aside; else its own).
-struct Discarded {
+struct Cleared {
   std::optional<platform::RemovalFailure> failure;
   std::string standsAs;
   // The name it was to be set aside under, and why that was refused (the
@@ -206,28 +206,28 @@ struct Discarded {
 // staging folder), emptied by the same rule as one found marked, for
 // `heldBy` (the writers of the mark that told it; by default the user the
 // program runs as); nothing is done when it no longer stands under `name`.
-Discarded discard(const Site& site, const std::string& name, const platform::Folder* held = nullptr,
+Cleared clearAway(const Site& site, const std::string& name, const platform::Folder* held = nullptr,
                   const Writers* heldBy = nullptr);
 
 // What the user is told of a folder that could not be removed (`subject`
 // names it) and where it stands now.
-std::string notRemovedText(const Site& site, const std::string& subject, const Discarded& d);
+std::string notRemovedText(const Site& site, const std::string& subject, const Cleared& d);
 
 // What the user is told of a folder `name` beside the data folder that the
 // program did not remove whole (`d.kept` says what it kept, and why).
-std::string keptText(const Site& site, const std::string& name, const Discarded& d);
+std::string keptText(const Site& site, const std::string& name, const Cleared& d);
 // What the user may do with what a folder the program removed from kept
 // (`kept`): move it where it belongs, or, for what is another user's, ask
 // that user, who alone (or an administrator) may move a folder of theirs;
 // then remove the folder.
 std::string whatToDoWithKept(const std::vector<Kept>& kept);
-// Clears away the folder `name` beside the data folder (discard()) where a
+// Clears away the folder `name` beside the data folder (clearAway()) where a
 // run is not held up by what is left of it; what was kept is said in `notes`.
 // `held`: the folder as found by the new state's mark (the old store a swap
 // took out), counted as the program's though not marked for its name, as
 // far as the writers of that mark (`heldBy`) count.
-void clearAway(const Site& site, const std::string& name, std::vector<std::string>& notes,
-               const platform::Folder* held = nullptr, const Writers* heldBy = nullptr);
+void clearNotingKept(const Site& site, const std::string& name, std::vector<std::string>& notes,
+                     const platform::Folder* held = nullptr, const Writers* heldBy = nullptr);
 
 // A folder that an earlier run left where this run works (the staging
 // folder, the old state of a swap without exchange) is cleared away before

@@ -293,7 +293,7 @@ bool holdsAStore(const Site& site, const std::string& retired) {
 // Whether the folder `name` beside the data folder holds the mark that a
 // swap gives the staging folder just before it goes in: complete, and to be
 // the data folder.
-bool stagedToGoIn(const Site& site, const std::string& name) {
+bool markedForData(const Site& site, const std::string& name) {
   int error = 0;
   const platform::Folder folder = platform::folderAt(site.at(name), error);
   const auto names = folder.isOpen() ? markedNames(folder) : std::nullopt;
@@ -361,7 +361,7 @@ bool recoverAt(const Site& site, std::vector<std::string>& notes, std::vector<st
     // The swap without exchange was cut after the store was renamed away:
     // the staging folder goes in where it was marked to go in (it is
     // complete then), else the old store comes back.
-    int error = stagedToGoIn(site, staging) ? renameBeside(site, staging, site.name) : ENOENT;
+    int error = markedForData(site, staging) ? renameBeside(site, staging, site.name) : ENOENT;
     if (error != 0 && (programsFolder(site, retired) || swappedOutAt(site, retired).folder.isOpen())) {
       error = renameBeside(site, retired, site.name);
       if (error != 0 && holdsAStore(site, retired)) {
@@ -377,9 +377,9 @@ bool recoverAt(const Site& site, std::vector<std::string>& notes, std::vector<st
   // only once it is gone); what was kept of a folder found marked is said.
   std::vector<std::string>& keptNotes = leftovers ? *leftovers : notes;
   const SwappedOut outStaging = swappedOutAt(site, staging), outRetired = swappedOutAt(site, retired);
-  if (outStaging.folder.isOpen()) clearAway(site, staging, keptNotes, &outStaging.folder, &outStaging.by);
+  if (outStaging.folder.isOpen()) clearNotingKept(site, staging, keptNotes, &outStaging.folder, &outStaging.by);
   else if (leftovers) clearLeftover(site, staging, *leftovers);
-  else clearAway(site, staging, keptNotes);
+  else clearNotingKept(site, staging, keptNotes);
   // The old state goes only when a whole store of the program's stands in
   // its place: one that another user put there in the midst of a swap never
   // takes the store's place for good.
@@ -388,8 +388,8 @@ bool recoverAt(const Site& site, std::vector<std::string>& notes, std::vector<st
     if (!programs || wholeStoreInPlace(site, retired)) {
       // An empty folder, or the program's (the old store swapped out, as it
       // was opened).
-      if (outRetired.folder.isOpen()) clearAway(site, retired, keptNotes, &outRetired.folder, &outRetired.by);
-      else clearAway(site, retired, keptNotes);
+      if (outRetired.folder.isOpen()) clearNotingKept(site, retired, keptNotes, &outRetired.folder, &outRetired.by);
+      else clearNotingKept(site, retired, keptNotes);
     } else if (holdsAStore(site, retired)) {
       const struct stat data = statusAt(site.fd(), site.name);
       const std::string standing = S_ISDIR(data.st_mode) && platform::mayLeadTheProgram(data.st_uid)
@@ -402,7 +402,7 @@ bool recoverAt(const Site& site, std::vector<std::string>& notes, std::vector<st
     }
   }
   settleDataMark(site);
-  for (const std::string& aside : asideFolders(site)) clearAway(site, aside, keptNotes);
+  for (const std::string& aside : asideFolders(site)) clearNotingKept(site, aside, keptNotes);
   return !kept;
 }
 
@@ -411,7 +411,7 @@ bool recoverAt(const Site& site, std::vector<std::string>& notes, std::vector<st
 bool leftoversAt(const Site& site) {
   const std::string retired = site.retired();
   if (!presentAt(site, site.name))
-    return stagedToGoIn(site, site.staging()) || programsFolder(site, retired) ||
+    return markedForData(site, site.staging()) || programsFolder(site, retired) ||
            swappedOutAt(site, retired).folder.isOpen();
   int error = 0;
   const platform::Folder data = platform::folderAt(site.at(site.name), error);
@@ -459,8 +459,8 @@ bool recoverInterruptedImport(const platform::Folder& root, std::vector<std::str
   return true;
 }
 
-StagedStore::StagedStore(const platform::Folder& root, Start start, std::vector<std::string>* discardNotes)
-    : discardNotes_(discardNotes) {
+StagedStore::StagedStore(const platform::Folder& root, Start start, std::vector<std::string>* clearingNotes)
+    : clearingNotes_(clearingNotes) {
   Site site = siteOf(root);
   this->start(site, start);
 }
@@ -525,7 +525,7 @@ void StagedStore::start(Site& site, Start start) {
       if (!leftOut(e.name, e.folder) && !e.folder && !replacedByNewDatabase(e.name))
         linkOrCopy(data, e.name, to / e.name);
   } catch (...) {
-    discardStaging();
+    clearStaging();
     throw;
   }
 }
@@ -542,23 +542,23 @@ std::string StagedStore::replacedDataText(const struct stat& standing) const {
 }
 
 StagedStore::~StagedStore() {
-  if (!committed_) discardStaging();
+  if (!committed_) clearStaging();
 }
 
-void StagedStore::discardStaging() {
-  if (!held_ || discarded_) return;
-  discarded_ = true;
+void StagedStore::clearStaging() {
+  if (!held_ || cleared_) return;
+  cleared_ = true;
   // Open to the members of the data folder's group once the swap gave it
   // the data folder's rights: it goes by the rule of every folder the
   // program removes, and what it kept is said.
   const Site site{held_->holder(), name_, data_};
-  const Discarded d = discard(site, held_->name(), &held_->folder());
+  const Cleared d = clearAway(site, held_->name(), &held_->folder());
   std::vector<std::string> said;
   if (!d.kept.empty())
     said.push_back(keptStateText(site, d, staging_, "v adresáři, ve kterém import připravoval nová data; ten"));
   else if (d.failure && !d.failure->foreign)
     said.push_back(notRemovedText(site, "Adresář " + staging_.string() + ", ve kterém import připravoval nová data,", d));
-  if (discardNotes_) discardNotes_->insert(discardNotes_->end(), said.begin(), said.end());
+  if (clearingNotes_) clearingNotes_->insert(clearingNotes_->end(), said.begin(), said.end());
 }
 
 std::vector<std::string> StagedStore::takeNotes() { return std::exchange(notes_, {}); }
@@ -602,7 +602,7 @@ void StagedStore::commit() {
   const std::string dataName = name_, stagingName = held.name(), retiredName = name_ + "-stara";
   const Site site{held.holder(), name_, data_};
   const fs::path retired = data_.parent_path() / retiredName;
-  auto swappedAway = [this](const struct stat& standing) {
+  auto stagingRenamed = [this](const struct stat& standing) {
     const std::string moved =
         "Adresář " + staging_.string() + ", ve kterém import připravil nová data, byl během importu přejmenován";
     if (standing.st_mode == 0) return StagingError(moved + ".\r\nNová data proto do databáze nepřešla.");
@@ -675,7 +675,7 @@ void StagedStore::commit() {
   };
 
   struct stat standing {};
-  if (!held.inPlace(&standing)) throw swappedAway(standing);
+  if (!held.inPlace(&standing)) throw stagingRenamed(standing);
 
   // The swap itself is made durable before the run reports success; the
   // old store now stands as `oldName`: it is marked for that name, then the
@@ -694,8 +694,8 @@ void StagedStore::commit() {
   // program's, whoever imported it: set aside and emptied through its
   // descriptor of what the rule of every folder the program removes lets
   // it remove; what it kept, or could not remove, is said.
-  auto oldStateAway = [&](const std::string& name) {
-    const Discarded d = discard(site, name, &old);
+  auto clearOldState = [&](const std::string& name) {
+    const Cleared d = clearAway(site, name, &old);
     if (!d.kept.empty())
       notes_.push_back(keptStateText(site, d, data_, "ve starém stavu databáze, který"));
     else if (d.failure && !d.failure->foreign)
@@ -705,7 +705,7 @@ void StagedStore::commit() {
   // What another user put under the staging folder's name between the look
   // and the rename never stays in place of the data folder: it goes back,
   // and the run says what it is.
-  auto swappedMeanwhile = [&] { return swappedAway(statusAt(root, stagingName)); };
+  auto stagingRenamedNow = [&] { return stagingRenamed(statusAt(root, stagingName)); };
   auto renameIn = [&] {
     return swapStep(SwapStep::RenameIn, [&] { return renameBeside(site, stagingName, dataName); });
   };
@@ -714,7 +714,7 @@ void StagedStore::commit() {
     if (renameIn() != 0) throw StagingError("Adresář " + data_.string() + " nelze vytvořit.");
     if (!dataHoldsNewState()) {
       (void)renameBeside(site, dataName, stagingName);
-      throw swappedMeanwhile();
+      throw stagingRenamedNow();
     }
     swapped({});
     return;
@@ -723,10 +723,10 @@ void StagedStore::commit() {
   if (swapStep(SwapStep::Exchange, exchange) == 0) {
     if (!dataHoldsNewState()) {
       (void)exchange();
-      throw swappedMeanwhile();
+      throw stagingRenamedNow();
     }
     swapped(stagingName);
-    oldStateAway(stagingName);
+    clearOldState(stagingName);
     return;
   }
   // A file system without the exchange: the store is renamed away and the
@@ -742,13 +742,13 @@ void StagedStore::commit() {
   if (!dataHoldsNewState()) {
     // What stood under the staging folder's name goes back there.
     if (renameBeside(site, dataName, stagingName) != 0) putBack(cannotReplace(EEXIST, dataName));
-    putBack(swappedMeanwhile().what());
+    putBack(stagingRenamedNow().what());
   }
   swapped({});  // marked for its new name before the new state went in
-  oldStateAway(retiredName);
+  clearOldState(retiredName);
 }
 
-std::string keptStateText(const Site& site, const Discarded& d, const fs::path& was, const std::string& keptIn) {
+std::string keptStateText(const Site& site, const Cleared& d, const fs::path& was, const std::string& keptIn) {
   std::vector<std::string> foreign, store;
   for (const Kept& k : d.kept) {
     const fs::path inside = k.entry.lexically_relative(site.pathOf(d.standsAs));

@@ -143,10 +143,10 @@ class StagedStore {
   // leads through one). StoreElsewhereError when an old state is the store
   // (recoverStagedStore()). The data folder is "data" of the open data root
   // `root`, matched without regard to letter case.
-  // `discardNotes` (when given) gets what is said of the staging folder
+  // `clearingNotes` (when given) gets what is said of the staging folder
   // when it is removed because the run did not commit (what it kept).
-  StagedStore(const platform::Folder& root, Start start, std::vector<std::string>* discardNotes = nullptr);
-  // Removes the staging folder unless it was committed (discardStaging()).
+  StagedStore(const platform::Folder& root, Start start, std::vector<std::string>* clearingNotes = nullptr);
+  // Removes the staging folder unless it was committed (clearStaging()).
   ~StagedStore();
   StagedStore(const StagedStore&) = delete;
   StagedStore& operator=(const StagedStore&) = delete;
@@ -184,9 +184,9 @@ class StagedStore {
 
   void start(Site& site, Start start);
   // Removes the staging folder of a run that did not commit by the rule of
-  // every folder the program removes (discard()); what it kept goes to the
-  // discard notes.
-  void discardStaging();
+  // every folder the program removes (clearAway()); what it kept goes to the
+  // clearing notes.
+  void clearStaging();
 
   fs::path data_, staging_;
   std::string name_;  // of the data folder in the folder that holds it
@@ -194,8 +194,8 @@ class StagedStore {
   std::unique_ptr<platform::HeldFolder> held_;
   bool committed_ = false;
   std::vector<std::string> notes_;
-  bool discarded_ = false;
-  std::vector<std::string>* discardNotes_ = nullptr;
+  bool cleared_ = false;
+  std::vector<std::string>* clearingNotes_ = nullptr;
 };
 
 // What is said of a folder the program emptied only in part (`d`), which
@@ -203,7 +203,7 @@ class StagedStore {
 // holds what was kept (`keptIn`: "ve starém stavu databáze, který"): what it
 // kept and whose each entry is, where the folder is now, and what the user
 // may do.
-std::string keptStateText(const Site& site, const Discarded& d, const fs::path& was, const std::string& keptIn);
+std::string keptStateText(const Site& site, const Cleared& d, const fs::path& was, const std::string& keptIn);
 
 // Tests: asked just before each step of the swap in commit(): the exchange
 // of the two folders, and, where the exchange is refused or a first data

@@ -57,20 +57,24 @@ platform::Folder openRuns(const platform::Folder& holder) {
   const platform::Location shown = holder / name;
   bool made = false;
   platform::Descriptor fd;
+  int error = 0;
   // Another run of the user's that emptied "pom" removes it: in the moment
   // between its making (or finding) here and its opening, it is made again.
   for (int attempt = 0;; ++attempt) {
     platform::tellFolderObserver(shown.path(), platform::FolderStep::AboutToMake);
+    // Made here, not by makeFolders(): that gives what it makes the
+    // holder's sharing and does not tell whether it made it; "pom" is
+    // private, and its making is told to the folder observer.
     made = ::mkdirat(holder.fd(), name.c_str(), 0700) == 0;
     if (!made && errno != EEXIST) throw platform::FolderError(platform::folderNotMadeText(shown, errno));
     if (made) platform::tellFolderObserver(shown.path(), platform::FolderStep::Made);
-    fd = platform::Descriptor(::openat(holder.fd(), name.c_str(), platform::kFolderBelowFlags));
-    if (fd.isOpen() || errno != ENOENT || attempt + 1 >= kTries) break;
+    fd = platform::openFolderBelow(holder, name, error);
+    if (fd.isOpen() || error != ENOENT || attempt + 1 >= kTries) break;
   }
   struct stat st {};
   if (!fd.isOpen() || ::fstat(fd.fd(), &st) != 0 || !platform::madeByProgram(st, S_IFDIR)) {
     struct stat standing {};
-    if (::fstatat(holder.fd(), name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) != 0)
+    if (!platform::statusOf(shown, standing))
       throw platform::FolderError(platform::folderNotMadeText(shown, errno));
     throw platform::FolderError(made ? platform::replacedFolderText(shown, standing)
                                      : platform::inTheWayText(shown, standing));
@@ -82,9 +86,9 @@ platform::Folder openRuns(const platform::Folder& holder) {
 
 // Whether the open folder `fd` is still linked, under `name` in `holder`.
 bool stillThere(int holder, const std::string& name, int fd) {
-  struct stat own {}, standing {};
-  return ::fstat(fd, &own) == 0 && own.st_nlink > 0 &&
-         ::fstatat(holder, name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) == 0 && platform::sameEntry(own, standing);
+  struct stat own {};
+  // Nothing under the name: a zero status, never the same entry.
+  return ::fstat(fd, &own) == 0 && own.st_nlink > 0 && platform::sameEntry(own, platform::statusAt(holder, name));
 }
 
 // Removes the run folders of `runs` whose lock is free (their runs ended).
@@ -92,7 +96,8 @@ void clearEnded(const platform::Folder& runs) {
   int error = 0;
   for (const platform::FolderEntry& e : platform::listAsTheyStand(runs.fd(), error)) {
     if (!S_ISDIR(e.status.st_mode) || !isRunFolderName(e.name)) continue;
-    const platform::Descriptor folder(::openat(runs.fd(), e.name.c_str(), platform::kFolderBelowFlags));
+    int openError = 0;
+    const platform::Descriptor folder = platform::openFolderBelow(runs, e.name, openError);
     struct stat st {};
     if (!folder.isOpen() || ::fstat(folder.fd(), &st) != 0 || !platform::madeByProgram(st, S_IFDIR)) continue;
     // Held by a run that works (or not to be locked at all): never touched.
@@ -108,6 +113,8 @@ void clearEnded(const platform::Folder& runs) {
 // name still leads to it.
 void removeWhenEmpty(const platform::Folder& holder, const platform::Folder& runs) {
   if (!runs.isOpen() || !stillThere(holder.fd(), std::string(kImportWorkFolderName), runs.fd())) return;
+  // Not by removeEntry(): that asks the tests' removal refusal first, and a
+  // refusal set for a run folder's removal would then keep "pom" as well.
   (void)::unlinkat(holder.fd(), std::string(kImportWorkFolderName).c_str(), AT_REMOVEDIR);
 }
 
@@ -124,8 +131,7 @@ RunWorkFolder::RunWorkFolder(const platform::Folder& holder) : holder_(holder) {
     runs_ = openRuns(holder_);
     clearEnded(runs_);
     const std::string name = newRunName();
-    struct stat standing {};
-    if (::fstatat(runs_.fd(), name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) == 0) continue;  // another run's name
+    if (platform::statusAt(runs_.fd(), name).st_mode != 0) continue;  // another run's name
     try {
       // Locked before it counts as made; a clearing that took its lock first
       // (it found the folder unlocked) or removed it leaves it to that one.
@@ -146,7 +152,7 @@ RunWorkFolder::RunWorkFolder(const platform::Folder& holder) : holder_(holder) {
       // made but not yet locked): made anew.
       struct stat st {};
       const bool runsGone = ::fstat(runs_.fd(), &st) == 0 && st.st_nlink == 0;
-      const bool madeGone = ::fstatat(runs_.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
+      const bool madeGone = !platform::statusOf(runs_ / name, st) && errno == ENOENT;
       if (attempt + 1 >= kTries || !(runsGone || madeGone)) throw;
     }
   }
@@ -160,7 +166,8 @@ RunWorkFolder::~RunWorkFolder() {
 
 void clearEndedRuns(const platform::Folder& holder) {
   const std::string name(kImportWorkFolderName);
-  platform::Descriptor fd(::openat(holder.fd(), name.c_str(), platform::kFolderBelowFlags));
+  int error = 0;
+  platform::Descriptor fd = platform::openFolderBelow(holder, name, error);
   struct stat st {};
   if (!fd.isOpen() || ::fstat(fd.fd(), &st) != 0 || !platform::madeByProgram(st, S_IFDIR)) return;
   const platform::Folder runs(std::move(fd), (holder / name).path());

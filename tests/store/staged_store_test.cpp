@@ -401,7 +401,7 @@ TEST_F(StagedStoreRoot, ACopyRacedBySwapsOfTheStoreFoldersNeverTakesWhatTheLinks
 }
 
 namespace {
-std::vector<fs::path> setAside(const fs::path& root) {
+std::vector<fs::path> foldersSetAside(const fs::path& root) {
   std::vector<fs::path> out;
   for (const auto& e : fs::directory_iterator(root))
     if (e.path().filename().string().starts_with("data-stara-")) out.push_back(e.path());
@@ -418,7 +418,7 @@ TEST_F(StagedStoreRoot, AnOldStateThatCannotBeRemovedIsSetAsideAndSaid) {
     writeFileAtomic(velan::platform::Location(s.folder() / "18" / "tt18.dat"), "new table");
     s.commit();
     const auto notes = s.takeNotes();
-    const auto aside = setAside(root);
+    const auto aside = foldersSetAside(root);
     ASSERT_EQ(aside.size(), 1u);
     ASSERT_EQ(notes.size(), 1u);
     // Set aside before it was emptied: the folder refused lies there.
@@ -444,12 +444,12 @@ TEST_F(StagedStoreRoot, AnOldStateThatCannotBeRemovedIsSetAsideAndSaid) {
   EXPECT_EQ(readFile(velan::platform::Location(data / "18" / "tt18.dat")), "newer table");
   EXPECT_EQ(readFile(velan::platform::Location(data / "610001" / "t250101610001.out")), "old version");
   EXPECT_FALSE(fs::exists(stagingFolder()));
-  EXPECT_EQ(setAside(root).size(), 1u);
+  EXPECT_EQ(foldersSetAside(root).size(), 1u);
 
   // Once it can be removed, start-up removes it.
   locked.reset();
   EXPECT_TRUE(recoverInterruptedImport(held()));
-  EXPECT_TRUE(setAside(root).empty());
+  EXPECT_TRUE(foldersSetAside(root).empty());
 }
 
 // A staging folder that an earlier run could not remove (another member's
@@ -463,7 +463,7 @@ TEST_F(StagedStoreRoot, ALeftoverStagingFolderThatCannotBeRemovedIsSetAsideAndSa
   StagedStore s(held(), StagedStore::Start::Copy);
   locked.reset();
   const auto notes = s.takeNotes();
-  const auto aside = setAside(root);
+  const auto aside = foldersSetAside(root);
   ASSERT_EQ(aside.size(), 1u);
   ASSERT_EQ(notes.size(), 1u);
   const fs::path refusedFolder = aside[0] / "610001";  // set aside before it was emptied
@@ -1353,7 +1353,7 @@ TEST_F(StagedStoreRoot, AnOldStateKeptForWhatAMemberPutInTheStoreStaysWholeThrou
       s.commit();
       ASSERT_EQ(s.takeNotes().size(), 1u);
     }
-    const std::vector<fs::path> kept = setAside(root);
+    const std::vector<fs::path> kept = foldersSetAside(root);
     ASSERT_EQ(kept.size(), 1u);
     const auto before = treeOf(kept[0]);
     EXPECT_EQ(before.at("poznamky.txt"), "moje");
@@ -1369,7 +1369,7 @@ TEST_F(StagedStoreRoot, AnOldStateKeptForWhatAMemberPutInTheStoreStaysWholeThrou
     }
     EXPECT_TRUE(recoverInterruptedImport(held(), &notes));
     EXPECT_TRUE(notes.empty()) << notes.front();
-    EXPECT_EQ(setAside(root), kept);
+    EXPECT_EQ(foldersSetAside(root), kept);
     EXPECT_EQ(treeOf(kept[0]), before);
     fs::remove_all(kept[0]);
   }
@@ -1419,7 +1419,7 @@ TEST_F(StagedStoreRoot, AnotherMembersPrivateFolderIsTakenForARunsOnlyWithTheSti
                 0u)
           << said;
       EXPECT_FALSE(fs::exists(c.left));
-      const std::vector<fs::path> aside = setAside(root);
+      const std::vector<fs::path> aside = foldersSetAside(root);
       ASSERT_EQ(aside.size(), 1u);
       EXPECT_EQ(treeOf(aside[0]), before);
       EXPECT_EQ(readFile(velan::platform::Location(data / "18" / "tt18.dat")), "new table");
@@ -1433,7 +1433,7 @@ TEST_F(StagedStoreRoot, AnotherMembersPrivateFolderIsTakenForARunsOnlyWithTheSti
       struct stat st {};
       ASSERT_EQ(::stat(c.left.c_str(), &st), 0);
       EXPECT_EQ(st.st_mode & 07777, c.mode);
-      EXPECT_TRUE(setAside(root).empty());
+      EXPECT_TRUE(foldersSetAside(root).empty());
       EXPECT_EQ(readFile(velan::platform::Location(data / "18" / "tt18.dat")), "old table");
       fs::remove_all(c.left);
     }
@@ -1647,7 +1647,7 @@ TEST_F(StagedStoreRoot, AFolderMovedIntoTheStagingFolderOfARunThatFailsIsKeptAnd
     fs::create_directories(s.folder() / "cizi" / "soukrome");
     writeFileAtomic(velan::platform::Location(s.folder() / "cizi" / "soukrome" / "dopis.txt"), "jen pro mne");
   }  // not committed
-  const auto aside = setAside(root);
+  const auto aside = foldersSetAside(root);
   ASSERT_EQ(aside.size(), 1u);
   EXPECT_EQ(readFile(velan::platform::Location(aside[0] / "cizi" / "soukrome" / "dopis.txt")), "jen pro mne");
   for (const auto& e : fs::directory_iterator(aside[0])) EXPECT_EQ(e.path().filename(), "cizi");

@@ -2,6 +2,7 @@
 // Helpers that the file code of this folder shares among its files; not for
 // use outside src/platform.
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,9 +23,14 @@ inline constexpr std::size_t kTempRandomBytes = 6;
 // through that descriptor.
 Place heldPlaceOf(const Location& p, int flags);
 
-// The names in the open folder `fd` (without "." and ".."), sorted, read
-// through a copy of its descriptor; `fd` stays open. `error` gets the
-// system's error number when the folder cannot be read.
+// Walks the names in the open folder `fd` (without "." and ".."), in the
+// order the folder gives them, through a copy of its descriptor; `fd` stays
+// open. Stops early where `take` returns false. `error` gets the system's
+// error number when the folder cannot be read.
+void eachNameIn(int fd, int& error, const std::function<bool(std::string_view)>& take);
+
+// The names in the open folder `fd` (without "." and ".."), sorted, as
+// eachNameIn walks them.
 std::vector<std::string> namesIn(int fd, int& error);
 
 // A folder below one opened: through its descriptor, never through a link,

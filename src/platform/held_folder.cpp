@@ -1,12 +1,14 @@
 #include "platform/held_folder.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <string_view>
 #include <utility>
+
+#include "platform/files_internal.h"
 
 namespace velan::platform {
 
@@ -15,23 +17,8 @@ namespace {
 // Whether the open folder `fd` holds nothing; `error` gets why it could not
 // be read (0 where it was).
 bool isEmpty(int fd, int& error) {
-  error = 0;
-  const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-  DIR* dir = copy < 0 ? nullptr : ::fdopendir(copy);
-  if (!dir) {
-    error = errno;
-    if (copy >= 0) ::close(copy);
-    return false;
-  }
   bool empty = true;
-  while (const dirent* e = ::readdir(dir)) {
-    const std::string_view name = e->d_name;
-    if (name != "." && name != "..") {
-      empty = false;
-      break;
-    }
-  }
-  ::closedir(dir);
+  eachNameIn(fd, error, [&](std::string_view) { return empty = false; });
   return empty;
 }
 

@@ -18,15 +18,14 @@
 
 namespace velan::platform {
 
-std::vector<std::string> namesIn(int fd, int& error) {
-  std::vector<std::string> names;
+void eachNameIn(int fd, int& error, const std::function<bool(std::string_view)>& take) {
   error = 0;
   const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
   DIR* dir = copy < 0 ? nullptr : ::fdopendir(copy);
   if (!dir) {
     error = errno;
     if (copy >= 0) ::close(copy);
-    return names;
+    return;
   }
   ::rewinddir(dir);
   for (;;) {
@@ -37,9 +36,17 @@ std::vector<std::string> namesIn(int fd, int& error) {
       break;
     }
     const std::string_view name = e->d_name;
-    if (name != "." && name != "..") names.emplace_back(name);
+    if (name != "." && name != ".." && !take(name)) break;
   }
   ::closedir(dir);
+}
+
+std::vector<std::string> namesIn(int fd, int& error) {
+  std::vector<std::string> names;
+  eachNameIn(fd, error, [&](std::string_view name) {
+    names.emplace_back(name);
+    return true;
+  });
   std::sort(names.begin(), names.end());
   return names;
 }

@@ -1,13 +1,9 @@
 #include "store/leftovers.h"
 
-#include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
-#include <iterator>
 #include <cerrno>
 #include <utility>
 
@@ -21,85 +17,8 @@ namespace velan::store {
 
 namespace {
 
-// The files the store keeps in the data folder itself.
-constexpr std::string_view kDataFolderFiles[] = {kCodeListFileName,         kImportedCodeListFileName,
-                                                 kVersionListFileName,      kVersionMarksFileName,
-                                                 kParcelStatisticsFileName, "StatistikaParcel.xls"};
-
-// What a cut run may leave of a mark being written.
-constexpr const char* kMarkBeingWritten = ".velan-kn~";
-
-// The largest mark read (a few names).
-constexpr off_t kMarkMaxBytes = 4096;
-
-LeftoverHook leftoverHook = nullptr;
-
-// Whether the step `step` may be taken (the test hook refuses it with an
-// error number, which errno then holds).
-bool stepAllowed(LeftoverStep step) {
-  if (!leftoverHook) return true;
-  if (const int refused = leftoverHook(step)) {
-    errno = refused;
-    return false;
-  }
-  return true;
-}
-
 using platform::sameEntry;
 using platform::statusAt;
-
-// A line of a mark that names a folder: "<lead><device> <inode>". The
-// device number is written as well (marks have always had it), but only the
-// inode is read back: every client of a shared disk sees the folder under
-// the inode the server gives it, each under a device number of its own (and
-// another after a remount), while a copy of the folder (cp -a, an archive
-// unpacked) is another folder with an inode of its own.
-std::string deviceAndInodeLine(std::string_view lead, const struct stat& folder) {
-  return std::string(lead) + std::to_string(static_cast<unsigned long long>(folder.st_dev)) + " " +
-         std::to_string(static_cast<unsigned long long>(folder.st_ino));
-}
-bool lineNames(std::string_view line, std::string_view lead, const struct stat& folder) {
-  if (!line.starts_with(lead)) return false;
-  line.remove_prefix(lead.size());
-  const std::size_t blank = line.find(' ');
-  if (blank == 0 || blank == std::string_view::npos) return false;
-  const std::string_view device = line.substr(0, blank), inode = line.substr(blank + 1);
-  return platform::isDigits(device) && platform::isDigits(inode) &&
-         inode == std::to_string(static_cast<unsigned long long>(folder.st_ino));
-}
-
-constexpr std::string_view kHeadLead = "VELAN-KN ", kReplacesLead = "replaces ", kWriterLead = "writer ";
-
-// The line that names the writer of a mark: "writer <uid> <group> ...".
-std::string writerLine() {
-  std::string line(kWriterLead);
-  line += std::to_string(static_cast<unsigned long long>(::geteuid()));
-  for (const gid_t g : platform::ownGroups()) line += " " + std::to_string(static_cast<unsigned long long>(g));
-  return line + "\n";
-}
-// The writer a writer line names: its uid, and the groups it said it is a
-// member of; nullopt for a line of another kind.
-std::optional<Writer> namedWriter(std::string_view line) {
-  if (!line.starts_with(kWriterLead)) return std::nullopt;
-  Writer w;
-  bool first = true;
-  for (std::string_view field : platform::split(line.substr(kWriterLead.size()), ' ')) {
-    if (!platform::isDigits(field) || field.size() > 10) return Writer{Writer::Kind::Anyone, 0, 0, {}};  // no user: counts as anyone
-    const unsigned long long id = std::stoull(std::string(field));
-    if (first) w.uid = static_cast<uid_t>(id);
-    else w.groups.push_back(static_cast<gid_t>(id));
-    first = false;
-  }
-  if (first) return Writer{Writer::Kind::Anyone, 0, 0, {}};
-  return w;
-}
-
-// The mark's first line: what it says of the folder it lies in.
-std::string markHead(const struct stat& folder) { return deviceAndInodeLine(kHeadLead, folder) + "\n"; }
-
-// Whether the first line of a mark, `head` (without its line end), names the
-// folder `folder`: "VELAN-KN <device> <inode>", the inode the folder's.
-bool namesFolder(std::string_view head, const struct stat& folder) { return lineNames(head, kHeadLead, folder); }
 
 // Whether the open folder `folder` holds nothing but what a mark leaves (a
 // run cut just after it made the folder, while it marked it); false when it
@@ -132,7 +51,7 @@ bool setAside(const Site& site, const std::string& name, Cleared& d, const platf
   // Where the mark cannot be written, the folder is set aside all the same:
   // it is out of the way of the next run.
   if (held) (void)markFolder(*held, {name, d.aside});
-  const int error = stepAllowed(LeftoverStep::SetAside) ? platform::renameWhereFree(site.at(name), site.at(d.aside)) : errno;
+  const int error = leftoverStepAllowed(LeftoverStep::SetAside) ? platform::renameWhereFree(site.at(name), site.at(d.aside)) : errno;
   if (error == 0) {
     d.standsAs = d.aside;
     return true;
@@ -149,71 +68,6 @@ bool setAside(const Site& site, const std::string& name, Cleared& d, const platf
 // that only the store's own files (by their names and kinds, or the very
 // files that the data folder holds under the same names). Everything else
 // is kept and named.
-
-// Whether `w` may do what emptying a folder takes (read, write and enter
-// it, as its owner may always make it; with the sticky bit, remove
-// another's entries only as the folder's owner). `shared`: the group that shares the data root; the members of
-// another group count as anyone (their members are not the office's).
-bool writerMayEmpty(const Writer& w, const platform::AccessRights& r, const struct stat& folder, gid_t shared) {
-  constexpr mode_t kAll = S_IRWXO;
-  const bool sticky = folder.st_mode & S_ISVTX;
-  switch (w.kind) {
-    case Writer::Kind::Anyone: return !sticky && platform::anyoneMay(r, kAll);
-    case Writer::Kind::Members:
-      return !sticky && (w.gid == shared ? platform::everyMemberMay(r, w.gid, kAll) : platform::anyoneMay(r, kAll));
-    case Writer::Kind::User:
-      // The owner of a folder may give themselves every right to it.
-      return w.uid == 0 || w.uid == folder.st_uid || (!sticky && platform::userMay(r, w.uid, w.groups, kAll));
-  }
-  return false;
-}
-
-// A user as a writer, with the groups the system's accounts give it (those
-// `said` where it has no account here: all that can be known of it).
-Writer userWriter(uid_t uid, const std::vector<gid_t>& said = {}) {
-  return {Writer::Kind::User, uid, 0, platform::groupsOfUser(uid).value_or(said)};
-}
-
-void addWriter(Writers& all, Writer w) {
-  const bool known = std::any_of(all.begin(), all.end(), [&](const Writer& o) {
-    return o.kind == w.kind && (w.kind != Writer::Kind::User || o.uid == w.uid) &&
-           (w.kind != Writer::Kind::Members || o.gid == w.gid);
-  });
-  if (!known) all.push_back(std::move(w));
-  // Those who say most about who may not come first: anyone, the members
-  // of a group, a user.
-  std::stable_sort(all.begin(), all.end(), [](const Writer& a, const Writer& b) { return a.kind < b.kind; });
-}
-
-// Who may write into the folder now (its rights `r`): the members of each
-// group and each user its rights let write and enter it, or anyone; its
-// owner where no one else may.
-Writers writersNow(const platform::AccessRights& r, mode_t want = S_IWOTH | S_IXOTH) {
-  const platform::WritersOf now = platform::writersOf(r, want);
-  Writers out;
-  if (now.anyone) addWriter(out, {Writer::Kind::Anyone, 0, 0, {}});
-  for (const gid_t g : now.groups) addWriter(out, {Writer::Kind::Members, 0, g, {}});
-  for (const uid_t u : now.users) addWriter(out, userWriter(u));
-  if (out.empty() && now.owner) addWriter(out, userWriter(r.owner));
-  return out;
-}
-
-// Who the writers are, as a message says it ("ne všichni členové skupiny
-// katastr smějí ...").
-std::string whoMayNot(const Writer& w) {
-  switch (w.kind) {
-    case Writer::Kind::Anyone: return "ne všichni uživatelé smějí";
-    case Writer::Kind::Members: return "ne všichni členové skupiny " + platform::groupName(w.gid) + " smějí";
-    case Writer::Kind::User: return "uživatel " + platform::userName(w.uid) + " nesmí";
-  }
-  return {};
-}
-
-// Whether a folder at `relative` (below the folder swept) has a name the
-// store gives its folders: a territory's or a table folder's, by digits.
-bool isStoreFolderName(const fs::path& relative) {
-  return std::distance(relative.begin(), relative.end()) == 1 && platform::isDigits(relative.string());
-}
 
 // Empties a folder of the program's: what it removes, what it keeps and
 // why, and the first removal the system refused.
@@ -337,169 +191,6 @@ struct Sweep {
 
 }  // namespace
 
-// The names the store gives its files: the code lists and version lists
-// in the data folder, the query files, section indexes and tables in its
-// numbered folders, and what a cut write leaves of any of them.
-bool isDataFolderFileName(std::string_view name) {
-  return std::any_of(std::begin(kDataFolderFiles), std::end(kDataFolderFiles),
-                     [&](std::string_view f) { return platform::equalsNoCase(name, f); });
-}
-
-bool isStoreFileName(const fs::path& relative) {
-  const std::string name(platform::tempFileTarget(relative.filename().string()));
-  const std::string lower = platform::toLower(name);
-  auto digitsBetween = [&](std::string_view lead, std::string_view end) {
-    return lower.size() > lead.size() + end.size() && lower.starts_with(lead) && lower.ends_with(end) &&
-           platform::isDigits(std::string_view(lower).substr(lead.size(), lower.size() - lead.size() - end.size()));
-  };
-  const auto parts = std::distance(relative.begin(), relative.end());
-  if (parts == 1) return isMarkFile(name) || isDataFolderFileName(name);
-  if (parts != 2 || !platform::isDigits(relative.begin()->string())) return false;
-  if (digitsBetween("t", ".out") || digitsBetween("s", ".sek") || digitsBetween("tt", ".dat")) return true;
-  // A part file of a territory that an import of the system the store
-  // comes from left with the tables it moved in: "t" + six digits + ".d" +
-  // the block's two digits.
-  if (lower.size() == 11 && lower[0] == 't' && lower.compare(7, 2, ".d") == 0 &&
-      platform::isDigits(std::string_view(lower).substr(1, 6)) && platform::isDigits(std::string_view(lower).substr(9)))
-    return true;
-  // The all-territory tables: "tt" + version (none for the newest) + ".d05"
-  // or ".d06".
-  if (lower.size() < 6 || !lower.starts_with("tt") || lower[lower.size() - 4] != '.' || lower[lower.size() - 3] != 'd')
-    return false;
-  const std::string_view version = std::string_view(lower).substr(2, lower.size() - 6);
-  return platform::isDigits(std::string_view(lower).substr(lower.size() - 2)) &&
-         (version.empty() || platform::isDigits(version));
-}
-
-
-LeftoverHook setLeftoverHook(LeftoverHook hook) { return std::exchange(leftoverHook, hook); }
-
-bool isMarkFile(std::string_view name) { return name == kProgramMark || name == kMarkBeingWritten; }
-
-bool markFolder(const platform::Folder& folder, const std::vector<std::string>& names,
-                const std::optional<platform::Sharing>& sharing) {
-  struct stat st {};
-  if (!platform::statusOf(folder.here(), st) || !S_ISDIR(st.st_mode)) return false;
-  std::string text = markHead(st) + writerLine();
-  for (const std::string& name : names) text += name + "\n";
-  // Written beside the mark and renamed over it: a run cut meanwhile leaves
-  // the mark that stood (or none), never half of one. Never through a link.
-  const platform::Location being = folder / kMarkBeingWritten;
-  (void)platform::removeFile(being);
-  const int fd = platform::openBelow(folder, kMarkBeingWritten,
-                                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
-  if (fd < 0) return false;
-  bool written = platform::writeAllBytes(fd, text) == 0 && ::fsync(fd) == 0;
-  // Every user who may look into the folder may read it, whatever the
-  // umask; only its writer may write it (an ACL the folder passes on to it
-  // gives no one more than that either).
-  platform::giveShared(fd, sharing ? *sharing : platform::sharingOf(st), false);
-  struct stat mark {};
-  if (::fstat(fd, &mark) == 0) (void)::fchmod(fd, mark.st_mode & (S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH));
-  written = ::close(fd) == 0 && written;
-  if (!written || !stepAllowed(LeftoverStep::Mark) || platform::renameEntry(being, folder / kProgramMark) != 0) {
-    (void)platform::removeFile(being);
-    return false;
-  }
-  return true;
-}
-
-namespace {
-
-// A mark as read: the names it gives and who wrote it.
-struct MarkRead {
-  std::vector<std::string> names;
-  Writers writers;
-};
-
-// The mark of the open folder `folder`, where it names this very folder and
-// counts: written by the owner of the mark file, whom alone it lets write
-// it (one of the earlier form, which named no writer: by its owner and the
-// members of its group, who could write it).
-std::optional<MarkRead> readMark(const platform::Folder& folder) {
-  struct stat st {};
-  if (!platform::statusOf(folder.here(), st) || !S_ISDIR(st.st_mode)) return std::nullopt;
-  const platform::Descriptor mark(
-      platform::openBelow(folder, kProgramMark, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  struct stat file {};
-  if (!mark.isOpen() || ::fstat(mark.fd(), &file) != 0 || !S_ISREG(file.st_mode) || file.st_size > kMarkMaxBytes)
-    return std::nullopt;
-  std::string text(static_cast<std::size_t>(file.st_size), '\0');
-  const ssize_t n = ::pread(mark.fd(), text.data(), text.size(), 0);
-  if (n != static_cast<ssize_t>(text.size())) return std::nullopt;
-  // A mark of this folder names at least one name, each on a line of its
-  // own; one copied with another folder's files names that folder.
-  const std::size_t headEnd = text.find('\n');
-  if (headEnd == std::string::npos || !namesFolder(std::string_view(text).substr(0, headEnd), st) ||
-      text.size() == headEnd + 1 || !text.ends_with('\n'))
-    return std::nullopt;
-  MarkRead read;
-  std::optional<Writer> writer;
-  for (std::string& line : platform::splitLines(std::string_view(text).substr(headEnd + 1))) {
-    if (line.empty()) continue;
-    if (const auto named = namedWriter(line)) {
-      if (writer) return std::nullopt;  // two writers: no mark of the program's
-      writer = named;
-    } else {
-      read.names.push_back(std::move(line));
-    }
-  }
-  if (read.names.empty()) return std::nullopt;
-  const platform::AccessRights rights = platform::accessRightsOf(mark.fd(), file);
-  if (writer) {
-    // A mark that others than its writer may write, or whose file is not
-    // its writer's, is no mark.
-    const platform::WritersOf may = platform::writersOf(rights, S_IWOTH);
-    if (writer->kind != Writer::Kind::User || writer->uid != file.st_uid || may.anyone || !may.groups.empty() ||
-        !may.users.empty())
-      return std::nullopt;
-    read.writers.push_back(userWriter(writer->uid, writer->groups));
-    return read;
-  }
-  // The earlier form: the program made it writable by the members of the
-  // group of the folder it marked.
-  addWriter(read.writers, userWriter(file.st_uid));
-  if (platform::groupHoldsOthers(file.st_gid, file.st_uid)) addWriter(read.writers, {Writer::Kind::Members, 0, file.st_gid, {}});
-  for (const Writer& w : writersNow(rights, S_IWOTH)) addWriter(read.writers, w);
-  return read;
-}
-
-}  // namespace
-
-std::optional<std::vector<std::string>> markedNames(const platform::Folder& folder) {
-  auto read = readMark(folder);
-  if (!read) return std::nullopt;
-  return std::move(read->names);
-}
-
-Writers markWriters(const platform::Folder& folder) {
-  auto read = readMark(folder);
-  return read ? std::move(read->writers) : Writers{};
-}
-
-Writer thisUser() { return userWriter(::geteuid()); }
-
-bool markedAs(const platform::Folder& folder, const std::string& name) {
-  const auto names = markedNames(folder);
-  return names && std::find(names->begin(), names->end(), name) != names->end();
-}
-
-bool markedAt(const platform::Location& folder) {
-  int error = 0;
-  const platform::Folder opened = platform::folderAt(folder, error);
-  return opened.isOpen() && markedAs(opened, folder.filename().string());
-}
-
-bool unmark(const platform::Folder& folder) {
-  // A folder not open is no place below which a name is removed.
-  if (!folder.isOpen()) {
-    errno = EBADF;
-    return false;
-  }
-  (void)platform::removeFile(folder / kMarkBeingWritten);
-  return platform::removeFile(folder / kProgramMark) || errno == ENOENT;
-}
-
 namespace {
 // Whether a staging folder marked with `names` is still the one a swap put
 // there: where its mark names the store it replaces ("replaces <device>
@@ -509,20 +200,11 @@ namespace {
 // marked anew; a clerk who renamed it so after a cut (a copy of it put in
 // its place) keeps it whole.
 bool replacedStoreStands(const Site& site, const std::vector<std::string>& names) {
-  const bool replaces =
-      std::any_of(names.begin(), names.end(), [](const std::string& line) { return line.starts_with(kReplacesLead); });
-  if (!replaces) return true;
+  if (!replacesAny(names)) return true;
   const struct stat data = statusAt(site.fd(), site.name);
   return data.st_mode == 0 || namesReplaced(names, data);
 }
 }  // namespace
-
-std::string replacesLine(const struct stat& old) { return deviceAndInodeLine(kReplacesLead, old); }
-
-bool namesReplaced(const std::vector<std::string>& names, const struct stat& old) {
-  return std::any_of(names.begin(), names.end(),
-                     [&](const std::string& line) { return lineNames(line, kReplacesLead, old); });
-}
 
 bool programsFolder(const Site& site, const std::string& name) {
   int error = 0;

@@ -11,16 +11,11 @@
 // The data root is a folder that other users may write, and a clerk may keep
 // a folder of their own there under any of these names ("data-stara" for a
 // copy of old data, made by renaming "data"). A folder counts as the
-// program's only by its mark: a file ".velan-kn" in it that names the folder
-// (its inode, the same for every client of a shared disk; the device number
-// it also holds is each client's own and is not compared) and the names the
-// program gave it there. A folder
-// is the program's only under a name its mark gives: the data folder's mark
-// names "data" alone, so a data folder that a clerk renames to "data-stara"
-// is never taken for an old state the program set aside, and a copy of it
-// (cp -a) holds a mark that names another folder. The program writes the
-// mark only in a folder it made or set aside, naming the name it gives it,
-// before it gives it that name.
+// program's only by its mark (marks.h), and only under a name its mark
+// gives: the data folder's mark names "data" alone, so a data folder that a
+// clerk renames to "data-stara" is never taken for an old state the program
+// set aside, and a copy of it (cp -a) holds a mark that names another
+// folder.
 //
 // Whatever a run leaves behind, its next run clears: a folder of the
 // program's is first set aside under a name of its own (marked for both
@@ -38,14 +33,9 @@
 // who may have written into it could empty by hand; everything else is
 // kept, named, and the folder is no longer taken for the program's.
 //
-// A mark counts only as far as its writer: it names the user who wrote it,
-// who must be the owner of the mark file, and only that user may write the
-// file (a mark file that others may write is no mark). What a mark makes a
+// A mark counts only as far as its writer (marks.h): what a mark makes a
 // run remove is only what its writer and everyone who may write into the
-// folder now could remove by hand; rights are judged as the kernel judges
-// them, an ACL included (platform/rights.h). A mark of the earlier form,
-// which named no writer and which the members of its group could write,
-// counts as written by its owner and by every member of its group.
+// folder now could remove by hand (writers.h).
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -58,6 +48,10 @@
 #include "platform/files.h"
 #include "platform/rights.h"
 #include "platform/folder.h"
+#include "store/leftover_steps.h"
+#include "store/marks.h"
+#include "store/store_names.h"
+#include "store/writers.h"
 
 namespace velan::store {
 
@@ -82,73 +76,11 @@ struct Site {
   std::string retired() const { return nameOf("-stara"); }
 };
 
-// ---- The mark ----
-
-// Who may have written into a folder the program removes from: a user (of
-// these groups), every member of a group, or anyone.
-struct Writer {
-  enum class Kind { Anyone, Members, User } kind = Kind::User;
-  uid_t uid = 0;              // User
-  gid_t gid = 0;              // Members
-  std::vector<gid_t> groups;  // User: the groups it is a member of
-};
-using Writers = std::vector<Writer>;
-// The user the program runs as.
-Writer thisUser();
-
-inline constexpr const char* kProgramMark = ".velan-kn";
 // The mode of a staging folder while its run works: private, with the sticky
 // bit (which means nothing on a folder no one else may enter) as the sign,
 // seen from outside by those who may not look in, that a run of the program
 // made it.
 inline constexpr mode_t kStagingMode = 01700;
-// Whether an entry of a folder is the mark, or what a cut run left of a mark
-// being written (neither is part of a store).
-bool isMarkFile(std::string_view name);
-// Whether `relative` (a path in the data folder) is a name the store gives
-// its files: the code lists and version lists in the data folder, the
-// query files, section indexes and tables in its numbered folders (and the
-// part files "t" + territory + ".d" + block that an import of the system
-// the store comes from left with its tables), the marks, and what a cut
-// write leaves of any of them.
-bool isStoreFileName(const std::filesystem::path& relative);
-// Whether `name` (any letter case) is one of the files the store keeps in
-// the data folder itself: the code lists, the version lists, the parcel
-// statistics workbook.
-bool isDataFolderFileName(std::string_view name);
-// Leaves the mark in the open folder `folder`, naming it, its writer (the
-// user the program runs as, and that user's groups) and `names` (the names
-// the program gives it); a mark that stood there is replaced at once
-// (written beside and renamed over it, never through a link). The mark is
-// readable as the folder is: shared as `sharing` says, else by everyone who
-// may look in; only its writer may write it. False when it cannot be
-// written.
-bool markFolder(const platform::Folder& folder, const std::vector<std::string>& names,
-                const std::optional<platform::Sharing>& sharing = std::nullopt);
-// The names the mark of the open folder `folder` gives it; nullopt when it
-// holds no mark that names this very folder (none, another folder's copied
-// with it, one of an older form that named no names).
-std::optional<std::vector<std::string>> markedNames(const platform::Folder& folder);
-// Who wrote the mark of the open folder `folder`, as far as it counts
-// (empty where it holds no mark that names this very folder).
-Writers markWriters(const platform::Folder& folder);
-// Whether the open folder `folder`, which stands under `name`, is marked as
-// the program's under that name.
-bool markedAs(const platform::Folder& folder, const std::string& name);
-// The line of a new state's mark that names the old store it replaces
-// ("replaces <device> <inode>"): the live store itself never carries a mark
-// that names it for another name, so a copy a clerk keeps of it is never
-// taken for the program's; once swapped out under either name beside the
-// data folder it is told by this line, until it is marked for its new name.
-std::string replacesLine(const struct stat& old);
-// Whether the names of a mark hold the line that names the folder `old`
-// (by its inode alone, as every line of a mark that names a folder).
-bool namesReplaced(const std::vector<std::string>& names, const struct stat& old);
-// Whether the entry `folder` is a folder marked as the program's under its
-// name there (opened without following a link).
-bool markedAt(const platform::Location& folder);
-// Removes the mark of the open folder `folder` (false when it stays).
-bool unmark(const platform::Folder& folder);
 
 // ---- The program's folders beside the data folder ----
 
@@ -236,12 +168,5 @@ void clearNotingKept(const Site& site, const std::string& name, std::vector<std:
 // also when it is not the program's (a link, a file, a user's own folder),
 // which is left as it is.
 void clearLeftover(const Site& site, const std::string& name, std::vector<std::string>& notes);
-
-// Tests: asked just before each step that marks a folder beside the data
-// folder or sets one aside. A non-zero error number refuses that step as the
-// system would. Returns the previous one.
-enum class LeftoverStep { Mark, SetAside };
-using LeftoverHook = int (*)(LeftoverStep step);
-LeftoverHook setLeftoverHook(LeftoverHook hook);
 
 }  // namespace velan::store

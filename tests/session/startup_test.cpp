@@ -1067,7 +1067,9 @@ TEST(Startup, ANewestDateThatTheVersionListDoesNotGiveIsKeptAsUnknown) {
     d.clear();
     sayNewestDateUnknown(s, d);
     ASSERT_EQ(d.shown().size(), c.state.empty() ? 0u : 1u);
-    if (!c.state.empty()) EXPECT_EQ(d.shown()[0].text, s.newestDateUnknown);
+    if (!c.state.empty()) {
+      EXPECT_EQ(d.shown()[0].text, s.newestDateUnknown);
+    }
   }
 }
 

@@ -1,0 +1,18 @@
+#pragma once
+// The steps beside the data folder that a test may refuse as the system
+// would, to show what a run cut there leaves.
+
+namespace velan::store {
+
+// Tests: asked just before each step that marks a folder beside the data
+// folder or sets one aside. A non-zero error number refuses that step as the
+// system would. Returns the previous one.
+enum class LeftoverStep { Mark, SetAside };
+using LeftoverHook = int (*)(LeftoverStep step);
+LeftoverHook setLeftoverHook(LeftoverHook hook);
+
+// Whether the step `step` may be taken (the test hook refuses it with an
+// error number, which errno then holds).
+bool leftoverStepAllowed(LeftoverStep step);
+
+}  // namespace velan::store

@@ -122,10 +122,10 @@ StatisticsSheet databaseSheet(const platform::Folder& data, const StoreNames& na
 // of the data folder, reached as every command reaches it, unless another
 // file is given); the message says where, or why it failed. Every figure
 // and name is of the one state of the store that was counted: a count that
-// an import swapped the store under is made again (store::Places::readStore). The store's
-// workbook is made and renamed into the data folder through the folder held
-// open, and takes the group and rights that the data folder gives what is
-// made in it.
+// an import swapped the store under is made again
+// (store::Places::readStore). The store's workbook is made and renamed
+// into the data folder through the folder held open, and takes the group
+// and rights that the data folder gives what is made in it.
 StatistikaParcelResult StatistikaParcel(const StatistikaParcelInputs& in);
 
 }  // namespace velan::parcels

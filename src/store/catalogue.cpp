@@ -168,13 +168,21 @@ std::vector<std::string> territoryFolders(const platform::Location& dataFolder, 
 
 namespace {
 
+// The name of the query file whose section index is `lower` ("s" ... ".sek"
+// in small letters: "t" ... ".out"), where it is a version's query file;
+// nullopt for any other name.
+std::optional<std::string> queryFileOfIndex(std::string_view lower) {
+  if (lower.size() <= 5 || lower.front() != 's' || !lower.ends_with(".sek")) return std::nullopt;
+  std::string query = "t" + std::string(lower.substr(1, lower.size() - 5)) + ".out";
+  if (!queryFileVersion(query)) return std::nullopt;
+  return query;
+}
+
 // Whether a name of a territory folder is one of a version's files: its
 // query file (dated or not) or its section index, in any letter case.
 bool isVersionFileName(std::string_view name) {
   const std::string lower = platform::toLower(name);
-  if (queryFileVersion(lower)) return true;
-  return lower.size() > 5 && lower.front() == 's' && lower.ends_with(".sek") &&
-         queryFileVersion("t" + lower.substr(1, lower.size() - 5) + ".out");
+  return queryFileVersion(lower) || queryFileOfIndex(lower);
 }
 
 // A sentence that follows "Katastrální území X: " (not `capital`) begins
@@ -184,18 +192,19 @@ std::string sentence(std::string text, bool capital) {
   return text;
 }
 
-// The section index (a regular file of the folder, its name in any letter
-// case) whose query file is not among the folder's regular files, nor
-// anything else under its name; nullopt when each index has its query file.
-std::optional<std::string> indexWithoutQueryFile(const std::vector<std::string>& files) {
+// A section index (a regular file of the folder, its name in any letter
+// case) and the name of its query file (in small letters), which is not
+// among the folder's regular files, nor anything else under its name.
+struct IndexAlone {
+  std::string index, query;
+};
+// The first such index; nullopt when each index has its query file.
+std::optional<IndexAlone> indexWithoutQueryFile(const std::vector<std::string>& files) {
   std::set<std::string> lower;
   for (const std::string& name : files) lower.insert(platform::toLower(name));
-  for (const std::string& name : files) {
-    const std::string l = platform::toLower(name);
-    if (l.size() <= 5 || l.front() != 's' || !l.ends_with(".sek")) continue;
-    const std::string query = "t" + l.substr(1, l.size() - 5) + ".out";
-    if (queryFileVersion(query) && !lower.count(query)) return name;
-  }
+  for (const std::string& name : files)
+    if (auto query = queryFileOfIndex(platform::toLower(name)); query && !lower.count(*query))
+      return IndexAlone{name, std::move(*query)};
   return std::nullopt;
 }
 
@@ -256,11 +265,10 @@ TerritoryVersions readTerritory(const platform::Location& dataFolder, const std:
         return t;
       }
   // A section index whose query file is gone: that version is not whole.
-  if (const auto index = indexWithoutQueryFile(entries.files)) {
-    const std::string lower = platform::toLower(*index);
-    const std::string query = "t" + lower.substr(1, lower.size() - 5) + ".out";
-    t.leftOut = sentence("Soubor " + (t.folder / query).string() + " neexistuje, ale jeho index sekcí " + *index +
-                             " v adresáři zůstal: " + versionName(*queryFileVersion(query)) + " není celá.",
+  if (const auto alone = indexWithoutQueryFile(entries.files)) {
+    t.leftOut = sentence("Soubor " + (t.folder / alone->query).string() + " neexistuje, ale jeho index sekcí " +
+                             alone->index + " v adresáři zůstal: " + versionName(*queryFileVersion(alone->query)) +
+                             " není celá.",
                          capital);
     return t;
   }

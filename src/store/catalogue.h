@@ -70,8 +70,8 @@ bool ZjistiVerze(const platform::Location& territoryFolder, std::vector<std::str
 // The territory folders of the open data folder (six-digit numeric names),
 // sorted: the real folders and whatever else stands in place of one (a
 // symbolic link, a file, a named pipe), which readTerritory() names as left
-// out; `error` (when given) gets
-// the system's error number when the folder cannot be read.
+// out; `error` (when given) gets the system's error number when the folder
+// cannot be read.
 std::vector<std::string> territoryFolders(const platform::Folder& dataFolder, int* error = nullptr);
 // The same in a data folder given as a location (a folder held open, or a
 // plain path).

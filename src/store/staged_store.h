@@ -15,8 +15,9 @@
 // the run or while it works) is not carried over; the old state swapped out
 // (and the staging folder of a run that fails) loses only what is the
 // program's by the rule of every folder it removes (store/leftovers.h), and
-// is kept aside with the rest (notes() names it, what it holds and whose). A copy never gives a file or folder
-// more rights than it had, by its mode or its ACL (platform::narrowCopy).
+// is kept aside with the rest (notes() names it, what it holds and whose).
+// A copy never gives a file or folder more rights than it had, by its mode
+// or its ACL (platform::narrowCopy).
 // Copies are hard links where the file system allows them, so a copy of a
 // large store costs nothing; a file of the staging folder is therefore never
 // changed in place: it is replaced (written beside and renamed, or moved

@@ -370,30 +370,30 @@ TEST(ImportCut, AStoreAClerkKeepsAfterACutIsNeverTakenForTheProgramsOwn) {
     ASSERT_GT(steps.size(), 10u);
   }
   for (const char* keptAs : {"data-stara", "data-nova"}) {
-  SCOPED_TRACE(keptAs);
-  int kept = 0;
-  const auto said = eachInWorkers(steps, [&](int at) {
-    CutSite site;
-    prepareStore(site, pristine, c);
-    (void)cutRun(site, c, at);
-    const fs::path backup = site.root / keptAs;
-    if (!fs::is_directory(site.data) || fs::exists(backup)) return std::string("-");
-    fs::rename(site.data, backup);
-    std::ofstream(backup / "poznamky.txt") << "moje";
-    fs::copy(backup, site.data, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-    const auto before = velan::testing::treeOf(backup);
-    (void)platform::forceRenameWithoutFlags(true);
-    std::string wrong = site.startUp();
-    (void)site.run(false, files().v2);
-    if (!fs::exists(backup) || velan::testing::treeOf(backup) != before) wrong += "the clerk's folder was changed\n";
-    return wrong;
-  });
-  for (const auto& [at, wrong] : said) {
-    if (wrong == "-") continue;
-    ++kept;
-    EXPECT_EQ(wrong, "") << "cut at step " << at << " of " << steps.back();
-  }
-  EXPECT_GT(kept, 5);
+    SCOPED_TRACE(keptAs);
+    int kept = 0;
+    const auto said = eachInWorkers(steps, [&](int at) {
+      CutSite site;
+      prepareStore(site, pristine, c);
+      (void)cutRun(site, c, at);
+      const fs::path backup = site.root / keptAs;
+      if (!fs::is_directory(site.data) || fs::exists(backup)) return std::string("-");
+      fs::rename(site.data, backup);
+      std::ofstream(backup / "poznamky.txt") << "moje";
+      fs::copy(backup, site.data, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+      const auto before = velan::testing::treeOf(backup);
+      (void)platform::forceRenameWithoutFlags(true);
+      std::string wrong = site.startUp();
+      (void)site.run(false, files().v2);
+      if (!fs::exists(backup) || velan::testing::treeOf(backup) != before) wrong += "the clerk's folder was changed\n";
+      return wrong;
+    });
+    for (const auto& [at, wrong] : said) {
+      if (wrong == "-") continue;
+      ++kept;
+      EXPECT_EQ(wrong, "") << "cut at step " << at << " of " << steps.back();
+    }
+    EXPECT_GT(kept, 5);
   }
 }
 

@@ -29,6 +29,7 @@
 #include "store/read_limits.h"
 #include "store/places.h"
 #include "store/staged_store.h"
+#include "store/store_damage.h"
 #include "store/store_layout.h"
 #include "store/table.h"
 #include "store/work_folders.h"
@@ -49,6 +50,7 @@ constexpr std::string_view kFailureTitle = "Chyba importu";
 constexpr std::string_view kImportTitle = "Import dat";
 constexpr std::string_view kStoreUnchanged = "Databáze zůstala beze změny.";
 constexpr std::string_view kFilter = "vfk|*.vfk";
+constexpr std::string_view kNewDatabaseQuestion = "opravdu chcete smazat všechna data a založit novou databázi?";
 // Folders of the all-territory and common tables.
 constexpr int kTableFolders[] = {5, 6, 16, 17, 18, 19, 20, 21};
 
@@ -301,6 +303,27 @@ std::string unreadTerritoriesText(const std::vector<store::LeftOut>& unread) {
          store::leftOutText(unread);
 }
 
+// The refusal of an addition over a store that cannot be read whole: what
+// could not be read, and what to do about it.
+std::string storeNotReadText(const store::StoreDamage& damage) {
+  using Kind = store::StoreDamage::Kind;
+  const char* advice = damage.kind == Kind::Link ? "Odkaz odstraňte (nebo jej nahraďte adresářem, na který ukazuje)."
+                       : damage.kind == Kind::Unreadable
+                           ? "Požádejte vlastníka souboru nebo adresáře (nebo správce), ať vám chybějící právo dá."
+                           : "Obnovte adresář DATA ze zálohy.";
+  return "Katastrální území nelze přidat: databázi nelze celou přečíst.\r\n" + damage.text + "\r\n" + advice;
+}
+
+// The question before a new database over a database that stands: the
+// question itself, and how many territories go.
+std::string newDatabaseQuestion(const store::StandingStore& standing) {
+  return std::string(kNewDatabaseQuestion) + "\r\n" +
+         (standing.territories
+              ? "Počet katastrálních území, která budou smazána: " + std::to_string(*standing.territories) + "."
+              : std::string("Počet katastrálních území, která budou smazána, nelze zjistit: adresář DATA nelze "
+                            "přečíst."));
+}
+
 // The user's own copy of the version list (server mode).
 void copyVersionListHome(const store::Places& places) {
   const platform::Location list = store::dataFilePath(places.data().here(), store::kVersionListFileName);
@@ -322,17 +345,30 @@ std::string closingMessage(long seconds) {
   return "konec importu dat\r\nčas importu = " + std::to_string(seconds) + " sec";
 }
 
-ImportResult newDatabase(const ImportEnvironment& env, bool databaseExists, const fs::path& given) {
+ImportResult newDatabase(const ImportEnvironment& env, const fs::path& given) {
   Run run(env);
-  if (databaseExists &&
-      env.dialogs.message("opravdu chcete smazat všechna data a založit novou databázi?", "Založení nové databáze",
-                          platform::MessageButtons::OkCancel) != platform::MessageAnswer::Ok)
+  // Whether a database stands is what the data folder holds, whatever the
+  // start-up could read of it: over one the user confirms that all of it
+  // goes. Folders that cannot be opened are said when the run opens them.
+  std::shared_ptr<const store::Places> places;
+  std::optional<store::StandingStore> standing;
+  try {
+    places = placesOf(env);
+    standing = store::standingStore(places->data().here());
+  } catch (const store::DataFolderMissing&) {
+    standing = store::StandingStore{};
+  } catch (const platform::FileError&) {
+    if (places) standing = store::StandingStore{true, std::nullopt};
+  }
+  if (standing && standing->stands &&
+      env.dialogs.message(newDatabaseQuestion(*standing), "Založení nové databáze", platform::MessageButtons::OkCancel) !=
+          platform::MessageAnswer::Ok)
     return run.result();
   const auto file = chooseFile(env, given);
   if (!file) return run.result();
   run.startClock();
   return run.guarded([&] {
-    const std::shared_ptr<const store::Places> places = placesOf(env);
+    if (!places) places = placesOf(env);
     const bool server = places->serverMode();
     FileProtocol protocol(places->protocol());
     protocol.line("Datum spusteni programu " + run.today());
@@ -414,6 +450,13 @@ ImportResult addTerritories(const ImportEnvironment& env, const fs::path& given)
     const bool server = places->serverMode();
     std::optional<store::ImportLock> lock;
     takeImportLock(lock, places->root());
+    // What the run would merge into must read whole: merged into what
+    // could not be read, the store would hold only what this file brings.
+    {
+      const platform::Folder data = places->data();
+      if (const store::StoreDamage damage = store::damagedBeforeImport(data.here()))
+        throw ImportFailure(storeNotReadText(damage));
+    }
     WorkFolder cleanup(places->workHolder());
     const platform::Location work = cleanup.here();
     run.storeIn(places->root());

@@ -82,10 +82,13 @@ struct ImportResult {
   std::vector<std::string> territories;  // codes of the territories stored (decision above 0)
 };
 
-// `databaseExists`: the add command is in the menu (start-up found a
-// database); then the user confirms that all data are replaced. `file`:
-// the chosen file; empty = ask with the file dialog.
-ImportResult newDatabase(const ImportEnvironment& env, bool databaseExists, const fs::path& file = {});
+// Where a database stands in the data folder (store::standingStore: what
+// the folder holds, whether or not the start-up could read it), the user
+// first confirms that all data go, told how many territories. `file`: the
+// chosen file; empty = ask with the file dialog.
+ImportResult newDatabase(const ImportEnvironment& env, const fs::path& file = {});
+// Refused, the store unchanged, where the store it would write over cannot
+// be read whole (store::damagedBeforeImport), judged under the import lock.
 ImportResult addTerritories(const ImportEnvironment& env, const fs::path& file = {});
 
 // ZobrazCas: hh:mm:ss, each at least two digits (3725 -> "01:02:05").

@@ -40,7 +40,7 @@ void runImport(FrmKatastr& w, bool add) {
   env.places = s.places;
   // No command may start while the import runs.
   w.menuBar()->setEnabled(false);
-  const import::ImportResult r = add ? import::addTerritories(env) : import::newDatabase(env, s.blnDatabaze);
+  const import::ImportResult r = add ? import::addTerritories(env) : import::newDatabase(env);
   progress.hide();
   w.menuBar()->setEnabled(true);
   // Every import that ran ends the program: it starts again on the new data.

@@ -21,6 +21,7 @@
 #include "store/parcel_keys.h"
 #include "store/places.h"
 #include "store/staged_store.h"
+#include "store/store_damage.h"
 #include "store/store_layout.h"
 #include "store/table.h"
 #include "store/text_utils.h"
@@ -280,7 +281,7 @@ std::string dataRootFromLine(std::string_view firstLine, const fs::path& program
 }
 
 std::string messageDamagedDatabase(const std::string& damage) {
-  return damage + "\r\n" + "Program poběží bez databáze; obnovte adresář DATA ze zálohy nebo databázi založte znovu.";
+  return damage + "\r\n" + "Program poběží bez databáze; obnovte adresář DATA ze zálohy.";
 }
 
 std::string messageUnreadableDatabase(const std::string& reason) {
@@ -292,66 +293,17 @@ std::string messageLinkInDatabase(const std::string& link) {
   return link + "\r\nProgram poběží bez databáze; odkaz odstraňte (nebo jej nahraďte adresářem, na který ukazuje).";
 }
 
-namespace {
-
-// Whether a right that the user lacks (to the file, or to a folder on the
-// way) keeps the file from being read.
-bool rightMissing(const platform::Location& file) {
-  const platform::Place place = platform::placeOf(file);
-  int error = place.error;
-  if (error == 0 && ::faccessat(place.at, place.name.c_str(), R_OK, AT_EACCESS) != 0) error = errno;
-  return error == EACCES || error == EPERM;
+std::string damagedCommonTable(const platform::Location& dataFolder, const platform::Location* emptiedCodeList) {
+  return messageOfDamage(store::damagedCommonTable(dataFolder, emptiedCodeList));
 }
 
-}  // namespace
-
-std::string damagedCommonTable(const platform::Location& dataFolder, const platform::Location* emptiedCodeList) {
-  // A territory that cannot be read may hold versions: it stands for a
-  // database, and damage found because of it names it, with why.
-  bool readTerritories = false;
-  std::vector<store::LeftOut> unread;
-  for (const std::string& name : store::territoryFolders(dataFolder)) {
-    const store::TerritoryVersions t = store::readTerritory(dataFolder, name);
-    if (!t.leftOut.empty()) unread.push_back({name, t.leftOut});
-    else if (t.folder.isOpen() && store::findNewestVersion(t.folder.here()).status == store::NewestVersion::Found) {
-      readTerritories = true;
-      break;
-    }
+std::string messageOfDamage(const store::StoreDamage& damage) {
+  switch (damage.kind) {
+    case store::StoreDamage::Kind::None: return {};
+    case store::StoreDamage::Kind::Link: return messageLinkInDatabase(damage.text);
+    case store::StoreDamage::Kind::Unreadable: return messageUnreadableDatabase(damage.text);
+    case store::StoreDamage::Kind::Damaged: return messageDamagedDatabase(damage.text);
   }
-  const bool holdsTerritories = readTerritories || !unread.empty();
-  auto damaged = [&](const std::string& damage) {
-    return messageDamagedDatabase(damage + (readTerritories ? std::string() : store::leftOutText(unread)));
-  };
-  using namespace store::table_no;
-  for (int number : {KATUZE, OKRESY, OBCE, TYPRAV, CASOBC}) {
-    const platform::Location file = store::commonTablePath(dataFolder, number);
-    // A link in place of the table's folder is never followed, nor taken
-    // for a table that is missing.
-    if (auto link = store::territoryLinkText(file.parent_path())) return messageLinkInDatabase(*link);
-    // A missing table in a folder without territories is a fresh install
-    // (no database); beside territories every import has written it. An
-    // entry that is no file is damage.
-    if (platform::nothingAt(file) && !holdsTerritories) continue;
-    if (!platform::fileExists(file))
-      return platform::nothingAt(file) ? damaged(platform::missingFileText(file))
-                                       : messageDamagedDatabase(platform::missingFileText(file));
-    store::Table table;
-    try {
-      // An exchange file may have no parts of municipalities: their table
-      // may be empty.
-      if (store::readTableFile(file, table) || !holdsTerritories || number == CASOBC) continue;
-    } catch (const store::TableError& e) {
-      if (rightMissing(file)) return messageUnreadableDatabase(e.what());
-      return messageDamagedDatabase(e.what());
-    }
-    return damaged(
-        store::damagedTableText(file, "neobsahuje žádné záznamy, ačkoli databáze obsahuje katastrální území"));
-  }
-  // Beside territories every import has written its code lists: the
-  // windows would show codes where their names stand.
-  if (emptiedCodeList && holdsTerritories)
-    return damaged(store::damagedCodeListText(emptiedCodeList->path(),
-                                              "je prázdný, ačkoli databáze obsahuje katastrální území"));
   return {};
 }
 
@@ -524,11 +476,37 @@ StartupOutcome runStartup(Session& s, const fs::path& programFolder, Dialogs& di
   // once (store::Places::readStore). Its messages are `dialogs`'.
   auto readAtStartup = [&](const platform::Folder& data, platform::Dialogs& dialogs) {
     const platform::Location dataFolder = data.here();
+    auto newestVersion = [&] {
+      if (hooks.najdiPoslVerzi) {
+        const NewestVersion newest = newestVersionIn(dataFolder, hooks.najdiPoslVerzi);
+        takeNewestVersion(s, newest);
+        if (hooks.hourglass) hooks.hourglass(false);
+        if (!newest.failure.empty()) dialogs.message(messageVersionListUnreadable(newest.failure), kStartupErrorTitle);
+        return;
+      }
+      s.newestDateUnknown.clear();
+      if (hooks.hourglass) hooks.hourglass(false);
+    };
+    auto noDatabase = [&] {
+      s.blnDatabaze = false;
+      s.matOkresObec.dimension(3, 3);
+      newestVersion();
+      return StartupOutcome::NoDatabase;
+    };
+
     const auto cisel = platform::findNoCase(dataFolder, "cisel.dat");
     const auto cisel1 = platform::findNoCase(dataFolder, "cisel1.dat");
     if (!cisel || platform::nothingAt(*cisel) || !cisel1 || platform::nothingAt(*cisel1)) {
-      dialogs.message(messageNoCodeLists(s.strCestaData), kStartupErrorTitle);
-      return StartupOutcome::Fatal;
+      // A data folder without territories lacks what the installation
+      // brings; beside territories the store is damaged.
+      const store::StoreDamage lost = store::codeListsMissing(dataFolder);
+      if (!lost) {
+        dialogs.message(messageNoCodeLists(s.strCestaData), kStartupErrorTitle);
+        return StartupOutcome::Fatal;
+      }
+      dialogs.message(messageOfDamage(lost), kStartupErrorTitle);
+      if (hooks.hourglass) hooks.hourglass(true);
+      return noDatabase();
     }
     // Something else in a code list's place is said as what it is.
     for (const platform::Location& list : {*cisel, *cisel1})
@@ -560,18 +538,6 @@ StartupOutcome runStartup(Session& s, const fs::path& programFolder, Dialogs& di
     s.lngKodKU = 0;
     s.strNazevKU.clear();
 
-    auto newestVersion = [&] {
-      if (hooks.najdiPoslVerzi) {
-        const NewestVersion newest = newestVersionIn(dataFolder, hooks.najdiPoslVerzi);
-        takeNewestVersion(s, newest);
-        if (hooks.hourglass) hooks.hourglass(false);
-        if (!newest.failure.empty()) dialogs.message(messageVersionListUnreadable(newest.failure), kStartupErrorTitle);
-        return;
-      }
-      s.newestDateUnknown.clear();
-      if (hooks.hourglass) hooks.hourglass(false);
-    };
-
     // A database exists when both the territory table and the right-type
     // table are there.
     const bool tablesThere = store::databaseExists(dataFolder);
@@ -590,11 +556,7 @@ StartupOutcome runStartup(Session& s, const fs::path& programFolder, Dialogs& di
       }
     }
 
-    // No database.
-    s.blnDatabaze = false;
-    s.matOkresObec.dimension(3, 3);
-    newestVersion();
-    return StartupOutcome::NoDatabase;
+    return noDatabase();
   };
   // A read that an import swapped a new state of the store in under (the
   // old one then removed) is made again in the state that now stands: what

@@ -12,6 +12,7 @@
 #include "platform/folder.h"
 #include "session/session.h"
 #include "platform/dialogs.h"
+#include "store/store_damage.h"
 
 namespace velan::ui {
 
@@ -124,31 +125,24 @@ TerritoryTables readTerritoryTables(const platform::Location& dataFolder);
 // them is damaged.
 bool loadTerritoryTables(Session& s, const platform::Location& dataFolder);
 
-// The damage of a common table that the program needs (16 right types, 18
-// territories, 19 parts of municipalities, 20 municipalities, 21
-// districts): a table file that is not whole, an entry of its name that
-// leads to no file (a broken link, a loop of links), or, while the store
-// holds territories (a territory folder with a query file), a missing table
-// or one without records (the parts of municipalities excepted: an exchange
-// file may have none). A missing table in a store without territories is no
-// damage (no database yet). A territory folder that cannot be read
-// (store::readTerritory) counts as one that holds versions: where no other
-// does, the damage found is followed by it and why (store::leftOutText). A
-// link in place of a table's folder is said as
-// the link (store::territoryLinkText, with messageLinkInDatabase), never
-// followed. The imported code lists emptied (`emptiedCodeList`, when given)
-// while the store holds territories are damage too. A table that a missing
-// right keeps from being read is said with that right and whose the entry
-// is (messageUnreadableDatabase), not as damage. The start-up message of it
-// (messageDamagedDatabase); empty when there is none.
+// The start-up message of the damage of a common table that the program
+// needs, or of the imported code lists emptied (`emptiedCodeList`, when
+// given) beside territories, as store::damagedCommonTable judges it
+// (messageOfDamage); empty when there is none.
 std::string damagedCommonTable(const platform::Location& dataFolder,
                                const platform::Location* emptiedCodeList = nullptr);
+// The start-up message of what keeps the store from being read: a link
+// (messageLinkInDatabase), a missing right (messageUnreadableDatabase) or
+// damage (messageDamagedDatabase); empty when there is none.
+std::string messageOfDamage(const store::StoreDamage& damage);
 // The start-up message of a link in the store (`link` says it).
 std::string messageLinkInDatabase(const std::string& link);
 // The start-up message of such damage, or of imported code lists
 // ("cisel1.dat") that do not end as the import writes them
-// (store::CodeListDamaged) (title kStartupErrorTitle); the program then
-// starts without a database.
+// (store::CodeListDamaged), or of code lists missing beside territories
+// (title kStartupErrorTitle); the program then starts without a database.
+// It advises the backup: founding the database anew is no remedy for what
+// the program could not read.
 std::string messageDamagedDatabase(const std::string& damage);
 // The start-up message of a file of the store that a missing right keeps
 // from being read (`reason` names the right and whose the entry is): the

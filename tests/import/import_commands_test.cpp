@@ -152,7 +152,7 @@ struct ImportSite : ::testing::Test {
     return out;
   }
   void newDatabase(const fs::path& file) {
-    const auto r = import::newDatabase(env(), false, file);
+    const auto r = import::newDatabase(env(), file);
     ASSERT_EQ(r.outcome, import::ImportOutcome::Done) << r.message;
   }
   // A store of the first version kept aside (`pristine`), what an
@@ -256,16 +256,17 @@ TEST_F(ImportSite, NewDatabaseOverAnOldOneAsksAndReplacesEverythingOnlyWhenConfi
 
   dialogs.clear();
   dialogs.answerMessage(MessageAnswer::Cancel);
-  auto r = import::newDatabase(env(), true, files().v2);
+  auto r = import::newDatabase(env(), files().v2);
   EXPECT_EQ(r.outcome, import::ImportOutcome::NotStarted);
   ASSERT_EQ(dialogs.shown().size(), 1u);
   EXPECT_EQ(dialogs.shown()[0].title, "Založení nové databáze");
-  EXPECT_EQ(dialogs.shown()[0].text, "opravdu chcete smazat všechna data a založit novou databázi?");
+  EXPECT_EQ(dialogs.shown()[0].text, "opravdu chcete smazat všechna data a založit novou databázi?\r\n"
+                                     "Počet katastrálních území, která budou smazána: 3.");
   EXPECT_EQ(snapshot(data()), before);
 
   dialogs.clear();
   dialogs.answerMessage(MessageAnswer::Ok);
-  r = import::newDatabase(env(), true, files().v2);
+  r = import::newDatabase(env(), files().v2);
   ASSERT_EQ(r.outcome, import::ImportOutcome::Done) << r.message;
   // The old versions are gone with the old database; the installed code list stays.
   for (const auto& code : territories()) EXPECT_EQ(versions(code), std::vector<std::string>{files().id2});
@@ -369,9 +370,12 @@ TEST_F(ImportSite, ATerritoryListedWithoutParcelsOrLvsIsLeftOutAndSaid) {
                            " nemá v souboru .VFK žádnou parcelu ani list vlastnictví; import je vynechal a nová "
                            "databáze je nebude obsahovat, ani jeho dosud uložená data.";
   dialogs.clear();
+  dialogs.answerMessage(MessageAnswer::Ok);  // all data replaced
   newDatabase(o.out);
   EXPECT_EQ(territories(), std::vector<std::string>{codes[0]});
-  EXPECT_EQ(dialogs.shown().front().text, gone);
+  ASSERT_GE(dialogs.shown().size(), 2u);
+  EXPECT_EQ(dialogs.shown()[0].title, "Založení nové databáze");
+  EXPECT_EQ(dialogs.shown()[1].text, gone);
   EXPECT_EQ(lines(data() / "VerzeKU.txt").size(), 1u);
   EXPECT_FALSE(fs::exists(data() / codes[1]));
   const auto newProt = lines(program / "prot.lst");
@@ -387,7 +391,7 @@ TEST_F(ImportSite, ATerritoryListedWithoutParcelsOrLvsIsLeftOutAndSaid) {
   const auto before = snapshot(data());
   dialogs.clear();
   dialogs.answerMessage(MessageAnswer::Ok);  // all data replaced
-  const auto refused = import::newDatabase(env(), true, second);
+  const auto refused = import::newDatabase(env(), second);
   EXPECT_EQ(refused.outcome, import::ImportOutcome::Failed);
   EXPECT_EQ(refused.message, "Soubor .VFK nemá parcely ani listy vlastnictví žádného katastrálního území, které uvádí (" +
                                  codes[1] + " " + name + ").\r\nV importu nelze pokračovat.\r\nDatabáze zůstala beze "
@@ -413,7 +417,7 @@ TEST_F(ImportSite, FailedImportsLeaveTheStoreByteForByte) {
 
   dialogs.clear();
   dialogs.answerMessage(MessageAnswer::Ok);
-  r = import::newDatabase(env(), true, cut);
+  r = import::newDatabase(env(), cut);
   EXPECT_EQ(r.outcome, import::ImportOutcome::Failed);
   EXPECT_TRUE(snapshot(data()) == before) << "new";
 
@@ -492,7 +496,7 @@ TEST_F(ImportSite, DamagedRecordsAreRefusedAndTheStoreStaysAsItWas) {
 
     dialogs.clear();
     dialogs.answerMessage(MessageAnswer::Ok);
-    r = import::newDatabase(env(), true, o.out);
+    r = import::newDatabase(env(), o.out);
     EXPECT_EQ(r.outcome, import::ImportOutcome::Failed) << c.damage;
     EXPECT_NE(r.message.find(c.said), std::string::npos) << r.message;
     EXPECT_TRUE(snapshot(data()) == before) << c.damage << " (new)";
@@ -638,7 +642,7 @@ TEST_F(ImportSite, ALinkPlantedInTheStoreIsNeverWrittenThroughAndNothingIsLeft) 
   // with the old store.
   dialogs.clear();
   dialogs.answerMessage(MessageAnswer::Ok);
-  ASSERT_EQ(import::newDatabase(env(), true, files().v2).outcome, import::ImportOutcome::Done);
+  ASSERT_EQ(import::newDatabase(env(), files().v2).outcome, import::ImportOutcome::Done);
   EXPECT_EQ(platform::readFile(velan::platform::Location(secret)), "kept");
   EXPECT_FALSE(fs::is_symlink(link));
   EXPECT_FALSE(fs::is_symlink(store::allTerritoryTablePath(stored(), 6, "").path()));
@@ -739,7 +743,7 @@ TEST_F(ImportSite, AnImportWaitsForNoOtherButIsRefusedWhileOneRuns) {
     EXPECT_TRUE(snapshot(data()) == before);
     dialogs.clear();
     dialogs.answerMessage(MessageAnswer::Ok);
-    r = import::newDatabase(env(), true, files().v2);
+    r = import::newDatabase(env(), files().v2);
     EXPECT_EQ(r.outcome, import::ImportOutcome::Failed);
     EXPECT_TRUE(snapshot(data()) == before);
   }
@@ -798,7 +802,7 @@ TEST_F(ImportSite, AProtocolPlantedAsALinkOrPipeIsNeverWrittenThroughNorWaitedOn
 
     dialogs.clear();
     dialogs.answerMessage(MessageAnswer::Ok);
-    r = import::newDatabase(env(), true, files().v2);
+    r = import::newDatabase(env(), files().v2);
     EXPECT_EQ(r.outcome, import::ImportOutcome::Failed);
     EXPECT_EQ(r.message, refusal + "\r\nDatabáze zůstala beze změny.");
 
@@ -1073,7 +1077,7 @@ TEST_F(ImportSite, FoldersOfTheImportSwappedOrPlantedByAnotherUserLeadNothingEls
     import::ImportEnvironment meddled{e.programFolder, e.root, e.dialogs, swapping, {}, {}, {}, e.today, {}};
     dialogs.clear();
     if (c.newDb) dialogs.answerMessage(MessageAnswer::Ok);
-    const auto r = c.newDb ? import::newDatabase(c.hook ? e : meddled, true, files().v2)
+    const auto r = c.newDb ? import::newDatabase(c.hook ? e : meddled, files().v2)
                            : import::addTerritories(c.hook ? e : meddled, files().v2);
     folderObserver.restore();
     EXPECT_TRUE(meddling.done) << c.what;
@@ -1213,7 +1217,7 @@ TEST_F(ImportSite, TheRunsFoldersArePrivateAndTheNewDataFolderKeepsTheModeAndGro
       dialogs.clear();
       if (newDb) dialogs.answerMessage(MessageAnswer::Ok);
       const mode_t previous = ::umask(umask);
-      const auto r = newDb ? import::newDatabase(peeked, true, files().v2) : import::addTerritories(peeked, files().v2);
+      const auto r = newDb ? import::newDatabase(peeked, files().v2) : import::addTerritories(peeked, files().v2);
       ::umask(previous);
       ASSERT_EQ(r.outcome, import::ImportOutcome::Done) << r.message;
       std::vector<std::string> expected{"data-nova 1700 private"};
@@ -1266,7 +1270,7 @@ TEST_F(ImportSite, AnImportNeverFollowsAnotherUsersLinkInPlaceOfTheDataFolder) {
       fs::rename(data(), data().string() + ".x");
       velan::testing::putOtherUsersLink(target, data());
       dialogs.answerMessage(MessageAnswer::Ok);
-      r = import::newDatabase(env(), true, files().v2);
+      r = import::newDatabase(env(), files().v2);
     } else {
       linkedData = data();
       linkTarget = target;
@@ -1334,7 +1338,7 @@ TEST_F(ImportSite, WhatAnImportMakesWhereEveryoneWritesNeverGivesEveryoneWrite) 
     for (const fs::path& folder : {program, data()}) ASSERT_EQ(::chmod(folder.c_str(), mode), 0);
     const mode_t previous = ::umask(0);
     dialogs.clear();
-    const auto made = import::newDatabase(env(), false, files().v1);
+    const auto made = import::newDatabase(env(), files().v1);
     const auto added = import::addTerritories(env(), files().v2);
     ::umask(previous);
     ASSERT_EQ(made.outcome, import::ImportOutcome::Done) << made.message;
@@ -1370,5 +1374,95 @@ TEST_F(ImportSite, WhatAnImportMakesWhereEveryoneWritesNeverGivesEveryoneWrite) 
       EXPECT_EQ(st.st_mode & shared, shared) << e;
     }
     EXPECT_GT(entries.size(), 20u);
+  }
+}
+
+namespace {
+// Damage that keeps a store of territories from being read whole, each
+// made in the data folder `data`; what the program says of it, as the
+// start-up and an import name it.
+struct UnreadStore {
+  const char* name;
+  std::function<void(const fs::path& data)> damage;
+  std::function<std::string(const fs::path& data)> said;
+  const char* advice;
+};
+const char* const kFromBackup = "Obnovte adresář DATA ze zálohy.";
+std::string missing(const fs::path& file) { return platform::missingFileText(platform::Location(file)); }
+const UnreadStore kUnreadStores[] = {
+    {"the imported code lists emptied",
+     [](const fs::path& data) { platform::writeFileAtomic(platform::Location(data / "cisel1.dat"), ""); },
+     [](const fs::path& data) {
+       return "Soubor číselníků " + (data / "cisel1.dat").string() +
+              " je poškozen: je prázdný, ačkoli databáze obsahuje katastrální území.";
+     },
+     kFromBackup},
+    {"the imported code lists missing", [](const fs::path& data) { fs::remove(data / "cisel1.dat"); },
+     [](const fs::path& data) { return missing(data / "cisel1.dat"); }, kFromBackup},
+    {"the right types missing", [](const fs::path& data) { fs::remove(data / "16" / "tt16.dat"); },
+     [](const fs::path& data) { return missing(data / "16" / "tt16.dat"); }, kFromBackup},
+    {"the folder of the right types missing", [](const fs::path& data) { fs::remove_all(data / "16"); },
+     [](const fs::path& data) { return missing(data / "16" / "tt16.dat"); }, kFromBackup},
+    {"the parts of municipalities another member's alone",
+     [](const fs::path& data) {
+       const fs::path table = data / "19" / "tt19.dat";
+       ASSERT_EQ(::chown(table.c_str(), 4241, 4241), 0);
+       ASSERT_EQ(::chmod(table.c_str(), 0600), 0);
+     },
+     [](const fs::path& data) {
+       const std::string table = (data / "19" / "tt19.dat").string();
+       return "Soubor " + table + " nelze otevřít: chybí právo čtení souboru " + table;
+     },
+     "Požádejte vlastníka souboru nebo adresáře (nebo správce), ať vám chybějící právo dá."},
+};
+}  // namespace
+
+// A store of territories that the program cannot read whole (its code
+// lists emptied or missing, a common table missing, or one only another
+// member may read), as the user whom permissions stop meets it: an
+// addition is refused before it changes anything, saying what it could
+// not read, since what it merged into would hold only the new file's; a
+// new database asks, naming how many territories go, and "Storno" keeps
+// everything; confirmed, it is the user's choice and founds anew.
+TEST_F(ImportSite, OverAStoreThatCannotBeReadWholeAnAdditionIsRefusedAndANewDatabaseAsksFirst) {
+  for (const UnreadStore& c : kUnreadStores) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(program);
+    fs::create_directories(program);
+    install();
+    newDatabase(files().v1);
+    const std::vector<std::string> codes = territories();
+    ASSERT_EQ(codes.size(), 3u);
+    velan::testing::giveToOtherUser(dir);
+    c.damage(data());
+    const auto before = velan::testing::treeOf(data());
+    const std::string said = velan::testing::asOtherUser([&] {
+      dialogs.clear();
+      const auto added = import::addTerritories(env(), files().v2);
+      std::string out = (added.outcome == import::ImportOutcome::Failed ? "refused: " : "imported: ") + added.message;
+      dialogs.clear();
+      dialogs.answerMessage(MessageAnswer::Cancel);
+      const auto made = import::newDatabase(env(), files().v2);
+      out += "\n" + std::string(made.outcome == import::ImportOutcome::NotStarted ? "cancelled: " : "made: ");
+      for (const auto& m : dialogs.shown()) out += "[" + m.title + "] " + m.text;
+      return out;
+    });
+    const std::string refusal = "refused: Katastrální území nelze přidat: databázi nelze celou přečíst.\r\n" + c.said(data());
+    EXPECT_EQ(said.rfind(refusal, 0), 0u) << said;
+    const std::string rest = std::string("\r\n") + c.advice + "\r\nDatabáze zůstala beze změny.\ncancelled: "
+                             "[Založení nové databáze] opravdu chcete smazat všechna data a založit novou databázi?"
+                             "\r\nPočet katastrálních území, která budou smazána: 3.";
+    EXPECT_NE(said.find(rest), std::string::npos) << said;
+    EXPECT_EQ(said.substr(said.size() - rest.size()), rest) << said;
+    EXPECT_EQ(velan::testing::treeOf(data()), before);
+
+    const std::string founded = velan::testing::asOtherUser([&] {
+      dialogs.clear();
+      dialogs.answerMessage(MessageAnswer::Ok);
+      const auto made = import::newDatabase(env(), files().v2);
+      return made.outcome == import::ImportOutcome::Done ? std::string("made") : made.message;
+    });
+    EXPECT_EQ(founded, "made");
+    for (const std::string& code : codes) EXPECT_EQ(versions(code), std::vector<std::string>{files().id2}) << code;
   }
 }

@@ -142,7 +142,7 @@ struct CutSite {
   std::string run(bool asNew, const fs::path& file) {
     const bool database = fs::exists(data / "16" / "tt16.dat");
     if (asNew && database) dialogs.answerMessage(platform::MessageAnswer::Ok);  // all data replaced
-    const auto r = asNew ? import::newDatabase(env(), database, file) : import::addTerritories(env(), file);
+    const auto r = asNew ? import::newDatabase(env(), file) : import::addTerritories(env(), file);
     return r.outcome == import::ImportOutcome::Done ? "" : "import: " + r.message;
   }
   // What start-up does before the program shows its window; what it says.

@@ -65,7 +65,7 @@ struct Site {
     dialogs.clear();
     const bool database = fs::exists(program / "data" / "16" / "tt16.dat");
     if (asNew && database) dialogs.answerMessage(platform::MessageAnswer::Ok);
-    return asNew ? import::newDatabase(e, database, file) : import::addTerritories(e, file);
+    return asNew ? import::newDatabase(e, file) : import::addTerritories(e, file);
   }
   std::string startUp() {
     ui::Session session;

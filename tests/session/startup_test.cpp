@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 namespace {
 const std::string kTitle = "Informační systém VELAN-KN";
 const std::string kNoDatabaseAdvice =
-    "Program poběží bez databáze; obnovte adresář DATA ze zálohy nebo databázi založte znovu.";
+    "Program poběží bez databáze; obnovte adresář DATA ze zálohy.";
 // Imported code lists as an import writes them.
 const std::string kWholeCodeLists = "&HZAKONCENI;\"&K\"\r\n&BDRUPOZ;KOD N2;NAZEV T60\r\n&DDRUPOZ;2;\"orna puda\"\r\n&K\r\n";
 }
@@ -233,6 +233,38 @@ TEST(Startup, M4MissingCodeListFile) {
                   f.root.string() + "/data/");
     EXPECT_EQ(d.shown()[0].title, "Chyba VELAN");
     EXPECT_EQ(f.snapshot(), before);
+  }
+}
+
+// Beside territories every import has written the code lists: one missing
+// there is a damaged database, said naming it, and the program runs
+// without it (the installation's advice would not bring the imported
+// lists back); a data folder without territories still lacks what the
+// installation brings (M4).
+TEST(Startup, ACodeListMissingBesideTerritoriesIsADamagedDatabase) {
+  for (const char* missing : {"cisel1.dat", "cisel.dat"}) {
+    for (const bool territory : {true, false}) {
+      SCOPED_TRACE(std::string(missing) + (territory ? " beside a territory" : " without territories"));
+      StoreFixture f;
+      f.writeDatabase();
+      if (territory) velan::testing::putFile(f.data / "789160" / "t250303789160.out", "x");
+      fs::remove(f.data / missing);
+      const auto before = f.snapshot();
+      Session s;
+      FakeDialogs d;
+      const StartupOutcome outcome = runStartup(s, f.program, d);
+      ASSERT_EQ(d.shown().size(), 1u);
+      EXPECT_EQ(d.shown()[0].title, "Chyba VELAN");
+      EXPECT_EQ(f.snapshot(), before);
+      if (!territory) {
+        EXPECT_EQ(outcome, StartupOutcome::Fatal);
+        EXPECT_EQ(d.shown()[0].text.rfind("V adresáři DATA nejsou potřebné soubory\r\n", 0), 0u);
+        continue;
+      }
+      EXPECT_EQ(outcome, StartupOutcome::NoDatabase);
+      EXPECT_FALSE(s.blnDatabaze);
+      EXPECT_EQ(d.shown()[0].text, "Soubor " + (f.data / missing).string() + " neexistuje.\r\n" + kNoDatabaseAdvice);
+    }
   }
 }
 

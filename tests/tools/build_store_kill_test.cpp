@@ -184,7 +184,7 @@ bool runAsBuilder(const Scenario& s) {
   const bool database = outcome == ui::StartupOutcome::Database;
   if (s.args[2] == "--new" && database) dialogs.answerMessage(platform::MessageAnswer::Ok);  // all data replaced
   const import::ImportResult r = s.args[2] == "--new"
-                                     ? import::newDatabase(env, database, file)
+                                     ? import::newDatabase(env, file)
                                      : import::addTerritories(env, file);
   if (r.outcome != import::ImportOutcome::Done) std::printf("%s\n", r.message.c_str());
   return r.outcome == import::ImportOutcome::Done;

@@ -189,17 +189,14 @@ int main(int argc, char** argv) {
 
   AnsweringDialogs dialogs(answer == "ano");
   velan::ui::Session session;
-  const auto outcome = velan::ui::runStartup(session, programDir, dialogs);
-  if (outcome == velan::ui::StartupOutcome::Fatal) return 1;
+  if (velan::ui::runStartup(session, programDir, dialogs) == velan::ui::StartupOutcome::Fatal) return 1;
 
   velan::import::HeadlessProgress progress(verbose ? &std::cout : nullptr, false);
   velan::import::ImportEnvironment env{programDir, fs::path(session.strCestaKoren), dialogs, progress, {}, {}, {}, {}, {}};
   env.places = session.places;
   env.showTime = [](long s) { std::cout << "čas importu: " << velan::import::timeText(s) << "\n"; };
   const velan::import::ImportResult r =
-      command == "--new"
-          ? velan::import::newDatabase(env, outcome == velan::ui::StartupOutcome::Database, file)
-          : velan::import::addTerritories(env, file);
+      command == "--new" ? velan::import::newDatabase(env, file) : velan::import::addTerritories(env, file);
   for (const auto& [name, seconds] : r.phaseTimes) {
     const std::size_t shown = velan::platform::charCount(name);
     std::printf("%s%s %8.2f s\n", name.c_str(), std::string(shown < 30 ? 30 - shown : 0, ' ').c_str(), seconds);

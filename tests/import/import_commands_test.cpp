@@ -1466,3 +1466,43 @@ TEST_F(ImportSite, OverAStoreThatCannotBeReadWholeAnAdditionIsRefusedAndANewData
     for (const std::string& code : codes) EXPECT_EQ(versions(code), std::vector<std::string>{files().id2}) << code;
   }
 }
+
+// Whether a database stands is what the data folder holds: common tables
+// without territories are one (no territory goes), and a data folder that
+// cannot be listed may hold any (how many cannot be told); "Storno" keeps
+// everything either way.
+TEST_F(ImportSite, ANewDatabaseAsksOverCommonTablesAloneAndOverADataFolderItCannotList) {
+  struct Case {
+    const char* name;
+    bool listed;
+    std::string count;
+  };
+  const Case cases[] = {
+      {"common tables alone", true, "Počet katastrálních území, která budou smazána: 0."},
+      {"a data folder that cannot be listed", false,
+       "Počet katastrálních území, která budou smazána, nelze zjistit: adresář DATA nelze přečíst."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(program);
+    fs::create_directories(program);
+    install();
+    newDatabase(files().v1);
+    for (const std::string& code : territories()) fs::remove_all(data() / code);
+    velan::testing::giveToOtherUser(dir);
+    if (!c.listed) ASSERT_EQ(::chmod(data().c_str(), 0311), 0);
+    const auto before = velan::testing::treeOf(data());
+    const std::string said = velan::testing::asOtherUser([&] {
+      dialogs.clear();
+      dialogs.answerMessage(MessageAnswer::Cancel);
+      const auto made = import::newDatabase(env(), files().v2);
+      std::string out = made.outcome == import::ImportOutcome::NotStarted ? "cancelled:" : "made:";
+      for (const auto& m : dialogs.shown()) out += " [" + m.title + "] " + m.text;
+      return out;
+    });
+    EXPECT_EQ(said, "cancelled: [Založení nové databáze] opravdu chcete smazat všechna data a založit novou "
+                    "databázi?\r\n" + c.count);
+    EXPECT_EQ(velan::testing::treeOf(data()), before);
+    ASSERT_EQ(::chmod(data().c_str(), 0755), 0);
+  }
+}

@@ -155,6 +155,13 @@ struct ImportSite : ::testing::Test {
     const auto r = import::newDatabase(env(), file);
     ASSERT_EQ(r.outcome, import::ImportOutcome::Done) << r.message;
   }
+  // A store of the first version alone, made afresh.
+  void storeOfFirstVersion() {
+    fs::remove_all(program);
+    fs::create_directories(program);
+    install();
+    newDatabase(files().v1);
+  }
   // A store of the first version kept aside (`pristine`), what an
   // undisturbed import of the second makes of it, and a folder elsewhere
   // that links of another user lead to.
@@ -1427,10 +1434,7 @@ const UnreadStore kUnreadStores[] = {
 TEST_F(ImportSite, OverAStoreThatCannotBeReadWholeAnAdditionIsRefusedAndANewDatabaseAsksFirst) {
   for (const UnreadStore& c : kUnreadStores) {
     SCOPED_TRACE(c.name);
-    fs::remove_all(program);
-    fs::create_directories(program);
-    install();
-    newDatabase(files().v1);
+    ASSERT_NO_FATAL_FAILURE(storeOfFirstVersion());
     const std::vector<std::string> codes = territories();
     ASSERT_EQ(codes.size(), 3u);
     velan::testing::giveToOtherUser(dir);
@@ -1484,10 +1488,7 @@ TEST_F(ImportSite, ANewDatabaseAsksOverCommonTablesAloneAndOverADataFolderItCann
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::remove_all(program);
-    fs::create_directories(program);
-    install();
-    newDatabase(files().v1);
+    ASSERT_NO_FATAL_FAILURE(storeOfFirstVersion());
     for (const std::string& code : territories()) fs::remove_all(data() / code);
     velan::testing::giveToOtherUser(dir);
     if (!c.listed) ASSERT_EQ(::chmod(data().c_str(), 0311), 0);

@@ -265,7 +265,7 @@ TEST_F(BuildStoreMaintenance, WithoutItsDatabaseNoCommandDoesItsWork) {
          velan::platform::writeFileAtomic(velan::platform::Location(lists), whole.substr(0, whole.size() - 4));
          return "Soubor číselníků " + lists.string() +
                 " je poškozen: chybí jeho koncový řádek &K (soubor byl zřejmě zkrácen).\nProgram poběží bez "
-                "databáze; obnovte adresář DATA ze zálohy nebo databázi založte znovu.";
+                "databáze; obnovte adresář DATA ze zálohy.";
        }},
   };
   ASSERT_TRUE(velan::testing::copyPrograms(dir / "bin", {"build-store"}));

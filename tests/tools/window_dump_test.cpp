@@ -613,7 +613,7 @@ class DamagedStoreDump : public ::testing::Test {
 TEST_F(DamagedStoreDump, AMissingOrDamagedCodeTableStopsEveryWindowWithTheStartUpMessage) {
   const char* const windows[] = {"psum", "frmSoupBud", "frmSoupJed intTyp=2", "bpejFormAll vyber=all"};
   const std::string advice =
-      "\\nProgram poběží bez databáze; obnovte adresář DATA ze zálohy nebo databázi založte znovu.";
+      "\\nProgram poběží bez databáze; obnovte adresář DATA ze zálohy.";
   for (const char* w : windows) {
     const DumpResult whole = dump(w);
     EXPECT_EQ(whole.status, 0) << w;

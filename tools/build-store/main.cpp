@@ -9,9 +9,10 @@
 //
 // DIR is a program folder: its "cesty.dat" names the data root, and the
 // start-up checks run over it as the program runs them. --new builds a new
-// database from the file ("Založení nové databáze KN"), --add adds its
-// territories ("Přidání (oprava) katastrálních území"). The version
-// maintenance: --list-versions writes the list of all versions ("Vytvoření
+// database from the file ("Založení nové databáze KN"; where a database
+// stands in the data folder, read by the start-up or not, it asks first),
+// --add adds its territories ("Přidání (oprava) katastrálních území"). The
+// version maintenance: --list-versions writes the list of all versions ("Vytvoření
 // seznamu verzí", 1 by territory code, the default, 2 by name),
 // --delete-marked deletes the versions marked in it ("Rušení starých verzí
 // podle seznamu"), --keep keeps the N newest versions of every territory

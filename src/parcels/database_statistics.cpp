@@ -175,10 +175,10 @@ StatisticsSheet databaseSheet(const platform::Folder& data, const StoreNames& na
     // a version file, a folder the user may not read or enter) is left
     // out, and said so, as a version that cannot be read is.
     store::TerritoryVersions t = store::readTerritory(data.here(), code);
-    // A version not whole newer than the newest whole one (which is
+    // A dated version not whole newer than the newest whole one (which is
     // counted) is named.
     for (const store::TerritoryVersions::Incomplete& v : t.incomplete)
-      if (t.ids.empty() || v.id > t.ids.back()) skipped.push_back({code, v.why});
+      if (!v.id.empty() && (t.ids.empty() || v.id > t.ids.back())) skipped.push_back({code, v.why});
     if (!t.leftOut.empty()) {
       all.push_back({code, {}, {}, {}, {}, t.leftOut});
     } else if (!t.ids.empty()) {

@@ -243,11 +243,11 @@ std::string messageVersionListDisagrees(const fs::path& list, const std::vector<
 
 namespace {
 
-// Where the version list read as `listed` (its newest version `newest`)
-// and the territory folders of the data folder disagree: a folder whose
-// newest whole version is newer than the list says, or that the list
-// lacks. The date is then the newest whole version of the folders, and
-// `disagrees` says why.
+// Where the version list of the data folder and its territory folders
+// disagree (a folder whose newest whole version is newer than the list
+// says, or that the list lacks), the newest version is what was read: the
+// newest whole version of the folders, and `disagrees` says where. Only the
+// folders are listed; no query file is read beyond the whole-version check.
 void checkAgainstFolders(const platform::Location& dataFolder, const platform::Location& list, NewestVersion& newest) {
   store::VersionMap listed;
   try {
@@ -272,8 +272,7 @@ void checkAgainstFolders(const platform::Location& dataFolder, const platform::L
   }
   if (disagreements.empty()) return;
   disagreements.back().back() = '.';
-  if (fromFolders > newest.version || !store::isVersionId(newest.version) || newest.version == store::kNoVersion)
-    newest.version = fromFolders;
+  newest.version = fromFolders;
   newest.unknown.clear();
   newest.disagrees = messageVersionListDisagrees(list.path(), disagreements);
 }

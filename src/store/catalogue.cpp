@@ -11,9 +11,9 @@
 #include <set>
 
 #include "platform/file_messages.h"
+#include "platform/files.h"
 #include "platform/mapped_file.h"
 #include "platform/reading.h"
-#include "platform/files.h"
 #include "platform/text.h"
 #include "store/columns.h"
 #include "store/query_file.h"

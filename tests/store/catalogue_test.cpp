@@ -24,10 +24,7 @@ class CatalogueTest : public ::testing::Test {
     fs::create_directories(p.parent_path());
     std::ofstream(p) << "x";
   }
-  // A whole version: a query file of one section with its index.
-  void version(const std::string& code, const std::string& id) {
-    testing::writeVersion(data_, std::stoll(code), id, {{table_no::PAR, Table::emptyTable()}});
-  }
+  void version(const std::string& code, const std::string& id) { testing::writeEmptyVersion(data_, std::stoll(code), id); }
   // Territory table: rows of (code, municipality, name).
   void territories(const std::vector<std::array<std::string, 3>>& rows) {
     testing::Rows r;

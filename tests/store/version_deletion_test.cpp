@@ -43,10 +43,7 @@ struct VersionDeletion : ::testing::Test {
   }
   void addVersions(const std::string& code, const std::vector<std::string>& ids) {
     fs::create_directories(data / code);
-    // Whole versions: the sections written also when empty, with the index.
-    std::vector<velan::store::testing::Section> sections;
-    for (int c : {1, 2, 3, 7, 9, 10}) sections.push_back({c, Table::emptyTable()});
-    for (const auto& id : ids) velan::store::testing::writeVersion(data, std::stoll(code), id, sections);
+    for (const auto& id : ids) velan::store::testing::writeEmptyVersion(data, std::stoll(code), id);
   }
   std::vector<std::string> versions(const std::string& code) {
     std::vector<std::string> ids;

@@ -2,8 +2,8 @@
 // Deletion of old versions: by count (each territory keeps its N newest), by
 // version ids, and by the lines the user marked in "SeznamKU.txt". A version
 // is deleted as the pair of its query file and section index; a territory's
-// newest version is never deleted, so "VerzeKU.txt" stays true and every
-// territory keeps at least one version.
+// newest whole version is never deleted, so "VerzeKU.txt" stays true and
+// every territory keeps at least one version it can serve.
 //
 // The deletions work in the data folder that the command holds open
 // (staged_store.h: reachDataFolder): each territory folder is opened
@@ -11,8 +11,8 @@
 // to its folder's descriptor. A version's section index goes first and its
 // query file last: a run cut between the two leaves a version that is still
 // listed (by its query file) and still read (the loader walks a query file
-// whose index is lost), and that the next deletion removes; never an index
-// that no listing finds again.
+// whose index is lost), or one that is not whole and named, and that the
+// next deletion removes; never an index that no listing finds again.
 #include <filesystem>
 #include <optional>
 #include <string>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <set>
 
 #include "import/import_lock.h"
 #include "platform/files.h"
@@ -125,8 +126,9 @@ Outcome deletion(const MaintenanceEnvironment& env, const std::string& allWent, 
       env.dialogs.message(missing, kOldVersionsTitle);
       return Outcome::Nothing;
     }
-    env.dialogs.message(deletionText(*report, allWent), kOldVersionsTitle);
-    if (report->anyRefused()) return Outcome::Refused;
+    // The versions not whole that it left are named after what it did.
+    env.dialogs.message(deletionText(*report, allWent) + store::leftOutText(report->notWhole), kOldVersionsTitle);
+    if (report->anyRefused() || !report->notWhole.empty()) return Outcome::Refused;
     return report->anyDeleted() ? Outcome::Done : Outcome::Nothing;
   });
 }
@@ -163,7 +165,7 @@ Outcome rusPodleSeznamu(const MaintenanceEnvironment& env) {
     return Outcome::Cancelled;
   return deletion(
       env, std::string(kDeleted), [](const platform::Folder& data) { return store::ZrusPodleSeznamu(data); },
-      "Neexistuje soubor SeznamKu.txt.");
+      "Neexistuje soubor SeznamKU.txt.");
 }
 
 Outcome rusAzNaPocet(const MaintenanceEnvironment& env) {
@@ -196,10 +198,10 @@ bool VersionDeletionChoice::load(const MaintenanceEnvironment& env) {
   chosen_.clear();
   newest_.clear();
   counter_ = 0;
-  std::vector<std::string> ids;
+  std::vector<std::string> ids, incomplete;
   std::vector<store::LeftOut> leftOut;
   const Outcome listed = command(env, {}, kRusVerzeTitle, [&] {
-    return busy(env, [&] { return store::ZjistiVsechnyVerze(env.places->data(), ids, &leftOut); })
+    return busy(env, [&] { return store::ZjistiVsechnyVerze(env.places->data(), ids, &leftOut, &incomplete); })
                ? Outcome::Done
                : Outcome::Nothing;
   });
@@ -208,8 +210,12 @@ bool VersionDeletionChoice::load(const MaintenanceEnvironment& env) {
   if (!leftOut.empty())
     env.dialogs.message("Seznam verzí není úplný." + store::leftOutText(leftOut), kRusVerzeTitle);
   if (listed != Outcome::Done) return listed == Outcome::Nothing;
-  for (auto it = ids.rbegin(); it != ids.rend(); ++it) versions_.push_back({store::versionText(*it), *it});
-  newest_ = versions_.front().date;
+  // The newest is the newest whole version; the dates of versions not
+  // whole are offered too, so that what is left of them can go.
+  newest_ = store::versionText(ids.back());
+  std::set<std::string> offered(ids.begin(), ids.end());
+  offered.insert(incomplete.begin(), incomplete.end());
+  for (auto it = offered.rbegin(); it != offered.rend(); ++it) versions_.push_back({store::versionText(*it), *it});
   return true;
 }
 

@@ -175,6 +175,10 @@ StatisticsSheet databaseSheet(const platform::Folder& data, const StoreNames& na
     // a version file, a folder the user may not read or enter) is left
     // out, and said so, as a version that cannot be read is.
     store::TerritoryVersions t = store::readTerritory(data.here(), code);
+    // A dated version not whole newer than the newest whole one (which is
+    // counted) is named.
+    for (const store::TerritoryVersions::Incomplete& v : t.incomplete)
+      if (!v.id.empty() && (t.ids.empty() || v.id > t.ids.back())) skipped.push_back({code, v.why});
     if (!t.leftOut.empty()) {
       all.push_back({code, {}, {}, {}, {}, t.leftOut});
     } else if (!t.ids.empty()) {
@@ -209,6 +213,9 @@ StatisticsSheet databaseSheet(const platform::Folder& data, const StoreNames& na
   for (unsigned i = 1; i < threads; ++i) workers.emplace_back(work);
   work();
   for (std::thread& w : workers) w.join();
+
+  // A territory that the version list names but whose folder is gone.
+  for (store::LeftOut& gone : store::listedFoldersGone(data.here())) skipped.push_back(std::move(gone));
 
   StatisticsSheet sheet(names.lists);
   StatistikaKU total;

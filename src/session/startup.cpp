@@ -234,12 +234,60 @@ std::string messageNewestDateUnknown(const fs::path& list, const std::string& st
          "Seznam obnoví příští import.";
 }
 
+std::string messageVersionListDisagrees(const fs::path& list, const std::vector<std::string>& disagreements) {
+  std::string said;
+  for (std::size_t i = 0; i < disagreements.size() && i < 10; ++i) said += "\r\n" + disagreements[i];
+  if (disagreements.size() > 10) said += "\r\n… a další (" + std::to_string(disagreements.size() - 10) + ").";
+  return "Seznam verzí " + list.string() + " nesouhlasí s adresáři katastrálních území:" + said + "\r\n" +
+         "Datum nejnovější verze je vzato z adresářů; seznam obnoví příští import.";
+}
+
+namespace {
+
+// Where the version list of the data folder and its territory folders
+// disagree (a folder whose newest whole version is newer than the list
+// says, or that the list lacks), the newest version is what was read: the
+// newest whole version of the folders, and `disagrees` says where. Only the
+// folders are listed; no query file is read beyond the whole-version check.
+void checkAgainstFolders(const platform::Location& dataFolder, const platform::Location& list, NewestVersion& newest) {
+  store::VersionMap listed;
+  try {
+    store::CtiSznKU(dataFolder, listed);
+  } catch (const std::exception&) {
+    return;
+  }
+  std::string fromFolders;
+  std::vector<std::string> disagreements;
+  for (const std::string& code : store::territoryFolders(dataFolder)) {
+    const store::TerritoryVersions t = store::readTerritory(dataFolder, code);
+    if (t.ids.empty()) continue;
+    const std::string& id = t.ids.back();
+    if (id > fromFolders) fromFolders = id;
+    const auto entry = listed.find(code);
+    if (entry == listed.end())
+      disagreements.push_back("katastrální území " + code + " v seznamu chybí, jeho nejnovější verze je " +
+                              store::versionText(id) + ";");
+    else if (entry->second < id)
+      disagreements.push_back("katastrální území " + code + " má verzi " + store::versionText(id) +
+                              ", seznam uvádí " + store::versionText(entry->second) + ";");
+  }
+  if (disagreements.empty()) return;
+  disagreements.back().back() = '.';
+  newest.version = fromFolders;
+  newest.unknown.clear();
+  newest.disagrees = messageVersionListDisagrees(list.path(), disagreements);
+}
+
+}  // namespace
+
 NewestVersion newestVersionIn(const platform::Location& dataFolder,
                               const std::function<std::string(const platform::Location&)>& najdiPoslVerzi) {
   const platform::Location list = platform::resolveNoCase(dataFolder, std::string(store::kVersionListFileName));
   NewestVersion newest;
   try {
     newest.version = najdiPoslVerzi(list);
+    // The list read: the folders are what it should say.
+    if (!newest.version.empty()) checkAgainstFolders(dataFolder, list, newest);
     // A list that is missing or names no version gives no date.
     if (newest.version.empty())
       newest.unknown = messageNewestDateUnknown(list.path(), "neexistuje");
@@ -482,6 +530,7 @@ StartupOutcome runStartup(Session& s, const fs::path& programFolder, Dialogs& di
         takeNewestVersion(s, newest);
         if (hooks.hourglass) hooks.hourglass(false);
         if (!newest.failure.empty()) dialogs.message(messageVersionListUnreadable(newest.failure), kStartupErrorTitle);
+        if (!newest.disagrees.empty()) dialogs.message(newest.disagrees, kStartupErrorTitle);
         return;
       }
       s.newestDateUnknown.clear();

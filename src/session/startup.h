@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/folder.h"
 #include "session/session.h"
@@ -82,12 +83,21 @@ std::string messageVersionListUnreadable(const std::string& reason);  // title k
 // "nelze přečíst", "je poškozen: " and why for a list cut short:
 // store::VersionListCut).
 std::string messageNewestDateUnknown(const std::filesystem::path& list, const std::string& state);
+// "Seznam verzí <list> nesouhlasí s adresáři katastrálních území:" and
+// each disagreement on a line of its own (at most ten), and that the date
+// is taken from the folders: title kStartupErrorTitle; start-up goes on.
+std::string messageVersionListDisagrees(const std::filesystem::path& list,
+                                        const std::vector<std::string>& disagreements);
 // The store's newest version as its version list in `dataFolder` gives it
 // (`najdiPoslVerzi` reads the list): the version, or what the windows say
 // instead of a date (messageNewestDateUnknown), and why the list could not
 // be read (`failure`, said once by the start-up).
+// Where the list was read but the territory folders hold a newer whole
+// version than it names for a territory, or a territory it lacks, the
+// version is the folders' newest whole one, and `disagrees` says where they
+// disagree (messageVersionListDisagrees, said once by the start-up).
 struct NewestVersion {
-  std::string version, unknown, failure;
+  std::string version, unknown, failure, disagrees;
 };
 NewestVersion newestVersionIn(const platform::Location& dataFolder,
                               const std::function<std::string(const platform::Location&)>& najdiPoslVerzi);

@@ -1,17 +1,22 @@
 #include "store/catalogue.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <exception>
 #include <numeric>
 #include <set>
 
 #include "platform/file_messages.h"
 #include "platform/files.h"
+#include "platform/mapped_file.h"
+#include "platform/reading.h"
 #include "platform/text.h"
 #include "store/columns.h"
+#include "store/query_file.h"
 #include "store/read_limits.h"
 #include "store/store_layout.h"
 #include "store/table.h"
@@ -192,20 +197,13 @@ std::string sentence(std::string text, bool capital) {
   return text;
 }
 
-// A section index (a regular file of the folder, its name in any letter
-// case) and the name of its query file (in small letters), which is not
-// among the folder's regular files, nor anything else under its name.
-struct IndexAlone {
-  std::string index, query;
-};
-// The first such index; nullopt when each index has its query file.
-std::optional<IndexAlone> indexWithoutQueryFile(const std::vector<std::string>& files) {
-  std::set<std::string> lower;
-  for (const std::string& name : files) lower.insert(platform::toLower(name));
+// The section indexes among the regular files of a folder (names in any
+// letter case) by the name of their query file in small letters.
+std::map<std::string, std::string> indexesByQueryFile(const std::vector<std::string>& files) {
+  std::map<std::string, std::string> indexes;
   for (const std::string& name : files)
-    if (auto query = queryFileOfIndex(platform::toLower(name)); query && !lower.count(*query))
-      return IndexAlone{name, std::move(*query)};
-  return std::nullopt;
+    if (auto query = queryFileOfIndex(platform::toLower(name))) indexes.emplace(std::move(*query), name);
+  return indexes;
 }
 
 // "verze DD.MM.YY", or the undated one.
@@ -264,17 +262,102 @@ TerritoryVersions readTerritory(const platform::Location& dataFolder, const std:
         t.leftOut = sentence(platform::missingFileText(t.folder / name), capital);
         return t;
       }
-  // A section index whose query file is gone: that version is not whole.
-  if (const auto alone = indexWithoutQueryFile(entries.files)) {
-    t.leftOut = sentence("Soubor " + (t.folder / alone->query).string() + " neexistuje, ale jeho index sekcí " +
-                             alone->index + " v adresáři zůstal: " + versionName(*queryFileVersion(alone->query)) +
-                             " není celá.",
-                         capital);
-    return t;
+  // A version is a query file that reads whole with its section index;
+  // what does not, and an index whose query file is gone, is a version
+  // that is not whole, named and never served.
+  std::map<std::string, std::string> indexes = indexesByQueryFile(entries.files);
+  auto notWhole = [&](const std::string& id, const std::string& problem) {
+    std::string why = problem;
+    if (why.ends_with('.')) why.pop_back();
+    t.incomplete.push_back({id, sentence(why + ": " + versionName(id) + " není celá.", capital)});
+  };
+  for (const std::string& name : entries.files) {
+    const auto id = queryFileVersion(name);
+    if (!id) continue;
+    const auto index = indexes.find(name);
+    std::optional<std::string> indexName;
+    if (index != indexes.end()) {
+      indexName = index->second;
+      indexes.erase(index);
+    }
+    if (const std::string problem = versionNotWhole(t.folder, name, indexName); !problem.empty())
+      notWhole(*id, problem);
+    else if (id->empty())
+      t.undated = true;
+    else
+      t.ids.push_back(*id);
   }
-  t.ids = versionsAmong(entries.files);
+  std::set<std::string> lower;
+  for (const std::string& name : entries.files) lower.insert(platform::toLower(name));
+  for (const auto& [query, index] : indexes)
+    if (!lower.count(query))
+      notWhole(*queryFileVersion(query), "Soubor " + (t.folder / query).string() + " neexistuje, ale jeho index sekcí " +
+                                             index + " v adresáři zůstal");
+  TridPole(t.ids);
+  std::sort(t.incomplete.begin(), t.incomplete.end(),
+            [](const TerritoryVersions::Incomplete& a, const TerritoryVersions::Incomplete& b) { return a.id < b.id; });
   t.files = std::move(entries.files);
   return t;
+}
+
+std::string versionNotWhole(const platform::Folder& territory, const std::string& query,
+                            const std::optional<std::string>& index) {
+  const platform::Location file = territory / query;
+  try {
+    std::optional<SectionIndex> sections;
+    if (index)
+      sections = sectionIndexOfBytes(
+          platform::readFile(territory / *index, {platform::Links::Refuse, kSectionIndexReadLimit}),
+          (territory / *index).path());
+    const int fd = platform::openBelow(territory, query, O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    const int error = fd < 0 ? errno : 0;
+    const platform::MappedFile mapped(
+        platform::checkedForReading(fd, error, file, platform::Links::Refuse, kQueryFileReadLimit), file,
+        platform::MappedFile::Pages::AsRead, platform::MappedFile::Writes::ByRename);
+    try {
+      placeSections(mapped.bytes(), sections);
+    } catch (const TableError& e) {
+      return "Soubor " + file.string() + " je poškozen: " + e.what() + ".";
+    }
+  } catch (const TableError& e) {
+    return e.what();
+  } catch (const platform::FileError& e) {
+    return e.what();
+  }
+  return {};
+}
+
+void noteLeftOut(const std::string& code, const TerritoryVersions& t, std::vector<LeftOut>& leftOut) {
+  if (!t.leftOut.empty()) leftOut.push_back({code, t.leftOut});
+  for (const TerritoryVersions::Incomplete& v : t.incomplete) leftOut.push_back({code, v.why});
+}
+
+namespace {
+
+// The territories of the version list `listed` whose folder does not exist
+// in the data folder.
+std::vector<LeftOut> foldersGone(const VersionMap& listed, const platform::Location& dataFolder) {
+  std::vector<LeftOut> gone;
+  for (const auto& [code, id] : listed) {
+    if (!isTerritoryFolderName(code)) continue;
+    const platform::Location folder = dataFolder / code;
+    if (!platform::nothingAt(folder)) continue;
+    gone.push_back({code, "seznam verzí " + std::string(kVersionListFileName) + " uvádí verzi " + versionText(id) +
+                              ", ale adresář " + folder.string() + " neexistuje."});
+  }
+  return gone;
+}
+
+}  // namespace
+
+std::vector<LeftOut> listedFoldersGone(const platform::Location& dataFolder) {
+  VersionMap listed;
+  try {
+    if (!CtiSznKU(dataFolder, listed)) return {};
+  } catch (const std::exception&) {
+    return {};
+  }
+  return foldersGone(listed, dataFolder);
 }
 
 std::string leftOutText(const std::vector<LeftOut>& leftOut) {
@@ -286,13 +369,18 @@ std::string leftOutText(const std::vector<LeftOut>& leftOut) {
 }
 
 bool ZjistiVsechnyVerze(const platform::Folder& dataFolder, std::vector<std::string>& ids,
-                        std::vector<LeftOut>* leftOut) {
-  std::set<std::string> all;
+                        std::vector<LeftOut>* leftOut, std::vector<std::string>* incomplete) {
+  std::set<std::string> all, notWhole;
   for (const auto& name : territoryFolders(dataFolder)) {
     const TerritoryVersions t = readTerritory(dataFolder.here(), name);
-    if (!t.leftOut.empty() && leftOut) leftOut->push_back({name, t.leftOut});
+    if (leftOut) noteLeftOut(name, t, *leftOut);
     all.insert(t.ids.begin(), t.ids.end());
+    for (const TerritoryVersions::Incomplete& v : t.incomplete)
+      if (!v.id.empty()) notWhole.insert(v.id);
   }
+  if (leftOut)
+    for (LeftOut& gone : listedFoldersGone(dataFolder.here())) leftOut->push_back(std::move(gone));
+  if (incomplete) incomplete->assign(notWhole.begin(), notWhole.end());
   if (all.empty()) return false;
   ids.assign(all.begin(), all.end());
   return true;
@@ -326,21 +414,34 @@ void VytvorSeznamKU(const platform::Location& remoteData, const platform::Locati
   if (!table) return;
   std::set<std::string> codes;
   for (int r = 1; r <= table->lastRecord(); ++r) codes.insert(platform::trim(table->at(col::KATUZE::KOD, r)));
-  // The list as it stood, read only when a territory is left out: its
-  // newest version cannot be told, so its entry is kept.
-  std::optional<VersionMap> stood;
+  // The list as it stood: a territory left out keeps its entry, since its
+  // newest version cannot be told, and so does one whose folder is gone.
+  // A list that cannot be read fails the run only where an entry of it is
+  // to be kept.
+  VersionMap stood;
+  std::exception_ptr unread;
+  try {
+    CtiSznKU(localData, stood);
+  } catch (const std::exception&) {
+    unread = std::current_exception();
+  }
   std::vector<std::string> lines;
+  auto keep = [&](const std::string& code, std::string why) {
+    if (unread) std::rethrow_exception(unread);
+    if (leftOut) leftOut->push_back({code, std::move(why)});
+    if (const auto kept = stood.find(code); kept != stood.end()) lines.push_back(code + " " + kept->second);
+  };
   for (const auto& name : territoryFolders(remoteData)) {
     if (!codes.count(name)) continue;
     const TerritoryVersions t = readTerritory(remoteData, name);
-    if (!t.leftOut.empty()) {
-      if (leftOut) leftOut->push_back({name, t.leftOut});
-      if (!stood) CtiSznKU(localData, stood.emplace());
-      if (const auto kept = stood->find(name); kept != stood->end()) lines.push_back(name + " " + kept->second);
-    } else if (!t.ids.empty()) {
+    if (!t.leftOut.empty())
+      keep(name, t.leftOut);
+    else if (!t.ids.empty())
       lines.push_back(name + " " + t.ids.back());
-    }
   }
+  for (LeftOut& gone : foldersGone(stood, remoteData))
+    if (codes.count(gone.code)) keep(gone.code, std::move(gone.why));
+  std::sort(lines.begin(), lines.end());
   writeListLines(dataFilePath(localData, kVersionListFileName), lines);
 }
 
@@ -385,13 +486,18 @@ bool ZapisSeznamKU(const platform::Folder& dataFolder, int intTrid, std::vector<
     const std::string& name = names[i];
     if (code.empty()) continue;
     const TerritoryVersions t = readTerritory(dataFolder.here(), code);
-    if (!t.leftOut.empty() && leftOut) leftOut->push_back({code, t.leftOut});
-    const std::vector<std::string>& ids = t.ids;
-    if (ids.empty()) continue;
+    if (leftOut) noteLeftOut(code, t, *leftOut);
+    if (t.ids.empty()) continue;
+    // The versions not whole that are older than the newest whole one are
+    // listed among the older versions, to be marked for deletion.
+    std::vector<std::string> ids = t.ids;
+    for (const TerritoryVersions::Incomplete& v : t.incomplete)
+      if (!v.id.empty() && v.id < t.ids.back()) ids.push_back(v.id);
+    std::sort(ids.begin(), ids.end());
     for (std::size_t k = ids.size(); k-- > 0;) {
       std::string line = code + " " + versionText(ids[k]);
       if (k + 1 == ids.size()) {
-        line += " " + std::to_string(ids.size());
+        line += " " + std::to_string(t.ids.size());
         if (!name.empty()) line += " " + name;
       } else {
         line += name.empty() ? "  " : "   " + name;
@@ -399,6 +505,8 @@ bool ZapisSeznamKU(const platform::Folder& dataFolder, int intTrid, std::vector<
       lines.push_back(std::move(line));
     }
   }
+  if (leftOut)
+    for (LeftOut& gone : listedFoldersGone(dataFolder.here())) leftOut->push_back(std::move(gone));
   platform::writeFileAtomic(dataFilePath(dataFolder.here(), kVersionMarksFileName), listBytes(lines, ListText::Utf8));
   return true;
 }

@@ -79,27 +79,46 @@ std::vector<std::string> territoryFolders(const platform::Location& dataFolder, 
 
 // A territory folder as every command that goes over the store's
 // territories reads it: opened through the data folder (never through a
-// link), with its dated versions, ascending.
+// link), with its whole versions, ascending. A version is a query file that
+// reads whole with its section index (versionNotWhole); one that does not,
+// and a section index whose query file is gone, is a version that is not
+// whole: named (`incomplete`), never served, never counted as the newest
+// nor as one to keep.
 struct TerritoryVersions {
   platform::Folder folder;  // not open when nothing (or no folder) stands there, or it is left out
-  std::vector<std::string> ids;
+  std::vector<std::string> ids;    // the whole dated versions
+  bool undated = false;            // a whole undated version ("t" + code + ".out")
   std::vector<std::string> files;  // the regular files of the folder, sorted by name
+  // A version that is not whole: its id (empty for the undated one) and
+  // why, in sentences ("Soubor X je poškozen: ...: verze DD.MM.YY není
+  // celá.", "Soubor X neexistuje, ale jeho index sekcí Y v adresáři zůstal:
+  // verze DD.MM.YY není celá."), ascending by id.
+  struct Incomplete {
+    std::string id, why;
+  };
+  std::vector<Incomplete> incomplete;
   // Why the territory is left out, in sentences (each with its full stop),
   // empty when it is not: a symbolic link in place of the folder
   // (territoryLinkText), anything else than a folder there (a file, a named
   // pipe: notAFolderText), a folder that cannot be opened or read whole
   // (unreadFolderText: the right that is missing, whose the folder is), a
   // symbolic link in place of one of its version files, query file or
-  // section index (territoryLinkText, "Soubor"), a folder or a named pipe
-  // in place of one ("Místo souboru X je adresář; ...",
-  // platform::missingFileText), or a section index whose query file is
-  // gone ("Soubor X neexistuje, ale jeho index sekcí Y v adresáři zůstal:
-  // verze DD.MM.YY není celá."). Its versions are then
-  // none: the territory is left out whole (neither listed, counted, loaded
-  // nor deleted from) until the damage is mended, since what its folder
-  // holds is not all the program wrote there.
+  // section index (territoryLinkText, "Soubor"), or a folder or a named
+  // pipe in place of one ("Místo souboru X je adresář; ...",
+  // platform::missingFileText). Its versions are then none: the territory
+  // is left out whole (neither listed, counted, loaded nor deleted from)
+  // until the damage is mended, since what its folder holds cannot be told.
   std::string leftOut;
 };
+// Why the version whose query file `query` is a regular file of the open
+// territory folder is not whole, in a sentence; empty when it is whole. The
+// check is the loaders' own (placeSections in store/query_file.h): its
+// section index `index` (a name in the folder; none when it is lost) read
+// whole and agreeing with the file, or, the index lost, the strict walk of
+// the file. The file is mapped, not read: only the walk of a file whose
+// index is lost touches all of it.
+std::string versionNotWhole(const platform::Folder& territory, const std::string& query,
+                            const std::optional<std::string>& index);
 // `capital`: the reason begins with "Adresář"/"Soubor" (a sentence of its
 // own), else with "adresář"/"soubor" (after "Katastrální území X: ").
 TerritoryVersions readTerritory(const platform::Location& dataFolder, const std::string& code, bool capital = true);
@@ -119,16 +138,29 @@ struct LeftOut {
   std::string code;
   std::string why;
 };
+// The territories left out of a command over the store's territories and
+// the versions it did not read whole, as LeftOut entries (one for each).
+void noteLeftOut(const std::string& code, const TerritoryVersions& t, std::vector<LeftOut>& leftOut);
+
+// The territories that the version list "VerzeKU.txt" of the data folder
+// names but whose folder does not exist (nothing stands under the name),
+// each with why ("seznam verzí X uvádí verzi DD.MM.YY, ale adresář Y
+// neexistuje."). None when the list cannot be read (said where it is read).
+std::vector<LeftOut> listedFoldersGone(const platform::Location& dataFolder);
+
 // What a command says of the territories it left out, line by line after
 // its own message: "\r\nNepřečteno: " + code + ": " + why for each (with
 // a full stop at its end).
 std::string leftOutText(const std::vector<LeftOut>& leftOut);
 
-// Every dated id of any territory folder of the open data folder, each
-// once, ascending. False and `ids` untouched when none. `leftOut` (when
-// given) gets the territories left out (readTerritory).
+// Every whole dated id of any territory folder of the open data folder,
+// each once, ascending. False and `ids` untouched when none. `leftOut`
+// (when given) gets the territories left out (readTerritory), those the
+// version list names whose folder is gone (listedFoldersGone), and the
+// versions not whole; `incomplete` (when given) the dated ids of the
+// versions not whole, each once, ascending.
 bool ZjistiVsechnyVerze(const platform::Folder& dataFolder, std::vector<std::string>& ids,
-                        std::vector<LeftOut>* leftOut = nullptr);
+                        std::vector<LeftOut>* leftOut = nullptr, std::vector<std::string>* incomplete = nullptr);
 
 // Version of the all-territory table of a table folder: empty when the
 // undated "tt.d.." is there, else the greatest dated id, "000000" when the
@@ -145,10 +177,12 @@ using VersionMap = std::map<std::string, std::string>;
 // Rewrites localData/"VerzeKU.txt": one line "code id" per territory folder
 // of remoteData that the territory table localData/18/tt18.dat knows and
 // that holds a dated version. Writes nothing when that table cannot be read
-// or is empty. A territory left out (readTerritory) keeps the line the list
-// had for it (none when it had none), and `leftOut` (when given) gets it
-// with why. Throws platform::FileError when the list that stood cannot be
-// read for that.
+// or is empty. The line of a territory is its newest whole version. A
+// territory left out (readTerritory), and one that the list names but whose
+// folder is gone (listedFoldersGone), keeps the line the list had for it
+// (none when it had none), and `leftOut` (when given) gets it with why.
+// Throws platform::FileError when the list that stood cannot be read for
+// that.
 void VytvorSeznamKU(const platform::Location& remoteData, const platform::Location& localData,
                     std::vector<LeftOut>* leftOut = nullptr);
 // Replaces the map by the lines of folder/"VerzeKU.txt"; true when it holds
@@ -172,8 +206,13 @@ std::string NajdiPoslVerzi(const platform::Location& file);
 // False, and nothing written, when the territory table cannot be read.
 // Everything is read and written through the folder's descriptor; the list
 // takes what the folder shares. Throws platform::FileError when the list
-// cannot be written. `leftOut` (when given) gets the territories of the
-// table that the list lacks because they could not be read (readTerritory).
+// cannot be written. A territory's versions are its whole ones, the first
+// line's count their number; a version not whole that is older than its
+// newest whole one is listed among the older versions, to be marked for
+// deletion. `leftOut` (when given) gets the territories of the table that
+// the list lacks because they could not be read (readTerritory), those the
+// version list names whose folder is gone (listedFoldersGone) and the
+// versions not whole.
 bool ZapisSeznamKU(const platform::Folder& dataFolder, int intTrid, std::vector<LeftOut>* leftOut = nullptr);
 
 // The question of an import that adds territories: shows `message` under

@@ -190,16 +190,6 @@ struct QueryFiles {
   bool copied = false;  // server mode: cache copies are read
 };
 
-// The section index of the bytes of an index file (`shown` names it): one
-// of any other length is damage.
-SectionIndex indexOfBytes(std::string_view bytes, const fs::path& shown) {
-  if (bytes.size() != SectionIndex::kBytes)
-    throw TableError("Index sekcí " + shown.string() + " je poškozen: má " +
-                     platform::countedNoun(static_cast<std::int64_t>(bytes.size()), "bajt", "bajty", "bajtů") +
-                     " místo 124.");
-  return SectionIndex::fromBytes(bytes);
-}
-
 // A query file holds one territory's version: its parcels and title deeds
 // name that territory by its code. A row that names another (the file of
 // another territory under this one's name, restored into the wrong
@@ -236,7 +226,7 @@ void readWhole(const QueryFileReader& q, const std::optional<SectionIndex>& inde
   // damaged.
   q.readUnchanged([&] {
     try {
-      const std::vector<SectionSpan> spans = index ? sectionSpans(q.bytes(), *index) : walkSections(q.bytes());
+      const std::vector<SectionSpan> spans = placeSections(q.bytes(), index);
       readSpans(q.bytes(), spans, set, setNumber, twoVersionMode, reading);
       // Walked, the file may lack only sections that nothing it holds names.
       if (!index) checkLackingSections(set, spans);
@@ -262,7 +252,7 @@ void readChecked(const QueryFiles& f, TableSet& set, int setNumber, bool twoVers
     } catch (const platform::FileError& e) {
       throw TableError(e.what());
     }
-    index = indexOfBytes(indexBytes, f.shownIndex);
+    index = sectionIndexOfBytes(indexBytes, f.shownIndex);
   }
   readWhole(QueryFileReader::open(f.query), index, f.shownQuery, set, setNumber, twoVersionMode, reading, territory);
 }
@@ -280,7 +270,7 @@ void readCopies(QueryFileCopies& copies, const QueryFiles& f, TableSet& set, int
     } catch (const platform::FileError& e) {
       throw TableError(e.what());
     }
-    index = indexOfBytes(indexBytes, f.shownIndex);
+    index = sectionIndexOfBytes(indexBytes, f.shownIndex);
   }
   readWhole(QueryFileReader::openCopy(std::move(copies.query.file), copies.query.at), index, f.shownQuery, set,
             setNumber, twoVersionMode, reading, territory);
@@ -404,7 +394,7 @@ void NactiVerziStat(TableSet& set, const platform::Folder& territory, const std:
       } catch (const platform::FileError& e) {
         throw TableError(e.what());
       }
-      index = indexOfBytes(bytes, found->path());
+      index = sectionIndexOfBytes(bytes, found->path());
     }
     readWhole(QueryFileReader::open(territory, queryName), index, territory.path() / queryName, set, 1, false,
               kStatistics, code);

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "platform/files.h"
+#include "platform/values.h"
 #include "store/store_layout.h"
 
 namespace velan::store {
@@ -120,6 +121,18 @@ std::vector<SectionSpan> walkSections(std::string_view bytes) {
     if (sectionWrittenWhenEmpty(code) && !seen[static_cast<std::size_t>(code)])
       throw TableError("chybí v něm sekce " + std::string(tableName(code)));
   return spans;
+}
+
+std::vector<SectionSpan> placeSections(std::string_view bytes, const std::optional<SectionIndex>& index) {
+  return index ? sectionSpans(bytes, *index) : walkSections(bytes);
+}
+
+SectionIndex sectionIndexOfBytes(std::string_view bytes, const std::filesystem::path& shown) {
+  if (bytes.size() != SectionIndex::kBytes)
+    throw TableError("Index sekcí " + shown.string() + " je poškozen: má " +
+                     platform::countedNoun(static_cast<std::int64_t>(bytes.size()), "bajt", "bajty", "bajtů") +
+                     " místo 124.");
+  return SectionIndex::fromBytes(bytes);
 }
 
 SectionIndex readSectionIndex(const platform::Location& file) {

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -72,6 +73,16 @@ std::vector<SectionSpan> sectionSpans(std::string_view bytes, const SectionIndex
 // last block ending exactly at the end of the file. Otherwise throws
 // TableError saying, in Czech and without a file name, what is wrong.
 std::vector<SectionSpan> walkSections(std::string_view bytes);
+
+// The sections of a query file as the loaders place them: through its
+// section index when there is one (sectionSpans), else by the strict walk
+// (walkSections). Throws TableError as those do.
+std::vector<SectionSpan> placeSections(std::string_view bytes, const std::optional<SectionIndex>& index);
+
+// The section index of the bytes of an index file (`shown` names it in the
+// message): bytes of any other length than 124 throw TableError ("Index
+// sekcí X je poškozen: má N bajtů místo 124.").
+SectionIndex sectionIndexOfBytes(std::string_view bytes, const std::filesystem::path& shown);
 
 // Reads an index file; a missing, unreadable or short file throws TableError.
 SectionIndex readSectionIndex(const platform::Location& file);

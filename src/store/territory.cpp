@@ -66,15 +66,20 @@ NewestChoice VyberPoslVerzi(TerritoryState& st, const platform::Location& dataFo
   // A territory that cannot be read (a link in place of its folder or of a
   // version file, which is never followed) is said as such, never taken
   // for a territory without versions.
-  if (!st.strVybrKodKU.empty())
-    if (const TerritoryVersions t = readTerritory(dataFolder, st.strVybrKodKU); !t.leftOut.empty()) {
-      dialogs.message(loadFailedText(st.strVybrKodKU, {}, t.leftOut));
-      st.forgetChosen();
-      return NewestChoice::Unreadable;
-    }
-  const auto newest = findNewestVersion(dataFolder / st.strVybrKodKU);
+  TerritoryVersions t;
+  if (!st.strVybrKodKU.empty()) t = readTerritory(dataFolder, st.strVybrKodKU);
+  if (!t.leftOut.empty()) {
+    dialogs.message(loadFailedText(st.strVybrKodKU, {}, t.leftOut));
+    st.forgetChosen();
+    return NewestChoice::Unreadable;
+  }
+  // The newest version is the newest whole one; an undated one is taken
+  // only where the territory has no dated version.
+  const bool found = (!t.ids.empty() || t.undated) && !st.strVybrKodKU.empty();
+  const std::string newest = t.ids.empty() ? std::string() : t.ids.back();
   // The version list names the newest version of each territory; a listed
-  // version whose query file is gone is damage, not a territory without it.
+  // version whose query file is gone, or not whole, is damage, not a
+  // territory without it.
   std::string listed;
   if (!st.strVybrKodKU.empty()) {
     VersionMap list;
@@ -84,14 +89,16 @@ NewestChoice VyberPoslVerzi(TerritoryState& st, const platform::Location& dataFo
       // An unreadable list was reported at start-up.
     }
   }
-  const bool found = newest.status == NewestVersion::Found && !st.strVybrKodKU.empty();
-  if (isVersionId(listed) && platform::isDigits(st.strVybrKodKU) && (!found || newest.id < listed)) {
+  if (isVersionId(listed) && platform::isDigits(st.strVybrKodKU) && (!found || newest < listed)) {
     const platform::Location lost = queryFilePath(dataFolder, std::stoll(st.strVybrKodKU), listed);
-    dialogs.message(loadFailedText(st.strVybrKodKU, listed, platform::missingFileText(lost)));
+    std::string why = platform::missingFileText(lost);
+    for (const TerritoryVersions::Incomplete& v : t.incomplete)
+      if (v.id == listed) why = v.why;
+    dialogs.message(loadFailedText(st.strVybrKodKU, listed, why));
   } else if (found) {
-    st.strVerze1 = newest.id;
+    st.strVerze1 = newest;
     return NewestChoice::Found;
-  } else if (newest.status == NewestVersion::NoFolder || st.strVybrKodKU.empty()) {
+  } else if (!t.folder.isOpen() || st.strVybrKodKU.empty()) {
     dialogs.message("Katastrální území " + st.strVybrKodKU + " neexistuje.");
   }
   st.forgetChosen();

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <map>
 #include <utility>
 #include <vector>
 
+#include "platform/file_messages.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "platform/values.h"
@@ -75,8 +77,31 @@ TerritoryVersions openTerritory(const platform::Folder& dataFolder, const std::s
   return t;
 }
 
+// Names the versions not whole of the territory `code` that the run left
+// in place.
+void nameLeft(DeletionReport& report, const std::string& code, const std::vector<TerritoryVersions::Incomplete>& incomplete) {
+  for (const TerritoryVersions::Incomplete& v : incomplete) {
+    const bool went = std::any_of(report.deleted.begin(), report.deleted.end(), [&](const DeletionReport::Deleted& d) {
+      return d.code == code && std::find(d.ids.begin(), d.ids.end(), v.id) != d.ids.end();
+    });
+    if (went) continue;
+    // Named on a line of its own, a sentence.
+    std::string why = v.why;
+    if (!why.empty()) why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
+    report.notWhole.push_back({code, std::move(why)});
+  }
+}
+
+// Whether `id` is that of a version of `t` that is not whole.
+bool notWhole(const TerritoryVersions& t, const std::string& id) {
+  return std::any_of(t.incomplete.begin(), t.incomplete.end(),
+                     [&](const TerritoryVersions::Incomplete& v) { return !v.id.empty() && v.id == id; });
+}
+
 // Walks the territory folders, and the links that stand in place of one;
-// `choose` gets the ascending ids and returns the ids to delete.
+// `choose` gets each territory as read and returns the ids to delete,
+// ascending. A territory that the version list names but whose folder is
+// gone is refused.
 template <typename Choose>
 DeletionReport deleteChosen(const platform::Folder& dataFolder, Choose choose) {
   DeletionReport report;
@@ -85,8 +110,10 @@ DeletionReport deleteChosen(const platform::Folder& dataFolder, Choose choose) {
   if (error != 0) report.refused.push_back({"", {}, unreadFolderText(dataFolder.here(), error, false)});
   for (const std::string& code : codes) {
     const TerritoryVersions territory = openTerritory(dataFolder, code, report);
-    for (const std::string& id : choose(territory.ids)) deleteVersion(territory.folder, code, id, report);
+    for (const std::string& id : choose(territory)) deleteVersion(territory.folder, code, id, report);
+    nameLeft(report, code, territory.incomplete);
   }
+  for (LeftOut& gone : listedFoldersGone(dataFolder.here())) refuseTerritory(report, gone.code, std::move(gone.why));
   return report;
 }
 
@@ -102,9 +129,16 @@ RemovedFileHook setRemovedFileHook(RemovedFileHook hook) { return std::exchange(
 
 DeletionReport ZrusStarsi(const platform::Folder& dataFolder, int intPocetVerzi) {
   const std::size_t keep = intPocetVerzi < 1 ? 1 : static_cast<std::size_t>(intPocetVerzi);
-  return deleteChosen(dataFolder, [&](const std::vector<std::string>& ids) {
+  return deleteChosen(dataFolder, [&](const TerritoryVersions& t) {
+    const std::vector<std::string>& ids = t.ids;
     std::vector<std::string> out;
+    if (ids.empty()) return out;
     if (ids.size() > keep) out.assign(ids.begin(), ids.end() - static_cast<std::ptrdiff_t>(keep));
+    // What is left of a version older than those kept goes with them.
+    const std::string& oldestKept = ids[ids.size() > keep ? ids.size() - keep : 0];
+    for (const TerritoryVersions::Incomplete& v : t.incomplete)
+      if (!v.id.empty() && v.id < oldestKept) out.push_back(v.id);
+    std::sort(out.begin(), out.end());
     return out;
   });
 }
@@ -118,14 +152,14 @@ DeletionReport ZrusOznacene(const platform::Folder& dataFolder, std::string_view
          return s;
        }(), ' '))
     if (!item.empty()) marked.push_back(item);
-  return deleteChosen(dataFolder, [&](const std::vector<std::string>& ids) {
+  return deleteChosen(dataFolder, [&](const TerritoryVersions& t) {
     std::vector<std::string> out;
-    for (std::size_t i = 0; i + 1 < ids.size(); ++i)
-      for (const std::string& m : marked)
-        if (m == ids[i]) {
-          out.push_back(ids[i]);
-          break;
-        }
+    auto isMarked = [&](const std::string& id) { return std::find(marked.begin(), marked.end(), id) != marked.end(); };
+    for (std::size_t i = 0; i + 1 < t.ids.size(); ++i)
+      if (isMarked(t.ids[i])) out.push_back(t.ids[i]);
+    for (const TerritoryVersions::Incomplete& v : t.incomplete)
+      if (!v.id.empty() && isMarked(v.id)) out.push_back(v.id);
+    std::sort(out.begin(), out.end());
     return out;
   });
 }
@@ -140,14 +174,15 @@ std::string versionIdOfListDate(std::string_view date) {
 
 std::optional<DeletionReport> ZrusPodleSeznamu(const platform::Folder& dataFolder) {
   const auto list = platform::findNoCase(dataFolder.here(), kVersionMarksFileName);
-  // Whatever else than a file or a folder stands there is refused as such
-  // by the read.
-  struct stat standing {};
-  if (!list || (platform::statusOf(*list, standing) && S_ISDIR(standing.st_mode))) return std::nullopt;
+  // Whatever else than a file stands there is refused, said as what it is.
+  if (!list) return std::nullopt;
+  if (!platform::fileExists(*list)) throw platform::FileError(platform::missingFileText(*list));
   std::string text = platform::readFile(*list, {platform::Links::Refuse, kVersionListReadLimit});
   if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
   if (!platform::isValidUtf8(text)) text = platform::cp1250ToUtf8(text);
   DeletionReport report;
+  // The versions not whole of the territories the marks reach, as first read.
+  std::map<std::string, std::vector<TerritoryVersions::Incomplete>> visited;
   for (const std::string& raw : platform::splitLines(text)) {
     const std::string line = platform::trimSpaces(raw);
     if (line.empty()) continue;
@@ -171,9 +206,11 @@ std::optional<DeletionReport> ZrusPodleSeznamu(const platform::Folder& dataFolde
     if (id.empty()) continue;
     const TerritoryVersions territory = openTerritory(dataFolder, code, report);
     const std::vector<std::string>& ids = territory.ids;
-    if (ids.empty() || id == ids.back()) continue;
+    visited.emplace(code, territory.incomplete);
+    if (!notWhole(territory, id) && (ids.empty() || id == ids.back())) continue;
     deleteVersion(territory.folder, code, id, report);
   }
+  for (const auto& [code, incomplete] : visited) nameLeft(report, code, incomplete);
   return report;
 }
 

@@ -2,8 +2,8 @@
 // Deletion of old versions: by count (each territory keeps its N newest), by
 // version ids, and by the lines the user marked in "SeznamKU.txt". A version
 // is deleted as the pair of its query file and section index; a territory's
-// newest version is never deleted, so "VerzeKU.txt" stays true and every
-// territory keeps at least one version.
+// newest whole version is never deleted, so "VerzeKU.txt" stays true and
+// every territory keeps at least one version it can serve.
 //
 // The deletions work in the data folder that the command holds open
 // (staged_store.h: reachDataFolder): each territory folder is opened
@@ -11,8 +11,8 @@
 // to its folder's descriptor. A version's section index goes first and its
 // query file last: a run cut between the two leaves a version that is still
 // listed (by its query file) and still read (the loader walks a query file
-// whose index is lost), and that the next deletion removes; never an index
-// that no listing finds again.
+// whose index is lost), or one that is not whole and named, and that the
+// next deletion removes; never an index that no listing finds again.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/folder.h"
+#include "store/catalogue.h"
 
 namespace velan::store {
 
@@ -45,6 +46,10 @@ struct DeletionReport {
   };
   std::vector<Deleted> deleted;
   std::vector<Refused> refused;
+  // The versions not whole (TerritoryVersions::incomplete) that the run
+  // left in place, with why: never counted as a territory's newest nor as
+  // one to keep, and named.
+  std::vector<LeftOut> notWhole;
 
   bool anyDeleted() const { return !deleted.empty(); }
   bool anyRefused() const { return !refused.empty(); }
@@ -52,16 +57,24 @@ struct DeletionReport {
   std::size_t deletedCount() const;
 };
 
-// Keeps the `intPocetVerzi` (>= 1) newest versions of every territory of
-// the open data folder.
+// A territory's versions are its whole ones (readTerritory); a version not
+// whole is deleted where the run's choice reaches it, and named where it is
+// left. A territory that the version list names but whose folder is gone
+// (listedFoldersGone) is refused as a whole.
+//
+// Keeps the `intPocetVerzi` (>= 1) newest whole versions of every territory
+// of the open data folder; the versions not whole that are older than the
+// oldest it keeps go too.
 DeletionReport ZrusStarsi(const platform::Folder& dataFolder, int intPocetVerzi);
 
-// Deletes every version but a territory's newest whose id is an item of
-// `strOznVerze` (ids joined by ";").
+// Deletes every version but a territory's newest whole one whose id is an
+// item of `strOznVerze` (ids joined by ";"), a version not whole too.
 DeletionReport ZrusOznacene(const platform::Folder& dataFolder, std::string_view strOznVerze);
 
 // Deletes the versions of the marked lines of "SeznamKU.txt" of the open
-// data folder; nullopt when the list does not exist. The list is read as
+// data folder (never a territory's newest whole version; a version not
+// whole too); nullopt when the list does not exist (a folder in its place
+// is refused: platform::FileError). The list is read as
 // UTF-8 when it is valid UTF-8 (as a Linux editor saves it, also with a
 // byte order mark), else as code page 1250; a date that is not a real date
 // DD.MM.YY is passed over. Throws platform::FileError when the list cannot

@@ -53,7 +53,8 @@ struct Maintenance : ::testing::Test {
   }
   void add(const std::string& code, const std::vector<std::string>& ids) {
     fs::create_directories(data / code);
-    for (const auto& id : ids) platform::writeFileAtomic(velan::platform::Location(data / code / ("t" + id + code + ".out")), "q");
+    // Whole query files, their section indexes lost (the loaders walk them).
+    for (const auto& id : ids) fs::remove(store::testing::writeEmptyVersion(data, std::stoll(code), id).sectionIndex);
   }
   std::vector<std::string> versions(const std::string& code) {
     std::vector<std::string> ids;
@@ -140,7 +141,7 @@ TEST_F(Maintenance, CountIsCheckedConfirmedAndRepeatedAsTyped) {
 TEST_F(Maintenance, ListIsWrittenAndDeletedByItsMarks) {
   dialogs.answerMessage(MessageAnswer::Yes);
   import::rusPodleSeznamu(env);
-  EXPECT_EQ(lastMessage(), "Neexistuje soubor SeznamKu.txt.");
+  EXPECT_EQ(lastMessage(), "Neexistuje soubor SeznamKU.txt.");
 
   // The message says where the list is and what to do with it; the user
   // marks a line of the written list as it says.

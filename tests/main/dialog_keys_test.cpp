@@ -213,10 +213,7 @@ struct VersionStore {
   platform::FakeDialogs dialogs;
   VersionStore() {
     testing::ensureApp();
-    for (const char* id : {"081201", "090301", "090715"}) {
-      fs::create_directories(data / "789160");
-      std::ofstream(data / "789160" / (std::string("t") + id + "789160.out")) << "x";
-    }
+    for (const char* id : {"081201", "090301", "090715"}) store::testing::writeEmptyVersion(data, 789160, id);
     st.strVybrKodKU = "789160";
     st.strVybrNazevKU = "Lhota";
     st.strVybrPoradiKU = "001";

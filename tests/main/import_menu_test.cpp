@@ -165,7 +165,7 @@ TEST(ImportMenu, CancelledImportKeepsTheProgramAndDateDialogListsVersions) {
   EXPECT_TRUE(dialogs.messages().empty());
 
   // Two versions of one territory: the newest cannot be chosen, the older can.
-  for (const char* id : {"240101", "250101"}) velan::testing::putFile(f.data / "100001" / (std::string("t") + id + "100001.out"), "q");
+  for (const char* id : {"240101", "250101"}) store::testing::writeEmptyVersion(f.data, 100001, id);
   const import::MaintenanceEnvironment env{session.places, dialogs, {}};
   ui::FrmRusVerze dialog(env, &w);
   ASSERT_EQ(dialog.lstVerze()->topLevelItemCount(), 2);

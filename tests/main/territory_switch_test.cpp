@@ -478,7 +478,9 @@ class Broken {
     };
     if (e.damaged) {
       keep(out.back());
-      fs::resize_file(out.back(), fs::file_size(out.back()) / 2);
+      // Its last block cut short: the version is listed (its index agrees
+      // with the file), its load fails.
+      fs::resize_file(out.back(), fs::file_size(out.back()) - 1);
     } else if (e.unreadable) {
       // The query file and its section index gone (an index without its
       // query file is a version that is not whole).

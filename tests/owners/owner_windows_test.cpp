@@ -222,7 +222,13 @@ TEST(OwnerWindows, SearchOverAllTerritoriesShowsTheNewestDateOfTheStoreItRead) {
     ~PutBack() { platform::writeFileAtomic(platform::Location(list), text); }
   } putBack{list, kept};
   Program p;
-  platform::writeFileAtomic(platform::Location(list), "610003 250303\r\n");
+  // Another member's import: the list names a newer version of 610003 (and
+  // every territory still, else the date would be the folders').
+  std::string newer = kept;
+  const std::size_t line = newer.find("610003 ");
+  ASSERT_NE(line, std::string::npos) << newer;
+  newer.replace(line + 7, 6, "250303");
+  platform::writeFileAtomic(platform::Location(list), newer);
   p.dialogs.answerInput("nov");
   p.run("mnuVlaAll");
   ASSERT_EQ(p.shown<VlaFormAll>().size(), 1u);

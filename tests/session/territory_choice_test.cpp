@@ -322,8 +322,10 @@ TEST_F(ChoiceTest, TerritoryBReplacesEveryRowOfTerritoryA) {
 // a territory before, the command's mode stays, as after "Storno".
 TEST_F(ChoiceTest, AFailedLoadPutsTheTerritoryBackWithItsMode) {
   version(600001, "090715", "B2");
-  // Adamov's newer version cut short.
-  fs::resize_file(store::queryFilePath(platform::Location(data_), 600001, "090715").path(), 6);
+  // Adamov's newer version cut short by a byte: its index still agrees
+  // with it (a version that is listed), its last block is not whole.
+  const fs::path cut = store::queryFilePath(platform::Location(data_), 600001, "090715").path();
+  fs::resize_file(cut, fs::file_size(cut) - 1);
   struct Case {
     const char* name;
     VersionMode before;  // Lhota loaded in this mode (Newest with `none`: nothing loaded)
@@ -693,7 +695,7 @@ TEST(Picker, OkAndStorno) {
 class VersionDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* id : {"081201", "090301", "090715"}) touch(data_ / "789160" / ("t" + std::string(id) + "789160.out"));
+    for (const char* id : {"081201", "090301", "090715"}) store::testing::writeEmptyVersion(data_, 789160, id);
     touch(data_ / "789160" / "t789160.out");  // undated: not offered
     st_.strVybrKodKU = "789160";
     st_.strVybrNazevKU = "Lhota";

@@ -24,10 +24,7 @@ class CatalogueTest : public ::testing::Test {
     fs::create_directories(p.parent_path());
     std::ofstream(p) << "x";
   }
-  void version(const std::string& code, const std::string& id) {
-    touch(data_ / code / ("t" + id + code + ".out"));
-    touch(data_ / code / ("s" + id + code + ".sek"));
-  }
+  void version(const std::string& code, const std::string& id) { testing::writeEmptyVersion(data_, std::stoll(code), id); }
   // Territory table: rows of (code, municipality, name).
   void territories(const std::vector<std::array<std::string, 3>>& rows) {
     testing::Rows r;
@@ -173,10 +170,9 @@ TEST_F(CatalogueTest, VersionListKeepsTheEntryOfATerritoryThatCannotBeRead) {
 }
 
 // What stands where a territory keeps its folder or a version file, if it
-// is not that, leaves the territory out, said as what it is; and so does a
-// section index whose query file is gone (that version is not whole). The
-// territory is listed among the territory folders, its versions are none.
-TEST_F(CatalogueTest, AnEntryOfAnotherKindOrAnIndexWithoutItsQueryFileLeavesTheTerritoryOut) {
+// is not that, leaves the territory out, said as what it is. The territory
+// is listed among the territory folders, its versions are none.
+TEST_F(CatalogueTest, AnEntryOfAnotherKindLeavesTheTerritoryOut) {
   struct Case {
     const char* what;
     std::function<void(const fs::path& folder)> damage;
@@ -196,13 +192,6 @@ TEST_F(CatalogueTest, AnEntryOfAnotherKindOrAnIndexWithoutItsQueryFileLeavesTheT
       {"a named pipe in place of the folder",
        [](const fs::path& f) { fs::remove_all(f), ::mkfifo(f.c_str(), 0644); },
        "místo adresáře {} je pojmenovaná roura; není to adresář."},
-      {"a section index whose query file is gone", [&](const fs::path& f) { fs::remove(f / q); },
-       "soubor {}/" + q + " neexistuje, ale jeho index sekcí " + i +
-           " v adresáři zůstal: verze 01.03.09 není celá."},
-      {"an undated section index whose query file is gone",
-       [](const fs::path& f) { std::ofstream(f / "s789160.sek") << "x"; },
-       "soubor {}/t789160.out neexistuje, ale jeho index sekcí s789160.sek v adresáři zůstal: verze bez data není "
-       "celá."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -227,6 +216,126 @@ TEST_F(CatalogueTest, AnEntryOfAnotherKindOrAnIndexWithoutItsQueryFileLeavesTheT
   const TerritoryVersions whole = readTerritory(velan::platform::Location(data_), "789160");
   EXPECT_EQ(whole.leftOut, "");
   EXPECT_EQ(whole.ids, (std::vector<std::string>{"090301", "090715"}));
+}
+
+// Only a version that reads whole with its section index is a version: a
+// stray or damaged query file, and a section index whose query file is
+// gone, is a version that is not whole. It is named with why and never
+// counted, nor taken for the newest; the territory is served from its whole
+// versions.
+TEST_F(CatalogueTest, OnlyAWholeVersionIsAVersion) {
+  struct Case {
+    const char* what;
+    std::string id;  // of the version not whole
+    std::function<void(const fs::path& folder)> damage;
+    std::string why;  // "{}" the folder
+  };
+  const std::string code = "789160";
+  auto bytes = [](const fs::path& p, const std::string& b) { std::ofstream(p, std::ios::binary) << b; };
+  const Case cases[] = {
+      {"random bytes newer than every version, without an index", "190101",
+       [&](const fs::path& f) { bytes(f / "t190101789160.out", std::string("\x93\x11\xfe\x07random", 10)); },
+       "Soubor {}/t190101789160.out je poškozen: na bajtu 1 není kód sekce (1 až 14), ale 134091155: verze "
+       "01.01.19 není celá."},
+      {"an old version whose query file is gone, its index kept", "090301",
+       [&](const fs::path& f) { fs::remove(f / ("t090301" + code + ".out")); },
+       "Soubor {}/t090301789160.out neexistuje, ale jeho index sekcí s090301789160.sek v adresáři zůstal: verze "
+       "01.03.09 není celá."},
+      {"the newest query file cut short: the index places a section past its end", "090715",
+       [&](const fs::path& f) { fs::resize_file(f / ("t090715" + code + ".out"), 2); },
+       "Soubor {}/t090715789160.out je poškozen: končí před sekcí PAR, kterou uvádí index sekcí: verze 15.07.09 "
+       "není celá."},
+      {"the newest version's index cut short", "090715",
+       [&](const fs::path& f) { fs::resize_file(f / ("s090715" + code + ".sek"), 100); },
+       "Index sekcí {}/s090715789160.sek je poškozen: má 100 bajtů místo 124: verze 15.07.09 není celá."},
+      {"an undated index whose query file is gone", "",
+       [&](const fs::path& f) { bytes(f / "s789160.sek", "x"); },
+       "Soubor {}/t789160.out neexistuje, ale jeho index sekcí s789160.sek v adresáři zůstal: verze bez data není "
+       "celá."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path folder = data_ / code;
+    fs::remove_all(folder);
+    version(code, "090301");
+    version(code, "090715");
+    c.damage(folder);
+    std::string why = c.why;
+    why.replace(why.find("{}"), 2, folder.string());
+    std::vector<std::string> whole{"090301", "090715"};
+    std::erase(whole, c.id);
+    const TerritoryVersions t = readTerritory(velan::platform::Location(data_), code);
+    EXPECT_EQ(t.leftOut, "");
+    EXPECT_EQ(t.ids, whole);
+    ASSERT_EQ(t.incomplete.size(), 1u);
+    EXPECT_EQ(t.incomplete[0].id, c.id);
+    EXPECT_EQ(t.incomplete[0].why, why);
+    EXPECT_EQ(readTerritory(velan::platform::Location(data_), code, false).incomplete[0].why,
+              platform::toLower(why.substr(0, 1)) + why.substr(1));
+    // Every list of the versions takes the whole ones and names the other.
+    std::vector<std::string> all;
+    std::vector<LeftOut> named;
+    std::vector<std::string> incomplete;
+    ASSERT_TRUE(ZjistiVsechnyVerze(testing::heldOpen(data_), all, &named, &incomplete));
+    EXPECT_EQ(all, whole);
+    ASSERT_EQ(named.size(), 1u);
+    EXPECT_EQ(named[0].code, code);
+    EXPECT_EQ(named[0].why, why);
+    EXPECT_EQ(incomplete, c.id.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.id});
+    territories({{{code, "1", "Beta"}}});
+    VytvorSeznamKU(velan::platform::Location(data_), velan::platform::Location(data_));
+    EXPECT_EQ(platform::readFile(velan::platform::Location(data_ / "VerzeKU.txt")), code + " " + whole.back() + "\r\n");
+  }
+}
+
+// The marking list holds the whole versions; one not whole that is older
+// than the newest whole one is listed among the older versions, to be
+// marked for deletion, and named.
+TEST_F(CatalogueTest, MarkingListOffersWhatIsLeftOfAnOldVersion) {
+  territories({{{"789160", "1", "Beta"}}});
+  version("789160", "081201");
+  version("789160", "090301");
+  version("789160", "090715");
+  fs::remove(data_ / "789160" / "t090301789160.out");
+  std::ofstream(data_ / "789160" / "t190101789160.out") << "nahodne bajty";
+  std::vector<LeftOut> named;
+  ASSERT_TRUE(ZapisSeznamKU(testing::heldOpen(data_), 1, &named));
+  EXPECT_EQ(platform::readFile(velan::platform::Location(data_ / "SeznamKU.txt")),
+            "789160 15.07.09 2 Beta\r\n"
+            "789160 01.03.09   Beta\r\n"
+            "789160 01.12.08   Beta\r\n");
+  ASSERT_EQ(named.size(), 2u);
+  EXPECT_NE(named[0].why.find("verze 01.03.09 není celá."), std::string::npos) << named[0].why;
+  EXPECT_NE(named[1].why.find("verze 01.01.19 není celá."), std::string::npos) << named[1].why;
+}
+
+// A territory that the version list names but whose folder is gone is
+// named wherever the territories are gone over; the new list keeps its
+// entry.
+TEST_F(CatalogueTest, ATerritoryTheVersionListNamesWhoseFolderIsGoneIsNamed) {
+  territories({{{"600001", "1", "Alfa"}}, {{"789160", "2", "Beta"}}});
+  version("600001", "090301");
+  std::ofstream(data_ / "VerzeKU.txt") << "600001 090301\r\n789160 090715\r\n";
+  const std::string why = "seznam verzí VerzeKU.txt uvádí verzi 15.07.09, ale adresář " + (data_ / "789160").string() +
+                          " neexistuje.";
+  const std::vector<LeftOut> gone = listedFoldersGone(velan::platform::Location(data_));
+  ASSERT_EQ(gone.size(), 1u);
+  EXPECT_EQ(gone[0].code, "789160");
+  EXPECT_EQ(gone[0].why, why);
+  std::vector<std::string> all;
+  std::vector<LeftOut> named;
+  ASSERT_TRUE(ZjistiVsechnyVerze(testing::heldOpen(data_), all, &named));
+  ASSERT_EQ(named.size(), 1u);
+  EXPECT_EQ(named[0].why, why);
+  named.clear();
+  ASSERT_TRUE(ZapisSeznamKU(testing::heldOpen(data_), 1, &named));
+  ASSERT_EQ(named.size(), 1u);
+  EXPECT_EQ(named[0].code, "789160");
+  named.clear();
+  VytvorSeznamKU(velan::platform::Location(data_), velan::platform::Location(data_), &named);
+  EXPECT_EQ(platform::readFile(velan::platform::Location(data_ / "VerzeKU.txt")), "600001 090301\r\n789160 090715\r\n");
+  ASSERT_EQ(named.size(), 1u);
+  EXPECT_EQ(named[0].why, why);
 }
 
 TEST_F(CatalogueTest, VersionListEdgeCases) {

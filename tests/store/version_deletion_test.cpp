@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,10 +43,7 @@ struct VersionDeletion : ::testing::Test {
   }
   void addVersions(const std::string& code, const std::vector<std::string>& ids) {
     fs::create_directories(data / code);
-    for (const auto& id : ids) {
-      velan::platform::writeFileAtomic(velan::platform::Location(data / code / ("t" + id + code + ".out")), "q");
-      velan::platform::writeFileAtomic(velan::platform::Location(data / code / ("s" + id + code + ".sek")), "s");
-    }
+    for (const auto& id : ids) velan::store::testing::writeEmptyVersion(data, std::stoll(code), id);
   }
   std::vector<std::string> versions(const std::string& code) {
     std::vector<std::string> ids;
@@ -133,6 +131,7 @@ std::string reportText(const DeletionReport& r) {
   for (const auto& d : r.deleted) out += "zrušeno " + d.code + " " + velan::platform::join(d.ids, ',') + "\n";
   for (const auto& f : r.refused)
     out += "nezrušeno " + f.code + " " + velan::platform::join(f.ids, ',') + ": " + f.why + "\n";
+  for (const auto& n : r.notWhole) out += "necelá " + n.code + ": " + n.why + "\n";
   return out;
 }
 
@@ -212,4 +211,76 @@ TEST_F(VersionDeletion, ALinkInPlaceOfATerritoryFolderIsRefusedAndNeverFollowed)
     EXPECT_EQ(velan::store::testing::filesBelow(outside), before) << c.whose;
   }
   EXPECT_EQ(versions("610002"), (std::vector<std::string>{"240210", "250101"}));
+}
+
+// Only a whole version is a version: a stray file named like a query file,
+// newer than every version, is never counted as the newest nor as one to
+// keep, and never the reason a whole version goes; it is named. What is
+// left of a version not whole goes where the deletion's choice reaches it.
+TEST_F(VersionDeletion, AVersionNotWholeIsNeverTheOneToKeep) {
+  const fs::path stray = data / "610002" / "t260101610002.out";
+  const std::string strayWhy = "Soubor " + stray.string() +
+                               " je poškozen: na bajtu 1 není kód sekce (1 až 14), ale 1684234849: verze 01.01.26 "
+                               "není celá.";
+  // Alfa's 10.02.24 lost its query file, its index kept.
+  const fs::path alone = data / "610001" / "s240210610001.sek";
+  fs::remove(data / "610001" / "t240210610001.out");
+  const std::string aloneWhy = "Soubor " + (data / "610001" / "t240210610001.out").string() +
+                               " neexistuje, ale jeho index sekcí s240210610001.sek v adresáři zůstal: verze "
+                               "10.02.24 není celá.";
+  struct Case {
+    const char* what;
+    std::function<DeletionReport()> run;
+    std::string said;
+    std::vector<std::string> alfa, beta;  // the query files' versions left
+    bool aloneLeft;
+  };
+  const Case cases[] = {
+      {"keeping one: Beta keeps its newest whole version, the stray file stays; Alfa's index goes with its oldest",
+       [&] { return ZrusStarsi(held(), 1); },
+       "zrušeno 610001 230105,240210\nzrušeno 610002 240210\nnecelá 610002: " + strayWhy + "\n",
+       {"250315"}, {"250101", "260101"}, false},
+      {"keeping two: Alfa's index between the two it keeps stays, named",
+       [&] { return ZrusStarsi(held(), 2); },
+       "necelá 610001: " + aloneWhy + "\nnecelá 610002: " + strayWhy + "\n",
+       {"230105", "250315"}, {"240210", "250101", "260101"}, true},
+      {"by the date of the newest whole version of Beta: it stays",
+       [&] { return ZrusOznacene(held(), "250101"); },
+       "necelá 610001: " + aloneWhy + "\nnecelá 610002: " + strayWhy + "\n",
+       {"230105", "250315"}, {"240210", "250101", "260101"}, true},
+      {"by the date of the index alone: it goes",
+       [&] { return ZrusOznacene(held(), "240210"); },
+       "zrušeno 610001 240210\nzrušeno 610002 240210\nnecelá 610002: " + strayWhy + "\n",
+       {"230105", "250315"}, {"250101", "260101"}, false},
+      {"by the marked list: the index alone goes, Beta's newest whole version stays",
+       [&] {
+         writeList("x 610001 10.02.24   Alfa\r\nx 610002 01.01.25   Beta\r\n");
+         return *ZrusPodleSeznamu(held());
+       },
+       "zrušeno 610001 240210\nnecelá 610002: " + strayWhy + "\n",
+       {"230105", "250315"}, {"240210", "250101", "260101"}, false},
+  };
+  const velan::testing::TempFolder saved{"velan-deletion-saved-"};
+  fs::copy(data, saved.path() / "data", fs::copy_options::recursive);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(data);
+    fs::copy(saved.path() / "data", data, fs::copy_options::recursive);
+    velan::platform::writeFileAtomic(velan::platform::Location(stray), "abcdefgh");
+    EXPECT_EQ(reportText(c.run()), c.said);
+    EXPECT_EQ(versions("610001"), c.alfa);
+    EXPECT_EQ(versions("610002"), c.beta);
+    EXPECT_EQ(fs::exists(alone), c.aloneLeft);
+  }
+}
+
+// A territory that the version list names but whose folder is gone is
+// refused by every deletion that goes over the territories, saying so.
+TEST_F(VersionDeletion, ATerritoryTheVersionListNamesWhoseFolderIsGoneIsRefused) {
+  velan::platform::writeFileAtomic(velan::platform::Location(data / "VerzeKU.txt"),
+                                   "610001 250315\r\n610002 250101\r\n610003 250101\r\n");
+  const std::string refused = "nezrušeno 610003 : seznam verzí VerzeKU.txt uvádí verzi 01.01.25, ale adresář " +
+                              (data / "610003").string() + " neexistuje.\n";
+  EXPECT_EQ(reportText(ZrusStarsi(held(), 3)), refused);
+  EXPECT_EQ(reportText(ZrusOznacene(held(), "230105")), "zrušeno 610001 230105\n" + refused);
 }

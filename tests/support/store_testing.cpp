@@ -49,6 +49,13 @@ VersionFiles writeVersion(const fs::path& dataFolder, std::int64_t territoryCode
   return files;
 }
 
+VersionFiles writeEmptyVersion(const fs::path& dataFolder, std::int64_t territoryCode, std::string_view version) {
+  std::vector<Section> sections;
+  for (int code = 1; code <= kLastSectionCode; ++code)
+    if (sectionWrittenWhenEmpty(code)) sections.push_back({code, Table::emptyTable()});
+  return writeVersion(dataFolder, territoryCode, version, sections);
+}
+
 fs::path writeCommonTable(const fs::path& dataFolder, int number, const Table& table) {
   const fs::path folder = dataFolder / std::to_string(number);
   fs::create_directories(folder);

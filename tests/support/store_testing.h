@@ -116,6 +116,9 @@ void writeQueryFile(const fs::path& queryFile, const fs::path& sectionIndex, con
 // dataFolder/KKKKKK/t<version>KKKKKK.out and s<version>KKKKKK.sek.
 VersionFiles writeVersion(const fs::path& dataFolder, std::int64_t territoryCode, std::string_view version,
                           const std::vector<Section>& sections);
+// A whole version without rows: the sections written also when empty, with
+// its section index (a version as the catalogue and the deletions count it).
+VersionFiles writeEmptyVersion(const fs::path& dataFolder, std::int64_t territoryCode, std::string_view version);
 // dataFolder/NN/ttNN.dat (16..21); returns its path.
 fs::path writeCommonTable(const fs::path& dataFolder, int number, const Table& table);
 // dataFolder/5/tt<version>.d05 or dataFolder/6/tt<version>.d06; returns its path.

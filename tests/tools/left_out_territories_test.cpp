@@ -3,13 +3,12 @@
 // folder, a folder of another user's that the user may list but not enter
 // (rwxr-----, the user in its group), another user's link in place of
 // one of its version files, a folder or a named pipe in place of a version
-// file, a file or a named pipe in place of its folder, and a section index
-// whose query file is gone. Every command that goes over the store's
+// file, and a file or a named pipe in place of its folder. Every command that goes over the store's
 // territories, run as a script runs it (build-store, window-dump, as the
 // user of the store), names that territory and why, and its exit code
-// says that something was left out; an addition is refused, saying why,
-// or (the index without its query file) keeps the territory's entry in the
-// version list and names it.
+// says that something was left out; an addition is refused, saying why.
+// (A version not whole, such as a section index whose query file is gone,
+// leaves only that version out: damaged_versions_test.)
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -79,7 +78,6 @@ enum class Addition {
   Refused,      // refused before anything changed, said as why it is left out
   RefusedHere,  // refused so, the refusal (Case::refusal) naming the territory's folder
   RefusedFile,  // the same naming its version file "t010101..."
-  Kept,         // done; the territory keeps its entry in the version list and is named
 };
 
 struct Case {
@@ -182,13 +180,6 @@ const Case kCases[] = {
        return "Místo adresáře " + folder.string() + " je pojmenovaná roura; není to adresář.";
      },
      Addition::RefusedHere, kPipeRefusal},
-    {"a section index whose query file is gone",
-     [](const fs::path& data, const std::string& code, const fs::path& aside) {
-       const fs::path file = oldestQueryFile(data, code, aside);
-       return "Soubor " + file.string() + " neexistuje, ale jeho index sekcí s010101" + code +
-              ".sek v adresáři zůstal: verze 01.01.01 není celá.";
-     },
-     Addition::Kept, ""},
 };
 
 // What a command printed (standard output and errors) after its exit
@@ -273,23 +264,14 @@ TEST(LeftOutTerritories, EveryCommandOverTheStoreNamesTheTerritoryItLeftOutAndWh
     const std::string listBefore = velan::platform::readFile(velan::platform::Location(data / "VerzeKU.txt"));
     ASSERT_NE(listBefore.find(left + " "), std::string::npos) << listBefore;
     out = runAsUser(store + " --add " + (dir / "v2.vfk").string());
-    if (c.addition == Addition::Kept) {
-      EXPECT_EQ(out.rfind("exit 0\n", 0), 0u) << out;
-      EXPECT_NE(out.find("Seznam verzí uvádí u katastrálních území, která nelze přečíst, nejnovější verzi, kterou "
-                         "uváděl dosud.\n" + named),
-                std::string::npos)
-          << out;
-      EXPECT_EQ(out.find("data-nova"), std::string::npos) << out;
-    } else {
-      const std::string refusal = c.addition == Addition::Refused       ? why
-                                  : c.addition == Addition::RefusedHere ? c.refusal + (data / left).string()
-                                      : c.refusal + (data / left / ("t010101" + left + ".out")).string();
-      EXPECT_EQ(out.rfind("exit 1\n[Chyba importu] " + refusal, 0), 0u) << out;
-      EXPECT_NE(out.find("\nDatabáze zůstala beze změny.\n"), std::string::npos) << out;
-    }
+    const std::string refusal = c.addition == Addition::Refused       ? why
+                                : c.addition == Addition::RefusedHere ? c.refusal + (data / left).string()
+                                    : c.refusal + (data / left / ("t010101" + left + ".out")).string();
+    EXPECT_EQ(out.rfind("exit 1\n[Chyba importu] " + refusal, 0), 0u) << out;
+    EXPECT_NE(out.find("\nDatabáze zůstala beze změny.\n"), std::string::npos) << out;
     const std::string listAfter = velan::platform::readFile(velan::platform::Location(data / "VerzeKU.txt"));
     EXPECT_EQ(listAfter.substr(listAfter.find(left + " "), 14), listBefore.substr(listBefore.find(left + " "), 14));
-    if (c.addition != Addition::Kept) EXPECT_EQ(listAfter, listBefore);
+    EXPECT_EQ(listAfter, listBefore);
     EXPECT_EQ(standing(data / left), damaged);
 
     (void)::chmod((data / left).c_str(), 0755);

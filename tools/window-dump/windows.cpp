@@ -71,11 +71,15 @@ int dumpNknForm(DumpRun& run) {
   const auto& in = run.inputs;
   const bool all = in.count("all") && in.at("all") == "1";
   if (in.count("all") && !all) throw UsageError("all= bere jen hodnotu 1");
+  // What the start-up said (a version list that cannot be read ...) comes
+  // first: each LV then writes its own messages.
+  const std::size_t startup = run.dialogs.shown().size();
+  run.out.messages(run.dialogs);
   if (!all) {
     if (!in.count("lngCisloLV")) throw UsageError("nknForm potřebuje lngCisloLV= nebo all=1");
     const auto lv = static_cast<std::int32_t>(numberInput(in, "lngCisloLV"));
     if (!store::ExistujeLV(lv, run.context.data.sada1(), run.dialogs)) {
-      run.out.messages(run.dialogs);
+      run.out.messages(run.dialogs, startup);
       return 2;
     }
     return dumpLvExtract(run, lv, false);

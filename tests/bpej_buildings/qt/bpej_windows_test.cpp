@@ -221,9 +221,11 @@ TEST(BpejWindows, StatisticsCodesThatAreLinksOpenTheirLists) {
   EXPECT_TRUE(dialogs.shown().empty());
 }
 
-// A version list emptied or missing gives no newest date: the list over
-// all territories says so, naming the list, and heads itself with no date
-// (never "0.0.2000" or "..20"); a whole list gives the date.
+// A version list missing gives no newest date: the list over all
+// territories says so, naming the list, and heads itself with no date
+// (never "0.0.2000" or "..20"); a whole list gives the date, and so does a
+// list emptied (cut at its start) from the territory folders (the
+// start-up says that the list and the folders disagree).
 TEST(BpejWindows, AllTerritoriesWithoutTheNewestDateSayWhy) {
   ProgramStore store(1, 20);
   const std::filesystem::path list = store.root / "data" / "VerzeKU.txt";
@@ -239,14 +241,16 @@ TEST(BpejWindows, AllTerritoriesWithoutTheNewestDateSayWhy) {
     p.dialogs.answerInput("0");
     answerFilter(true);
     p.run("mnuKodAllBPEJ");
+    // The list emptied: the date is known, the window says nothing.
+    const bool emptied = std::string(state) == "neuvádí žádnou verzi";
     const std::string said = "Datum nejnovější verze nelze uvést: seznam verzí " + list.string() + " " + state +
                              ".\r\nSeznam obnoví příští import.";
     int times = 0;
     for (const auto& m : p.dialogs.shown()) times += m.text == said;
-    EXPECT_EQ(times, *state ? 1 : 0);
+    EXPECT_EQ(times, *state && !emptied ? 1 : 0);
     ASSERT_EQ(p.shown<BpejFormAll>().size(), 1u);
     const std::string date = p.shown<BpejFormAll>()[0]->datum()->text().toStdString();
-    EXPECT_EQ(date, *state ? "" : "1.4.2024");
+    EXPECT_EQ(date, *state && !emptied ? "" : "1.4.2024");
   }
 }
 

@@ -1,0 +1,299 @@
+// A store of the generator's two versions of three territories, damaged in
+// one of the ways that lose data where a command takes the file names for
+// the store: a stray file named like a query file, newer than every
+// version; an old version's query file gone, its index kept; a territory
+// folder gone that the version list names; the version list cut at a line
+// end; something else than a file in place of the version list or of the
+// marking list. Every command that goes over the store's territories, run
+// as a script runs it (build-store, window-dump), serves the whole versions,
+// names what is damaged, and its exit code says that something was left.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/text.h"
+#include "store/catalogue.h"
+#include "support/program_store_testing.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The store, built once.
+struct Built {
+  fs::path dir = velan::testing::programFolder("velan-damaged-base-");
+  std::vector<std::string> codes;
+  std::vector<std::string> dates;  // of the two versions, as the dialogs show them
+  bool ok = false;
+  Built() {
+    if (!velan::testing::buildGeneratedVersions(dir, "--territories 3 --parcels 30 --seed 5", 2)) return;
+    for (const std::string& name : velan::platform::listFolders(velan::platform::Location(dir / "root" / "data")))
+      if (name.size() == 6) codes.push_back(name);
+    if (codes.size() != 3) return;
+    dates = velan::testing::shownVersionDates(dir, codes[0]);
+    ok = dates.size() == 2;
+  }
+  ~Built() { fs::remove_all(dir); }
+};
+
+const Built& built() {
+  static const Built b;
+  return b;
+}
+
+std::string idOf(const std::string& date) { return date.substr(6, 2) + date.substr(3, 2) + date.substr(0, 2); }
+
+// A copy of the store to damage, removed with the object.
+struct Store {
+  fs::path dir = velan::testing::newTempFolder("velan-damaged-");
+  fs::path data = dir / "root" / "data";
+  Store() {
+    fs::copy(built().dir / "root", dir / "root", fs::copy_options::recursive);
+    fs::create_directories(dir / "prog");
+    std::ofstream(dir / "prog" / "cesty.dat", std::ios::binary) << (dir / "root").string() << "\r\n";
+    fs::copy_file(built().dir / "v2.vfk", dir / "v2.vfk");
+  }
+  ~Store() { fs::remove_all(dir); }
+  // What a command printed (standard output and errors) after its exit
+  // status.
+  static std::string said(const velan::testing::ToolRun& r) {
+    std::string out = "exit " + std::to_string(r.status);
+    for (const std::string& line : r.lines) out += "\n" + line;
+    return out;
+  }
+  std::string store(const std::string& args) const {
+    return said(velan::testing::runTool((velan::testing::binFolder() / "build-store").string() + " --program-dir " +
+                                        (dir / "prog").string() + " " + args + " 2>&1"));
+  }
+  std::string dump(const std::string& args) const {
+    return said(velan::testing::windowDump("--program-dir " + (dir / "prog").string() + " " + args));
+  }
+  std::string statistics() const { return dump("StatistikaParcel out=" + (dir / "StatistikaParcel.xlsx").string()); }
+  fs::path query(const std::string& code, const std::string& date) const {
+    return data / code / ("t" + idOf(date) + code + ".out");
+  }
+  fs::path index(const std::string& code, const std::string& date) const {
+    return data / code / ("s" + idOf(date) + code + ".sek");
+  }
+};
+
+bool has(const std::string& out, const std::string& text) { return out.find(text) != std::string::npos; }
+
+// The statistics message as window-dump prints it, line breaks as "\n".
+std::string shown(std::string text) {
+  for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += 2) text.replace(at, 1, "\\n");
+  return text;
+}
+
+// A stray file of random bytes named like the newest version of all: no
+// command takes it for a version, none deletes a whole version because of
+// it, each names it.
+TEST(DamagedVersions, AStrayFileIsNeverTheNewestVersion) {
+  ASSERT_TRUE(built().ok);
+  const std::string& code = built().codes[2];
+  const std::string& older = built().dates[0];
+  const std::string& newer = built().dates[1];
+  const std::string strayDate = "31.12.99";  // ids compare as text: newer than any of the 2000s
+  Store s;
+  const fs::path stray = s.query(code, strayDate);
+  std::ofstream(stray, std::ios::binary) << std::string("\x93\x11\xfe\x07 nahodne bajty \x01\x02", 21);
+  const std::string named = "Nepřečteno: " + code + ": Soubor " + stray.string() + " je poškozen: ";
+  const std::string notWhole = ": verze 31.12.99 není celá.";
+
+  // The list of versions: the whole ones, the stray file named.
+  std::string out = s.store("--list-versions");
+  EXPECT_TRUE(out.starts_with("exit 1\n")) << out;
+  EXPECT_TRUE(has(out, named) && has(out, notWhole)) << out;
+  const std::string list = velan::platform::readFile(velan::platform::Location(s.data / "SeznamKU.txt"));
+  EXPECT_TRUE(has(list, code + " " + newer + " 2 ")) << list;
+  EXPECT_FALSE(has(list, strayDate)) << list;
+
+  // The newest date is never chosen: the newest whole version stays.
+  out = s.store("--delete-dates '" + newer + "'");
+  EXPECT_TRUE(out.starts_with("exit 1\n")) << out;
+  EXPECT_TRUE(has(out, "[Rušení verzí] Seznam verzí není úplný.\n" + named)) << out;
+  EXPECT_TRUE(fs::exists(s.query(code, newer)));
+
+  // The statistics count the newest whole version of every territory.
+  out = s.statistics();
+  EXPECT_TRUE(has(out, "Statistika parcel 3 katastrálních území je uložena v souboru ")) << out;
+  EXPECT_TRUE(has(out, shown("\n" + named))) << out;
+
+  // The territory's window loads its newest whole version.
+  out = s.dump("--territory " + code + " psum");
+  EXPECT_TRUE(out.starts_with("exit 0\n")) << out;
+  EXPECT_FALSE(has(out, "nelze načíst")) << out;
+
+  // Keeping one version keeps the newest whole one of each territory; the
+  // stray file stays, named.
+  out = s.store("--keep 1");
+  EXPECT_TRUE(out.starts_with("exit 1\n")) << out;
+  EXPECT_TRUE(has(out, "Staré verze zrušeny. Zachovány 1 nejnovější verze.\n" + named)) << out;
+  for (const std::string& c : built().codes) {
+    EXPECT_FALSE(fs::exists(s.query(c, older))) << c;
+    EXPECT_TRUE(fs::exists(s.query(c, newer))) << c;
+  }
+  EXPECT_TRUE(fs::exists(stray));
+  out = s.dump("--territory " + code + " psum");
+  EXPECT_TRUE(out.starts_with("exit 0\n")) << out;
+}
+
+// An old version whose query file is gone, its index kept: the territory
+// is served from its whole versions, the incomplete one named, and its
+// deletion removes what is left of it.
+TEST(DamagedVersions, AnIncompleteOldVersionIsNamedAndDeletable) {
+  ASSERT_TRUE(built().ok);
+  const std::string& code = built().codes[2];
+  const std::string& older = built().dates[0];
+  const std::string& newer = built().dates[1];
+  struct Case {
+    const char* what;
+    std::function<std::string(const Store&)> deletion;
+  };
+  const Case cases[] = {
+      {"by its date", [&](const Store& s) { return s.store("--delete-dates '" + older + "'"); }},
+      {"keeping one", [](const Store& s) { return s.store("--keep 1"); }},
+      {"by the marked list",
+       [&](const Store& s) {
+         std::string list = velan::platform::readFile(velan::platform::Location(s.data / "SeznamKU.txt"));
+         const std::size_t line = list.find(code + " " + older);
+         if (line == std::string::npos) return "no line: " + list;
+         list.insert(line, "x ");
+         velan::platform::writeFileAtomic(velan::platform::Location(s.data / "SeznamKU.txt"), list);
+         return s.store("--delete-marked");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Store s;
+    fs::remove(s.query(code, older));
+    const std::string why = "Soubor " + s.query(code, older).string() + " neexistuje, ale jeho index sekcí " +
+                            s.index(code, older).filename().string() + " v adresáři zůstal: verze " + older +
+                            " není celá.";
+
+    // Every window of the territory loads its newest version.
+    std::string out = s.dump("--territory " + code + " psum");
+    EXPECT_TRUE(out.starts_with("exit 0\n")) << out;
+    EXPECT_FALSE(has(out, "nelze načíst")) << out;
+    // The statistics count it, whole.
+    out = s.statistics();
+    EXPECT_TRUE(out.starts_with("exit 0\n")) << out;
+    EXPECT_TRUE(has(out, "Statistika parcel 3 katastrálních území je uložena v souboru ")) << out;
+    // The list of versions offers what is left of it, and names it.
+    out = s.store("--list-versions");
+    EXPECT_TRUE(out.starts_with("exit 1\n")) << out;
+    EXPECT_TRUE(has(out, "\nNepřečteno: " + code + ": " + why)) << out;
+    const std::string list = velan::platform::readFile(velan::platform::Location(s.data / "SeznamKU.txt"));
+    EXPECT_TRUE(has(list, code + " " + newer + " 1 ")) << list;
+    EXPECT_TRUE(has(list, code + " " + older + "   ")) << list;
+
+    out = c.deletion(s);
+    EXPECT_TRUE(out.starts_with("exit 0\n")) << out;
+    EXPECT_TRUE(has(out, "Staré verze zrušeny.")) << out;
+    EXPECT_FALSE(fs::exists(s.index(code, older)));
+    EXPECT_TRUE(fs::exists(s.query(code, newer)));
+    EXPECT_TRUE(fs::exists(s.index(code, newer)));
+    // Nothing is left to name.
+    out = s.store("--list-versions");
+    EXPECT_TRUE(out.starts_with("exit 0\n")) << out;
+  }
+}
+
+// A territory folder gone while the version list names it is named by
+// every command that goes over the territories.
+TEST(DamagedVersions, ATerritoryFolderGoneThatTheVersionListNamesIsNamed) {
+  ASSERT_TRUE(built().ok);
+  const std::string& code = built().codes[2];
+  const std::string& older = built().dates[0];
+  const std::string& newer = built().dates[1];
+  Store s;
+  fs::rename(s.data / code, s.dir / code);
+  const std::string why = "seznam verzí VerzeKU.txt uvádí verzi " + newer + ", ale adresář " +
+                          (s.data / code).string() + " neexistuje.";
+  const std::string named = "Nepřečteno: " + code + ": " + why;
+
+  std::string out = s.statistics();
+  EXPECT_TRUE(out.starts_with("exit 2\n")) << out;
+  EXPECT_TRUE(has(out, "Statistika parcel 2 katastrálních území je uložena v souboru ")) << out;
+  EXPECT_TRUE(has(out, shown("\n" + named))) << out;
+
+  out = s.store("--list-versions");
+  EXPECT_TRUE(out.starts_with("exit 1\n")) << out;
+  EXPECT_TRUE(has(out, "\n" + named)) << out;
+
+  out = s.store("--delete-dates '" + older + "'");
+  EXPECT_TRUE(out.starts_with("exit 1\n")) << out;
+  EXPECT_TRUE(has(out, "[Rušení verzí] Seznam verzí není úplný.\n" + named)) << out;
+  EXPECT_TRUE(has(out, "Katastrální území " + code + ": " + why)) << out;
+
+  out = s.store("--keep 1");
+  EXPECT_TRUE(out.starts_with("exit 1\n")) << out;
+  EXPECT_TRUE(has(out, "Katastrální území " + code + ": " + why)) << out;
+
+  // An addition of the territory stores it anew (an addition without it
+  // keeps its entry in the version list and names it: the catalogue's
+  // test).
+  out = s.store("--add " + (s.dir / "v2.vfk").string());
+  EXPECT_TRUE(out.starts_with("exit 0\n")) << out;
+  EXPECT_TRUE(fs::exists(s.query(code, newer)));
+  EXPECT_TRUE(s.store("--list-versions").starts_with("exit 0\n"));
+}
+
+// The version list cut at a line end lacks the newest versions: the date
+// of the windows over all territories is the folders' newest whole
+// version, and the start-up says where the list and the folders disagree.
+TEST(DamagedVersions, AVersionListCutAtALineEndGivesTheFoldersDate) {
+  ASSERT_TRUE(built().ok);
+  const std::string& older = built().dates[0];
+  const std::string& newer = built().dates[1];
+  Store s;
+  const fs::path list = s.data / "VerzeKU.txt";
+  {
+    std::ofstream out(list, std::ios::binary | std::ios::trunc);
+    out << built().codes[0] << " " << idOf(older) << "\r\n";
+  }
+  const std::string out = s.dump("bpejFormAll vyber=all");
+  EXPECT_TRUE(has(out, "\nB\tDatum\t" + velan::store::reportDate(idOf(newer)) + "\n")) << out;
+  EXPECT_TRUE(has(out, "Seznam verzí " + list.string() + " nesouhlasí s adresáři katastrálních území:\\nkatastrální "
+                       "území " + built().codes[0] + " má verzi " + newer + ", seznam uvádí " + older + ";"))
+      << out;
+  EXPECT_TRUE(has(out, "\\nkatastrální území " + built().codes[2] + " v seznamu chybí, jeho nejnovější verze je " +
+                       newer + ".\\nDatum nejnovější verze je vzato z adresářů; seznam obnoví příští import."))
+      << out;
+}
+
+// Something else than a file in place of the version list, or of the
+// marking list, is said as what it is.
+TEST(DamagedVersions, AFolderInPlaceOfAListIsSaid) {
+  ASSERT_TRUE(built().ok);
+  const std::string& code = built().codes[0];
+  {
+    Store s;
+    const fs::path list = s.data / "VerzeKU.txt";
+    fs::remove(list);
+    fs::create_directory(list);
+    // The LV window of the first LV of the territory.
+    const std::string out = s.dump("--territory " + code + " nknForm lngCisloLV=10001");
+    EXPECT_TRUE(out.starts_with("exit 2\n")) << out;
+    EXPECT_TRUE(has(out, "\nB\tListVlast\t10001\n")) << out;
+    EXPECT_TRUE(has(out, "Místo souboru " + list.string() + " je adresář; není to obyčejný soubor.")) << out;
+  }
+  {
+    Store s;
+    const fs::path marks = s.data / "SeznamKU.txt";
+    fs::create_directory(marks);
+    const std::string out = s.store("--delete-marked");
+    EXPECT_TRUE(out.starts_with("exit 1\n")) << out;
+    EXPECT_TRUE(has(out, "Místo souboru " + marks.string() + " je adresář; není to obyčejný soubor.")) << out;
+    EXPECT_FALSE(has(out, "Neexistuje soubor")) << out;
+  }
+}
+
+}  // namespace

@@ -377,9 +377,12 @@ bool recoverAt(const Site& site, std::vector<std::string>& notes, std::vector<st
   // only once it is gone); what was kept of a folder found marked is said.
   std::vector<std::string>& keptNotes = leftovers ? *leftovers : notes;
   const SwappedOut outStaging = swappedOutAt(site, staging), outRetired = swappedOutAt(site, retired);
-  if (outStaging.folder.isOpen()) clearNotingKept(site, staging, keptNotes, &outStaging.folder, &outStaging.by);
-  else if (leftovers) clearLeftover(site, staging, *leftovers);
-  else clearNotingKept(site, staging, keptNotes);
+  // What is left of a folder cleared here is said once: the folders set
+  // aside are not cleared again in the same run.
+  std::vector<std::string> handled;
+  if (outStaging.folder.isOpen())
+    handled.push_back(clearNotingKept(site, staging, keptNotes, &outStaging.folder, &outStaging.by));
+  else handled.push_back(clearLeftover(site, staging, keptNotes, leftovers != nullptr));
   // The old state goes only when a whole store of the program's stands in
   // its place: one that another user put there in the midst of a swap never
   // takes the store's place for good.
@@ -388,8 +391,9 @@ bool recoverAt(const Site& site, std::vector<std::string>& notes, std::vector<st
     if (!programs || wholeStoreInPlace(site, retired)) {
       // An empty folder, or the program's (the old store swapped out, as it
       // was opened).
-      if (outRetired.folder.isOpen()) clearNotingKept(site, retired, keptNotes, &outRetired.folder, &outRetired.by);
-      else clearNotingKept(site, retired, keptNotes);
+      if (outRetired.folder.isOpen())
+        handled.push_back(clearNotingKept(site, retired, keptNotes, &outRetired.folder, &outRetired.by));
+      else handled.push_back(clearNotingKept(site, retired, keptNotes));
     } else if (holdsAStore(site, retired)) {
       const struct stat data = statusAt(site.fd(), site.name);
       const std::string standing = S_ISDIR(data.st_mode) && platform::mayLeadTheProgram(data.st_uid)
@@ -402,7 +406,8 @@ bool recoverAt(const Site& site, std::vector<std::string>& notes, std::vector<st
     }
   }
   settleDataMark(site);
-  for (const std::string& aside : asideFolders(site)) clearNotingKept(site, aside, keptNotes);
+  for (const std::string& aside : asideFolders(site))
+    if (std::find(handled.begin(), handled.end(), aside) == handled.end()) (void)clearNotingKept(site, aside, keptNotes);
   return !kept;
 }
 
@@ -554,7 +559,9 @@ void StagedStore::clearStaging() {
   const Site site{held_->holder(), name_, data_};
   const Cleared d = clearAway(site, held_->name(), &held_->folder());
   std::vector<std::string> said;
-  if (!d.kept.empty())
+  if (!d.mistaken.empty())
+    said.push_back(mistakenText(site, "Adresář " + staging_.string() + ", ve kterém import připravoval nová data,", d));
+  else if (!d.kept.empty())
     said.push_back(keptStateText(site, d, staging_, "v adresáři, ve kterém import připravoval nová data; ten"));
   else if (d.failure && !d.failure->foreign)
     said.push_back(notRemovedText(site, "Adresář " + staging_.string() + ", ve kterém import připravoval nová data,", d));
@@ -696,7 +703,9 @@ void StagedStore::commit() {
   // it remove; what it kept, or could not remove, is said.
   auto clearOldState = [&](const std::string& name) {
     const Cleared d = clearAway(site, name, &old);
-    if (!d.kept.empty())
+    if (!d.mistaken.empty())
+      notes_.push_back(mistakenText(site, "Starý stav databáze v adresáři " + (data_.parent_path() / name).string(), d));
+    else if (!d.kept.empty())
       notes_.push_back(keptStateText(site, d, data_, "ve starém stavu databáze, který"));
     else if (d.failure && !d.failure->foreign)
       notes_.push_back(
@@ -734,7 +743,7 @@ void StagedStore::commit() {
   // between the two). Whatever another user puts under the data folder's
   // name in between, the old store comes back under it, or the run says
   // where it is.
-  clearLeftover(site, retiredName, notes_);
+  (void)clearLeftover(site, retiredName, notes_);
   if (const int error = swapStep(SwapStep::RenameAway, [&] { return renameBeside(site, dataName, retiredName); }))
     throw StagingError(cannotReplace(error, retiredName));
   markOld(retiredName);
@@ -778,7 +787,7 @@ std::string keptStateText(const Site& site, const Cleared& d, const fs::path& wa
     text += "\r\nSoubory databáze z něj program neodstranil tam, kde je nesmí odstranit každý, kdo do něj smí "
             "zapisovat:\r\n" + listed(store, "\r\n");
   if (d.failure) text += "\r\n" + notRemovedText(site, "Adresář " + kept, d);
-  return text + "\r\n" + whatToDoWithKept(d.kept);
+  return text + "\r\n" + whatToDoWithKept(d.kept, d.clearedLater);
 }
 
 }  // namespace velan::store

@@ -413,6 +413,7 @@ std::vector<fs::path> foldersSetAside(const fs::path& root) {
 // change: it is set aside with a note, and the next run is not blocked.
 TEST_F(StagedStoreRoot, AnOldStateThatCannotBeRemovedIsSetAsideAndSaid) {
   std::optional<velan::testing::LockedFolder> locked(std::in_place, data / "610001");
+  fs::path setAside;
   {
     StagedStore s(held(), StagedStore::Start::Copy);
     writeFileAtomic(velan::platform::Location(s.folder() / "18" / "tt18.dat"), "new table");
@@ -428,15 +429,21 @@ TEST_F(StagedStoreRoot, AnOldStateThatCannotBeRemovedIsSetAsideAndSaid) {
                             ".\r\nAdresář byl přejmenován na " + aside[0].string() +
                             "; odstraňte jej jako uživatel, který k tomu má právo (nebo jako správce).");
     EXPECT_TRUE(fs::exists(aside[0] / "610001" / "t250101610001.out"));
+    setAside = aside[0];
   }
   EXPECT_FALSE(fs::exists(stagingFolder()));
   EXPECT_EQ(readFile(velan::platform::Location(data / "18" / "tt18.dat")), "new table");
 
-  // The next run copies the store as if nothing had been left; what it
-  // swaps out is its own and goes.
+  // The next run copies the store as if nothing had been left (it says
+  // once more what it still could not remove); what it swaps out is its
+  // own and goes.
   {
     StagedStore s(held(), StagedStore::Start::Copy);
-    EXPECT_TRUE(s.takeNotes().empty());
+    const auto notes = s.takeNotes();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].rfind("Adresář " + setAside.string() + ", který zůstal po předchozím importu, nelze odstranit", 0),
+              0u)
+        << notes[0];
     writeFileAtomic(velan::platform::Location(s.folder() / "18" / "tt18.dat"), "newer table");
     s.commit();
     EXPECT_TRUE(s.takeNotes().empty());
@@ -1173,9 +1180,7 @@ TEST_F(StagedStoreRoot, WhatAMemberPutInTheDataFolderIsNeitherCarriedOverNorPubl
                             " bylo, co do databáze nepatří: 4711 (soubor uživatele č. 4241), osobni (adresář uživatele č. 4241), poznamky.txt (soubor "
                             "uživatele č. 4241).\r\nImport to do nové databáze nepřenesl; zůstalo to ve starém stavu "
                             "databáze, který program ponechal v adresáři " + kept[0].string() +
-                            ".\r\nPatří to uživateli č. 4241: adresář jiného uživatele přesunout nemůžete, to může jen "
-                            "jeho vlastník (nebo správce systému); požádejte proto uživatele č. 4241, ať si to přesune, "
-                            "kam patří. Adresář pak odstraňte.");
+                            ".\r\nPřesuňte to, kam patří, a adresář pak odstraňte.");
     // Of the old state only what is no store file stays.
     for (const auto& e : fs::directory_iterator(kept[0]))
       EXPECT_TRUE(e.path().filename() == "4711" || e.path().filename() == "osobni" ||
@@ -1330,7 +1335,11 @@ TEST_F(StagedStoreRoot, AMarkedFolderOfAnotherGroupLosesNothing) {
             std::string::npos)
       << notes[0];
   EXPECT_EQ(treeOf(moved), before);
-  EXPECT_FALSE(fs::exists(moved / kProgramMark));
+  // Kept only for want of rights, it stays the program's: a later run that
+  // may empty it does; this one still empties nothing of it.
+  EXPECT_TRUE(fs::exists(moved / kProgramMark));
+  EXPECT_TRUE(recoverInterruptedImport(held(), &notes));
+  EXPECT_EQ(treeOf(moved), before);
 }
 
 namespace {
@@ -1516,21 +1525,28 @@ TEST_F(StagedStoreRoot, AMarkAnotherMemberWroteOverABackupRemovesNothingOnceTheO
   }
 }
 
-// Where an ACL stands, rights are judged by it: a folder whose mode shows
-// the group every right, but whose ACL shuts the owning group out (its
-// mask gives a named user those rights), is no folder every member may
-// empty; nor is one that the ACL shuts to one member. Start-up keeps what
-// is in them and names them.
-TEST_F(StagedStoreRoot, AFolderAnAclShutsToTheGroupOrToAMemberIsNotEmptiedForThem) {
+// Where an ACL stands, rights are judged by it, and who could have written
+// into a folder by write rights alone. A folder whose mode shows the group
+// every right, but whose ACL shuts out the member the mark names (by a
+// named entry, by the owning group's entry with a named user's open, or by
+// a mask that refuses), is not emptied for that member; a member or an
+// auditor outside the group whose entry lets them only read wrote nothing
+// there, and the folder is emptied.
+TEST_F(StagedStoreRoot, AFolderAnAclShutsToTheMarksWriterIsNotEmptiedButOneOthersMayOnlyReadIs) {
   givenToTheGroup(root);
   using velan::testing::AclEntry;
   struct Case {
     const char* what;
     std::vector<AclEntry> acl;
+    bool emptied;
   };
   const Case cases[] = {
-      {"the owning group shut, the mask open", {{0x01, 7}, {0x02, 7, kAlice.uid}, {0x04, 0}, {0x10, 7}, {0x20, 0}}},
-      {"a member shut", {{0x01, 7}, {0x02, 0, kBob.uid}, {0x04, 7}, {0x10, 7}, {0x20, 0}}},
+      {"the member shut", {{0x01, 7}, {0x02, 0, kAlice.uid}, {0x04, 7}, {0x10, 7}, {0x20, 0}}, false},
+      {"the owning group shut, the mask open", {{0x01, 7}, {0x02, 7, kBob.uid}, {0x04, 0}, {0x10, 7}, {0x20, 0}}, false},
+      {"the member's entry open, the mask refusing", {{0x01, 7}, {0x02, 7, kAlice.uid}, {0x04, 5}, {0x10, 5}, {0x20, 0}}, false},
+      {"another member who may only read", {{0x01, 7}, {0x02, 5, kBob.uid}, {0x04, 7}, {0x10, 7}, {0x20, 0}}, true},
+      {"an auditor outside the group who may only read",
+       {{0x01, 7}, {0x02, 5, velan::testing::kOtherUser}, {0x04, 7}, {0x10, 7}, {0x20, 0}}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -1541,15 +1557,79 @@ TEST_F(StagedStoreRoot, AFolderAnAclShutsToTheGroupOrToAMemberIsNotEmptiedForThe
                 return std::string(velan::testing::markAsPrograms(left) ? "" : "unmarked");
               }),
               "");
+    ASSERT_EQ(::chown((left / "610001").c_str(), 0, velan::testing::kGroupOfTwo), 0);
     ASSERT_TRUE(velan::testing::setAccessAcl(left / "610001", c.acl));
-    struct stat st {};
-    ASSERT_EQ(::stat((left / "610001").c_str(), &st), 0);
-    ASSERT_EQ(st.st_mode & S_IRWXG, S_IRWXG);  // the mode shows the group every right
     const std::string said = startUpAs(kAlice, root);
-    EXPECT_EQ(readFile(velan::platform::Location(left / "610001" / "t250101610001.out")), "old state");
-    EXPECT_NE(said.find((left / "610001").string() + ": adresář"), std::string::npos) << said;
     EXPECT_FALSE(fs::exists(left / "cisel.dat"));
+    if (c.emptied) {
+      EXPECT_EQ(said, "");
+      EXPECT_FALSE(fs::exists(left));
+    } else {
+      EXPECT_EQ(readFile(velan::platform::Location(left / "610001" / "t250101610001.out")), "old state");
+      EXPECT_NE(said.find((left / "610001").string()), std::string::npos) << said;
+    }
     fs::remove_all(left);
+  }
+}
+
+namespace {
+// An import by `user`: a copy of the store with one table changed, swapped
+// in; what it says.
+std::string importAs(const velan::testing::TestUser& user, const fs::path& root, const std::string& table) {
+  return velan::testing::asUser(user, [&] {
+    StagedStore s(velan::store::testing::heldOpen(root), StagedStore::Start::Copy);
+    writeFileAtomic(velan::platform::Location(s.folder() / "18" / "tt18.dat"), table);
+    s.commit();
+    std::string said;
+    for (const std::string& n : s.takeNotes()) said += n + "\n";
+    return said;
+  });
+}
+}  // namespace
+
+// The office's set-ups that once made every import keep the whole old
+// store beside the data folder: a default ACL on the data root that lets an
+// auditor outside the group read (he wrote nothing); the data folder made
+// open to anyone (its territory folders are the group's alone, and anyone
+// wrote nothing there), or given the sticky bit, by the member who imports.
+// Five imports leave no old state beside the store, and say nothing.
+TEST_F(StagedStoreRoot, FiveImportsInTheOfficesSetUpsLeaveNoOldStateBehind) {
+  using velan::testing::AclEntry;
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> setUp;
+    bool twoMembers;  // alternately, else one member
+  };
+  const Case cases[] = {
+      {"an auditor's default ACL on the data root",
+       [](const fs::path& root) {
+         ASSERT_TRUE(velan::testing::setDefaultAcl(
+             root, {{0x01, 7}, {0x02, 5, velan::testing::kOtherUser}, {0x04, 7}, {0x10, 7}, {0x20, 0}}));
+       },
+       true},
+      {"chmod 2777 data", [](const fs::path& root) { ASSERT_EQ(::chmod((root / "data").c_str(), 02777), 0); }, true},
+      {"chmod +t data", [](const fs::path& root) { ASSERT_EQ(::chmod((root / "data").c_str(), 03770), 0); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path place = velan::testing::newTempFolder("velan-office-");
+    fs::create_directories(place / "data");
+    std::error_code ec;
+    fs::copy(data, place / "data", fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+    ASSERT_FALSE(ec) << ec.message();
+    givenToTheGroup(place);
+    // The data folder the last importer's, as an import leaves it.
+    for (const auto& e : fs::recursive_directory_iterator(place / "data"))
+      ASSERT_EQ(::lchown(e.path().c_str(), kAlice.uid, static_cast<gid_t>(-1)), 0);
+    ASSERT_EQ(::chown((place / "data").c_str(), kAlice.uid, static_cast<gid_t>(-1)), 0);
+    c.setUp(place);
+    for (int i = 0; i < 5; ++i) {
+      const velan::testing::TestUser& user = c.twoMembers && i % 2 ? kBob : kAlice;
+      EXPECT_EQ(importAs(user, place, "table " + std::to_string(i)), "") << i;
+      EXPECT_EQ(readFile(velan::platform::Location(place / "data" / "18" / "tt18.dat")), "table " + std::to_string(i));
+      EXPECT_TRUE(foldersSetAside(place).empty()) << i;
+    }
+    fs::remove_all(place);
   }
 }
 

@@ -1633,6 +1633,82 @@ TEST_F(StagedStoreRoot, FiveImportsInTheOfficesSetUpsLeaveNoOldStateBehind) {
   }
 }
 
+namespace {
+// A member who exchanges two folders beside the data folder (renameat2 with
+// RENAME_EXCHANGE) at a step of a run that removes a folder there.
+struct Exchanger {
+  LeftoverStep at = LeftoverStep::Judge;
+  fs::path a, b;
+  bool done = false;
+};
+Exchanger& exchanger() {
+  static Exchanger e;
+  return e;
+}
+int exchangeAtTheStep(LeftoverStep step) {
+  Exchanger& e = exchanger();
+  if (step == e.at && !e.done) {
+    e.done = true;
+    EXPECT_EQ(velan::platform::exchangeEntries(velan::platform::Location(e.a), velan::platform::Location(e.b)), 0);
+  }
+  return 0;
+}
+}  // namespace
+
+// A member exchanges a folder of his own, marked as a leftover staging
+// folder, with the clerk's closed backup (a data folder renamed, its mark
+// naming the data folder) while the clerk's start-up removes the leftover:
+// between opening the folder and judging it, while marking it, just before
+// setting it aside. Nothing of the backup is removed; what is judged is the
+// folder opened, and a folder set aside that is not the one judged is left
+// as it is and named.
+TEST_F(StagedStoreRoot, AFolderExchangedForTheClerksBackupWhileItIsRemovedLosesTheBackupNothing) {
+  const fs::path staging = stagingFolder(), backupName = retiredFolder();
+  const fs::path emptyLeftover = root / "data-stara-aaaaaaaaaaaa";
+  struct Case {
+    const char* what;
+    LeftoverStep at;
+    bool backupUnderStagingName;  // where the backup stands as start-up begins
+  };
+  const Case cases[] = {
+      {"between opening and judging", LeftoverStep::Judge, true},
+      {"between opening and judging, the member's opened", LeftoverStep::Judge, false},
+      {"while it is marked", LeftoverStep::Mark, false},
+      {"just before it is set aside", LeftoverStep::SetAside, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path backup = c.backupUnderStagingName ? staging : backupName;
+    const fs::path member = c.backupUnderStagingName ? backupName : staging;
+    putState(backup, "the clerk's backup");
+    ASSERT_TRUE(velan::testing::markAsPrograms(backup, {"data"}));
+    putState(member, "the member's");
+    ASSERT_TRUE(velan::testing::markAsPrograms(member, {"data-nova"}));
+    fs::create_directory(emptyLeftover);  // something for start-up to clear
+    const auto before = storeFilesOf(backup);
+    exchanger() = {c.at, staging, backupName, false};
+    std::vector<std::string> notes;
+    {
+      const velan::testing::ScopedHook hook(setLeftoverHook, exchangeAtTheStep);
+      EXPECT_TRUE(recoverInterruptedImport(held(), &notes));
+    }
+    EXPECT_TRUE(exchanger().done);
+    std::string said;
+    for (const std::string& n : notes) said += n + "\n";
+    bool found = false;
+    for (const auto& e : fs::directory_iterator(root)) {
+      if (e.path() == data || !fs::is_directory(e.path()) || storeFilesOf(e.path()) != before) continue;
+      found = true;
+      // Where it is no longer under a name it stood under, it is named.
+      if (e.path() != staging && e.path() != backupName)
+        EXPECT_NE(said.find("program přejmenoval na " + e.path().string() + " jiný adresář"), std::string::npos) << said;
+    }
+    EXPECT_TRUE(found) << said;
+    for (const auto& e : fs::directory_iterator(root))
+      if (e.path() != data) fs::remove_all(e.path());
+  }
+}
+
 // A mark the program wrote is one that only its writer may write; one that
 // others may write (made so since) is no mark, and the folder is left as
 // it is. A mark of the earlier form, which named no writer and which the

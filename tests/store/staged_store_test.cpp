@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -1707,6 +1708,26 @@ TEST_F(StagedStoreRoot, AFolderExchangedForTheClerksBackupWhileItIsRemovedLosesT
     for (const auto& e : fs::directory_iterator(root))
       if (e.path() != data) fs::remove_all(e.path());
   }
+}
+
+// A mark's writer who has no account on this machine is believed on no
+// group: the groups the mark names would widen what is removed for him. A
+// folder of the group's that he does not own is not emptied for him.
+TEST_F(StagedStoreRoot, AMarksWriterWithNoAccountHereIsBelievedOnNoGroup) {
+  givenToTheGroup(root);
+  const fs::path left = root / "data-stara-00112233aabb";
+  putState(left, "old state");
+  givenToTheGroup(left);
+  ASSERT_EQ(velan::testing::asUser(kBob, [&] {
+              return std::string(velan::testing::markAsPrograms(left) ? "" : "unmarked");
+            }),
+            "");
+  ASSERT_EQ(::getpwuid(kBob.uid), nullptr);  // no account
+  const auto before = storeFilesOf(left);
+  const std::string said = startUpAs(kAlice, root);
+  EXPECT_EQ(storeFilesOf(left), before);
+  EXPECT_NE(said.find(left.string() + ": adresář"), std::string::npos) << said;
+  EXPECT_NE(said.find("uživatel č. 4243 nesmí odstraňovat soubory"), std::string::npos) << said;
 }
 
 // A mark the program wrote is one that only its writer may write; one that

@@ -427,6 +427,8 @@ std::string notRemovedText(const Site& site, const std::string& subject, const C
   const std::string cause = subject + " nelze odstranit: " + reasonOf(site, d) + ".\r\n";
   const std::string remedy = "; odstraňte jej jako uživatel, který k tomu má právo (nebo jako správce).";
   if (isAsideName(site, d.standsAs)) return cause + "Adresář byl přejmenován na " + site.pathOf(d.standsAs).string() + remedy;
+  if (d.aside.empty() && d.asideError == 0)
+    return cause + "Odstraňte jej jako uživatel, který k tomu má právo (nebo jako správce).";
   if (d.aside.empty()) return cause + "Adresář nelze ani přejmenovat" + remedy;
   return cause + "Adresář nelze ani přejmenovat na " + site.pathOf(d.aside).string() + ": " +
          platform::failureReason(platform::FileAction::Remove, site.at(d.aside), d.asideError) + remedy;

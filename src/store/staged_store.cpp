@@ -350,12 +350,28 @@ void settleDataMark(const Site& site) {
   if (data.isOpen() && dataMarkStale(site, data)) (void)markFolder(data, {site.name});
 }
 
+// Where a swap without the exchange renamed the old store away: a name set
+// aside whose folder holds a store and is marked for the data folder's name
+// as well (until the swap is done); else the old state's name, as an
+// earlier build named it.
+std::string oldStoreName(const Site& site) {
+  if (presentAt(site, site.retired())) return site.retired();
+  for (const std::string& aside : asideFolders(site)) {
+    int error = 0;
+    const platform::Folder folder = platform::folderAt(site.at(aside), error);
+    const auto names = folder.isOpen() ? markedNames(folder) : std::nullopt;
+    if (names && std::find(names->begin(), names->end(), site.name) != names->end() && holdsAStore(site, aside))
+      return aside;
+  }
+  return site.retired();
+}
+
 // Brings the data folder to a whole state after an interrupted run (see
 // recoverStagedStore()). Returns false when the old state is left where it
 // is as the store (`notes` says where and why). A staging folder left that
 // could not be removed is said in `leftovers`, when given.
 bool recoverAt(const Site& site, std::vector<std::string>& notes, std::vector<std::string>* leftovers = nullptr) {
-  const std::string staging = site.staging(), retired = site.retired();
+  const std::string staging = site.staging(), retired = oldStoreName(site);
   bool kept = false;
   if (!presentAt(site, site.name)) {
     // The swap without exchange was cut after the store was renamed away:
@@ -406,6 +422,7 @@ bool recoverAt(const Site& site, std::vector<std::string>& notes, std::vector<st
     }
   }
   settleDataMark(site);
+  handled.push_back(retired);
   for (const std::string& aside : asideFolders(site))
     if (std::find(handled.begin(), handled.end(), aside) == handled.end()) (void)clearNotingKept(site, aside, keptNotes);
   return !kept;
@@ -414,7 +431,7 @@ bool recoverAt(const Site& site, std::vector<std::string>& notes, std::vector<st
 // Whether an interrupted run left something beside the data folder that
 // start-up is to bring in order.
 bool leftoversAt(const Site& site) {
-  const std::string retired = site.retired();
+  const std::string retired = oldStoreName(site);
   if (!presentAt(site, site.name))
     return markedForData(site, site.staging()) || programsFolder(site, retired) ||
            swappedOutAt(site, retired).folder.isOpen();
@@ -606,9 +623,8 @@ void StagedStore::commit() {
     throw StagingError(e.what());
   }
   const int root = held.holderFd();
-  const std::string dataName = name_, stagingName = held.name(), retiredName = name_ + "-stara";
+  const std::string dataName = name_, stagingName = held.name();
   const Site site{held.holder(), name_, data_};
-  const fs::path retired = data_.parent_path() / retiredName;
   auto stagingRenamed = [this](const struct stat& standing) {
     const std::string moved =
         "Adresář " + staging_.string() + ", ve kterém import připravil nová data, byl během importu přejmenován";
@@ -665,6 +681,9 @@ void StagedStore::commit() {
   std::vector<std::string> newNames{stagingName, dataName};
   if (oldGoes) newNames.push_back(replacesLine(oldStatus));
   (void)markFolder(held.folder(), newNames, held.sharing());
+  // Where the old store goes on a file system without the exchange.
+  std::string retiredName;
+  fs::path retired;
   auto markOld = [&](const std::string& as) {
     if (oldGoes) (void)markFolder(old, {as}, platform::sharingOf(oldStatus));
   };
@@ -738,15 +757,22 @@ void StagedStore::commit() {
     clearOldState(stagingName);
     return;
   }
-  // A file system without the exchange: the store is renamed away and the
+  // A file system without the exchange: the store is renamed away, to a
+  // name of the program's own under which nothing stands (marked for it
+  // before, so that a cut leaves nothing a later run cannot clear; a
+  // clerk's folder under any other name is never in the way), and the
   // staging folder renamed in (recoverStagedStore() completes a swap cut
   // between the two). Whatever another user puts under the data folder's
   // name in between, the old store comes back under it, or the run says
   // where it is.
-  (void)clearLeftover(site, retiredName, notes_);
-  if (const int error = swapStep(SwapStep::RenameAway, [&] { return renameBeside(site, dataName, retiredName); }))
+  retiredName = freeAsideName(site);
+  if (retiredName.empty()) throw StagingError(cannotReplace(ENOENT, dataName));
+  retired = data_.parent_path() / retiredName;
+  if (oldGoes) (void)markFolder(old, {dataName, retiredName}, platform::sharingOf(oldStatus));
+  if (const int error = swapStep(SwapStep::RenameAway, [&] { return renameBeside(site, dataName, retiredName); })) {
+    markOld(dataName);
     throw StagingError(cannotReplace(error, retiredName));
-  markOld(retiredName);
+  }
   if (const int error = renameIn()) putBack(cannotReplace(error, dataName));
   if (!dataHoldsNewState()) {
     // What stood under the staging folder's name goes back there.

@@ -574,9 +574,10 @@ TEST_F(StagedStoreRoot, AnOldStateSwappedForALinkWhileStartUpRemovesItLeavesWhat
 
 // A staging or retired folder that the program did not make (another
 // user's folder, a link, a file) is left as it is and named when it stands
-// in the way of an import: a staging folder always, an old state ("data-stara",
-// which a clerk may call a copy of old data) only where a swap needs its
-// name (renameat2 without the exchange).
+// in the way of an import: a staging folder always; an old state
+// ("data-stara", which a clerk may call a copy of old data, as the README
+// does) never: a swap without the exchange renames the store away to a
+// name of its own.
 TEST_F(StagedStoreRoot, ALeftoverThatTheProgramDidNotMakeIsLeftAndNamedWhenItBlocksTheImport) {
   const fs::path outside = root / "outside";
   putState(outside, "another user's");
@@ -621,9 +622,9 @@ TEST_F(StagedStoreRoot, ALeftoverThatTheProgramDidNotMakeIsLeftAndNamedWhenItBlo
       try {
         StagedStore s(held(), StagedStore::Start::Copy);
         s.commit();
-        EXPECT_TRUE(retired && exchange) << "swapped over " << c.left << " " << what;
+        EXPECT_TRUE(retired) << "swapped over " << c.left << " " << what;
       } catch (const StagingError& e) {
-        EXPECT_FALSE(retired && exchange) << e.what();
+        EXPECT_FALSE(retired) << e.what();
         EXPECT_EQ(std::string(e.what()), "Importu stojí v cestě " + c.left.string() + c.said);
       }
     }
@@ -837,7 +838,7 @@ TEST_F(StagedStoreRoot, ASwapWithoutTheExchangeNeverLosesTheStoreToAFolderPutInI
   // Another user's folder in the gap: the store stays whole where it was
   // renamed to, and the run says so.
   const auto storeBefore = treeOf(data);
-  const fs::path retired = retiredFolder();
+  fs::path retired;
   plantInTheGap = true;
   try {
     StagedStore s(held(), StagedStore::Start::Copy);
@@ -845,6 +846,10 @@ TEST_F(StagedStoreRoot, ASwapWithoutTheExchangeNeverLosesTheStoreToAFolderPutInI
     s.commit();
     ADD_FAILURE() << "swapped";
   } catch (const StoreElsewhereError& e) {
+    // The store was renamed away to a name of the program's own.
+    const std::vector<fs::path> aside = foldersSetAside(root);
+    ASSERT_EQ(aside.size(), 1u);
+    retired = aside[0];
     EXPECT_EQ(std::string(e.what()),
               "Adresář " + data.string() +
                   " nelze nahradit novými daty: během výměny se na jeho místě objevil adresář, který patří jinému "
@@ -1395,7 +1400,7 @@ TEST_F(StagedStoreRoot, AnotherMembersPrivateFolderIsTakenForARunsOnlyWithTheSti
   givenToTheGroup(root);
   struct Case {
     fs::path left;
-    bool exchange;  // the swap's road: where it has no exchange, the old state's name is needed
+    bool exchange;  // the swap's road (without the exchange, no old state's name is needed)
     mode_t mode;
   };
   const Case cases[] = {
@@ -1404,6 +1409,8 @@ TEST_F(StagedStoreRoot, AnotherMembersPrivateFolderIsTakenForARunsOnlyWithTheSti
       {retiredFolder(), false, 0700},
       {retiredFolder(), false, kStagingMode},
   };
+  // Under the old state's name, neither is in the way: the import goes on
+  // and the folder stays as it is (one taken for a run's is said).
   for (const Case& c : cases) {
     const bool sticky = (c.mode & S_ISVTX) != 0;
     SCOPED_TRACE(c.left.filename().string() + (sticky ? " with the sticky bit" : " without the sticky bit"));
@@ -1422,7 +1429,15 @@ TEST_F(StagedStoreRoot, AnotherMembersPrivateFolderIsTakenForARunsOnlyWithTheSti
       for (const std::string& n : s.takeNotes()) notes += "\n" + n;
       return notes;
     });
-    if (sticky) {
+    if (c.left == retiredFolder()) {
+      EXPECT_EQ(said.rfind("imported", 0), 0u) << said;
+      EXPECT_EQ(said.find("nelze odstranit") != std::string::npos, sticky) << said;
+      ASSERT_TRUE(fs::exists(c.left));
+      EXPECT_EQ(treeOf(c.left), before);
+      EXPECT_TRUE(foldersSetAside(root).empty());
+      EXPECT_EQ(readFile(velan::platform::Location(data / "18" / "tt18.dat")), "new table");
+      fs::remove_all(c.left);
+    } else if (sticky) {
       EXPECT_EQ(said.rfind("imported\nAdresář " + c.left.string() +
                                ", který zůstal po předchozím importu, nelze odstranit",
                            0),

@@ -1745,6 +1745,66 @@ TEST_F(StagedStoreRoot, AMarksWriterWithNoAccountHereIsBelievedOnNoGroup) {
   EXPECT_NE(said.find("uživatel č. 4243 nesmí odstraňovat soubory"), std::string::npos) << said;
 }
 
+// Another member's import cut off leaves its private staging folder (of
+// the mode a run gives it) that this member may not look into: start-up
+// sets it aside and says so, as an import does.
+TEST_F(StagedStoreRoot, AnotherMembersCutRunsPrivateStagingFolderIsSetAsideAndSaidAtStartUp) {
+  givenToTheGroup(root);
+  ASSERT_EQ(velan::testing::asUser(kBob, [&] {
+              putState(stagingFolder(), "half a copy");
+              if (!velan::testing::markAsPrograms(stagingFolder())) return std::string("unmarked");
+              return std::string(::chmod(stagingFolder().c_str(), kStagingMode) == 0 ? "" : "no mode");
+            }),
+            "");
+  const auto before = treeOf(stagingFolder());
+  const std::string said = startUpAs(kAlice, root);
+  EXPECT_FALSE(fs::exists(stagingFolder()));
+  const std::vector<fs::path> aside = foldersSetAside(root);
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(treeOf(aside[0]), before);
+  EXPECT_EQ(said.rfind("Adresář " + stagingFolder().string() + ", který zůstal po předchozím importu, nelze odstranit", 0),
+            0u)
+      << said;
+  EXPECT_NE(said.find("Adresář byl přejmenován na " + aside[0].string()), std::string::npos) << said;
+}
+
+// What an import keeps of what another member put in the data folder is
+// said with advice that holds: a file of his in a folder of the group's
+// the clerk may move out; a folder of his that the clerk may not write
+// only its owner may, and it is called a folder.
+TEST_F(StagedStoreRoot, TheAdviceOnWhatIsKeptSaysWhatTheClerkMayMoveAndCallsAFileAFile) {
+  givenToTheGroup(root);
+  struct Case {
+    const char* what;
+    bool folder;  // a folder of his beside his file
+    std::string advice;
+  };
+  const Case cases[] = {
+      {"a file", false, "Přesuňte to, kam patří, a adresář pak odstraňte."},
+      {"a file and a folder", true,
+       "Co smíte, přesuňte, kam patří; adresář jiného uživatele přesunout nemůžete, to může jen jeho vlastník (nebo "
+       "správce systému); požádejte proto uživatele č. 4243, ať si to přesune, kam patří. Adresář pak odstraňte."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(velan::testing::asUser(kBob, [&] {
+                std::ofstream(data / "poznamky.txt") << "moje";
+                ::chmod((data / "poznamky.txt").c_str(), 0600);
+                if (c.folder) {
+                  fs::create_directory(data / "osobni");
+                  ::chmod((data / "osobni").c_str(), 0755);
+                  std::ofstream(data / "osobni" / "dopis.txt") << "moje";
+                }
+                return std::string();
+              }),
+              "");
+    const std::string said = importAs(kAlice, root, "new table");
+    EXPECT_NE(said.find("poznamky.txt (soubor uživatele č. 4243)"), std::string::npos) << said;
+    EXPECT_NE(said.find("\r\n" + c.advice + "\n"), std::string::npos) << said;
+    for (const fs::path& kept : foldersSetAside(root)) fs::remove_all(kept);
+  }
+}
+
 // A mark the program wrote is one that only its writer may write; one that
 // others may write (made so since) is no mark, and the folder is left as
 // it is. A mark of the earlier form, which named no writer and which the

@@ -494,12 +494,12 @@ std::string leftoverSubject(const Site& site, const std::string& name) {
 }
 
 std::string clearNotingKept(const Site& site, const std::string& name, std::vector<std::string>& notes,
-                            const platform::Folder* held, const Writers* heldBy) {
+                            const platform::Folder* held, const Writers* heldBy, bool sayRefused) {
   const Cleared d = clearAway(site, name, held, heldBy);
   const std::string subject = leftoverSubject(site, name);
   if (!d.mistaken.empty()) notes.push_back(mistakenText(site, subject, d));
   else if (!d.kept.empty()) notes.push_back(keptText(site, name, d));
-  else if (d.failure && !d.failure->foreign) notes.push_back(notRemovedText(site, subject, d));
+  else if (d.failure && !d.failure->foreign && sayRefused) notes.push_back(notRemovedText(site, subject, d));
   return d.failure || !d.kept.empty() || !d.mistaken.empty() ? d.standsAs : std::string();
 }
 

@@ -177,10 +177,11 @@ std::string whatToDoWithKept(const std::vector<Kept>& kept, bool clearedLater);
 // removed, is said in `notes`. `held`: the folder as found by the new
 // state's mark (the old store a swap took out), counted as the program's
 // though not marked for its name, as far as the writers of that mark
-// (`heldBy`) count. Returns the name what is left of it stands under (empty
-// when nothing is).
+// (`heldBy`) count. What the system refused is said where `sayRefused`.
+// Returns the name what is left of it stands under (empty when nothing is).
 std::string clearNotingKept(const Site& site, const std::string& name, std::vector<std::string>& notes,
-                            const platform::Folder* held = nullptr, const Writers* heldBy = nullptr);
+                            const platform::Folder* held = nullptr, const Writers* heldBy = nullptr,
+                            bool sayRefused = true);
 
 // A folder that an earlier run left where this run works (the staging
 // folder, the old state of a swap without exchange) is cleared away before

@@ -394,7 +394,9 @@ bool recoverAt(const Site& site, std::vector<std::string>& notes, std::vector<st
   std::vector<std::string>& keptNotes = leftovers ? *leftovers : notes;
   const SwappedOut outStaging = swappedOutAt(site, staging), outRetired = swappedOutAt(site, retired);
   // What is left of a folder cleared here is said once: the folders set
-  // aside are not cleared again in the same run.
+  // aside are not cleared again in the same run, and an import does not
+  // say again what could not be removed of a folder set aside (start-up
+  // does).
   std::vector<std::string> handled;
   if (outStaging.folder.isOpen())
     handled.push_back(clearNotingKept(site, staging, keptNotes, &outStaging.folder, &outStaging.by));
@@ -424,7 +426,8 @@ bool recoverAt(const Site& site, std::vector<std::string>& notes, std::vector<st
   settleDataMark(site);
   handled.push_back(retired);
   for (const std::string& aside : asideFolders(site))
-    if (std::find(handled.begin(), handled.end(), aside) == handled.end()) (void)clearNotingKept(site, aside, keptNotes);
+    if (std::find(handled.begin(), handled.end(), aside) == handled.end())
+      (void)clearNotingKept(site, aside, keptNotes, nullptr, nullptr, leftovers == nullptr);
   return !kept;
 }
 

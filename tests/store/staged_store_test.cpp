@@ -435,16 +435,20 @@ TEST_F(StagedStoreRoot, AnOldStateThatCannotBeRemovedIsSetAsideAndSaid) {
   EXPECT_FALSE(fs::exists(stagingFolder()));
   EXPECT_EQ(readFile(velan::platform::Location(data / "18" / "tt18.dat")), "new table");
 
-  // The next run copies the store as if nothing had been left (it says
-  // once more what it still could not remove); what it swaps out is its
-  // own and goes.
+  // Start-up says what it still could not remove.
   {
-    StagedStore s(held(), StagedStore::Start::Copy);
-    const auto notes = s.takeNotes();
+    std::vector<std::string> notes;
+    EXPECT_TRUE(recoverInterruptedImport(held(), &notes));
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(notes[0].rfind("Adresář " + setAside.string() + ", který zůstal po předchozím importu, nelze odstranit", 0),
               0u)
         << notes[0];
+  }
+  // The next run copies the store as if nothing had been left; what it
+  // swaps out is its own and goes.
+  {
+    StagedStore s(held(), StagedStore::Start::Copy);
+    EXPECT_TRUE(s.takeNotes().empty());
     writeFileAtomic(velan::platform::Location(s.folder() / "18" / "tt18.dat"), "newer table");
     s.commit();
     EXPECT_TRUE(s.takeNotes().empty());

@@ -1559,14 +1559,18 @@ TEST_F(StagedStoreRoot, AFolderAnAclShutsToTheMarksWriterIsNotEmptiedButOneOther
     const char* what;
     std::vector<AclEntry> acl;
     bool emptied;
+    std::string said;  // of the folder kept (that the user may not look into is judged by its mode)
   };
+  const std::string shut = ": chybí právo čtení adresáře ", kept = ": adresář";
   const Case cases[] = {
-      {"the member shut", {{0x01, 7}, {0x02, 0, kAlice.uid}, {0x04, 7}, {0x10, 7}, {0x20, 0}}, false},
-      {"the owning group shut, the mask open", {{0x01, 7}, {0x02, 7, kBob.uid}, {0x04, 0}, {0x10, 7}, {0x20, 0}}, false},
-      {"the member's entry open, the mask refusing", {{0x01, 7}, {0x02, 7, kAlice.uid}, {0x04, 5}, {0x10, 5}, {0x20, 0}}, false},
-      {"another member who may only read", {{0x01, 7}, {0x02, 5, kBob.uid}, {0x04, 7}, {0x10, 7}, {0x20, 0}}, true},
+      {"the member shut", {{0x01, 7}, {0x02, 0, kAlice.uid}, {0x04, 7}, {0x10, 7}, {0x20, 0}}, false, shut},
+      {"the owning group shut, the mask open", {{0x01, 7}, {0x02, 7, kBob.uid}, {0x04, 0}, {0x10, 7}, {0x20, 0}}, false,
+       shut},
+      {"the member's entry open, the mask refusing", {{0x01, 7}, {0x02, 7, kAlice.uid}, {0x04, 5}, {0x10, 5}, {0x20, 0}},
+       false, kept},
+      {"another member who may only read", {{0x01, 7}, {0x02, 5, kBob.uid}, {0x04, 7}, {0x10, 7}, {0x20, 0}}, true, ""},
       {"an auditor outside the group who may only read",
-       {{0x01, 7}, {0x02, 5, velan::testing::kOtherUser}, {0x04, 7}, {0x10, 7}, {0x20, 0}}, true},
+       {{0x01, 7}, {0x02, 5, velan::testing::kOtherUser}, {0x04, 7}, {0x10, 7}, {0x20, 0}}, true, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -1586,7 +1590,9 @@ TEST_F(StagedStoreRoot, AFolderAnAclShutsToTheMarksWriterIsNotEmptiedButOneOther
       EXPECT_FALSE(fs::exists(left));
     } else {
       EXPECT_EQ(readFile(velan::platform::Location(left / "610001" / "t250101610001.out")), "old state");
-      EXPECT_NE(said.find((left / "610001").string()), std::string::npos) << said;
+      const std::string folder = (left / "610001").string();
+      EXPECT_TRUE(said.find(folder + c.said) != std::string::npos || said.find(c.said + folder) != std::string::npos)
+          << said;
     }
     fs::remove_all(left);
   }
@@ -1806,6 +1812,67 @@ TEST_F(StagedStoreRoot, TheAdviceOnWhatIsKeptSaysWhatTheClerkMayMoveAndCallsAFil
     EXPECT_NE(said.find("poznamky.txt (soubor uživatele č. 4243)"), std::string::npos) << said;
     EXPECT_NE(said.find("\r\n" + c.advice + "\n"), std::string::npos) << said;
     for (const fs::path& kept : foldersSetAside(root)) fs::remove_all(kept);
+  }
+}
+
+// The rule of what a run removes from a folder of the program's, case by
+// case: in a sticky folder the mark's writer removes only what is his or
+// what lies in a folder of his; there anyone, or the members of a group,
+// could have written only entries of their own, and stop nothing; a
+// folder's owner may always empty it (he may give himself the right); a
+// mark whose file is not its named writer's is no mark.
+TEST_F(StagedStoreRoot, TheRemovalRuleCountsTheStickyBitTheFoldersOwnerAndTheMarksOwner) {
+  givenToTheGroup(root);
+  const fs::path left = root / "data-stara-00112233aabb";
+  const fs::path territory = left / "610001", version = territory / "t250101610001.out";
+  struct Case {
+    const char* what;
+    const velan::testing::TestUser* maker;  // makes and marks the folder
+    std::function<void()> then;
+    bool emptied;
+  };
+  const Case cases[] = {
+      {"a sticky folder open to all, of the clerk's, not of the mark's writer, with another's file", &kBob,
+       [&] {
+         ASSERT_EQ(::chown(territory.c_str(), kAlice.uid, velan::testing::kGroupOfTwo), 0);
+         ASSERT_EQ(::chown(version.c_str(), 0, velan::testing::kGroupOfTwo), 0);
+         ASSERT_EQ(::chmod(territory.c_str(), 03777), 0);
+       },
+       false},
+      {"a sticky folder of the writer's that anyone may write into but not list", &kAlice,
+       [&] { ASSERT_EQ(::chmod(territory.c_str(), 01773), 0); }, true},
+      {"a sticky folder of the writer's that the group may write into but not list", &kAlice,
+       [&] { ASSERT_EQ(::chmod(territory.c_str(), 01730), 0); }, true},
+      {"a folder of the writer's whose mode lets him only read it", &kBob,
+       [&] { ASSERT_EQ(::chmod(territory.c_str(), 02570), 0); }, true},
+      {"a mark another member wrote naming the writer", &kAlice,
+       [&] {
+         ASSERT_EQ(velan::testing::asUser(kBob, [&] {
+                     struct stat st {};
+                     if (::stat(left.c_str(), &st) != 0) return std::string("no folder");
+                     fs::remove(left / kProgramMark);
+                     std::ofstream(left / kProgramMark) << "VELAN-KN " << st.st_dev << " " << st.st_ino << "\nwriter "
+                                                        << kAlice.uid << " " << kAlice.gid << " "
+                                                        << velan::testing::kGroupOfTwo << "\n"
+                                                        << left.filename().string() << "\n";
+                     return std::string(::chmod((left / kProgramMark).c_str(), 0644) == 0 ? "" : "no mode");
+                   }),
+                   "");
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(velan::testing::asUser(*c.maker, [&] {
+                putState(left, "old state");
+                givenToTheGroup(left);
+                return std::string(velan::testing::markAsPrograms(left) ? "" : "unmarked");
+              }),
+              "");
+    c.then();
+    (void)startUpAs(kAlice, root);
+    EXPECT_EQ(fs::exists(version), !c.emptied);
+    fs::remove_all(left);
   }
 }
 

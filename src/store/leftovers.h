@@ -3,10 +3,12 @@
 // its own folders there from a user's.
 //
 //   <root>/data-nova              the state an import prepares (staging)
-//   <root>/data-stara             the old store, while a swap without an
-//                                 exchange has renamed it away
 //   <root>/data-stara-<12 hex>    a folder of the program's set aside to be
-//                                 removed (or that could not be removed)
+//                                 removed (or that could not be removed);
+//                                 also the old store while a swap without
+//                                 an exchange has renamed it away (marked
+//                                 for the data folder's name as well)
+//   <root>/data-stara             the same, as an earlier build named it
 //
 // The data root is a folder that other users may write, and a clerk may keep
 // a folder of their own there under any of these names ("data-stara" for a
@@ -30,8 +32,13 @@
 // so the run removes from it only what it can tell is its own: the very
 // files the data folder holds under the same names, and the store's own
 // files (by the names the store gives them) from folders that each of those
-// who may have written into it could empty by hand; everything else is
-// kept, named, and the folder is no longer taken for the program's.
+// who may have written into that very folder (by write rights alone) could
+// empty by hand; everything else is kept, named, and the folder is no
+// longer taken for the program's. One that kept only the store's own files,
+// for want of rights, stays the program's where this run's user is the one
+// it was emptied for: the first run that may clear it does, so kept states
+// never pile up. A folder is opened once and judged through that
+// descriptor; what is set aside is checked (device, inode) to be it.
 //
 // A mark counts only as far as its writer (marks.h): what a mark makes a
 // run remove is only what its writer and everyone who may write into the

@@ -229,6 +229,41 @@ TEST(StagedStoreMessages, TheStagingFolderIsNamedAsTheDataFolder) {
   }
 }
 
+// The same, where the swap renamed the store away to a name of its own
+// (as it does now, marked for that name and the data folder's): the new
+// state goes in and the old store goes; with no new state the old store
+// comes back, and is never cleared away as a folder set aside; with
+// another user's folder in the data folder's place it stays and is said.
+TEST_F(StagedStoreRoot, AnInterruptedSwapIsCompletedOrUndoneWhereTheStoreWasRenamedToANameOfItsOwn) {
+  using velan::testing::markAsPrograms;
+  const fs::path away = root / "data-stara-0123456789ab";
+  fs::copy(data, stagingFolder(), fs::copy_options::recursive);
+  writeFileAtomic(velan::platform::Location(stagingFolder() / "cisel.dat"), "new");
+  ASSERT_TRUE(markAsPrograms(stagingFolder(), {"data-nova", "data"}) && markAsPrograms(data, {"data", away.filename().string()}));
+  fs::rename(data, away);
+  EXPECT_TRUE(recoverInterruptedImport(held()));
+  EXPECT_EQ(readFile(velan::platform::Location(data / "cisel.dat")), "new");
+  EXPECT_FALSE(fs::exists(away));
+
+  ASSERT_TRUE(markAsPrograms(data, {"data", away.filename().string()}));
+  fs::rename(data, away);
+  EXPECT_TRUE(recoverInterruptedImport(held()));
+  EXPECT_EQ(readFile(velan::platform::Location(data / "cisel.dat")), "new");
+  EXPECT_FALSE(fs::exists(away));
+
+  ASSERT_TRUE(markAsPrograms(data, {"data", away.filename().string()}));
+  fs::rename(data, away);
+  fs::create_directory(data);
+  velan::testing::giveToOtherUser(data);
+  std::vector<std::string> notes;
+  recoverStagedStore(held(), &notes);
+  EXPECT_EQ(readFile(velan::platform::Location(away / "cisel.dat")), "new");
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].rfind("Starý stav databáze, který zůstal po přerušené výměně dat, je v adresáři " + away.string(), 0),
+            0u)
+      << notes[0];
+}
+
 TEST_F(StagedStoreRoot, AnInterruptedSwapIsCompletedOrUndone) {
   using velan::testing::markAsPrograms;
   // Cut after the store was renamed away, with the new state complete.

@@ -67,10 +67,20 @@ mode_t asMemberOf(const AccessRights& r, gid_t gid) {
   return r.otherMay;
 }
 
-// Each named user's entry gives all of `want`: a member may be one of them.
+// Whether those whom the rights `may` give are nobody who could have
+// written into the entry (no right to write into it and enter it), or may
+// do all of `want`: a user who may only read wrote nothing there.
+bool wroteNothingOrMay(mode_t may, mode_t want) {
+  constexpr mode_t kWrite = S_IWOTH | S_IXOTH;
+  return !gives(may, kWrite) || gives(may, want);
+}
+
+// Each named user's entry that lets its user write gives all of `want`: a
+// member may be one of them.
 bool eachNamedUserMay(const AccessRights& r, mode_t want) {
-  return std::all_of(r.named.begin(), r.named.end(),
-                     [&](const AccessRights::Named& n) { return !n.user || gives(masked(r, n.may), want); });
+  return std::all_of(r.named.begin(), r.named.end(), [&](const AccessRights::Named& n) {
+    return !n.user || wroteNothingOrMay(masked(r, n.may), want);
+  });
 }
 
 }  // namespace
@@ -132,9 +142,10 @@ bool everyMemberMay(const AccessRights& r, gid_t gid, mode_t want) {
 }
 
 bool anyoneMay(const AccessRights& r, mode_t want) {
-  if (!eachNamedUserMay(r, want) || !gives(r.otherMay, want) || !gives(masked(r, r.groupMay), want)) return false;
+  if (!eachNamedUserMay(r, want) || !gives(r.otherMay, want) || !wroteNothingOrMay(masked(r, r.groupMay), want))
+    return false;
   return std::all_of(r.named.begin(), r.named.end(),
-                     [&](const AccessRights::Named& n) { return n.user || gives(masked(r, n.may), want); });
+                     [&](const AccessRights::Named& n) { return n.user || wroteNothingOrMay(masked(r, n.may), want); });
 }
 
 WritersOf writersOf(const AccessRights& r, mode_t kWrite) {

@@ -36,10 +36,13 @@ AccessRights modeRightsOf(const struct stat& st);
 
 // Whether the user `uid`, a member of `groups`, may do all of `want`.
 bool userMay(const AccessRights& r, uid_t uid, const std::vector<gid_t>& groups, mode_t want);
-// Whether every member of the group `gid` but the entry's owner may do all
-// of `want` (a member named in the ACL gets what that entry gives).
+// Whether every member of the group `gid` but the entry's owner who may
+// write into the entry (write and enter it) may do all of `want` (a member
+// named in the ACL gets what that entry gives; one whose entry gives no
+// right to write wrote nothing there).
 bool everyMemberMay(const AccessRights& r, gid_t gid, mode_t want);
-// Whether everyone but the entry's owner may do all of `want`.
+// Whether everyone but the entry's owner who may write into it may do all
+// of `want`.
 bool anyoneMay(const AccessRights& r, mode_t want);
 
 // Who may do all of `want` to an entry (a folder: write into it and enter

@@ -39,6 +39,22 @@ bool isAsideName(const Site& site, const std::string& name) {
   return name.starts_with(prefix) && platform::endsInHex(name, prefix.size(), 2 * kAsideRandomBytes);
 }
 
+// Whether the user the program runs as may move the entry (its status
+// `entry`) out of the open folder `parent` into another, as the kernel
+// judges it: a right to write into the folder, with the sticky bit only as
+// the folder's or the entry's owner; a folder moved so has its ".."
+// rewritten, which takes a right to write it (judged by its mode).
+bool mayMoveOut(const platform::Folder& parent, const struct stat& entry) {
+  const Writer self = thisUser();
+  if (self.uid == 0) return true;
+  struct stat holder {};
+  if (!parent.isOpen() || !platform::statusOf(parent.here(), holder)) return false;
+  if (!platform::userMay(platform::accessRightsOf(parent.fd(), holder), self.uid, self.groups, S_IWOTH | S_IXOTH))
+    return false;
+  if ((holder.st_mode & S_ISVTX) && self.uid != holder.st_uid && self.uid != entry.st_uid) return false;
+  return !S_ISDIR(entry.st_mode) || platform::userMay(platform::modeRightsOf(entry), self.uid, self.groups, S_IWOTH);
+}
+
 // Renames the folder `name` beside the data folder to a new aside name
 // (`d` gets where it stands, or why it could not be renamed); when it is
 // held open (`held`), it is marked for both names first.
@@ -72,14 +88,16 @@ bool setAside(const Site& site, const std::string& name, Cleared& d, const platf
 // Empties a folder of the program's: what it removes, what it keeps and
 // why, and the first removal the system refused.
 struct Sweep {
-  Writers writers;
+  Writers base;           // the writers of the mark that makes it the program's
   gid_t shared = 0;       // the group of the folder that holds the data folder
   platform::Folder data;  // the data folder, when it can be opened
   std::vector<Kept> kept;
   std::optional<platform::RemovalFailure> failure;
 
-  void keep(const platform::Location& entry, const std::string& why, const struct stat& status, bool store = false) {
-    kept.push_back({entry.path(), why, status, store});
+  // `parent`: the open folder that holds the entry.
+  void keep(const platform::Folder& parent, const platform::Location& entry, const std::string& why,
+            const struct stat& status, bool store = false) {
+    kept.push_back({entry.path(), why, status, store, mayMoveOut(parent, status)});
   }
   // Whether the data folder holds this very file under the same name (a
   // copy of the store links it): removing it here loses nothing.
@@ -87,15 +105,30 @@ struct Sweep {
     struct stat there {};
     return data.isOpen() && platform::statusOf(data / relative, there) && platform::sameEntry(there, file);
   }
-  // The first of the writers that may not empty the open folder `fd` (its
-  // status `st`); nullptr when each of them may.
-  const Writer* mayNotEmpty(const platform::AccessRights& r, const struct stat& st) const {
+  // The first of those who may have written into a folder (its rights `r`,
+  // its status `st`, the owners of its entries `owners`) that may not empty
+  // it; nullopt when each of them may. Who may have written into it is
+  // judged by write rights alone, folder by folder: the mark's writers and
+  // everyone its rights let write into it now.
+  std::optional<Writer> mayNotEmpty(const platform::AccessRights& r, const struct stat& st,
+                                    const std::optional<std::vector<uid_t>>& owners) const {
+    Writers writers = base;
+    for (const Writer& w : writersNow(r)) addWriter(writers, w);
     for (const Writer& w : writers)
-      if (!writerMayEmpty(w, r, st, shared)) return &w;
-    return nullptr;
+      if (!writerMayEmpty(w, r, st, shared, owners)) return w;
+    return std::nullopt;
   }
-  const Writer* mayNotEmpty(int fd, const struct stat& st) const {
-    return mayNotEmpty(platform::accessRightsOf(fd, st), st);
+  std::optional<Writer> mayNotEmpty(int fd, const struct stat& st) const {
+    std::optional<std::vector<uid_t>> owners;
+    if (st.st_mode & S_ISVTX) {
+      int error = 0;
+      const auto entries = platform::listAsTheyStand(fd, error);
+      if (error == 0) {
+        owners.emplace();
+        for (const platform::FolderEntry& e : entries) owners->push_back(e.status.st_uid);
+      }
+    }
+    return mayNotEmpty(platform::accessRightsOf(fd, st), st, owners);
   }
 
   // Removes from the open folder `folder` (`relative` below the folder
@@ -114,7 +147,7 @@ struct Sweep {
         noteFailure({entry.path(), e.statusError, true});
         left = true;
       } else if (S_ISDIR(mode)) {
-        left = !emptyFolder(entry, below, e.status, removed) || left;
+        left = !emptyFolder(folder, entry, below, e.status, removed) || left;
       } else if (S_ISREG(mode) && (isStoreFileName(below) || inTheStore(below, e.status))) {
         if (const int refused = platform::removeEntry(entry, false)) {
           noteFailure({entry.path(), refused});
@@ -123,7 +156,7 @@ struct Sweep {
           ++removed;
         }
       } else {
-        keep(entry, S_ISREG(mode) ? "není to soubor databáze"
+        keep(folder, entry, S_ISREG(mode) ? "není to soubor databáze"
                                   : "je to " + std::string(platform::kindText(mode)) + ", ne soubor databáze",
              e.status);
         left = true;
@@ -138,8 +171,9 @@ struct Sweep {
 
   // What is said of a folder whose files not each of the writers may
   // remove.
-  void keepFolder(const platform::Location& entry, const struct stat& status, const Writer& mayNot, bool store) {
-    keep(entry, "adresář " + platform::ownerText(status) + ", ve kterém " + whoMayNot(mayNot) +
+  void keepFolder(const platform::Folder& parent, const platform::Location& entry, const struct stat& status,
+                  const Writer& mayNot, bool store) {
+    keep(parent, entry, "adresář " + platform::ownerText(status) + ", ve kterém " + whoMayNot(mayNot) +
                     " odstraňovat soubory",
          status, store);
   }
@@ -147,7 +181,8 @@ struct Sweep {
   // The folder `entry` (its status as listed), emptied and removed where
   // each of the writers could do that by hand. A folder of no name the
   // store gives from which nothing went is named whole.
-  bool emptyFolder(const platform::Location& entry, const fs::path& relative, const struct stat& listed,
+  bool emptyFolder(const platform::Folder& parent, const platform::Location& entry, const fs::path& relative,
+                   const struct stat& listed,
                    std::size_t& removed) {
     int error = 0;
     platform::Folder below = platform::folderAt(entry, error);
@@ -156,23 +191,23 @@ struct Sweep {
       // One the program may not look into, judged by its mode (its ACL
       // cannot be read).
       if (error == EACCES || error == EPERM)
-        if (const Writer* mayNot = mayNotEmpty(platform::modeRightsOf(listed), listed)) {
-          keepFolder(entry, listed, *mayNot, isStoreFolderName(relative));
+        if (const auto mayNot = mayNotEmpty(platform::modeRightsOf(listed), listed, std::nullopt)) {
+          keepFolder(parent, entry, listed, *mayNot, isStoreFolderName(relative));
           return false;
         }
       // Gone meanwhile, or swapped for something else: left as it stands.
       if (error != ENOENT) noteFailure({entry.path(), error ? error : EAGAIN, true});
       return error == ENOENT;
     }
-    if (const Writer* mayNot = mayNotEmpty(below.fd(), opened)) {
-      keepFolder(entry, listed, *mayNot, isStoreFolderName(relative));
+    if (const auto mayNot = mayNotEmpty(below.fd(), opened)) {
+      keepFolder(parent, entry, listed, *mayNot, isStoreFolderName(relative));
       return false;
     }
     const std::size_t keptBefore = kept.size(), removedBefore = removed;
     if (!empty(below, relative, false, removed)) {
       if (removed == removedBefore && !isStoreFolderName(relative) && kept.size() > keptBefore) {
         kept.resize(keptBefore);
-        keep(entry, "je to adresář, který do databáze nepatří", listed);
+        keep(parent, entry, "je to adresář, který do databáze nepatří", listed);
       }
       return false;
     }
@@ -209,6 +244,10 @@ bool replacedStoreStands(const Site& site, const std::vector<std::string>& names
 bool programsFolder(const Site& site, const std::string& name) {
   int error = 0;
   const platform::Folder folder = platform::folderAt(site.at(name), error);
+  return programsFolder(site, name, folder, error);
+}
+
+bool programsFolder(const Site& site, const std::string& name, const platform::Folder& folder, int error) {
   if (folder.isOpen()) {
     if (name == site.staging()) {
       const auto names = markedNames(folder);
@@ -246,7 +285,7 @@ std::vector<std::string> asideFolders(const Site& site) {
 }
 
 Cleared clearAway(const Site& site, const std::string& name, const platform::Folder* held, const Writers* heldBy) {
-  Cleared d{std::nullopt, name, {}, 0, {}, {}};
+  Cleared d{std::nullopt, name, {}, 0, {}, {}, {}, false};
   const struct stat standing = statusAt(site.fd(), name);
   if (standing.st_mode == 0 && !held) return d;
   const bool aside = isAsideName(site, name);
@@ -260,22 +299,24 @@ Cleared clearAway(const Site& site, const std::string& name, const platform::Fol
   };
   // A folder the caller holds open is the program's (the old store a swap
   // took out, a staging folder); else what is opened is judged.
+  // It is opened once; whatever stands under its name later is never
+  // taken for the folder judged.
   int error = 0;
   const platform::Folder folder = held ? *held : platform::folderAt(site.at(name), error);
+  (void)leftoverStepAllowed(LeftoverStep::Judge);
   struct stat st {};
   if (!folder.isOpen() || !platform::statusOf(folder.here(), st)) {
     if (folder.isOpen()) error = errno;
     // Another user's private folder: the program's when it has the mode of
     // a staging folder at work; it goes out of the way.
-    if (!S_ISDIR(standing.st_mode) || !programsFolder(site, name)) return foreign();
+    if (!S_ISDIR(standing.st_mode) || !programsFolder(site, name, folder, error)) return foreign();
     return failed(error, true);
   }
   // Who may have written into it: the writers of the mark that makes it
   // the program's (this run, for a folder it holds), and everyone who may
   // write into it now.
   Sweep sweep;
-  sweep.writers = held ? (heldBy ? *heldBy : Writers{thisUser()}) : markWriters(folder);
-  for (const Writer& w : writersNow(platform::accessRightsOf(folder.fd(), st))) addWriter(sweep.writers, w);
+  sweep.base = held ? (heldBy ? *heldBy : Writers{thisUser()}) : markWriters(folder);
   struct stat root {};
   if (platform::statusOf(site.holder.here(), root)) sweep.shared = root.st_gid;
   int dataError = 0;
@@ -285,7 +326,7 @@ Cleared clearAway(const Site& site, const std::string& name, const platform::Fol
   // open that another user renamed away is emptied of the store's files
   // where it is, and stays there.
   if (!sameEntry(st, standing)) {
-    if (held && sweep.mayNotEmpty(folder.fd(), st) == nullptr && sweep.empty(folder, {}, true, removed))
+    if (held && !sweep.mayNotEmpty(folder.fd(), st) && sweep.empty(folder, {}, true, removed))
       for (const char* mark : {kMarkBeingWritten, kProgramMark}) (void)platform::removeEntry(folder / mark, false);
     return d;
   }
@@ -297,19 +338,24 @@ Cleared clearAway(const Site& site, const std::string& name, const platform::Fol
     if (refused == 0) return d;
     if (refused != ENOTEMPTY && refused != EEXIST) return failed(refused);
   }
-  if (!held && (!programsFolder(site, name) || sweep.writers.empty())) return foreign();
+  if (!held && (!programsFolder(site, name, folder, 0) || sweep.base.empty())) return foreign();
   // Set aside under a name of its own before it is emptied, marked for both
   // names, so that whatever a cut leaves of it is never in the way of a run
-  // and is cleared by the next.
-  if (!aside) (void)setAside(site, name, d, &folder);
+  // and is cleared by the next. What was renamed is to be the folder
+  // judged: another put under its name meanwhile is left as it is, named.
+  if (!aside && setAside(site, name, d, &folder) && !sameEntry(statusAt(site.fd(), d.aside), st)) {
+    d.mistaken = d.aside;
+    d.standsAs = name;
+    return d;
+  }
   const std::string current = d.standsAs;
   // The folder as it stands now, named so in what is said of it.
   d.within = folder.shownAs(site.pathOf(current));
   // Only what each of the writers could remove by hand; the mark goes last,
   // once nothing else is left, then the folder while its name still leads
   // to it.
-  if (const Writer* mayNot = sweep.mayNotEmpty(folder.fd(), st)) {
-    sweep.keepFolder(site.at(current), st, *mayNot, true);
+  if (const auto mayNot = sweep.mayNotEmpty(folder.fd(), st)) {
+    sweep.keepFolder(site.holder, site.at(current), st, *mayNot, true);
   } else if (sweep.empty(d.within, {}, true, removed)) {
     for (const char* mark : {kMarkBeingWritten, kProgramMark})
       if (const int refused = platform::removeEntry(folder / mark, false)) sweep.noteFailure({(d.within / mark).path(), refused});
@@ -322,10 +368,24 @@ Cleared clearAway(const Site& site, const std::string& name, const platform::Fol
   }
   d.failure = std::move(sweep.failure);
   d.kept = std::move(sweep.kept);
-  // What was kept is not the program's: the folder is no longer marked as
-  // its own, and stays as it is.
-  if (!d.kept.empty()) {
+  // What was kept that is not the store's is not the program's: the folder
+  // is no longer marked as its own, and stays as it is. One that holds
+  // only the store's own files, kept for want of rights, keeps its mark:
+  // the first run that may clear it does.
+  const bool foreignKept = std::any_of(d.kept.begin(), d.kept.end(), [](const Kept& k) { return !k.storeFile; });
+  if (foreignKept) {
     (void)unmark(folder);
+    return d;
+  }
+  if (!d.kept.empty()) {
+    // A mark counts only as far as its writer: the folder stays the
+    // program's only where this run's user is the one it was removed for
+    // (the mark it writes names that user).
+    const bool forThisUser = sweep.base.size() == 1 && sweep.base[0].kind == Writer::Kind::User &&
+                             sweep.base[0].uid == ::geteuid();
+    if (!forThisUser) (void)unmark(folder);
+    else if (isAsideName(site, current) && sameEntry(statusAt(site.fd(), current), st))
+      d.clearedLater = markedAs(folder, current) || markFolder(folder, {current});
     return d;
   }
   // What is left keeps its mark (it went last, or not at all), naming the
@@ -367,6 +427,8 @@ std::string notRemovedText(const Site& site, const std::string& subject, const C
   const std::string cause = subject + " nelze odstranit: " + reasonOf(site, d) + ".\r\n";
   const std::string remedy = "; odstraňte jej jako uživatel, který k tomu má právo (nebo jako správce).";
   if (isAsideName(site, d.standsAs)) return cause + "Adresář byl přejmenován na " + site.pathOf(d.standsAs).string() + remedy;
+  if (d.aside.empty() && d.asideError == 0)
+    return cause + "Odstraňte jej jako uživatel, který k tomu má právo (nebo jako správce).";
   if (d.aside.empty()) return cause + "Adresář nelze ani přejmenovat" + remedy;
   return cause + "Adresář nelze ani přejmenovat na " + site.pathOf(d.aside).string() + ": " +
          platform::failureReason(platform::FileAction::Remove, site.at(d.aside), d.asideError) + remedy;
@@ -383,48 +445,82 @@ std::string keptText(const Site& site, const std::string& name, const Cleared& d
   std::sort(kept.begin(), kept.end());
   for (const std::string& line : kept) text += "\r\n" + line;
   if (d.failure) text += "\r\nNelze odstranit " + d.failure->entry.string() + ": " + reasonOf(site, d) + ".";
+  if (d.clearedLater) return text + "\r\n" + whatToDoWithKept(d.kept, true);
   return text + "\r\nAdresář už program nepovažuje za svůj; co v něm zůstalo, nechává tomu, kdo to tam uložil.";
 }
 
-std::string whatToDoWithKept(const std::vector<Kept>& kept) {
-  bool own = false;
+std::string whatToDoWithKept(const std::vector<Kept>& kept, bool clearedLater) {
+  // The store's own files kept for want of rights go with the first run
+  // that may remove them.
+  std::vector<const Kept*> foreign;
+  for (const Kept& k : kept)
+    if (!k.storeFile) foreign.push_back(&k);
+  if (foreign.empty() && clearedLater)
+    return "Jsou to jen soubory databáze: program je odstraní při prvním spuštění nebo importu, který je smí "
+           "odstranit (nebo je odstraňte jako uživatel, který k tomu má právo, či jako správce).";
+  if (foreign.empty())
+    return "Jsou to jen soubory databáze: odstraňte je jako uživatel, který k tomu má právo (nebo jako správce).";
+  // What the user may not move out: whose it is, and of what kind.
+  bool movable = false, folders = false, files = false;
   std::vector<uid_t> others;
-  for (const Kept& k : kept) {
-    if (platform::ownedBySelf(k.status)) own = true;
-    else if (std::find(others.begin(), others.end(), k.status.st_uid) == others.end()) others.push_back(k.status.st_uid);
+  for (const Kept* k : foreign) {
+    if (k->movable) {
+      movable = true;
+      continue;
+    }
+    (S_ISDIR(k->status.st_mode) ? folders : files) = true;
+    if (std::find(others.begin(), others.end(), k->status.st_uid) == others.end()) others.push_back(k->status.st_uid);
   }
   if (others.empty()) return "Přesuňte to, kam patří, a adresář pak odstraňte.";
   std::string whose;
   for (std::size_t i = 0; i < others.size(); ++i)
     whose += (i == 0 ? "" : i + 1 == others.size() ? " a " : ", ") + platform::userName(others[i]);
-  const std::string theirs = "adresář jiného uživatele přesunout nemůžete, to může jen jeho vlastník (nebo správce "
-                             "systému); požádejte proto uživatele " + whose + ", ať si to přesune, kam patří";
-  if (own) return "Své položky přesuňte, kam patří; u položek jiného uživatele: " + theirs + ". Adresář pak odstraňte.";
+  const std::string what = folders && files ? "adresář ani soubor" : folders ? "adresář" : "soubor";
+  const std::string theirs = what + " jiného uživatele přesunout nemůžete, to může jen jeho vlastník (nebo správce "
+                                    "systému); požádejte proto uživatele " + whose + ", ať si to přesune, kam patří";
+  if (movable) return "Co smíte, přesuňte, kam patří; " + theirs + ". Adresář pak odstraňte.";
   return "Patří to uživateli " + whose + ": " + theirs + ". Adresář pak odstraňte.";
 }
 
-void clearNotingKept(const Site& site, const std::string& name, std::vector<std::string>& notes,
-                     const platform::Folder* held, const Writers* heldBy) {
-  const Cleared d = clearAway(site, name, held, heldBy);
-  if (!d.kept.empty()) notes.push_back(keptText(site, name, d));
+std::string mistakenText(const Site& site, const std::string& subject, const Cleared& d) {
+  return subject + " byl během odstraňování zaměněn za jiný: program přejmenoval na " +
+         site.pathOf(d.mistaken).string() +
+         " jiný adresář, než který posoudil jako svůj, a nic z něj neodstranil.\r\nPřejmenujte jej zpět, kam "
+         "patří.";
 }
 
-void clearLeftover(const Site& site, const std::string& name, std::vector<std::string>& notes) {
+std::string leftoverSubject(const Site& site, const std::string& name) {
+  return "Adresář " + site.pathOf(name).string() + ", který zůstal po předchozím importu,";
+}
+
+std::string clearNotingKept(const Site& site, const std::string& name, std::vector<std::string>& notes,
+                            const platform::Folder* held, const Writers* heldBy, bool sayRefused) {
+  const Cleared d = clearAway(site, name, held, heldBy);
+  const std::string subject = leftoverSubject(site, name);
+  if (!d.mistaken.empty()) notes.push_back(mistakenText(site, subject, d));
+  else if (!d.kept.empty()) notes.push_back(keptText(site, name, d));
+  else if (d.failure && !d.failure->foreign && sayRefused) notes.push_back(notRemovedText(site, subject, d));
+  return d.failure || !d.kept.empty() || !d.mistaken.empty() ? d.standsAs : std::string();
+}
+
+std::string clearLeftover(const Site& site, const std::string& name, std::vector<std::string>& notes, bool inTheWayStops) {
   Cleared d = clearAway(site, name);
-  if (!d.kept.empty()) {
-    notes.push_back(keptText(site, name, d));
-    if (!platform::nothingAt(site.at(name))) throw StagingError(notes.back());
-    return;
+  auto said = [&](std::string note) {
+    notes.push_back(std::move(note));
+    if (inTheWayStops && !platform::nothingAt(site.at(name))) throw StagingError(notes.back());
+    return d.standsAs;
+  };
+  if (!d.mistaken.empty()) return said(mistakenText(site, leftoverSubject(site, name), d));
+  if (!d.kept.empty()) return said(keptText(site, name, d));
+  if (!d.failure) return {};
+  if (d.failure->foreign) {
+    if (inTheWayStops) throw StagingError(platform::inTheWayText(site.at(name), d.failure->status));
+    return name;
   }
-  if (!d.failure) return;
-  if (d.failure->foreign) throw StagingError(platform::inTheWayText(site.at(name), d.failure->status));
   // Where it could not even be set aside to be emptied (another user's,
   // which the user may not look into), it goes out of the way now.
   if (d.standsAs == name) (void)setAside(site, name, d);
-  const std::string note =
-      notRemovedText(site, "Adresář " + site.pathOf(name).string() + ", který zůstal po předchozím importu,", d);
-  if (!platform::nothingAt(site.at(name))) throw StagingError(note);
-  notes.push_back(note);
+  return said(notRemovedText(site, leftoverSubject(site, name), d));
 }
 
 std::string freeAsideName(const Site& site) {

@@ -3,10 +3,12 @@
 // its own folders there from a user's.
 //
 //   <root>/data-nova              the state an import prepares (staging)
-//   <root>/data-stara             the old store, while a swap without an
-//                                 exchange has renamed it away
 //   <root>/data-stara-<12 hex>    a folder of the program's set aside to be
-//                                 removed (or that could not be removed)
+//                                 removed (or that could not be removed);
+//                                 also the old store while a swap without
+//                                 an exchange has renamed it away (marked
+//                                 for the data folder's name as well)
+//   <root>/data-stara             the same, as an earlier build named it
 //
 // The data root is a folder that other users may write, and a clerk may keep
 // a folder of their own there under any of these names ("data-stara" for a
@@ -30,8 +32,13 @@
 // so the run removes from it only what it can tell is its own: the very
 // files the data folder holds under the same names, and the store's own
 // files (by the names the store gives them) from folders that each of those
-// who may have written into it could empty by hand; everything else is
-// kept, named, and the folder is no longer taken for the program's.
+// who may have written into that very folder (by write rights alone) could
+// empty by hand; everything else is kept, named, and the folder is no
+// longer taken for the program's. One that kept only the store's own files,
+// for want of rights, stays the program's where this run's user is the one
+// it was emptied for: the first run that may clear it does, so kept states
+// never pile up. A folder is opened once and judged through that
+// descriptor; what is set aside is checked (device, inode) to be it.
 //
 // A mark counts only as far as its writer (marks.h): what a mark makes a
 // run remove is only what its writer and everyone who may write into the
@@ -93,6 +100,9 @@ inline constexpr mode_t kStagingMode = 01700;
 // the mode a staging folder has while its run works (another user's run
 // working, or cut).
 bool programsFolder(const Site& site, const std::string& name);
+// The same of the folder `folder` opened under that name (`error`: why it
+// could not be opened, where it is not open), judged through it.
+bool programsFolder(const Site& site, const std::string& name, const platform::Folder& folder, int error);
 // Whether it is the program's or an empty folder (nothing in it but a mark,
 // at most: it loses nothing when removed, whoever made it): what a run may
 // clear away.
@@ -111,6 +121,7 @@ struct Kept {
   std::string why;
   struct stat status {};
   bool storeFile = false;  // of the store's own, kept for want of rights
+  bool movable = false;    // the user the program runs as may move it out of its folder
 };
 // What became of a folder the program cleared away: nothing when it is gone;
 // else the failure, and the name it stands under now (`aside`, where it was
@@ -128,6 +139,13 @@ struct Cleared {
   // The folder as it was held open while it was emptied (named where it
   // stood then): what is said of an entry in it is judged through it.
   platform::Folder within;
+  // Where what was set aside is not the folder judged (another was put
+  // under its name meanwhile): the name that other now stands under. It is
+  // left as it is, and so is the folder judged.
+  std::string mistaken;
+  // Kept only for want of rights, it stays the program's, set aside: the
+  // first run that may clear it does.
+  bool clearedLater = false;
 };
 // Clears away the program's folder `name` beside the data folder: an empty
 // folder is removed; one of the program's is set aside first (unless it is
@@ -145,28 +163,41 @@ Cleared clearAway(const Site& site, const std::string& name, const platform::Fol
 // names it) and where it stands now.
 std::string notRemovedText(const Site& site, const std::string& subject, const Cleared& d);
 
+// What the user is told where what was set aside of a folder (`subject`
+// names it) is not the folder judged (`d.mistaken`).
+std::string mistakenText(const Site& site, const std::string& subject, const Cleared& d);
+// A folder `name` beside the data folder that an earlier run left, as a
+// message names it ("Adresář …, který zůstal po předchozím importu,").
+std::string leftoverSubject(const Site& site, const std::string& name);
+
 // What the user is told of a folder `name` beside the data folder that the
 // program did not remove whole (`d.kept` says what it kept, and why).
 std::string keptText(const Site& site, const std::string& name, const Cleared& d);
 // What the user may do with what a folder the program removed from kept
-// (`kept`): move it where it belongs, or, for what is another user's, ask
-// that user, who alone (or an administrator) may move a folder of theirs;
-// then remove the folder.
-std::string whatToDoWithKept(const std::vector<Kept>& kept);
+// (`kept`): move it where it belongs where the user may, else ask its owner
+// (or an administrator); then remove the folder. Where it kept only the
+// store's own files, for want of rights, that the first run that may
+// remove them does.
+std::string whatToDoWithKept(const std::vector<Kept>& kept, bool clearedLater);
 // Clears away the folder `name` beside the data folder (clearAway()) where a
-// run is not held up by what is left of it; what was kept is said in `notes`.
-// `held`: the folder as found by the new state's mark (the old store a swap
-// took out), counted as the program's though not marked for its name, as
-// far as the writers of that mark (`heldBy`) count.
-void clearNotingKept(const Site& site, const std::string& name, std::vector<std::string>& notes,
-                     const platform::Folder* held = nullptr, const Writers* heldBy = nullptr);
+// run is not held up by what is left of it; what was kept, or could not be
+// removed, is said in `notes`. `held`: the folder as found by the new
+// state's mark (the old store a swap took out), counted as the program's
+// though not marked for its name, as far as the writers of that mark
+// (`heldBy`) count. What the system refused is said where `sayRefused`.
+// Returns the name what is left of it stands under (empty when nothing is).
+std::string clearNotingKept(const Site& site, const std::string& name, std::vector<std::string>& notes,
+                            const platform::Folder* held = nullptr, const Writers* heldBy = nullptr,
+                            bool sayRefused = true);
 
 // A folder that an earlier run left where this run works (the staging
 // folder, the old state of a swap without exchange) is cleared away before
 // the run works there; what could not be removed but was set aside is said
-// in `notes`. StagingError (naming it and why) when it is still in the way,
-// also when it is not the program's (a link, a file, a user's own folder),
-// which is left as it is.
-void clearLeftover(const Site& site, const std::string& name, std::vector<std::string>& notes);
+// in `notes`. Where `inTheWayStops`, StagingError (naming it and why) when
+// it is still in the way, also when it is not the program's (a link, a
+// file, a user's own folder), which is left as it is. Returns the name what
+// is left of it stands under (empty when nothing is).
+std::string clearLeftover(const Site& site, const std::string& name, std::vector<std::string>& notes,
+                          bool inTheWayStops = true);
 
 }  // namespace velan::store

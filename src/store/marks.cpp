@@ -154,7 +154,7 @@ std::optional<MarkRead> readMark(const platform::Folder& folder) {
     if (writer->kind != Writer::Kind::User || writer->uid != file.st_uid || may.anyone || !may.groups.empty() ||
         !may.users.empty())
       return std::nullopt;
-    read.writers.push_back(userWriter(writer->uid, writer->groups));
+    read.writers.push_back(userWriter(writer->uid));
     return read;
   }
   // The earlier form: the program made it writable by the members of the

@@ -350,12 +350,28 @@ void settleDataMark(const Site& site) {
   if (data.isOpen() && dataMarkStale(site, data)) (void)markFolder(data, {site.name});
 }
 
+// Where a swap without the exchange renamed the old store away: a name set
+// aside whose folder holds a store and is marked for the data folder's name
+// as well (until the swap is done); else the old state's name, as an
+// earlier build named it.
+std::string oldStoreName(const Site& site) {
+  if (presentAt(site, site.retired())) return site.retired();
+  for (const std::string& aside : asideFolders(site)) {
+    int error = 0;
+    const platform::Folder folder = platform::folderAt(site.at(aside), error);
+    const auto names = folder.isOpen() ? markedNames(folder) : std::nullopt;
+    if (names && std::find(names->begin(), names->end(), site.name) != names->end() && holdsAStore(site, aside))
+      return aside;
+  }
+  return site.retired();
+}
+
 // Brings the data folder to a whole state after an interrupted run (see
 // recoverStagedStore()). Returns false when the old state is left where it
 // is as the store (`notes` says where and why). A staging folder left that
 // could not be removed is said in `leftovers`, when given.
 bool recoverAt(const Site& site, std::vector<std::string>& notes, std::vector<std::string>* leftovers = nullptr) {
-  const std::string staging = site.staging(), retired = site.retired();
+  const std::string staging = site.staging(), retired = oldStoreName(site);
   bool kept = false;
   if (!presentAt(site, site.name)) {
     // The swap without exchange was cut after the store was renamed away:
@@ -377,9 +393,14 @@ bool recoverAt(const Site& site, std::vector<std::string>& notes, std::vector<st
   // only once it is gone); what was kept of a folder found marked is said.
   std::vector<std::string>& keptNotes = leftovers ? *leftovers : notes;
   const SwappedOut outStaging = swappedOutAt(site, staging), outRetired = swappedOutAt(site, retired);
-  if (outStaging.folder.isOpen()) clearNotingKept(site, staging, keptNotes, &outStaging.folder, &outStaging.by);
-  else if (leftovers) clearLeftover(site, staging, *leftovers);
-  else clearNotingKept(site, staging, keptNotes);
+  // What is left of a folder cleared here is said once: the folders set
+  // aside are not cleared again in the same run, and an import does not
+  // say again what could not be removed of a folder set aside (start-up
+  // does).
+  std::vector<std::string> handled;
+  if (outStaging.folder.isOpen())
+    handled.push_back(clearNotingKept(site, staging, keptNotes, &outStaging.folder, &outStaging.by));
+  else handled.push_back(clearLeftover(site, staging, keptNotes, leftovers != nullptr));
   // The old state goes only when a whole store of the program's stands in
   // its place: one that another user put there in the midst of a swap never
   // takes the store's place for good.
@@ -388,8 +409,9 @@ bool recoverAt(const Site& site, std::vector<std::string>& notes, std::vector<st
     if (!programs || wholeStoreInPlace(site, retired)) {
       // An empty folder, or the program's (the old store swapped out, as it
       // was opened).
-      if (outRetired.folder.isOpen()) clearNotingKept(site, retired, keptNotes, &outRetired.folder, &outRetired.by);
-      else clearNotingKept(site, retired, keptNotes);
+      if (outRetired.folder.isOpen())
+        handled.push_back(clearNotingKept(site, retired, keptNotes, &outRetired.folder, &outRetired.by));
+      else handled.push_back(clearNotingKept(site, retired, keptNotes));
     } else if (holdsAStore(site, retired)) {
       const struct stat data = statusAt(site.fd(), site.name);
       const std::string standing = S_ISDIR(data.st_mode) && platform::mayLeadTheProgram(data.st_uid)
@@ -402,14 +424,17 @@ bool recoverAt(const Site& site, std::vector<std::string>& notes, std::vector<st
     }
   }
   settleDataMark(site);
-  for (const std::string& aside : asideFolders(site)) clearNotingKept(site, aside, keptNotes);
+  handled.push_back(retired);
+  for (const std::string& aside : asideFolders(site))
+    if (std::find(handled.begin(), handled.end(), aside) == handled.end())
+      (void)clearNotingKept(site, aside, keptNotes, nullptr, nullptr, leftovers == nullptr);
   return !kept;
 }
 
 // Whether an interrupted run left something beside the data folder that
 // start-up is to bring in order.
 bool leftoversAt(const Site& site) {
-  const std::string retired = site.retired();
+  const std::string retired = oldStoreName(site);
   if (!presentAt(site, site.name))
     return markedForData(site, site.staging()) || programsFolder(site, retired) ||
            swappedOutAt(site, retired).folder.isOpen();
@@ -554,7 +579,9 @@ void StagedStore::clearStaging() {
   const Site site{held_->holder(), name_, data_};
   const Cleared d = clearAway(site, held_->name(), &held_->folder());
   std::vector<std::string> said;
-  if (!d.kept.empty())
+  if (!d.mistaken.empty())
+    said.push_back(mistakenText(site, "Adresář " + staging_.string() + ", ve kterém import připravoval nová data,", d));
+  else if (!d.kept.empty())
     said.push_back(keptStateText(site, d, staging_, "v adresáři, ve kterém import připravoval nová data; ten"));
   else if (d.failure && !d.failure->foreign)
     said.push_back(notRemovedText(site, "Adresář " + staging_.string() + ", ve kterém import připravoval nová data,", d));
@@ -599,9 +626,8 @@ void StagedStore::commit() {
     throw StagingError(e.what());
   }
   const int root = held.holderFd();
-  const std::string dataName = name_, stagingName = held.name(), retiredName = name_ + "-stara";
+  const std::string dataName = name_, stagingName = held.name();
   const Site site{held.holder(), name_, data_};
-  const fs::path retired = data_.parent_path() / retiredName;
   auto stagingRenamed = [this](const struct stat& standing) {
     const std::string moved =
         "Adresář " + staging_.string() + ", ve kterém import připravil nová data, byl během importu přejmenován";
@@ -658,6 +684,9 @@ void StagedStore::commit() {
   std::vector<std::string> newNames{stagingName, dataName};
   if (oldGoes) newNames.push_back(replacesLine(oldStatus));
   (void)markFolder(held.folder(), newNames, held.sharing());
+  // Where the old store goes on a file system without the exchange.
+  std::string retiredName;
+  fs::path retired;
   auto markOld = [&](const std::string& as) {
     if (oldGoes) (void)markFolder(old, {as}, platform::sharingOf(oldStatus));
   };
@@ -696,7 +725,9 @@ void StagedStore::commit() {
   // it remove; what it kept, or could not remove, is said.
   auto clearOldState = [&](const std::string& name) {
     const Cleared d = clearAway(site, name, &old);
-    if (!d.kept.empty())
+    if (!d.mistaken.empty())
+      notes_.push_back(mistakenText(site, "Starý stav databáze v adresáři " + (data_.parent_path() / name).string(), d));
+    else if (!d.kept.empty())
       notes_.push_back(keptStateText(site, d, data_, "ve starém stavu databáze, který"));
     else if (d.failure && !d.failure->foreign)
       notes_.push_back(
@@ -729,15 +760,22 @@ void StagedStore::commit() {
     clearOldState(stagingName);
     return;
   }
-  // A file system without the exchange: the store is renamed away and the
+  // A file system without the exchange: the store is renamed away, to a
+  // name of the program's own under which nothing stands (marked for it
+  // before, so that a cut leaves nothing a later run cannot clear; a
+  // clerk's folder under any other name is never in the way), and the
   // staging folder renamed in (recoverStagedStore() completes a swap cut
   // between the two). Whatever another user puts under the data folder's
   // name in between, the old store comes back under it, or the run says
   // where it is.
-  clearLeftover(site, retiredName, notes_);
-  if (const int error = swapStep(SwapStep::RenameAway, [&] { return renameBeside(site, dataName, retiredName); }))
+  retiredName = freeAsideName(site);
+  if (retiredName.empty()) throw StagingError(cannotReplace(ENOENT, dataName));
+  retired = data_.parent_path() / retiredName;
+  if (oldGoes) (void)markFolder(old, {dataName, retiredName}, platform::sharingOf(oldStatus));
+  if (const int error = swapStep(SwapStep::RenameAway, [&] { return renameBeside(site, dataName, retiredName); })) {
+    markOld(dataName);
     throw StagingError(cannotReplace(error, retiredName));
-  markOld(retiredName);
+  }
   if (const int error = renameIn()) putBack(cannotReplace(error, dataName));
   if (!dataHoldsNewState()) {
     // What stood under the staging folder's name goes back there.
@@ -778,7 +816,7 @@ std::string keptStateText(const Site& site, const Cleared& d, const fs::path& wa
     text += "\r\nSoubory databáze z něj program neodstranil tam, kde je nesmí odstranit každý, kdo do něj smí "
             "zapisovat:\r\n" + listed(store, "\r\n");
   if (d.failure) text += "\r\n" + notRemovedText(site, "Adresář " + kept, d);
-  return text + "\r\n" + whatToDoWithKept(d.kept);
+  return text + "\r\n" + whatToDoWithKept(d.kept, d.clearedLater);
 }
 
 }  // namespace velan::store

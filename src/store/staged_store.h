@@ -6,7 +6,7 @@
 //
 //   <root>/data        the store
 //   <root>/data-nova   the state being prepared (the staging folder)
-//   <root>/data-stara  the old state while it is being removed
+//   <root>/data-stara-<12 hex digits>  the old state while it is being removed
 //
 // The staging folder starts either empty but for the data folder's own file
 // that a new database keeps (the installed code list "cisel.dat"), or as a

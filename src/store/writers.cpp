@@ -11,28 +11,35 @@
 namespace velan::store {
 
 // Whether `w` may do what emptying a folder takes (read, write and enter
-// it, as its owner may always make it; with the sticky bit, remove
-// another's entries only as the folder's owner). `shared`: the group that shares the data root; the members of
-// another group count as anyone (their members are not the office's).
-bool writerMayEmpty(const Writer& w, const platform::AccessRights& r, const struct stat& folder, gid_t shared) {
+// it, as its owner may always make it). With the sticky bit, as the kernel
+// judges it: a user removes another's entries only as the folder's owner,
+// and the members of a group, or anyone, could have written there only
+// entries of their own, which each may remove (`owners`: the owners of the
+// folder's entries; nullopt where they cannot be read). `shared`: the group
+// that shares the data root; the members of another group count as anyone
+// (their members are not the office's).
+bool writerMayEmpty(const Writer& w, const platform::AccessRights& r, const struct stat& folder, gid_t shared,
+                    const std::optional<std::vector<uid_t>>& owners) {
   constexpr mode_t kAll = S_IRWXO;
   const bool sticky = folder.st_mode & S_ISVTX;
   switch (w.kind) {
-    case Writer::Kind::Anyone: return !sticky && platform::anyoneMay(r, kAll);
+    case Writer::Kind::Anyone: return sticky || platform::anyoneMay(r, kAll);
     case Writer::Kind::Members:
-      return !sticky && (w.gid == shared ? platform::everyMemberMay(r, w.gid, kAll) : platform::anyoneMay(r, kAll));
-    case Writer::Kind::User:
+      return sticky || (w.gid == shared ? platform::everyMemberMay(r, w.gid, kAll) : platform::anyoneMay(r, kAll));
+    case Writer::Kind::User: {
       // The owner of a folder may give themselves every right to it.
-      return w.uid == 0 || w.uid == folder.st_uid || (!sticky && platform::userMay(r, w.uid, w.groups, kAll));
+      if (w.uid == 0 || w.uid == folder.st_uid) return true;
+      const bool ownEntries = owners && std::all_of(owners->begin(), owners->end(), [&](uid_t u) { return u == w.uid; });
+      return (!sticky || ownEntries) && platform::userMay(r, w.uid, w.groups, kAll);
+    }
   }
   return false;
 }
 
-// A user as a writer, with the groups the system's accounts give it (those
-// `said` where it has no account here: all that can be known of it).
-Writer userWriter(uid_t uid, const std::vector<gid_t>& said) {
-  return {Writer::Kind::User, uid, 0, platform::groupsOfUser(uid).value_or(said)};
-}
+// A user as a writer, with the groups the system's accounts give it; one
+// with no account here is believed on no group (what a mark says of its
+// writer's groups would widen what is removed for it).
+Writer userWriter(uid_t uid) { return {Writer::Kind::User, uid, 0, platform::groupsOfUser(uid).value_or(std::vector<gid_t>{})}; }
 
 void addWriter(Writers& all, Writer w) {
   const bool known = std::any_of(all.begin(), all.end(), [&](const Writer& o) {

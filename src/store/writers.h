@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,9 @@ using Writers = std::vector<Writer>;
 // The user the program runs as.
 Writer thisUser();
 
-// A user as a writer, with the groups the system's accounts give it (those
-// `said` where it has no account here: all that can be known of it).
-Writer userWriter(uid_t uid, const std::vector<gid_t>& said = {});
+// A user as a writer, with the groups the system's accounts give it (none
+// where it has no account here).
+Writer userWriter(uid_t uid);
 // Adds `w` to `all` unless it is there already; those who say most about
 // who may not come first: anyone, the members of a group, a user.
 void addWriter(Writers& all, Writer w);
@@ -37,11 +38,15 @@ void addWriter(Writers& all, Writer w);
 // owner where no one else may.
 Writers writersNow(const platform::AccessRights& r, mode_t want = S_IWOTH | S_IXOTH);
 // Whether `w` may do what emptying a folder takes (read, write and enter
-// it, as its owner may always make it; with the sticky bit, remove
-// another's entries only as the folder's owner). `shared`: the group that
-// shares the data root; the members of another group count as anyone (their
-// members are not the office's).
-bool writerMayEmpty(const Writer& w, const platform::AccessRights& r, const struct stat& folder, gid_t shared);
+// it, as its owner may always make it). With the sticky bit, as the kernel
+// judges it: a user removes another's entries only as the folder's owner,
+// and the members of a group, or anyone, could have written there only
+// entries of their own, which each may remove (`owners`: the owners of the
+// folder's entries; nullopt where they cannot be read). `shared`: the group
+// that shares the data root; the members of another group count as anyone
+// (their members are not the office's).
+bool writerMayEmpty(const Writer& w, const platform::AccessRights& r, const struct stat& folder, gid_t shared,
+                    const std::optional<std::vector<uid_t>>& owners);
 // Who the writers are, as a message says it ("ne všichni členové skupiny
 // katastr smějí ...").
 std::string whoMayNot(const Writer& w);

@@ -106,7 +106,6 @@ struct ImportSite : ::testing::Test {
   platform::Location stored() const { return platform::Location(data()); }
   // Beside it: the staging folder, the old state, and the import lock.
   fs::path stagingFolder() const { return root / "data-nova"; }
-  fs::path retiredFolder() const { return root / "data-stara"; }
   fs::path lockFile() const { return root / store::kImportLockFileName; }
   FakeDialogs dialogs;
   import::HeadlessProgress progress{nullptr, false};
@@ -1318,7 +1317,11 @@ TEST_F(ImportSite, AnImportCutOffFromTheDataFolderInTheMidstOfTheSwapSaysWhereTh
   velan::testing::ScopedHook swapHook(store::setSwapHook, noExchangeAndAFolderInTheGap);
   const auto r = import::addTerritories(env(), files().v2);
   swapHook.restore();
-  const std::string retired = retiredFolder().string();
+  // The store was renamed away to a name of the program's own.
+  std::string retired;
+  for (const auto& e : fs::directory_iterator(data().parent_path()))
+    if (e.path().filename().string().starts_with("data-stara-")) retired = e.path().string();
+  ASSERT_FALSE(retired.empty());
   EXPECT_EQ(r.outcome, import::ImportOutcome::Failed);
   EXPECT_EQ(r.message, "Adresář " + data().string() +
                            " nelze nahradit novými daty: během výměny se na jeho místě objevil adresář, který patří "

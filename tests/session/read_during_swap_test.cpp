@@ -6,6 +6,7 @@
 // whole, and says nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -44,12 +45,16 @@ std::vector<store::testing::Section> version(int count) {
 
 // The swaps: armed to happen at the `at`-th reach of the data folder and
 // at each of the `count` - 1 reaches after it (a reach that a swap met is
-// followed by another: the read made again).
+// followed by another: the read made again), or at each reach `atEach`
+// names.
 namespace swap {
 fs::path root;
 int reaches = 0, at = 0, count = 1, done = 0;
+std::vector<int> atEach;
 void whenReached(const velan::platform::Folder&) {
-  if (++reaches < at || done >= count || at == 0) return;
+  ++reaches;
+  const bool named = std::find(atEach.begin(), atEach.end(), reaches) != atEach.end();
+  if (!named && (reaches < at || done >= count || at == 0)) return;
   // An import that adds a later version of the territory, with one parcel
   // more than the one before, and swaps it in.
   ++done;
@@ -95,6 +100,7 @@ void prepare(StoreFixture& f, bool elsewhere, int swapAt, int swaps = 1) {
   swap::at = swapAt;
   swap::count = swaps;
   swap::done = 0;
+  swap::atEach.clear();
 }
 
 TEST(ReadDuringSwap, AtEachReachOfTheDataFolderTheReadShowsOneVersionWhole) {
@@ -147,6 +153,28 @@ TEST(ReadDuringSwap, TwoSwapsDuringOneReadStillShowOneVersionWhole) {
       EXPECT_TRUE(read == "090715 3" || read == "100715 4" || read == "110715 5") << read;
       EXPECT_EQ(swap::done, 2);
     }
+  }
+}
+
+// Two imports that swap the store in at reaches that are not one after the
+// other, the second also after as many reaches as an undisturbed read
+// makes (the read made again reaches the data folder more often): the read
+// shows one state whole and says nothing of a state on its way out.
+TEST(ReadDuringSwap, SwapsAtReachesApartAndAfterTheCountStillShowOneVersionWhole) {
+  velan::testing::ScopedHook observer(store::setDataFolderObserver, swap::whenReached);
+  for (const bool elsewhere : {true, false}) {
+    SCOPED_TRACE(elsewhere ? "data root elsewhere" : "data root the program folder");
+    const int reaches = undisturbedReaches(elsewhere);
+    ASSERT_GE(reaches, 3);
+    for (int first = 1; first <= reaches; ++first)
+      for (int second = first + 2; second <= 2 * reaches + 1; ++second) {
+        SCOPED_TRACE("swapped at reaches " + std::to_string(first) + " and " + std::to_string(second));
+        StoreFixture f;
+        prepare(f, elsewhere, 0);
+        swap::atEach = {first, second};
+        const std::string read = readOnce(f);
+        EXPECT_TRUE(read == "090715 3" || read == "100715 4" || read == "110715 5") << read;
+      }
   }
 }
 

@@ -19,11 +19,14 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/dialogs_fake.h"
 #include "store/loader.h"
+#include "store/staged_store.h"
 #include "store/store_layout.h"
 #include "store/table_set.h"
 #include "support/import_testing.h"
 #include "support/other_user.h"
+#include "support/store_testing.h"
 #include "support/temp_folder.h"
 #include "vfkgen.h"
 
@@ -413,3 +416,32 @@ TEST(Places, TheRootFolderIsReachedAsItself) {
     EXPECT_EQ(places->root().path(), root);
   }
 }
+
+namespace {
+// A read of the store whose first try says something and reads whole
+// while an import swaps the store in under it: the try does not count, its
+// message is forgotten, and the read is made again in the state that now
+// stands.
+TEST(Places, AReadThatSaidSomethingIsMadeAgainWhereTheStoreWasSwappedUnderIt) {
+  const fs::path root = velan::testing::newTempFolder("velan-settle-");
+  fs::create_directories(root / "data");
+  platform::writeFileAtomic(platform::Location(root / "data" / "cisel.dat"), "installed");
+  const auto places = store::testing::openPlaces(root);
+  platform::FakeDialogs dialogs;
+  int tries = 0;
+  const int read = places->readStore(
+      dialogs,
+      [&](const platform::Folder&, platform::Dialogs& said) {
+        if (++tries == 1) {
+          said.message("Soubor ve starém stavu nelze přečíst.");
+          store::StagedStore swapped(store::testing::heldOpen(root), store::StagedStore::Start::Copy);
+          swapped.commit();
+        }
+        return tries;
+      },
+      [](int) { return true; });
+  EXPECT_EQ(read, 2);
+  EXPECT_TRUE(dialogs.shown().empty());
+  fs::remove_all(root);
+}
+}  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -228,6 +229,41 @@ TEST(StagedStoreMessages, TheStagingFolderIsNamedAsTheDataFolder) {
   }
 }
 
+// The same, where the swap renamed the store away to a name of its own
+// (as it does now, marked for that name and the data folder's): the new
+// state goes in and the old store goes; with no new state the old store
+// comes back, and is never cleared away as a folder set aside; with
+// another user's folder in the data folder's place it stays and is said.
+TEST_F(StagedStoreRoot, AnInterruptedSwapIsCompletedOrUndoneWhereTheStoreWasRenamedToANameOfItsOwn) {
+  using velan::testing::markAsPrograms;
+  const fs::path away = root / "data-stara-0123456789ab";
+  fs::copy(data, stagingFolder(), fs::copy_options::recursive);
+  writeFileAtomic(velan::platform::Location(stagingFolder() / "cisel.dat"), "new");
+  ASSERT_TRUE(markAsPrograms(stagingFolder(), {"data-nova", "data"}) && markAsPrograms(data, {"data", away.filename().string()}));
+  fs::rename(data, away);
+  EXPECT_TRUE(recoverInterruptedImport(held()));
+  EXPECT_EQ(readFile(velan::platform::Location(data / "cisel.dat")), "new");
+  EXPECT_FALSE(fs::exists(away));
+
+  ASSERT_TRUE(markAsPrograms(data, {"data", away.filename().string()}));
+  fs::rename(data, away);
+  EXPECT_TRUE(recoverInterruptedImport(held()));
+  EXPECT_EQ(readFile(velan::platform::Location(data / "cisel.dat")), "new");
+  EXPECT_FALSE(fs::exists(away));
+
+  ASSERT_TRUE(markAsPrograms(data, {"data", away.filename().string()}));
+  fs::rename(data, away);
+  fs::create_directory(data);
+  velan::testing::giveToOtherUser(data);
+  std::vector<std::string> notes;
+  recoverStagedStore(held(), &notes);
+  EXPECT_EQ(readFile(velan::platform::Location(away / "cisel.dat")), "new");
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].rfind("Starý stav databáze, který zůstal po přerušené výměně dat, je v adresáři " + away.string(), 0),
+            0u)
+      << notes[0];
+}
+
 TEST_F(StagedStoreRoot, AnInterruptedSwapIsCompletedOrUndone) {
   using velan::testing::markAsPrograms;
   // Cut after the store was renamed away, with the new state complete.
@@ -413,6 +449,7 @@ std::vector<fs::path> foldersSetAside(const fs::path& root) {
 // change: it is set aside with a note, and the next run is not blocked.
 TEST_F(StagedStoreRoot, AnOldStateThatCannotBeRemovedIsSetAsideAndSaid) {
   std::optional<velan::testing::LockedFolder> locked(std::in_place, data / "610001");
+  fs::path setAside;
   {
     StagedStore s(held(), StagedStore::Start::Copy);
     writeFileAtomic(velan::platform::Location(s.folder() / "18" / "tt18.dat"), "new table");
@@ -428,10 +465,20 @@ TEST_F(StagedStoreRoot, AnOldStateThatCannotBeRemovedIsSetAsideAndSaid) {
                             ".\r\nAdresář byl přejmenován na " + aside[0].string() +
                             "; odstraňte jej jako uživatel, který k tomu má právo (nebo jako správce).");
     EXPECT_TRUE(fs::exists(aside[0] / "610001" / "t250101610001.out"));
+    setAside = aside[0];
   }
   EXPECT_FALSE(fs::exists(stagingFolder()));
   EXPECT_EQ(readFile(velan::platform::Location(data / "18" / "tt18.dat")), "new table");
 
+  // Start-up says what it still could not remove.
+  {
+    std::vector<std::string> notes;
+    EXPECT_TRUE(recoverInterruptedImport(held(), &notes));
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].rfind("Adresář " + setAside.string() + ", který zůstal po předchozím importu, nelze odstranit", 0),
+              0u)
+        << notes[0];
+  }
   // The next run copies the store as if nothing had been left; what it
   // swaps out is its own and goes.
   {
@@ -566,9 +613,10 @@ TEST_F(StagedStoreRoot, AnOldStateSwappedForALinkWhileStartUpRemovesItLeavesWhat
 
 // A staging or retired folder that the program did not make (another
 // user's folder, a link, a file) is left as it is and named when it stands
-// in the way of an import: a staging folder always, an old state ("data-stara",
-// which a clerk may call a copy of old data) only where a swap needs its
-// name (renameat2 without the exchange).
+// in the way of an import: a staging folder always; an old state
+// ("data-stara", which a clerk may call a copy of old data, as the README
+// does) never: a swap without the exchange renames the store away to a
+// name of its own.
 TEST_F(StagedStoreRoot, ALeftoverThatTheProgramDidNotMakeIsLeftAndNamedWhenItBlocksTheImport) {
   const fs::path outside = root / "outside";
   putState(outside, "another user's");
@@ -613,9 +661,9 @@ TEST_F(StagedStoreRoot, ALeftoverThatTheProgramDidNotMakeIsLeftAndNamedWhenItBlo
       try {
         StagedStore s(held(), StagedStore::Start::Copy);
         s.commit();
-        EXPECT_TRUE(retired && exchange) << "swapped over " << c.left << " " << what;
+        EXPECT_TRUE(retired) << "swapped over " << c.left << " " << what;
       } catch (const StagingError& e) {
-        EXPECT_FALSE(retired && exchange) << e.what();
+        EXPECT_FALSE(retired) << e.what();
         EXPECT_EQ(std::string(e.what()), "Importu stojí v cestě " + c.left.string() + c.said);
       }
     }
@@ -829,7 +877,7 @@ TEST_F(StagedStoreRoot, ASwapWithoutTheExchangeNeverLosesTheStoreToAFolderPutInI
   // Another user's folder in the gap: the store stays whole where it was
   // renamed to, and the run says so.
   const auto storeBefore = treeOf(data);
-  const fs::path retired = retiredFolder();
+  fs::path retired;
   plantInTheGap = true;
   try {
     StagedStore s(held(), StagedStore::Start::Copy);
@@ -837,6 +885,10 @@ TEST_F(StagedStoreRoot, ASwapWithoutTheExchangeNeverLosesTheStoreToAFolderPutInI
     s.commit();
     ADD_FAILURE() << "swapped";
   } catch (const StoreElsewhereError& e) {
+    // The store was renamed away to a name of the program's own.
+    const std::vector<fs::path> aside = foldersSetAside(root);
+    ASSERT_EQ(aside.size(), 1u);
+    retired = aside[0];
     EXPECT_EQ(std::string(e.what()),
               "Adresář " + data.string() +
                   " nelze nahradit novými daty: během výměny se na jeho místě objevil adresář, který patří jinému "
@@ -1173,9 +1225,7 @@ TEST_F(StagedStoreRoot, WhatAMemberPutInTheDataFolderIsNeitherCarriedOverNorPubl
                             " bylo, co do databáze nepatří: 4711 (soubor uživatele č. 4241), osobni (adresář uživatele č. 4241), poznamky.txt (soubor "
                             "uživatele č. 4241).\r\nImport to do nové databáze nepřenesl; zůstalo to ve starém stavu "
                             "databáze, který program ponechal v adresáři " + kept[0].string() +
-                            ".\r\nPatří to uživateli č. 4241: adresář jiného uživatele přesunout nemůžete, to může jen "
-                            "jeho vlastník (nebo správce systému); požádejte proto uživatele č. 4241, ať si to přesune, "
-                            "kam patří. Adresář pak odstraňte.");
+                            ".\r\nPřesuňte to, kam patří, a adresář pak odstraňte.");
     // Of the old state only what is no store file stays.
     for (const auto& e : fs::directory_iterator(kept[0]))
       EXPECT_TRUE(e.path().filename() == "4711" || e.path().filename() == "osobni" ||
@@ -1330,7 +1380,11 @@ TEST_F(StagedStoreRoot, AMarkedFolderOfAnotherGroupLosesNothing) {
             std::string::npos)
       << notes[0];
   EXPECT_EQ(treeOf(moved), before);
-  EXPECT_FALSE(fs::exists(moved / kProgramMark));
+  // Kept only for want of rights, it stays the program's: a later run that
+  // may empty it does; this one still empties nothing of it.
+  EXPECT_TRUE(fs::exists(moved / kProgramMark));
+  EXPECT_TRUE(recoverInterruptedImport(held(), &notes));
+  EXPECT_EQ(treeOf(moved), before);
 }
 
 namespace {
@@ -1385,7 +1439,7 @@ TEST_F(StagedStoreRoot, AnotherMembersPrivateFolderIsTakenForARunsOnlyWithTheSti
   givenToTheGroup(root);
   struct Case {
     fs::path left;
-    bool exchange;  // the swap's road: where it has no exchange, the old state's name is needed
+    bool exchange;  // the swap's road (without the exchange, no old state's name is needed)
     mode_t mode;
   };
   const Case cases[] = {
@@ -1394,6 +1448,8 @@ TEST_F(StagedStoreRoot, AnotherMembersPrivateFolderIsTakenForARunsOnlyWithTheSti
       {retiredFolder(), false, 0700},
       {retiredFolder(), false, kStagingMode},
   };
+  // Under the old state's name, neither is in the way: the import goes on
+  // and the folder stays as it is (one taken for a run's is said).
   for (const Case& c : cases) {
     const bool sticky = (c.mode & S_ISVTX) != 0;
     SCOPED_TRACE(c.left.filename().string() + (sticky ? " with the sticky bit" : " without the sticky bit"));
@@ -1412,7 +1468,15 @@ TEST_F(StagedStoreRoot, AnotherMembersPrivateFolderIsTakenForARunsOnlyWithTheSti
       for (const std::string& n : s.takeNotes()) notes += "\n" + n;
       return notes;
     });
-    if (sticky) {
+    if (c.left == retiredFolder()) {
+      EXPECT_EQ(said.rfind("imported", 0), 0u) << said;
+      EXPECT_EQ(said.find("nelze odstranit") != std::string::npos, sticky) << said;
+      ASSERT_TRUE(fs::exists(c.left));
+      EXPECT_EQ(treeOf(c.left), before);
+      EXPECT_TRUE(foldersSetAside(root).empty());
+      EXPECT_EQ(readFile(velan::platform::Location(data / "18" / "tt18.dat")), "new table");
+      fs::remove_all(c.left);
+    } else if (sticky) {
       EXPECT_EQ(said.rfind("imported\nAdresář " + c.left.string() +
                                ", který zůstal po předchozím importu, nelze odstranit",
                            0),
@@ -1516,21 +1580,32 @@ TEST_F(StagedStoreRoot, AMarkAnotherMemberWroteOverABackupRemovesNothingOnceTheO
   }
 }
 
-// Where an ACL stands, rights are judged by it: a folder whose mode shows
-// the group every right, but whose ACL shuts the owning group out (its
-// mask gives a named user those rights), is no folder every member may
-// empty; nor is one that the ACL shuts to one member. Start-up keeps what
-// is in them and names them.
-TEST_F(StagedStoreRoot, AFolderAnAclShutsToTheGroupOrToAMemberIsNotEmptiedForThem) {
+// Where an ACL stands, rights are judged by it, and who could have written
+// into a folder by write rights alone. A folder whose mode shows the group
+// every right, but whose ACL shuts out the member the mark names (by a
+// named entry, by the owning group's entry with a named user's open, or by
+// a mask that refuses), is not emptied for that member; a member or an
+// auditor outside the group whose entry lets them only read wrote nothing
+// there, and the folder is emptied.
+TEST_F(StagedStoreRoot, AFolderAnAclShutsToTheMarksWriterIsNotEmptiedButOneOthersMayOnlyReadIs) {
   givenToTheGroup(root);
   using velan::testing::AclEntry;
   struct Case {
     const char* what;
     std::vector<AclEntry> acl;
+    bool emptied;
+    std::string said;  // of the folder kept (that the user may not look into is judged by its mode)
   };
+  const std::string shut = ": chybí právo čtení adresáře ", kept = ": adresář";
   const Case cases[] = {
-      {"the owning group shut, the mask open", {{0x01, 7}, {0x02, 7, kAlice.uid}, {0x04, 0}, {0x10, 7}, {0x20, 0}}},
-      {"a member shut", {{0x01, 7}, {0x02, 0, kBob.uid}, {0x04, 7}, {0x10, 7}, {0x20, 0}}},
+      {"the member shut", {{0x01, 7}, {0x02, 0, kAlice.uid}, {0x04, 7}, {0x10, 7}, {0x20, 0}}, false, shut},
+      {"the owning group shut, the mask open", {{0x01, 7}, {0x02, 7, kBob.uid}, {0x04, 0}, {0x10, 7}, {0x20, 0}}, false,
+       shut},
+      {"the member's entry open, the mask refusing", {{0x01, 7}, {0x02, 7, kAlice.uid}, {0x04, 5}, {0x10, 5}, {0x20, 0}},
+       false, kept},
+      {"another member who may only read", {{0x01, 7}, {0x02, 5, kBob.uid}, {0x04, 7}, {0x10, 7}, {0x20, 0}}, true, ""},
+      {"an auditor outside the group who may only read",
+       {{0x01, 7}, {0x02, 5, velan::testing::kOtherUser}, {0x04, 7}, {0x10, 7}, {0x20, 0}}, true, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -1541,14 +1616,297 @@ TEST_F(StagedStoreRoot, AFolderAnAclShutsToTheGroupOrToAMemberIsNotEmptiedForThe
                 return std::string(velan::testing::markAsPrograms(left) ? "" : "unmarked");
               }),
               "");
+    ASSERT_EQ(::chown((left / "610001").c_str(), 0, velan::testing::kGroupOfTwo), 0);
     ASSERT_TRUE(velan::testing::setAccessAcl(left / "610001", c.acl));
-    struct stat st {};
-    ASSERT_EQ(::stat((left / "610001").c_str(), &st), 0);
-    ASSERT_EQ(st.st_mode & S_IRWXG, S_IRWXG);  // the mode shows the group every right
     const std::string said = startUpAs(kAlice, root);
-    EXPECT_EQ(readFile(velan::platform::Location(left / "610001" / "t250101610001.out")), "old state");
-    EXPECT_NE(said.find((left / "610001").string() + ": adresář"), std::string::npos) << said;
     EXPECT_FALSE(fs::exists(left / "cisel.dat"));
+    if (c.emptied) {
+      EXPECT_EQ(said, "");
+      EXPECT_FALSE(fs::exists(left));
+    } else {
+      EXPECT_EQ(readFile(velan::platform::Location(left / "610001" / "t250101610001.out")), "old state");
+      const std::string folder = (left / "610001").string();
+      EXPECT_TRUE(said.find(folder + c.said) != std::string::npos || said.find(c.said + folder) != std::string::npos)
+          << said;
+    }
+    fs::remove_all(left);
+  }
+}
+
+namespace {
+// An import by `user`: a copy of the store with one table changed, swapped
+// in; what it says.
+std::string importAs(const velan::testing::TestUser& user, const fs::path& root, const std::string& table) {
+  return velan::testing::asUser(user, [&] {
+    StagedStore s(velan::store::testing::heldOpen(root), StagedStore::Start::Copy);
+    writeFileAtomic(velan::platform::Location(s.folder() / "18" / "tt18.dat"), table);
+    s.commit();
+    std::string said;
+    for (const std::string& n : s.takeNotes()) said += n + "\n";
+    return said;
+  });
+}
+}  // namespace
+
+// The office's set-ups that once made every import keep the whole old
+// store beside the data folder: a default ACL on the data root that lets an
+// auditor outside the group read (he wrote nothing); the data folder made
+// open to anyone (its territory folders are the group's alone, and anyone
+// wrote nothing there), or given the sticky bit, by the member who imports.
+// Five imports leave no old state beside the store, and say nothing.
+TEST_F(StagedStoreRoot, FiveImportsInTheOfficesSetUpsLeaveNoOldStateBehind) {
+  using velan::testing::AclEntry;
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> setUp;
+    bool twoMembers;  // alternately, else one member
+  };
+  const Case cases[] = {
+      {"an auditor's default ACL on the data root",
+       [](const fs::path& root) {
+         ASSERT_TRUE(velan::testing::setDefaultAcl(
+             root, {{0x01, 7}, {0x02, 5, velan::testing::kOtherUser}, {0x04, 7}, {0x10, 7}, {0x20, 0}}));
+       },
+       true},
+      {"chmod 2777 data", [](const fs::path& root) { ASSERT_EQ(::chmod((root / "data").c_str(), 02777), 0); }, true},
+      {"chmod +t data", [](const fs::path& root) { ASSERT_EQ(::chmod((root / "data").c_str(), 03770), 0); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path place = velan::testing::newTempFolder("velan-office-");
+    fs::create_directories(place / "data");
+    std::error_code ec;
+    fs::copy(data, place / "data", fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+    ASSERT_FALSE(ec) << ec.message();
+    givenToTheGroup(place);
+    // The data folder the last importer's, as an import leaves it.
+    for (const auto& e : fs::recursive_directory_iterator(place / "data"))
+      ASSERT_EQ(::lchown(e.path().c_str(), kAlice.uid, static_cast<gid_t>(-1)), 0);
+    ASSERT_EQ(::chown((place / "data").c_str(), kAlice.uid, static_cast<gid_t>(-1)), 0);
+    c.setUp(place);
+    for (int i = 0; i < 5; ++i) {
+      const velan::testing::TestUser& user = c.twoMembers && i % 2 ? kBob : kAlice;
+      EXPECT_EQ(importAs(user, place, "table " + std::to_string(i)), "") << i;
+      EXPECT_EQ(readFile(velan::platform::Location(place / "data" / "18" / "tt18.dat")), "table " + std::to_string(i));
+      EXPECT_TRUE(foldersSetAside(place).empty()) << i;
+    }
+    fs::remove_all(place);
+  }
+}
+
+namespace {
+// A member who exchanges two folders beside the data folder (renameat2 with
+// RENAME_EXCHANGE) at a step of a run that removes a folder there.
+struct Exchanger {
+  LeftoverStep at = LeftoverStep::Judge;
+  fs::path a, b;
+  bool done = false;
+};
+Exchanger& exchanger() {
+  static Exchanger e;
+  return e;
+}
+int exchangeAtTheStep(LeftoverStep step) {
+  Exchanger& e = exchanger();
+  if (step == e.at && !e.done) {
+    e.done = true;
+    EXPECT_EQ(velan::platform::exchangeEntries(velan::platform::Location(e.a), velan::platform::Location(e.b)), 0);
+  }
+  return 0;
+}
+}  // namespace
+
+// A member exchanges a folder of his own, marked as a leftover staging
+// folder, with the clerk's closed backup (a data folder renamed, its mark
+// naming the data folder) while the clerk's start-up removes the leftover:
+// between opening the folder and judging it, while marking it, just before
+// setting it aside. Nothing of the backup is removed; what is judged is the
+// folder opened, and a folder set aside that is not the one judged is left
+// as it is and named.
+TEST_F(StagedStoreRoot, AFolderExchangedForTheClerksBackupWhileItIsRemovedLosesTheBackupNothing) {
+  const fs::path staging = stagingFolder(), backupName = retiredFolder();
+  const fs::path emptyLeftover = root / "data-stara-aaaaaaaaaaaa";
+  struct Case {
+    const char* what;
+    LeftoverStep at;
+    bool backupUnderStagingName;  // where the backup stands as start-up begins
+  };
+  const Case cases[] = {
+      {"between opening and judging", LeftoverStep::Judge, true},
+      {"between opening and judging, the member's opened", LeftoverStep::Judge, false},
+      {"while it is marked", LeftoverStep::Mark, false},
+      {"just before it is set aside", LeftoverStep::SetAside, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path backup = c.backupUnderStagingName ? staging : backupName;
+    const fs::path member = c.backupUnderStagingName ? backupName : staging;
+    putState(backup, "the clerk's backup");
+    ASSERT_TRUE(velan::testing::markAsPrograms(backup, {"data"}));
+    putState(member, "the member's");
+    ASSERT_TRUE(velan::testing::markAsPrograms(member, {"data-nova"}));
+    fs::create_directory(emptyLeftover);  // something for start-up to clear
+    const auto before = storeFilesOf(backup);
+    exchanger() = {c.at, staging, backupName, false};
+    std::vector<std::string> notes;
+    {
+      const velan::testing::ScopedHook hook(setLeftoverHook, exchangeAtTheStep);
+      EXPECT_TRUE(recoverInterruptedImport(held(), &notes));
+    }
+    EXPECT_TRUE(exchanger().done);
+    std::string said;
+    for (const std::string& n : notes) said += n + "\n";
+    bool found = false;
+    for (const auto& e : fs::directory_iterator(root)) {
+      if (e.path() == data || !fs::is_directory(e.path()) || storeFilesOf(e.path()) != before) continue;
+      found = true;
+      // Where it is no longer under a name it stood under, it is named.
+      if (e.path() != staging && e.path() != backupName)
+        EXPECT_NE(said.find("program přejmenoval na " + e.path().string() + " jiný adresář"), std::string::npos) << said;
+    }
+    EXPECT_TRUE(found) << said;
+    for (const auto& e : fs::directory_iterator(root))
+      if (e.path() != data) fs::remove_all(e.path());
+  }
+}
+
+// A mark's writer who has no account on this machine is believed on no
+// group: the groups the mark names would widen what is removed for him. A
+// folder of the group's that he does not own is not emptied for him.
+TEST_F(StagedStoreRoot, AMarksWriterWithNoAccountHereIsBelievedOnNoGroup) {
+  givenToTheGroup(root);
+  const fs::path left = root / "data-stara-00112233aabb";
+  putState(left, "old state");
+  givenToTheGroup(left);
+  ASSERT_EQ(velan::testing::asUser(kBob, [&] {
+              return std::string(velan::testing::markAsPrograms(left) ? "" : "unmarked");
+            }),
+            "");
+  ASSERT_EQ(::getpwuid(kBob.uid), nullptr);  // no account
+  const auto before = storeFilesOf(left);
+  const std::string said = startUpAs(kAlice, root);
+  EXPECT_EQ(storeFilesOf(left), before);
+  EXPECT_NE(said.find(left.string() + ": adresář"), std::string::npos) << said;
+  EXPECT_NE(said.find("uživatel č. 4243 nesmí odstraňovat soubory"), std::string::npos) << said;
+}
+
+// Another member's import cut off leaves its private staging folder (of
+// the mode a run gives it) that this member may not look into: start-up
+// sets it aside and says so, as an import does.
+TEST_F(StagedStoreRoot, AnotherMembersCutRunsPrivateStagingFolderIsSetAsideAndSaidAtStartUp) {
+  givenToTheGroup(root);
+  ASSERT_EQ(velan::testing::asUser(kBob, [&] {
+              putState(stagingFolder(), "half a copy");
+              if (!velan::testing::markAsPrograms(stagingFolder())) return std::string("unmarked");
+              return std::string(::chmod(stagingFolder().c_str(), kStagingMode) == 0 ? "" : "no mode");
+            }),
+            "");
+  const auto before = treeOf(stagingFolder());
+  const std::string said = startUpAs(kAlice, root);
+  EXPECT_FALSE(fs::exists(stagingFolder()));
+  const std::vector<fs::path> aside = foldersSetAside(root);
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(treeOf(aside[0]), before);
+  EXPECT_EQ(said.rfind("Adresář " + stagingFolder().string() + ", který zůstal po předchozím importu, nelze odstranit", 0),
+            0u)
+      << said;
+  EXPECT_NE(said.find("Adresář byl přejmenován na " + aside[0].string()), std::string::npos) << said;
+}
+
+// What an import keeps of what another member put in the data folder is
+// said with advice that holds: a file of his in a folder of the group's
+// the clerk may move out; a folder of his that the clerk may not write
+// only its owner may, and it is called a folder.
+TEST_F(StagedStoreRoot, TheAdviceOnWhatIsKeptSaysWhatTheClerkMayMoveAndCallsAFileAFile) {
+  givenToTheGroup(root);
+  struct Case {
+    const char* what;
+    bool folder;  // a folder of his beside his file
+    std::string advice;
+  };
+  const Case cases[] = {
+      {"a file", false, "Přesuňte to, kam patří, a adresář pak odstraňte."},
+      {"a file and a folder", true,
+       "Co smíte, přesuňte, kam patří; adresář jiného uživatele přesunout nemůžete, to může jen jeho vlastník (nebo "
+       "správce systému); požádejte proto uživatele č. 4243, ať si to přesune, kam patří. Adresář pak odstraňte."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(velan::testing::asUser(kBob, [&] {
+                std::ofstream(data / "poznamky.txt") << "moje";
+                ::chmod((data / "poznamky.txt").c_str(), 0600);
+                if (c.folder) {
+                  fs::create_directory(data / "osobni");
+                  ::chmod((data / "osobni").c_str(), 0755);
+                  std::ofstream(data / "osobni" / "dopis.txt") << "moje";
+                }
+                return std::string();
+              }),
+              "");
+    const std::string said = importAs(kAlice, root, "new table");
+    EXPECT_NE(said.find("poznamky.txt (soubor uživatele č. 4243)"), std::string::npos) << said;
+    EXPECT_NE(said.find("\r\n" + c.advice + "\n"), std::string::npos) << said;
+    for (const fs::path& kept : foldersSetAside(root)) fs::remove_all(kept);
+  }
+}
+
+// The rule of what a run removes from a folder of the program's, case by
+// case: in a sticky folder the mark's writer removes only what is his or
+// what lies in a folder of his; there anyone, or the members of a group,
+// could have written only entries of their own, and stop nothing; a
+// folder's owner may always empty it (he may give himself the right); a
+// mark whose file is not its named writer's is no mark.
+TEST_F(StagedStoreRoot, TheRemovalRuleCountsTheStickyBitTheFoldersOwnerAndTheMarksOwner) {
+  givenToTheGroup(root);
+  const fs::path left = root / "data-stara-00112233aabb";
+  const fs::path territory = left / "610001", version = territory / "t250101610001.out";
+  struct Case {
+    const char* what;
+    const velan::testing::TestUser* maker;  // makes and marks the folder
+    std::function<void()> then;
+    bool emptied;
+  };
+  const Case cases[] = {
+      {"a sticky folder open to all, of the clerk's, not of the mark's writer, with another's file", &kBob,
+       [&] {
+         ASSERT_EQ(::chown(territory.c_str(), kAlice.uid, velan::testing::kGroupOfTwo), 0);
+         ASSERT_EQ(::chown(version.c_str(), 0, velan::testing::kGroupOfTwo), 0);
+         ASSERT_EQ(::chmod(territory.c_str(), 03777), 0);
+       },
+       false},
+      {"a sticky folder of the writer's that anyone may write into but not list", &kAlice,
+       [&] { ASSERT_EQ(::chmod(territory.c_str(), 01773), 0); }, true},
+      {"a sticky folder of the writer's that the group may write into but not list", &kAlice,
+       [&] { ASSERT_EQ(::chmod(territory.c_str(), 01730), 0); }, true},
+      {"a folder of the writer's whose mode lets him only read it", &kBob,
+       [&] { ASSERT_EQ(::chmod(territory.c_str(), 02570), 0); }, true},
+      {"a mark another member wrote naming the writer", &kAlice,
+       [&] {
+         ASSERT_EQ(velan::testing::asUser(kBob, [&] {
+                     struct stat st {};
+                     if (::stat(left.c_str(), &st) != 0) return std::string("no folder");
+                     fs::remove(left / kProgramMark);
+                     std::ofstream(left / kProgramMark) << "VELAN-KN " << st.st_dev << " " << st.st_ino << "\nwriter "
+                                                        << kAlice.uid << " " << kAlice.gid << " "
+                                                        << velan::testing::kGroupOfTwo << "\n"
+                                                        << left.filename().string() << "\n";
+                     return std::string(::chmod((left / kProgramMark).c_str(), 0644) == 0 ? "" : "no mode");
+                   }),
+                   "");
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(velan::testing::asUser(*c.maker, [&] {
+                putState(left, "old state");
+                givenToTheGroup(left);
+                return std::string(velan::testing::markAsPrograms(left) ? "" : "unmarked");
+              }),
+              "");
+    c.then();
+    (void)startUpAs(kAlice, root);
+    EXPECT_EQ(fs::exists(version), !c.emptied);
     fs::remove_all(left);
   }
 }

@@ -68,6 +68,7 @@ inline int cutStep(const std::string& name, const std::filesystem::path& removed
 
 inline int cutAtRemoval(const std::filesystem::path& p) { return cutStep("removal of " + p.string(), p); }
 inline int cutAtLeftoverStep(store::LeftoverStep step) {
+  if (step == store::LeftoverStep::Judge) return 0;  // changes nothing: no cut there
   return cutStep(step == store::LeftoverStep::Mark ? "mark" : "set aside");
 }
 inline int cutAtSwapStep(store::SwapStep step) {

@@ -69,10 +69,10 @@ struct AclEntry {
   std::uint16_t tag, perm;
   std::uint32_t id = 0xFFFFFFFF;
 };
-// Sets the access ACL of `p` (entries in the kernel's order: the owner,
-// users, the owning group, groups, the mask, everyone else). False when the
-// file system refuses it.
-inline bool setAccessAcl(const std::filesystem::path& p, const std::vector<AclEntry>& entries) {
+// Sets the ACL of `p` kept in the extended attribute `attribute`
+// (entries in the kernel's order: the owner, users, the owning group,
+// groups, the mask, everyone else). False when the file system refuses it.
+inline bool setAcl(const std::filesystem::path& p, const char* attribute, const std::vector<AclEntry>& entries) {
   std::string blob(4, '\0');
   blob[0] = 2;  // the version of the format
   for (const AclEntry& e : entries) {
@@ -80,7 +80,16 @@ inline bool setAccessAcl(const std::filesystem::path& p, const std::vector<AclEn
     for (int i = 0; i < 2; ++i) blob.push_back(static_cast<char>((e.perm >> (8 * i)) & 0xFF));
     for (int i = 0; i < 4; ++i) blob.push_back(static_cast<char>((e.id >> (8 * i)) & 0xFF));
   }
-  return ::setxattr(p.c_str(), "system.posix_acl_access", blob.data(), blob.size(), 0) == 0;
+  return ::setxattr(p.c_str(), attribute, blob.data(), blob.size(), 0) == 0;
+}
+// The access ACL of `p`.
+inline bool setAccessAcl(const std::filesystem::path& p, const std::vector<AclEntry>& entries) {
+  return setAcl(p, "system.posix_acl_access", entries);
+}
+// The default ACL of the folder `p`: what is made in it takes it (as
+// "setfacl -d -m" sets it).
+inline bool setDefaultAcl(const std::filesystem::path& p, const std::vector<AclEntry>& entries) {
+  return setAcl(p, "system.posix_acl_default", entries);
 }
 
 // A user for a piece of a test: the ids it runs with, the further groups

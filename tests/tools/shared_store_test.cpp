@@ -311,8 +311,9 @@ TEST_F(Office, WhatTheFileSystemForbidsIsSaidWithTheMissingRightAndWhoseTheEntry
 // member's folder to a name of the program's and marks it never makes the
 // other's run remove what the member could not remove by hand: start-up, an
 // import and a deletion of versions leave the other's private folder and
-// files whole and name them; of the folder they remove only the store's own
-// files that every member may remove.
+// files whole and name them. The member has no account here (nor do the
+// test's users), so the mark's writer counts as a member of no group: he
+// could remove nothing from the other's folder, and nothing of it goes.
 TEST_F(Office, AMarkAMemberWroteNeverRemovesWhatThatMemberCouldNotRemove) {
   ASSERT_TRUE(exitedWith(import(kAlice, "--new", vfk1), 0));
   const std::string code = territories().front();
@@ -364,16 +365,15 @@ TEST_F(Office, AMarkAMemberWroteNeverRemovesWhatThatMemberCouldNotRemove) {
     std::getline(letter, text);
     EXPECT_EQ(text, "jen pro mne");
     EXPECT_TRUE(fs::exists(now / "poznamky.txt"));
-    EXPECT_FALSE(fs::exists(now / "610001"));
+    EXPECT_TRUE(fs::exists(now / "610001" / "t250101610001.out"));
     EXPECT_FALSE(fs::exists(now / velan::store::kProgramMark));
     EXPECT_NE(said.find("Adresář " + marked.string() + ", který zůstal po předchozím importu, program neodstranil celý"),
               std::string::npos)
         << said;
-    EXPECT_NE(said.find((now / "soukrome").string() + ": adresář (vlastník č. 4242, skupina č. 4240, práva rwx------), "
-                        "ve kterém ne všichni členové skupiny č. 4240 smějí odstraňovat soubory"),
+    EXPECT_NE(said.find(now.string() + ": adresář (vlastník č. 4242, skupina č. 4240, práva rwxrws---), ve kterém "
+                        "uživatel č. 4243 nesmí odstraňovat soubory"),
               std::string::npos)
         << said;
-    EXPECT_NE(said.find((now / "poznamky.txt").string() + ": není to soubor databáze"), std::string::npos) << said;
     // It is no longer taken for the program's: the next start says nothing.
     const std::string again = dump(kAlice, code, "psum");
     EXPECT_EQ(again.find("neodstranil"), std::string::npos) << again;

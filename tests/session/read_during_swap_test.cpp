@@ -6,8 +6,11 @@
 // whole, and says nothing.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/dialogs_fake.h"
@@ -19,6 +22,8 @@
 #include "store/places.h"
 #include "store/staged_store.h"
 #include "store/store_layout.h"
+#include "store/import_lock.h"
+#include "support/cut_steps.h"
 #include "support/program_fixture.h"
 #include "support/scoped_hook.h"
 #include "support/store_testing.h"
@@ -168,6 +173,50 @@ TEST(ReadDuringSwap, AReadSwappedAtEveryTrySaysTheStoreIsBusyNotDamaged) {
       EXPECT_EQ(read.find("neexistuje"), std::string::npos) << read;
       EXPECT_EQ(read.find("nejsou potřebné"), std::string::npos) << read;
     }
+  }
+}
+
+// An import on a file system without the exchange renames the store away,
+// then the new state in. A read that reaches the data folder in between
+// (another member's start-up) finds nothing under its name beside the
+// import's two folders: it waits for the new state and reads it, never
+// saying that no database was founded.
+TEST(ReadDuringSwap, AReadBetweenTheTwoRenamesOfASwapReadsTheNewState) {
+  for (const bool elsewhere : {true, false}) {
+    SCOPED_TRACE(elsewhere ? "data root elsewhere" : "data root the program folder");
+    StoreFixture f;
+    prepare(f, elsewhere, 0);
+    velan::testing::CutHooks hooks;
+    velan::testing::CutSteps& steps = velan::testing::cutSteps();
+    steps.refuseExchange = true;
+    std::thread reader;
+    std::string read;
+    bool between = false;
+    steps.onStep = [&](int, const std::string& name) {
+      if (name != "swap: rename in") return;
+      between = !fs::exists(f.data);
+      std::atomic<bool> started{false};
+      reader = std::thread([&] {
+        started = true;
+        read = readOnce(f);
+      });
+      while (!started) std::this_thread::yield();
+      // The import goes on while the read has found no data folder.
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    };
+    {
+      const store::ImportLock importing(store::testing::heldOpen(f.root));
+      ASSERT_TRUE(importing.held());
+      store::StagedStore staged(store::testing::heldOpen(f.root), store::StagedStore::Start::Copy);
+      store::testing::writeVersion(staged.folder(), kTerritory, "100715", version(4));
+      staged.commit();
+    }
+    ASSERT_TRUE(reader.joinable()) << "the swap went without the two renames";
+    reader.join();
+    steps.onStep = nullptr;
+    steps.refuseExchange = false;
+    EXPECT_TRUE(between);
+    EXPECT_EQ(read, "100715 4");
   }
 }
 

@@ -592,6 +592,39 @@ TEST_F(ChoiceTest, ATerritoryAddedAfterTheStartUpIsNotSaidNotToExist) {
   }
 }
 
+// The same territory typed by its code into the territory picker: "O.K."
+// says that it was added after the start-up, in the same words; a code the
+// store does not name either is not in the list.
+TEST_F(ChoiceTest, ATerritoryAddedAfterTheStartUpTypedInThePickerIsSaidAsAdded) {
+  store::testing::writeCommonTable(
+      data_, store::table_no::KATUZE,
+      store::testing::makeTable({{"789160", "500001", "LHOTA U PŘÍBRAMĚ"},
+                                 {"600001", "500002", "ADAMOV"},
+                                 {"600002", "500001", "ZBRASLAV"},
+                                 {"610295", "500002", "NOVÁ VES"}}));
+  version(610295, "090715", "C1");
+  BeepCounter beeps;
+  picker_.places = store::testing::openPlaces(root_);
+  const struct {
+    const char* code;
+    std::string said;
+  } cases[] = {
+      {"610295",
+       "Katastrální území 610295 přibylo do databáze až po spuštění programu.\r\nChcete-li s ním pracovat, spusťte "
+       "program znovu."},
+      {"610296", TerritoryPicker::okMessage("", "610296", "")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    picker_.nazevKU.clear();
+    picker_.PorcisKU.clear();
+    picker_.identKU = c.code;
+    EXPECT_FALSE(picker_.ok(st_));
+    EXPECT_EQ(picker_.message, c.said);
+    EXPECT_FALSE(st_.territoryChosen());
+  }
+}
+
 TEST(Picker, ListAndTypeAhead) {
   BeepCounter beeps;
   Table ku, seznam;

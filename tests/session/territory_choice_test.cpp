@@ -113,6 +113,18 @@ class ChoiceTest : public ::testing::Test {
                                   {store::table_no::RIZENI, makeTable(3, {{idBase + "-R"}})}});
   }
 
+  // The store's territory table as the import that added 610295 (with a
+  // version of it) after the start-up wrote it.
+  void addedAfterStartUp() {
+    store::testing::writeCommonTable(
+        data_, store::table_no::KATUZE,
+        store::testing::makeTable({{"789160", "500001", "LHOTA U PŘÍBRAMĚ"},
+                                   {"600001", "500002", "ADAMOV"},
+                                   {"600002", "500001", "ZBRASLAV"},
+                                   {"610295", "500002", "NOVÁ VES"}}));
+    version(610295, "090715", "C1");
+  }
+
   store::TerritoryContext ctx(ScriptedChoice& choice) {
     return store::TerritoryContext{st_,    s1_, s2_, matTabKU_, obce_, okresy_, {root_, root_}, dialogs_, choice,
                                    nullptr, nullptr};
@@ -561,14 +573,7 @@ TEST_F(ChoiceTest, SwitchFromAWindowOverAllTerritoriesKeepsTheVersionMode) {
 // and what to do; one that the table does not name does not exist. Nothing
 // changes either way.
 TEST_F(ChoiceTest, ATerritoryAddedAfterTheStartUpIsNotSaidNotToExist) {
-  // The store's territory table as the import that added 610295 wrote it.
-  store::testing::writeCommonTable(
-      data_, store::table_no::KATUZE,
-      store::testing::makeTable({{"789160", "500001", "LHOTA U PŘÍBRAMĚ"},
-                                 {"600001", "500002", "ADAMOV"},
-                                 {"600002", "500001", "ZBRASLAV"},
-                                 {"610295", "500002", "NOVÁ VES"}}));
-  version(610295, "090715", "C1");
+  addedAfterStartUp();
   Session s;
   startedOver(s);
   s.places = store::testing::openPlaces(root_);
@@ -596,13 +601,7 @@ TEST_F(ChoiceTest, ATerritoryAddedAfterTheStartUpIsNotSaidNotToExist) {
 // says that it was added after the start-up, in the same words; a code the
 // store does not name either is not in the list.
 TEST_F(ChoiceTest, ATerritoryAddedAfterTheStartUpTypedInThePickerIsSaidAsAdded) {
-  store::testing::writeCommonTable(
-      data_, store::table_no::KATUZE,
-      store::testing::makeTable({{"789160", "500001", "LHOTA U PŘÍBRAMĚ"},
-                                 {"600001", "500002", "ADAMOV"},
-                                 {"600002", "500001", "ZBRASLAV"},
-                                 {"610295", "500002", "NOVÁ VES"}}));
-  version(610295, "090715", "C1");
+  addedAfterStartUp();
   BeepCounter beeps;
   picker_.places = store::testing::openPlaces(root_);
   const struct {

@@ -6,9 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <pwd.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -189,8 +187,9 @@ TEST(Places, ALoadAfterStartUpReachesTheDataFolderAfresh) {
 
 // A read of the store cut short because the program holds as many files
 // open as it may, wherever it runs out of them (the data folder, a file in
-// it, the look whether the store was swapped): said as such, never as an
-// import that swapped the store under it; no import runs.
+// it, the look whether the store was swapped): said as such (the file that
+// could not be opened, and why), never as an import that swapped the store
+// under it; no import runs.
 TEST(Places, AReadThatRunsOutOfFilesIsSaidAsSuchNotAsASwap) {
   const velan::testing::TempFolder t;
   const fs::path root = t.path() / "root";
@@ -200,24 +199,16 @@ TEST(Places, AReadThatRunsOutOfFilesIsSaidAsSuchNotAsASwap) {
   int cut = 0;
   for (int spare = 0; spare < 8; ++spare) {
     SCOPED_TRACE(spare);
-    const std::string said = velan::testing::asUser({::geteuid(), ::getegid(), {}, -1}, [&] {
-      const rlimit most{64, 64};
-      if (::setrlimit(RLIMIT_NOFILE, &most) != 0) return std::string("(no limit)");
-      std::vector<int> held;
-      for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) held.push_back(fd);
-      for (int i = 0; i < spare && !held.empty(); ++i, held.pop_back()) ::close(held.back());
+    const std::string said = velan::testing::withFilesLeft(spare, [&] {
       try {
-        // As a territory's read holds its folder open while it opens a
-        // file in it; what it cannot open it says with the system's reason.
+        // As a territory's read holds its folder open while it reads a file
+        // in it.
         return places->readStore([](const platform::Folder& data) {
           int error = 0;
           const platform::Descriptor held = platform::openFolderBelow(data, "", error);
           if (!held.isOpen())
             throw platform::FileError(platform::failureReason(platform::FileAction::List, data.here(), error));
-          const platform::Descriptor file(::openat(data.fd(), "cisel.dat", O_RDONLY | O_CLOEXEC));
-          if (!file.isOpen())
-            throw platform::FileError(platform::failureReason(platform::FileAction::Open, data / "cisel.dat", errno));
-          return std::string("x");
+          return platform::readFile(data / "cisel.dat");
         });
       } catch (const platform::FileError& e) {
         return std::string(e.what());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -93,7 +94,12 @@ TEST_F(StagedStoreRoot, ACopyThatRunsOutOfFilesItMayHoldOpenIsSaidAsSuch) {
     // run cannot clear its own staging folder) is no part of the case.
     fs::remove_all(stagingFolder());
     const velan::platform::Folder holder = held();
-    const std::string said = velan::testing::withFilesLeft(spare, [&] {
+    const std::string said = velan::testing::asUser({::geteuid(), ::getegid(), {}, -1}, [&] {
+      const rlimit most{64, 64};
+      if (::setrlimit(RLIMIT_NOFILE, &most) != 0) return std::string("(no limit)");
+      std::vector<int> held;
+      for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) held.push_back(fd);
+      for (int i = 0; i < spare && !held.empty(); ++i, held.pop_back()) ::close(held.back());
       StagedStore s(holder, StagedStore::Start::Copy);
       return std::string("copied");
     });

@@ -6,8 +6,6 @@
 // whole, and says nothing.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -195,13 +193,8 @@ TEST(ReadDuringSwap, AReadBetweenTheTwoRenamesOfASwapReadsTheNewState) {
     steps.onStep = [&](int, const std::string& name) {
       if (name != "swap: rename in") return;
       between = !fs::exists(f.data);
-      std::atomic<bool> started{false};
-      reader = std::thread([&] {
-        started = true;
-        read = readOnce(f);
-      });
-      while (!started) std::this_thread::yield();
-      // The import goes on while the read has found no data folder.
+      reader = std::thread([&] { read = readOnce(f); });
+      // The import goes on once the read has found no data folder.
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
     };
     {

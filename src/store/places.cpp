@@ -295,11 +295,14 @@ bool Places::ownProgramFolder(const fs::path& programFolder) {
 
 namespace {
 DataFolderObserver dataFolderObserver = nullptr;
+SwapWaitObserver swapWaitObserver = nullptr;
 }  // namespace
 
 DataFolderObserver setDataFolderObserver(DataFolderObserver observer) {
   return std::exchange(dataFolderObserver, observer);
 }
+
+SwapWaitObserver setSwapWaitObserver(SwapWaitObserver observer) { return std::exchange(swapWaitObserver, observer); }
 
 platform::Folder Places::data() const {
   platform::Folder data = reachDataFolder(root_);
@@ -337,6 +340,7 @@ void Places::readSettled(const StoreRead& tryRead, platform::Dialogs* dialogs) c
       // It is reached again once the import has put the new state there.
       if (!e.swapping()) throw;
       if (tries >= kStoreReadTries) throw StoreBusy(storeBusyText(root_.path() / kDataFolderName, tries));
+      if (swapWaitObserver) swapWaitObserver();
       std::this_thread::sleep_for(std::chrono::milliseconds(100) * (1 << (tries - 1)));
       continue;
     }

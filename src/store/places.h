@@ -180,6 +180,12 @@ std::string storeBusyText(const fs::path& data, int tries);
 using DataFolderObserver = void (*)(const platform::Folder& data);
 DataFolderObserver setDataFolderObserver(DataFolderObserver observer);
 
+// Tests: called each time a read waits for the data folder while an import
+// swaps the store (DataFolderMissing::swapping), before it waits. Returns
+// the previous observer.
+using SwapWaitObserver = void (*)();
+SwapWaitObserver setSwapWaitObserver(SwapWaitObserver observer);
+
 // Nothing stands where the data folder is reached (the way to it is whole).
 // `swapping`: a staging folder or an old state stands beside it (an import
 // swaps the store without the exchange, between its two renames, or makes

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -177,38 +178,67 @@ TEST(ReadDuringSwap, AReadSwappedAtEveryTrySaysTheStoreIsBusyNotDamaged) {
 // An import on a file system without the exchange renames the store away,
 // then the new state in. A read that reaches the data folder in between
 // (another member's start-up) finds nothing under its name beside the
-// import's two folders: it waits for the new state and reads it, never
-// saying that no database was founded.
+// import's staging folder: it waits for the new state and reads it, never
+// saying that no database was founded. The import, held between its two
+// renames, goes on once the read waits.
+namespace between {
+std::mutex m;
+bool held = false, goOn = false;
+void set(bool& flag) {
+  const std::lock_guard<std::mutex> lock(m);
+  flag = true;
+}
+void waitFor(const bool& flag) {
+  for (;;) {
+    {
+      const std::lock_guard<std::mutex> lock(m);
+      if (flag) return;
+    }
+    std::this_thread::yield();
+  }
+}
+void letGoOn() { set(goOn); }
+}  // namespace between
+
 TEST(ReadDuringSwap, AReadBetweenTheTwoRenamesOfASwapReadsTheNewState) {
   for (const bool elsewhere : {true, false}) {
     SCOPED_TRACE(elsewhere ? "data root elsewhere" : "data root the program folder");
     StoreFixture f;
     prepare(f, elsewhere, 0);
+    between::held = between::goOn = false;
     velan::testing::CutHooks hooks;
     velan::testing::CutSteps& steps = velan::testing::cutSteps();
     steps.refuseExchange = true;
-    std::thread reader;
-    std::string read;
-    bool between = false;
-    steps.onStep = [&](int, const std::string& name) {
+    steps.onStep = [](int, const std::string& name) {
       if (name != "swap: rename in") return;
-      between = !fs::exists(f.data);
-      reader = std::thread([&] { read = readOnce(f); });
-      // The import goes on once the read has found no data folder.
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      between::set(between::held);
+      between::waitFor(between::goOn);
     };
+    std::string failed;
+    std::thread importing([&] {
+      try {
+        const store::ImportLock lock(store::testing::heldOpen(f.root));
+        store::StagedStore staged(store::testing::heldOpen(f.root), store::StagedStore::Start::Copy);
+        store::testing::writeVersion(staged.folder(), kTerritory, "100715", version(4));
+        staged.commit();
+      } catch (const std::exception& e) {
+        failed = e.what();
+      }
+      between::set(between::held);  // also where it failed before the step
+    });
+    between::waitFor(between::held);
+    const bool missing = !fs::exists(f.data);
+    std::string read;
     {
-      const store::ImportLock importing(store::testing::heldOpen(f.root));
-      ASSERT_TRUE(importing.held());
-      store::StagedStore staged(store::testing::heldOpen(f.root), store::StagedStore::Start::Copy);
-      store::testing::writeVersion(staged.folder(), kTerritory, "100715", version(4));
-      staged.commit();
+      velan::testing::ScopedHook waits(store::setSwapWaitObserver, between::letGoOn);
+      read = readOnce(f);
     }
-    ASSERT_TRUE(reader.joinable()) << "the swap went without the two renames";
-    reader.join();
+    between::letGoOn();
+    importing.join();
     steps.onStep = nullptr;
     steps.refuseExchange = false;
-    EXPECT_TRUE(between);
+    EXPECT_EQ(failed, "");
+    EXPECT_TRUE(missing) << "the swap went without the two renames";
     EXPECT_EQ(read, "100715 4");
   }
 }

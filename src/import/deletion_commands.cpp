@@ -146,6 +146,15 @@ std::string seznamVytvorenText(const fs::path& dataFolder) {
 Outcome vytvorSeznamVerzi(const MaintenanceEnvironment& env, int order) {
   constexpr std::string_view kNepodarilo = "Nepodařilo se vytvořit seznam verzí.";
   return command(env, kNepodarilo, {}, [&] {
+    // The list is of the store as it stands and goes into it under the
+    // import lock: no import swaps in a state copied before it was written.
+    const platform::Folder& root = env.places->root();
+    const store::ImportLock lock(root);
+    if (!lock.held()) {
+      env.dialogs.message(std::string(kNepodarilo) + "\r\n" +
+                          importLockRefusal(lock, root.here(), "Seznam verzí vytvořte znovu, až import skončí."));
+      return Outcome::Refused;
+    }
     platform::Folder data;
     std::vector<store::LeftOut> leftOut;
     const bool ok = busy(env, [&] {

@@ -57,7 +57,10 @@ inline constexpr const char* kRusPodleSeznamuTitle = "Rušení starých verzí  
 // it (mark the versions to delete, then the deletion command), or the
 // failure. A territory that the list lacks because it could not be read is
 // named with why ("Nepřečteno: ...", store::leftOutText), and the command
-// counts as refused.
+// counts as refused. The list is read and written under the import lock of
+// the data root, in the data folder reached afresh then; while an import
+// holds the lock, nothing is written and the failure says so
+// (importLockRefusal).
 MaintenanceOutcome vytvorSeznamVerzi(const MaintenanceEnvironment& env, int order);
 // The message after the list was written.
 std::string seznamVytvorenText(const fs::path& dataFolder);

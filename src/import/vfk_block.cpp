@@ -244,8 +244,6 @@ KeyValue VfkBlock::key(std::size_t record, int column) const {
 }
 
 void VfkBlock::define(std::vector<FieldDef> fields, std::uint32_t headerLine) {
-  if (present_)
-    failVfk("Datový blok " + name_ + " je v souboru .VFK uveden dvakrát (řádek " + std::to_string(headerLine) + ").");
   if (fields.empty())
     failVfk("Hlavička datového bloku " + name_ + " (řádek " + std::to_string(headerLine) + ") neuvádí žádné položky.");
   present_ = true;

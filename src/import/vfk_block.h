@@ -133,9 +133,9 @@ class VfkBlock {
 
   // Filling the block while the file is read (VfkReader):
   // The field definitions of the block's header, read on line `headerLine`,
-  // taken onto the store's columns. Throws VfkError when the block had its
-  // header before, when the header names no field or a field twice, or
-  // lacks a field that the program needs.
+  // taken onto the store's columns (once: the reader refuses a header met
+  // again). Throws VfkError when the header names no field or a field
+  // twice, or lacks a field that the program needs.
   void define(std::vector<FieldDef> fields, std::uint32_t headerLine);
   // What the reading does with each field of the file's header: its kind,
   // its place in keyColumns() (the key that the record's value of the

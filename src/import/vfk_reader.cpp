@@ -425,6 +425,11 @@ bool VfkReader::blockHeader() {
     f.kind = (k == 'N' || k == 'n') ? FieldKind::Number : (k == 'D' || k == 'd') ? FieldKind::Date : FieldKind::Text;
     fields.push_back(std::move(f));
   }
+  // Each block has one header: one met again is a file doubled or joined
+  // in part (its rows would be read as the block's once more).
+  if (const auto [first, fresh] = headers_.emplace(name, headerLine); !fresh)
+    fail(lineText(headerLine) + ": hlavička datového bloku " + shownValue(shownField(name)) +
+         " je v souboru podruhé (poprvé na řádku " + std::to_string(first->second) + ").");
   if (const int b = blockNumber(name)) return knownBlock(b, std::move(fields), headerLine);
   if (fields.size() >= 2 && startsWith(fields[0].name, "KOD") && startsWith(fields[1].name, "NAZEV"))
     return codeListBlock(name);

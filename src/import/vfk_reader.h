@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -163,6 +164,8 @@ class VfkReader {
   std::uint64_t firstInvalidLine_ = 0;
   std::string declaredCodePage_;
   std::unordered_set<KeyValue> filter_;
+  // The blocks whose header was read, by name, with its line.
+  std::unordered_map<std::string, std::uint32_t> headers_;
   std::vector<std::string> filterItems_;
 };
 

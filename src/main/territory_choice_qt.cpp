@@ -130,6 +130,7 @@ void addTerritoryHooks(StartupHooks& hooks) {
     std::string malaSlova;
     for (std::size_t i = 0; i < s.strMalaSlova.size(); ++i) malaSlova += (i ? "," : "") + s.strMalaSlova[i];
     s.frmnKU.initKU(s.matTabKU, s.matSeznamKU, malaSlova);
+    s.frmnKU.places = s.places;
   };
   hooks.najdiPoslVerzi = [](const platform::Location& file) { return store::NajdiPoslVerzi(file); };
 }

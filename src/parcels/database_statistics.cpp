@@ -5,6 +5,7 @@
 #include <thread>
 #include <map>
 
+#include "import/import_lock.h"
 #include "platform/file_messages.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -12,6 +13,7 @@
 #include "platform/workbook.h"
 #include "store/catalogue.h"
 #include "store/columns.h"
+#include "store/import_lock.h"
 #include "store/loader.h"
 #include "store/store_layout.h"
 #include "store/table_set.h"
@@ -239,31 +241,26 @@ StatistikaParcelResult StatistikaParcel(const StatistikaParcelInputs& in) {
   StatistikaParcelResult res;
   res.file = in.file;
   platform::WorkbookWriter w;
-  platform::Folder data;
   try {
     // The territories, their names and figures of one state of the store:
     // where an import swapped a new state in meanwhile, they are counted
     // again over the state that now stands (a version the import removed is
-    // no territory left out), and the workbook goes into the store, not
-    // into the state on its way out.
+    // no territory left out).
     struct Counted {
-      platform::Folder data;
       std::vector<StatCell> cells;
       int territories = 0;
       std::vector<store::LeftOut> skipped;
     };
     Counted counted = in.places->readStore(
         [](const platform::Folder& held) {
-          Counted c{held, {}, 0, {}};
+          Counted c;
           const StoreNames names = storeNamesIn(held);
           c.cells = databaseSheet(held, names, c.territories, c.skipped).cells();
           return c;
         },
         [](const Counted&) { return false; });
-    data = counted.data;
     res.territories = counted.territories;
     res.leftOut = std::move(counted.skipped);
-    if (in.file.empty()) res.file = data.path() / kStatistikaParcelFile;
     for (const StatCell& c : counted.cells) {
       if (!c.number) w.setText(c.row, c.col, c.text);
       else if (c.area) w.setNumber(c.row, c.col, c.value, kAreaFormat);
@@ -275,11 +272,35 @@ StatistikaParcelResult StatistikaParcel(const StatistikaParcelInputs& in) {
   }
   w.setFont("Arial Narrow", 11);
   w.setFitColumns(true);
-  // The store's own file takes what the data folder shares, as the
-  // store's files do.
-  if (!(in.file.empty() ? w.save(data, kStatistikaParcelFile) : w.save(res.file))) {
-    res.message = w.error();
-    return res;
+  if (!in.file.empty()) {
+    if (!w.save(res.file)) {
+      res.message = w.error();
+      return res;
+    }
+  } else {
+    // The store's own file goes into the store under the import lock, into
+    // the data folder as it stands then: no import swaps in a state copied
+    // before it was saved. It takes what the data folder shares, as the
+    // store's files do.
+    const platform::Folder& root = in.places->root();
+    const store::ImportLock lock(root);
+    if (!lock.held()) {
+      res.message = import::importLockRefusal(
+          lock, root.here(), "Statistika parcel nebyla uložena; zvolte ji znovu, až import skončí.");
+      return res;
+    }
+    platform::Folder data;
+    try {
+      data = in.places->data();
+    } catch (const std::exception& e) {
+      res.message = "Statistiku parcel nelze uložit.\r\n" + std::string(e.what());
+      return res;
+    }
+    res.file = data.path() / kStatistikaParcelFile;
+    if (!w.save(data, kStatistikaParcelFile)) {
+      res.message = w.error();
+      return res;
+    }
   }
   res.ok = true;
   res.message = "Statistika parcel " +

@@ -123,9 +123,13 @@ StatisticsSheet databaseSheet(const platform::Folder& data, const StoreNames& na
 // file is given); the message says where, or why it failed. Every figure
 // and name is of the one state of the store that was counted: a count that
 // an import swapped the store under is made again
-// (store::Places::readStore). The store's workbook is made and renamed
-// into the data folder through the folder held open, and takes the group
-// and rights that the data folder gives what is made in it.
+// (store::Places::readStore). The store's workbook is saved under the
+// import lock of the data root, into the data folder reached afresh then,
+// so that it is in the store when the message says so (no import swaps in
+// a state copied before it); while an import holds the lock it is not
+// saved, and the message says so (import::importLockRefusal). It is made
+// and renamed into the data folder through the folder held open, and takes
+// the group and rights that the data folder gives what is made in it.
 StatistikaParcelResult StatistikaParcel(const StatistikaParcelInputs& in);
 
 }  // namespace velan::parcels

@@ -51,7 +51,7 @@ const char* kindText(mode_t mode) {
 std::string cannotReadText(const Location& p) { return "Soubor " + p.string() + " nelze přečíst."; }
 
 std::string cannotOpenText(const Location& p, int error) {
-  if (error == EACCES || error == EPERM)
+  if (error == EACCES || error == EPERM || error == EMFILE || error == ENFILE)
     return "Soubor " + p.string() + " nelze otevřít: " + failureReason(FileAction::Read, p, error) + ".";
   return "Soubor " + p.string() + " nelze otevřít.";
 }

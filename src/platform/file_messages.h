@@ -37,7 +37,8 @@ std::string cannotReadText(const Location& p);
 // "Soubor X nelze otevřít." of a file that could not be opened for reading
 // (the system's error number); a right denied is said with whose the entry
 // is that denies it (failureReason): "Soubor X nelze otevřít: chybí právo
-// čtení souboru X (vlastník alice, skupina alice, práva rw-------)."
+// čtení souboru X (vlastník alice, skupina alice, práva rw-------).", and
+// too many files open as such.
 std::string cannotOpenText(const Location& p, int error);
 
 // The message of a file that could not be written, from the system's error

@@ -1,6 +1,8 @@
 #include "session/territory_choice.h"
 
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/values.h"
 #include "session/session.h"
@@ -54,24 +56,27 @@ bool NoVersionDialogs::chooseTwoVersions(store::TerritoryState& st) {
   return true;
 }
 
+std::optional<std::string> addedAfterStartUpText(const store::Places* places, std::int64_t territoryCode) {
+  if (!places) return std::nullopt;
+  try {
+    const TerritoryTables now =
+        places->readStore([](const platform::Folder& data) { return readTerritoryTables(data.here()); });
+    if (store::territoryRow(now.matTabKU, territoryCode) != 0)
+      return "Katastrální území " + store::territoryCodeText(territoryCode) +
+             " přibylo do databáze až po spuštění programu.\r\nChcete-li s ním pracovat, spusťte program znovu.";
+  } catch (const std::exception&) {
+    // Not to be told: it is not in the list.
+  }
+  return std::nullopt;
+}
+
 namespace {
 // What is said of a territory that the territory list of the start-up does
 // not name: one that the store's territory table names now was added by an
 // import after the start-up (the list is read once); else it does not exist.
 std::string unknownTerritoryText(const Session& s, std::int64_t territoryCode) {
-  const std::string code = store::territoryCodeText(territoryCode);
-  try {
-    if (s.places) {
-      const TerritoryTables now = s.places->readStore(
-          [](const platform::Folder& data) { return readTerritoryTables(data.here()); });
-      if (store::territoryRow(now.matTabKU, territoryCode) != 0)
-        return "Katastrální území " + code +
-               " přibylo do databáze až po spuštění programu.\r\nChcete-li s ním pracovat, spusťte program znovu.";
-    }
-  } catch (const std::exception&) {
-    // Not to be told: it is not in the list.
-  }
-  return "Katastrální území " + code + " neexistuje.";
+  if (auto added = addedAfterStartUpText(s.places.get(), territoryCode)) return *std::move(added);
+  return "Katastrální území " + store::territoryCodeText(territoryCode) + " neexistuje.";
 }
 }  // namespace
 

@@ -6,6 +6,7 @@
 // sets 1 and 2; the status bar tells what is loaded.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/dialogs.h"
@@ -41,6 +42,14 @@ bool setVersionMode(store::TerritoryState& st, VersionMode mode);
 // the mode in force afterwards (st.blnDveVerze).
 bool VyberKUVerze(const store::TerritoryContext& ctx, WindowSlots& slots, TerritoryChoiceDialogs& dialogs,
                   VersionMode mode);
+
+// What is said of the territory `territoryCode` that the start-up's
+// territory list does not name, where the store (`places`, reached afresh)
+// names it now: an import added it after the start-up (the list is read
+// once), and the program is to be started again to work with it. Nothing
+// where the store does not name it or cannot be read (or no store is
+// given).
+std::optional<std::string> addedAfterStartUpText(const store::Places* places, std::int64_t territoryCode);
 
 struct Session;
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "platform/beep.h"
 #include "platform/text.h"
 #include "platform/values.h"
+#include "session/territory_choice.h"
 #include "store/columns.h"
 #include "store/text_utils.h"
 
@@ -194,6 +196,10 @@ bool TerritoryPicker::ok(store::TerritoryState& st) {
   if (index < 0) {
     platform::beep();
     message = okMessage(nazevKU, identKU, PorcisKU);
+    const auto typed = platform::toLong(identKU);
+    const bool listed = std::any_of(items_.begin(), items_.end(), [&](const Item& it) { return it.code == identKU; });
+    if (typed && !listed)
+      if (auto added = addedAfterStartUpText(places.get(), *typed)) message = *std::move(added);
     focusRequest = Box::Name;
     return false;
   }

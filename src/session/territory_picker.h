@@ -5,10 +5,12 @@
 // The window (main/frmn_ku.h) only shows this state and passes the
 // user's keys and clicks in. The picker lives for the whole run: the list,
 // its order and the boxes keep their contents between uses.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "store/places.h"
 #include "store/table.h"
 #include "store/territory.h"
 #include "store/text_utils.h"
@@ -86,13 +88,21 @@ class TerritoryPicker {
   // aside; the code and ordinal boxes hold its own or are empty), becomes
   // the chosen territory (ordinal with three digits); the boxes get its
   // name, code and ordinal and the result is true (the window hides). Otherwise a beep,
-  // `message` says why (okMessage), the focus goes to the name box, false.
+  // `message` says why (okMessage; of a code the list lacks that the store
+  // names now, addedAfterStartUpText()), the focus goes to the name box,
+  // false.
   bool ok(store::TerritoryState& st);
   // Why "O.K." took nothing: no territory given, or the one the boxes name
   // is not in the list (its texts quoted).
   static std::string okMessage(const std::string& name, const std::string& code, const std::string& ordinal);
   // "Storno": a territory chosen before stays chosen; else none is.
   void storno(store::TerritoryState& st);
+
+  // The store whose territories the list shows (set by the start-up): a
+  // code typed that the list lacks but the store names now was added by an
+  // import after the list was read, and "O.K." says so
+  // (addedAfterStartUpText()).
+  std::shared_ptr<const store::Places> places;
 
   // Where the window should put the focus after the last call (None: leave it).
   Box focusRequest = Box::None;

@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -248,7 +250,7 @@ platform::Folder reachDataFolder(const platform::Folder& root) {
 
 platform::Folder reachDataFolder(const platform::Folder& root, const std::string& name) {
   const fs::path given = root.path() / name;
-  const platform::LinkEnd end = platform::followOwnLinks(root, name);
+  platform::LinkEnd end = platform::followOwnLinks(root, name);
   platform::FolderAtEnd at = platform::openFolderAtEnd(end);
   switch (at.failure) {
     using Failure = platform::FolderAtEnd::Failure;
@@ -257,7 +259,13 @@ platform::Folder reachDataFolder(const platform::Folder& root, const std::string
       throw platform::FileError(platform::foreignLinkText("Adresář", given, end.shown, end.status, kDataRule));
     case Failure::Way:
       throw platform::FileError("Adresář " + given.string() + " nelze otevřít: " + platform::wayFailureReason(end) + ".");
-    case Failure::Missing: throw DataFolderMissing("Adresář " + end.shown.string() + " neexistuje.");
+    case Failure::Missing: {
+      // Beside it, the staging folder or the old state of an import's swap.
+      const platform::Folder holder(std::move(end.holder), end.shown.parent_path());
+      const bool swapping = platform::findNoCase(holder.here(), end.name + "-nova") ||
+                            platform::findNoCase(holder.here(), end.name + "-stara");
+      throw DataFolderMissing("Adresář " + end.shown.string() + " neexistuje.", swapping);
+    }
     case Failure::NoFolder:
       throw platform::FileError("Místo adresáře " + end.shown.string() + " je " +
                                 platform::kindText(at.status.st_mode) + ".");
@@ -287,11 +295,14 @@ bool Places::ownProgramFolder(const fs::path& programFolder) {
 
 namespace {
 DataFolderObserver dataFolderObserver = nullptr;
+SwapWaitObserver swapWaitObserver = nullptr;
 }  // namespace
 
 DataFolderObserver setDataFolderObserver(DataFolderObserver observer) {
   return std::exchange(dataFolderObserver, observer);
 }
+
+SwapWaitObserver setSwapWaitObserver(SwapWaitObserver observer) { return std::exchange(swapWaitObserver, observer); }
 
 platform::Folder Places::data() const {
   platform::Folder data = reachDataFolder(root_);
@@ -307,14 +318,32 @@ bool Places::swappedAway(const platform::Folder& held) const {
     const platform::Folder now = data();
     struct stat is {};
     return ::fstat(now.fd(), &is) != 0 || !platform::sameEntry(was, is);
-  } catch (const platform::FileError&) {
+  } catch (const DataFolderMissing&) {
+    // Nothing stands under its name: the held folder is not the store.
     return true;
+  } catch (const platform::FileError&) {
+    // The data folder cannot be reached now (too many files open, a right
+    // missing): no swap was seen, and the read's own failure is what is
+    // said.
+    return false;
   }
 }
 
 void Places::readSettled(const StoreRead& tryRead, platform::Dialogs* dialogs) const {
   for (int tries = 1;; ++tries) {
-    const platform::Folder held = data();
+    platform::Folder held;
+    try {
+      held = data();
+    } catch (const DataFolderMissing& e) {
+      // A swap without the exchange renames the store away, then the new
+      // state in: in between nothing stands under the data folder's name.
+      // It is reached again once the import has put the new state there.
+      if (!e.swapping()) throw;
+      if (tries >= kStoreReadTries) throw StoreBusy(storeBusyText(root_.path() / kDataFolderName, tries));
+      if (swapWaitObserver) swapWaitObserver();
+      std::this_thread::sleep_for(std::chrono::milliseconds(100) * (1 << (tries - 1)));
+      continue;
+    }
     std::optional<platform::HeldMessages> said;
     if (dialogs) said.emplace(*dialogs);
     try {

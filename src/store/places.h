@@ -69,7 +69,9 @@ class Places {
   platform::Folder data() const;
   // Whether the data folder `held` (reached by data() before) is no longer
   // the store: an import swapped a new state in under its name (and removes
-  // the old one, file by file), or it cannot be reached any more.
+  // the old one, file by file), or nothing stands under its name now. A
+  // data folder that cannot be reached for another reason (too many files
+  // open, a right missing) is no swap seen.
   bool swappedAway(const platform::Folder& held) const;
   // A read of one command over the store: `read(data)` gets the data
   // folder, reached once and held for the whole read, so that every file it
@@ -77,9 +79,11 @@ class Places {
   // fails and the store was swapped under it meanwhile (swappedAway), what
   // it found missing or cut short is no damage: it is made again over the
   // data folder as it now stands, up to kStoreReadTries times in all; what
-  // a try that no swap met throws is thrown on. Throws platform::FileError
-  // when the data folder cannot be reached, StoreBusy where imports swapped
-  // the store under every try.
+  // a try that no swap met throws is thrown on. A data folder missing while
+  // an import swaps the store (DataFolderMissing::swapping) is waited for,
+  // a little longer each try, within those tries. Throws
+  // platform::FileError when the data folder cannot be reached, StoreBusy
+  // where imports swapped the store under every try.
   template <class Read>
   auto readStore(Read&& read) const {
     return settle([&](const platform::Folder& data, platform::Dialogs*) { return read(data); }, kWhole, nullptr);
@@ -176,10 +180,24 @@ std::string storeBusyText(const fs::path& data, int tries);
 using DataFolderObserver = void (*)(const platform::Folder& data);
 DataFolderObserver setDataFolderObserver(DataFolderObserver observer);
 
+// Tests: called each time a read waits for the data folder while an import
+// swaps the store (DataFolderMissing::swapping), before it waits. Returns
+// the previous observer.
+using SwapWaitObserver = void (*)();
+SwapWaitObserver setSwapWaitObserver(SwapWaitObserver observer);
+
 // Nothing stands where the data folder is reached (the way to it is whole).
+// `swapping`: a staging folder or an old state stands beside it (an import
+// swaps the store without the exchange, between its two renames, or makes
+// the first data folder).
 class DataFolderMissing : public platform::FileError {
  public:
   using platform::FileError::FileError;
+  DataFolderMissing(const std::string& text, bool swapping) : platform::FileError(text), swapping_(swapping) {}
+  bool swapping() const { return swapping_; }
+
+ private:
+  bool swapping_ = false;
 };
 
 // The data folder of the data root `root` (the entry "data", its name

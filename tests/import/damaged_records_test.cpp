@@ -604,6 +604,24 @@ TEST(DamagedRecords, DamageWrittenByTheGeneratorIsRefused) {
         << text;
     EXPECT_NE(text.find(": text ukončený uvozovkou uvozovkou nezačíná." + kCannotGoOn), std::string::npos) << text;
   }
+  // A block's header met again (after the block's first row): refused at
+  // that line, naming the first, in a block read into the store, a code
+  // list and a block the import passes over, in either format.
+  for (const vfkgen::Format format : {vfkgen::Format::V60, vfkgen::Format::V32})
+    for (const std::string block : {"PAR", "DRUPOZ", "PRERIZ"}) {
+      SCOPED_TRACE(block + (format == vfkgen::Format::V60 ? " 6.0" : " 3.2"));
+      const std::string path = generated("repeat-header-" + platform::toLower(block), format);
+      const std::string text = platform::readFile(velan::platform::Location(path));
+      const std::size_t first = text.find("\n&B" + block + ";") + 1;
+      const std::size_t again = text.find("\n&B" + block + ";", first) + 1;
+      ASSERT_NE(again, 0u) << "the damage left the file as it was";
+      EXPECT_EQ(text.substr(again, text.find("\r\n", again) - again),
+                text.substr(first, text.find("\r\n", first) - first));
+      EXPECT_EQ(refusal(path), "Řádek " + std::to_string(lineAt(text, again)) +
+                                   " souboru .VFK: hlavička datového bloku " + block +
+                                   " je v souboru podruhé (poprvé na řádku " + std::to_string(lineAt(text, first)) +
+                                   ")." + kCannotGoOn);
+    }
   // Undamaged, the same file is read.
   EXPECT_EQ(refusal(generated("")), "accepted");
   fs::remove_all(dir);

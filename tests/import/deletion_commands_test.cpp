@@ -282,6 +282,39 @@ TEST_F(Maintenance, WhileAnImportHoldsTheLockNothingIsDeleted) {
   EXPECT_EQ(busy, 0);
 }
 
+// Another member's import while the list of versions is made. One that
+// holds the lock of the data root (it copied the store before and swaps the
+// copy in after): the command says that an import is running and writes
+// nothing, so the older list that stands after the import is not taken for
+// the one it made. One that comes the moment the command reaches the data
+// folder, taking the lock as imports do: the list the command says it made
+// is in the store after it.
+TEST_F(Maintenance, AListMadeWhileAnImportRunsIsInTheStoreAfterItOrSaidNotMade) {
+  platform::writeFileAtomic(velan::platform::Location(data / "SeznamKU.txt"), "older");
+  {
+    const store::ImportLock importing(store::testing::heldOpen(root));
+    ASSERT_TRUE(importing.held());
+    store::StagedStore staged(store::testing::heldOpen(root), store::StagedStore::Start::Copy);
+    EXPECT_EQ(import::vytvorSeznamVerzi(env, 1), import::MaintenanceOutcome::Refused);
+    staged.commit();
+  }
+  EXPECT_EQ(lastMessage(), "Nepodařilo se vytvořit seznam verzí.\r\nDo databáze právě importuje data jiný běh programu "
+                           "(zámek " + (root / "import.lock").string() +
+                               ").\r\nSeznam verzí vytvořte znovu, až import skončí.");
+  EXPECT_EQ(platform::readFile(velan::platform::Location(data / "SeznamKU.txt")), "older");
+
+  store::testing::StoreSwapsAtReach swaps(root);
+  swaps.arm(1, 0, true);
+  dialogs.clear();
+  EXPECT_EQ(import::vytvorSeznamVerzi(env, 1), import::MaintenanceOutcome::Done) << lastMessage();
+  EXPECT_EQ(swaps.reaches(), 1);
+  EXPECT_EQ(swaps.refused(), 1) << "the import waits for the command";
+  EXPECT_EQ(lastMessage(), import::seznamVytvorenText(data));
+  EXPECT_NE(platform::readFile(velan::platform::Location(data / "SeznamKU.txt")).find("610001 15.03.25"),
+            std::string::npos);
+  EXPECT_EQ(busy, 0);
+}
+
 // The data folder is reached afresh by every command, as the start-up
 // reaches it: one that another user replaced by a link of theirs after the
 // program started is refused in the start-up's words, and the store the

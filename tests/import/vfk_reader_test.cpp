@@ -513,7 +513,8 @@ TEST(VfkReader, DamagedFilesAreRefusedWithAClearMessage) {
   withBlank.read(blank);
   EXPECT_EQ(withBlank.data->block(block::RIZENI).size(), 4u);
   // A known block given twice.
-  EXPECT_NE(refusal(withBlock(header("RZO", 8, {{0, "ID N30"}}))).find("uveden dvakrát"), std::string::npos);
+  EXPECT_NE(refusal(withBlock(header("RZO", 8, {{0, "ID N30"}}))).find("hlavička datového bloku RZO je v souboru podruhé"),
+            std::string::npos);
 }
 
 // A date field of a known block holds "dd.mm.yyyy" or "dd.mm.yyyy

@@ -10,8 +10,12 @@
 
 #include "main/frmn_ku.h"
 #include "main/frm_vyber_verze.h"
+#include "main/territory_choice_qt.h"
 #include "main/window_slots_qt.h"
 #include "platform/dialogs_fake.h"
+#include "session/session.h"
+#include "session/startup.h"
+#include "store/store_layout.h"
 #include "main/fixture.h"
 #include "support/picker_testing.h"
 #include "support/store_testing.h"
@@ -59,6 +63,36 @@ TEST(TerritoryWindows, PickerTakesTypedNameAndDoubleClick) {
   }
   EXPECT_EQ(st.strVybrPoradiKU, "001");
   EXPECT_EQ(st.strVybrNazevKU, "Lhota");
+}
+
+// The picker of the program's start-up, over the territory list it read: a
+// code typed of a territory that an import added to the store after that
+// (the store's territory table names it now) is said to have been added,
+// not to be missing from the list.
+TEST(TerritoryWindows, ACodeTypedOfATerritoryAddedAfterTheStartUpIsSaidAsAdded) {
+  testing::ensureApp();
+  const store::testing::TempFolder t;
+  const std::filesystem::path root = t.path() / "root";
+  store::testing::writeCommonTable(root / "data", store::table_no::KATUZE,
+                                   store::testing::makeTable({{"789160", "500001", "LHOTA"}, {"610295", "500002", "NOVÁ VES"}}));
+  StartupHooks hooks;
+  addTerritoryHooks(hooks);
+  Session s;
+  s.matTabKU = store::testing::makeTable({{"500001", "789160", "1", "LHOTA"}});
+  s.places = store::testing::openPlaces(root);
+  hooks.initKU(s);
+  platform::FakeDialogs dialogs;
+  store::TerritoryState st;
+  FrmnKU w(s.frmnKU, st, dialogs);
+  w.show();
+  for (const char c : std::string("610295")) key(w.identKU(), Qt::Key_0 + (c - '0'), QString(QChar(c)));
+  ASSERT_EQ(w.identKU()->text(), QStringLiteral("610295"));
+  w.btnStore()->click();
+  ASSERT_EQ(dialogs.messages().size(), 1u);
+  EXPECT_EQ(dialogs.messages()[0].text,
+            "Katastrální území 610295 přibylo do databáze až po spuštění programu.\r\nChcete-li s ním pracovat, "
+            "spusťte program znovu.");
+  EXPECT_NE(w.result(), QDialog::Accepted);
 }
 
 TEST(TerritoryWindows, TwoVersionWindowCloseBoxCancels) {

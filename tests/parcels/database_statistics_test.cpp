@@ -23,6 +23,7 @@
 #include "store/catalogue.h"
 #include "store/loader.h"
 #include "store/places.h"
+#include "store/staged_store.h"
 #include "store/territory.h"
 #include "support/import_testing.h"
 #include "support/other_user.h"
@@ -89,8 +90,10 @@ struct Store {
     ui::runStartup(s, program, dialogs);
   }
   // The data folder as an office's group shares it (setgid, rwxrws---),
-  // the folders above it entered by anyone.
+  // the folders above it entered by anyone; the lock file of the data root
+  // that every member opens.
   void shareDataFolderWithGroup() const {
+    { const store::ImportLock made(store::testing::heldOpen(built.root)); }
     ASSERT_EQ(::chown(built.dataFolder.c_str(), 0, velan::testing::kGroupOfTwo), 0);
     ASSERT_EQ(::chmod(built.dataFolder.c_str(), 02770), 0);
     for (fs::path p = built.dataFolder.parent_path(); p != tmp.path().parent_path(); p = p.parent_path())
@@ -325,6 +328,46 @@ TEST(DatabaseStatistics, AStoreSwappedAsTheStatisticsReachItIsCountedAsItNowStan
   EXPECT_EQ(busy.message, "Statistiku parcel nelze sestavit.\r\n" +
                               store::storeBusyText(st.built.dataFolder, store::kStoreReadTries));
   EXPECT_FALSE(fs::exists(st.built.dataFolder / kStatistikaParcelFile));
+}
+
+// Another member's import while the statistics are made. One that holds
+// the lock of the data root when the workbook is to be saved (it copied the
+// store before and swaps the copy in after): the command says that an import
+// is running and saves nothing, never that the workbook is saved where the
+// import's state then has none. One that comes at any reach of the data
+// folder, taking the lock as imports do: the workbook is in the store after
+// it, where the command says it is.
+TEST(DatabaseStatistics, AWorkbookSavedWhileAnImportRunsIsInTheStoreAfterItOrSaidNotSaved) {
+  Store st;
+  const fs::path file = st.built.dataFolder / kStatistikaParcelFile;
+  {
+    const store::ImportLock importing(store::testing::heldOpen(st.built.root));
+    ASSERT_TRUE(importing.held());
+    store::StagedStore staged(store::testing::heldOpen(st.built.root), store::StagedStore::Start::Copy);
+    const StatistikaParcelResult res = StatistikaParcel(st.inputs());
+    staged.commit();
+    EXPECT_FALSE(res.ok);
+    EXPECT_EQ(res.message, "Do databáze právě importuje data jiný běh programu (zámek " +
+                               (st.built.root / "import.lock").string() +
+                               ").\r\nStatistika parcel nebyla uložena; zvolte ji znovu, až import skončí.");
+    EXPECT_FALSE(fs::exists(file));
+  }
+  store::testing::StoreSwapsAtReach swaps(st.built.root);
+  swaps.arm(0);
+  const StatistikaParcelResult undisturbed = StatistikaParcel(st.inputs());
+  ASSERT_TRUE(undisturbed.ok) << undisturbed.message;
+  const int reaches = swaps.reaches();
+  ASSERT_GE(reaches, 2);
+  for (int at = 0; at < reaches; ++at) {
+    SCOPED_TRACE("an import at reach " + std::to_string(at + 1));
+    fs::remove(file);
+    swaps.arm(1, at, true);
+    const StatistikaParcelResult res = StatistikaParcel(st.inputs());
+    ASSERT_TRUE(res.ok) << res.message;
+    EXPECT_EQ(res.message, undisturbed.message);
+    EXPECT_EQ(res.file, file);
+    EXPECT_TRUE(fs::exists(file));
+  }
 }
 
 // A program opened before a colleague's import added a territory (in a

@@ -8,7 +8,6 @@
 #include <fstream>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -127,15 +126,10 @@ TEST(Workbook, ASaveThatRunsOutOfFilesItMayHoldOpenIsSaidAsSuch) {
     int cut = 0;
     for (int spare = 0; spare < 16; ++spare) {
       SCOPED_TRACE(spare);
-      const std::string said = velan::testing::asUser({::geteuid(), ::getegid(), {}, -1}, [&] {
-        const rlimit most{64, 64};
-        if (::setrlimit(RLIMIT_NOFILE, &most) != 0) return std::string("(no limit)");
+      const std::string said = velan::testing::withFilesLeft(spare, [&] {
         WorkbookWriter w;
         w.setText(0, 0, "a");
         w.setNumber(1, 0, 0.5);
-        std::vector<int> held;
-        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) held.push_back(fd);
-        for (int i = 0; i < spare && !held.empty(); ++i, held.pop_back()) ::close(held.back());
         const bool saved = inOpenFolder ? w.save(open, "x.xlsx") : w.save(file);
         return saved ? std::string("saved") : w.error();
       });

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/dialogs_fake.h"
@@ -20,6 +22,8 @@
 #include "store/places.h"
 #include "store/staged_store.h"
 #include "store/store_layout.h"
+#include "store/import_lock.h"
+#include "support/cut_steps.h"
 #include "support/program_fixture.h"
 #include "support/scoped_hook.h"
 #include "support/store_testing.h"
@@ -196,6 +200,74 @@ TEST(ReadDuringSwap, AReadSwappedAtEveryTrySaysTheStoreIsBusyNotDamaged) {
       EXPECT_EQ(read.find("neexistuje"), std::string::npos) << read;
       EXPECT_EQ(read.find("nejsou potřebné"), std::string::npos) << read;
     }
+  }
+}
+
+// An import on a file system without the exchange renames the store away,
+// then the new state in. A read that reaches the data folder in between
+// (another member's start-up) finds nothing under its name beside the
+// import's staging folder: it waits for the new state and reads it, never
+// saying that no database was founded. The import, held between its two
+// renames, goes on once the read waits.
+namespace between {
+std::mutex m;
+bool held = false, goOn = false;
+void set(bool& flag) {
+  const std::lock_guard<std::mutex> lock(m);
+  flag = true;
+}
+void waitFor(const bool& flag) {
+  for (;;) {
+    {
+      const std::lock_guard<std::mutex> lock(m);
+      if (flag) return;
+    }
+    std::this_thread::yield();
+  }
+}
+void letGoOn() { set(goOn); }
+}  // namespace between
+
+TEST(ReadDuringSwap, AReadBetweenTheTwoRenamesOfASwapReadsTheNewState) {
+  for (const bool elsewhere : {true, false}) {
+    SCOPED_TRACE(elsewhere ? "data root elsewhere" : "data root the program folder");
+    StoreFixture f;
+    prepare(f, elsewhere, 0);
+    between::held = between::goOn = false;
+    velan::testing::CutHooks hooks;
+    velan::testing::CutSteps& steps = velan::testing::cutSteps();
+    steps.refuseExchange = true;
+    steps.onStep = [](int, const std::string& name) {
+      if (name != "swap: rename in") return;
+      between::set(between::held);
+      between::waitFor(between::goOn);
+    };
+    std::string failed;
+    std::thread importing([&] {
+      try {
+        const store::ImportLock lock(store::testing::heldOpen(f.root));
+        store::StagedStore staged(store::testing::heldOpen(f.root), store::StagedStore::Start::Copy);
+        store::testing::writeVersion(staged.folder(), kTerritory, "100715", version(4));
+        staged.commit();
+      } catch (const std::exception& e) {
+        failed = e.what();
+      }
+      between::set(between::held);  // also where it failed before the step
+    });
+    between::waitFor(between::held);
+    const bool missing = !fs::exists(f.data);
+    std::string read;
+    {
+      velan::testing::ScopedHook waits(store::setSwapWaitObserver, between::letGoOn);
+      read = readOnce(f);
+    }
+    between::letGoOn();
+    importing.join();
+    steps.onStep = nullptr;
+    steps.refuseExchange = false;
+    EXPECT_EQ(failed, "");
+    EXPECT_TRUE(missing) << "the swap went without the two renames";
+    EXPECT_EQ(read, "100715 4");
   }
 }
 

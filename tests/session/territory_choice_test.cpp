@@ -113,6 +113,18 @@ class ChoiceTest : public ::testing::Test {
                                   {store::table_no::RIZENI, makeTable(3, {{idBase + "-R"}})}});
   }
 
+  // The store's territory table as the import that added 610295 (with a
+  // version of it) after the start-up wrote it.
+  void addedAfterStartUp() {
+    store::testing::writeCommonTable(
+        data_, store::table_no::KATUZE,
+        store::testing::makeTable({{"789160", "500001", "LHOTA U PŘÍBRAMĚ"},
+                                   {"600001", "500002", "ADAMOV"},
+                                   {"600002", "500001", "ZBRASLAV"},
+                                   {"610295", "500002", "NOVÁ VES"}}));
+    version(610295, "090715", "C1");
+  }
+
   store::TerritoryContext ctx(ScriptedChoice& choice) {
     return store::TerritoryContext{st_,    s1_, s2_, matTabKU_, obce_, okresy_, {root_, root_}, dialogs_, choice,
                                    nullptr, nullptr};
@@ -563,14 +575,7 @@ TEST_F(ChoiceTest, SwitchFromAWindowOverAllTerritoriesKeepsTheVersionMode) {
 // and what to do; one that the table does not name does not exist. Nothing
 // changes either way.
 TEST_F(ChoiceTest, ATerritoryAddedAfterTheStartUpIsNotSaidNotToExist) {
-  // The store's territory table as the import that added 610295 wrote it.
-  store::testing::writeCommonTable(
-      data_, store::table_no::KATUZE,
-      store::testing::makeTable({{"789160", "500001", "LHOTA U PŘÍBRAMĚ"},
-                                 {"600001", "500002", "ADAMOV"},
-                                 {"600002", "500001", "ZBRASLAV"},
-                                 {"610295", "500002", "NOVÁ VES"}}));
-  version(610295, "090715", "C1");
+  addedAfterStartUp();
   Session s;
   startedOver(s);
   s.places = store::testing::openPlaces(root_);
@@ -591,6 +596,33 @@ TEST_F(ChoiceTest, ATerritoryAddedAfterTheStartUpIsNotSaidNotToExist) {
     ASSERT_EQ(dialogs_.messages().size(), 1u);
     EXPECT_EQ(dialogs_.messages()[0].text, c.said);
     EXPECT_FALSE(s.territoryChosen());
+  }
+}
+
+// The same territory typed by its code into the territory picker: "O.K."
+// says that it was added after the start-up, in the same words; a code the
+// store does not name either is not in the list.
+TEST_F(ChoiceTest, ATerritoryAddedAfterTheStartUpTypedInThePickerIsSaidAsAdded) {
+  addedAfterStartUp();
+  BeepCounter beeps;
+  picker_.places = store::testing::openPlaces(root_);
+  const struct {
+    const char* code;
+    std::string said;
+  } cases[] = {
+      {"610295",
+       "Katastrální území 610295 přibylo do databáze až po spuštění programu.\r\nChcete-li s ním pracovat, spusťte "
+       "program znovu."},
+      {"610296", TerritoryPicker::okMessage("", "610296", "")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    picker_.nazevKU.clear();
+    picker_.PorcisKU.clear();
+    picker_.identKU = c.code;
+    EXPECT_FALSE(picker_.ok(st_));
+    EXPECT_EQ(picker_.message, c.said);
+    EXPECT_FALSE(st_.territoryChosen());
   }
 }
 

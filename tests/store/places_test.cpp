@@ -187,6 +187,43 @@ TEST(Places, ALoadAfterStartUpReachesTheDataFolderAfresh) {
   EXPECT_EQ(fs::file_size(copy), copied);  // nothing of it copied
 }
 
+// A read of the store cut short because the program holds as many files
+// open as it may, wherever it runs out of them (the data folder, a file in
+// it, the look whether the store was swapped): said as such (the file that
+// could not be opened, and why), never as an import that swapped the store
+// under it; no import runs.
+TEST(Places, AReadThatRunsOutOfFilesIsSaidAsSuchNotAsASwap) {
+  const velan::testing::TempFolder t;
+  const fs::path root = t.path() / "root";
+  fs::create_directories(root / "data");
+  std::ofstream(root / "data" / "cisel.dat") << "x";
+  const auto places = store::testing::openPlaces(root);
+  int cut = 0;
+  for (int spare = 0; spare < 8; ++spare) {
+    SCOPED_TRACE(spare);
+    const std::string said = velan::testing::withFilesLeft(spare, [&] {
+      try {
+        // As a territory's read holds its folder open while it reads a file
+        // in it.
+        return places->readStore([](const platform::Folder& data) {
+          int error = 0;
+          const platform::Descriptor held = platform::openFolderBelow(data, "", error);
+          if (!held.isOpen())
+            throw platform::FileError(platform::failureReason(platform::FileAction::List, data.here(), error));
+          return platform::readFile(data / "cisel.dat");
+        });
+      } catch (const platform::FileError& e) {
+        return std::string(e.what());
+      }
+    });
+    if (said == "x") break;
+    ++cut;
+    EXPECT_EQ(said.find("právě mění import"), std::string::npos) << said;
+    EXPECT_NE(said.find("příliš mnoho souborů"), std::string::npos) << said;
+  }
+  EXPECT_GE(cut, 2);
+}
+
 namespace {
 
 // The variables that say where the user's own folders are, set as a test

@@ -9,6 +9,7 @@
 //   const std::string read = velan::testing::asUser(velan::testing::groupMember(4242, 077), [&] { ... });
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -160,5 +161,20 @@ inline std::string asUser(const TestUser& user, const std::function<std::string(
 
 // Runs `piece` as the other user ("nobody").
 inline std::string asOtherUser(const std::function<std::string()>& piece) { return asUser(kNobody, piece); }
+
+// Runs `piece` as the test's own user in a child process that may hold 64
+// files open and holds all but `spare` of them already, so that what the
+// piece opens runs out at a place of its own ("(no limit)" where the limit
+// cannot be set).
+inline std::string withFilesLeft(int spare, const std::function<std::string()>& piece) {
+  return asUser({::geteuid(), ::getegid(), {}, -1}, [&] {
+    const rlimit most{64, 64};
+    if (::setrlimit(RLIMIT_NOFILE, &most) != 0) return std::string("(no limit)");
+    std::vector<int> held;
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) held.push_back(fd);
+    for (int i = 0; i < spare && !held.empty(); ++i, held.pop_back()) ::close(held.back());
+    return piece();
+  });
+}
 
 }  // namespace velan::testing

@@ -8,11 +8,13 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/folder.h"
+#include "store/import_lock.h"
 #include "store/places.h"
 #include "store/staged_store.h"
 #include "store/table.h"
@@ -53,37 +55,60 @@ inline std::shared_ptr<const Places> openPlaces(const fs::path& root, const fs::
 // Other members' imports racing a command: while the object lives, each of
 // the next swaps armed (arm) happens the moment the command has reached the
 // data folder of the data root `root` (setDataFolderObserver): a copy of the
-// store is swapped in, and the state it replaces removed.
+// store is swapped in, and the state it replaces removed. Armed as imports
+// (`locking`), each takes the lock of the data root first, as an import
+// does, and swaps nothing while the command holds it (refused() counts
+// those).
 class StoreSwapsAtReach {
  public:
   explicit StoreSwapsAtReach(const fs::path& root) {
     root_() = root;
-    left_() = 0;
+    state_() = {};
     previous_ = setDataFolderObserver(swapIn);
   }
   ~StoreSwapsAtReach() {
     setDataFolderObserver(previous_);
-    left_() = 0;
+    state_() = {};
   }
   StoreSwapsAtReach(const StoreSwapsAtReach&) = delete;
   StoreSwapsAtReach& operator=(const StoreSwapsAtReach&) = delete;
-  // The next `times` reaches swap the store (in place of any left).
-  void arm(int times) { left_() = times; }
+  // The next `times` reaches after the next `after` swap the store (in
+  // place of any left).
+  void arm(int times, int after = 0, bool locking = false) { state_() = {times, after, locking, 0, 0}; }
   // The swaps armed that have not happened.
-  int left() const { return left_(); }
+  int left() const { return state_().left; }
+  // The reaches met since armed, and the imports refused for the lock.
+  int reaches() const { return state_().reaches; }
+  int refused() const { return state_().refused; }
 
  private:
+  struct State {
+    int left = 0, after = 0;
+    bool locking = false;
+    int reaches = 0, refused = 0;
+  };
   static fs::path& root_() {
     static fs::path p;
     return p;
   }
-  static int& left_() {
-    static int n = 0;
-    return n;
+  static State& state_() {
+    static State s;
+    return s;
   }
   static void swapIn(const platform::Folder&) {
-    if (left_() == 0) return;
-    --left_();
+    State& s = state_();
+    ++s.reaches;
+    if (s.after > 0) {
+      --s.after;
+      return;
+    }
+    if (s.left == 0) return;
+    --s.left;
+    std::optional<ImportLock> lock;
+    if (s.locking && !lock.emplace(heldOpen(root_())).held()) {
+      ++s.refused;
+      return;
+    }
     StagedStore staged(heldOpen(root_()), StagedStore::Start::Copy);
     staged.commit();
   }

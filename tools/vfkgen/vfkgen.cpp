@@ -144,6 +144,8 @@ constexpr const char* kContinuation = "\xC2\xA4";  // "¤"
 
 // The damage that doubles the records of a block: this, then the block's name.
 constexpr std::string_view kDuplicate = "duplicate-";
+// The damage that writes a block's header again after its first record.
+constexpr std::string_view kRepeatHeader = "repeat-header-";
 
 std::string upper(std::string s) {
   for (char& c : s)
@@ -156,8 +158,9 @@ bool knownDamage(const std::string& kind) {
   if (kind == "stray-quote" || kind == "long-par-id" || kind == "negative-par-id" || kind == "empty-par-id" ||
       kind == "empty-objriz-id" || kind == "nul-in-field" || kind == "empty-territory")
     return true;
-  if (!kind.starts_with(kDuplicate)) return false;
-  const std::string name = upper(kind.substr(kDuplicate.size()));
+  const std::string_view prefix = kind.starts_with(kDuplicate) ? kDuplicate : kRepeatHeader;
+  if (!kind.starts_with(prefix)) return false;
+  const std::string name = upper(kind.substr(prefix.size()));
   for (const auto& spec : kSpecs)
     if (name == spec.name) return true;
   return false;
@@ -208,6 +211,7 @@ class Writer {
     enc_ = o.encodingGiven ? o.encoding : (v32_ ? Encoding::Latin2 : Encoding::Utf8);
     for (const std::string& kind : o.damage) {
       if (kind.starts_with(kDuplicate)) doubled_.insert(upper(kind.substr(kDuplicate.size())));
+      if (kind.starts_with(kRepeatHeader)) reheaded_.insert(upper(kind.substr(kRepeatHeader.size())));
       strayQuote_ = strayQuote_ || kind == "stray-quote";
       longParId_ = longParId_ || kind == "long-par-id";
       negativeParId_ = negativeParId_ || kind == "negative-par-id";
@@ -219,9 +223,10 @@ class Writer {
     for (const auto& cl : codeListBlocks()) lists[std::string(cl.name)] = std::string(cl.text);
     for (const auto& sp : kSpecs) {
       // Format 3.2 goes without the blocks of 6.0 alone, but for one whose
-      // records a damage doubles: written with its fields of 6.0.
+      // records a damage doubles or whose header it repeats: written with
+      // its fields of 6.0.
       const bool only60 = sp.only60 && v32_;
-      if (only60 && !doubled_.contains(sp.name)) continue;
+      if (only60 && !doubled_.contains(sp.name) && !reheaded_.contains(sp.name)) continue;
       auto b = std::make_unique<BlockOut>();
       b->name = sp.name;
       std::string fields;
@@ -258,11 +263,13 @@ class Writer {
   }
 
   bool has(const std::string& name) const { return byName_.count(name) != 0; }
-  // The first block whose records a damage doubles that has none written:
-  // the damage would leave the file as it is. Empty when there is none.
-  std::string doubledWithoutRecords() const {
-    for (const std::string& name : doubled_)
-      if (byName_.at(name)->count == 0) return name;
+  // The first block whose records a damage doubles, or whose header it
+  // repeats, that has none written: the damage would leave the file as it
+  // is. The damage's kind and the block's name; empty when there is none.
+  std::pair<std::string_view, std::string> damagedWithoutRecords() const {
+    for (const auto& [kind, names] : {std::pair{kDuplicate, &doubled_}, std::pair{kRepeatHeader, &reheaded_}})
+      for (const std::string& name : *names)
+        if (!byName_.contains(name) || byName_.at(name)->count == 0) return {kind, name};
     return {};
   }
 
@@ -327,11 +334,7 @@ class Writer {
       line.erase(id, line.find(';', id) - id);
     }
     line += "\r\n";
-    const int times = doubled_.contains(b->name) ? 2 : 1;
-    for (int k = 0; k < times; ++k) {
-      write(b, line);
-      ++b->count;
-    }
+    put(b, line);
   }
 
   void emitCodeList(BlockOut* b) {
@@ -345,11 +348,7 @@ class Writer {
       std::string line = items[0];
       for (std::size_t i = 1; i < items.size() && i <= b->fields.size(); ++i) line += ";" + items[i];
       line += "\r\n";
-      const int times = doubled_.contains(b->name) ? 2 : 1;
-      for (int k = 0; k < times; ++k) {
-        write(b, line);
-        ++b->count;
-      }
+      put(b, line);
     }
   }
 
@@ -383,6 +382,17 @@ class Writer {
   Encoding encoding() const { return enc_; }
 
  private:
+  // A record's line written into its block: twice where a damage doubles
+  // the block's records; its header again after the first record where a
+  // damage repeats it.
+  void put(BlockOut* b, const std::string& line) {
+    const int times = doubled_.contains(b->name) ? 2 : 1;
+    for (int k = 0; k < times; ++k) {
+      write(b, line);
+      ++b->count;
+    }
+    if (b->count == static_cast<std::uint64_t>(times) && reheaded_.contains(b->name)) write(b, headerLine(b));
+  }
   void write(BlockOut* b, const std::string& line) {
     std::string bytes = encode(line);
     if (std::fwrite(bytes.data(), 1, bytes.size(), b->file) != bytes.size())
@@ -408,6 +418,7 @@ class Writer {
   std::unordered_map<std::string, BlockOut*> byName_;
   // Damage written on purpose (Options::damage).
   std::set<std::string> doubled_;  // names of the blocks whose records are written twice
+  std::set<std::string> reheaded_;  // names of the blocks whose header is written again
   bool strayQuote_ = false, longParId_ = false, negativeParId_ = false, emptyParId_ = false, emptyObjrizId_ = false,
        nulInField_ = false;
 };
@@ -1208,13 +1219,13 @@ Result Generator::run() {
     for (int t = 0; t < opt_.territories; ++t) writeTerritory(make(t));
   }
   writeHeldElsewhere();
-  if (const std::string name = w_.doubledWithoutRecords(); !name.empty()) {
+  if (const auto [kind, name] = w_.damagedWithoutRecords(); !name.empty()) {
     if (truth_) {  // no file made: no truth of it either
       std::fclose(std::exchange(truth_, nullptr));
       std::error_code ec;
       std::filesystem::remove(opt_.truth, ec);
     }
-    throw std::runtime_error("Datový blok " + name + " nemá v souboru žádný záznam; poškození duplicate-" +
+    throw std::runtime_error("Datový blok " + name + " nemá v souboru žádný záznam; poškození " + std::string(kind) +
                              platform::toLower(name) + " by soubor nezměnilo.");
   }
   for (const auto& s : shared_.all) subjectTruth(s, sharedTerritories_[s.id]);
@@ -1288,7 +1299,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       o.encodingGiven = true;
     } else if (a == "--damage") {
       if (!knownDamage(v)) {
-        error = "Neznámý druh poškození " + v + " (duplicate-<blok>, stray-quote, long-par-id, negative-par-id, empty-par-id, empty-objriz-id, nul-in-field, empty-territory).";
+        error = "Neznámý druh poškození " + v + " (duplicate-<blok>, repeat-header-<blok>, stray-quote, long-par-id, negative-par-id, empty-par-id, empty-objriz-id, nul-in-field, empty-territory).";
         return false;
       }
       o.damage.push_back(v);

@@ -78,6 +78,11 @@
 //                      proceedings, PRERIZ), with its fields of 6.0. A block
 //                      that gets no record (such as CABU) is an error: the
 //                      damage would leave the file as it is.
+//   repeat-header-<block>  the block's header line written again after its
+//                      first record (any block of either format, code lists
+//                      too, its name in either case; in format 3.2 as
+//                      duplicate-<block> has it). A block that gets no record
+//                      is an error, as there.
 //   stray-quote        in every subject (OPSUB) the name (PRIJMENI, else
 //                      NAZEV, else OPSUB_TYPE) is closed by a quote that
 //                      never opened: written without its opening quote

@@ -157,13 +157,15 @@ Outcome vytvorSeznamVerzi(const MaintenanceEnvironment& env, int order) {
     }
     platform::Folder data;
     std::vector<store::LeftOut> leftOut;
+    std::string why;
     const bool ok = busy(env, [&] {
       data = env.places->data();
-      return store::ZapisSeznamKU(data, order == 1 ? 1 : 2, &leftOut);
+      return store::ZapisSeznamKU(data, order == 1 ? 1 : 2, &leftOut, &why);
     });
     // The territories the list lacks are named, as a deletion names those
-    // it refused.
-    env.dialogs.message(ok ? seznamVytvorenText(data.path()) + store::leftOutText(leftOut) : std::string(kNepodarilo));
+    // it refused; a list not made says why.
+    env.dialogs.message(ok ? seznamVytvorenText(data.path()) + store::leftOutText(leftOut)
+                           : std::string(kNepodarilo) + (why.empty() ? "" : "\r\n" + why));
     return ok && leftOut.empty() ? Outcome::Done : Outcome::Refused;
   });
 }

@@ -310,7 +310,8 @@ std::string storeNotReadText(const store::StoreDamage& damage) {
   const char* advice = damage.kind == Kind::Link ? "Odkaz odstraňte (nebo jej nahraďte adresářem, na který ukazuje)."
                        : damage.kind == Kind::Unreadable
                            ? "Požádejte vlastníka souboru nebo adresáře (nebo správce), ať vám chybějící právo dá."
-                           : "Obnovte adresář DATA ze zálohy.";
+                       : damage.kind == Kind::Refused ? "Databáze poškozena není; import spusťte znovu, až příčina pomine."
+                                                      : "Obnovte adresář DATA ze zálohy.";
   return "Katastrální území nelze přidat: databázi nelze celou přečíst.\r\n" + damage.text + "\r\n" + advice;
 }
 

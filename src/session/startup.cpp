@@ -337,6 +337,10 @@ std::string messageUnreadableDatabase(const std::string& reason) {
                   "chybějící právo dá, a program spusťte znovu.";
 }
 
+std::string messageRefusedDatabase(const std::string& reason) {
+  return reason + "\r\nProgram poběží bez databáze; databáze poškozena není. Program spusťte znovu, až příčina pomine.";
+}
+
 std::string messageLinkInDatabase(const std::string& link) {
   return link + "\r\nProgram poběží bez databáze; odkaz odstraňte (nebo jej nahraďte adresářem, na který ukazuje).";
 }
@@ -350,6 +354,7 @@ std::string messageOfDamage(const store::StoreDamage& damage) {
     case store::StoreDamage::Kind::None: return {};
     case store::StoreDamage::Kind::Link: return messageLinkInDatabase(damage.text);
     case store::StoreDamage::Kind::Unreadable: return messageUnreadableDatabase(damage.text);
+    case store::StoreDamage::Kind::Refused: return messageRefusedDatabase(damage.text);
     case store::StoreDamage::Kind::Damaged: return messageDamagedDatabase(damage.text);
   }
   return {};

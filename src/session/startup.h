@@ -159,5 +159,9 @@ std::string messageDamagedDatabase(const std::string& damage);
 // program starts without a database, and the right is what is to be asked
 // for, not a backup.
 std::string messageUnreadableDatabase(const std::string& reason);
+// The start-up message of a file of the store that the system would not
+// open for a want of its own (`reason`: too many files open, memory): the
+// program starts without a database, which is not damaged.
+std::string messageRefusedDatabase(const std::string& reason);
 
 }  // namespace velan::ui

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -63,13 +64,18 @@ void writeListLines(const platform::Location& file, const std::vector<std::strin
 }
 
 // The territory table 18/tt18.dat of a data folder; nullopt when it cannot
-// be read or holds no record.
-std::optional<Table> readTerritoryTable(const platform::Location& dataFolder) {
+// be read or holds no record, and then `why` (when given) says why.
+std::optional<Table> readTerritoryTable(const platform::Location& dataFolder, std::string* why = nullptr) {
   const platform::Location p = commonTablePath(dataFolder, table_no::KATUZE);
   Table t;
   try {
-    if (!readTableFile(p, t)) return std::nullopt;
-  } catch (const std::exception&) {
+    if (!readTableFile(p, t)) {
+      if (why)
+        *why = platform::fileExists(p) ? damagedTableText(p, "neobsahuje žádné záznamy") : platform::missingFileText(p);
+      return std::nullopt;
+    }
+  } catch (const std::exception& e) {
+    if (why) *why = e.what();
     return std::nullopt;
   }
   return t;
@@ -280,7 +286,18 @@ TerritoryVersions readTerritory(const platform::Location& dataFolder, const std:
       indexName = index->second;
       indexes.erase(index);
     }
-    if (const std::string problem = versionNotWhole(t.folder, name, indexName); !problem.empty())
+    std::string problem;
+    try {
+      problem = versionNotWhole(t.folder, name, indexName);
+    } catch (const platform::FileError& e) {
+      // A version file the user may not open leaves the territory out
+      // whole, as a folder that cannot be read does.
+      TerritoryVersions out;
+      out.leftOut = sentence(e.what(), capital);
+      if (!out.leftOut.ends_with('.')) out.leftOut += '.';
+      return out;
+    }
+    if (!problem.empty())
       notWhole(*id, problem);
     else if (id->empty())
       t.undated = true;
@@ -322,6 +339,15 @@ std::string versionNotWhole(const platform::Folder& territory, const std::string
   } catch (const TableError& e) {
     return e.what();
   } catch (const platform::FileError& e) {
+    // A file that cannot be opened now (a right missing, too many files
+    // open) says nothing of the version: what the folder holds cannot be
+    // told.
+    for (const std::string* name : {&query, index ? &*index : nullptr}) {
+      if (!name) continue;
+      const int fd = platform::openBelow(territory, *name, O_RDONLY | O_NOCTTY | O_NONBLOCK);
+      if (fd >= 0) ::close(fd);
+      else if (errno != ENOENT) throw;
+    }
     return e.what();
   }
   return {};
@@ -468,8 +494,8 @@ std::string NajdiPoslVerzi(const platform::Location& file) {
   return best;
 }
 
-bool ZapisSeznamKU(const platform::Folder& dataFolder, int intTrid, std::vector<LeftOut>* leftOut) {
-  const auto table = readTerritoryTable(dataFolder.here());
+bool ZapisSeznamKU(const platform::Folder& dataFolder, int intTrid, std::vector<LeftOut>* leftOut, std::string* why) {
+  const auto table = readTerritoryTable(dataFolder.here(), why);
   if (!table) return false;
   std::vector<std::string> codes, names;
   for (int r = 1; r <= table->lastRecord(); ++r) {

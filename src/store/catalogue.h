@@ -116,7 +116,10 @@ struct TerritoryVersions {
 // section index `index` (a name in the folder; none when it is lost) read
 // whole and agreeing with the file, or, the index lost, the strict walk of
 // the file. The file is mapped, not read: only the walk of a file whose
-// index is lost touches all of it.
+// index is lost touches all of it. Throws platform::FileError where one of
+// the two cannot be opened now (a right missing, too many files open):
+// that tells nothing of the version, and readTerritory then leaves the
+// territory out.
 std::string versionNotWhole(const platform::Folder& territory, const std::string& query,
                             const std::optional<std::string>& index);
 // `capital`: the reason begins with "Adresář"/"Soubor" (a sentence of its
@@ -203,7 +206,9 @@ std::string NajdiPoslVerzi(const platform::Location& file);
 // Rewrites "SeznamKU.txt" of the open data folder, every version of every
 // territory, ordered by code (intTrid 1) or by name (otherwise), in UTF-8
 // with CR LF line ends: the user edits it to mark versions for deletion.
-// False, and nothing written, when the territory table cannot be read.
+// False, and nothing written, when the territory table cannot be read
+// (`why`, when given, then says why: the table missing, damaged, or the
+// system's refusal to open it).
 // Everything is read and written through the folder's descriptor; the list
 // takes what the folder shares. Throws platform::FileError when the list
 // cannot be written. A territory's versions are its whole ones, the first
@@ -213,7 +218,8 @@ std::string NajdiPoslVerzi(const platform::Location& file);
 // the list lacks because they could not be read (readTerritory), those the
 // version list names whose folder is gone (listedFoldersGone) and the
 // versions not whole.
-bool ZapisSeznamKU(const platform::Folder& dataFolder, int intTrid, std::vector<LeftOut>* leftOut = nullptr);
+bool ZapisSeznamKU(const platform::Folder& dataFolder, int intTrid, std::vector<LeftOut>* leftOut = nullptr,
+                   std::string* why = nullptr);
 
 // The question of an import that adds territories: shows `message` under
 // `caption` and returns the answer: 1 "Ano", 2 "Ne", 3 "Všechny KU",

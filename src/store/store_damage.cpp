@@ -28,6 +28,19 @@ bool rightMissing(const platform::Location& file) {
   return error == EACCES || error == EPERM;
 }
 
+// Whether the system refuses to open the file for a want of its own (too
+// many files open, no memory), not for anything the store holds.
+bool systemRefuses(const platform::Location& file) {
+  const platform::Place place = platform::placeOf(file);
+  int error = place.error;
+  if (error == 0) {
+    const int fd = ::openat(place.at, place.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) ::close(fd);
+    else error = errno;
+  }
+  return error == EMFILE || error == ENFILE || error == ENOMEM;
+}
+
 StoreDamage damage(StoreDamage::Kind kind, std::string text) { return {kind, std::move(text)}; }
 
 // Damage found because the store holds territories: where none was read,
@@ -36,9 +49,13 @@ StoreDamage besideTerritories(const StandingTerritories& t, const std::string& t
   return damage(StoreDamage::Kind::Damaged, text + (t.read ? std::string() : leftOutText(t.unread)));
 }
 
-// What a file that cannot be read says: a missing right, or damage.
+// What a file that cannot be read says: a missing right, the system's own
+// want, or damage.
 StoreDamage unreadable(const platform::Location& file, const std::string& text) {
-  return damage(rightMissing(file) ? StoreDamage::Kind::Unreadable : StoreDamage::Kind::Damaged, text);
+  return damage(rightMissing(file)    ? StoreDamage::Kind::Unreadable
+                : systemRefuses(file) ? StoreDamage::Kind::Refused
+                                      : StoreDamage::Kind::Damaged,
+                text);
 }
 
 StoreDamage emptiedCodeList(const StandingTerritories& t, const platform::Location& list) {

@@ -40,7 +40,9 @@ StandingStore standingStore(const platform::Location& dataFolder);
 // file that a missing right keeps from being read (the right is to be asked
 // for, not a backup), or damage (a file missing, not whole, emptied).
 struct StoreDamage {
-  enum class Kind { None, Link, Unreadable, Damaged };
+  // Refused: the system would not open a file for a want of its own (too
+  // many files open, memory), which says nothing of the store.
+  enum class Kind { None, Link, Unreadable, Refused, Damaged };
   Kind kind = Kind::None;
   std::string text;  // Czech, naming the file and why; empty with Kind::None
   explicit operator bool() const { return kind != Kind::None; }
@@ -59,7 +61,9 @@ struct StoreDamage {
 // (territoryLinkText), never followed. The imported code lists emptied
 // (`emptiedCodeList`, when given) while the store holds territories are
 // damage too. A table that a missing right keeps from being read is of
-// Kind::Unreadable, with that right and whose the entry is.
+// Kind::Unreadable, with that right and whose the entry is; one the system
+// would not open for a want of its own (too many files open) of
+// Kind::Refused, with that want.
 StoreDamage damagedCommonTable(const platform::Location& dataFolder,
                                const platform::Location* emptiedCodeList = nullptr);
 

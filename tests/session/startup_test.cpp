@@ -600,6 +600,35 @@ TEST(Startup, ImportedCodeListsCutShortAreReportedAndTheProgramRunsWithoutADatab
 // codes where their names stand: the store is damaged, said naming the
 // file, and the program runs without it. Without territories (nothing
 // imported yet) an empty file is whole, and so is what an import writes.
+// A table that the system will not open for want of files is no damage:
+// the start-up says the want, that the database is not damaged, and never
+// sends the clerk to a backup.
+TEST(Startup, ATableThatCannotBeOpenedForWantOfFilesIsSaidAsSuchNotAsDamage) {
+  StoreFixture f;
+  f.writeDatabase();
+  velan::testing::putFile(f.data / "789160" / "t250303789160.out", "x");
+  int refused = 0;
+  for (int spare = 0; spare < 24; ++spare) {
+    SCOPED_TRACE(spare);
+    const std::string said = velan::testing::withFilesLeft(spare, [&] {
+      Session s;
+      FakeDialogs d;
+      const StartupOutcome outcome = runStartup(s, f.program, d);
+      std::string out = outcome == StartupOutcome::Database ? "database" : "";
+      for (const auto& shown : d.shown()) out += "\n" + shown.text;
+      return out;
+    });
+    ASSERT_NE(said, "(no limit)");
+    if (said == "database") break;
+    EXPECT_EQ(said.find("ze zálohy"), std::string::npos) << said;
+    if (said.find("Program poběží bez databáze; databáze poškozena není.") != std::string::npos) {
+      ++refused;
+      EXPECT_NE(said.find("příliš mnoho souborů"), std::string::npos) << said;
+    }
+  }
+  EXPECT_GE(refused, 1);
+}
+
 TEST(Startup, ImportedCodeListsEmptiedBesideTerritoriesAreReportedAndTheProgramRunsWithoutADatabase) {
   struct Case {
     const char* what;

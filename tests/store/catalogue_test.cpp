@@ -12,6 +12,7 @@
 #include "platform/text.h"
 #include "store/store_layout.h"
 #include "store/table.h"
+#include "support/other_user.h"
 #include "support/store_testing.h"
 
 namespace velan::store {
@@ -223,6 +224,51 @@ TEST_F(CatalogueTest, AnEntryOfAnotherKindLeavesTheTerritoryOut) {
 // gone, is a version that is not whole. It is named with why and never
 // counted, nor taken for the newest; the territory is served from its whole
 // versions.
+// A version file that the user may not open says nothing of the version:
+// the territory is left out with the right that is missing, never listed
+// with a whole version named as not whole (which a deletion would then
+// remove or pass over as the one to keep).
+TEST_F(CatalogueTest, AVersionFileTheUserMayNotOpenLeavesTheTerritoryOutNotTheVersionNotWhole) {
+  const std::string code = "789160";
+  version(code, "090301");
+  version(code, "090715");
+  fs::permissions(data_, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(data_ / code, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  for (const char* name : {"t090715789160.out", "s090715789160.sek"}) {
+    SCOPED_TRACE(name);
+    for (const char* each : {"t090715789160.out", "s090715789160.sek"})
+      fs::permissions(data_ / code / each, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    fs::permissions(data_ / code / name, fs::perms::owner_read | fs::perms::owner_write);
+    const std::string said = velan::testing::asOtherUser([&] {
+      const TerritoryVersions t = readTerritory(platform::Location(data_), code);
+      std::string out = t.leftOut + "|";
+      for (const std::string& id : t.ids) out += id + " ";
+      for (const TerritoryVersions::Incomplete& v : t.incomplete) out += "incomplete " + v.why;
+      return out;
+    });
+    EXPECT_EQ(said.find("incomplete"), std::string::npos) << said;
+    EXPECT_TRUE(said.starts_with("Soubor " + (data_ / code / name).string() + " nelze otevřít: chybí právo čtení"))
+        << said;
+    EXPECT_TRUE(said.ends_with("|")) << said;
+  }
+}
+
+// A list of versions that cannot be made says why: the territory table
+// missing, or damaged.
+TEST_F(CatalogueTest, AListOfVersionsNotMadeSaysWhy) {
+  version("789160", "090301");
+  const platform::Folder data = testing::heldOpen(data_);
+  std::string why;
+  EXPECT_FALSE(ZapisSeznamKU(data, 1, nullptr, &why));
+  EXPECT_NE(why.find((data_ / "18" / "tt18.dat").string()), std::string::npos) << why;
+  territories({{"789160", "550680", "Saladín"}});
+  fs::resize_file(data_ / "18" / "tt18.dat", 4);
+  why.clear();
+  EXPECT_FALSE(ZapisSeznamKU(data, 1, nullptr, &why));
+  EXPECT_NE(why.find("je poškozen"), std::string::npos) << why;
+  EXPECT_FALSE(fs::exists(data_ / "SeznamKU.txt"));
+}
+
 TEST_F(CatalogueTest, OnlyAWholeVersionIsAVersion) {
   struct Case {
     const char* what;

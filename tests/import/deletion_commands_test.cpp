@@ -16,6 +16,7 @@
 #include "platform/dialogs_fake.h"
 #include "platform/files.h"
 #include "store/catalogue.h"
+#include "store/import_lock.h"
 #include "store/staged_store.h"
 #include "store/table.h"
 #include "support/other_user.h"

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "store/leftovers.h"
+#include "store/leftover_steps.h"
 #include "store/staged_store.h"
 #include "support/scoped_hook.h"
 

@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "store/columns.h"
+#include "store/import_lock.h"
 #include "store/staged_store.h"
 #include "store/store_layout.h"
 #include "store/table.h"

@@ -6,7 +6,7 @@
 #include <map>
 
 #include "platform/file_messages.h"
-#include "platform/files.h"
+#include "platform/resolve.h"
 #include "platform/text.h"
 #include "platform/values.h"
 #include "platform/workbook.h"

@@ -45,9 +45,9 @@ struct Kept {
   bool storeFile = false;  // of the store's own, kept for want of rights
   bool movable = false;    // the user the program runs as may move it out of its folder
 };
-// The report of a removal, what became of the folder: nothing when it is
-// gone; else the failure, and the name it stands under now (`aside`, where it was
-// set aside; else its own).
+// The report of a removal (what became of the folder): nothing when it is
+// gone; else the failure, and the name it stands under now (`aside`, where
+// it was set aside; else its own).
 struct FolderRemoval {
   std::optional<platform::RemovalFailure> failure;
   std::string standsAs;
@@ -70,8 +70,8 @@ struct FolderRemoval {
   bool clearedLater = false;
 };
 // The one way the program removes a folder: removes the program's folder
-// `name` beside the data folder by the rule above. An empty
-// folder is removed; one of the program's is set aside first (unless it is
+// `name` beside the data folder by the rule above. An empty folder is
+// removed; one of the program's is set aside first (unless it is
 // already) and emptied there, its mark last, of what is the program's to
 // remove (`kept` names the rest); what could not be removed keeps its mark.
 // Anything else is left as it is (a failure marked `foreign`). `held`: the
@@ -80,7 +80,7 @@ struct FolderRemoval {
 // `heldBy` (the writers of the mark that told it; by default the user the
 // program runs as); nothing is done when it no longer stands under `name`.
 FolderRemoval removeFolder(const Site& site, const std::string& name, const platform::Folder* held = nullptr,
-                  const Writers* heldBy = nullptr);
+                           const Writers* heldBy = nullptr);
 
 // What the user is told of a folder that could not be removed (`subject`
 // names it) and where it stands now.
@@ -102,6 +102,7 @@ std::string keptText(const Site& site, const std::string& name, const FolderRemo
 // store's own files, for want of rights, that the first run that may
 // remove them does.
 std::string whatToDoWithKept(const std::vector<Kept>& kept, bool clearedLater);
+
 // Sets the folder `name` beside the data folder aside under a new aside
 // name, as removeFolder() does first (`r` gets where it stands, or why it
 // could not be renamed); where it is held open (`held`), it is marked for

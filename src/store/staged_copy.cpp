@@ -8,11 +8,15 @@
 #include <utility>
 #include <vector>
 
+#include "platform/copying.h"
 #include "platform/descriptor.h"
-#include "platform/files.h"
+#include "platform/folder_making.h"
 #include "platform/held_folder.h"
 #include "platform/links.h"
+#include "platform/listing.h"
+#include "platform/resolve.h"
 #include "platform/rights.h"
+#include "platform/temp_names.h"
 #include "platform/text.h"
 #include "store/catalogue.h"
 #include "store/marks.h"

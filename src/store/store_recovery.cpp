@@ -8,8 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/file_messages.h"
 #include "platform/links.h"
+#include "platform/resolve.h"
 #include "platform/text.h"
 #include "store/import_lock.h"
 #include "store/leftovers.h"

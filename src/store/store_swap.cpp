@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "platform/descriptor.h"
-#include "platform/files.h"
 #include "platform/held_folder.h"
+#include "platform/renaming.h"
+#include "platform/resolve.h"
+#include "platform/sync.h"
 #include "platform/text.h"
 #include "store/marks.h"
 #include "store/remover.h"

@@ -14,7 +14,8 @@
 
 #include "import/deletion_commands.h"
 #include "platform/dialogs_fake.h"
-#include "platform/files.h"
+#include "platform/file_messages.h"
+#include "platform/reading.h"
 #include "store/catalogue.h"
 #include "store/import_lock.h"
 #include "store/staged_store.h"

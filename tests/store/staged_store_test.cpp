@@ -23,7 +23,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/renaming.h"
+#include "platform/sync.h"
 #include "store/import_lock.h"
 #include "store/leftover_steps.h"
 #include "store/staged_store.h"

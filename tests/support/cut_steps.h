@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/removal.h"
 #include "store/leftover_steps.h"
 #include "store/staged_store.h"
 #include "support/scoped_hook.h"

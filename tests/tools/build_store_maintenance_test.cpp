@@ -14,7 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/file_messages.h"
+#include "platform/lines.h"
+#include "platform/listing.h"
+#include "platform/reading.h"
 #include "platform/text.h"
 #include "store/columns.h"
 #include "store/import_lock.h"

@@ -26,6 +26,7 @@
 #include "import/version_writer.h"
 #include "import/vfk_reader.h"
 #include "import/vfk_source.h"
+#include "platform/resolve.h"
 #include "store/catalogue.h"
 #include "store/loader.h"
 #include "store/query_file.h"

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/file_messages.h"
+#include "platform/resolve.h"
 #include "platform/text.h"
 #include "store/columns.h"
 #include "store/lv_indexes.h"

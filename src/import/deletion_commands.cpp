@@ -6,7 +6,6 @@
 #include <set>
 
 #include "import/import_lock.h"
-#include "platform/files.h"
 #include "platform/values.h"
 #include "store/catalogue.h"
 #include "store/places.h"

@@ -1,8 +1,8 @@
 #include "import/import_lock.h"
+#include "platform/file_messages.h"
+#include "platform/resolve.h"
 
 #include <cerrno>
-
-#include "platform/files.h"
 
 namespace velan::import {
 

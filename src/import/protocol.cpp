@@ -1,6 +1,5 @@
 #include "import/protocol.h"
 
-#include "platform/files.h"
 #include "platform/text.h"
 
 namespace velan::import {

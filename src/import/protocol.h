@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/own_files.h"
 
 namespace velan::import {
 

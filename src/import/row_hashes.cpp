@@ -1,12 +1,11 @@
 #include "import/row_hashes.h"
+#include "platform/prefault.h"
 
 #include <sys/mman.h>
 
 #include <algorithm>
 #include <new>
 #include <system_error>
-
-#include "platform/files.h"
 
 namespace velan::import {
 

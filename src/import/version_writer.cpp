@@ -15,7 +15,11 @@
 
 #include "import/progress.h"
 #include "import/protocol.h"
-#include "platform/files.h"
+#include "platform/atomic.h"
+#include "platform/file_messages.h"
+#include "platform/folder_making.h"
+#include "platform/removal.h"
+#include "platform/sync.h"
 #include "store/store_layout.h"
 
 namespace velan::import {

@@ -5,7 +5,7 @@
 #include "import/vfk_codepage.h"
 #include "import/vfk_file.h"
 #include "import/vfk_messages.h"
-#include "platform/files.h"
+#include "platform/atomic.h"
 #include "platform/text.h"
 #include "store/codelists.h"
 

@@ -7,7 +7,9 @@
 #include <cerrno>
 
 #include "import/vfk_reader.h"
-#include "platform/files.h"
+#include "platform/file_error.h"
+#include "platform/file_messages.h"
+#include "platform/folder.h"
 
 namespace velan::import {
 

@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/prefault.h"
 
 namespace velan::import {
 

@@ -7,7 +7,7 @@
 
 #include "import/import_lock.h"
 #include "platform/file_messages.h"
-#include "platform/files.h"
+#include "platform/resolve.h"
 #include "platform/text.h"
 #include "platform/values.h"
 #include "platform/workbook.h"

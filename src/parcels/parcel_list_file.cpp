@@ -6,7 +6,6 @@
 #include <unordered_set>
 
 #include "platform/file_messages.h"
-#include "platform/files.h"
 #include "platform/text.h"
 #include "platform/values.h"
 #include "platform/workbook.h"

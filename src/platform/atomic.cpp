@@ -9,9 +9,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/file_error.h"
 #include "platform/file_messages.h"
-#include "platform/files.h"
 #include "platform/files_internal.h"
+#include "platform/removal.h"
+#include "platform/renaming.h"
+#include "platform/sharing.h"
+#include "platform/temp_names.h"
 
 namespace velan::platform {
 

@@ -7,10 +7,15 @@
 #include <unistd.h>
 
 #include "platform/descriptor.h"
+#include "platform/file_error.h"
 #include "platform/file_messages.h"
-#include "platform/files.h"
 #include "platform/files_internal.h"
+#include "platform/own_files.h"
+#include "platform/reading.h"
+#include "platform/removal.h"
+#include "platform/renaming.h"
 #include "platform/rights.h"
+#include "platform/sharing.h"
 
 namespace velan::platform {
 

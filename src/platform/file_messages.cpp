@@ -1,4 +1,8 @@
 #include "platform/file_messages.h"
+#include "platform/file_error.h"
+#include "platform/own_files.h"
+#include "platform/removal.h"
+#include "platform/resolve.h"
 
 #include <cerrno>
 #include <optional>
@@ -11,8 +15,6 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include "platform/files.h"
 
 namespace velan::platform {
 

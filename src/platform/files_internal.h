@@ -10,7 +10,8 @@
 
 #include <sys/types.h>
 
-#include "platform/files.h"
+#include "platform/atomic.h"
+#include "platform/resolve.h"
 
 namespace velan::platform {
 

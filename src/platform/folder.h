@@ -16,7 +16,7 @@
 // nothing elsewhere. A name that would lead above the folder ("..") or is
 // a whole path is refused (EXDEV, as the kernel says it).
 //
-// A Location is where a file call of the platform (files.h) goes: an entry
+// A Location is where a file call of the platform (platform/*.h) goes: an entry
 // below an open folder, or, for what the user names (an exchange file, an
 // export, a parcel list), a plain path taken as it is.
 #include <fcntl.h>
@@ -35,7 +35,7 @@ namespace velan::platform {
 namespace fs = std::filesystem;
 
 // What an entry made in a folder that the members of a group may share
-// takes (files.h: sharedFileMode, sharedFolderMode, giveShared).
+// takes (sharing.h: sharedFileMode, sharedFolderMode, giveShared).
 struct Sharing {
   mode_t mode = 0;  // the rights of the folder followed (its st_mode)
   gid_t group = 0;  // its group

@@ -9,8 +9,10 @@
 #include <sys/stat.h>
 
 #include "platform/descriptor.h"
+#include "platform/file_error.h"
 #include "platform/file_messages.h"
-#include "platform/files.h"
+#include "platform/own_files.h"
+#include "platform/sharing.h"
 
 namespace velan::platform {
 

@@ -8,7 +8,10 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/file_error.h"
 #include "platform/files_internal.h"
+#include "platform/own_files.h"
+#include "platform/removal.h"
 
 namespace velan::platform {
 

@@ -23,7 +23,7 @@
 #include <string>
 
 #include "platform/descriptor.h"
-#include "platform/files.h"
+#include "platform/file_messages.h"
 #include "platform/folder.h"
 
 namespace velan::platform {
@@ -65,7 +65,7 @@ class HeldFolder {
   // Whether `status` is this folder's.
   bool is(const struct stat& status) const;
   // What is made below it from now on takes the group and rights of a
-  // folder that several users may share (files.h): the store's staging
+  // folder that several users may share (sharing.h): the store's staging
   // folder and the import's work folder take those of the data folder, so
   // that what they bring into the store is every member's. Below a held
   // folder that was not told, the umask rules. The folder itself stays
@@ -77,7 +77,7 @@ class HeldFolder {
   // user moved it, and what stands under its name is left alone). nullopt
   // when nothing is left of it. Only for a folder no one else may write
   // into (the user's own); one beside the data folder goes by the rule of
-  // store/leftovers.h.
+  // store/remover.h.
   std::optional<RemovalFailure> remove();
 
  private:

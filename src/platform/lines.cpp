@@ -4,8 +4,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/files.h"
-
 namespace velan::platform {
 
 std::vector<std::string> splitLines(std::string_view text) {

@@ -1,4 +1,7 @@
 #include "platform/links.h"
+#include "platform/file_error.h"
+#include "platform/file_messages.h"
+#include "platform/sharing.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -8,8 +11,6 @@
 #include <deque>
 #include <utility>
 #include <vector>
-
-#include "platform/files.h"
 
 namespace velan::platform {
 

@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include "platform/descriptor.h"
-#include "platform/files.h"
 #include "platform/files_internal.h"
 
 namespace velan::platform {

@@ -1,4 +1,7 @@
 #include "platform/mapped_file.h"
+#include "platform/file_error.h"
+#include "platform/file_messages.h"
+#include "platform/resolve.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -10,8 +13,6 @@
 #include <atomic>
 #include <cerrno>
 #include <mutex>
-
-#include "platform/files.h"
 
 namespace velan::platform {
 

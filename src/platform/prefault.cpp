@@ -3,7 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "platform/files.h"
+#include <cstdint>
 
 namespace velan::platform {
 

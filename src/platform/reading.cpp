@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/file_error.h"
 #include "platform/file_messages.h"
-#include "platform/files.h"
 #include "platform/files_internal.h"
 #include "platform/text.h"
 #include "platform/values.h"

@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 #include "platform/descriptor.h"
-#include "platform/files.h"
 #include "platform/files_internal.h"
+#include "platform/own_files.h"
 
 namespace velan::platform {
 

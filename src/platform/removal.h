@@ -40,7 +40,7 @@ struct RemovalFailure {
 // removed from its name once emptied only while the name still leads to
 // it: what stands there instead is left alone (a failure marked
 // `foreign`). What it could not remove stays as it was. For a folder that
-// others may write into (beside the data folder), store/leftovers.h removes
+// others may write into (beside the data folder), store/remover.h removes
 // only what is the program's.
 using OursTest = std::function<bool(int holder, const std::string& name, const struct stat& status)>;
 std::optional<RemovalFailure> removeOwnTree(const Location& p, const OursTest& ours = {});

@@ -1,9 +1,8 @@
 #include "platform/renaming.h"
+#include "platform/resolve.h"
 
 #include <cerrno>
 #include <utility>
-
-#include "platform/files.h"
 
 namespace velan::platform {
 

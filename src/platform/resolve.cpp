@@ -10,8 +10,8 @@
 #include <sys/stat.h>
 
 #include "platform/descriptor.h"
+#include "platform/file_error.h"
 #include "platform/file_messages.h"
-#include "platform/files.h"
 #include "platform/files_internal.h"
 #include "platform/rights.h"
 #include "platform/text.h"

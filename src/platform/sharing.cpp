@@ -7,8 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/files.h"
-
 namespace velan::platform {
 
 Sharing sharingOf(const struct stat& folder) { return {folder.st_mode, folder.st_gid}; }

@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "platform/descriptor.h"
-#include "platform/files.h"
+#include "platform/file_error.h"
 #include "platform/files_internal.h"
 
 namespace velan::platform {

@@ -6,7 +6,6 @@
 
 #include <unistd.h>
 
-#include "platform/files.h"
 #include "platform/files_internal.h"
 
 namespace velan::platform {

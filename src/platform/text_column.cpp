@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/file_messages.h"
 #include "platform/text.h"
 
 namespace velan::platform {

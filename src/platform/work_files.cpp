@@ -10,9 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/file_error.h"
 #include "platform/file_messages.h"
-#include "platform/files.h"
 #include "platform/files_internal.h"
+#include "platform/temp_names.h"
 
 namespace velan::platform {
 

@@ -19,7 +19,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/files.h"
+#include "platform/file_error.h"
+#include "platform/file_messages.h"
+#include "platform/own_files.h"
+#include "platform/reading.h"
+#include "platform/sharing.h"
+#include "platform/temp_names.h"
 #include "platform/text.h"
 #include "platform/text_column.h"
 #include "platform/workbook_numbers.h"

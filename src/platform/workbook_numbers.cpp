@@ -9,7 +9,8 @@
 
 #include <unistd.h>
 
-#include "platform/files.h"
+#include "platform/file_error.h"
+#include "platform/reading.h"
 #include "platform/workbook.h"
 
 namespace velan::platform {

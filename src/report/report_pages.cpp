@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/file_error.h"
 #include "platform/text.h"
 #include "report/report_writer.h"
 

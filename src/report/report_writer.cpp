@@ -8,7 +8,8 @@
 
 #include <sys/stat.h>
 
-#include "platform/files.h"
+#include "platform/file_error.h"
+#include "platform/file_messages.h"
 #include "platform/text.h"
 
 namespace velan::report {

@@ -26,9 +26,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/files.h"
 #include "platform/grid_model.h"
+#include "platform/own_files.h"
 #include "platform/text_measurer.h"
+#include "platform/work_files.h"
 
 namespace velan::report {
 

@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/files.h"
+#include "platform/file_messages.h"
+#include "platform/reading.h"
+#include "platform/resolve.h"
 #include "platform/text.h"
 #include "platform/values.h"
 #include "store/catalogue.h"

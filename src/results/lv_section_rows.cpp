@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <unordered_map>
 
-#include "platform/files.h"
+#include "platform/lines.h"
 #include "platform/text.h"
 #include "platform/values.h"
 #include "results/list_frame.h"

@@ -12,8 +12,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/files.h"
 #include "platform/links.h"
+#include "platform/reading.h"
+#include "platform/removal.h"
+#include "platform/resolve.h"
+#include "platform/temp_names.h"
 #include "platform/text.h"
 #include "store/catalogue.h"
 #include "store/codelists.h"

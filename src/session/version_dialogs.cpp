@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "platform/beep.h"
-#include "platform/files.h"
 #include "store/catalogue.h"
 
 namespace velan::ui {

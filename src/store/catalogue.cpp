@@ -11,10 +11,14 @@
 #include <numeric>
 #include <set>
 
+#include "platform/atomic.h"
+#include "platform/file_error.h"
 #include "platform/file_messages.h"
-#include "platform/files.h"
+#include "platform/lines.h"
+#include "platform/listing.h"
 #include "platform/mapped_file.h"
 #include "platform/reading.h"
+#include "platform/resolve.h"
 #include "platform/text.h"
 #include "store/columns.h"
 #include "store/query_file.h"

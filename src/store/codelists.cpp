@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/files.h"
+#include "platform/file_error.h"
+#include "platform/lines.h"
+#include "platform/reading.h"
+#include "platform/resolve.h"
 #include "platform/text.h"
 #include "platform/values.h"
 #include "store/columns.h"

@@ -1,12 +1,11 @@
 #include "store/import_lock.h"
+#include "platform/own_files.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
-
-#include "platform/files.h"
 
 namespace velan::store {
 

@@ -9,12 +9,14 @@
 #include <thread>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/file_messages.h"
+#include "platform/reading.h"
+#include "platform/resolve.h"
 #include "platform/text.h"
-#include "store/places.h"
 #include "platform/values.h"
 #include "store/columns.h"
 #include "store/lacking_sections.h"
+#include "store/places.h"
 #include "store/query_file.h"
 #include "store/store_layout.h"
 

@@ -8,8 +8,13 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/atomic.h"
 #include "platform/descriptor.h"
-#include "platform/files.h"
+#include "platform/lines.h"
+#include "platform/removal.h"
+#include "platform/renaming.h"
+#include "platform/resolve.h"
+#include "platform/sharing.h"
 #include "platform/text.h"
 #include "store/leftover_steps.h"
 

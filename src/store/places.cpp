@@ -13,7 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/file_messages.h"
 #include "platform/links.h"
+#include "platform/resolve.h"
+#include "platform/sharing.h"
 #include "platform/text.h"
 #include "store/store_layout.h"
 

@@ -35,7 +35,7 @@
 #include <utility>
 
 #include "platform/dialogs.h"
-#include "platform/files.h"
+#include "platform/file_error.h"
 #include "platform/folder.h"
 
 namespace velan::store {

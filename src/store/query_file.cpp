@@ -6,7 +6,11 @@
 #include <cerrno>
 #include <limits>
 
-#include "platform/files.h"
+#include "platform/atomic.h"
+#include "platform/file_error.h"
+#include "platform/file_messages.h"
+#include "platform/reading.h"
+#include "platform/resolve.h"
 #include "platform/values.h"
 #include "store/store_layout.h"
 

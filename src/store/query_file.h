@@ -21,7 +21,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
 #include "platform/mapped_file.h"
 #include "store/read_limits.h"
 #include "store/table.h"

@@ -14,7 +14,7 @@
 // user put in the data folder (a file or folder that no store holds, before
 // the run or while it works) is not carried over; the old state swapped out
 // (and the staging folder of a run that fails) loses only what is the
-// program's by the rule of every folder it removes (store/leftovers.h), and
+// program's by the rule of every folder it removes (store/remover.h), and
 // is kept aside with the rest (notes() names it, what it holds and whose).
 // A copy never gives a file or folder more rights than it had, by its mode
 // or its ACL (platform::narrowCopy).
@@ -70,8 +70,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
-#include "store/import_lock.h"
+#include "platform/file_error.h"
+#include "platform/folder.h"
+#include "platform/sharing.h"
 #include "store/leftovers.h"
 
 namespace velan::platform {
@@ -185,7 +186,7 @@ class StagedStore {
 
   void start(Site& site, Start start);
   // Removes the staging folder of a run that did not commit by the rule of
-  // every folder the program removes (clearAway()); what it kept goes to the
+  // every folder the program removes (removeFolder()); what it kept goes to the
   // clearing notes.
   void clearStaging();
 
@@ -198,13 +199,6 @@ class StagedStore {
   bool cleared_ = false;
   std::vector<std::string>* clearingNotes_ = nullptr;
 };
-
-// What is said of a folder the program emptied only in part (`d`), which
-// stood as `was` (the data folder of an old state, a staging folder) and
-// holds what was kept (`keptIn`: "ve starém stavu databáze, který"): what it
-// kept and whose each entry is, where the folder is now, and what the user
-// may do.
-std::string keptStateText(const Site& site, const Cleared& d, const fs::path& was, const std::string& keptIn);
 
 // Tests: asked just before each step of the swap in commit(): the exchange
 // of the two folders, and, where the exchange is refused or a first data

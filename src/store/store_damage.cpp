@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include "platform/file_messages.h"
-#include "platform/files.h"
 #include "platform/resolve.h"
 #include "store/codelists.h"
 #include "store/store_layout.h"

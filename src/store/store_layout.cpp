@@ -9,8 +9,13 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/files.h"
+#include "platform/atomic.h"
+#include "platform/copying.h"
+#include "platform/file_messages.h"
 #include "platform/links.h"
+#include "platform/reading.h"
+#include "platform/removal.h"
+#include "platform/resolve.h"
 #include "platform/text.h"
 #include "store/places.h"
 #include "store/read_limits.h"

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/files.h"
+#include "platform/temp_names.h"
 #include "platform/text.h"
 #include "store/marks.h"
 #include "store/store_layout.h"

@@ -5,7 +5,11 @@
 
 #include <sys/sysinfo.h>
 
-#include "platform/files.h"
+#include "platform/atomic.h"
+#include "platform/file_error.h"
+#include "platform/prefault.h"
+#include "platform/reading.h"
+#include "platform/resolve.h"
 #include "platform/text.h"
 #include "store/columns.h"
 #include "store/read_limits.h"

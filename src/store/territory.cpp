@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "platform/files.h"
+#include "platform/file_messages.h"
 #include "platform/text.h"
 #include "platform/values.h"
 #include "store/catalogue.h"

@@ -9,8 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "platform/file_error.h"
 #include "platform/file_messages.h"
-#include "platform/files.h"
+#include "platform/lines.h"
+#include "platform/reading.h"
+#include "platform/removal.h"
+#include "platform/resolve.h"
 #include "platform/text.h"
 #include "platform/values.h"
 #include "store/catalogue.h"

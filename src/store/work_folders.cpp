@@ -14,8 +14,12 @@
 #include <string>
 
 #include "platform/descriptor.h"
+#include "platform/file_error.h"
 #include "platform/file_messages.h"
-#include "platform/files.h"
+#include "platform/listing.h"
+#include "platform/own_files.h"
+#include "platform/removal.h"
+#include "platform/resolve.h"
 #include "store/store_layout.h"
 
 namespace velan::store {

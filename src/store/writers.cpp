@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/files.h"
+#include "platform/file_messages.h"
 #include "platform/text.h"
 
 namespace velan::store {

@@ -9,8 +9,9 @@
 #include <functional>
 
 #include "bpej_buildings/frames.h"
+#include "platform/atomic.h"
 #include "platform/dialogs_fake.h"
-#include "platform/files.h"
+#include "platform/reading.h"
 #include "platform/text.h"
 #include "platform/text_measurer.h"
 #include "results/list_frame.h"

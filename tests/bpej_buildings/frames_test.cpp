@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/lines.h"
 #include "platform/text_measurer.h"
 #include "report/report_fixture.h"
 #include "results/frame_config_testing.h"

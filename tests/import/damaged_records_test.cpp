@@ -16,7 +16,7 @@
 #include "import/protocol.h"
 #include "import/vfk_fixture.h"
 #include "import/vfk_reader.h"
-#include "platform/files.h"
+#include "platform/reading.h"
 #include "platform/text.h"
 #include "store/columns.h"
 #include "support/temp_folder.h"

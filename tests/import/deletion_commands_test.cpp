@@ -14,8 +14,10 @@
 
 #include "import/deletion_commands.h"
 #include "platform/dialogs_fake.h"
-#include "platform/files.h"
+#include "platform/file_messages.h"
+#include "platform/reading.h"
 #include "store/catalogue.h"
+#include "store/import_lock.h"
 #include "store/staged_store.h"
 #include "store/table.h"
 #include "support/other_user.h"

@@ -16,7 +16,7 @@
 #include "import/vfk_fixture.h"
 #include "import/vfk_reader.h"
 #include "import/vfk_source.h"
-#include "platform/files.h"
+#include "platform/reading.h"
 #include "store/columns.h"
 #include "support/temp_folder.h"
 #include "vfkgen.h"

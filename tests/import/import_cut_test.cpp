@@ -22,7 +22,7 @@
 #include "import/import_commands.h"
 #include "import/progress.h"
 #include "platform/dialogs_fake.h"
-#include "platform/files.h"
+#include "platform/renaming.h"
 #include "store/places.h"
 #include "store/staged_store.h"
 #include "store/work_folders.h"

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "import/merges.h"
-#include "platform/files.h"
+#include "platform/atomic.h"
+#include "platform/reading.h"
 #include "store/codelists.h"
 #include "store/loader.h"
-#include "store/table_set.h"
 #include "store/query_file.h"
 #include "store/store_layout.h"
 #include "store/table.h"
+#include "store/table_set.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;

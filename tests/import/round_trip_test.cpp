@@ -16,7 +16,7 @@
 #include "import/vfk_reader.h"
 #include "import/vfk_source.h"
 #include "import/writer_fixture.h"
-#include "platform/files.h"
+#include "platform/reading.h"
 #include "store/loader.h"
 #include "store/query_file.h"
 #include "store/store_layout.h"

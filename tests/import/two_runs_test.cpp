@@ -16,8 +16,8 @@
 
 #include "import/import_commands.h"
 #include "import/progress.h"
+#include "platform/atomic.h"
 #include "platform/dialogs_fake.h"
-#include "platform/files.h"
 #include "session/session.h"
 #include "session/startup.h"
 #include "store/work_folders.h"

@@ -7,7 +7,9 @@
 #include "import/progress.h"
 #include "import/protocol.h"
 #include "import/writer_fixture.h"
-#include "platform/files.h"
+#include "platform/atomic.h"
+#include "platform/file_error.h"
+#include "platform/reading.h"
 #include "support/temp_folder.h"
 
 namespace velan::import {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "main/navigator.h"
+#include "platform/lines.h"
 #include "report/report_fixture.h"
 #include "session/session.h"
 #include "support/other_user.h"

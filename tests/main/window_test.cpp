@@ -16,9 +16,9 @@
 #include "main/frm_dotaz.h"
 #include "main/frm_katastr.h"
 #include "main/frmn_ku.h"
-#include "support/modal_watch.h"
 #include "platform/dialogs_fake.h"
-#include "platform/files.h"
+#include "platform/file_error.h"
+#include "support/modal_watch.h"
 
 using namespace velan::ui;
 using velan::platform::FakeDialogs;

@@ -10,6 +10,7 @@
 
 #include "owners/lv_summary.h"
 #include "owners_store.h"
+#include "platform/lines.h"
 #include "platform/text.h"
 #include "report/report_fixture.h"
 #include "results/section_a_rights.h"

@@ -8,10 +8,19 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "platform/files.h"
+#include "platform/copying.h"
+#include "platform/file_error.h"
+#include "platform/folder_making.h"
 #include "platform/held_folder.h"
+#include "platform/lines.h"
 #include "platform/links.h"
+#include "platform/listing.h"
 #include "platform/mapped_file.h"
+#include "platform/own_files.h"
+#include "platform/renaming.h"
+#include "platform/resolve.h"
+#include "platform/sync.h"
+#include "platform/temp_names.h"
 #include "support/locked_folder.h"
 #include "support/other_user.h"
 #include "support/scoped_hook.h"

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "platform/file_messages.h"
-#include "platform/files.h"
+#include "platform/removal.h"
 #include "support/other_user.h"
 #include "support/temp_folder.h"
 

@@ -1,5 +1,5 @@
 // Below an open folder nothing is reached through a link, nor above it: the
-// file calls of files.h on an entry whose way holds a link (as its first
+// platform's file calls on an entry whose way holds a link (as its first
 // folder, a middle one, or as the entry itself), on an entry named by ".."
 // or by a whole path. Each on both roads: the kernel resolving below the
 // folder (openat2), and a component at a time (where the kernel cannot).
@@ -17,8 +17,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/copying.h"
+#include "platform/file_error.h"
 #include "platform/folder.h"
+#include "platform/folder_making.h"
+#include "platform/listing.h"
+#include "platform/own_files.h"
+#include "platform/reading.h"
+#include "platform/removal.h"
+#include "platform/resolve.h"
 #include "support/refused_call.h"
 #include "support/scoped_hook.h"
 #include "support/temp_folder.h"

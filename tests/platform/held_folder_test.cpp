@@ -16,8 +16,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/copying.h"
+#include "platform/file_error.h"
+#include "platform/folder_making.h"
 #include "platform/held_folder.h"
+#include "platform/listing.h"
+#include "platform/own_files.h"
+#include "platform/resolve.h"
+#include "platform/sharing.h"
+#include "platform/sync.h"
 #include "support/other_user.h"
 #include "support/scoped_hook.h"
 #include "support/swapped_folder.h"

@@ -16,7 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/file_error.h"
+#include "platform/file_messages.h"
+#include "platform/reading.h"
+#include "platform/work_files.h"
 #include "support/temp_folder.h"
 
 using namespace velan::platform;

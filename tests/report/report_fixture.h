@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/lines.h"
 #include "platform/page_surface.h"
 #include "platform/text.h"
 #include "report/report_printing.h"

@@ -10,15 +10,14 @@
 #include <QRadioButton>
 
 #include "platform/dialogs_fake.h"
-#include "platform/files.h"
 #include "platform/qt/painter_surface.h"
-#include "support/qt_application.h"
 #include "report/qt/frm_nahled_report.h"
 #include "report/qt/frm_vlast_tisk.h"
 #include "report/qt/print_target.h"
 #include "report/qt/report_host_qt.h"
 #include "report/rtf_page.h"
 #include "report_fixture.h"
+#include "support/qt_application.h"
 #include "support/tool_testing.h"
 
 namespace velan::report::testing {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/reading.h"
 #include "report_fixture.h"
 #include "support/write_faults.h"
 

@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
-
 namespace velan::report::testing {
 namespace {
 

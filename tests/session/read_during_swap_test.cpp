@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "platform/dialogs_fake.h"
-#include "platform/files.h"
 #include "session/session.h"
 #include "session/startup.h"
 #include "session/territory_choice.h"

@@ -11,18 +11,20 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include "platform/dialogs_fake.h"
+#include "platform/file_error.h"
+#include "platform/file_messages.h"
+#include "platform/resolve.h"
+#include "session/session.h"
+#include "session/startup.h"
+#include "store/catalogue.h"
+#include "store/store_layout.h"
 #include "support/other_user.h"
-#include "support/program_mark.h"
 #include "support/program_fixture.h"
+#include "support/program_mark.h"
 #include "support/refused_call.h"
 #include "support/scoped_hook.h"
 #include "support/swapped_folder.h"
-#include "session/session.h"
-#include "session/startup.h"
-#include "platform/dialogs_fake.h"
-#include "platform/files.h"
-#include "store/catalogue.h"
-#include "store/store_layout.h"
 
 using namespace velan::ui;
 using velan::platform::FakeDialogs;

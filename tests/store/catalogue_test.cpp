@@ -8,7 +8,7 @@
 #include <fstream>
 #include <functional>
 
-#include "platform/files.h"
+#include "platform/reading.h"
 #include "platform/text.h"
 #include "store/store_layout.h"
 #include "store/table.h"

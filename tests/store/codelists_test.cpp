@@ -5,7 +5,7 @@
 #include <vector>
 #include <unistd.h>
 
-#include "platform/files.h"
+#include "platform/atomic.h"
 #include "platform/text.h"
 #include "store/codelists.h"
 #include "support/temp_folder.h"

@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "import/vfk_fixture.h"
-#include "platform/files.h"
+#include "platform/atomic.h"
+#include "platform/reading.h"
 #include "platform/text.h"
 #include "store/loader.h"
 #include "store/query_file.h"

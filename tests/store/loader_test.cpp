@@ -14,15 +14,19 @@
 #include <set>
 #include <thread>
 
-#include "platform/files.h"
+#include "platform/copying.h"
+#include "platform/file_messages.h"
 #include "platform/mapped_file.h"
+#include "platform/reading.h"
+#include "platform/removal.h"
+#include "platform/resolve.h"
 #include "store/query_file.h"
 #include "store/store_layout.h"
 #include "store/table_set.h"
 #include "support/change_time.h"
+#include "support/import_testing.h"
 #include "support/other_user.h"
 #include "support/scoped_hook.h"
-#include "support/import_testing.h"
 #include "support/store_testing.h"
 #include "support/temp_folder.h"
 #include "vfkgen.h"

@@ -18,8 +18,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/files.h"
 #include "platform/dialogs_fake.h"
+#include "platform/file_messages.h"
 #include "store/loader.h"
 #include "store/staged_store.h"
 #include "store/store_layout.h"

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/files.h"
+#include "platform/atomic.h"
+#include "platform/reading.h"
 #include "store/store_layout.h"
 #include "support/store_testing.h"
 

@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/files.h"
+#include "platform/atomic.h"
 #include "store/catalogue.h"
 #include "store/codelists.h"
 #include "store/query_file.h"

@@ -23,8 +23,12 @@
 #include <utility>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/renaming.h"
+#include "platform/sync.h"
+#include "store/import_lock.h"
+#include "store/leftover_steps.h"
 #include "store/staged_store.h"
+#include "store/store_names.h"
 #include "support/locked_folder.h"
 #include "support/other_user.h"
 #include "support/program_mark.h"

@@ -8,7 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/reading.h"
+#include "platform/resolve.h"
 #include "store/places.h"
 #include "support/change_time.h"
 #include "support/scoped_hook.h"

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/atomic.h"
+#include "platform/file_messages.h"
 #include "store/codelists.h"
 #include "store/query_file.h"
 #include "store/store_layout.h"

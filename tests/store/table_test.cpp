@@ -4,7 +4,7 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "platform/files.h"
+#include "platform/atomic.h"
 #include "store/table.h"
 #include "support/test_folder.h"
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "platform/dialogs_fake.h"
-#include "platform/files.h"
+#include "platform/file_messages.h"
 #include "store/query_file.h"
 #include "store/store_layout.h"
 #include "support/other_user.h"

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/file_messages.h"
+#include "platform/lines.h"
+#include "platform/reading.h"
 #include "platform/text.h"
 #include "store/catalogue.h"
 #include "store/store_layout.h"

@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
-#include "store/leftovers.h"
+#include "platform/removal.h"
+#include "store/leftover_steps.h"
 #include "store/staged_store.h"
 #include "support/scoped_hook.h"
 

@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "platform/files.h"
+#include "platform/removal.h"
 
 namespace velan::testing {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/folder.h"
-#include "store/leftovers.h"
+#include "store/marks.h"
 
 namespace velan::testing {
 

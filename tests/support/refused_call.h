@@ -22,7 +22,6 @@
 #include <functional>
 #include <string>
 
-#include "platform/files.h"
 #include "support/other_user.h"
 
 namespace velan::testing {

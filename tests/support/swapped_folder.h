@@ -25,7 +25,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/reading.h"
+#include "platform/removal.h"
 
 namespace velan::testing {
 

@@ -14,9 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/file_messages.h"
+#include "platform/lines.h"
+#include "platform/listing.h"
+#include "platform/reading.h"
 #include "platform/text.h"
 #include "store/columns.h"
+#include "store/import_lock.h"
 #include "store/staged_store.h"
 #include "store/store_layout.h"
 #include "store/table.h"

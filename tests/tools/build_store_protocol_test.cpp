@@ -9,7 +9,8 @@
 #include <string>
 
 #include "import/vfk_fixture.h"
-#include "platform/files.h"
+#include "platform/atomic.h"
+#include "platform/reading.h"
 #include "platform/text.h"
 #include "support/temp_folder.h"
 #include "support/tool_testing.h"

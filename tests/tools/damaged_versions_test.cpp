@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/atomic.h"
+#include "platform/listing.h"
+#include "platform/reading.h"
 #include "platform/text.h"
 #include "store/catalogue.h"
 #include "support/program_store_testing.h"

@@ -13,8 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/atomic.h"
 #include "platform/dialogs_fake.h"
-#include "platform/files.h"
+#include "platform/reading.h"
 #include "session/session.h"
 #include "session/startup.h"
 #include "store/codelists.h"

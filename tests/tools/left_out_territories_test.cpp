@@ -24,7 +24,8 @@
 
 #include "platform/dialogs.h"
 #include "platform/file_messages.h"
-#include "platform/files.h"
+#include "platform/listing.h"
+#include "platform/reading.h"
 #include "platform/text.h"
 #include "support/other_user.h"
 #include "support/program_store_testing.h"

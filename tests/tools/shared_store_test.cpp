@@ -25,7 +25,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/listing.h"
+#include "platform/reading.h"
 #include "store/staged_store.h"
 #include "support/other_user.h"
 #include "support/program_mark.h"

@@ -35,11 +35,11 @@
 #include "import/import_commands.h"
 #include "import/progress.h"
 #include "import/vfk_reader.h"
+#include "platform/dialogs.h"
+#include "platform/file_messages.h"
+#include "platform/text.h"
 #include "session/session.h"
 #include "session/startup.h"
-#include "platform/dialogs.h"
-#include "platform/files.h"
-#include "platform/text.h"
 
 namespace {
 

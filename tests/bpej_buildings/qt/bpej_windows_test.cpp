@@ -19,14 +19,14 @@
 #include "bpej_buildings/qt/bpejsum.h"
 #include "main/territory_choice_qt.h"
 #include "parcels/qt/p_form.h"
-#include "platform/files.h"
+#include "platform/atomic.h"
 #include "platform/workbook.h"
 #include "program_store.h"
-#include "support/tool_testing.h"
 #include "results/parcel_row.h"
 #include "results/qt/frm_vyb_par.h"
 #include "store/columns.h"
 #include "support/store_testing.h"
+#include "support/tool_testing.h"
 #include "support/window_context_testing.h"
 
 namespace velan::bpej_buildings {

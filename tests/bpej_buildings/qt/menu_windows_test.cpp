@@ -9,7 +9,7 @@
 
 #include "bpej_buildings/qt/bpejsum.h"
 #include "bpej_buildings/qt/building_windows.h"
-#include "platform/files.h"
+#include "platform/atomic.h"
 #include "platform/qt/grid_view.h"
 #include "platform/workbook.h"
 #include "program_store.h"

@@ -20,6 +20,7 @@
 
 #include "platform/dialogs_fake.h"
 #include "platform/file_messages.h"
+#include "platform/reading.h"
 #include "store/loader.h"
 #include "store/staged_store.h"
 #include "store/store_layout.h"

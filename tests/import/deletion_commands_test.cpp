@@ -171,7 +171,8 @@ TEST_F(Maintenance, ListIsWrittenAndDeletedByItsMarks) {
   fs::remove(data / "18" / "tt18.dat");
   dialogs.clear();
   import::vytvorSeznamVerzi(env, 1);
-  EXPECT_EQ(lastMessage(), "Nepodařilo se vytvořit seznam verzí.");
+  EXPECT_EQ(lastMessage(), "Nepodařilo se vytvořit seznam verzí.\r\nSoubor " + (data / "18" / "tt18.dat").string() +
+                               " neexistuje.");
 }
 
 TEST_F(Maintenance, AListThatCannotBeWrittenIsReportedAndTheOldOneStays) {

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/links.h"
+#include "platform/listing.h"
 #include "platform/reading.h"
 #include "platform/removal.h"
 #include "platform/resolve.h"
@@ -252,6 +253,15 @@ namespace {
 // says, or that the list lacks), the newest version is what was read: the
 // newest whole version of the folders, and `disagrees` says where. Only the
 // folders are listed; no query file is read beyond the whole-version check.
+// The newest dated version that the names of a territory folder's files
+// give ("" where none): what the folder may hold at most.
+std::string newestByName(const platform::Location& folder) {
+  std::string newest;
+  for (const std::string& name : platform::listFiles(folder))
+    if (const auto id = store::queryFileVersion(name); id && *id > newest) newest = *id;
+  return newest;
+}
+
 void checkAgainstFolders(const platform::Location& dataFolder, const platform::Location& list, NewestVersion& newest) {
   store::VersionMap listed;
   try {
@@ -259,9 +269,20 @@ void checkAgainstFolders(const platform::Location& dataFolder, const platform::L
   } catch (const std::exception&) {
     return;
   }
+  // A folder whose files name no version newer than its entry agrees with
+  // the list: only the others are read whole, and every folder is read
+  // only where one of them disagrees (the date is then the folders').
+  const std::vector<std::string> codes = store::territoryFolders(dataFolder);
+  const bool agree = std::none_of(codes.begin(), codes.end(), [&](const std::string& code) {
+    const auto entry = listed.find(code);
+    if (entry != listed.end() && newestByName(dataFolder / code) <= entry->second) return false;
+    const store::TerritoryVersions t = store::readTerritory(dataFolder, code);
+    return !t.ids.empty() && (entry == listed.end() || entry->second < t.ids.back());
+  });
+  if (agree) return;
   std::string fromFolders;
   std::vector<std::string> disagreements;
-  for (const std::string& code : store::territoryFolders(dataFolder)) {
+  for (const std::string& code : codes) {
     const store::TerritoryVersions t = store::readTerritory(dataFolder, code);
     if (t.ids.empty()) continue;
     const std::string& id = t.ids.back();

@@ -1,5 +1,6 @@
 #include "store/store_damage.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <string_view>
 #include <utility>
@@ -114,7 +115,8 @@ StandingTerritories standingTerritories(const platform::Location& dataFolder) {
     const TerritoryVersions v = readTerritory(dataFolder, name);
     if (!v.leftOut.empty()) {
       t.unread.push_back({name, v.leftOut});
-    } else if (v.folder.isOpen() && findNewestVersion(v.folder.here()).status == NewestVersion::Found) {
+    } else if (std::any_of(v.files.begin(), v.files.end(),
+                           [](const std::string& file) { return queryFileVersion(file).has_value(); })) {
       t.read = true;
       t.unread.clear();
       break;

@@ -263,10 +263,11 @@ platform::Folder reachDataFolder(const platform::Folder& root, const std::string
     case Failure::Way:
       throw platform::FileError("Adresář " + given.string() + " nelze otevřít: " + platform::wayFailureReason(end) + ".");
     case Failure::Missing: {
-      // Beside it, the staging folder or the old state of an import's swap.
+      // Beside it, the staging folder of an import's swap, which stands
+      // until the new state is renamed in (the old state goes to a name of
+      // its own; a "data-stara" beside is anyone's backup, no swap).
       const platform::Folder holder(std::move(end.holder), end.shown.parent_path());
-      const bool swapping = platform::findNoCase(holder.here(), end.name + "-nova") ||
-                            platform::findNoCase(holder.here(), end.name + "-stara");
+      const bool swapping = platform::findNoCase(holder.here(), end.name + "-nova").has_value();
       throw DataFolderMissing("Adresář " + end.shown.string() + " neexistuje.", swapping);
     }
     case Failure::NoFolder:

@@ -187,7 +187,7 @@ using SwapWaitObserver = void (*)();
 SwapWaitObserver setSwapWaitObserver(SwapWaitObserver observer);
 
 // Nothing stands where the data folder is reached (the way to it is whole).
-// `swapping`: a staging folder or an old state stands beside it (an import
+// `swapping`: the staging folder of an import stands beside it (an import
 // swaps the store without the exchange, between its two renames, or makes
 // the first data folder).
 class DataFolderMissing : public platform::FileError {

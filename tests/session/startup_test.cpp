@@ -18,6 +18,7 @@
 #include "session/session.h"
 #include "session/startup.h"
 #include "store/catalogue.h"
+#include "store/places.h"
 #include "store/store_layout.h"
 #include "support/other_user.h"
 #include "support/program_fixture.h"
@@ -207,18 +208,30 @@ TEST(Startup, M2NoCestyDat) {
   EXPECT_EQ(f.snapshot(), before);
 }
 
+int waitsForASwap = 0;
+
 TEST(Startup, M3NoDataFolder) {
-  StoreFixture f;
-  fs::remove_all(f.data);
-  const auto before = f.snapshot();
-  Session s;
-  FakeDialogs d;
-  EXPECT_EQ(runStartup(s, f.program, d), StartupOutcome::Fatal);
-  ASSERT_EQ(d.shown().size(), 1u);
-  EXPECT_EQ(d.shown()[0].text, "Není založen adresář DATA\r\nZkopírujte tento adresář z instalačního CD do adresáře\r\n" +
-                                   f.root.string() + "/");
-  EXPECT_EQ(d.shown()[0].title, "Chyba VELAN");
-  EXPECT_EQ(f.snapshot(), before);
+  // A user's backup "data-stara" beside is no import's swap: nothing is
+  // waited for.
+  for (const bool backup : {false, true}) {
+    SCOPED_TRACE(backup);
+    StoreFixture f;
+    if (backup) fs::rename(f.data, f.root / "data-stara");
+    fs::remove_all(f.data);
+    const auto before = f.snapshot();
+    Session s;
+    FakeDialogs d;
+    waitsForASwap = 0;
+    velan::testing::ScopedHook waits(velan::store::setSwapWaitObserver, [] { ++waitsForASwap; });
+    EXPECT_EQ(runStartup(s, f.program, d), StartupOutcome::Fatal);
+    EXPECT_EQ(waitsForASwap, 0);
+    ASSERT_EQ(d.shown().size(), 1u);
+    EXPECT_EQ(d.shown()[0].text,
+              "Není založen adresář DATA\r\nZkopírujte tento adresář z instalačního CD do adresáře\r\n" +
+                  f.root.string() + "/");
+    EXPECT_EQ(d.shown()[0].title, "Chyba VELAN");
+    EXPECT_EQ(f.snapshot(), before);
+  }
 }
 
 TEST(Startup, M4MissingCodeListFile) {

@@ -5,8 +5,8 @@
 #include <optional>
 #include <set>
 
-#include "import/import_lock.h"
 #include "platform/values.h"
+#include "store/import_lock.h"
 #include "store/catalogue.h"
 #include "store/places.h"
 #include "store/version_deletion.h"
@@ -108,7 +108,7 @@ Outcome deletion(const MaintenanceEnvironment& env, const std::string& allWent, 
     const store::ImportLock lock(root);
     if (!lock.held()) {
       env.dialogs.message(
-          importLockRefusal(lock, root.here(), "Verze nebyly zrušeny; zrušte je, až import skončí."),
+          store::importLockRefusal(lock, root.here(), "Verze nebyly zrušeny; zrušte je, až import skončí."),
           kOldVersionsTitle);
       return Outcome::Refused;
     }
@@ -151,7 +151,7 @@ Outcome vytvorSeznamVerzi(const MaintenanceEnvironment& env, int order) {
     const store::ImportLock lock(root);
     if (!lock.held()) {
       env.dialogs.message(std::string(kNepodarilo) + "\r\n" +
-                          importLockRefusal(lock, root.here(), "Seznam verzí vytvořte znovu, až import skončí."));
+                          store::importLockRefusal(lock, root.here(), "Seznam verzí vytvořte znovu, až import skončí."));
       return Outcome::Refused;
     }
     platform::Folder data;

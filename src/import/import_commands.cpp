@@ -13,7 +13,6 @@
 
 #include <sys/stat.h>
 
-#include "import/import_lock.h"
 #include "import/merges.h"
 #include "import/progress.h"
 #include "import/protocol.h"
@@ -29,6 +28,7 @@
 #include "platform/resolve.h"
 #include "platform/text.h"
 #include "platform/values.h"
+#include "store/import_lock.h"
 #include "store/catalogue.h"
 #include "store/places.h"
 #include "store/read_limits.h"
@@ -283,7 +283,8 @@ class Run {
 // Holds the import lock of the data root; refused while another run holds it.
 void takeImportLock(std::optional<store::ImportLock>& lock, const platform::Folder& root) {
   lock.emplace(root);
-  if (!lock->held()) throw ImportFailure(importLockRefusal(*lock, root.here(), "Import spusťte znovu, až skončí."));
+  if (!lock->held())
+    throw ImportFailure(store::importLockRefusal(*lock, root.here(), "Import spusťte znovu, až skončí."));
 }
 
 std::optional<fs::path> chooseFile(const ImportEnvironment& env, const fs::path& given) {

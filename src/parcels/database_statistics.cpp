@@ -5,7 +5,6 @@
 #include <thread>
 #include <map>
 
-#include "import/import_lock.h"
 #include "platform/file_messages.h"
 #include "platform/resolve.h"
 #include "platform/text.h"
@@ -285,7 +284,7 @@ StatistikaParcelResult StatistikaParcel(const StatistikaParcelInputs& in) {
     const platform::Folder& root = in.places->root();
     const store::ImportLock lock(root);
     if (!lock.held()) {
-      res.message = import::importLockRefusal(
+      res.message = store::importLockRefusal(
           lock, root.here(), "Statistika parcel nebyla uložena; zvolte ji znovu, až import skončí.");
       return res;
     }

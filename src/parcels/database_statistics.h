@@ -127,7 +127,7 @@ StatisticsSheet databaseSheet(const platform::Folder& data, const StoreNames& na
 // import lock of the data root, into the data folder reached afresh then,
 // so that it is in the store when the message says so (no import swaps in
 // a state copied before it); while an import holds the lock it is not
-// saved, and the message says so (import::importLockRefusal). It is made
+// saved, and the message says so (store::importLockRefusal). It is made
 // and renamed into the data folder through the folder held open, and takes
 // the group and rights that the data folder gives what is made in it.
 StatistikaParcelResult StatistikaParcel(const StatistikaParcelInputs& in);

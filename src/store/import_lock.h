@@ -3,9 +3,11 @@
 // file "import.lock", which the system releases when the process ends, also
 // when it is killed. The commands that change the store (the imports, the
 // deletions of versions) hold it; start-up repairs what a cut run left only
-// when no run holds it. (What such a command says when it cannot take the
-// lock: import/import_lock.h.)
+// when no run holds it, and what the program writes into the store outside
+// an import goes in under it too.
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 #include "platform/folder.h"
 
@@ -36,5 +38,11 @@ class ImportLock {
   bool busy_ = false;
   int error_ = 0;
 };
+
+// What a command that changes the store says when it cannot hold the
+// import lock `lock` of the data root `root`: another run holds it, or the
+// lock file cannot be opened or made; `after` (on a line of its own) says
+// what the user is to do when another run holds it.
+std::string importLockRefusal(const ImportLock& lock, const platform::Location& root, std::string_view after);
 
 }  // namespace velan::store

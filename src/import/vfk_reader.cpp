@@ -27,6 +27,12 @@ bool startsWith(std::string_view s, std::string_view p) { return s.substr(0, p.s
 
 bool isDataLine(std::string_view s) { return s.size() >= 2 && s[0] == '&' && (s[1] == 'D' || s[1] == 'd'); }
 
+// The block name a data line gives: between "&D" and the first ";".
+std::string_view rowName(std::string_view line) {
+  const std::size_t semi = line.find(';');
+  return line.substr(2, semi == std::string_view::npos ? std::string_view::npos : semi - 2);
+}
+
 std::string lineText(std::uint64_t n) { return "Řádek " + std::to_string(n) + " souboru .VFK"; }
 std::string bytesText(std::size_t n) {
   return platform::countedNoun(static_cast<std::int64_t>(n), "bajt", "bajty", "bajtů");
@@ -354,6 +360,7 @@ bool VfkReader::territoryList() {
 }
 
 bool VfkReader::codeListBlock(const std::string& name) {
+  codeLists_.insert(name);
   d_.addCodeListLine(line_);
   // A row equal in every field to an earlier one is a code doubled, as in
   // the known blocks. A code list is short: its rows are kept by their
@@ -385,6 +392,9 @@ bool VfkReader::codeListBlock(const std::string& name) {
     } else {
       closeRow();
       if (isDataLine(line_)) {
+        // A code list holds its own rows only: another block's row would be
+        // taken for one of its codes, and lost to its block.
+        if (rowName(line_) != name) failForeignRow(rowName(line_), name, lineStartNo_);
         const std::size_t semi = line_.find(';');
         row.assign(semi == std::string_view::npos ? std::string_view() : line_.substr(semi + 1));
         rowLine = lineStartNo_;
@@ -397,11 +407,41 @@ bool VfkReader::codeListBlock(const std::string& name) {
   return false;
 }
 
-bool VfkReader::ignoredBlock() {
+bool VfkReader::ignoredBlock(std::string_view name) {
+  // Its rows are passed over; a row of a block the reader keeps would be
+  // lost with them, unseen: a header line stands between it and its
+  // block's header.
+  const std::string_view marker = continuationMark();
+  bool continued = false;
   for (;;) {
     if (!readLine()) return false;
     if (startsWith(line_, "&B")) return true;
+    if (!continued && isDataLine(line_))
+      if (const std::string_view row = rowName(line_); row != name && keptBlock(row))
+        failForeignRow(row, name, lineStartNo_);
+    continued = line_.ends_with(marker);
   }
+}
+
+bool VfkReader::keptBlock(std::string_view name) const {
+  return blockNumber(name) != 0 || codeLists_.contains(name);
+}
+
+void VfkReader::failForeignRow(std::string_view row, std::string_view block, std::uint32_t lineNo) const {
+  fail(lineText(lineNo) + ": datový řádek bloku " + shownValue(shownField(row)) + " stojí uvnitř datového bloku " +
+       (block.empty() ? std::string("bez názvu") : shownValue(shownField(block))) + " (hlavička na řádku " +
+       std::to_string(headers_.at(std::string(block))) + ").");
+}
+
+std::string_view VfkReader::keptBlockLike(std::string_view name) const {
+  // The name without its blanks, in capitals.
+  std::string plain;
+  for (const char c : name)
+    if (c != ' ' && c != '\t') plain += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  if (plain == name) return {};
+  if (const int b = blockNumber(plain)) return kBlockNames[static_cast<std::size_t>(b)];
+  if (const auto list = codeLists_.find(plain); list != codeLists_.end()) return *list;
+  return {};
 }
 
 bool VfkReader::blockHeader() {
@@ -425,6 +465,13 @@ bool VfkReader::blockHeader() {
     f.kind = (k == 'N' || k == 'n') ? FieldKind::Number : (k == 'D' || k == 'd') ? FieldKind::Date : FieldKind::Text;
     fields.push_back(std::move(f));
   }
+  // A header meant for a block the reader keeps, its name written in
+  // other letters or with blanks, would pass the block over: its rows
+  // lost, or read as another block's.
+  if (const std::string_view meant = keptBlockLike(name); !meant.empty())
+    fail(lineText(headerLine) + ": hlavička bloku \"" + shownValue(shownField(name)) +
+         "\" je míněna jako hlavička datového bloku " + std::string(meant) +
+         ", ale její název se liší velikostí písmen nebo mezerami.");
   // Each block has one header: one met again is a file doubled or joined
   // in part (its rows would be read as the block's once more).
   if (const auto [first, fresh] = headers_.emplace(name, headerLine); !fresh)
@@ -433,7 +480,7 @@ bool VfkReader::blockHeader() {
   if (const int b = blockNumber(name)) return knownBlock(b, std::move(fields), headerLine);
   if (fields.size() >= 2 && startsWith(fields[0].name, "KOD") && startsWith(fields[1].name, "NAZEV"))
     return codeListBlock(name);
-  return ignoredBlock();
+  return ignoredBlock(name);
 }
 
 void VfkReader::failField(const VfkBlock& blk, std::size_t field, FieldFault fault, std::string_view value,
@@ -474,9 +521,7 @@ void VfkReader::addRecord(VfkBlock& blk, std::string_view rec, bool rebuilt, std
   // The data line must belong to this block.
   const std::size_t semi = rec.find(';');
   const std::string_view name = rec.substr(2, semi == std::string_view::npos ? std::string_view::npos : semi - 2);
-  if (name != blk.name())
-    fail(lineText(lineNo) + ": datový řádek bloku " + shownValue(shownField(name)) + " stojí uvnitř datového bloku " +
-         blk.name() + ".");
+  if (name != blk.name()) failForeignRow(name, blk.name(), lineNo);
 
   const bool utf8 = d_.encoding() == VfkEncoding::Utf8;
   const bool isKatuze = blk.number() == block::KATUZE;
@@ -676,11 +721,9 @@ void VfkReader::run() {
       have = blockHeader();
     } else {
       if (isDataLine(line_)) {
-        // Data of a known block outside its block would be lost unseen.
-        const std::string_view name = line_.substr(2, line_.find(';') == std::string_view::npos
-                                                          ? std::string_view::npos
-                                                          : line_.find(';') - 2);
-        if (blockNumber(name) != 0)
+        // Data of a block the reader keeps outside its block would be lost unseen.
+        const std::string_view name = rowName(line_);
+        if (keptBlock(name))
           fail(lineText(lineStartNo_) + ": datový řádek bloku " + std::string(name) +
                " stojí mimo svůj datový blok (před ním chybí hlavička &B" + std::string(name) + ").");
       }

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -104,7 +105,19 @@ class VfkReader {
   std::string_view continuationMark() const {
     return d_.encoding() == VfkEncoding::Utf8 ? "\xC2\xA4" : "\xA4";
   }
-  bool ignoredBlock();
+  // A block neither known nor a code list (`name`): its rows are passed
+  // over.
+  bool ignoredBlock(std::string_view name);
+  // True for the name of a block whose rows the reader keeps: a known
+  // block, or a code list whose header it has read.
+  bool keptBlock(std::string_view name) const;
+  // The name of the block the reader keeps that a header's `name` differs
+  // from only in the case of its letters or in blanks; empty when none.
+  std::string_view keptBlockLike(std::string_view name) const;
+  // Refuses the data line `lineNo` of the block `row` that stands inside
+  // the block `block` (naming the line of its header).
+  [[noreturn, gnu::cold, gnu::noinline]] void failForeignRow(std::string_view row, std::string_view block,
+                                                              std::uint32_t lineNo) const;
   // `nul`: the line holds a NUL byte (readPhysical() tells it per line).
   void addRecord(VfkBlock& blk, std::string_view rec, bool rebuilt, std::uint32_t lineNo, bool nul);
   // Refuses a data line for its field `field` (its place in the header):
@@ -166,6 +179,8 @@ class VfkReader {
   std::unordered_set<KeyValue> filter_;
   // The blocks whose header was read, by name, with its line.
   std::unordered_map<std::string, std::uint32_t> headers_;
+  // The names of the code lists whose header was read.
+  std::set<std::string, std::less<>> codeLists_;
   std::vector<std::string> filterItems_;
 };
 

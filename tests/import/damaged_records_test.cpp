@@ -484,6 +484,97 @@ TEST(DamagedRecords, AFieldWithANulByteIsRefusedNamingLineBlockAndField) {
   }
 }
 
+// A data row is read only in the block it names. A header line between
+// the rows of a block ends the block: a row of a block the reader keeps (a
+// known block, a code list whose header it has read) that stands under the
+// header of a block it passes over, or inside another block it reads, is
+// refused naming its line and the header's; so is a header whose name is
+// a kept block's in other letters or with blanks. The rows of a block the
+// reader does not know, under their own header, are passed over.
+TEST(DamagedRecords, ARowIsReadOnlyInTheBlockItNames) {
+  const std::string file = twoTerritoryFile();
+  // The file with `lines` inserted before the line that starts with `before`.
+  auto inserted = [&](const std::string& lines, const std::string& before) {
+    return std::string(file).insert(file.find("\n" + before) + 1, lines);
+  };
+  const std::string secondParcel = "&DPAR;9007199254740993;";
+  const int header = lineAt(file, file.find("\n" + secondParcel) + 1);  // the line inserted there
+  auto foreign = [&](int line, const std::string& row, const std::string& block, int headerLine) {
+    return "Řádek " + std::to_string(line) + " souboru .VFK: datový řádek bloku " + row +
+           " stojí uvnitř datového bloku " + block + " (hlavička na řádku " + std::to_string(headerLine) + ")." +
+           kCannotGoOn;
+  };
+  auto meant = [&](int line, const std::string& name, const std::string& block) {
+    return "Řádek " + std::to_string(line) + " souboru .VFK: hlavička bloku \"" + name +
+           "\" je míněna jako hlavička datového bloku " + block +
+           ", ale její název se liší velikostí písmen nebo mezerami." + kCannotGoOn;
+  };
+  const int parHeader = lineAt(file, file.find("\n&BPAR;") + 1);
+  const int drupozHeader = lineAt(file, file.find("\n&BDRUPOZ;") + 1);
+  const int end = lineAt(file, file.rfind("&K\r\n"));
+  struct Case {
+    std::string what, file, said;
+  };
+  const Case refused[] = {
+      // A header between the rows of the parcels: of a block no export has,
+      // of one that the reader would take for a code list, of one it passes
+      // over (the matters of proceedings).
+      {"unknown", inserted("&BXYZ;ID N30\r\n", secondParcel), foreign(header + 1, "PAR", "XYZ", header)},
+      {"unknown code list", inserted("&BXYZ;KOD N4;NAZEV T60\r\n", secondParcel),
+       foreign(header + 1, "PAR", "XYZ", header)},
+      {"passed over", inserted("&BPRERIZ;RIZENI_ID N30;TYPPRE_KOD N8\r\n", secondParcel),
+       foreign(header + 1, "PAR", "PRERIZ", header)},
+      {"no name", inserted("&B;ID N30\r\n", secondParcel), foreign(header + 1, "PAR", "bez názvu", header)},
+      // ... the parcels' own, in other letters or with blanks.
+      {"small letters", inserted("&Bpar;\r\n", secondParcel), meant(header, "par", "PAR")},
+      {"blank after", inserted("&BPAR ;\r\n", secondParcel), meant(header, "PAR ", "PAR")},
+      {"blank before", inserted("&B PAR;\r\n", secondParcel), meant(header, " PAR", "PAR")},
+      {"tabs and fields", inserted("&B\tPar\t;ID N30\r\n", secondParcel), meant(header, "\\x09Par\\x09", "PAR")},
+      // A row of another block inside the parcels.
+      {"a building in the parcels", inserted(test::data("BUD", 13, {{0, "80"}}), secondParcel),
+       foreign(header, "BUD", "PAR", parHeader)},
+      // A code list read: another block's row inside it, its own row under
+      // a block passed over, its header in small letters.
+      {"a parcel in a code list", inserted(test::data("PAR", 28, {{0, "301"}, {9, "100001"}}), "&K"),
+       foreign(end, "PAR", "DRUPOZ", drupozHeader)},
+      {"a code list's row passed over", inserted("&BXYZ;ID N30\r\n&DDRUPOZ;3;\"louka\"\r\n", "&K"),
+       foreign(end + 1, "DRUPOZ", "XYZ", end)},
+      {"a code list's header in small letters", inserted("&Bdrupoz;KOD N2;NAZEV T60\r\n", "&K"),
+       meant(end, "drupoz", "DRUPOZ")},
+      // ... and its row outside any block, as a known block's is.
+      {"a code list's row outside",
+       inserted(test::header("CASOBC", 3, {{0, "KOD N6"}, {1, "OBCE_KOD N6"}, {2, "NAZEV T48"}}) +
+                    test::data("CASOBC", 3, {{0, "400001"}, {1, "500001"}, {2, "\"Horní\""}}) +
+                    "&HZMENY;0\r\n&DDRUPOZ;3;\"louka\"\r\n",
+                "&K"),
+       "Řádek " + std::to_string(end + 3) +
+           " souboru .VFK: datový řádek bloku DRUPOZ stojí mimo svůj datový blok (před ním chybí hlavička &BDRUPOZ)." +
+           kCannotGoOn},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(refusalOf(cp1250(c.file)), c.said);
+  }
+
+  // Passed over as before: a block the reader does not know with its own
+  // rows, or with those of another it does not know; a line that continues
+  // a row of such a block, whatever it starts with; a block whose name
+  // only resembles a known block's.
+  const Case accepted[] = {
+      {"unknown", inserted("&BXYZ;ID N30\r\n&DXYZ;1\r\n&DXYZ;2\r\n", "&BBDP;"), ""},
+      {"unknown rows", inserted("&BXYZ;ID N30\r\n&DABC;1\r\n", "&BBDP;"), ""},
+      {"continued", inserted("&BXYZ;ID N30;T T20\r\n&DXYZ;1;\"a ¤\r\n&DPAR;b\"\r\n", "&BBDP;"), ""},
+      {"resembling", inserted("&BPARX;ID N30\r\n&DPARX;1\r\n&BP AR X;ID N30\r\n", "&BBDP;"), ""},
+  };
+  for (const Case& c : accepted) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(refusalOf(cp1250(c.file)), "");
+    const auto d = readText(c.file);
+    EXPECT_EQ(d->block(block::PAR).size(), 3u);
+    EXPECT_EQ(d->block(block::BDP).size(), 3u);
+  }
+}
+
 // The generator writes each kind of damage; the reader refuses each, naming
 // its line.
 TEST(DamagedRecords, DamageWrittenByTheGeneratorIsRefused) {
@@ -622,6 +713,42 @@ TEST(DamagedRecords, DamageWrittenByTheGeneratorIsRefused) {
                                    " je v souboru podruhé (poprvé na řádku " + std::to_string(lineAt(text, first)) +
                                    ")." + kCannotGoOn);
     }
+  // A header line between a block's first and second rows: of a block no
+  // export has, or the block's own with its name in small letters or with a
+  // blank. Refused at the row after it, or at the header itself, in a
+  // block read into the store and in a code list, in either format; in a
+  // block the import passes over, its rows are passed over as before.
+  struct Between {
+    std::string damage, header;  // `header`: as written, with "%" for the block's name
+    bool meant;                  // refused as a header meant for the block
+  };
+  const Between between[] = {{"unknown-header-", "&BXYZ;ID N30", false},
+                             {"lowercase-header-", "&B%;", true},
+                             {"trailing-space-header-", "&B% ;", true},
+                             {"leading-space-header-", "&B %;", true}};
+  for (const vfkgen::Format format : {vfkgen::Format::V60, vfkgen::Format::V32})
+    for (const Between& b : between)
+      for (const std::string block : {"PAR", "DRUPOZ", "PRERIZ"}) {
+        SCOPED_TRACE(b.damage + block + (format == vfkgen::Format::V60 ? " 6.0" : " 3.2"));
+        const std::string path = generated(b.damage + platform::toLower(block), format);
+        const std::string text = platform::readFile(velan::platform::Location(path));
+        std::string name = b.damage == "lowercase-header-" ? platform::toLower(block) : block;
+        std::string header = b.header;
+        if (const std::size_t at = header.find('%'); at != std::string::npos) header.replace(at, 1, name);
+        const First first = firstOf(text, block);
+        const std::size_t at = text.find("\n" + header + "\r\n") + 1;
+        ASSERT_EQ(lineAt(text, at), first.number + 1) << "the damage wrote no header after the first row";
+        ASSERT_EQ(text.compare(text.find("\r\n", at) + 2, 3 + block.size(), "&D" + block + ";"), 0);
+        std::string said = "accepted";
+        if (block != "PRERIZ")
+          said = b.meant ? "Řádek " + std::to_string(first.number + 1) + " souboru .VFK: hlavička bloku \"" +
+                               header.substr(2, header.size() - 3) + "\" je míněna jako hlavička datového bloku " +
+                               block + ", ale její název se liší velikostí písmen nebo mezerami." + kCannotGoOn
+                         : "Řádek " + std::to_string(first.number + 2) + " souboru .VFK: datový řádek bloku " + block +
+                               " stojí uvnitř datového bloku XYZ (hlavička na řádku " +
+                               std::to_string(first.number + 1) + ")." + kCannotGoOn;
+        EXPECT_EQ(refusal(path), said);
+      }
   // Undamaged, the same file is read.
   EXPECT_EQ(refusal(generated("")), "accepted");
   fs::remove_all(dir);

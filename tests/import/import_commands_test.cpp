@@ -466,7 +466,8 @@ TEST_F(ImportSite, FailedImportsLeaveTheStoreByteForByte) {
 
 // A damaged file as the generator writes it - records doubled (with an ID
 // or without one), a parcel's ID out of range or empty, a name closed by a
-// quote that never opened - is refused
+// quote that never opened, a header line between the rows of the parcels
+// - is refused
 // by both commands, naming the block and what is damaged there; the store
 // stays as it was.
 TEST_F(ImportSite, DamagedRecordsAreRefusedAndTheStoreStaysAsItWas) {
@@ -485,6 +486,11 @@ TEST_F(ImportSite, DamagedRecordsAreRefusedAndTheStoreStaysAsItWas) {
       {"negative-par-id", "(datový blok PAR): položka ID \"-"},
       {"empty-par-id", "(datový blok PAR): položka ID je prázdná; záznam bez identifikátoru nelze importovat."},
       {"duplicate-bdp", "(datový blok BDP): záznam je v datovém bloku podruhé, stejný ve všech položkách (poprvé na řádku "},
+      {"unknown-header-par", ": datový řádek bloku PAR stojí uvnitř datového bloku XYZ (hlavička na řádku "},
+      {"lowercase-header-par", ": hlavička bloku \"par\" je míněna jako hlavička datového bloku PAR, ale její název se "
+                               "liší velikostí písmen nebo mezerami."},
+      {"trailing-space-header-par", ": hlavička bloku \"PAR \" je míněna jako hlavička datového bloku PAR"},
+      {"leading-space-header-par", ": hlavička bloku \" PAR\" je míněna jako hlavička datového bloku PAR"},
   };
   for (const Case& c : cases) {
     vfkgen::Options o;
@@ -509,6 +515,54 @@ TEST_F(ImportSite, DamagedRecordsAreRefusedAndTheStoreStaysAsItWas) {
     EXPECT_EQ(r.outcome, import::ImportOutcome::Failed) << c.damage;
     EXPECT_NE(r.message.find(c.said), std::string::npos) << r.message;
     EXPECT_TRUE(snapshot(data()) == before) << c.damage << " (new)";
+  }
+}
+
+// The real export with a header line between the rows of its parcels (a
+// copy in the test's folder): refused by both commands, naming the line,
+// where before half of its parcels were stored without a word; the store
+// stays as it was.
+TEST_F(ImportSite, TheRealExportWithAHeaderLineBetweenItsParcelsIsRefusedAndTheStoreStaysAsItWas) {
+  const fs::path real = fs::path(VELAN_SHARED_VFK) / "789160.vfk";
+  if (!fs::exists(real)) GTEST_SKIP() << "789160.vfk not present";
+  install();
+  newDatabase(real);
+  const auto before = snapshot(data());
+  const std::string whole = platform::readFile(velan::platform::Location(real));
+  // Between the 72nd and the 73rd parcel.
+  std::size_t at = whole.find("\n&DPAR;");
+  for (int row = 1; row < 73; ++row) at = whole.find("\n&DPAR;", at + 1);
+  ++at;
+  const auto line = std::count(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1;
+  const std::string meant = "je míněna jako hlavička datového bloku PAR, ale její název se liší velikostí písmen "
+                            "nebo mezerami.";
+  struct Case {
+    std::string header, said;
+  };
+  const Case cases[] = {
+      {"&BXYZ;ID N30", "Řádek " + std::to_string(line + 1) + " souboru .VFK: datový řádek bloku PAR stojí uvnitř "
+                       "datového bloku XYZ (hlavička na řádku " + std::to_string(line) + ")."},
+      {"&Bpar;", "Řádek " + std::to_string(line) + " souboru .VFK: hlavička bloku \"par\" " + meant},
+      {"&BPAR ;", "Řádek " + std::to_string(line) + " souboru .VFK: hlavička bloku \"PAR \" " + meant},
+      {"&B PAR;", "Řádek " + std::to_string(line) + " souboru .VFK: hlavička bloku \" PAR\" " + meant},
+  };
+  const fs::path file = dir / "789160.vfk";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.header);
+    platform::writeFileAtomic(velan::platform::Location(file), std::string(whole).insert(at, c.header + "\r\n"));
+    const std::string said = c.said + "\r\nV importu nelze pokračovat.\r\nDatabáze zůstala beze změny.";
+    dialogs.clear();
+    auto r = import::addTerritories(env(), file);
+    EXPECT_EQ(r.outcome, import::ImportOutcome::Failed);
+    EXPECT_EQ(r.message, said);
+    EXPECT_TRUE(snapshot(data()) == before) << "add";
+
+    dialogs.clear();
+    dialogs.answerMessage(MessageAnswer::Ok);
+    r = import::newDatabase(env(), file);
+    EXPECT_EQ(r.outcome, import::ImportOutcome::Failed);
+    EXPECT_EQ(r.message, said);
+    EXPECT_TRUE(snapshot(data()) == before) << "new";
   }
 }
 

@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
                  "vfkgen --out SOUBOR [--territories N] [--parcels P] [--seed S] [--version 1|2]\n"
                  "       [--encoding iso-8859-2|cp1250|utf-8] [--format 3.2|6.0] [--anonymised] [--real-mix]\n"
                  "       [--awkward-last] [--bare-last] [--long-owner] [--only K]\n"
-                 "       [--damage duplicate-<blok>|repeat-header-<blok>|stray-quote|long-par-id|negative-par-id|\n"
+                 "       [--damage duplicate-<blok>|repeat-header-<blok>|unknown-header-<blok>|lowercase-header-<blok>|\n"
+                 "                 trailing-space-header-<blok>|leading-space-header-<blok>|stray-quote|long-par-id|negative-par-id|\n"
                  "                 empty-par-id|empty-objriz-id|nul-in-field|empty-territory]...\n"
                  "       [--truth SOUBOR]\n");
     return 2;

@@ -144,8 +144,24 @@ constexpr const char* kContinuation = "\xC2\xA4";  // "¤"
 
 // The damage that doubles the records of a block: this, then the block's name.
 constexpr std::string_view kDuplicate = "duplicate-";
-// The damage that writes a block's header again after its first record.
-constexpr std::string_view kRepeatHeader = "repeat-header-";
+
+// The damages that write a line into a block after its first record: the
+// kind (then the block's name), and the line made of the block's name and
+// header line.
+struct LineAfterFirst {
+  std::string_view kind;
+  std::string (*line)(const std::string& name, const std::string& header);
+};
+const LineAfterFirst kLinesAfterFirst[] = {
+    // the block's header again
+    {"repeat-header-", [](const std::string&, const std::string& header) { return header; }},
+    // the header of a block no export has
+    {"unknown-header-", [](const std::string&, const std::string&) { return std::string("&BXYZ;ID N30\r\n"); }},
+    // the block's name in other letters, or with a blank after or before it
+    {"lowercase-header-", [](const std::string& name, const std::string&) { return "&B" + platform::toLower(name) + ";\r\n"; }},
+    {"trailing-space-header-", [](const std::string& name, const std::string&) { return "&B" + name + " ;\r\n"; }},
+    {"leading-space-header-", [](const std::string& name, const std::string&) { return "&B " + name + ";\r\n"; }},
+};
 
 std::string upper(std::string s) {
   for (char& c : s)
@@ -153,14 +169,23 @@ std::string upper(std::string s) {
   return s;
 }
 
+// The kind of a damage that names a block (duplicate-<block>, or one of
+// kLinesAfterFirst), and the block's name in capitals; empty when `damage`
+// is none of them.
+std::pair<std::string_view, std::string> blockDamage(const std::string& damage) {
+  if (damage.starts_with(kDuplicate)) return {kDuplicate, upper(damage.substr(kDuplicate.size()))};
+  for (const LineAfterFirst& l : kLinesAfterFirst)
+    if (damage.starts_with(l.kind)) return {l.kind, upper(damage.substr(l.kind.size()))};
+  return {};
+}
+
 // True for a kind of damage the generator writes (Options::damage).
 bool knownDamage(const std::string& kind) {
   if (kind == "stray-quote" || kind == "long-par-id" || kind == "negative-par-id" || kind == "empty-par-id" ||
       kind == "empty-objriz-id" || kind == "nul-in-field" || kind == "empty-territory")
     return true;
-  const std::string_view prefix = kind.starts_with(kDuplicate) ? kDuplicate : kRepeatHeader;
-  if (!kind.starts_with(prefix)) return false;
-  const std::string name = upper(kind.substr(prefix.size()));
+  const auto [prefix, name] = blockDamage(kind);
+  if (prefix.empty()) return false;
   for (const auto& spec : kSpecs)
     if (name == spec.name) return true;
   return false;
@@ -210,8 +235,10 @@ class Writer {
   explicit Writer(const Options& o) : opt_(o), v32_(o.format == Format::V32) {
     enc_ = o.encodingGiven ? o.encoding : (v32_ ? Encoding::Latin2 : Encoding::Utf8);
     for (const std::string& kind : o.damage) {
-      if (kind.starts_with(kDuplicate)) doubled_.insert(upper(kind.substr(kDuplicate.size())));
-      if (kind.starts_with(kRepeatHeader)) reheaded_.insert(upper(kind.substr(kRepeatHeader.size())));
+      if (const auto [prefix, name] = blockDamage(kind); prefix == kDuplicate)
+        doubled_.insert(name);
+      else if (!prefix.empty())
+        afterFirst_[name].push_back(prefix);
       strayQuote_ = strayQuote_ || kind == "stray-quote";
       longParId_ = longParId_ || kind == "long-par-id";
       negativeParId_ = negativeParId_ || kind == "negative-par-id";
@@ -223,10 +250,10 @@ class Writer {
     for (const auto& cl : codeListBlocks()) lists[std::string(cl.name)] = std::string(cl.text);
     for (const auto& sp : kSpecs) {
       // Format 3.2 goes without the blocks of 6.0 alone, but for one whose
-      // records a damage doubles or whose header it repeats: written with
-      // its fields of 6.0.
+      // records a damage doubles or into which it writes a line: written
+      // with its fields of 6.0.
       const bool only60 = sp.only60 && v32_;
-      if (only60 && !doubled_.contains(sp.name) && !reheaded_.contains(sp.name)) continue;
+      if (only60 && !doubled_.contains(sp.name) && !afterFirst_.contains(sp.name)) continue;
       auto b = std::make_unique<BlockOut>();
       b->name = sp.name;
       std::string fields;
@@ -263,13 +290,16 @@ class Writer {
   }
 
   bool has(const std::string& name) const { return byName_.count(name) != 0; }
-  // The first block whose records a damage doubles, or whose header it
-  // repeats, that has none written: the damage would leave the file as it
-  // is. The damage's kind and the block's name; empty when there is none.
+  // The first block whose records a damage doubles, or into which it
+  // writes a line after the first record, that has none written: the
+  // damage would leave the file as it is. The damage's kind and the block's
+  // name; empty when there is none.
   std::pair<std::string_view, std::string> damagedWithoutRecords() const {
-    for (const auto& [kind, names] : {std::pair{kDuplicate, &doubled_}, std::pair{kRepeatHeader, &reheaded_}})
-      for (const std::string& name : *names)
-        if (!byName_.contains(name) || byName_.at(name)->count == 0) return {kind, name};
+    auto empty = [&](const std::string& name) { return !byName_.contains(name) || byName_.at(name)->count == 0; };
+    for (const std::string& name : doubled_)
+      if (empty(name)) return {kDuplicate, name};
+    for (const auto& [name, kinds] : afterFirst_)
+      if (empty(name)) return {kinds.front(), name};
     return {};
   }
 
@@ -383,15 +413,19 @@ class Writer {
 
  private:
   // A record's line written into its block: twice where a damage doubles
-  // the block's records; its header again after the first record where a
-  // damage repeats it.
+  // the block's records; after the first record the lines the damages
+  // write there (kLinesAfterFirst), in the order given.
   void put(BlockOut* b, const std::string& line) {
     const int times = doubled_.contains(b->name) ? 2 : 1;
     for (int k = 0; k < times; ++k) {
       write(b, line);
       ++b->count;
     }
-    if (b->count == static_cast<std::uint64_t>(times) && reheaded_.contains(b->name)) write(b, headerLine(b));
+    if (b->count != static_cast<std::uint64_t>(times)) return;
+    if (const auto after = afterFirst_.find(b->name); after != afterFirst_.end())
+      for (const std::string_view kind : after->second)
+        for (const LineAfterFirst& l : kLinesAfterFirst)
+          if (l.kind == kind) write(b, l.line(b->name, headerLine(b)));
   }
   void write(BlockOut* b, const std::string& line) {
     std::string bytes = encode(line);
@@ -418,7 +452,9 @@ class Writer {
   std::unordered_map<std::string, BlockOut*> byName_;
   // Damage written on purpose (Options::damage).
   std::set<std::string> doubled_;  // names of the blocks whose records are written twice
-  std::set<std::string> reheaded_;  // names of the blocks whose header is written again
+  // names of the blocks into which damages write lines after the first
+  // record, with the kinds (kLinesAfterFirst)
+  std::map<std::string, std::vector<std::string_view>> afterFirst_;
   bool strayQuote_ = false, longParId_ = false, negativeParId_ = false, emptyParId_ = false, emptyObjrizId_ = false,
        nulInField_ = false;
 };
@@ -1299,7 +1335,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       o.encodingGiven = true;
     } else if (a == "--damage") {
       if (!knownDamage(v)) {
-        error = "Neznámý druh poškození " + v + " (duplicate-<blok>, repeat-header-<blok>, stray-quote, long-par-id, negative-par-id, empty-par-id, empty-objriz-id, nul-in-field, empty-territory).";
+        error = "Neznámý druh poškození " + v + " (duplicate-<blok>, repeat-header-<blok>, unknown-header-<blok>, lowercase-header-<blok>, trailing-space-header-<blok>, leading-space-header-<blok>, stray-quote, long-par-id, negative-par-id, empty-par-id, empty-objriz-id, nul-in-field, empty-territory).";
         return false;
       }
       o.damage.push_back(v);

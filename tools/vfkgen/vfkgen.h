@@ -83,6 +83,17 @@
 //                      too, its name in either case; in format 3.2 as
 //                      duplicate-<block> has it). A block that gets no record
 //                      is an error, as there.
+//   unknown-header-<block>  after the block's first record the header of a
+//                      block no export has, "&BXYZ;ID N30" (the block as
+//                      repeat-header-<block> takes it)
+//   lowercase-header-<block>  after the block's first record a header that
+//                      gives the block's name in small letters and no field
+//                      ("&Bpar;"; the block as there)
+//   trailing-space-header-<block>, leading-space-header-<block>  the same
+//                      with the name as it is, a blank after it ("&BPAR ;")
+//                      or before it ("&B PAR;")
+//                      Several of these four and repeat-header-<block> in
+//                      one block write their lines in the order given.
 //   stray-quote        in every subject (OPSUB) the name (PRIJMENI, else
 //                      NAZEV, else OPSUB_TYPE) is closed by a quote that
 //                      never opened: written without its opening quote

@@ -105,10 +105,9 @@ Outcome deletion(const MaintenanceEnvironment& env, const std::string& allWent, 
                  std::string_view missing = {}) {
   return command(env, kFailed, kOldVersionsTitle, [&] {
     const platform::Folder& root = env.places->root();
-    const store::ImportLock lock(root);
+    const store::ImportLock lock(root, store::LockWork::VersionDeletion);
     if (!lock.held()) {
-      env.dialogs.message(
-          store::importLockRefusal(lock, root.here(), "Verze nebyly zrušeny; zrušte je, až import skončí."),
+      env.dialogs.message(store::importLockRefusal(lock, root.here(), "Verze nebyly zrušeny; zrušte je, až skončí."),
           kOldVersionsTitle);
       return Outcome::Refused;
     }
@@ -148,10 +147,10 @@ Outcome vytvorSeznamVerzi(const MaintenanceEnvironment& env, int order) {
     // The list is of the store as it stands and goes into it under the
     // import lock: no import swaps in a state copied before it was written.
     const platform::Folder& root = env.places->root();
-    const store::ImportLock lock(root);
+    const store::ImportLock lock(root, store::LockWork::VersionList);
     if (!lock.held()) {
       env.dialogs.message(std::string(kNepodarilo) + "\r\n" +
-                          store::importLockRefusal(lock, root.here(), "Seznam verzí vytvořte znovu, až import skončí."));
+                          store::importLockRefusal(lock, root.here(), "Seznam verzí vytvořte znovu, až skončí."));
       return Outcome::Refused;
     }
     platform::Folder data;

@@ -14,8 +14,8 @@
 // replaced by a link of theirs is refused in the start-up's words and
 // nothing is touched. The deletions hold the import
 // lock of the data root while they run, so that no import copies the store
-// meanwhile and puts back what they deleted; while an import holds it they
-// say so and change nothing. A deletion says what it could not delete and
+// meanwhile and puts back what they deleted; while another run holds it
+// they say what that run does and change nothing. A deletion says what it could not delete and
 // why (the file, the missing right, whose the folder is), beside what it
 // deleted.
 #include <cstddef>
@@ -58,9 +58,9 @@ inline constexpr const char* kRusPodleSeznamuTitle = "Rušení starých verzí  
 // failure. A territory that the list lacks because it could not be read is
 // named with why ("Nepřečteno: ...", store::leftOutText), and the command
 // counts as refused. The list is read and written under the import lock of
-// the data root, in the data folder reached afresh then; while an import
-// holds the lock, nothing is written and the failure says so
-// (importLockRefusal).
+// the data root, in the data folder reached afresh then; while another run
+// holds the lock, nothing is written and the failure says what that run
+// does (importLockRefusal).
 MaintenanceOutcome vytvorSeznamVerzi(const MaintenanceEnvironment& env, int order);
 // The message after the list was written.
 std::string seznamVytvorenText(const fs::path& dataFolder);

@@ -282,10 +282,10 @@ StatistikaParcelResult StatistikaParcel(const StatistikaParcelInputs& in) {
     // before it was saved. It takes what the data folder shares, as the
     // store's files do.
     const platform::Folder& root = in.places->root();
-    const store::ImportLock lock(root);
+    const store::ImportLock lock(root, store::LockWork::Statistics);
     if (!lock.held()) {
-      res.message = store::importLockRefusal(
-          lock, root.here(), "Statistika parcel nebyla uložena; zvolte ji znovu, až import skončí.");
+      res.message =
+          store::importLockRefusal(lock, root.here(), "Statistika parcel nebyla uložena; zvolte ji znovu, až skončí.");
       return res;
     }
     platform::Folder data;

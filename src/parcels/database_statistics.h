@@ -126,8 +126,9 @@ StatisticsSheet databaseSheet(const platform::Folder& data, const StoreNames& na
 // (store::Places::readStore). The store's workbook is saved under the
 // import lock of the data root, into the data folder reached afresh then,
 // so that it is in the store when the message says so (no import swaps in
-// a state copied before it); while an import holds the lock it is not
-// saved, and the message says so (store::importLockRefusal). It is made
+// a state copied before it); while another run holds the lock it is not
+// saved, and the message says what that run does
+// (store::importLockRefusal). It is made
 // and renamed into the data folder through the folder held open, and takes
 // the group and rights that the data folder gives what is made in it.
 StatistikaParcelResult StatistikaParcel(const StatistikaParcelInputs& in);

@@ -644,6 +644,13 @@ StartupOutcome runStartup(Session& s, const fs::path& programFolder, Dialogs& di
     return places.readStore(dialogs, readAtStartup, [](StartupOutcome o) { return o == StartupOutcome::Database; });
   } catch (const store::DataFolderMissing&) {
     dialogs.message(messageNoDataFolder(s.strCestaKoren), kStartupErrorTitle);
+  } catch (const store::DataFolderRefused& e) {
+    // Another member's data folder that the user may not read or enter: the
+    // program runs without the database, and the right is to be asked for.
+    dialogs.message(messageUnreadableDatabase(e.what()), kStartupErrorTitle);
+    s.blnDatabaze = false;
+    s.matOkresObec.dimension(3, 3);
+    return StartupOutcome::NoDatabase;
   } catch (const platform::FileError& e) {
     dialogs.message(e.what(), kStartupErrorTitle);
   }

@@ -56,17 +56,24 @@ bool NoVersionDialogs::chooseTwoVersions(store::TerritoryState& st) {
   return true;
 }
 
-std::optional<std::string> addedAfterStartUpText(const store::Places* places, std::int64_t territoryCode) {
+std::optional<store::Table> territoriesNow(const store::Places* places) {
   if (!places) return std::nullopt;
   try {
-    const TerritoryTables now =
-        places->readStore([](const platform::Folder& data) { return readTerritoryTables(data.here()); });
-    if (store::territoryRow(now.matTabKU, territoryCode) != 0)
-      return "Katastrální území " + store::territoryCodeText(territoryCode) +
-             " přibylo do databáze až po spuštění programu.\r\nChcete-li s ním pracovat, spusťte program znovu.";
+    return places->readStore([](const platform::Folder& data) { return readTerritoryTables(data.here()).matTabKU; });
   } catch (const std::exception&) {
-    // Not to be told: it is not in the list.
+    // Not to be told: what the list lacks is not in the list.
   }
+  return std::nullopt;
+}
+
+std::string addedAfterStartUpWords(std::int64_t territoryCode) {
+  return "Katastrální území " + store::territoryCodeText(territoryCode) +
+         " přibylo do databáze až po spuštění programu.\r\nChcete-li s ním pracovat, spusťte program znovu.";
+}
+
+std::optional<std::string> addedAfterStartUpText(const store::Places* places, std::int64_t territoryCode) {
+  const std::optional<store::Table> now = territoriesNow(places);
+  if (now && store::territoryRow(*now, territoryCode) != 0) return addedAfterStartUpWords(territoryCode);
   return std::nullopt;
 }
 

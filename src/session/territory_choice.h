@@ -50,6 +50,12 @@ bool VyberKUVerze(const store::TerritoryContext& ctx, WindowSlots& slots, Territ
 // where the store does not name it or cannot be read (or no store is
 // given).
 std::optional<std::string> addedAfterStartUpText(const store::Places* places, std::int64_t territoryCode);
+// The words of it, of a territory known to be such.
+std::string addedAfterStartUpWords(std::int64_t territoryCode);
+// The store's territories as they stand now (`places` reached afresh), laid
+// out as the start-up lays out Session::matTabKU; nothing where the store
+// cannot be read (or no store is given).
+std::optional<store::Table> territoriesNow(const store::Places* places);
 
 struct Session;
 

@@ -22,6 +22,7 @@ void TerritoryPicker::initKU(const store::Table& matTabKU, store::Table& matSezn
   items_.clear();
   selected_ = -1;
   sorted_ = false;
+  malaSlova_ = malaSlova;
   const int n = std::max(0, matTabKU.lastRecord());
   matSeznamKU = store::Table();
   if (n > 0) matSeznamKU.dimension(L::kCount - 1, n - 1);
@@ -173,6 +174,30 @@ int TerritoryPicker::findItem(const std::string& code, const std::string& ordina
   return -1;
 }
 
+std::optional<std::int64_t> TerritoryPicker::addedAfterStartUp() const {
+  if (nazevKU.empty() && identKU.empty() && PorcisKU.empty()) return std::nullopt;
+  const auto code = platform::toLong(identKU), ordinal = platform::toLong(PorcisKU);
+  if ((!identKU.empty() && !code) || (!PorcisKU.empty() && !ordinal)) return std::nullopt;
+  const std::optional<store::Table> now = territoriesNow(places.get());
+  if (!now) return std::nullopt;
+  for (int row = 1; row <= now->lastRecord(); ++row) {
+    const std::string& its = now->get(KU::KOD, row);
+    const auto itsCode = platform::toLong(its);
+    if (!itsCode || (code && *itsCode != *code)) continue;
+    if (ordinal && platform::toLong(now->get(KU::PORADI, row)) != ordinal) continue;
+    if (!nazevKU.empty()) {
+      std::string name = now->get(KU::NAZEV, row);
+      store::UpravNazevKU(name, malaSlova_);
+      if (!beginsWith(name, nazevKU)) continue;
+    }
+    // A territory of the list is not one added since.
+    if (std::any_of(items_.begin(), items_.end(), [&](const Item& it) { return platform::toLong(it.code) == itsCode; }))
+      continue;
+    return itsCode;
+  }
+  return std::nullopt;
+}
+
 std::string TerritoryPicker::okMessage(const std::string& name, const std::string& code, const std::string& ordinal) {
   const std::string how = "Vyberte je v seznamu, nebo zadejte začátek jeho názvu, jeho kód nebo pořadové číslo.";
   std::string given;
@@ -196,10 +221,7 @@ bool TerritoryPicker::ok(store::TerritoryState& st) {
   if (index < 0) {
     platform::beep();
     message = okMessage(nazevKU, identKU, PorcisKU);
-    const auto typed = platform::toLong(identKU);
-    const bool listed = std::any_of(items_.begin(), items_.end(), [&](const Item& it) { return it.code == identKU; });
-    if (typed && !listed)
-      if (auto added = addedAfterStartUpText(places.get(), *typed)) message = *std::move(added);
+    if (const std::optional<std::int64_t> added = addedAfterStartUp()) message = addedAfterStartUpWords(*added);
     focusRequest = Box::Name;
     return false;
   }

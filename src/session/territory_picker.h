@@ -5,7 +5,9 @@
 // The window (main/frmn_ku.h) only shows this state and passes the
 // user's keys and clicks in. The picker lives for the whole run: the list,
 // its order and the boxes keep their contents between uses.
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,9 +90,9 @@ class TerritoryPicker {
   // aside; the code and ordinal boxes hold its own or are empty), becomes
   // the chosen territory (ordinal with three digits); the boxes get its
   // name, code and ordinal and the result is true (the window hides). Otherwise a beep,
-  // `message` says why (okMessage; of a code the list lacks that the store
-  // names now, addedAfterStartUpText()), the focus goes to the name box,
-  // false.
+  // `message` says why (okMessage; of a territory the list lacks that the
+  // store names now, typed by its name, code or ordinal,
+  // addedAfterStartUpWords()), the focus goes to the name box, false.
   bool ok(store::TerritoryState& st);
   // Why "O.K." took nothing: no territory given, or the one the boxes name
   // is not in the list (its texts quoted).
@@ -99,9 +101,9 @@ class TerritoryPicker {
   void storno(store::TerritoryState& st);
 
   // The store whose territories the list shows (set by the start-up): a
-  // code typed that the list lacks but the store names now was added by an
-  // import after the list was read, and "O.K." says so
-  // (addedAfterStartUpText()).
+  // territory typed that the list lacks but the store names now was added by
+  // an import after the list was read, and "O.K." says so
+  // (addedAfterStartUpWords()).
   std::shared_ptr<const store::Places> places;
 
   // Where the window should put the focus after the last call (None: leave it).
@@ -117,12 +119,19 @@ class TerritoryPicker {
   // empty the two other boxes.
   void boxKeyDown(Key k, const std::string& searched, std::string& other1, std::string& other2);
   int findItem(const std::string& code, const std::string& ordinal, const std::string& name) const;
+  // The code of the territory that the boxes name, where the list lacks it
+  // and the store names it now (added after the list was read): the first of
+  // the store's territories whose code and ordinal are those the boxes hold
+  // and whose name begins with what the name box holds (letter case aside),
+  // each box that is empty taken as any.
+  std::optional<std::int64_t> addedAfterStartUp() const;
 
   std::vector<Item> items_;
   int selected_ = -1;
   Column sortColumn_ = Column::Name;
   bool sorted_ = false;
   std::string obec_;  // remembered municipality code
+  std::string malaSlova_{store::kMalaSlova};  // of initKU, for names read since
 };
 
 }  // namespace velan::ui

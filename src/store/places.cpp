@@ -273,11 +273,21 @@ platform::Folder reachDataFolder(const platform::Folder& root, const std::string
     case Failure::NoFolder:
       throw platform::FileError("Místo adresáře " + end.shown.string() + " je " +
                                 platform::kindText(at.status.st_mode) + ".");
-    case Failure::Refused:
-      throw platform::FileError("Adresář " + end.shown.string() + " nelze otevřít: " +
-                                platform::failureReason(platform::FileAction::List, platform::Location(end.shown), at.error) + ".");
+    case Failure::Refused: {
+      const std::string text = "Adresář " + end.shown.string() + " nelze otevřít: " +
+                               platform::failureReason(platform::FileAction::List, platform::Location(end.shown), at.error) +
+                               ".";
+      if (at.error == EACCES || at.error == EPERM) throw DataFolderRefused(text);
+      throw platform::FileError(text);
+    }
   }
-  return platform::Folder(std::move(at.fd), end.shown, platform::sharingOf(at.status));
+  platform::Folder data(std::move(at.fd), end.shown, platform::sharingOf(at.status));
+  // A folder the user may list but not enter: its files could be neither
+  // looked at nor opened. Judged through the folder as it is held.
+  if (::faccessat(data.fd(), "", X_OK, AT_EACCESS | AT_EMPTY_PATH) != 0 && (errno == EACCES || errno == EPERM))
+    throw DataFolderRefused("Adresář " + end.shown.string() + " nelze otevřít: " +
+                            platform::failureReason(platform::FileAction::List, data.here(), EACCES) + ".");
+  return data;
 }
 
 std::shared_ptr<const Places> Places::open(const fs::path& programFolder, const fs::path& root) {

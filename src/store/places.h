@@ -200,12 +200,22 @@ class DataFolderMissing : public platform::FileError {
   bool swapping_ = false;
 };
 
+// A data folder that stands there but that the user may not read or enter
+// (another member's, 0700 or 2740): the message names the right that is
+// missing and whose the folder is.
+class DataFolderRefused : public platform::FileError {
+ public:
+  using platform::FileError::FileError;
+};
+
 // The data folder of the data root `root` (the entry "data", its name
 // matched without regard to letter case), reached by the start-up's rule:
 // the user's or root's links only (each on the way), opened without
 // following a link at its end; what is made in it takes its own group and
 // rights. Throws platform::FileError (Czech); DataFolderMissing where
-// nothing stands at its end.
+// nothing stands at its end; DataFolderRefused where the user may not read
+// it or enter it (a folder whose names alone can be listed holds nothing the
+// program could open).
 platform::Folder reachDataFolder(const platform::Folder& root);
 // The same of the folder `name` (matched exactly) of the data root.
 platform::Folder reachDataFolder(const platform::Folder& root, const std::string& name);

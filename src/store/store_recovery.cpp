@@ -276,7 +276,7 @@ void recoverStagedStore(const platform::Folder& root, std::vector<std::string>* 
 bool recoverInterruptedImport(const platform::Folder& root, std::vector<std::string>* notes) {
   const Site site = staged::siteOf(root);
   if (!leftoversAt(site)) return true;
-  const ImportLock lock(root);
+  const ImportLock lock(root, LockWork::Recovery);
   if (!lock.held()) return false;
   std::vector<std::string> said;
   (void)staged::recoverAt(site, said);

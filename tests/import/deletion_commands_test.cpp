@@ -274,7 +274,7 @@ TEST_F(Maintenance, WhileAnImportHoldsTheLockNothingIsDeleted) {
   ASSERT_TRUE(importing.held());
   const std::string said = "Do databáze právě importuje data jiný běh programu (zámek " +
                            (root / "import.lock").string() +
-                           ").\r\nVerze nebyly zrušeny; zrušte je, až import skončí.";
+                           ").\r\nVerze nebyly zrušeny; zrušte je, až skončí.";
   for (const auto& c : everyDeletion(choice)) {
     dialogs.clear();
     EXPECT_EQ(c.run(), import::MaintenanceOutcome::Refused) << c.command;
@@ -303,7 +303,7 @@ TEST_F(Maintenance, AListMadeWhileAnImportRunsIsInTheStoreAfterItOrSaidNotMade) 
   }
   EXPECT_EQ(lastMessage(), "Nepodařilo se vytvořit seznam verzí.\r\nDo databáze právě importuje data jiný běh programu "
                            "(zámek " + (root / "import.lock").string() +
-                               ").\r\nSeznam verzí vytvořte znovu, až import skončí.");
+                               ").\r\nSeznam verzí vytvořte znovu, až skončí.");
   EXPECT_EQ(platform::readFile(velan::platform::Location(data / "SeznamKU.txt")), "older");
 
   store::testing::StoreSwapsAtReach swaps(root);

@@ -66,10 +66,10 @@ TEST(TerritoryWindows, PickerTakesTypedNameAndDoubleClick) {
 }
 
 // The picker of the program's start-up, over the territory list it read: a
-// code typed of a territory that an import added to the store after that
-// (the store's territory table names it now) is said to have been added,
-// not to be missing from the list.
-TEST(TerritoryWindows, ACodeTypedOfATerritoryAddedAfterTheStartUpIsSaidAsAdded) {
+// territory that an import added to the store after that (the store's
+// territory table names it now), typed by its code, its name or its
+// ordinal, is said to have been added, not to be missing from the list.
+TEST(TerritoryWindows, ATerritoryTypedThatWasAddedAfterTheStartUpIsSaidAsAdded) {
   testing::ensureApp();
   const store::testing::TempFolder t;
   const std::filesystem::path root = t.path() / "root";
@@ -81,18 +81,29 @@ TEST(TerritoryWindows, ACodeTypedOfATerritoryAddedAfterTheStartUpIsSaidAsAdded) 
   s.matTabKU = store::testing::makeTable({{"500001", "789160", "1", "LHOTA"}});
   s.places = store::testing::openPlaces(root);
   hooks.initKU(s);
-  platform::FakeDialogs dialogs;
-  store::TerritoryState st;
-  FrmnKU w(s.frmnKU, st, dialogs);
-  w.show();
-  for (const char c : std::string("610295")) key(w.identKU(), Qt::Key_0 + (c - '0'), QString(QChar(c)));
-  ASSERT_EQ(w.identKU()->text(), QStringLiteral("610295"));
-  w.btnStore()->click();
-  ASSERT_EQ(dialogs.messages().size(), 1u);
-  EXPECT_EQ(dialogs.messages()[0].text,
-            "Katastrální území 610295 přibylo do databáze až po spuštění programu.\r\nChcete-li s ním pracovat, "
-            "spusťte program znovu.");
-  EXPECT_NE(w.result(), QDialog::Accepted);
+  const struct {
+    const char* box;
+    QString typed;
+  } cases[] = {{"identKU", QStringLiteral("610295")}, {"nazevKU", QStringLiteral("Nová Ves")},
+               {"PorcisKU", QStringLiteral("2")}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.box);
+    platform::FakeDialogs dialogs;
+    store::TerritoryState st;
+    FrmnKU w(s.frmnKU, st, dialogs);
+    w.show();
+    for (QLineEdit* box : {w.nazevKU(), w.identKU(), w.PorcisKU()}) box->clear();
+    QLineEdit* box = std::string(c.box) == "identKU" ? w.identKU() : std::string(c.box) == "nazevKU" ? w.nazevKU() : w.PorcisKU();
+    box->setFocus();
+    for (const QChar ch : c.typed) key(box, ch.isDigit() ? Qt::Key_0 + ch.digitValue() : Qt::Key_A, QString(ch));
+    ASSERT_EQ(box->text(), c.typed);
+    w.btnStore()->click();
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].text,
+              "Katastrální území 610295 přibylo do databáze až po spuštění programu.\r\nChcete-li s ním pracovat, "
+              "spusťte program znovu.");
+    EXPECT_NE(w.result(), QDialog::Accepted);
+  }
 }
 
 TEST(TerritoryWindows, TwoVersionWindowCloseBoxCancels) {

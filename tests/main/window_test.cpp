@@ -9,7 +9,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <set>
+
+#include <sys/stat.h>
 
 #include "fixture.h"
 #include "main/about.h"
@@ -18,11 +21,14 @@
 #include "main/frmn_ku.h"
 #include "platform/dialogs_fake.h"
 #include "platform/file_error.h"
+#include "platform/file_messages.h"
 #include "support/modal_watch.h"
+#include "support/other_user.h"
 
 using namespace velan::ui;
 using velan::platform::FakeDialogs;
 using velan::testing::StoreFixture;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -194,6 +200,44 @@ TEST(FrmKatastr, StartsInTheNoDatabaseState) {
   EXPECT_EQ(usableItems(t.w), (std::vector<std::string>{"mnuNknImport", "mnuPrinter", "mnuAbout", "mnuKonec"}));
   EXPECT_TRUE(t.w.hasCommand("mnuNknImport"));
   t.w.close();
+}
+
+// A data folder that another user keeps to himself (the user may not read
+// it, or may list it but not enter it): the program runs without the
+// database, as the README says, after a message that names the folder, the
+// right that is missing and whose the folder is, and advises asking for the
+// right; it does not end.
+TEST(FrmKatastr, OverADataFolderTheUserMayNotReadOrEnterItRunsWithoutTheDatabase) {
+  velan::testing::ensureApp();
+  const struct {
+    fs::perms mode;
+    const char* right;
+  } cases[] = {{fs::perms::owner_all, "chybí právo čtení adresáře "},
+               {fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read, "chybí právo vstupu do adresáře "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.right);
+    StoreFixture f;
+    f.writeDatabase();
+    fs::permissions(f.root, fs::perms::all);  // the user may write the data root
+    fs::permissions(f.data, c.mode);          // root's
+    struct stat data {};
+    ASSERT_EQ(::stat(f.data.c_str(), &data), 0);
+    const std::string said = velan::testing::asOtherUser([&] {
+      Window t;
+      t.w.show();
+      const StartupOutcome outcome = t.w.start(f.program);
+      std::string out = outcome == StartupOutcome::NoDatabase ? "bez databáze" : "jinak";
+      for (const auto& m : t.dialogs.shown()) out += "\n[" + m.title + "] " + m.text;
+      for (const std::string& menu : visibleMenus(t.w)) out += "\n" + menu;
+      out += t.ended.empty() ? "" : "\nkonec";
+      t.w.close();
+      return out;
+    });
+    EXPECT_EQ(said, "bez databáze\n[Chyba VELAN] Adresář " + f.data.string() + " nelze otevřít: " + c.right +
+                        f.data.string() + " " + velan::platform::ownerText(data) +
+                        ".\r\nProgram poběží bez databáze; požádejte vlastníka souboru nebo adresáře (nebo správce), "
+                        "ať vám chybějící právo dá, a program spusťte znovu.\nMnuDB\nmnuPomoc\nmnuKonec");
+  }
 }
 
 TEST(FrmKatastr, WithADatabaseEveryMenuShowsAndTimeMenuIsDisabled) {

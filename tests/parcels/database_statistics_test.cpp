@@ -349,7 +349,7 @@ TEST(DatabaseStatistics, AWorkbookSavedWhileAnImportRunsIsInTheStoreAfterItOrSai
     EXPECT_FALSE(res.ok);
     EXPECT_EQ(res.message, "Do databáze právě importuje data jiný běh programu (zámek " +
                                (st.built.root / "import.lock").string() +
-                               ").\r\nStatistika parcel nebyla uložena; zvolte ji znovu, až import skončí.");
+                               ").\r\nStatistika parcel nebyla uložena; zvolte ji znovu, až skončí.");
     EXPECT_FALSE(fs::exists(file));
   }
   store::testing::StoreSwapsAtReach swaps(st.built.root);

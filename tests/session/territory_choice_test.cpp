@@ -599,27 +599,41 @@ TEST_F(ChoiceTest, ATerritoryAddedAfterTheStartUpIsNotSaidNotToExist) {
   }
 }
 
-// The same territory typed by its code into the territory picker: "O.K."
-// says that it was added after the start-up, in the same words; a code the
-// store does not name either is not in the list.
+// The same territory typed into the territory picker by its code, its name
+// (whole or its beginning, letter case aside) or its ordinal in the store's
+// territory table, or by all three: "O.K." says that it was added after the
+// start-up, in the same words. What the store does not name either (a code,
+// an ordinal beyond its table, a name of no territory, a name that is
+// another territory's than the code or ordinal beside it) is not in the
+// list.
 TEST_F(ChoiceTest, ATerritoryAddedAfterTheStartUpTypedInThePickerIsSaidAsAdded) {
   addedAfterStartUp();
   BeepCounter beeps;
   picker_.places = store::testing::openPlaces(root_);
+  const std::string added =
+      "Katastrální území 610295 přibylo do databáze až po spuštění programu.\r\nChcete-li s ním pracovat, spusťte "
+      "program znovu.";
   const struct {
-    const char* code;
+    const char *name, *code, *ordinal;
     std::string said;
   } cases[] = {
-      {"610295",
-       "Katastrální území 610295 přibylo do databáze až po spuštění programu.\r\nChcete-li s ním pracovat, spusťte "
-       "program znovu."},
-      {"610296", TerritoryPicker::okMessage("", "610296", "")},
+      {"", "610295", "", added},
+      {"Nová Ves", "", "", added},
+      {"nová", "", "", added},
+      {"", "", "4", added},
+      {"Nová Ves", "610295", "4", added},
+      {"", "610296", "", TerritoryPicker::okMessage("", "610296", "")},
+      {"", "", "5", TerritoryPicker::okMessage("", "", "5")},
+      {"Nová Lhota", "", "", TerritoryPicker::okMessage("Nová Lhota", "", "")},
+      {"Nová Ves", "610296", "", TerritoryPicker::okMessage("Nová Ves", "610296", "")},
+      {"Nová Ves", "", "3", TerritoryPicker::okMessage("Nová Ves", "", "3")},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.code);
+    SCOPED_TRACE(std::string(c.name) + "|" + c.code + "|" + c.ordinal);
     picker_.nazevKU.clear();
-    picker_.PorcisKU.clear();
+    typeName(picker_, c.name);
     picker_.identKU = c.code;
+    picker_.PorcisKU = c.ordinal;
     EXPECT_FALSE(picker_.ok(st_));
     EXPECT_EQ(picker_.message, c.said);
     EXPECT_FALSE(st_.territoryChosen());

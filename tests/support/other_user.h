@@ -7,8 +7,10 @@
 //   velan::testing::giveToOtherUser(root / "data-stara-0123456789ab");
 //   const std::string said = velan::testing::asOtherUser([&] { return message(); });
 //   const std::string read = velan::testing::asUser(velan::testing::groupMember(4242, 077), [&] { ... });
+//   velan::testing::WhileAsUser holding(member, [&] { new Lock(...); return std::string(); });
 #include <fcntl.h>
 #include <grp.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -144,20 +146,85 @@ inline std::string saidInChild(const std::function<bool()>& enter, const char* r
   return said;
 }
 
+// Takes the ids (and the umask) of `user` in a child process; false where
+// it could not.
+inline bool becomeUser(const TestUser& user) {
+  if (::setgroups(user.groups.size(), user.groups.data()) != 0 || ::setresgid(user.gid, user.gid, user.gid) != 0 ||
+      ::setresuid(user.uid, user.uid, user.uid) != 0)
+    return false;
+  if (user.umask >= 0) ::umask(static_cast<mode_t>(user.umask));
+  return true;
+}
+
 // Runs `piece` as `user` in a child process and returns what it returned
 // ("výjimka: <what>" when it threw; "" with a note when the child could not
 // be run or take the user's ids).
 inline std::string asUser(const TestUser& user, const std::function<std::string()>& piece) {
-  return saidInChild(
-      [&] {
-        if (::setgroups(user.groups.size(), user.groups.data()) != 0 ||
-            ::setresgid(user.gid, user.gid, user.gid) != 0 || ::setresuid(user.uid, user.uid, user.uid) != 0)
-          return false;
-        if (user.umask >= 0) ::umask(static_cast<mode_t>(user.umask));
-        return true;
-      },
-      "(no other user)", piece);
+  return saidInChild([&] { return becomeUser(user); }, "(no other user)", piece);
 }
+
+// Runs `piece` as `user` in a child process that then stays, holding what
+// the piece took (a lock, an open file), until the object ends it or kill()
+// kills it. said() is what the piece returned, as asUser gives it.
+class WhileAsUser {
+ public:
+  WhileAsUser(const TestUser& user, const std::function<std::string()>& piece) {
+    int told[2], stay[2];
+    if (::pipe2(told, O_CLOEXEC) != 0) return;
+    if (::pipe2(stay, O_CLOEXEC) != 0) {
+      ::close(told[0]);
+      ::close(told[1]);
+      return;
+    }
+    child_ = ::fork();
+    if (child_ == 0) {
+      ::close(told[0]);
+      ::close(stay[1]);
+      std::string said = "(no other user)";
+      if (becomeUser(user)) {
+        try {
+          said = piece();
+        } catch (const std::exception& e) {
+          said = std::string("výjimka: ") + e.what();
+        }
+      }
+      (void)velan::platform::writeAllBytes(told[1], said);
+      ::close(told[1]);
+      char end;
+      while (::read(stay[0], &end, 1) > 0) {
+      }
+      ::_exit(0);
+    }
+    ::close(told[1]);
+    ::close(stay[0]);
+    stay_ = stay[1];
+    char buffer[4096];
+    for (ssize_t n; child_ > 0 && (n = ::read(told[0], buffer, sizeof buffer)) > 0;)
+      said_.append(buffer, static_cast<std::size_t>(n));
+    ::close(told[0]);
+    if (child_ < 0) said_ = "(no child)";
+  }
+  ~WhileAsUser() { end(false); }
+  WhileAsUser(const WhileAsUser&) = delete;
+  WhileAsUser& operator=(const WhileAsUser&) = delete;
+  const std::string& said() const { return said_; }
+  // Kills the child (SIGKILL), as a run is killed, and waits for its end.
+  void kill() { end(true); }
+
+ private:
+  void end(bool killed) {
+    if (stay_ >= 0) ::close(stay_);
+    stay_ = -1;
+    if (child_ <= 0) return;
+    if (killed) ::kill(child_, SIGKILL);
+    int status = 0;
+    ::waitpid(child_, &status, 0);
+    child_ = -1;
+  }
+  pid_t child_ = -1;
+  int stay_ = -1;
+  std::string said_;
+};
 
 // Runs `piece` as the other user ("nobody").
 inline std::string asOtherUser(const std::function<std::string()>& piece) { return asUser(kNobody, piece); }

@@ -143,7 +143,7 @@ TEST_F(BuildStoreMaintenance, RefusedWhileAnImportRunsAndWhereTheFoldersAreNotTh
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(said(r).find("[Rušení starých verzí] Do databáze právě importuje data jiný běh programu (zámek " +
                            (dir / "root" / "import.lock").string() +
-                           ").\nVerze nebyly zrušeny; zrušte je, až import skončí."),
+                           ").\nVerze nebyly zrušeny; zrušte je, až skončí."),
               std::string::npos)
         << said(r);
     EXPECT_EQ(shownVersionDates(dir, codes[0]).size(), 2u);

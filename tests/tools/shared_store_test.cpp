@@ -26,11 +26,15 @@
 #include <vector>
 
 #include "platform/listing.h"
+#include "platform/file_messages.h"
 #include "platform/reading.h"
+#include "store/import_lock.h"
 #include "store/staged_store.h"
 #include "support/other_user.h"
 #include "support/program_mark.h"
 #include "support/program_store_testing.h"
+#include "support/store_testing.h"
+#include "support/swapped_folder.h"
 #include "support/temp_folder.h"
 #include "vfkgen.h"
 
@@ -380,4 +384,95 @@ TEST_F(Office, AMarkAMemberWroteNeverRemovesWhatThatMemberCouldNotRemove) {
     EXPECT_EQ(again.find("neodstranil"), std::string::npos) << again;
     fs::remove_all(now);
   }
+}
+
+// While one member's run holds the import lock (a deletion of versions, the
+// list of versions being written, the statistics workbook being saved, an
+// import), the other member's addition, deletion and list of versions are
+// refused in words that say what that run does, and the store stays as it
+// was.
+TEST_F(Office, AMemberRefusedTheLockIsToldWhatTheOtherMembersRunDoes) {
+  ASSERT_TRUE(exitedWith(import(kAlice, "--new", vfk1), 0));
+  ASSERT_TRUE(exitedWith(import(kAlice, "--add", vfk2), 0));
+  const auto before = velan::testing::treeOf(root / "data");
+  const std::string lock = " (zámek " + (root / "import.lock").string() + ").\n";
+  const struct {
+    velan::store::LockWork work;
+    const char* holder;
+  } works[] = {
+      {velan::store::LockWork::VersionDeletion, "Z databáze právě ruší staré verze jiný běh programu"},
+      {velan::store::LockWork::VersionList, "Do databáze právě zapisuje seznam verzí SeznamKU.txt jiný běh programu"},
+      {velan::store::LockWork::Statistics,
+       "Do databáze právě ukládá statistiku parcel StatistikaParcel.xlsx jiný běh programu"},
+      {velan::store::LockWork::Import, "Do databáze právě importuje data jiný běh programu"},
+  };
+  for (const auto& w : works) {
+    SCOPED_TRACE(w.holder);
+    const velan::testing::WhileAsUser alice(kAlice, [&] {
+      const auto* held = new velan::store::ImportLock(velan::store::testing::heldOpen(root), w.work);
+      return std::string(held->held() ? "held" : "refused");
+    });
+    ASSERT_EQ(alice.said(), "held");
+    const struct {
+      std::string command, said;
+    } commands[] = {
+        {tool("build-store") + "--add " + vfk2.string() + " --answer ano",
+         "[Chyba importu] " + std::string(w.holder) + lock + "Import spusťte znovu, až skončí."},
+        {tool("build-store") + "--keep 1 --answer ano",
+         "[Rušení starých verzí] " + std::string(w.holder) + lock + "Verze nebyly zrušeny; zrušte je, až skončí."},
+        {tool("build-store") + "--list-versions",
+         "] Nepodařilo se vytvořit seznam verzí.\n" + std::string(w.holder) + lock +
+             "Seznam verzí vytvořte znovu, až skončí."},
+    };
+    for (const auto& c : commands) {
+      const std::string said = runAs(kBob, c.command);
+      EXPECT_TRUE(exitedWith(said, 1)) << said;
+      EXPECT_NE(said.find(c.said), std::string::npos) << said << "\nwanted:\n" << c.said;
+    }
+    EXPECT_EQ(velan::testing::treeOf(root / "data"), before);
+  }
+}
+
+// A data folder that another member keeps to himself, one the other member
+// may list but not enter (2740) or may not read at all (0700): the start-up
+// of every tool names the folder, the missing right and whose the folder
+// is, and advises asking for the right; it runs without the database. The
+// addition is refused with the same reason, a new database asks first, the
+// windows show nothing; nothing says that files are missing, and the store
+// stays as it was.
+TEST_F(Office, ADataFolderAnotherMemberKeepsToHimselfIsSaidWithTheRightAndWhoseItIs) {
+  ASSERT_TRUE(exitedWith(import(kAlice, "--new", vfk1), 0));
+  const std::string code = territories().front();
+  const fs::path data = root / "data";
+  const struct {
+    mode_t mode;
+    const char* right;
+  } cases[] = {{02740, "chybí právo vstupu do adresáře "}, {0700, "chybí právo čtení adresáře "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.right);
+    ASSERT_EQ(::chmod(data.c_str(), c.mode), 0);
+    struct stat folder {};
+    ASSERT_EQ(::stat(data.c_str(), &folder), 0);
+    const auto before = velan::testing::treeOf(data);
+    const std::string why = "Adresář " + data.string() + " nelze otevřít: " + c.right + data.string() + " " +
+                            velan::platform::ownerText(folder) + ".";
+    const std::string startup = "[Chyba VELAN] " + why +
+                                "\nProgram poběží bez databáze; požádejte vlastníka souboru nebo adresáře (nebo "
+                                "správce), ať vám chybějící právo dá, a program spusťte znovu.\n";
+    std::string said = import(kBob, "--add", vfk2);
+    EXPECT_EQ(said.rfind("exit 1\n" + startup + "[Chyba importu] " + why + "\nDatabáze zůstala beze změny.\n", 0), 0u)
+        << said;
+    said = runAs(kBob, tool("build-store") + "--new " + vfk2.string() + " --answer ne");
+    EXPECT_EQ(said, "exit 1\n" + startup +
+                        "[Založení nové databáze] opravdu chcete smazat všechna data a založit novou databázi?\n"
+                        "Počet katastrálních území, která budou smazána, nelze zjistit: adresář DATA nelze přečíst.\n"
+                        "  -> Storno\nImport neproběhl.");
+    said = dump(kBob, code, "psum");
+    EXPECT_TRUE(exitedWith(said, 2)) << said;
+    EXPECT_NE(said.find("M\tChyba VELAN\t" + why + "\\nProgram poběží bez databáze;"), std::string::npos) << said;
+    for (const std::string& told : {said, import(kBob, "--add", vfk2)})
+      EXPECT_EQ(told.find("nejsou potřebné soubory"), std::string::npos) << told;
+    EXPECT_EQ(velan::testing::treeOf(data), before);
+  }
+  ASSERT_EQ(::chmod(data.c_str(), 02770), 0);
 }

@@ -73,11 +73,13 @@ bool programsFolder(const Site& site, const std::string& name, const platform::F
     }
     if (!isAsideName(site, name)) return markedAs(folder, name);
     // Set aside by another user's run, which could not mark it for its new
-    // name: marked as a staging folder or an old state of the program's.
+    // name: marked as a staging folder or an old state of the program's; or
+    // this user's own former data folder, which that run could not mark (a
+    // folder only its owner may write into, or one with the sticky bit).
     const auto names = markedNames(folder);
-    return names && std::any_of(names->begin(), names->end(), [&](const std::string& n) {
+    return (names && std::any_of(names->begin(), names->end(), [&](const std::string& n) {
              return n == name || n == site.staging() || n == site.retired();
-           });
+           })) || ownFormerData(folder, site.name);
   }
   if (error != EACCES && error != EPERM) return false;
   struct stat st {};

@@ -73,7 +73,8 @@ inline constexpr mode_t kStagingMode = 01700;
 // is still the data folder, or no data folder stands); or a folder of
 // another user's that the user may not look into, of
 // the mode a staging folder has while its run works (another user's run
-// working, or cut).
+// working, or cut); under an aside name also the user's own former data
+// folder (marks.h, ownFormerData()).
 bool programsFolder(const Site& site, const std::string& name);
 // The same of the folder `folder` opened under that name (`error`: why it
 // could not be opened, where it is not open), judged through it.

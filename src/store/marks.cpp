@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cerrno>
 #include <utility>
 
@@ -80,7 +81,13 @@ bool namesFolder(std::string_view head, const struct stat& folder) { return line
 
 }  // namespace
 
-bool isMarkFile(std::string_view name) { return name == kProgramMark || name == kMarkBeingWritten; }
+bool isMarkFile(std::string_view name) {
+  return std::find(std::begin(kMarkFiles), std::end(kMarkFiles), name) != std::end(kMarkFiles);
+}
+
+namespace {
+std::optional<Writer> markFileWriter(const platform::Folder& folder, const char* file);
+}  // namespace
 
 bool markFolder(const platform::Folder& folder, const std::vector<std::string>& names,
                 const std::optional<platform::Sharing>& sharing) {
@@ -103,6 +110,11 @@ bool markFolder(const platform::Folder& folder, const std::vector<std::string>& 
   struct stat mark {};
   if (::fstat(fd, &mark) == 0) (void)::fchmod(fd, mark.st_mode & (S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH));
   written = ::close(fd) == 0 && written;
+  // The mark of the folder's owner, another user, stays beside: it tells
+  // the owner's runs that the folder was theirs.
+  if (const auto owner = markFileWriter(folder, kProgramMark);
+      written && owner && owner->uid == st.st_uid && owner->uid != ::geteuid())
+    (void)platform::renameEntry(folder / kProgramMark, folder / kOwnersMark);
   if (!written || !leftoverStepAllowed(LeftoverStep::Mark) || platform::renameEntry(being, folder / kProgramMark) != 0) {
     (void)platform::removeFile(being);
     return false;
@@ -118,15 +130,15 @@ struct MarkRead {
   Writers writers;
 };
 
-// The mark of the open folder `folder`, where it names this very folder and
-// counts: written by the owner of the mark file, whom alone it lets write
-// it (one of the earlier form, which named no writer: by its owner and the
-// members of its group, who could write it).
-std::optional<MarkRead> readMark(const platform::Folder& folder) {
+// The mark of the open folder `folder` (in its file `markName`), where it names
+// this very folder and counts: written by the owner of the mark file, whom
+// alone it lets write it (one of the earlier form, which named no writer: by
+// its owner and the members of its group, who could write it).
+std::optional<MarkRead> readMark(const platform::Folder& folder, const char* markName = kProgramMark) {
   struct stat st {};
   if (!platform::statusOf(folder.here(), st) || !S_ISDIR(st.st_mode)) return std::nullopt;
   const platform::Descriptor mark(
-      platform::openBelow(folder, kProgramMark, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+      platform::openBelow(folder, markName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   struct stat file {};
   if (!mark.isOpen() || ::fstat(mark.fd(), &file) != 0 || !S_ISREG(file.st_mode) || file.st_size > kMarkMaxBytes)
     return std::nullopt;
@@ -170,7 +182,37 @@ std::optional<MarkRead> readMark(const platform::Folder& folder) {
   return read;
 }
 
+// The one writer of a mark of the form that names its writer, in the file
+// `file` of the open folder `folder`; nullopt where it holds no such mark.
+std::optional<Writer> markFileWriter(const platform::Folder& folder, const char* file) {
+  const auto read = readMark(folder, file);
+  if (!read || read->writers.size() != 1 || read->writers[0].kind != Writer::Kind::User) return std::nullopt;
+  return read->writers[0];
+}
+
+// Whether a mark of the form that names its writer, in the file `file` of
+// the open folder `folder`, was written by `uid` and names the folder
+// `dataName`.
+bool dataMarkBy(const platform::Folder& folder, const char* file, uid_t uid, const std::string& dataName) {
+  const auto read = readMark(folder, file);
+  return read && read->writers.size() == 1 && read->writers[0].kind == Writer::Kind::User &&
+         read->writers[0].uid == uid && std::find(read->names.begin(), read->names.end(), dataName) != read->names.end();
+}
+
 }  // namespace
+
+std::optional<uid_t> formerDataOwner(const platform::Folder& folder, const std::string& dataName) {
+  struct stat st {};
+  if (!folder.isOpen() || !platform::statusOf(folder.here(), st)) return std::nullopt;
+  for (const char* file : {kProgramMark, kOwnersMark})
+    if (dataMarkBy(folder, file, st.st_uid, dataName)) return st.st_uid;
+  return std::nullopt;
+}
+
+bool ownFormerData(const platform::Folder& folder, const std::string& dataName) {
+  const auto owner = formerDataOwner(folder, dataName);
+  return owner && *owner == ::geteuid();
+}
 
 std::optional<std::vector<std::string>> markedNames(const platform::Folder& folder) {
   auto read = readMark(folder);
@@ -201,6 +243,7 @@ bool unmark(const platform::Folder& folder) {
     return false;
   }
   (void)platform::removeFile(folder / kMarkBeingWritten);
+  (void)platform::removeFile(folder / kOwnersMark);
   return platform::removeFile(folder / kProgramMark) || errno == ENOENT;
 }
 

@@ -27,16 +27,24 @@ namespace velan::store {
 inline constexpr const char* kProgramMark = ".velan-kn";
 // What a cut run may leave of a mark being written.
 inline constexpr const char* kMarkBeingWritten = ".velan-kn~";
-// Whether an entry of a folder is the mark, or what a cut run left of a mark
-// being written (neither is part of a store).
+// The mark the folder's owner wrote, kept beside where another user's run
+// marks the folder (markFolder()): in a former data folder it tells the
+// owner's runs that the folder was their own data folder.
+inline constexpr const char* kOwnersMark = ".velan-kn-data";
+// The files of the marks of a folder, the program's own last (the order in
+// which a folder emptied loses them).
+inline constexpr const char* kMarkFiles[] = {kMarkBeingWritten, kOwnersMark, kProgramMark};
+// Whether an entry of a folder is a mark, or what a cut run left of a mark
+// being written (none is part of a store).
 bool isMarkFile(std::string_view name);
 // Leaves the mark in the open folder `folder`, naming it, its writer (the
 // user the program runs as, and that user's groups) and `names` (the names
 // the program gives it); a mark that stood there is replaced at once
-// (written beside and renamed over it, never through a link). The mark is
-// readable as the folder is: shared as `sharing` says, else by everyone who
-// may look in; only its writer may write it. False when it cannot be
-// written.
+// (written beside and renamed over it, never through a link), but one the
+// folder's owner wrote, another user, is first kept beside as kOwnersMark.
+// The mark is readable as the folder is: shared as `sharing` says, else by
+// everyone who may look in; only its writer may write it. False when it
+// cannot be written.
 bool markFolder(const platform::Folder& folder, const std::vector<std::string>& names,
                 const std::optional<platform::Sharing>& sharing = std::nullopt);
 // The names the mark of the open folder `folder` gives it; nullopt when it
@@ -61,7 +69,18 @@ bool namesReplaced(const std::vector<std::string>& names, const struct stat& old
 // Whether the entry `folder` is a folder marked as the program's under its
 // name there (opened without following a link).
 bool markedAt(const platform::Location& folder);
-// Removes the mark of the open folder `folder` (false when it stays).
+// Whether the open folder `folder`, which stands under another name, was the
+// data folder `dataName` of the user the program runs as: that user owns
+// it, and a mark that user wrote in it (kProgramMark or kOwnersMark) names
+// this very folder with that name, as the user's own import marked the data
+// folder it swapped in. Only that user could have written such a mark.
+bool ownFormerData(const platform::Folder& folder, const std::string& dataName);
+// The owner of the open folder `folder` where it was that owner's data
+// folder `dataName` (the same, for any user): the first run of that owner's
+// clears it.
+std::optional<uid_t> formerDataOwner(const platform::Folder& folder, const std::string& dataName);
+// Removes the marks of the open folder `folder` (false when the program's
+// stays).
 bool unmark(const platform::Folder& folder);
 // Whether the names of a mark hold a line that names a store it replaces.
 bool replacesAny(const std::vector<std::string>& names);

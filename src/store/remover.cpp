@@ -80,11 +80,22 @@ struct Sweep {
                                     const std::optional<std::vector<uid_t>>& owners) const {
     Writers writers = base;
     for (const Writer& w : writersNow(r)) addWriter(writers, w);
-    for (const Writer& w : writers)
-      if (!writerMayEmpty(w, r, st, shared, owners)) return w;
+    for (const Writer& w : writers) {
+      if (writerMayEmpty(w, r, st, shared, owners)) continue;
+      // The members of another group who may: it is those of the group
+      // that shares the data root who may not.
+      if (w.kind == Writer::Kind::Members && w.gid != shared && platform::everyMemberMay(r, w.gid, S_IRWXO))
+        return Writer{Writer::Kind::Members, 0, shared, {}};
+      return w;
+    }
     return std::nullopt;
   }
   std::optional<Writer> mayNotEmpty(int fd, const struct stat& st) const {
+    return mayNotEmpty(platform::accessRightsOf(fd, st), st, entryOwners(fd, st));
+  }
+  // The owners of the entries of a folder with the sticky bit (nullopt for
+  // another, or where they cannot be read).
+  static std::optional<std::vector<uid_t>> entryOwners(int fd, const struct stat& st) {
     std::optional<std::vector<uid_t>> owners;
     if (st.st_mode & S_ISVTX) {
       int error = 0;
@@ -94,7 +105,7 @@ struct Sweep {
         for (const platform::FolderEntry& e : entries) owners->push_back(e.status.st_uid);
       }
     }
-    return mayNotEmpty(platform::accessRightsOf(fd, st), st, owners);
+    return owners;
   }
 
   // Removes from the open folder `folder` (`relative` below the folder
@@ -135,13 +146,22 @@ struct Sweep {
     return !left;
   }
 
-  // What is said of a folder whose files not each of the writers may
-  // remove.
+  // What is said of a folder (its rights `r`) whose files not each of the
+  // writers may remove.
   void keepFolder(const platform::Folder& parent, const platform::Location& entry, const struct stat& status,
-                  const Writer& mayNot, bool store) {
+                  const platform::AccessRights& r, const Writer& mayNot, bool store) {
     keep(parent, entry, "adresář " + platform::ownerText(status) + ", ve kterém " + whoMayNot(mayNot) +
                     " odstraňovat soubory",
          status, store);
+    if (store) kept.back().officeChange = officeChangeFor(status, r);
+  }
+  // What the office changes where its set-up takes the right to remove
+  // from every member but the folder's owner: the sticky bit, an ACL mask
+  // without the right to write.
+  static std::string officeChangeFor(const struct stat& status, const platform::AccessRights& r) {
+    if (status.st_mode & S_ISVTX) return "chmod -t";
+    if (r.mask && !(*r.mask & S_IWOTH)) return "setfacl -m m::rwx";
+    return {};
   }
 
   // The folder `entry` (its status as listed), emptied and removed where
@@ -158,7 +178,7 @@ struct Sweep {
       // cannot be read).
       if (error == EACCES || error == EPERM)
         if (const auto mayNot = mayNotEmpty(platform::modeRightsOf(listed), listed, std::nullopt)) {
-          keepFolder(parent, entry, listed, *mayNot, isStoreFolderName(relative));
+          keepFolder(parent, entry, listed, platform::modeRightsOf(listed), *mayNot, isStoreFolderName(relative));
           return false;
         }
       // Gone meanwhile, or swapped for something else: left as it stands.
@@ -166,7 +186,8 @@ struct Sweep {
       return error == ENOENT;
     }
     if (const auto mayNot = mayNotEmpty(below.fd(), opened)) {
-      keepFolder(parent, entry, listed, *mayNot, isStoreFolderName(relative));
+      keepFolder(parent, entry, listed, platform::accessRightsOf(below.fd(), opened), *mayNot,
+                 isStoreFolderName(relative));
       return false;
     }
     const std::size_t keptBefore = kept.size(), removedBefore = removed;
@@ -241,8 +262,15 @@ FolderRemoval removeFolder(const Site& site, const std::string& name, const plat
   // Who may have written into it: the writers of the mark that makes it
   // the program's (this run, for a folder it holds), and everyone who may
   // write into it now.
+  // A folder that was this user's own data folder (the mark of the user's
+  // own import names it so, marks.h) is emptied for this user: another
+  // member's import set it aside and could not clear it, nor mark it for
+  // its new name in the user's stead (it is the user's, with the sticky
+  // bit or only for its owner to write), or marked it for that name.
   Sweep sweep;
-  sweep.base = held ? (heldBy ? *heldBy : Writers{thisUser()}) : markWriters(folder);
+  sweep.base = held                                ? (heldBy ? *heldBy : Writers{thisUser()})
+               : ownFormerData(folder, site.name) ? Writers{thisUser()}
+                                                  : markWriters(folder);
   struct stat root {};
   if (platform::statusOf(site.holder.here(), root)) sweep.shared = root.st_gid;
   int dataError = 0;
@@ -281,9 +309,9 @@ FolderRemoval removeFolder(const Site& site, const std::string& name, const plat
   // once nothing else is left, then the folder while its name still leads
   // to it.
   if (const auto mayNot = sweep.mayNotEmpty(folder.fd(), st)) {
-    sweep.keepFolder(site.holder, site.at(current), st, *mayNot, true);
+    sweep.keepFolder(site.holder, site.at(current), st, platform::accessRightsOf(folder.fd(), st), *mayNot, true);
   } else if (sweep.empty(d.within, {}, true, removed)) {
-    for (const char* mark : {kMarkBeingWritten, kProgramMark})
+    for (const char* mark : kMarkFiles)
       if (const int refused = platform::removeEntry(folder / mark, false)) sweep.noteFailure({(d.within / mark).path(), refused});
     if (!sweep.failure) {
       if (!sameEntry(statusAt(site.fd(), current), st))
@@ -304,12 +332,29 @@ FolderRemoval removeFolder(const Site& site, const std::string& name, const plat
     return d;
   }
   if (!d.kept.empty()) {
+    // Another member's former data folder: that member's first run clears
+    // it (their own import's mark stays in it).
+    const auto owner = formerDataOwner(folder, site.name);
+    if (owner && *owner != ::geteuid()) {
+      d.clearedLater = true;
+      return d;
+    }
+    // Where the office's set-up lets no member's run clear it, it is said
+    // with what the office changes, and no longer taken for the program's.
+    for (const Kept& k : d.kept) {
+      if (k.officeChange.empty()) continue;
+      const fs::path inside = k.entry.lexically_relative(site.pathOf(current));
+      const fs::path there = inside.empty() || inside == "." ? site.data : site.data / inside;
+      const std::string change = k.officeChange + " " + there.string();
+      if (std::find(d.officeChanges.begin(), d.officeChanges.end(), change) == d.officeChanges.end())
+        d.officeChanges.push_back(change);
+    }
     // A mark counts only as far as its writer: the folder stays the
     // program's only where this run's user is the one it was removed for
     // (the mark it writes names that user).
     const bool forThisUser = sweep.base.size() == 1 && sweep.base[0].kind == Writer::Kind::User &&
                              sweep.base[0].uid == ::geteuid();
-    if (!forThisUser) (void)unmark(folder);
+    if (!forThisUser || !d.officeChanges.empty()) (void)unmark(folder);
     else if (isAsideName(site, current) && sameEntry(statusAt(site.fd(), current), st))
       d.clearedLater = markedAs(folder, current) || markFolder(folder, {current});
     return d;
@@ -371,19 +416,35 @@ std::string keptText(const Site& site, const std::string& name, const FolderRemo
   std::sort(kept.begin(), kept.end());
   for (const std::string& line : kept) text += "\r\n" + line;
   if (d.failure) text += "\r\nNelze odstranit " + d.failure->entry.string() + ": " + reasonOf(site, d) + ".";
-  if (d.clearedLater) return text + "\r\n" + whatToDoWithKept(d.kept, true);
+  if (d.clearedLater) return text + "\r\n" + whatToDoWithKept(d);
+  const bool storeOnly = std::all_of(d.kept.begin(), d.kept.end(), [](const Kept& k) { return k.storeFile; });
+  if (storeOnly) return text + "\r\nAdresář už program nepovažuje za svůj. " + whatToDoWithKept(d);
   return text + "\r\nAdresář už program nepovažuje za svůj; co v něm zůstalo, nechává tomu, kdo to tam uložil.";
 }
 
-std::string whatToDoWithKept(const std::vector<Kept>& kept, bool clearedLater) {
+std::string whatToDoWithKept(const FolderRemoval& d) {
   // The store's own files kept for want of rights go with the first run
   // that may remove them.
   std::vector<const Kept*> foreign;
-  for (const Kept& k : kept)
+  for (const Kept& k : d.kept)
     if (!k.storeFile) foreign.push_back(&k);
-  if (foreign.empty() && clearedLater)
+  if (foreign.empty() && d.clearedLater)
     return "Jsou to jen soubory databáze: program je odstraní při prvním spuštění nebo importu, který je smí "
            "odstranit (nebo je odstraňte jako uživatel, který k tomu má právo, či jako správce).";
+  if (foreign.empty() && !d.officeChanges.empty()) {
+    // Who alone may remove them: the owners of the folders kept.
+    std::vector<uid_t> owners;
+    for (const Kept& k : d.kept)
+      if (!k.officeChange.empty() && std::find(owners.begin(), owners.end(), k.status.st_uid) == owners.end())
+        owners.push_back(k.status.st_uid);
+    std::string whose, changes;
+    for (std::size_t i = 0; i < owners.size(); ++i)
+      whose += (i == 0 ? "" : i + 1 == owners.size() ? " a " : ", ") + platform::userName(owners[i]);
+    for (std::size_t i = 0; i < d.officeChanges.size(); ++i) changes += (i == 0 ? "" : "; ") + d.officeChanges[i];
+    return "Jsou to jen soubory databáze a z těch, kdo do adresáře smějí zapisovat, je smí odstranit jen jeho "
+           "vlastník (" + whose + "): odstraňte je jako vlastník (nebo jako správce). Aby staré stavy databáze "
+           "nezůstávaly, ať správce změní nastavení adresáře databáze: " + changes + ".";
+  }
   if (foreign.empty())
     return "Jsou to jen soubory databáze: odstraňte je jako uživatel, který k tomu má právo (nebo jako správce).";
   // What the user may not move out: whose it is, and of what kind.
@@ -457,7 +518,7 @@ std::string keptStateText(const Site& site, const FolderRemoval& d, const fs::pa
     text += "\r\nSoubory databáze z něj program neodstranil tam, kde je nesmí odstranit každý, kdo do něj smí "
             "zapisovat:\r\n" + listed(store, "\r\n");
   if (d.failure) text += "\r\n" + notRemovedText(site, "Adresář " + kept, d);
-  return text + "\r\n" + whatToDoWithKept(d.kept, d.clearedLater);
+  return text + "\r\n" + whatToDoWithKept(d);
 }
 
 }  // namespace velan::store

@@ -44,6 +44,12 @@ struct Kept {
   struct stat status {};
   bool storeFile = false;  // of the store's own, kept for want of rights
   bool movable = false;    // the user the program runs as may move it out of its folder
+  // A folder kept for want of rights that the office's set-up takes away
+  // from every member but its owner (the sticky bit, an ACL mask without
+  // the right to write), which each copy of the store takes on: what the
+  // office changes so that such states are not kept ("chmod -t", "setfacl
+  // -m m::rwx"); empty for any other.
+  std::string officeChange;
 };
 // The report of a removal (what became of the folder): nothing when it is
 // gone; else the failure, and the name it stands under now (`aside`, where
@@ -66,8 +72,14 @@ struct FolderRemoval {
   // left as it is, and so is the folder judged.
   std::string mistaken;
   // Kept only for want of rights, it stays the program's, set aside: the
-  // first run that may clear it does.
+  // first run that may clear it does (this user's, or that of the member
+  // whose former data folder it is: marks.h, formerDataOwner()).
   bool clearedLater = false;
+  // Kept only for want of rights that the office's set-up takes away from
+  // every member but the owner of what was kept, who has no run to clear it
+  // (root, say): no longer taken for the program's; what the office changes
+  // (the data folder's counterpart of each folder kept, with its command).
+  std::vector<std::string> officeChanges;
 };
 // The one way the program removes a folder: removes the program's folder
 // `name` beside the data folder by the rule above. An empty folder is
@@ -97,11 +109,12 @@ std::string leftoverSubject(const Site& site, const std::string& name);
 // program did not remove whole (`d.kept` says what it kept, and why).
 std::string keptText(const Site& site, const std::string& name, const FolderRemoval& d);
 // What the user may do with what a folder the program removed from kept
-// (`kept`): move it where it belongs where the user may, else ask its owner
-// (or an administrator); then remove the folder. Where it kept only the
-// store's own files, for want of rights, that the first run that may
-// remove them does.
-std::string whatToDoWithKept(const std::vector<Kept>& kept, bool clearedLater);
+// (`d.kept`): move it where it belongs where the user may, else ask its
+// owner (or an administrator); then remove the folder. Where it kept only
+// the store's own files, for want of rights, that the first run that may
+// remove them does; or, where the office's set-up lets no member's run
+// remove them, who may and what the office changes.
+std::string whatToDoWithKept(const FolderRemoval& d);
 
 // Sets the folder `name` beside the data folder aside under a new aside
 // name, as removeFolder() does first (`r` gets where it stands, or why it

@@ -158,7 +158,9 @@ std::string removeNotingKept(const Site& site, const std::string& name, std::vec
   std::string note =
       removalNote(site, leftoverSubject(site, name), r, [&] { return keptText(site, name, r); }, sayRefused);
   if (!note.empty()) notes.push_back(std::move(note));
-  return r.failure || !r.kept.empty() || !r.mistaken.empty() ? r.standsAs : std::string();
+  // Another folder set aside in its place is left as it is by this run too.
+  if (!r.mistaken.empty()) return r.mistaken;
+  return r.failure || !r.kept.empty() ? r.standsAs : std::string();
 }
 
 // A folder that an earlier run left where this run works (the staging
@@ -183,7 +185,8 @@ std::string removeLeftover(const Site& site, const std::string& name, std::vecto
   }
   notes.push_back(removalNote(site, leftoverSubject(site, name), r, [&] { return keptText(site, name, r); }));
   if (inTheWayStops && !platform::nothingAt(site.at(name))) throw StagingError(notes.back());
-  return r.standsAs;
+  // Another folder set aside in its place is left as it is by this run too.
+  return r.mistaken.empty() ? r.standsAs : r.mistaken;
 }
 
 }  // namespace

@@ -15,9 +15,13 @@ namespace velan::store {
 // judges it: a user removes another's entries only as the folder's owner,
 // and the members of a group, or anyone, could have written there only
 // entries of their own, which each may remove (`owners`: the owners of the
-// folder's entries; nullopt where they cannot be read). `shared`: the group
-// that shares the data root; the members of another group count as anyone
-// (their members are not the office's).
+// folder's entries; nullopt where they cannot be read). The members of a
+// group are judged by what its entry gives them, as the kernel judges them;
+// those of another group than `shared` (the group that shares the data
+// root) may be any member of the office, so it must hold for the members
+// of `shared` as well (an office's second group that an ACL gives every
+// right, beside the office's own, may empty what it may write; a folder of
+// another office's group is not emptied).
 bool writerMayEmpty(const Writer& w, const platform::AccessRights& r, const struct stat& folder, gid_t shared,
                     const std::optional<std::vector<uid_t>>& owners) {
   constexpr mode_t kAll = S_IRWXO;
@@ -25,7 +29,8 @@ bool writerMayEmpty(const Writer& w, const platform::AccessRights& r, const stru
   switch (w.kind) {
     case Writer::Kind::Anyone: return sticky || platform::anyoneMay(r, kAll);
     case Writer::Kind::Members:
-      return sticky || (w.gid == shared ? platform::everyMemberMay(r, w.gid, kAll) : platform::anyoneMay(r, kAll));
+      return sticky || (platform::everyMemberMay(r, w.gid, kAll) &&
+                        (w.gid == shared || platform::everyMemberMay(r, shared, kAll)));
     case Writer::Kind::User: {
       // The owner of a folder may give themselves every right to it.
       if (w.uid == 0 || w.uid == folder.st_uid) return true;

@@ -42,9 +42,10 @@ Writers writersNow(const platform::AccessRights& r, mode_t want = S_IWOTH | S_IX
 // judges it: a user removes another's entries only as the folder's owner,
 // and the members of a group, or anyone, could have written there only
 // entries of their own, which each may remove (`owners`: the owners of the
-// folder's entries; nullopt where they cannot be read). `shared`: the group
-// that shares the data root; the members of another group count as anyone
-// (their members are not the office's).
+// folder's entries; nullopt where they cannot be read). The members of a
+// group are judged by what its entry gives them; those of another group than
+// `shared` (the group that shares the data root) may be any member of the
+// office, so it must hold for the members of `shared` as well.
 bool writerMayEmpty(const Writer& w, const platform::AccessRights& r, const struct stat& folder, gid_t shared,
                     const std::optional<std::vector<uid_t>>& owners);
 // Who the writers are, as a message says it ("ne všichni členové skupiny

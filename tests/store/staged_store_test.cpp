@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/file_messages.h"
 #include "platform/renaming.h"
 #include "platform/sync.h"
 #include "store/import_lock.h"
@@ -1365,7 +1366,8 @@ TEST_F(StagedStoreRoot, TheOldStoreAMarkWrittenOnAnotherClientNamesIsStillCleare
 
 // A folder of another group's, moved in beside the data folder and marked
 // (by a member of both groups): the members of the group that shares the
-// data root may not empty it, so nothing of it is removed.
+// data root may not empty it, so nothing of it is removed, and that is what
+// is said (the members of the other group may).
 TEST_F(StagedStoreRoot, AMarkedFolderOfAnotherGroupLosesNothing) {
   givenToTheGroup(root);
   const fs::path moved = root / "data-stara-00112233aabb";
@@ -1380,12 +1382,15 @@ TEST_F(StagedStoreRoot, AMarkedFolderOfAnotherGroupLosesNothing) {
   EXPECT_TRUE(recoverInterruptedImport(held(), &notes));
   ASSERT_EQ(notes.size(), 1u);
   EXPECT_NE(notes[0].find(moved.string() + ": adresář (vlastník root, skupina č. 4241, práva rwxrws---), ve kterém "
-                                           "ne všichni členové skupiny č. 4241 smějí odstraňovat soubory"),
+                                           "ne všichni členové skupiny č. 4240 smějí odstraňovat soubory"),
             std::string::npos)
       << notes[0];
   EXPECT_EQ(treeOf(moved), before);
   // Kept only for want of rights, it stays the program's: a later run that
-  // may empty it does; this one still empties nothing of it.
+  // may empty it does, as is said; this one still empties nothing of it.
+  EXPECT_NE(notes[0].find("program je odstraní při prvním spuštění nebo importu, který je smí odstranit"),
+            std::string::npos)
+      << notes[0];
   EXPECT_TRUE(fs::exists(moved / kProgramMark));
   EXPECT_TRUE(recoverInterruptedImport(held(), &notes));
   EXPECT_EQ(treeOf(moved), before);
@@ -1650,6 +1655,22 @@ std::string importAs(const velan::testing::TestUser& user, const fs::path& root,
     return said;
   });
 }
+
+// A data root of the office's (the group's, its folders the group may
+// write) that holds a copy of the data folder `data`, every entry of it
+// `owner`'s; empty where it could not be made.
+fs::path officeCopy(const fs::path& data, uid_t owner) {
+  const fs::path place = velan::testing::newTempFolder("velan-office-");
+  fs::create_directories(place / "data");
+  std::error_code ec;
+  fs::copy(data, place / "data", fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+  if (ec) return {};
+  givenToTheGroup(place);
+  for (const auto& e : fs::recursive_directory_iterator(place / "data"))
+    if (::lchown(e.path().c_str(), owner, static_cast<gid_t>(-1)) != 0) return {};
+  if (::chown((place / "data").c_str(), owner, static_cast<gid_t>(-1)) != 0) return {};
+  return place;
+}
 }  // namespace
 
 // The office's set-ups that once made every import keep the whole old
@@ -1677,16 +1698,9 @@ TEST_F(StagedStoreRoot, FiveImportsInTheOfficesSetUpsLeaveNoOldStateBehind) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const fs::path place = velan::testing::newTempFolder("velan-office-");
-    fs::create_directories(place / "data");
-    std::error_code ec;
-    fs::copy(data, place / "data", fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
-    ASSERT_FALSE(ec) << ec.message();
-    givenToTheGroup(place);
     // The data folder the last importer's, as an import leaves it.
-    for (const auto& e : fs::recursive_directory_iterator(place / "data"))
-      ASSERT_EQ(::lchown(e.path().c_str(), kAlice.uid, static_cast<gid_t>(-1)), 0);
-    ASSERT_EQ(::chown((place / "data").c_str(), kAlice.uid, static_cast<gid_t>(-1)), 0);
+    const fs::path place = officeCopy(data, kAlice.uid);
+    ASSERT_FALSE(place.empty());
     c.setUp(place);
     for (int i = 0; i < 5; ++i) {
       const velan::testing::TestUser& user = c.twoMembers && i % 2 ? kBob : kAlice;
@@ -1694,6 +1708,132 @@ TEST_F(StagedStoreRoot, FiveImportsInTheOfficesSetUpsLeaveNoOldStateBehind) {
       EXPECT_EQ(readFile(velan::platform::Location(place / "data" / "18" / "tt18.dat")), "table " + std::to_string(i));
       EXPECT_TRUE(foldersSetAside(place).empty()) << i;
     }
+    fs::remove_all(place);
+  }
+}
+
+namespace {
+// The folders beside the data folder that hold a file of a store (marks
+// left out).
+std::vector<fs::path> statesBeside(const fs::path& root) {
+  std::vector<fs::path> out;
+  for (const auto& e : fs::directory_iterator(root)) {
+    if (e.path().filename() == "data" || !fs::is_directory(e.path())) continue;
+    for (const auto& f : fs::recursive_directory_iterator(e.path()))
+      if (f.is_regular_file() && !isMarkFile(f.path().filename().string())) {
+        out.push_back(e.path());
+        break;
+      }
+  }
+  return out;
+}
+}  // namespace
+
+// The office's set-ups in which a member may not remove what another
+// member's import made, two members importing in turn: the data folder with
+// the sticky bit; a second group given every right by the data root's
+// default ACL; a territory folder with the sticky bit (which every copy
+// takes on: the member who does not own it may remove its files only where
+// they are all his own); the data folder's ACL mask without the right to
+// write. An import keeps at most the one old state the importer may not
+// clear, and says, as it is, that the first run that may remove its files
+// does; the first run of the member whose former data folder it is clears
+// it, the other member's leaves it.
+TEST_F(StagedStoreRoot, SixImportsByTwoMembersInTurnKeepAtMostOneOldStateWhichItsOwnersRunClears) {
+  constexpr gid_t kSecondGroup = 4250;
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> setUp;
+    bool keptByAlice, keptByBob;  // the other's former data folder, by each one's import
+  };
+  const Case cases[] = {
+      {"chmod +t data", [](const fs::path& root) { ASSERT_EQ(::chmod((root / "data").c_str(), 03770), 0); }, true,
+       true},
+      {"a second group's rwx in the data root's default ACL",
+       [](const fs::path& root) {
+         ASSERT_TRUE(velan::testing::setDefaultAcl(
+             root, {{0x01, 7}, {0x04, 7}, {0x08, 7, kSecondGroup}, {0x10, 7}, {0x20, 0}}));
+       },
+       false, false},
+      {"chmod +t data/610001",
+       [](const fs::path& root) { ASSERT_EQ(::chmod((root / "data" / "610001").c_str(), 03770), 0); }, false, true},
+      {"the data folder's ACL mask without write",
+       [](const fs::path& root) {
+         ASSERT_TRUE(velan::testing::setAccessAcl(root / "data", {{0x01, 7}, {0x04, 7}, {0x10, 5}, {0x20, 0}}));
+       },
+       true, true},
+  };
+  const std::string promise =
+      "Jsou to jen soubory databáze: program je odstraní při prvním spuštění nebo importu, který je smí odstranit";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The data folder the last importer's, as an import leaves it.
+    const fs::path place = officeCopy(data, kAlice.uid);
+    ASSERT_FALSE(place.empty());
+    c.setUp(place);
+    for (int i = 0; i < 6; ++i) {
+      SCOPED_TRACE(i);
+      const bool bob = i % 2;
+      const std::string said = importAs(bob ? kBob : kAlice, place, "table " + std::to_string(i));
+      EXPECT_EQ(readFile(velan::platform::Location(place / "data" / "18" / "tt18.dat")), "table " + std::to_string(i));
+      const bool keeps = i > 0 && (bob ? c.keptByBob : c.keptByAlice);
+      EXPECT_EQ(statesBeside(place).size(), keeps ? 1u : 0u) << said;
+      if (keeps) {
+        EXPECT_NE(said.find(promise), std::string::npos) << said;
+        EXPECT_NE(said.find(bob ? "uživatel č. 4243 nesmí odstraňovat soubory" : "uživatel č. 4242 nesmí odstraňovat "
+                                                                                "soubory"),
+                  std::string::npos)
+            << said;
+      } else {
+        EXPECT_EQ(said, "");
+      }
+    }
+    // Bob's import kept what was Alice's: his start-up leaves it, hers
+    // clears it.
+    (void)startUpAs(kBob, place);
+    EXPECT_EQ(statesBeside(place).size(), c.keptByBob ? 1u : 0u);
+    EXPECT_EQ(startUpAs(kAlice, place), "");
+    EXPECT_TRUE(statesBeside(place).empty());
+    fs::remove_all(place);
+  }
+}
+
+// Where the office's set-up lets no member's run clear what an import kept
+// (the data folder of a user who runs no import, root's, say, and no mark
+// of its owner's in it; with the sticky bit, or an ACL mask without the
+// right to write), the import says so once: who alone may remove it, and
+// what the office changes. The state is no longer taken for the program's:
+// later runs say nothing of it.
+TEST_F(StagedStoreRoot, AnOldStateNoMembersRunMayClearIsSaidOnceWithWhatTheOfficeChanges) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> setUp;
+    std::string change;
+  };
+  const Case cases[] = {
+      {"chmod +t data", [](const fs::path& data) { ASSERT_EQ(::chmod(data.c_str(), 03770), 0); }, "chmod -t "},
+      {"the data folder's ACL mask without write",
+       [](const fs::path& data) {
+         ASSERT_TRUE(velan::testing::setAccessAcl(data, {{0x01, 7}, {0x04, 7}, {0x10, 5}, {0x20, 0}}));
+       },
+       "setfacl -m m::rwx "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path place = officeCopy(data, velan::testing::kOtherUser);
+    ASSERT_FALSE(place.empty());
+    c.setUp(place / "data");
+    const std::string said = importAs(kAlice, place, "new table");
+    EXPECT_NE(said.find("je smí odstranit jen jeho vlastník (" + velan::platform::userName(velan::testing::kOtherUser) +
+                        "): odstraňte je jako vlastník (nebo jako správce). Aby staré stavy databáze nezůstávaly, ať "
+                        "správce změní nastavení adresáře databáze: " + c.change + (place / "data").string() + ".\n"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("program je odstraní"), std::string::npos) << said;
+    EXPECT_EQ(statesBeside(place).size(), 1u);
+    EXPECT_EQ(startUpAs(kAlice, place), "");
+    EXPECT_EQ(startUpAs(kBob, place), "");
+    EXPECT_EQ(statesBeside(place).size(), 1u);
     fs::remove_all(place);
   }
 }
@@ -1878,6 +2018,12 @@ TEST_F(StagedStoreRoot, TheRemovalRuleCountsTheStickyBitTheFoldersOwnerAndTheMar
          ASSERT_EQ(::chmod(territory.c_str(), 03777), 0);
        },
        false},
+      {"a sticky folder of another member's whose entries are all the writer's", &kAlice,
+       [&] {
+         ASSERT_EQ(::chown(territory.c_str(), kBob.uid, velan::testing::kGroupOfTwo), 0);
+         ASSERT_EQ(::chmod(territory.c_str(), 03770), 0);
+       },
+       true},
       {"a sticky folder of the writer's that anyone may write into but not list", &kAlice,
        [&] { ASSERT_EQ(::chmod(territory.c_str(), 01773), 0); }, true},
       {"a sticky folder of the writer's that the group may write into but not list", &kAlice,

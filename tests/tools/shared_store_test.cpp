@@ -476,3 +476,33 @@ TEST_F(Office, ADataFolderAnotherMemberKeepsToHimselfIsSaidWithTheRightAndWhoseI
   }
   ASSERT_EQ(::chmod(data.c_str(), 02770), 0);
 }
+
+// The README's set-up with the sticky bit on the data folder (chmod +t
+// data), two members importing in turn: each import keeps the other's
+// former data folder, which that member's next run clears; the first keeps
+// the data folder that scripts/data-root.sh made (root's files, which no
+// member may remove there), and says so once, with what the office
+// changes. Beside the data folder there stand at most that one and one of a
+// member's; once each member has started a tool, only root's.
+TEST_F(Office, WithTheStickyBitOnTheDataFolderImportsInTurnKeepNoMoreThanTheOneNoMemberMayClear) {
+  const fs::path data = root / "data";
+  ASSERT_EQ(::chmod(data.c_str(), 03770), 0);
+  const auto statesBeside = [&] {
+    std::size_t n = 0;
+    for (const auto& e : fs::directory_iterator(root)) n += e.is_directory() && e.path() != data;
+    return n;
+  };
+  const std::string advice = "ať správce změní nastavení adresáře databáze: chmod -t " + data.string() + ".";
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    const std::string said = import(i % 2 ? kBob : kAlice, i ? "--add" : "--new", i % 2 ? vfk2 : vfk1);
+    EXPECT_TRUE(exitedWith(said, 0)) << said;
+    EXPECT_EQ(said.find(advice) != std::string::npos, i == 0) << said;
+    if (i > 0) {
+      EXPECT_NE(said.find("program je odstraní při prvním spuštění nebo importu"), std::string::npos) << said;
+    }
+    EXPECT_EQ(statesBeside(), i ? 2u : 1u);
+  }
+  for (const TestUser* member : {&kBob, &kAlice}) EXPECT_TRUE(exitedWith(dump(*member, territories().front(), "psum"), 0));
+  EXPECT_EQ(statesBeside(), 1u);
+}

@@ -192,7 +192,14 @@ struct Sweep {
 
 }  // namespace
 
-bool setAside(const Site& site, const std::string& name, FolderRemoval& d, const platform::Folder* held) {
+bool setAside(const Site& site, const std::string& name, FolderRemoval& d, const platform::Folder& held) {
+  // The folder judged, by its descriptor (one opened by its place alone
+  // may be looked at so, not into).
+  struct stat judged {};
+  if (!held.isOpen() || ::fstat(held.fd(), &judged) != 0) {
+    d.asideError = held.isOpen() ? errno : EBADF;
+    return false;
+  }
   d.aside = freeAsideName(site);
   if (d.aside.empty()) {
     d.asideError = ENOENT;
@@ -200,18 +207,24 @@ bool setAside(const Site& site, const std::string& name, FolderRemoval& d, const
   }
   // Where the mark cannot be written, the folder is set aside all the same:
   // it is out of the way of the next run.
-  if (held) (void)markFolder(*held, {name, d.aside});
+  (void)markFolder(held, {name, d.aside});
   const int error = leftoverStepAllowed(LeftoverStep::SetAside) ? platform::renameWhereFree(site.at(name), site.at(d.aside)) : errno;
-  if (error == 0) {
-    d.standsAs = d.aside;
-    return true;
+  if (error != 0) {
+    d.asideError = error;
+    return false;
   }
-  d.asideError = error;
-  return false;
+  // What was renamed is to be the folder judged: another put under its
+  // name meanwhile is left as it is, named, and so is the folder judged.
+  if (!sameEntry(statusAt(site.fd(), d.aside), judged)) {
+    d.mistaken = d.aside;
+    return false;
+  }
+  d.standsAs = d.aside;
+  return true;
 }
 
 FolderRemoval removeFolder(const Site& site, const std::string& name, const platform::Folder* held, const Writers* heldBy) {
-  FolderRemoval d{std::nullopt, name, {}, 0, {}, {}, {}, false};
+  FolderRemoval d{std::nullopt, name, {}, 0, {}, {}, {}, false, false, {}, {}};
   const struct stat standing = statusAt(site.fd(), name);
   if (standing.st_mode == 0 && !held) return d;
   const bool aside = isAsideName(site, name);
@@ -248,12 +261,19 @@ FolderRemoval removeFolder(const Site& site, const std::string& name, const plat
   int dataError = 0;
   sweep.data = platform::folderAt(site.at(site.name), dataError);
   std::size_t removed = 0;
-  // The folder opened is to be what stands under the name; the one held
-  // open that another user renamed away is emptied of the store's files
-  // where it is, and stays there.
+  // The folder opened is to be what stands under the name. The one held
+  // open that stands there no longer (another user renamed it, or put
+  // another folder in its place before the run renamed it there) is left
+  // whole wherever it stands, and so is what stands under the name; the
+  // report says where each is.
   if (!sameEntry(st, standing)) {
-    if (held && !sweep.mayNotEmpty(folder.fd(), st) && sweep.empty(folder, {}, true, removed))
-      for (const char* mark : {kMarkBeingWritten, kProgramMark}) (void)platform::removeEntry(folder / mark, false);
+    if (held) {
+      d.heldMoved = true;
+      d.inItsPlace = standing;
+      int listError = 0;
+      for (const platform::FolderEntry& e : platform::listAsTheyStand(site.fd(), listError))
+        if (!e.statusError && sameEntry(e.status, st)) d.heldAs = e.name;
+    }
     return d;
   }
   // An empty folder loses nothing when removed, whoever made it; where it
@@ -269,11 +289,7 @@ FolderRemoval removeFolder(const Site& site, const std::string& name, const plat
   // names, so that whatever a cut leaves of it is never in the way of a run
   // and is cleared by the next. What was renamed is to be the folder
   // judged: another put under its name meanwhile is left as it is, named.
-  if (!aside && setAside(site, name, d, &folder) && !sameEntry(statusAt(site.fd(), d.aside), st)) {
-    d.mistaken = d.aside;
-    d.standsAs = name;
-    return d;
-  }
+  if (!aside && !setAside(site, name, d, folder) && !d.mistaken.empty()) return d;
   const std::string current = d.standsAs;
   // The folder as it stands now, named so in what is said of it.
   d.within = folder.shownAs(site.pathOf(current));
@@ -415,12 +431,23 @@ std::string mistakenText(const Site& site, const std::string& subject, const Fol
          "patří.";
 }
 
+std::string heldMovedText(const Site& site, const std::string& subject, const FolderRemoval& d) {
+  std::string text = subject + (d.heldAs.empty() ? " mezitím někdo přesunul jinam nebo odstranil"
+                                                 : " mezitím někdo přejmenoval na " + site.pathOf(d.heldAs).string()) +
+                     ": program z něj nic neodstranil.";
+  if (d.inItsPlace.st_mode != 0)
+    text += "\r\nNa místě adresáře " + site.pathOf(d.standsAs).string() + ", kde jej program hledal, je nyní " +
+            platform::standingText(d.inItsPlace) + "; ani to program nezměnil.";
+  return text;
+}
+
 std::string leftoverSubject(const Site& site, const std::string& name) {
   return "Adresář " + site.pathOf(name).string() + ", který zůstal po předchozím importu,";
 }
 
 std::string removalNote(const Site& site, const std::string& subject, const FolderRemoval& r,
                         const std::function<std::string()>& keptSaid, bool sayRefused) {
+  if (r.heldMoved) return heldMovedText(site, subject, r);
   if (!r.mistaken.empty()) return mistakenText(site, subject, r);
   if (!r.kept.empty()) return keptSaid();
   if (r.failure && !r.failure->foreign && sayRefused) return notRemovedText(site, subject, r);

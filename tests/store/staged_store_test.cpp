@@ -1817,6 +1817,51 @@ TEST_F(StagedStoreRoot, AnotherMembersCutRunsPrivateStagingFolderIsSetAsideAndSa
   EXPECT_NE(said.find("Adresář byl přejmenován na " + aside[0].string()), std::string::npos) << said;
 }
 
+// The same folder exchanged for the clerk's backup (a folder of another
+// name) just before it is set aside, at start-up and by an import: the
+// folder renamed aside is not the one judged, so both are left as they
+// stand, whole, and the one renamed is named, with no advice to remove it.
+TEST_F(StagedStoreRoot, AnotherMembersCutRunsFolderExchangedJustBeforeItIsSetAsideLeavesBothAsTheyStand) {
+  givenToTheGroup(root);
+  const fs::path backup = root / "zaloha";
+  for (const bool import : {false, true}) {
+    SCOPED_TRACE(import ? "an import" : "start-up");
+    ASSERT_EQ(velan::testing::asUser(kBob, [&] {
+                putState(stagingFolder(), "half a copy");
+                if (!velan::testing::markAsPrograms(stagingFolder())) return std::string("unmarked");
+                return std::string(::chmod(stagingFolder().c_str(), kStagingMode) == 0 ? "" : "no mode");
+              }),
+              "");
+    putState(backup, "the clerk's backup");
+    givenToTheGroup(backup);
+    const auto bobs = treeOf(stagingFolder()), backupBefore = treeOf(backup);
+    exchanger() = {LeftoverStep::SetAside, stagingFolder(), backup, false};
+    std::string said;
+    {
+      const velan::testing::ScopedHook hook(setLeftoverHook, exchangeAtTheStep);
+      said = import ? importAs(kAlice, root, "new table") : startUpAs(kAlice, root);
+    }
+    // The member exchanged them: Bob's folder stands under the backup's name.
+    struct stat st {};
+    ASSERT_EQ(::stat(backup.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, kBob.uid);
+    EXPECT_EQ(treeOf(backup), bobs);
+    const std::vector<fs::path> aside = foldersSetAside(root);
+    ASSERT_EQ(aside.size(), 1u) << said;
+    EXPECT_EQ(treeOf(aside[0]), backupBefore);
+    EXPECT_NE(said.find("Adresář " + stagingFolder().string() + ", který zůstal po předchozím importu, byl během "
+                        "odstraňování zaměněn za jiný: program přejmenoval na " + aside[0].string() +
+                        " jiný adresář, než který posoudil jako svůj, a nic z něj neodstranil."),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("odstraňte"), std::string::npos) << said;
+    EXPECT_EQ(readFile(velan::platform::Location(data / "18" / "tt18.dat")), import ? "new table" : "old table");
+    fs::remove_all(aside[0]);
+    fs::remove_all(backup);
+    fs::remove_all(stagingFolder());
+  }
+}
+
 // What an import keeps of what another member put in the data folder is
 // said with advice that holds: a file of his in a folder of the group's
 // the clerk may move out; a folder of his that the clerk may not write

@@ -214,9 +214,10 @@ int waitsForASwap = 0;
 TEST(Startup, M3NoDataFolder) {
   // Beside it, no import's swap: a user's backup "data-stara", a file or a
   // user's folder named "data-nova" (one a clerk renamed so, its mark
-  // naming the data folder it was; one with a staging folder's mark copied
-  // in, which names another folder): nothing is waited for. Only an
-  // import's staging folder marked to go in is (the swap's tests).
+  // naming the data folder it was; a cut run's staging folder, marked for
+  // its own name alone; one with a staging folder's mark copied in, which
+  // names another folder): nothing is waited for. Only an import's staging
+  // folder marked to go in is (the swap's tests).
   const std::function<void(const StoreFixture&)> beside[] = {
       [](const StoreFixture&) {},
       [](const StoreFixture& f) { fs::rename(f.data, f.root / "data-stara"); },
@@ -227,9 +228,13 @@ TEST(Startup, M3NoDataFolder) {
         fs::rename(f.data, f.root / "data-nova");
       },
       [](const StoreFixture& f) {
+        fs::create_directory(f.root / "data-nova");
+        ASSERT_TRUE(velan::testing::markAsPrograms(f.root / "data-nova"));
+      },
+      [](const StoreFixture& f) {
         fs::create_directory(f.root / "made");
         ASSERT_TRUE(velan::testing::markAsPrograms(f.root / "made", {"data-nova", "data"}));
-        fs::copy(f.root / "made", f.root / "data-nova");
+        fs::copy(f.root / "made", f.root / "data-nova", fs::copy_options::recursive);
         fs::remove_all(f.root / "made");
       },
   };

@@ -190,6 +190,15 @@ struct Sweep {
   }
 };
 
+// The name the entry `st` (device, inode) stands under beside the data
+// folder; empty where it is not found there.
+std::string nameBeside(const Site& site, const struct stat& st) {
+  int error = 0;
+  for (const platform::FolderEntry& e : platform::listAsTheyStand(site.fd(), error))
+    if (!e.statusError && sameEntry(e.status, st)) return e.name;
+  return {};
+}
+
 }  // namespace
 
 bool setAside(const Site& site, const std::string& name, FolderRemoval& d, const platform::Folder& held) {
@@ -217,6 +226,7 @@ bool setAside(const Site& site, const std::string& name, FolderRemoval& d, const
   // name meanwhile is left as it is, named, and so is the folder judged.
   if (!sameEntry(statusAt(site.fd(), d.aside), judged)) {
     d.mistaken = d.aside;
+    d.judgedAs = nameBeside(site, judged);
     return false;
   }
   d.standsAs = d.aside;
@@ -270,9 +280,7 @@ FolderRemoval removeFolder(const Site& site, const std::string& name, const plat
     if (held) {
       d.heldMoved = true;
       d.inItsPlace = standing;
-      int listError = 0;
-      for (const platform::FolderEntry& e : platform::listAsTheyStand(site.fd(), listError))
-        if (!e.statusError && sameEntry(e.status, st)) d.heldAs = e.name;
+      d.judgedAs = nameBeside(site, st);
     }
     return d;
   }
@@ -428,12 +436,16 @@ std::string mistakenText(const Site& site, const std::string& subject, const Fol
   return subject + " byl během odstraňování zaměněn za jiný: program přejmenoval na " +
          site.pathOf(d.mistaken).string() +
          " jiný adresář, než který posoudil jako svůj, a nic z něj neodstranil.\r\nPřejmenujte jej zpět, kam "
-         "patří.";
+         "patří." +
+         (d.judgedAs.empty() || d.judgedAs == d.mistaken
+              ? std::string()
+              : "\r\nAdresář, který program posoudil jako svůj, je nyní v adresáři " + site.pathOf(d.judgedAs).string() +
+                    ".");
 }
 
 std::string heldMovedText(const Site& site, const std::string& subject, const FolderRemoval& d) {
-  std::string text = subject + (d.heldAs.empty() ? " mezitím někdo přesunul jinam nebo odstranil"
-                                                 : " mezitím někdo přejmenoval na " + site.pathOf(d.heldAs).string()) +
+  std::string text = subject + (d.judgedAs.empty() ? " mezitím někdo přesunul jinam nebo odstranil"
+                                                   : " mezitím někdo přejmenoval na " + site.pathOf(d.judgedAs).string()) +
                      ": program z něj nic neodstranil.";
   if (d.inItsPlace.st_mode != 0)
     text += "\r\nNa místě adresáře " + site.pathOf(d.standsAs).string() + ", kde jej program hledal, je nyní " +

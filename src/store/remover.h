@@ -70,13 +70,14 @@ struct FolderRemoval {
   bool clearedLater = false;
   // Where the folder held open no longer stands under its name (another
   // user renamed it, or put another in its place before the run renamed it
-  // there): nothing of it was removed. `heldAs` names where it stands
-  // beside the data folder now (empty where it is not found there), and
-  // `inItsPlace` is what stood under its name instead (a zero st_mode:
-  // nothing).
+  // there): nothing of it was removed, and `inItsPlace` is what stood under
+  // its name instead (a zero st_mode: nothing).
   bool heldMoved = false;
-  std::string heldAs;
   struct stat inItsPlace {};
+  // Where the folder judged (held open) is no longer where the program
+  // looked for it (`heldMoved`, `mistaken`): the name it stands under
+  // beside the data folder now; empty where it is not found there.
+  std::string judgedAs;
 };
 // The one way the program removes a folder: removes the program's folder
 // `name` beside the data folder by the rule above. An empty folder is

@@ -158,7 +158,7 @@ std::string removeNotingKept(const Site& site, const std::string& name, std::vec
   std::string note =
       removalNote(site, leftoverSubject(site, name), r, [&] { return keptText(site, name, r); }, sayRefused);
   if (!note.empty()) notes.push_back(std::move(note));
-  if (r.heldMoved) return r.heldAs;
+  if (r.heldMoved) return r.judgedAs;
   return r.failure || !r.kept.empty() || !r.mistaken.empty() ? r.standsAs : std::string();
 }
 

@@ -1820,7 +1820,8 @@ TEST_F(StagedStoreRoot, AnotherMembersCutRunsPrivateStagingFolderIsSetAsideAndSa
 // The same folder exchanged for the clerk's backup (a folder of another
 // name) just before it is set aside, at start-up and by an import: the
 // folder renamed aside is not the one judged, so both are left as they
-// stand, whole, and the one renamed is named, with no advice to remove it.
+// stand, whole, and each is named where it stands, with no advice to
+// remove either.
 TEST_F(StagedStoreRoot, AnotherMembersCutRunsFolderExchangedJustBeforeItIsSetAsideLeavesBothAsTheyStand) {
   givenToTheGroup(root);
   const fs::path backup = root / "zaloha";
@@ -1851,7 +1852,9 @@ TEST_F(StagedStoreRoot, AnotherMembersCutRunsFolderExchangedJustBeforeItIsSetAsi
     EXPECT_EQ(treeOf(aside[0]), backupBefore);
     EXPECT_NE(said.find("Adresář " + stagingFolder().string() + ", který zůstal po předchozím importu, byl během "
                         "odstraňování zaměněn za jiný: program přejmenoval na " + aside[0].string() +
-                        " jiný adresář, než který posoudil jako svůj, a nic z něj neodstranil."),
+                        " jiný adresář, než který posoudil jako svůj, a nic z něj neodstranil.\r\nPřejmenujte jej "
+                        "zpět, kam patří.\r\nAdresář, který program posoudil jako svůj, je nyní v adresáři " +
+                        backup.string() + "."),
               std::string::npos)
         << said;
     EXPECT_EQ(said.find("odstraňte"), std::string::npos) << said;

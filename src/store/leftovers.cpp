@@ -58,6 +58,14 @@ bool replacedStoreStands(const Site& site, const std::vector<std::string>& names
 }
 }  // namespace
 
+namespace {
+// Whether a folder the user may not look into (its status `st`) is another
+// user's of the mode a staging folder has while its run works.
+bool othersRunAtWork(const struct stat& st) {
+  return S_ISDIR(st.st_mode) && (st.st_mode & 07777) == kStagingMode && !platform::ownedBySelf(st);
+}
+}  // namespace
+
 bool programsFolder(const Site& site, const std::string& name) {
   int error = 0;
   const platform::Folder folder = platform::folderAt(site.at(name), error);
@@ -83,8 +91,18 @@ bool programsFolder(const Site& site, const std::string& name, const platform::F
   }
   if (error != EACCES && error != EPERM) return false;
   struct stat st {};
-  return platform::statusOf(site.at(name), st) && S_ISDIR(st.st_mode) && (st.st_mode & 07777) == kStagingMode &&
-         !platform::ownedBySelf(st);
+  return platform::statusOf(site.at(name), st) && othersRunAtWork(st);
+}
+
+platform::Folder programsFolderAt(const Site& site, const std::string& name) {
+  int error = 0;
+  platform::Folder folder = platform::folderAt(site.at(name), error);
+  if (folder.isOpen()) return programsFolder(site, name, folder, 0) ? folder : platform::Folder();
+  if (error != EACCES && error != EPERM) return {};
+  platform::Folder place(platform::Descriptor(platform::openBelow(site.holder, name, platform::kFolderOnTheWayFlags)),
+                         site.pathOf(name));
+  struct stat st {};
+  return place.isOpen() && ::fstat(place.fd(), &st) == 0 && othersRunAtWork(st) ? place : platform::Folder();
 }
 
 bool clearable(const Site& site, const std::string& name) {

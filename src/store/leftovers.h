@@ -79,6 +79,10 @@ bool programsFolder(const Site& site, const std::string& name);
 // The same of the folder `folder` opened under that name (`error`: why it
 // could not be opened, where it is not open), judged through it.
 bool programsFolder(const Site& site, const std::string& name, const platform::Folder& folder, int error);
+// The folder `name` beside the data folder, opened as far as the user may
+// (by its place alone, one the user may not look into), where it is the
+// program's judged through that descriptor; not open otherwise.
+platform::Folder programsFolderAt(const Site& site, const std::string& name);
 // Whether it is the program's or an empty folder (nothing in it but a mark,
 // at most: it loses nothing when removed, whoever made it): what a run may
 // clear away.

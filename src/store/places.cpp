@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "platform/resolve.h"
 #include "platform/sharing.h"
 #include "platform/text.h"
+#include "store/marks.h"
 #include "store/store_layout.h"
 
 namespace velan::store {
@@ -251,6 +253,25 @@ platform::Folder reachDataFolder(const platform::Folder& root) {
   return reachDataFolder(root, found ? found->filename().string() : std::string(kDataFolderName));
 }
 
+namespace {
+
+// Whether the staging folder of an import's swap stands beside the data
+// folder `name` in `holder`: a folder under the staging folder's name whose
+// mark (one that names this very folder) gives it that name and the data
+// folder's (either as the import found it, letter case aside), as a swap
+// marks it just before it goes in.
+bool stagingToGoIn(const platform::Folder& holder, const std::string& name) {
+  const auto found = platform::findNoCase(holder.here(), name + "-nova");
+  if (!found) return false;
+  int error = 0;
+  const platform::Folder staging = platform::folderAt(*found, error);
+  const auto names = staging.isOpen() ? markedNames(staging) : std::nullopt;
+  return names && std::find(names->begin(), names->end(), found->filename().string()) != names->end() &&
+         std::any_of(names->begin(), names->end(), [&](const std::string& n) { return platform::equalsNoCase(n, name); });
+}
+
+}  // namespace
+
 platform::Folder reachDataFolder(const platform::Folder& root, const std::string& name) {
   const fs::path given = root.path() / name;
   platform::LinkEnd end = platform::followOwnLinks(root, name);
@@ -264,11 +285,12 @@ platform::Folder reachDataFolder(const platform::Folder& root, const std::string
       throw platform::FileError("Adresář " + given.string() + " nelze otevřít: " + platform::wayFailureReason(end) + ".");
     case Failure::Missing: {
       // Beside it, the staging folder of an import's swap, which stands
-      // until the new state is renamed in (the old state goes to a name of
-      // its own; a "data-stara" beside is anyone's backup, no swap).
+      // until the new state is renamed in, marked to go in under the data
+      // folder's name (the old state goes to a name of its own; a
+      // "data-stara" beside is anyone's backup, and a file or a folder of
+      // anyone's named "data-nova" is no swap).
       const platform::Folder holder(std::move(end.holder), end.shown.parent_path());
-      const bool swapping = platform::findNoCase(holder.here(), end.name + "-nova").has_value();
-      throw DataFolderMissing("Adresář " + end.shown.string() + " neexistuje.", swapping);
+      throw DataFolderMissing("Adresář " + end.shown.string() + " neexistuje.", stagingToGoIn(holder, end.name));
     }
     case Failure::NoFolder:
       throw platform::FileError("Místo adresáře " + end.shown.string() + " je " +

@@ -187,9 +187,10 @@ using SwapWaitObserver = void (*)();
 SwapWaitObserver setSwapWaitObserver(SwapWaitObserver observer);
 
 // Nothing stands where the data folder is reached (the way to it is whole).
-// `swapping`: the staging folder of an import stands beside it (an import
-// swaps the store without the exchange, between its two renames, or makes
-// the first data folder).
+// `swapping`: the staging folder of an import stands beside it, marked to
+// go in under the data folder's name (an import swaps the store without the
+// exchange, between its two renames, or makes the first data folder); a
+// file or anyone's folder under that name is no swap.
 class DataFolderMissing : public platform::FileError {
  public:
   using platform::FileError::FileError;

@@ -63,7 +63,7 @@ struct Sweep {
   // `parent`: the open folder that holds the entry.
   void keep(const platform::Folder& parent, const platform::Location& entry, const std::string& why,
             const struct stat& status, bool store = false) {
-    kept.push_back({entry.path(), why, status, store, mayMoveOut(parent, status)});
+    kept.push_back({entry.path(), why, status, store, mayMoveOut(parent, status), {}});
   }
   // Whether the data folder holds this very file under the same name (a
   // copy of the store links it): removing it here loses nothing.
@@ -211,9 +211,25 @@ struct Sweep {
   }
 };
 
+// The name the entry `st` (device, inode) stands under beside the data
+// folder; empty where it is not found there.
+std::string nameBeside(const Site& site, const struct stat& st) {
+  int error = 0;
+  for (const platform::FolderEntry& e : platform::listAsTheyStand(site.fd(), error))
+    if (!e.statusError && sameEntry(e.status, st)) return e.name;
+  return {};
+}
+
 }  // namespace
 
-bool setAside(const Site& site, const std::string& name, FolderRemoval& d, const platform::Folder* held) {
+bool setAside(const Site& site, const std::string& name, FolderRemoval& d, const platform::Folder& held) {
+  // The folder judged, by its descriptor (one opened by its place alone
+  // may be looked at so, not into).
+  struct stat judged {};
+  if (!held.isOpen() || ::fstat(held.fd(), &judged) != 0) {
+    d.asideError = held.isOpen() ? errno : EBADF;
+    return false;
+  }
   d.aside = freeAsideName(site);
   if (d.aside.empty()) {
     d.asideError = ENOENT;
@@ -221,18 +237,26 @@ bool setAside(const Site& site, const std::string& name, FolderRemoval& d, const
   }
   // Where the mark cannot be written, the folder is set aside all the same:
   // it is out of the way of the next run.
-  if (held) (void)markFolder(*held, {name, d.aside});
+  (void)markFolder(held, {name, d.aside});
   const int error = leftoverStepAllowed(LeftoverStep::SetAside) ? platform::renameWhereFree(site.at(name), site.at(d.aside)) : errno;
-  if (error == 0) {
-    d.standsAs = d.aside;
-    return true;
+  if (error != 0) {
+    d.asideError = error;
+    return false;
   }
-  d.asideError = error;
-  return false;
+  // What was renamed is to be the folder judged: another put under its
+  // name meanwhile is left as it is, named, and so is the folder judged.
+  if (!sameEntry(statusAt(site.fd(), d.aside), judged)) {
+    d.mistaken = d.aside;
+    d.judgedAs = nameBeside(site, judged);
+    return false;
+  }
+  d.standsAs = d.aside;
+  return true;
 }
 
 FolderRemoval removeFolder(const Site& site, const std::string& name, const platform::Folder* held, const Writers* heldBy) {
-  FolderRemoval d{std::nullopt, name, {}, 0, {}, {}, {}, false};
+  FolderRemoval d;
+  d.standsAs = name;
   const struct stat standing = statusAt(site.fd(), name);
   if (standing.st_mode == 0 && !held) return d;
   const bool aside = isAsideName(site, name);
@@ -276,12 +300,17 @@ FolderRemoval removeFolder(const Site& site, const std::string& name, const plat
   int dataError = 0;
   sweep.data = platform::folderAt(site.at(site.name), dataError);
   std::size_t removed = 0;
-  // The folder opened is to be what stands under the name; the one held
-  // open that another user renamed away is emptied of the store's files
-  // where it is, and stays there.
+  // The folder opened is to be what stands under the name. The one held
+  // open that stands there no longer (another user renamed it, or put
+  // another folder in its place before the run renamed it there) is left
+  // whole wherever it stands, and so is what stands under the name; the
+  // report says where each is.
   if (!sameEntry(st, standing)) {
-    if (held && !sweep.mayNotEmpty(folder.fd(), st) && sweep.empty(folder, {}, true, removed))
-      for (const char* mark : {kMarkBeingWritten, kProgramMark}) (void)platform::removeEntry(folder / mark, false);
+    if (held) {
+      d.heldMoved = true;
+      d.inItsPlace = standing;
+      d.judgedAs = nameBeside(site, st);
+    }
     return d;
   }
   // An empty folder loses nothing when removed, whoever made it; where it
@@ -297,11 +326,7 @@ FolderRemoval removeFolder(const Site& site, const std::string& name, const plat
   // names, so that whatever a cut leaves of it is never in the way of a run
   // and is cleared by the next. What was renamed is to be the folder
   // judged: another put under its name meanwhile is left as it is, named.
-  if (!aside && setAside(site, name, d, &folder) && !sameEntry(statusAt(site.fd(), d.aside), st)) {
-    d.mistaken = d.aside;
-    d.standsAs = name;
-    return d;
-  }
+  if (!aside && !setAside(site, name, d, folder) && !d.mistaken.empty()) return d;
   const std::string current = d.standsAs;
   // The folder as it stands now, named so in what is said of it.
   d.within = folder.shownAs(site.pathOf(current));
@@ -473,7 +498,21 @@ std::string mistakenText(const Site& site, const std::string& subject, const Fol
   return subject + " byl během odstraňování zaměněn za jiný: program přejmenoval na " +
          site.pathOf(d.mistaken).string() +
          " jiný adresář, než který posoudil jako svůj, a nic z něj neodstranil.\r\nPřejmenujte jej zpět, kam "
-         "patří.";
+         "patří." +
+         (d.judgedAs.empty() || d.judgedAs == d.mistaken
+              ? std::string()
+              : "\r\nAdresář, který program posoudil jako svůj, je nyní v adresáři " + site.pathOf(d.judgedAs).string() +
+                    ".");
+}
+
+std::string heldMovedText(const Site& site, const std::string& subject, const FolderRemoval& d) {
+  std::string text = subject + (d.judgedAs.empty() ? " mezitím někdo přesunul jinam nebo odstranil"
+                                                   : " mezitím někdo přejmenoval na " + site.pathOf(d.judgedAs).string()) +
+                     ": program z něj nic neodstranil.";
+  if (d.inItsPlace.st_mode != 0)
+    text += "\r\nNa místě adresáře " + site.pathOf(d.standsAs).string() + ", kde jej program hledal, je nyní " +
+            platform::standingText(d.inItsPlace) + "; ani to program nezměnil.";
+  return text;
 }
 
 std::string leftoverSubject(const Site& site, const std::string& name) {
@@ -482,6 +521,7 @@ std::string leftoverSubject(const Site& site, const std::string& name) {
 
 std::string removalNote(const Site& site, const std::string& subject, const FolderRemoval& r,
                         const std::function<std::string()>& keptSaid, bool sayRefused) {
+  if (r.heldMoved) return heldMovedText(site, subject, r);
   if (!r.mistaken.empty()) return mistakenText(site, subject, r);
   if (!r.kept.empty()) return keptSaid();
   if (r.failure && !r.failure->foreign && sayRefused) return notRemovedText(site, subject, r);

@@ -80,6 +80,16 @@ struct FolderRemoval {
   // (root, say): no longer taken for the program's; what the office changes
   // (the data folder's counterpart of each folder kept, with its command).
   std::vector<std::string> officeChanges;
+  // Where the folder held open no longer stands under its name (another
+  // user renamed it, or put another in its place before the run renamed it
+  // there): nothing of it was removed, and `inItsPlace` is what stood under
+  // its name instead (a zero st_mode: nothing).
+  bool heldMoved = false;
+  struct stat inItsPlace {};
+  // Where the folder judged (held open) is no longer where the program
+  // looked for it (`heldMoved`, `mistaken`): the name it stands under
+  // beside the data folder now; empty where it is not found there.
+  std::string judgedAs;
 };
 // The one way the program removes a folder: removes the program's folder
 // `name` beside the data folder by the rule above. An empty folder is
@@ -90,7 +100,8 @@ struct FolderRemoval {
 // folder as the caller holds it open (the old store a swap took out, a
 // staging folder), emptied by the same rule as one found marked, for
 // `heldBy` (the writers of the mark that told it; by default the user the
-// program runs as); nothing is done when it no longer stands under `name`.
+// program runs as); nothing is done when it no longer stands under `name`
+// (by its device and inode), wherever it stands now (`heldMoved`).
 FolderRemoval removeFolder(const Site& site, const std::string& name, const platform::Folder* held = nullptr,
                            const Writers* heldBy = nullptr);
 
@@ -101,6 +112,9 @@ std::string notRemovedText(const Site& site, const std::string& subject, const F
 // What the user is told where what was set aside of a folder (`subject`
 // names it) is not the folder judged (`d.mistaken`).
 std::string mistakenText(const Site& site, const std::string& subject, const FolderRemoval& d);
+// What the user is told where the folder held open (`subject` names it) no
+// longer stood under its name (`d.heldMoved`).
+std::string heldMovedText(const Site& site, const std::string& subject, const FolderRemoval& d);
 // A folder `name` beside the data folder that an earlier run left, as a
 // message names it ("Adresář …, který zůstal po předchozím importu,").
 std::string leftoverSubject(const Site& site, const std::string& name);
@@ -116,16 +130,21 @@ std::string keptText(const Site& site, const std::string& name, const FolderRemo
 // remove them, who may and what the office changes.
 std::string whatToDoWithKept(const FolderRemoval& d);
 
-// Sets the folder `name` beside the data folder aside under a new aside
-// name, as removeFolder() does first (`r` gets where it stands, or why it
-// could not be renamed); where it is held open (`held`), it is marked for
-// both names first. Where a removal could not even set a folder aside
-// (another user's, which the user may not look into), its caller may put it
-// out of the way so.
-bool setAside(const Site& site, const std::string& name, FolderRemoval& r, const platform::Folder* held = nullptr);
+// Sets the folder `held` (the folder judged, opened under `name` beside the
+// data folder, for reading or by its place alone) aside under a new aside
+// name, as removeFolder() does first: marked for both names first (where it
+// may be), renamed, and then what stands under the new name is to be that
+// very folder (device, inode). True when it is; else `r` says why it could
+// not be renamed, or, where another folder was put under `name` meanwhile
+// and renamed in its place, names where that other now stands
+// (`r.mistaken`): both are left as they stand. Where a removal could not
+// even set a folder aside (another user's, which the user may not look
+// into), its caller may put it out of the way so.
+bool setAside(const Site& site, const std::string& name, FolderRemoval& r, const platform::Folder& held);
 
 // What the user is told of the removal `r` of a folder (`subject` names it
-// as a message does): that another folder was set aside in its place; else
+// as a message does): that the folder held open stood elsewhere by then;
+// that another folder was set aside in its place; else
 // what it kept (`keptSaid`); else why it could not be removed (unless it is
 // not the program's, or `sayRefused` is false). Empty when nothing is to be
 // said.

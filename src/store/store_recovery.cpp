@@ -158,7 +158,9 @@ std::string removeNotingKept(const Site& site, const std::string& name, std::vec
   std::string note =
       removalNote(site, leftoverSubject(site, name), r, [&] { return keptText(site, name, r); }, sayRefused);
   if (!note.empty()) notes.push_back(std::move(note));
-  // Another folder set aside in its place is left as it is by this run too.
+  // The folder held open, found elsewhere, is left as it stands; so is
+  // another folder set aside in its place, by this run too.
+  if (r.heldMoved) return r.judgedAs;
   if (!r.mistaken.empty()) return r.mistaken;
   return r.failure || !r.kept.empty() ? r.standsAs : std::string();
 }
@@ -180,8 +182,10 @@ std::string removeLeftover(const Site& site, const std::string& name, std::vecto
       return name;
     }
     // Where it could not even be set aside to be emptied (another user's,
-    // which the user may not look into), it goes out of the way now.
-    if (r.standsAs == name) (void)setAside(site, name, r);
+    // which the user may not look into), it goes out of the way now: the
+    // folder judged again through what was opened, and only it.
+    if (r.standsAs == name)
+      if (const platform::Folder judged = programsFolderAt(site, name); judged.isOpen()) (void)setAside(site, name, r, judged);
   }
   notes.push_back(removalNote(site, leftoverSubject(site, name), r, [&] { return keptText(site, name, r); }));
   if (inTheWayStops && !platform::nothingAt(site.at(name))) throw StagingError(notes.back());

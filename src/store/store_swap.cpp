@@ -151,7 +151,10 @@ void StagedStore::commit() {
     } catch (const platform::FileError& e) {
       notes_.push_back(std::string(e.what()) + "\r\nNová data jsou v databázi, ale nemusí přečkat výpadek napájení.");
     }
-    if (!oldName.empty()) markOld(oldName);
+    // Only where it stands: another folder put in place of the data folder
+    // before the swap took that one out, and the old store stays as its
+    // renamer left it.
+    if (!oldName.empty() && sameEntry(statusAt(root, oldName), oldStatus)) markOld(oldName);
     (void)markFolder(held.folder(), {dataName}, held.sharing());
   };
   // The old state that this run swapped out (`name` in the root) is the
@@ -160,9 +163,13 @@ void StagedStore::commit() {
   // it remove; what it kept, or could not remove, is said.
   auto clearOldState = [&](const std::string& name) {
     const FolderRemoval r = removeFolder(site, name, &old);
-    std::string note =
-        removalNote(site, "Starý stav databáze v adresáři " + (data_.parent_path() / name).string(), r,
-                    [&] { return keptStateText(site, r, data_, "ve starém stavu databáze, který"); });
+    // One that never stood there, or no longer does, is named as the run
+    // knows it.
+    const std::string subject = r.heldMoved ? "Starý stav databáze, ze kterého import vycházel,"
+                                            : "Starý stav databáze v adresáři " + (data_.parent_path() / name).string();
+    std::string note = removalNote(site, subject, r, [&] {
+      return keptStateText(site, r, data_, "ve starém stavu databáze, který");
+    });
     if (!note.empty()) notes_.push_back(std::move(note));
   };
   // What another user put under the staging folder's name between the look

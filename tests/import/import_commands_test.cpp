@@ -1160,9 +1160,22 @@ TEST_F(ImportSite, FoldersOfTheImportSwappedOrPlantedByAnotherUserLeadNothingEls
     } else if (meddling.folder.parent_path() != pom) {
       EXPECT_TRUE(fs::is_symlink(meddling.folder)) << c.what;  // left as it stands
     }
-    // The folder made and renamed away is emptied through its descriptor.
+    // The staging folder renamed away while the run wrote into it is left
+    // whole where it stands, and named: a run removes only what still
+    // stands where it put it. One swapped the moment it was made holds
+    // nothing.
     const fs::path moved = meddling.folder.string() + "-moved";
-    if (fs::exists(moved)) { EXPECT_TRUE(fs::is_empty(moved)) << c.what; }
+    if (!c.hook && c.folder == staging) {
+      EXPECT_FALSE(fs::is_empty(moved)) << c.what;
+      EXPECT_NE(r.message.find("Adresář " + staging.string() + ", ve kterém import připravoval nová data, mezitím "
+                               "někdo přejmenoval na " + moved.string() + ": program z něj nic neodstranil.\r\nNa "
+                               "místě adresáře " + staging.string() + ", kde jej program hledal, je nyní symbolický "
+                               "odkaz, který patří jinému uživateli (nobody); ani to program nezměnil."),
+                std::string::npos)
+          << c.what << ": " << r.message;
+    } else if (fs::exists(moved)) {
+      EXPECT_TRUE(fs::is_empty(moved)) << c.what;
+    }
     fs::remove_all(meddling.folder);
     fs::remove_all(moved);
     fs::remove_all(pom);
@@ -1551,7 +1564,9 @@ TEST_F(ImportSite, ANewDatabaseAsksOverCommonTablesAloneAndOverADataFolderItCann
     ASSERT_NO_FATAL_FAILURE(storeOfFirstVersion());
     for (const std::string& code : territories()) fs::remove_all(data() / code);
     velan::testing::giveToOtherUser(dir);
-    if (!c.listed) ASSERT_EQ(::chmod(data().c_str(), 0311), 0);
+    if (!c.listed) {
+      ASSERT_EQ(::chmod(data().c_str(), 0311), 0);
+    }
     const auto before = velan::testing::treeOf(data());
     const std::string said = velan::testing::asOtherUser([&] {
       dialogs.clear();

@@ -535,3 +535,68 @@ TEST(ImportCut, AFolderInsideATerritoryFolderIsKeptWholeAndNamed) {
     fs::remove_all(now.parent_path().parent_path());
   }
 }
+
+// A clerk keeps the old state by the README's backup ("mv data data-stara",
+// "cp -a data-stara data") just as an import swaps the store, after its
+// last look at the data folder, with the exchange or without it: the old
+// state the import copied is then the clerk's backup, which stays whole,
+// its mark too, and so does the copy the swap took out of the data
+// folder's place. The run says where each stands; neither start-up nor the
+// next import removes anything of the backup.
+TEST(ImportCut, TheClerksBackupMadeJustAsAnImportSwapsLosesNothingAndIsSaid) {
+  struct Road {
+    const char* what;
+    bool noExchange;
+    const char* step;  // the step of the swap the backup lands just before
+  };
+  const Road roads[] = {{"with the exchange", false, "swap: exchange"},
+                        {"without the exchange", true, "swap: rename away"}};
+  for (const Road& r : roads) {
+    SCOPED_TRACE(r.what);
+    CutSite reference;
+    ASSERT_EQ(reference.run(true, files().v1), "");
+    ASSERT_EQ(reference.run(false, files().v2), "");
+    const auto after = snapshot(reference.data);
+    CutSite site;
+    ASSERT_EQ(site.run(true, files().v1), "");
+    const auto before = velan::testing::treeOf(site.data);
+    const fs::path backup = site.root / "data-stara";
+    std::string mark;
+    bool made = false;
+    {
+      cutSteps().cutAt = 0;
+      cutSteps().refuseExchange = r.noExchange;
+      const velan::testing::CutHooks hooks;
+      cutSteps().onStep = [&](int, const std::string& name) {
+        if (made || name != r.step) return;
+        made = true;
+        fs::rename(site.data, backup);
+        fs::copy(backup, site.data, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        mark = platform::readFile(velan::platform::Location(backup / store::kProgramMark));
+      };
+      site.dialogs.clear();
+      EXPECT_EQ(site.run(false, files().v2), "");
+      cutSteps().onStep = nullptr;
+      cutSteps().refuseExchange = false;
+    }
+    ASSERT_TRUE(made);
+    EXPECT_EQ(velan::testing::treeOf(backup), before);
+    EXPECT_EQ(platform::readFile(velan::platform::Location(backup / store::kProgramMark)), mark);
+    EXPECT_EQ(snapshot(site.data), after);
+    // The copy stands whole where the swap put it, which the run names.
+    fs::path copy;
+    for (const std::string& name : besideTheStore(site.root))
+      if (site.root / name != backup) copy = site.root / name;
+    ASSERT_FALSE(copy.empty());
+    EXPECT_EQ(velan::testing::treeOf(copy), before);
+    const std::string shown = shownBy(site);
+    EXPECT_NE(shown.find("Starý stav databáze, ze kterého import vycházel, mezitím někdo přejmenoval na " +
+                         backup.string() + ": program z něj nic neodstranil.\r\nNa místě adresáře " + copy.string() +
+                         ", kde jej program hledal, je nyní jiný adresář; ani to program nezměnil."),
+              std::string::npos)
+        << shown;
+    site.startUp();
+    (void)site.run(false, files().v2);
+    EXPECT_EQ(velan::testing::treeOf(backup), before);
+  }
+}

@@ -11,6 +11,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include "platform/atomic.h"
 #include "platform/dialogs_fake.h"
 #include "platform/file_error.h"
 #include "platform/file_messages.h"
@@ -211,12 +212,36 @@ TEST(Startup, M2NoCestyDat) {
 int waitsForASwap = 0;
 
 TEST(Startup, M3NoDataFolder) {
-  // A user's backup "data-stara" beside is no import's swap: nothing is
-  // waited for.
-  for (const bool backup : {false, true}) {
-    SCOPED_TRACE(backup);
+  // Beside it, no import's swap: a user's backup "data-stara", a file or a
+  // user's folder named "data-nova" (one a clerk renamed so, its mark
+  // naming the data folder it was; a cut run's staging folder, marked for
+  // its own name alone; one with a staging folder's mark copied in, which
+  // names another folder): nothing is waited for. Only an import's staging
+  // folder marked to go in is (the swap's tests).
+  const std::function<void(const StoreFixture&)> beside[] = {
+      [](const StoreFixture&) {},
+      [](const StoreFixture& f) { fs::rename(f.data, f.root / "data-stara"); },
+      [](const StoreFixture& f) { velan::platform::writeFileAtomic(velan::platform::Location(f.root / "data-nova"), "x"); },
+      [](const StoreFixture& f) { fs::create_directory(f.root / "data-nova"); },
+      [](const StoreFixture& f) {
+        ASSERT_TRUE(velan::testing::markAsPrograms(f.data));
+        fs::rename(f.data, f.root / "data-nova");
+      },
+      [](const StoreFixture& f) {
+        fs::create_directory(f.root / "data-nova");
+        ASSERT_TRUE(velan::testing::markAsPrograms(f.root / "data-nova"));
+      },
+      [](const StoreFixture& f) {
+        fs::create_directory(f.root / "made");
+        ASSERT_TRUE(velan::testing::markAsPrograms(f.root / "made", {"data-nova", "data"}));
+        fs::copy(f.root / "made", f.root / "data-nova", fs::copy_options::recursive);
+        fs::remove_all(f.root / "made");
+      },
+  };
+  for (std::size_t row = 0; row < std::size(beside); ++row) {
+    SCOPED_TRACE(row);
     StoreFixture f;
-    if (backup) fs::rename(f.data, f.root / "data-stara");
+    beside[row](f);
     fs::remove_all(f.data);
     const auto before = f.snapshot();
     Session s;

@@ -1905,8 +1905,9 @@ TEST_F(StagedStoreRoot, AFolderExchangedForTheClerksBackupWhileItIsRemovedLosesT
       if (e.path() == data || !fs::is_directory(e.path()) || storeFilesOf(e.path()) != before) continue;
       found = true;
       // Where it is no longer under a name it stood under, it is named.
-      if (e.path() != staging && e.path() != backupName)
+      if (e.path() != staging && e.path() != backupName) {
         EXPECT_NE(said.find("program přejmenoval na " + e.path().string() + " jiný adresář"), std::string::npos) << said;
+      }
     }
     EXPECT_TRUE(found) << said;
     for (const auto& e : fs::directory_iterator(root))
@@ -1955,6 +1956,54 @@ TEST_F(StagedStoreRoot, AnotherMembersCutRunsPrivateStagingFolderIsSetAsideAndSa
             0u)
       << said;
   EXPECT_NE(said.find("Adresář byl přejmenován na " + aside[0].string()), std::string::npos) << said;
+}
+
+// The same folder exchanged for the clerk's backup (a folder of another
+// name) just before it is set aside, at start-up and by an import: the
+// folder renamed aside is not the one judged, so both are left as they
+// stand, whole, and each is named where it stands, with no advice to
+// remove either.
+TEST_F(StagedStoreRoot, AnotherMembersCutRunsFolderExchangedJustBeforeItIsSetAsideLeavesBothAsTheyStand) {
+  givenToTheGroup(root);
+  const fs::path backup = root / "zaloha";
+  for (const bool import : {false, true}) {
+    SCOPED_TRACE(import ? "an import" : "start-up");
+    ASSERT_EQ(velan::testing::asUser(kBob, [&] {
+                putState(stagingFolder(), "half a copy");
+                if (!velan::testing::markAsPrograms(stagingFolder())) return std::string("unmarked");
+                return std::string(::chmod(stagingFolder().c_str(), kStagingMode) == 0 ? "" : "no mode");
+              }),
+              "");
+    putState(backup, "the clerk's backup");
+    givenToTheGroup(backup);
+    const auto bobs = treeOf(stagingFolder()), backupBefore = treeOf(backup);
+    exchanger() = {LeftoverStep::SetAside, stagingFolder(), backup, false};
+    std::string said;
+    {
+      const velan::testing::ScopedHook hook(setLeftoverHook, exchangeAtTheStep);
+      said = import ? importAs(kAlice, root, "new table") : startUpAs(kAlice, root);
+    }
+    // The member exchanged them: Bob's folder stands under the backup's name.
+    struct stat st {};
+    ASSERT_EQ(::stat(backup.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, kBob.uid);
+    EXPECT_EQ(treeOf(backup), bobs);
+    const std::vector<fs::path> aside = foldersSetAside(root);
+    ASSERT_EQ(aside.size(), 1u) << said;
+    EXPECT_EQ(treeOf(aside[0]), backupBefore);
+    EXPECT_NE(said.find("Adresář " + stagingFolder().string() + ", který zůstal po předchozím importu, byl během "
+                        "odstraňování zaměněn za jiný: program přejmenoval na " + aside[0].string() +
+                        " jiný adresář, než který posoudil jako svůj, a nic z něj neodstranil.\r\nPřejmenujte jej "
+                        "zpět, kam patří.\r\nAdresář, který program posoudil jako svůj, je nyní v adresáři " +
+                        backup.string() + "."),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("odstraňte"), std::string::npos) << said;
+    EXPECT_EQ(readFile(velan::platform::Location(data / "18" / "tt18.dat")), import ? "new table" : "old table");
+    fs::remove_all(aside[0]);
+    fs::remove_all(backup);
+    fs::remove_all(stagingFolder());
+  }
 }
 
 // What an import keeps of what another member put in the data folder is

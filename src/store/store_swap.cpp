@@ -196,6 +196,20 @@ void StagedStore::commit() {
       throw stagingRenamedNow();
     }
     swapped(stagingName);
+    // What the exchange took out of the data folder's place is the old
+    // store, unless another user put a folder there after the last look (a
+    // copy of the store, with the store renamed to keep it): that one goes
+    // on out of the staging folder's way, whole, to a name of its own, as
+    // the swap without the exchange leaves it, so that it never stands in
+    // the way of the next import.
+    const struct stat tookOut = statusAt(root, stagingName);
+    if (tookOut.st_mode != 0 && !sameEntry(tookOut, oldStatus)) {
+      const std::string aside = freeAsideName(site);
+      if (!aside.empty() && renameBeside(site, stagingName, aside) == 0) {
+        clearOldState(aside);
+        return;
+      }
+    }
     clearOldState(stagingName);
     return;
   }

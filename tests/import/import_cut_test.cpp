@@ -541,8 +541,9 @@ TEST(ImportCut, AFolderInsideATerritoryFolderIsKeptWholeAndNamed) {
 // last look at the data folder, with the exchange or without it: the old
 // state the import copied is then the clerk's backup, which stays whole,
 // its mark too, and so does the copy the swap took out of the data
-// folder's place. The run says where each stands; neither start-up nor the
-// next import removes anything of the backup.
+// folder's place, which goes out of the next import's way. The run says
+// where each stands; neither start-up nor the next import removes anything
+// of either, and the next import runs.
 TEST(ImportCut, TheClerksBackupMadeJustAsAnImportSwapsLosesNothingAndIsSaid) {
   struct Road {
     const char* what;
@@ -583,11 +584,13 @@ TEST(ImportCut, TheClerksBackupMadeJustAsAnImportSwapsLosesNothingAndIsSaid) {
     EXPECT_EQ(velan::testing::treeOf(backup), before);
     EXPECT_EQ(platform::readFile(velan::platform::Location(backup / store::kProgramMark)), mark);
     EXPECT_EQ(snapshot(site.data), after);
-    // The copy stands whole where the swap put it, which the run names.
+    // The copy stands whole where the swap put it, out of the next import's
+    // way under a name of the program's, which the run names.
     fs::path copy;
     for (const std::string& name : besideTheStore(site.root))
       if (site.root / name != backup) copy = site.root / name;
     ASSERT_FALSE(copy.empty());
+    EXPECT_EQ(copy.filename().string().rfind("data-stara-", 0), 0u) << copy;
     EXPECT_EQ(velan::testing::treeOf(copy), before);
     const std::string shown = shownBy(site);
     EXPECT_NE(shown.find("Starý stav databáze, ze kterého import vycházel, mezitím někdo přejmenoval na " +
@@ -596,7 +599,8 @@ TEST(ImportCut, TheClerksBackupMadeJustAsAnImportSwapsLosesNothingAndIsSaid) {
               std::string::npos)
         << shown;
     site.startUp();
-    (void)site.run(false, files().v2);
+    EXPECT_EQ(site.run(false, files().v2), "");
     EXPECT_EQ(velan::testing::treeOf(backup), before);
+    EXPECT_EQ(velan::testing::treeOf(copy), before);
   }
 }

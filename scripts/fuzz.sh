@@ -12,10 +12,11 @@
 # A crash, a leak or a hang (an input of more than 25 s) ends the script with
 # a failure; the input that did it is kept in build-fuzz/crashes/.
 set -euo pipefail
-cd "$(dirname "$0")/.."
 secs="${1:-60}"
 [[ "$secs" =~ ^[1-9][0-9]*$ ]] || { echo "usage: bash scripts/fuzz.sh [SECONDS]" >&2; exit 2; }
-vfk="${VELAN_FUZZ_VFK:-../shared/vfk/789160.vfk}"
+vfk="${VELAN_FUZZ_VFK:+$(realpath -m -- "$VELAN_FUZZ_VFK")}"
+cd "$(dirname "$0")/.."
+vfk="${vfk:-$(realpath -m ../shared/vfk/789160.vfk)}"
 [ -f "$vfk" ] || { echo "fuzz.sh: no exchange file to cut the seeds from: $vfk (set VELAN_FUZZ_VFK=FILE)" >&2; exit 1; }
 
 bash scripts/setup.sh

@@ -6,7 +6,8 @@
 #   bash scripts/fuzz.sh [SECONDS]      each target SECONDS long (default 60)
 # vfk_fuzz, the exchange-file reader: seeds cut from the real exchange file
 # ../shared/vfk/789160.vfk beside the repository (another with
-# VELAN_FUZZ_VFK=FILE), a few records of every block in each.
+# VELAN_FUZZ_VFK=FILE), a few records of every block in each, each a file
+# the reader takes.
 # workbook_fuzz, the workbook reader: a parcel list LibreOffice writes as
 # .xlsx, the XML parts of a small workbook, and text lists.
 # A crash, a leak or a hang (an input of more than 25 s) ends the script with
@@ -30,11 +31,13 @@ tmp="$(mktemp -d -t velan-fuzz-XXXXXX)"
 trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$tmp/vfk" "$tmp/workbook" build-fuzz/crashes
 
-# Exchange files: the header, then every block with its rows 3k+1 to 3k+3,
-# for k = 0..5; a line that does not begin with '&' goes with the one before.
+# Exchange files the reader takes whole: the header, then every block with
+# its first six rows (the territory's own among them) and its rows 3k+7 to
+# 3k+9, for k = 0..5; a line that does not begin with '&' goes with the one
+# before.
 for k in 0 1 2 3 4 5; do
   LC_ALL=C awk -v k="$k" '
-    /^&D/ { keep = !inBlock || int(row / 3) == k; row++ }
+    /^&D/ { keep = !inBlock || row < 6 || int(row / 3) == k + 2; row++ }
     /^&[^D]/ { keep = 1 }
     /^&B/ { inBlock = 1; row = 0 }
     keep { print }

@@ -8,7 +8,9 @@ PKGS=(build-essential cmake ninja-build pkg-config
       libicu-dev
       fonts-liberation qt6-translations-l10n
       # tools the tests check the program's files with
-      poppler-utils libreoffice-calc-nogui gdal-bin)
+      poppler-utils libreoffice-calc-nogui gdal-bin
+      # the fuzz targets: clang and its sanitizer and libFuzzer runtimes
+      clang libclang-rt-dev)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

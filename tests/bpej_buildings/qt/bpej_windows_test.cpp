@@ -128,7 +128,9 @@ TEST(BpejWindows, ListsFromTheMenusWithPromptsChecksNewChoiceAndDrillDowns) {
   const auto mixed = std::max_element(kindsOfCode.begin(), kindsOfCode.end(),
                                       [](const auto& a, const auto& b) { return a.second.size() < b.second.size(); });
   ASSERT_GE(mixed->second.size(), 2u);
-  const auto& [kind, parts] = *mixed->second.begin();
+  // Named apart, not bound: clang 14 cannot capture a structured binding.
+  const std::string& kind = mixed->second.begin()->first;
+  const int parts = mixed->second.begin()->second;
   std::vector<results::FilterFrame> frames;
   p.dialogs.clear();
   p.dialogs.answerInput(mixed->first);

@@ -6,8 +6,8 @@
 #   bash scripts/fuzz.sh [SECONDS]      each target SECONDS long (default 60)
 # vfk_fuzz, the exchange-file reader: seeds cut from the real exchange file
 # ../shared/vfk/789160.vfk beside the repository (another with
-# VELAN_FUZZ_VFK=FILE), a few records of every block in each, each a file
-# the reader takes.
+# VELAN_FUZZ_VFK=FILE; where neither is given, one the generator writes), a
+# few records of every block in each, each a file the reader takes.
 # workbook_fuzz, the workbook reader: a parcel list LibreOffice writes as
 # .xlsx, the XML parts of a small workbook, and text lists.
 # A crash, a leak or a hang (an input of more than 25 s) ends the script with
@@ -17,8 +17,11 @@ secs="${1:-60}"
 [[ "$secs" =~ ^[1-9][0-9]*$ ]] || { echo "usage: bash scripts/fuzz.sh [SECONDS]" >&2; exit 2; }
 vfk="${VELAN_FUZZ_VFK:+$(realpath -m -- "$VELAN_FUZZ_VFK")}"
 cd "$(dirname "$0")/.."
-vfk="${vfk:-$(realpath -m ../shared/vfk/789160.vfk)}"
-[ -f "$vfk" ] || { echo "fuzz.sh: no exchange file to cut the seeds from: $vfk (set VELAN_FUZZ_VFK=FILE)" >&2; exit 1; }
+if [ -n "$vfk" ]; then
+  [ -f "$vfk" ] || { echo "fuzz.sh: no exchange file to cut the seeds from: $vfk" >&2; exit 1; }
+elif [ -f ../shared/vfk/789160.vfk ]; then
+  vfk="$(realpath ../shared/vfk/789160.vfk)"
+fi
 
 bash scripts/setup.sh
 launcher=()
@@ -30,6 +33,15 @@ cmake --build build-fuzz -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target vf
 tmp="$(mktemp -d -t velan-fuzz-XXXXXX)"
 trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$tmp/vfk" "$tmp/workbook" build-fuzz/crashes
+
+# Without the real exchange file beside the repository (a checkout of its
+# own), the seeds are cut from one the generator writes.
+if [ -z "$vfk" ]; then
+  [ -x build/bin/vfkgen ] || bash scripts/build.sh vfkgen >/dev/null
+  vfk="$tmp/generated.vfk"
+  build/bin/vfkgen --out "$vfk" --territories 2 --parcels 40 --seed 5 --format 6.0 --encoding utf-8 >/dev/null
+  echo "fuzz.sh: ../shared/vfk/789160.vfk is not there; the seeds are cut from a generated exchange file"
+fi
 
 # Exchange files the reader takes whole: the header, then every block with
 # its first six rows (the territory's own among them) and its rows 3k+7 to

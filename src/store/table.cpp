@@ -216,10 +216,10 @@ void readBlockProceedingMarks(BlockReader& in, Table& table, std::string_view co
 }
 
 void skipBlock(BlockReader& in) {
-  const int lastField = in.readInt32();
-  const int records = in.readInt32();
-  if (lastField < 0 || records < 0) damaged();
-  skipBody(in, lastField, records);
+  // The header is judged as a read judges it: a block is walked over only
+  // where it would be read.
+  int lastField, records;
+  if (readHeader(in, lastField, records)) skipBody(in, lastField, records);
 }
 
 std::string damagedTableText(const platform::Location& path, std::string_view why) {

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <exception>
 #include <future>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -161,23 +162,27 @@ void readSection(BlockReader& in, int code, TableSet& set, int setNumber, bool t
     readBlockColumns(in, table, columns);
 }
 
-// How a load decodes each section, and whether it reads them on several
-// threads: the parcel statistics of the database read several territories
-// at a time, each on one thread.
+// How a load decodes each section, and from what size of the file on it
+// reads them on several threads: the parcel statistics of the database read
+// several territories at a time, each on one thread; a version judged
+// whole is walked on one thread unless it is large (threads cost more than
+// they save on the small files of most territories, whose many versions a
+// deletion reads one after another).
 struct Reading {
   Decode (*decode)(int code);
-  bool parallel;
+  std::size_t parallelFrom;
 };
-constexpr Reading kWholeVersion{[](int) { return Decode::Loader; }, true};
+constexpr std::size_t kNever = std::numeric_limits<std::size_t>::max();
+constexpr Reading kWholeVersion{[](int) { return Decode::Loader; }, 0};
 constexpr Reading kStatistics{[](int code) {
                                 return code == table_no::PAR || code == table_no::BUD || code == table_no::TEL ||
                                                code == table_no::VLA
                                            ? Decode::AllFields
                                            : Decode::Checked;
                               },
-                              false};
+                              kNever};
 // Whether a version is whole: nothing decoded beyond what the checks read.
-constexpr Reading kJudging{[](int) { return Decode::Checked; }, true};
+constexpr Reading kJudging{[](int) { return Decode::Checked; }, std::size_t{8} << 20};
 
 // Reads the sections where the index places them (`walked`: placed by the
 // walk of a file whose index is lost); every block must fill its span
@@ -218,9 +223,10 @@ void readSpans(std::string_view bytes, std::vector<SectionSpan> spans, TableSet&
       }
     }
   };
-  const unsigned threads = reading.parallel ? std::min<unsigned>({std::max(1u, std::thread::hardware_concurrency()),
-                                                                  4u, static_cast<unsigned>(spans.size())})
-                                            : 1u;
+  const unsigned threads = bytes.size() >= reading.parallelFrom
+                               ? std::min<unsigned>({std::max(1u, std::thread::hardware_concurrency()), 4u,
+                                                     static_cast<unsigned>(spans.size())})
+                               : 1u;
   std::vector<std::thread> workers;
   for (unsigned t = 1; t < threads; ++t) workers.emplace_back(work);
   work();

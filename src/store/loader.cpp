@@ -114,11 +114,11 @@ constexpr struct {
 } kTerritoryFields[] = {{table_no::PAR, col::PAR::KATUZE_KOD}, {table_no::TEL, col::TEL::KATUZE_KOD}};
 
 // How a reading decodes a section: in the columns of the windows' load
-// (loaderColumns), in all its fields, or only in what the checks of a
-// whole version read (checkedColumns). Every block is walked to its end
-// alike, whatever is decoded of it, and judged by the same checks: so
-// every reading accepts exactly the files that the windows' load accepts.
-enum class Decode { Loader, AllFields, Checked };
+// (loaderColumns), or only in what the checks of a whole version read
+// (checkedColumns). Every block is walked to its end alike, whatever is
+// decoded of it, and judged by the same checks: so every reading accepts
+// exactly the files that the windows' load accepts.
+enum class Decode { Loader, Checked };
 
 // The fields of section `code` that the checks of a whole version read:
 // those naming the territory, and, for a file walked without its section
@@ -139,10 +139,6 @@ void readSection(BlockReader& in, int code, TableSet& set, int setNumber, bool t
                  bool walked) {
   Table& table = set.table(code);
   table = Table::emptyTable();
-  if (decode == Decode::AllFields) {
-    readBlock(in, table);
-    return;
-  }
   if (decode == Decode::Checked) {
     const std::string columns = checkedColumns(code, walked);
     if (columns.empty())
@@ -177,7 +173,7 @@ constexpr Reading kWholeVersion{[](int) { return Decode::Loader; }, 0};
 constexpr Reading kStatistics{[](int code) {
                                 return code == table_no::PAR || code == table_no::BUD || code == table_no::TEL ||
                                                code == table_no::VLA
-                                           ? Decode::AllFields
+                                           ? Decode::Loader
                                            : Decode::Checked;
                               },
                               kNever};

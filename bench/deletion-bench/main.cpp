@@ -15,9 +15,10 @@
 // imported by this build's build-store --new; then each territory's
 // version is copied under V - 1 older dates (default V = 8), so every
 // territory holds V whole versions. `--keep K` (default 3) runs on a fresh
-// copy of that store each time (the copy is not timed); `--list-versions`
-// writes only the marking list and runs on the store as it stands. One
-// warm-up run of each command and build comes first.
+// copy of that store each time (the copy, written out, is not timed);
+// `--list-versions`
+// writes only the marking list and runs on the store as it stands. Each
+// command's runs come one after another, a warm-up run of each build first.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -28,6 +29,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "common/child_run.h"
 #include "support/temp_folder.h"
@@ -150,14 +153,16 @@ int main(int argc, char** argv) {
   // results[command][build]: the runs after the warm-up.
   std::map<std::string, std::map<std::string, std::vector<Run>>> results;
   bool failed = false;
-  for (int r = 0; r <= runs; ++r)
-    for (const Command& c : commands)
+  for (const Command& c : commands)
+    for (int r = 0; r <= runs; ++r)
       for (std::size_t b = 0; b < builds.size(); ++b) {
         // The order of the builds alternates run by run.
         const Build& build = builds[r % 2 == 0 ? b : builds.size() - 1 - b];
         if (c.fresh) {
           fs::remove_all(root);
           fs::copy(base, root, fs::copy_options::recursive);
+          // Written out, as a store that stands is, before the run.
+          ::sync();
         }
         const Run one = velan::bench::runChild((build.bin / "build-store").string() + " --program-dir " + prog.string() + " " + c.args,
                             said);

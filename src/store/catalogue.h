@@ -80,11 +80,11 @@ std::vector<std::string> territoryFolders(const platform::Location& dataFolder, 
 
 // A territory folder as every command that goes over the store's
 // territories reads it: opened through the data folder (never through a
-// link), with its whole versions, ascending. A version is a query file that
-// reads whole with its section index (versionNotWhole); one that does not,
-// and a section index whose query file is gone, is a version that is not
-// whole: named (`incomplete`), never served, never counted as the newest
-// nor as one to keep.
+// link), with its whole versions, ascending. A version is whole when the
+// windows' load accepts it (versionNotWhole, read as far as VersionCheck
+// says); one that is not, and a section index whose query file is gone, is
+// a version that is not whole: named (`incomplete`), never served, never
+// counted as the newest nor as one to keep.
 struct TerritoryVersions {
   platform::Folder folder;  // not open when nothing (or no folder) stands there, or it is left out
   std::vector<std::string> ids;    // the whole dated versions

@@ -29,41 +29,20 @@
 #include <iostream>
 #include <string>
 
+#include "common/child_run.h"
 #include "platform/text.h"
 #include "replicate.h"
 #include "support/temp_folder.h"
 #include "vfkgen.h"
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
-
-struct Run {
-  int exitCode = -1;
-  double seconds = 0;
-  double peakMb = 0;  // maximum resident memory of the child
-};
+using Run = velan::bench::ChildRun;
 
 // Runs a shell command, its standard output into `out`.
-Run run(const std::string& command, const fs::path& out) {
-  Run r;
-  const auto t0 = Clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    execl("/bin/sh", "sh", "-c", (command + " > '" + out.string() + "' 2>&1").c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  struct rusage usage {};
-  wait4(pid, &status, 0, &usage);
-  r.seconds = seconds(t0, Clock::now());
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
-  return r;
-}
+Run run(const std::string& command, const fs::path& out) { return velan::bench::runChild(command, out); }
 
 std::uintmax_t folderBytes(const fs::path& dir) {
   std::uintmax_t n = 0;

@@ -124,9 +124,15 @@ Outcome deletion(const MaintenanceEnvironment& env, const std::string& allWent, 
       env.dialogs.message(missing, kOldVersionsTitle);
       return Outcome::Nothing;
     }
-    // The versions not whole that it left are named after what it did.
-    env.dialogs.message(deletionText(*report, allWent) + store::leftOutText(report->notWhole), kOldVersionsTitle);
-    if (report->anyRefused() || !report->notWhole.empty()) return Outcome::Refused;
+    // What it left unread or in place (versions not whole, territory
+    // folders gone that the version list names) is named after what it
+    // did, and so is a version list it could not bring in line.
+    const std::string list = report->listNotWritten.empty()
+                                 ? std::string()
+                                 : "\r\nSeznam verzí VerzeKU.txt nelze přepsat: " + report->listNotWritten;
+    env.dialogs.message(deletionText(*report, allWent) + store::leftOutText(report->leftOut) + list,
+                        kOldVersionsTitle);
+    if (report->anyRefused() || !report->leftOut.empty() || !list.empty()) return Outcome::Refused;
     return report->anyDeleted() ? Outcome::Done : Outcome::Nothing;
   });
 }
@@ -220,8 +226,12 @@ bool VersionDeletionChoice::load(const MaintenanceEnvironment& env) {
     env.dialogs.message("Seznam verzí není úplný." + store::leftOutText(leftOut), kRusVerzeTitle);
   if (listed != Outcome::Done) return listed == Outcome::Nothing;
   // The newest is the newest whole version; the dates of versions not
-  // whole are offered too, so that what is left of them can go.
-  newest_ = store::versionText(ids.back());
+  // whole are offered too, so that what is left of them can go. Where a
+  // version of the newest date is not whole, that date may be chosen too:
+  // no territory holds a whole version newer than it, so it goes only where
+  // it is not whole (a territory's newest whole version never goes).
+  const bool newestNotWhole = std::binary_search(incomplete.begin(), incomplete.end(), ids.back());
+  newest_ = newestNotWhole ? std::string() : store::versionText(ids.back());
   std::set<std::string> offered(ids.begin(), ids.end());
   offered.insert(incomplete.begin(), incomplete.end());
   for (auto it = offered.rbegin(); it != offered.rend(); ++it) versions_.push_back({store::versionText(*it), *it});

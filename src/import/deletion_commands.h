@@ -88,7 +88,9 @@ class VersionDeletionChoice {
   const std::vector<Row>& versions() const { return versions_; }
   const std::vector<Row>& chosen() const { return chosen_; }
   // Enter on a row of the left list: copies its date to the right unless it
-  // is there already or is the store's newest version. True when copied.
+  // is there already or is the store's newest whole version (the date of a
+  // version that is not whole is copied, also where it is that of the
+  // store's newest whole version). True when copied.
   bool choose(std::size_t row);
   // Enter on a row of the right list: removes the first row with its key.
   void unchoose(std::size_t row);

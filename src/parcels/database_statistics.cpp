@@ -166,9 +166,12 @@ StatisticsSheet databaseSheet(const platform::Folder& data, const StoreNames& na
   struct Territory {
     std::string code, newest;
     platform::Folder folder;
-    std::string queryName;  // the newest version's query file as it stands in the folder
+    // The whole versions newest first, each with its query file's name as
+    // it stands in the folder: the newest that loads is counted.
+    std::vector<std::pair<std::string, std::string>> versions;
     StatistikaKU figures;
     std::string error;
+    std::vector<std::string> passed;  // why each newer version did not load
   };
   std::vector<Territory> all;
   for (const std::string& code : store::territoryFolders(data)) {
@@ -183,12 +186,16 @@ StatisticsSheet databaseSheet(const platform::Folder& data, const StoreNames& na
     if (!t.leftOut.empty()) {
       all.push_back({code, {}, {}, {}, {}, t.leftOut});
     } else if (!t.ids.empty()) {
-      // Its name in any letter case, as the folder was listed.
-      std::string name = "t" + t.ids.back() + code + ".out";
-      const auto found = std::find_if(t.files.begin(), t.files.end(),
-                                      [&](const std::string& f) { return platform::equalsNoCase(f, name); });
-      if (found != t.files.end()) name = *found;
-      all.push_back({code, t.ids.back(), std::move(t.folder), name, {}, {}});
+      std::vector<std::pair<std::string, std::string>> versions;
+      for (auto id = t.ids.rbegin(); id != t.ids.rend(); ++id) {
+        // Its name in any letter case, as the folder was listed.
+        std::string name = "t" + *id + code + ".out";
+        const auto found = std::find_if(t.files.begin(), t.files.end(),
+                                        [&](const std::string& f) { return platform::equalsNoCase(f, name); });
+        if (found != t.files.end()) name = *found;
+        versions.emplace_back(*id, std::move(name));
+      }
+      all.push_back({code, t.ids.back(), std::move(t.folder), std::move(versions), {}, {}, {}});
     }
   }
 
@@ -200,11 +207,26 @@ StatisticsSheet databaseSheet(const platform::Folder& data, const StoreNames& na
     for (std::size_t i = next++; i < all.size(); i = next++) {
       Territory& t = all[i];
       if (!t.error.empty()) continue;
-      try {
-        store::NactiVerziStat(set, t.folder, t.queryName, std::stoll(t.code));
-        t.figures = spocitejStatistiku(set, names.matTypyPrav);
-      } catch (const std::exception& e) {
-        t.error = e.what();
+      for (std::size_t k = 0; k < t.versions.size(); ++k) {
+        t.newest = t.versions[k].first;
+        try {
+          store::NactiVerziStat(set, t.folder, t.versions[k].second, std::stoll(t.code));
+          t.figures = spocitejStatistiku(set, names.matTypyPrav);
+          break;
+        } catch (const store::TableError& e) {
+          // A version the load refuses is not whole: the next older one
+          // that loads is counted, and this one named.
+          if (k + 1 == t.versions.size()) {
+            t.error = e.what();
+            break;
+          }
+          std::string why = e.what();
+          if (why.ends_with('.')) why.pop_back();
+          t.passed.push_back(why + ": verze " + store::versionText(t.newest) + " není celá.");
+        } catch (const std::exception& e) {
+          t.error = e.what();
+          break;
+        }
       }
     }
   };
@@ -223,6 +245,7 @@ StatisticsSheet databaseSheet(const platform::Folder& data, const StoreNames& na
   BlockNames last;
   territories = 0;
   for (const Territory& t : all) {
+    for (const std::string& why : t.passed) skipped.push_back({t.code, why});
     if (!t.error.empty()) {
       skipped.push_back({t.code, t.error});
       continue;

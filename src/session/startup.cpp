@@ -6,6 +6,7 @@
 #include <chrono>
 #include <ctime>
 #include <cerrno>
+#include <set>
 #include <string_view>
 
 #include <fcntl.h>
@@ -249,17 +250,20 @@ std::string messageVersionListDisagrees(const fs::path& list, const std::vector<
 namespace {
 
 // Where the version list of the data folder and its territory folders
-// disagree (a folder whose newest whole version is newer than the list
-// says, or that the list lacks), the newest version is what was read: the
-// newest whole version of the folders, and `disagrees` says where. Only the
-// folders are listed; no query file is read beyond the whole-version check.
-// The newest dated version that the names of a territory folder's files
-// give ("" where none): what the folder may hold at most.
-std::string newestByName(const platform::Location& folder) {
-  std::string newest;
+// disagree, the newest version is what was read, and `disagrees` says
+// where: a folder whose newest whole version is newer than the list says,
+// or that the list lacks; a version the list names that its folder does
+// not hold whole, or a folder the list names that is gone. A folder whose
+// files name the very version its line names and none newer agrees with
+// the list and is not read; the others are read whole (each version as
+// the windows' load reads it).
+// The dated versions that the names of a territory folder's query files
+// give: what the folder may hold at most.
+std::set<std::string> versionsByName(const platform::Location& folder) {
+  std::set<std::string> ids;
   for (const std::string& name : platform::listFiles(folder))
-    if (const auto id = store::queryFileVersion(name); id && *id > newest) newest = *id;
-  return newest;
+    if (const auto id = store::queryFileVersion(name); id && !id->empty()) ids.insert(*id);
+  return ids;
 }
 
 void checkAgainstFolders(const platform::Location& dataFolder, const platform::Location& list, NewestVersion& newest) {
@@ -269,35 +273,41 @@ void checkAgainstFolders(const platform::Location& dataFolder, const platform::L
   } catch (const std::exception&) {
     return;
   }
-  // A folder whose files name no version newer than its entry agrees with
-  // the list: only the others are read whole, and every folder is read
-  // only where one of them disagrees (the date is then the folders').
-  const std::vector<std::string> codes = store::territoryFolders(dataFolder);
-  const bool agree = std::none_of(codes.begin(), codes.end(), [&](const std::string& code) {
-    const auto entry = listed.find(code);
-    if (entry != listed.end() && newestByName(dataFolder / code) <= entry->second) return false;
-    const store::TerritoryVersions t = store::readTerritory(dataFolder, code);
-    return !t.ids.empty() && (entry == listed.end() || entry->second < t.ids.back());
-  });
-  if (agree) return;
   std::string fromFolders;
   std::vector<std::string> disagreements;
-  for (const std::string& code : codes) {
-    const store::TerritoryVersions t = store::readTerritory(dataFolder, code);
-    if (t.ids.empty()) continue;
-    const std::string& id = t.ids.back();
-    if (id > fromFolders) fromFolders = id;
+  for (const std::string& code : store::territoryFolders(dataFolder)) {
     const auto entry = listed.find(code);
-    if (entry == listed.end())
-      disagreements.push_back("katastrální území " + code + " v seznamu chybí, jeho nejnovější verze je " +
-                              store::versionText(id) + ";");
-    else if (entry->second < id)
+    if (entry != listed.end()) {
+      const std::set<std::string> named = versionsByName(dataFolder / code);
+      if (named.count(entry->second) && *named.rbegin() == entry->second) {
+        fromFolders = std::max(fromFolders, entry->second);
+        continue;
+      }
+    }
+    const store::TerritoryVersions t = store::readTerritory(dataFolder, code, true, store::VersionCheck::Loaded);
+    if (!t.leftOut.empty()) continue;
+    const std::string id = t.ids.empty() ? std::string() : t.ids.back();
+    fromFolders = std::max(fromFolders, id);
+    if (entry == listed.end()) {
+      if (!id.empty())
+        disagreements.push_back("katastrální území " + code + " v seznamu chybí, jeho nejnovější verze je " +
+                                store::versionText(id) + ";");
+    } else if (entry->second < id) {
       disagreements.push_back("katastrální území " + code + " má verzi " + store::versionText(id) +
                               ", seznam uvádí " + store::versionText(entry->second) + ";");
+    } else if (id < entry->second) {
+      disagreements.push_back("katastrální území " + code + " nemá celou verzi " + store::versionText(entry->second) +
+                              ", kterou uvádí seznam (" +
+                              (id.empty() ? std::string("nemá žádnou celou verzi);")
+                                          : "jeho nejnovější celá verze je " + store::versionText(id) + ");"));
+    }
   }
+  for (const store::LeftOut& gone : store::listedFoldersGone(dataFolder))
+    disagreements.push_back("seznam uvádí verzi " + store::versionText(listed[gone.code]) +
+                            " katastrálního území " + gone.code + ", jehož adresář neexistuje;");
   if (disagreements.empty()) return;
   disagreements.back().back() = '.';
-  newest.version = fromFolders;
+  newest.version = fromFolders.empty() ? std::string(store::kNoVersion) : fromFolders;
   newest.unknown.clear();
   newest.disagrees = messageVersionListDisagrees(list.path(), disagreements);
 }
@@ -316,7 +326,10 @@ NewestVersion newestVersionIn(const platform::Location& dataFolder,
     if (newest.version.empty())
       newest.unknown = messageNewestDateUnknown(list.path(), "neexistuje");
     else if (!store::isVersionId(newest.version) || newest.version == store::kNoVersion)
-      newest.unknown = messageNewestDateUnknown(list.path(), "neuvádí žádnou verzi");
+      newest.unknown = messageNewestDateUnknown(
+          list.path(), newest.disagrees.empty() ? "neuvádí žádnou verzi"
+                                                : "nesouhlasí s adresáři katastrálních území, které žádnou celou "
+                                                  "verzi nemají");
   } catch (const store::VersionListCut& e) {
     // A list cut short may lack the newest version's line: no date.
     newest.version.clear();

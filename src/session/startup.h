@@ -93,9 +93,13 @@ std::string messageVersionListDisagrees(const std::filesystem::path& list,
 // instead of a date (messageNewestDateUnknown), and why the list could not
 // be read (`failure`, said once by the start-up).
 // Where the list was read but the territory folders hold a newer whole
-// version than it names for a territory, or a territory it lacks, the
-// version is the folders' newest whole one, and `disagrees` says where they
-// disagree (messageVersionListDisagrees, said once by the start-up).
+// version than it names for a territory, or a territory it lacks, or it
+// names a version that the territory's folder does not hold whole, or a
+// territory whose folder is gone, the version is the folders' newest whole
+// one, and `disagrees` says where they disagree
+// (messageVersionListDisagrees, said once by the start-up). A folder whose
+// files name the version its line names and none newer is taken as the
+// list says; the others are read whole (store::VersionCheck::Loaded).
 struct NewestVersion {
   std::string version, unknown, failure, disagrees;
 };

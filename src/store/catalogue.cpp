@@ -21,6 +21,7 @@
 #include "platform/resolve.h"
 #include "platform/text.h"
 #include "store/columns.h"
+#include "store/loader.h"
 #include "store/query_file.h"
 #include "store/read_limits.h"
 #include "store/store_layout.h"
@@ -232,7 +233,8 @@ std::string unreadFolderText(const platform::Location& folder, int error, bool c
          platform::failureReason(platform::FileAction::List, folder, error);
 }
 
-TerritoryVersions readTerritory(const platform::Location& dataFolder, const std::string& code, bool capital) {
+TerritoryVersions readTerritory(const platform::Location& dataFolder, const std::string& code, bool capital,
+                                VersionCheck check) {
   TerritoryVersions t;
   const platform::Location at = dataFolder / code;
   if (auto link = territoryLinkText(at, capital ? "Adresář" : "adresář")) {
@@ -276,6 +278,9 @@ TerritoryVersions readTerritory(const platform::Location& dataFolder, const std:
   // what does not, and an index whose query file is gone, is a version
   // that is not whole, named and never served.
   std::map<std::string, std::string> indexes = indexesByQueryFile(entries.files);
+  // The territory its versions' rows must name (a folder's name is six
+  // digits).
+  const std::int64_t territoryCode = isTerritoryFolderName(code) ? std::stoll(code) : 0;
   auto notWhole = [&](const std::string& id, const std::string& problem) {
     std::string why = problem;
     if (why.ends_with('.')) why.pop_back();
@@ -292,7 +297,7 @@ TerritoryVersions readTerritory(const platform::Location& dataFolder, const std:
     }
     std::string problem;
     try {
-      problem = versionNotWhole(t.folder, name, indexName);
+      problem = versionNotWhole(t.folder, name, indexName, territoryCode, check);
     } catch (const platform::FileError& e) {
       // A version file the user may not open leaves the territory out
       // whole, as a folder that cannot be read does.
@@ -322,9 +327,13 @@ TerritoryVersions readTerritory(const platform::Location& dataFolder, const std:
 }
 
 std::string versionNotWhole(const platform::Folder& territory, const std::string& query,
-                            const std::optional<std::string>& index) {
+                            const std::optional<std::string>& index, std::int64_t code, VersionCheck check) {
   const platform::Location file = territory / query;
   try {
+    if (check == VersionCheck::Loaded) {
+      checkVersionWhole(territory, query, index, code);
+      return {};
+    }
     std::optional<SectionIndex> sections;
     if (index)
       sections = sectionIndexOfBytes(
@@ -402,7 +411,7 @@ bool ZjistiVsechnyVerze(const platform::Folder& dataFolder, std::vector<std::str
                         std::vector<LeftOut>* leftOut, std::vector<std::string>* incomplete) {
   std::set<std::string> all, notWhole;
   for (const auto& name : territoryFolders(dataFolder)) {
-    const TerritoryVersions t = readTerritory(dataFolder.here(), name);
+    const TerritoryVersions t = readTerritory(dataFolder.here(), name, true, VersionCheck::Loaded);
     if (leftOut) noteLeftOut(name, t, *leftOut);
     all.insert(t.ids.begin(), t.ids.end());
     for (const TerritoryVersions::Incomplete& v : t.incomplete)
@@ -438,10 +447,15 @@ bool VyberPoslVerziAll(const platform::Location& dataFolder, int intNum, std::st
   return true;
 }
 
-void VytvorSeznamKU(const platform::Location& remoteData, const platform::Location& localData,
-                    std::vector<LeftOut>* leftOut) {
+namespace {
+
+// The lines of the version list that VytvorSeznamKU writes, sorted;
+// nullopt where the territory table cannot be read or is empty.
+std::optional<std::vector<std::string>> versionListLines(const platform::Location& remoteData,
+                                                         const platform::Location& localData,
+                                                         std::vector<LeftOut>* leftOut, const TerritoryReader& read) {
   const auto table = readTerritoryTable(localData);
-  if (!table) return;
+  if (!table) return std::nullopt;
   std::set<std::string> codes;
   for (int r = 1; r <= table->lastRecord(); ++r) codes.insert(platform::trim(table->at(col::KATUZE::KOD, r)));
   // The list as it stood: a territory left out keeps its entry, since its
@@ -463,7 +477,7 @@ void VytvorSeznamKU(const platform::Location& remoteData, const platform::Locati
   };
   for (const auto& name : territoryFolders(remoteData)) {
     if (!codes.count(name)) continue;
-    const TerritoryVersions t = readTerritory(remoteData, name);
+    const TerritoryVersions t = read ? read(name) : readTerritory(remoteData, name);
     if (!t.leftOut.empty())
       keep(name, t.leftOut);
     else if (!t.ids.empty())
@@ -472,7 +486,25 @@ void VytvorSeznamKU(const platform::Location& remoteData, const platform::Locati
   for (LeftOut& gone : foldersGone(stood, remoteData))
     if (codes.count(gone.code)) keep(gone.code, std::move(gone.why));
   std::sort(lines.begin(), lines.end());
-  writeListLines(dataFilePath(localData, kVersionListFileName), lines);
+  return lines;
+}
+
+}  // namespace
+
+void VytvorSeznamKU(const platform::Location& remoteData, const platform::Location& localData,
+                    std::vector<LeftOut>* leftOut) {
+  if (const auto lines = versionListLines(remoteData, localData, leftOut, {}))
+    writeListLines(dataFilePath(localData, kVersionListFileName), *lines);
+}
+
+void alignVersionList(const platform::Location& dataFolder, const TerritoryReader& read) {
+  const platform::Location list = dataFilePath(dataFolder, kVersionListFileName);
+  if (!platform::fileExists(list)) return;
+  const auto lines = versionListLines(dataFolder, dataFolder, nullptr, read);
+  if (!lines) return;
+  const std::string bytes = listBytes(*lines, ListText::Cp1250);
+  if (platform::readFile(list, {platform::Links::Refuse, kVersionListReadLimit}) == bytes) return;
+  platform::writeFileAtomic(list, bytes);
 }
 
 bool CtiSznKU(const platform::Location& folder, VersionMap& colVerzeKU) {
@@ -515,7 +547,7 @@ bool ZapisSeznamKU(const platform::Folder& dataFolder, int intTrid, std::vector<
     const std::string& code = codes[i];
     const std::string& name = names[i];
     if (code.empty()) continue;
-    const TerritoryVersions t = readTerritory(dataFolder.here(), code);
+    const TerritoryVersions t = readTerritory(dataFolder.here(), code, true, VersionCheck::Loaded);
     if (leftOut) noteLeftOut(code, t, *leftOut);
     if (t.ids.empty()) continue;
     // The versions not whole that are older than the newest whole one are

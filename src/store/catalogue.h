@@ -17,6 +17,7 @@
 // where a territory has no dated version at all.
 #include <sys/types.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -79,11 +80,11 @@ std::vector<std::string> territoryFolders(const platform::Location& dataFolder, 
 
 // A territory folder as every command that goes over the store's
 // territories reads it: opened through the data folder (never through a
-// link), with its whole versions, ascending. A version is a query file that
-// reads whole with its section index (versionNotWhole); one that does not,
-// and a section index whose query file is gone, is a version that is not
-// whole: named (`incomplete`), never served, never counted as the newest
-// nor as one to keep.
+// link), with its whole versions, ascending. A version is whole when the
+// windows' load accepts it (versionNotWhole, read as far as VersionCheck
+// says); one that is not, and a section index whose query file is gone, is
+// a version that is not whole: named (`incomplete`), never served, never
+// counted as the newest nor as one to keep.
 struct TerritoryVersions {
   platform::Folder folder;  // not open when nothing (or no folder) stands there, or it is left out
   std::vector<std::string> ids;    // the whole dated versions
@@ -110,21 +111,35 @@ struct TerritoryVersions {
   // until the damage is mended, since what its folder holds cannot be told.
   std::string leftOut;
 };
+// How far a version is read to tell whether it is whole.
+//  - Loaded: as the windows' load reads it (checkVersionWhole in
+//    store/loader.h): every section read to its end, the territory its
+//    rows name. A version is whole when the windows can load it; what
+//    deletes versions, or lists them to be deleted, reads them so.
+//  - Placed: only where its sections stand (placeSections in
+//    store/query_file.h: the section index read whole and agreeing with
+//    the file, or, the index lost, the strict walk of the file): the first
+//    step of that load, for what loads the version it chooses anyway (the
+//    windows, the statistics, which then say what the load refused) or
+//    must not read every version (the import, the start-up). A version
+//    Loaded takes for whole, Placed takes for whole too.
+enum class VersionCheck { Placed, Loaded };
 // Why the version whose query file `query` is a regular file of the open
-// territory folder is not whole, in a sentence; empty when it is whole. The
-// check is the loaders' own (placeSections in store/query_file.h): its
-// section index `index` (a name in the folder; none when it is lost) read
-// whole and agreeing with the file, or, the index lost, the strict walk of
-// the file. The file is mapped, not read: only the walk of a file whose
-// index is lost touches all of it. Throws platform::FileError where one of
-// the two cannot be opened now (a right missing, too many files open):
-// that tells nothing of the version, and readTerritory then leaves the
-// territory out.
+// territory folder of territory `code` is not whole, in a sentence; empty
+// when it is whole. `index`: its section index (a name in the folder; none
+// when it is lost). Placed maps the file and reads no block: only the walk
+// of a file whose index is lost touches all of it. Throws
+// platform::FileError where one of the two cannot be opened now (a right
+// missing, too many files open): that tells nothing of the version, and
+// readTerritory then leaves the territory out.
 std::string versionNotWhole(const platform::Folder& territory, const std::string& query,
-                            const std::optional<std::string>& index);
+                            const std::optional<std::string>& index, std::int64_t code,
+                            VersionCheck check = VersionCheck::Placed);
 // `capital`: the reason begins with "Adresář"/"Soubor" (a sentence of its
 // own), else with "adresář"/"soubor" (after "Katastrální území X: ").
-TerritoryVersions readTerritory(const platform::Location& dataFolder, const std::string& code, bool capital = true);
+// `check`: how far each version is read (VersionCheck).
+TerritoryVersions readTerritory(const platform::Location& dataFolder, const std::string& code, bool capital = true,
+                                VersionCheck check = VersionCheck::Placed);
 // What is said of a folder of the store (below an open folder, or an open
 // folder itself) that cannot be opened or read whole, judged through the
 // descriptor of the open folder: "Adresář X nelze přečíst: <reason>"
@@ -188,6 +203,16 @@ using VersionMap = std::map<std::string, std::string>;
 // that.
 void VytvorSeznamKU(const platform::Location& remoteData, const platform::Location& localData,
                     std::vector<LeftOut>* leftOut = nullptr);
+// The versions of the territory folder `code` of a data folder as a
+// command that went over the territories read them.
+using TerritoryReader = std::function<TerritoryVersions(const std::string& code)>;
+// Brings "VerzeKU.txt" of the data folder in line with the territories as
+// a command read them (`read`), where the list stands there as a file:
+// rewritten as VytvorSeznamKU writes it (the territory table of the same
+// data folder), and only where it differs. Nothing is written where the
+// territory table cannot be read. Throws platform::FileError where the
+// list cannot be read or written.
+void alignVersionList(const platform::Location& dataFolder, const TerritoryReader& read);
 // Replaces the map by the lines of folder/"VerzeKU.txt"; true when it holds
 // at least one entry. A code listed twice keeps its first id.
 bool CtiSznKU(const platform::Location& folder, VersionMap& colVerzeKU);
@@ -211,8 +236,9 @@ std::string NajdiPoslVerzi(const platform::Location& file);
 // system's refusal to open it).
 // Everything is read and written through the folder's descriptor; the list
 // takes what the folder shares. Throws platform::FileError when the list
-// cannot be written. A territory's versions are its whole ones, the first
-// line's count their number; a version not whole that is older than its
+// cannot be written. A territory's versions are its whole ones
+// (VersionCheck::Loaded: each version read whole), the first line's count
+// their number; a version not whole that is older than its
 // newest whole one is listed among the older versions, to be marked for
 // deletion. `leftOut` (when given) gets the territories of the table that
 // the list lacks because they could not be read (readTerritory), those the

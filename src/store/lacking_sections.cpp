@@ -71,6 +71,14 @@ bool names(std::string_view v, Found found) {
 
 }  // namespace
 
+std::vector<int> linkColumns(int code) {
+  std::vector<int> columns;
+  for (const Link& link : kLinks)
+    if (link.section == code && std::find(columns.begin(), columns.end(), link.column) == columns.end())
+      columns.push_back(link.column);
+  return columns;
+}
+
 void checkLackingSections(const TableSet& set, std::span<const SectionSpan> spans) {
   std::array<bool, kLastSectionCode + 1> present{};
   for (const SectionSpan& s : spans) present[static_cast<std::size_t>(s.code)] = true;

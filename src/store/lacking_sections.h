@@ -14,6 +14,7 @@
 // Of the objects of proceedings (14) no other section keeps anything, so
 // that section's absence cannot be told from a territory without them.
 #include <span>
+#include <vector>
 
 #include "store/query_file.h"
 #include "store/table_set.h"
@@ -25,5 +26,9 @@ namespace velan::store {
 // set read from `spans` names a row of a section that `spans` lacks. To be
 // called on the sections as read, before the loader's fix-ups.
 void checkLackingSections(const TableSet& set, std::span<const SectionSpan> spans);
+
+// The fields of section `code` that checkLackingSections reads: what a
+// reading must decode of that section at least for the check to judge it.
+std::vector<int> linkColumns(int code);
 
 }  // namespace velan::store

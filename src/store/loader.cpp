@@ -1,15 +1,20 @@
 #include "store/loader.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <exception>
 #include <future>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
 
 #include "platform/file_messages.h"
+#include "platform/mapped_file.h"
 #include "platform/reading.h"
 #include "platform/resolve.h"
 #include "platform/text.h"
@@ -18,6 +23,7 @@
 #include "store/lacking_sections.h"
 #include "store/places.h"
 #include "store/query_file.h"
+#include "store/read_limits.h"
 #include "store/store_layout.h"
 
 namespace velan::store {
@@ -101,11 +107,46 @@ std::string loaderColumns(int code, int setNumber, bool twoVersionMode) {
 
 namespace {
 
-// Reads the block at the cursor into `table` with the set's columns. An
-// empty block gives the empty table.
-void readSection(BlockReader& in, int code, TableSet& set, int setNumber, bool twoVersionMode) {
+// The fields that name the territory of a query file's rows
+// (checkTerritory): each section's column.
+constexpr struct {
+  int section, column;
+} kTerritoryFields[] = {{table_no::PAR, col::PAR::KATUZE_KOD}, {table_no::TEL, col::TEL::KATUZE_KOD}};
+
+// How a reading decodes a section: in the columns of the windows' load
+// (loaderColumns), or only in what the checks of a whole version read
+// (checkedColumns). Every block is walked to its end alike, whatever is
+// decoded of it, and judged by the same checks: so every reading accepts
+// exactly the files that the windows' load accepts.
+enum class Decode { Loader, Checked };
+
+// The fields of section `code` that the checks of a whole version read:
+// those naming the territory, and, for a file walked without its section
+// index, those naming rows of a section it may lack.
+std::string checkedColumns(int code, bool walked) {
+  std::vector<int> columns = walked ? linkColumns(code) : std::vector<int>{};
+  for (const auto& f : kTerritoryFields)
+    if (f.section == code && std::find(columns.begin(), columns.end(), f.column) == columns.end())
+      columns.push_back(f.column);
+  std::string list;
+  for (int c : columns) list += (list.empty() ? "" : ",") + std::to_string(c);
+  return list;
+}
+
+// Reads the block at the cursor into the set's table of `code` as `decode`
+// says. An empty block gives the empty table.
+void readSection(BlockReader& in, int code, TableSet& set, int setNumber, bool twoVersionMode, Decode decode,
+                 bool walked) {
   Table& table = set.table(code);
   table = Table::emptyTable();
+  if (decode == Decode::Checked) {
+    const std::string columns = checkedColumns(code, walked);
+    if (columns.empty())
+      skipBlock(in);
+    else
+      readBlockColumns(in, table, columns);
+    return;
+  }
   if (code == table_no::OBJRIZ) {
     readBlockProceedingMarks(in, table, loaderColumns(code, setNumber, twoVersionMode));
     return;
@@ -117,25 +158,34 @@ void readSection(BlockReader& in, int code, TableSet& set, int setNumber, bool t
     readBlockColumns(in, table, columns);
 }
 
-// Which sections a load reads (the others are walked over), and whether
-// it reads them on several threads: the parcel statistics of the database
-// read several territories at a time, each on one thread.
+// How a load decodes each section, and from what size of the file on it
+// reads them on several threads: the parcel statistics of the database read
+// several territories at a time, each on one thread; a version judged
+// whole is walked on one thread unless it is large (threads cost more than
+// they save on the small files of most territories, whose many versions a
+// deletion reads one after another).
 struct Reading {
-  bool (*wanted)(int code);
-  bool parallel;
+  Decode (*decode)(int code);
+  std::size_t parallelFrom;
 };
-constexpr Reading kWholeVersion{[](int) { return true; }, true};
+constexpr std::size_t kNever = std::numeric_limits<std::size_t>::max();
+constexpr Reading kWholeVersion{[](int) { return Decode::Loader; }, 0};
 constexpr Reading kStatistics{[](int code) {
                                 return code == table_no::PAR || code == table_no::BUD || code == table_no::TEL ||
-                                       code == table_no::VLA;
+                                               code == table_no::VLA
+                                           ? Decode::Loader
+                                           : Decode::Checked;
                               },
-                              false};
+                              kNever};
+// Whether a version is whole: nothing decoded beyond what the checks read.
+constexpr Reading kJudging{[](int) { return Decode::Checked; }, std::size_t{8} << 20};
 
-// Reads the sections where the index places them; every block must fill
-// its span exactly. Throws TableError (the reason, without a file name) at
-// the first section that does not.
+// Reads the sections where the index places them (`walked`: placed by the
+// walk of a file whose index is lost); every block must fill its span
+// exactly. Throws TableError (the reason, without a file name) at the
+// first section that does not.
 void readSpans(std::string_view bytes, std::vector<SectionSpan> spans, TableSet& set, int setNumber,
-               bool twoVersionMode, const Reading& reading) {
+               bool twoVersionMode, const Reading& reading, bool walked) {
   // The largest sections first, so that no thread is left with one at the end.
   std::sort(spans.begin(), spans.end(), [](const SectionSpan& a, const SectionSpan& b) {
     return a.end - a.block > b.end - b.block;
@@ -157,10 +207,7 @@ void readSpans(std::string_view bytes, std::vector<SectionSpan> spans, TableSet&
       const std::string name(tableName(s.code));
       try {
         BlockReader in(bytes.substr(s.block, s.end - s.block));
-        if (reading.wanted(s.code))
-          readSection(in, s.code, set, setNumber, twoVersionMode);
-        else
-          skipBlock(in);
+        readSection(in, s.code, set, setNumber, twoVersionMode, reading.decode(s.code), walked);
         if (in.position() != in.size())
           stop(s.end == bytes.size() ? "za poslední sekcí " + name + " následují další bajty"
                                      : "sekce " + name + " končí dříve, než podle indexu sekcí začíná další",
@@ -172,9 +219,10 @@ void readSpans(std::string_view bytes, std::vector<SectionSpan> spans, TableSet&
       }
     }
   };
-  const unsigned threads = reading.parallel ? std::min<unsigned>({std::max(1u, std::thread::hardware_concurrency()),
-                                                                  4u, static_cast<unsigned>(spans.size())})
-                                            : 1u;
+  const unsigned threads = bytes.size() >= reading.parallelFrom
+                               ? std::min<unsigned>({std::max(1u, std::thread::hardware_concurrency()), 4u,
+                                                     static_cast<unsigned>(spans.size())})
+                               : 1u;
   std::vector<std::thread> workers;
   for (unsigned t = 1; t < threads; ++t) workers.emplace_back(work);
   work();
@@ -198,14 +246,10 @@ struct QueryFiles {
 // folder) throws TableError saying so, without a file name; rows without a
 // code are not judged.
 void checkTerritory(const TableSet& set, std::int64_t code) {
-  const struct {
-    const Table& table;
-    int column, section;
-  } named[] = {{set.matTabPAR, col::PAR::KATUZE_KOD, table_no::PAR}, {set.matTabTEL, col::TEL::KATUZE_KOD, table_no::TEL}};
   const std::string own = std::to_string(code);
-  for (const auto& n : named)
-    for (int r = 1; r <= n.table.lastRecord(); ++r) {
-      const std::string& text = n.table.get(n.column, r);
+  for (const auto& n : kTerritoryFields)
+    for (int r = 1; r <= set.table(n.section).lastRecord(); ++r) {
+      const std::string& text = set.table(n.section).get(n.column, r);
       if (text == own || text.empty() || !platform::isDigits(text) || text.size() > 9 || std::stoll(text) == code)
         continue;
       throw TableError("je to verze katastrálního území " + territoryCodeText(std::stoll(text)) + " (záznam " +
@@ -229,7 +273,7 @@ void readWhole(const QueryFileReader& q, const std::optional<SectionIndex>& inde
   q.readUnchanged([&] {
     try {
       const std::vector<SectionSpan> spans = placeSections(q.bytes(), index);
-      readSpans(q.bytes(), spans, set, setNumber, twoVersionMode, reading);
+      readSpans(q.bytes(), spans, set, setNumber, twoVersionMode, reading, !index);
       // Walked, the file may lack only sections that nothing it holds names.
       if (!index) checkLackingSections(set, spans);
       if (territory) checkTerritory(set, *territory);
@@ -404,6 +448,23 @@ void NactiVerziStat(TableSet& set, const platform::Folder& territory, const std:
     set.clear();
     throw;
   }
+}
+
+void checkVersionWhole(const platform::Folder& territory, const std::string& queryName,
+                       const std::optional<std::string>& indexName, std::int64_t code) {
+  std::optional<SectionIndex> index;
+  if (indexName) {
+    const platform::Location at = territory / *indexName;
+    index = sectionIndexOfBytes(platform::readFile(at, {platform::Links::Refuse, kSectionIndexReadLimit}), at.path());
+  }
+  const platform::Location file = territory / queryName;
+  const int fd = platform::openBelow(territory, queryName, O_RDONLY | O_NOCTTY | O_NONBLOCK);
+  const int error = fd < 0 ? errno : 0;
+  const QueryFileReader q(std::make_unique<const platform::MappedFile>(
+      platform::checkedForReading(fd, error, file, platform::Links::Refuse, kQueryFileReadLimit), file,
+      platform::MappedFile::Pages::Whole, platform::MappedFile::Writes::ByRename));
+  TableSet set;
+  readWhole(q, index, file.path(), set, 1, false, kJudging, code);
 }
 
 }  // namespace velan::store

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/folder.h"
@@ -57,5 +58,18 @@ void NactiVerziStat(TableSet& set, const platform::Location& queryFile);
 // than `code` is damage (TableError), as NactiVerziKU says it.
 void NactiVerziStat(TableSet& set, const platform::Folder& territory, const std::string& queryName,
                     std::int64_t code);
+
+// Whether a version of a territory is whole, as the windows' load judges
+// it: the query file `queryName` of the open territory folder of territory
+// `code`, with its section index `indexName` (a name in the folder;
+// nullopt where it is lost), read as NactiVerziKU reads it (every section
+// placed and read to its end, the territory its rows name, the sections a
+// file walked without its index may lack) but decoding only what those
+// checks need. Returns where the load would accept it; throws TableError
+// with the load's words (naming the file) where it would refuse it, and
+// platform::FileError where a file cannot be opened (a right missing, too
+// many files open: that tells nothing of the version).
+void checkVersionWhole(const platform::Folder& territory, const std::string& queryName,
+                       const std::optional<std::string>& indexName, std::int64_t code);
 
 }  // namespace velan::store

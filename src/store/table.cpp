@@ -51,8 +51,21 @@ void readBody(BlockReader& in, Table& table, int lastField, int records, const s
 }
 
 void skipBody(BlockReader& in, int lastField, int records) {
-  for (int r = 0; r < records; ++r)
-    for (int f = 0; f <= lastField; ++f) in.readBytes(in.readUInt16());
+  // Field by field by their lengths, as readBody reads them: a length or a
+  // field that the bytes left do not hold is damage.
+  const std::string_view rest = in.rest();
+  const auto* const begin = reinterpret_cast<const unsigned char*>(rest.data());
+  const auto* const end = begin + rest.size();
+  const auto* p = begin;
+  const std::int64_t fields = static_cast<std::int64_t>(records) * (static_cast<std::int64_t>(lastField) + 1);
+  for (std::int64_t i = 0; i < fields; ++i) {
+    if (end - p < 2) damaged();
+    const std::size_t n = static_cast<std::size_t>(p[0]) | (static_cast<std::size_t>(p[1]) << 8);
+    p += 2;
+    if (static_cast<std::size_t>(end - p) < n) damaged();
+    p += n;
+  }
+  in.seek(in.position() + static_cast<std::size_t>(p - begin));
 }
 
 // Reads the header; true when the block has data. An empty block's body is
@@ -216,10 +229,10 @@ void readBlockProceedingMarks(BlockReader& in, Table& table, std::string_view co
 }
 
 void skipBlock(BlockReader& in) {
-  const int lastField = in.readInt32();
-  const int records = in.readInt32();
-  if (lastField < 0 || records < 0) damaged();
-  skipBody(in, lastField, records);
+  // The header is judged as a read judges it: a block is walked over only
+  // where it would be read.
+  int lastField, records;
+  if (readHeader(in, lastField, records)) skipBody(in, lastField, records);
 }
 
 std::string damagedTableText(const platform::Location& path, std::string_view why) {

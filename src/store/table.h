@@ -101,7 +101,9 @@ bool readBlockColumns(BlockReader& in, Table& table, std::string_view columns);
 // and field 2 or 3 is not, decoding only the listed columns. The result is
 // (0..F, 1..kept), or (0..F, 0..0) all empty when nothing passes.
 void readBlockProceedingMarks(BlockReader& in, Table& table, std::string_view columns);
-// Skips one block without decoding it.
+// Skips one block without decoding it; a block that readBlock refuses
+// (its header or a body shorter than the header says) throws TableError
+// here too.
 void skipBlock(BlockReader& in);
 
 // Whole table file: true with the table when its block has data; false with

@@ -2,6 +2,7 @@
 
 #include "store/places.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/file_messages.h"
@@ -62,7 +63,8 @@ std::string loadFailedText(const std::string& code, const std::string& version, 
          ".\r\n" + detail;
 }
 
-NewestChoice VyberPoslVerzi(TerritoryState& st, const platform::Location& dataFolder, platform::Dialogs& dialogs) {
+NewestChoice VyberPoslVerzi(TerritoryState& st, const platform::Location& dataFolder, platform::Dialogs& dialogs,
+                            std::string* passed, std::vector<std::string>* older) {
   // A territory that cannot be read (a link in place of its folder or of a
   // version file, which is never followed) is said as such, never taken
   // for a territory without versions.
@@ -89,15 +91,23 @@ NewestChoice VyberPoslVerzi(TerritoryState& st, const platform::Location& dataFo
       // An unreadable list was reported at start-up.
     }
   }
-  if (isVersionId(listed) && platform::isDigits(st.strVybrKodKU) && (!found || newest < listed)) {
-    const platform::Location lost = queryFilePath(dataFolder, std::stoll(st.strVybrKodKU), listed);
-    std::string why = platform::missingFileText(lost);
-    for (const TerritoryVersions::Incomplete& v : t.incomplete)
-      if (v.id == listed) why = v.why;
-    dialogs.message(loadFailedText(st.strVybrKodKU, listed, why));
+  // What is left of a listed version that is not whole is passed over where
+  // a whole version stands: it is said with the version loaded instead.
+  const auto partLeft = std::find_if(t.incomplete.begin(), t.incomplete.end(),
+                                     [&](const TerritoryVersions::Incomplete& v) { return v.id == listed; });
+  const bool lost = isVersionId(listed) && platform::isDigits(st.strVybrKodKU) && (!found || newest < listed);
+  if (lost && (!found || partLeft == t.incomplete.end())) {
+    const platform::Location gone = queryFilePath(dataFolder, std::stoll(st.strVybrKodKU), listed);
+    dialogs.message(loadFailedText(st.strVybrKodKU, listed,
+                                   partLeft != t.incomplete.end() ? partLeft->why : platform::missingFileText(gone)));
   } else if (found) {
+    if (lost && passed) *passed = loadFailedText(st.strVybrKodKU, listed, partLeft->why);
     st.strVerze1 = newest;
+    if (older && t.ids.size() > 1) older->assign(t.ids.rbegin() + 1, t.ids.rend());
     return NewestChoice::Found;
+  } else if (!t.incomplete.empty()) {
+    // No whole version: what is left of the newest one is said.
+    dialogs.message(loadFailedText(st.strVybrKodKU, t.incomplete.back().id, t.incomplete.back().why));
   } else if (!t.folder.isOpen() || st.strVybrKodKU.empty()) {
     dialogs.message("Katastrální území " + st.strVybrKodKU + " neexistuje.");
   }
@@ -146,24 +156,46 @@ void noTerritory(const TerritoryContext& ctx) {
 
 // Loads the version(s) into the sets; reports a failure. The versions are
 // read beside the sets loaded before, which stay, with the territory and
-// the status as they were, when a version cannot be read.
-bool loadSets(const TerritoryContext& ctx, const LoadedTerritory& before) {
+// the status as they were, when a version cannot be read. The newest
+// version that the load refuses as damaged (not whole) is passed over for
+// the next of `older` that loads (the newest version's choice: its whole
+// versions older than the chosen one, newest first); `passed` is what the
+// choice passed over before. What was passed over is said with the
+// version loaded instead.
+bool loadSets(const TerritoryContext& ctx, const LoadedTerritory& before, std::string passed = {},
+              const std::vector<std::string>& older = {}) {
   TerritoryState& st = ctx.state;
   if (ctx.busy) ctx.busy(true);
   std::string loading = st.strVerze1;
   TableSet next1, next2;
+  auto failed = [&](const std::exception& e) {
+    if (ctx.busy) ctx.busy(false);
+    const std::string text = loadFailedText(territoryCodeText(st.lngKodKU), loading, e.what());
+    before.restore(ctx);
+    ctx.dialogs.message(passed.empty() ? text : passed + "\r\n" + text);
+    return false;
+  };
   try {
-    NactiVerziKU(next1, 1, st.lngKodKU, st.strVerze1, st.blnDveVerze, ctx.site);
+    for (std::size_t next = 0;; ++next) {
+      try {
+        NactiVerziKU(next1, 1, st.lngKodKU, st.strVerze1, st.blnDveVerze, ctx.site);
+        break;
+      } catch (const TableError& e) {
+        if (st.blnDveVerze || next >= older.size()) throw;
+        passed += (passed.empty() ? "" : "\r\n") + loadFailedText(territoryCodeText(st.lngKodKU), loading, e.what());
+        st.strVerze1 = loading = older[next];
+      }
+    }
     if (st.blnDveVerze) {
       loading = st.strVerze2;
       NactiVerziKU(next2, 2, st.lngKodKU, st.strVerze2, true, ctx.site);
     }
   } catch (const std::exception& e) {
-    if (ctx.busy) ctx.busy(false);
-    const std::string text = loadFailedText(territoryCodeText(st.lngKodKU), loading, e.what());
-    before.restore(ctx);
-    ctx.dialogs.message(text);
-    return false;
+    return failed(e);
+  }
+  if (!passed.empty()) {
+    ctx.setStatus(statusOneVersion(st.strNazevKU, st.strVerze1));
+    ctx.dialogs.message(passed + "\r\nNačtena je nejnovější celá verze " + versionText(st.strVerze1) + ".");
   }
   // Loaded: the new sets take the place of the old ones whole.
   ++st.loadGeneration;
@@ -239,12 +271,16 @@ bool ObtainAndLoadVersions(const TerritoryContext& ctx, const LoadedTerritory& b
     // state (Places::readStore).
     NewestChoice newest = NewestChoice::None;
     const TerritoryState chosen = st;
+    std::string passed;
+    std::vector<std::string> older;
     try {
       newest = placesOf(ctx.site)->readStore(
           ctx.dialogs,
           [&](const platform::Folder& data, platform::Dialogs& said) {
             st = chosen;
-            return VyberPoslVerzi(st, data.here(), said);
+            passed.clear();
+            older.clear();
+            return VyberPoslVerzi(st, data.here(), said, &passed, &older);
           },
           [](NewestChoice n) { return n == NewestChoice::Found; });
     } catch (const StoreBusy& e) {
@@ -262,6 +298,7 @@ bool ObtainAndLoadVersions(const TerritoryContext& ctx, const LoadedTerritory& b
       return false;
     }
     ctx.setStatus(statusOneVersion(st.strNazevKU, st.strVerze1));
+    return loadSets(ctx, before, passed, older);
   }
   return loadSets(ctx, before);
 }

@@ -142,8 +142,18 @@ std::string loadFailedText(const std::string& code, const std::string& version, 
 // place of its folder or of a version file, a folder the user may not read
 // or enter) is reported as a territory that cannot be loaded, with why,
 // and gives Unreadable. Unless Found, the chosen territory is emptied.
+//
+// The newest version is the newest whole one: a version is whole when the
+// windows' load accepts it. One that the version list names and of which
+// only a part is left (its section index without its query file) is
+// passed over where the territory has a whole version; the choice then
+// takes the newest whole one, and `passed` (when given) gets what the load
+// says of the version passed over (loadFailedText). `older` (when given)
+// gets the territory's other whole versions, newest first: what the load
+// takes where the chosen one does not load (ObtainAndLoadVersions).
 enum class NewestChoice { Found, None, Unreadable };
-NewestChoice VyberPoslVerzi(TerritoryState& st, const platform::Location& dataFolder, platform::Dialogs& dialogs);
+NewestChoice VyberPoslVerzi(TerritoryState& st, const platform::Location& dataFolder, platform::Dialogs& dialogs,
+                            std::string* passed = nullptr, std::vector<std::string>* older = nullptr);
 
 // The municipality of the chosen territory: intIndexObce := its row of
 // matOkresObec; with `setDistrict` row 0 gets its district. Nothing changes

@@ -76,9 +76,36 @@ void deleteVersion(const platform::Folder& territory, const std::string& code, c
 // folder that cannot be read whole, whose newest version cannot be told)
 // is refused in the report, and has no versions then.
 TerritoryVersions openTerritory(const platform::Folder& dataFolder, const std::string& code, DeletionReport& report) {
-  TerritoryVersions t = readTerritory(dataFolder.here(), code, false);
+  TerritoryVersions t = readTerritory(dataFolder.here(), code, false, VersionCheck::Loaded);
   if (!t.leftOut.empty()) refuseTerritory(report, code, t.leftOut);
   return t;
+}
+
+// What a run read of a territory that the version list needs (its whole
+// versions, why it was left out), without its open folder.
+TerritoryVersions asRead(const TerritoryVersions& t) {
+  TerritoryVersions read;
+  read.ids = t.ids;
+  read.undated = t.undated;
+  read.leftOut = t.leftOut;
+  return read;
+}
+
+// Names the territories that the version list names but whose folder is
+// gone, then brings the list in line with the territories as the run read
+// them (`read`, by code; any other is read now).
+void finish(const platform::Folder& dataFolder, const std::map<std::string, TerritoryVersions>& read,
+            DeletionReport& report) {
+  for (LeftOut& gone : listedFoldersGone(dataFolder.here())) report.leftOut.push_back(std::move(gone));
+  try {
+    alignVersionList(dataFolder.here(), [&](const std::string& code) {
+      const auto t = read.find(code);
+      return t != read.end() ? t->second
+                             : asRead(readTerritory(dataFolder.here(), code, true, VersionCheck::Loaded));
+    });
+  } catch (const std::exception& e) {
+    report.listNotWritten = e.what();
+  }
 }
 
 // Names the versions not whole of the territory `code` that the run left
@@ -92,7 +119,7 @@ void nameLeft(DeletionReport& report, const std::string& code, const std::vector
     // Named on a line of its own, a sentence.
     std::string why = v.why;
     if (!why.empty()) why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
-    report.notWhole.push_back({code, std::move(why)});
+    report.leftOut.push_back({code, std::move(why)});
   }
 }
 
@@ -102,22 +129,34 @@ bool notWhole(const TerritoryVersions& t, const std::string& id) {
                      [&](const TerritoryVersions::Incomplete& v) { return !v.id.empty() && v.id == id; });
 }
 
+// The territory folders of the data folder, and the links that stand in
+// place of one; nullopt, the data folder refused in the report, when it
+// cannot be listed.
+std::optional<std::vector<std::string>> listTerritories(const platform::Folder& dataFolder, DeletionReport& report) {
+  int error = 0;
+  std::vector<std::string> codes = territoryFolders(dataFolder, &error);
+  if (error == 0) return codes;
+  report.refused.push_back({"", {}, unreadFolderText(dataFolder.here(), error, false)});
+  return std::nullopt;
+}
+
 // Walks the territory folders, and the links that stand in place of one;
 // `choose` gets each territory as read and returns the ids to delete,
-// ascending. A territory that the version list names but whose folder is
-// gone is refused.
+// ascending. Then names the territories the version list names whose
+// folder is gone, and brings the list in line.
 template <typename Choose>
 DeletionReport deleteChosen(const platform::Folder& dataFolder, Choose choose) {
   DeletionReport report;
-  int error = 0;
-  const std::vector<std::string> codes = territoryFolders(dataFolder, &error);
-  if (error != 0) report.refused.push_back({"", {}, unreadFolderText(dataFolder.here(), error, false)});
-  for (const std::string& code : codes) {
+  const auto codes = listTerritories(dataFolder, report);
+  if (!codes) return report;
+  std::map<std::string, TerritoryVersions> read;
+  for (const std::string& code : *codes) {
     const TerritoryVersions territory = openTerritory(dataFolder, code, report);
     for (const std::string& id : choose(territory)) deleteVersion(territory.folder, code, id, report);
     nameLeft(report, code, territory.incomplete);
+    read.emplace(code, asRead(territory));
   }
-  for (LeftOut& gone : listedFoldersGone(dataFolder.here())) refuseTerritory(report, gone.code, std::move(gone.why));
+  finish(dataFolder, read, report);
   return report;
 }
 
@@ -185,8 +224,10 @@ std::optional<DeletionReport> ZrusPodleSeznamu(const platform::Folder& dataFolde
   if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
   if (!platform::isValidUtf8(text)) text = platform::cp1250ToUtf8(text);
   DeletionReport report;
-  // The versions not whole of the territories the marks reach, as first read.
-  std::map<std::string, std::vector<TerritoryVersions::Incomplete>> visited;
+  const auto codes = listTerritories(dataFolder, report);
+  if (!codes) return report;
+  // The territories the marks reach, each read once, as first read.
+  std::map<std::string, TerritoryVersions> visited;
   for (const std::string& raw : platform::splitLines(text)) {
     const std::string line = platform::trimSpaces(raw);
     if (line.empty()) continue;
@@ -208,13 +249,24 @@ std::optional<DeletionReport> ZrusPodleSeznamu(const platform::Folder& dataFolde
     if (platform::isNumeric(third)) continue;  // the first line of a territory: its newest version
     const std::string id = versionIdOfListDate(date);
     if (id.empty()) continue;
-    const TerritoryVersions territory = openTerritory(dataFolder, code, report);
+    auto reached = visited.find(code);
+    if (reached == visited.end()) reached = visited.emplace(code, openTerritory(dataFolder, code, report)).first;
+    const TerritoryVersions& territory = reached->second;
     const std::vector<std::string>& ids = territory.ids;
-    visited.emplace(code, territory.incomplete);
     if (!notWhole(territory, id) && (ids.empty() || id == ids.back())) continue;
     deleteVersion(territory.folder, code, id, report);
   }
-  for (const auto& [code, incomplete] : visited) nameLeft(report, code, incomplete);
+  // Every territory is read, also where no mark reaches: its versions not
+  // whole are named, and the version list is brought in line.
+  std::map<std::string, TerritoryVersions> read;
+  for (const std::string& code : *codes) {
+    auto at = visited.find(code);
+    const TerritoryVersions territory =
+        at != visited.end() ? std::move(at->second) : openTerritory(dataFolder, code, report);
+    nameLeft(report, code, territory.incomplete);
+    read.emplace(code, asRead(territory));
+  }
+  finish(dataFolder, read, report);
   return report;
 }
 

@@ -46,10 +46,15 @@ struct DeletionReport {
   };
   std::vector<Deleted> deleted;
   std::vector<Refused> refused;
-  // The versions not whole (TerritoryVersions::incomplete) that the run
-  // left in place, with why: never counted as a territory's newest nor as
-  // one to keep, and named.
-  std::vector<LeftOut> notWhole;
+  // What the run left unread or in place, with why, to be named: the
+  // versions not whole (TerritoryVersions::incomplete), never counted as a
+  // territory's newest nor as one to keep, and the territories that the
+  // version list names but whose folder is gone (listedFoldersGone), where
+  // there was nothing to delete.
+  std::vector<LeftOut> leftOut;
+  // Why the version list "VerzeKU.txt" could not be brought in line with
+  // the versions read (empty when it was, or agreed already).
+  std::string listNotWritten;
 
   bool anyDeleted() const { return !deleted.empty(); }
   bool anyRefused() const { return !refused.empty(); }
@@ -57,10 +62,17 @@ struct DeletionReport {
   std::size_t deletedCount() const;
 };
 
-// A territory's versions are its whole ones (readTerritory); a version not
-// whole is deleted where the run's choice reaches it, and named where it is
-// left. A territory that the version list names but whose folder is gone
-// (listedFoldersGone) is refused as a whole.
+// Each deletion reads every territory of the data folder, each version
+// whole, as the windows' load reads it (readTerritory with
+// VersionCheck::Loaded): a territory's versions are its whole ones, those
+// the windows can load, so every version a deletion keeps as a
+// territory's newest, or counts among those to keep, is one that loads. A
+// version not whole is deleted where the run's choice reaches it, and
+// named where it is left (DeletionReport::leftOut), in every territory. A
+// territory that the version list names but whose folder is gone
+// (listedFoldersGone) is named too. Then the version list "VerzeKU.txt",
+// where one stands, is brought in line with the whole versions read
+// (VytvorSeznamKU): it names each territory's newest whole version.
 //
 // Keeps the `intPocetVerzi` (>= 1) newest whole versions of every territory
 // of the open data folder; the versions not whole that are older than the

@@ -8,12 +8,14 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "import/deletion_commands.h"
 #include "platform/dialogs_fake.h"
+#include "platform/atomic.h"
 #include "platform/file_messages.h"
 #include "platform/reading.h"
 #include "store/catalogue.h"
@@ -220,6 +222,61 @@ TEST_F(Maintenance, DateChoiceRefusesTheNewestAndRepeats) {
   dialogs.answerMessage(MessageAnswer::Yes);
   empty.confirm(env);
   EXPECT_EQ(lastMessage(), "Nebylo co rušit.");
+}
+
+// Where a version of the store's newest date is not whole (Beta's
+// 15.03.25: its query file gone, its index kept), that date may be chosen:
+// it goes where it is not whole, never where it is a territory's newest
+// whole version, and the command does not say that there was nothing to
+// delete.
+TEST_F(Maintenance, TheNewestDateIsChosenWhereAVersionOfItIsNotWhole) {
+  store::testing::writeEmptyVersion(data, 610002, "250315");
+  fs::remove(data / "610002" / "t250315610002.out");
+  import::VersionDeletionChoice c;
+  ASSERT_TRUE(c.load(env));
+  ASSERT_EQ(c.versions()[0].date, "15.03.25");
+  EXPECT_TRUE(c.choose(0));
+  dialogs.clear();
+  dialogs.answerMessage(MessageAnswer::Yes);
+  EXPECT_EQ(c.confirm(env), import::MaintenanceOutcome::Done);
+  EXPECT_EQ(lastMessage(), "Staré verze zrušeny.");
+  EXPECT_FALSE(fs::exists(data / "610002" / "s250315610002.sek"));
+  EXPECT_EQ(versions("610001"), (std::vector<std::string>{"230105", "240210", "250315"}));
+  EXPECT_EQ(versions("610002"), std::vector<std::string>{"240210"});
+}
+
+// A territory folder gone that the version list names: a deletion had
+// nothing to delete there and says so truthfully, naming it after what it
+// did ("Nepřečteno: ..."), not a deletion done only in part; and, as a
+// territory left out, it ends the command refused (exit 1 of build-store).
+// A version not whole in a territory that no mark reaches is named by the
+// deletion by the list as by the others.
+TEST_F(Maintenance, WhatADeletionLeftIsNamedAfterWhatItDid) {
+  store::Table katuze;
+  katuze.dimension(2, 3);
+  for (int r = 1; r <= 3; ++r) katuze.at(0, r) = "61000" + std::to_string(r);
+  store::writeTableFile(velan::platform::Location(data / "18" / "tt18.dat"), katuze);
+  platform::writeFileAtomic(velan::platform::Location(data / "VerzeKU.txt"), "610001 250315\r\n610003 250315\r\n");
+  const std::string gone = "\r\nNepřečteno: 610003: seznam verzí VerzeKU.txt uvádí verzi 15.03.25, ale adresář " +
+                           (data / "610003").string() + " neexistuje.";
+  dialogs.answerInput("2");
+  EXPECT_EQ(confirmed([this] { return import::rusAzNaPocet(env); }), import::MaintenanceOutcome::Refused);
+  EXPECT_EQ(lastMessage(), "Staré verze zrušeny. Zachovány 2 nejnovější verze." + gone);
+  EXPECT_EQ(versions("610001"), (std::vector<std::string>{"240210", "250315"}));
+
+  // Beta's only version lost its query file's first section header.
+  const fs::path beta = data / "610002" / "t240210610002.out";
+  {
+    std::ofstream f(beta, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(4);
+    f.write("XXXXXXXX", 8);
+  }
+  platform::writeFileAtomic(velan::platform::Location(data / "SeznamKU.txt"), "x 610001 10.02.24   Alfa\r\n");
+  dialogs.clear();
+  EXPECT_EQ(confirmed([this] { return import::rusPodleSeznamu(env); }), import::MaintenanceOutcome::Refused);
+  EXPECT_EQ(lastMessage(), "Staré verze zrušeny.\r\nNepřečteno: 610002: Soubor " + beta.string() +
+                               " je poškozen: sekce PAR je poškozena nebo neúplná: verze 10.02.24 není celá." + gone);
+  EXPECT_EQ(versions("610001"), std::vector<std::string>{"250315"});
 }
 
 // A deletion that the file system refuses in part says what went and what

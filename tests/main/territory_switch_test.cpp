@@ -430,6 +430,10 @@ struct Ending {
   bool withoutVersions;  // it has no version
   bool unreadable;     // its newest version, listed, cannot be read
   bool nameless = false;  // its row of the territory table has no name
+  // With `damaged`: every version of it damaged, not only its newest (the
+  // newest version's choice opens a territory at its newest version that
+  // loads, so it fails only where none does).
+  bool everyVersion = false;
 };
 
 // The name of a territory's row in the territory table and the territory
@@ -477,10 +481,12 @@ class Broken {
       kept_.push_back(f);
     };
     if (e.damaged) {
-      keep(out.back());
       // Its last block cut short: the version is listed (its index agrees
       // with the file), its load fails.
-      fs::resize_file(out.back(), fs::file_size(out.back()) - 1);
+      for (std::size_t k = e.everyVersion ? 0 : out.size() - 1; k < out.size(); ++k) {
+        keep(out[k]);
+        fs::resize_file(out[k], fs::file_size(out[k]) - 1);
+      }
     } else if (e.unreadable) {
       // The query file and its section index gone (an index without its
       // query file is a version that is not whole).
@@ -537,7 +543,7 @@ TEST(TerritorySwitch, ACancelledOrFailedSwitchLeavesNoLinkToTheTablesLoadedBefor
        [](Answers& x, ModalWatch& m) { m.then(x.dated()); }, 1, false, false, false},
       {"two versions, Storno", "mnuDveCasoveVerze", [&](Answers& x, ModalWatch& m) { m.then(x.two(d1, d2)); },
        [](Answers& x, ModalWatch& m) { m.then(x.two()); }, 1, false, false, false},
-      {"newest, a damaged version", "mnuJednaVerze", none, none, 2, true, false, false},
+      {"newest, every version damaged", "mnuJednaVerze", none, none, 2, true, false, false, false, true},
       {"newest, a territory row without a name", "mnuJednaVerze", none, none, 2, false, false, false, true},
   };
   BothWindows b(store);
@@ -694,7 +700,7 @@ TEST(TerritorySwitch, AChoiceThatCannotLoadPutsTheTerritoryBackWithItsMode) {
     ASSERT_EQ(s.currentTerritoryCode(), a);
     const std::string status = p.w.statusTerritory();
     ASSERT_EQ(status.substr(status.size() - c.dates.size()), c.dates);
-    const Ending damaged{"", "", {}, {}, 1, true, false, false};
+    const Ending damaged{"", "", {}, {}, 1, true, false, false, false, std::string(c.failing) == "mnuJednaVerze"};
     const Broken broken(store, b, damaged);
     p.dialogs.clear();
     run([&] { p.w.item(c.failing)->trigger(); }, [&](Answers& x, ModalWatch& m) {

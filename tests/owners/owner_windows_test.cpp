@@ -218,14 +218,29 @@ TEST(OwnerWindows, SearchOverAllTerritoriesShowsTheNewestDateOfTheStoreItRead) {
   testing::OwnersStore& g = testing::ownersStore();
   const fs::path list = g.built.dataFolder / "VerzeKU.txt";
   const std::string kept = platform::readFile(platform::Location(list));
+  // Another member's import: a newer version of 610003 (its files as the
+  // version before, under the newer date).
+  const fs::path folder = g.built.dataFolder / "610003";
+  std::vector<fs::path> before, added;
+  for (const auto& e : fs::directory_iterator(folder)) before.push_back(e.path());
+  for (const fs::path& f : before)
+    if (const std::string name = f.filename().string(); name.size() == 17) {
+      added.push_back(folder / (name.substr(0, 1) + "250303" + name.substr(7)));
+      fs::copy_file(f, added.back());
+    }
+  ASSERT_EQ(added.size(), 2u);
   struct PutBack {
     fs::path list;
     std::string text;
-    ~PutBack() { platform::writeFileAtomic(platform::Location(list), text); }
-  } putBack{list, kept};
+    std::vector<fs::path> added;
+    ~PutBack() {
+      platform::writeFileAtomic(platform::Location(list), text);
+      for (const fs::path& f : added) fs::remove(f);
+    }
+  } putBack{list, kept, added};
   Program p;
-  // Another member's import: the list names a newer version of 610003 (and
-  // every territory still, else the date would be the folders').
+  // The list names it (and every territory still, else the date would be
+  // the folders').
   std::string newer = kept;
   const std::size_t line = newer.find("610003 ");
   ASSERT_NE(line, std::string::npos) << newer;

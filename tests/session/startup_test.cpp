@@ -400,6 +400,8 @@ TEST(Startup, DatabaseLoadsTheStartTables) {
   StoreFixture f;
   f.writeDatabase();
   velan::testing::putFile(f.data / "VerzeKU.txt", "789160 090715\r\n");
+  // The version the list names, as its folder's files name it.
+  velan::testing::putFile(f.data / "789160" / "t090715789160.out", "");
   Session s;
   FakeDialogs d;
   bool initCalled = false;
@@ -1156,6 +1158,10 @@ TEST(Startup, ANewestDateThatTheVersionListDoesNotGiveIsKeptAsUnknown) {
       fs::create_directory(list);
     else if (c.list)
       velan::testing::putFile(list, *c.list);
+    // The versions a whole list names, as their folders' files name them.
+    if (c.state.empty())
+      for (const char* file : {"789160/t090715789160.out", "600001/t100101600001.out"})
+        velan::testing::putFile(f.data / file, "");
     Session s;
     FakeDialogs d;
     StartupHooks hooks;

@@ -17,9 +17,11 @@
 #include "session/territory_picker.h"
 #include "session/version_dialogs.h"
 #include "session/window_slots.h"
+#include "platform/atomic.h"
 #include "platform/beep.h"
 #include "platform/dialogs_fake.h"
 #include "platform/file_messages.h"
+#include "platform/reading.h"
 #include "platform/text.h"
 #include "store/query_file.h"
 #include "store/store_layout.h"
@@ -386,7 +388,13 @@ TEST_F(ChoiceTest, AFailedLoadPutsTheTerritoryBackWithItsMode) {
     dialogs_.clear();
     code = "600001";
     dated = "15.07.09";
+    // The newest version's choice opens Adamov at its newest version that
+    // loads: it fails only where its older version is cut short too.
+    const fs::path older = store::queryFilePath(platform::Location(data_), 600001, "090301").path();
+    const std::string olderBytes = platform::readFile(platform::Location(older));
+    if (c.failing == VersionMode::Newest) fs::resize_file(older, olderBytes.size() - 1);
     EXPECT_FALSE(run(c.failing, choice));
+    platform::writeFileAtomic(platform::Location(older), olderBytes);
     ASSERT_EQ(dialogs_.messages().size(), 1u);
     EXPECT_EQ(dialogs_.messages()[0].text.rfind("Katastrální území 600001 nelze načíst (verze 15.07.09).", 0), 0u)
         << dialogs_.messages()[0].text;

@@ -10,6 +10,7 @@
 
 #include "platform/reading.h"
 #include "platform/text.h"
+#include "store/columns.h"
 #include "store/store_layout.h"
 #include "store/table.h"
 #include "support/other_user.h"
@@ -331,6 +332,101 @@ TEST_F(CatalogueTest, OnlyAWholeVersionIsAVersion) {
     territories({{{code, "1", "Beta"}}});
     VytvorSeznamKU(velan::platform::Location(data_), velan::platform::Location(data_));
     EXPECT_EQ(platform::readFile(velan::platform::Location(data_ / "VerzeKU.txt")), code + " " + whole.back() + "\r\n");
+  }
+}
+
+// A version is whole when the windows' load accepts it: what deletes
+// versions, or lists them to be deleted, reads each version whole
+// (VersionCheck::Loaded) and finds what only the load finds: a block
+// damaged inside while every section starts where its index says, and
+// another territory's version under this territory's name, with its index
+// or without it. Placed, which reads no block, takes those for whole; both
+// take a version whose query file is gone, its index kept, for one that
+// is not.
+TEST_F(CatalogueTest, WhatTheLoadRefusesIsNotWholeReadWhole) {
+  const std::string code = "789160";
+  const fs::path folder = data_ / code;
+  // Versions whose parcels name `named`, the newest of 15.07.09.
+  auto parcels = [&](const std::string& id, std::int64_t named) {
+    Table par;
+    par.dimension(col::PAR::KATUZE_KOD, 3);
+    for (int r = 1; r <= 3; ++r) {
+      par.at(col::PAR::ID, r) = std::to_string(1000 + r);
+      par.at(col::PAR::KATUZE_KOD, r) = std::to_string(named);
+    }
+    std::vector<testing::Section> sections{{table_no::PAR, par}};
+    for (int c = 2; c <= kLastSectionCode; ++c)
+      if (sectionWrittenWhenEmpty(c)) sections.push_back({c, Table::emptyTable()});
+    return testing::writeVersion(data_, std::stoll(code), id, sections);
+  };
+  struct Case {
+    const char* what;
+    std::string id;  // of the version not whole
+    std::function<void()> damage;
+    std::string why;  // "{}" the folder
+    bool placed;      // Placed finds it too
+  };
+  const Case cases[] = {
+      {"bytes overwritten inside the newest version, its index kept", "090715",
+       [&] {
+         // The length of the first parcel's first field.
+         std::fstream f(folder / "t090715789160.out", std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(4 + 8);
+         f.write("XXXXXXXX", 8);
+       },
+       "Soubor {}/t090715789160.out je poškozen: sekce PAR je poškozena nebo neúplná: verze 15.07.09 není celá.",
+       false},
+      {"another territory's version copied in under a newer date, with its index", "190101",
+       [&] { parcels("190101", 789151); },
+       "Soubor {}/t190101789160.out je poškozen: je to verze katastrálního území 789151 (záznam 1 sekce PAR), ne "
+       "789160: verze 01.01.19 není celá.",
+       false},
+      {"the same without its index", "190101",
+       [&] { fs::remove(parcels("190101", 789151).sectionIndex); },
+       "Soubor {}/t190101789160.out je poškozen: je to verze katastrálního území 789151 (záznam 1 sekce PAR), ne "
+       "789160: verze 01.01.19 není celá.",
+       false},
+      {"the newest version's query file gone, its index kept", "090715",
+       [&] { fs::remove(folder / "t090715789160.out"); },
+       "Soubor {}/t090715789160.out neexistuje, ale jeho index sekcí s090715789160.sek v adresáři zůstal: verze "
+       "15.07.09 není celá.",
+       true},
+  };
+  territories({{{code, "1", "Beta"}}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder);
+    parcels("090301", 789160);
+    parcels("090715", 789160);
+    c.damage();
+    std::string why = c.why;
+    why.replace(why.find("{}"), 2, folder.string());
+    std::vector<std::string> whole{"090301", "090715", "190101"};
+    std::erase(whole, c.id);
+    if (c.id != "190101") whole.pop_back();
+    const TerritoryVersions loaded =
+        readTerritory(velan::platform::Location(data_), code, true, VersionCheck::Loaded);
+    EXPECT_EQ(loaded.leftOut, "");
+    EXPECT_EQ(loaded.ids, whole);
+    ASSERT_EQ(loaded.incomplete.size(), 1u);
+    EXPECT_EQ(loaded.incomplete[0].id, c.id);
+    EXPECT_EQ(loaded.incomplete[0].why, why);
+    const TerritoryVersions placed = readTerritory(velan::platform::Location(data_), code);
+    EXPECT_EQ(placed.incomplete.size(), c.placed ? 1u : 0u);
+    // The lists of versions to delete read them whole: the newest whole
+    // version is the one that loads, the other named.
+    std::vector<std::string> all;
+    std::vector<LeftOut> named;
+    ASSERT_TRUE(ZjistiVsechnyVerze(testing::heldOpen(data_), all, &named));
+    EXPECT_EQ(all, whole);
+    ASSERT_EQ(named.size(), 1u);
+    EXPECT_EQ(named[0].why, why);
+    named.clear();
+    ASSERT_TRUE(ZapisSeznamKU(testing::heldOpen(data_), 1, &named));
+    EXPECT_EQ(read("SeznamKU.txt").substr(0, 18),
+              code + " " + versionText(whole.back()) + " " + std::to_string(whole.size()) + " ");
+    ASSERT_EQ(named.size(), 1u);
+    EXPECT_EQ(named[0].why, why);
   }
 }
 

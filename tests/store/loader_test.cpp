@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <latch>
 #include <mutex>
@@ -15,11 +16,14 @@
 #include <thread>
 
 #include "platform/copying.h"
+#include "platform/atomic.h"
 #include "platform/file_messages.h"
 #include "platform/mapped_file.h"
 #include "platform/reading.h"
 #include "platform/removal.h"
 #include "platform/resolve.h"
+#include "store/columns.h"
+#include "store/lacking_sections.h"
 #include "store/query_file.h"
 #include "store/store_layout.h"
 #include "store/table_set.h"
@@ -33,6 +37,18 @@
 
 namespace velan::store {
 namespace {
+
+// The store of the generator's file of `territories` territories of
+// `parcels` parcels each, built in `dir`.
+testing::BuiltStore generatedStore(const fs::path& dir, int territories, int parcels, int seed) {
+  vfkgen::Options o;
+  o.out = (dir / "gen.vfk").string();
+  o.territories = territories;
+  o.parcels = parcels;
+  o.seed = seed;
+  vfkgen::generate(o);
+  return testing::buildStoreFromVfk(o.out, dir / "root");
+}
 
 // A table of `fields` + 1 columns whose rows are given as (field, text) lists.
 Table rows(int lastField, const std::vector<std::vector<std::pair<int, std::string>>>& records) {
@@ -772,13 +788,7 @@ TEST_F(LoaderTest, ReadersAtOnceNeverFailOnEachOthersCacheCopies) {
 // territory's own files load.
 TEST(LoaderTerritory, AQueryFileOfAnotherTerritoryIsDamage) {
   const velan::testing::TempFolder dir;
-  vfkgen::Options o;
-  o.out = (dir.path() / "gen.vfk").string();
-  o.territories = 2;
-  o.parcels = 40;
-  o.seed = 3;
-  vfkgen::generate(o);
-  const testing::BuiltStore built = testing::buildStoreFromVfk(o.out, dir.path() / "root");
+  const testing::BuiltStore built = generatedStore(dir.path(), 2, 40, 3);
   ASSERT_EQ(built.territories.size(), 2u);
   const std::int64_t a = built.territories[0], b = built.territories[1];
   const platform::Location data = built.dataLocation();
@@ -817,6 +827,106 @@ TEST(LoaderTerritory, AQueryFileOfAnotherTerritoryIsDamage) {
   }
   NactiVerziKU(set, 1, a, built.version, false, site);
   EXPECT_GT(set.matTabPAR.lastRecord(), 0);
+}
+
+// Whether a version is whole is judged one way: checkVersionWhole, which
+// decodes only what the checks read, accepts exactly the query files that
+// the windows' load accepts and refuses the others in the load's words.
+// Eight bytes overwritten at places across the file (a field's length, a
+// header, a code word, text), with its section index and walked without
+// it.
+TEST(LoaderTerritory, TheCheckOfAWholeVersionAcceptsWhatTheLoadAccepts) {
+  // What the check decodes of a section, the load decodes too.
+  for (int code = 1; code <= kLastSectionCode; ++code) {
+    const std::string columns = loaderColumns(code, 1, false);
+    if (columns.empty()) continue;
+    const std::vector<int> loaded = parseColumnList(columns, 1000);
+    for (int c : linkColumns(code))
+      EXPECT_NE(std::find(loaded.begin(), loaded.end(), c), loaded.end()) << tableName(code) << " " << c;
+  }
+  const velan::testing::TempFolder dir;
+  const testing::BuiltStore built = generatedStore(dir.path(), 1, 30, 4);
+  ASSERT_EQ(built.territories.size(), 1u);
+  const std::int64_t code = built.territories[0];
+  const platform::Location data = built.dataLocation();
+  const StoreSite site{built.root, built.root};
+  const platform::Location query = queryFilePath(data, code, built.version),
+                           index = sectionIndexPath(data, code, built.version);
+  const std::string bytes = platform::readFile(query), indexBytes = platform::readFile(index);
+  const platform::Folder folder = platform::folderAt(data / territoryCodeText(code));
+  // What the load and the check say of a version of the territory: the
+  // same, "loaded" or why not.
+  auto judged = [&](const std::string& version, const std::optional<std::string>& indexName) {
+    std::string load = "loaded", check = "loaded";
+    TableSet set;
+    try {
+      NactiVerziKU(set, 1, code, version, false, site);
+    } catch (const TableError& e) {
+      load = e.what();
+    }
+    try {
+      checkVersionWhole(folder, queryFilePath(data, code, version).filename().string(), indexName, code);
+    } catch (const TableError& e) {
+      check = e.what();
+    }
+    EXPECT_EQ(check, load) << version;
+    return load;
+  };
+  int accepted = 0, refused = 0;
+  for (const bool withIndex : {true, false}) {
+    if (withIndex)
+      platform::writeFileAtomic(index, indexBytes);
+    else
+      fs::remove(index.path());
+    for (const std::string& pattern : {std::string("XXXXXXXX"), std::string(8, '\0'), std::string(8, '\xff')})
+      for (std::size_t at = 0; at + 8 <= bytes.size(); at += std::max<std::size_t>(1, bytes.size() / 97)) {
+        std::string damaged = bytes;
+        damaged.replace(at, 8, pattern);
+        platform::writeFileAtomic(query, damaged);
+        SCOPED_TRACE("at " + std::to_string(at) + (withIndex ? "" : ", walked"));
+        const std::string load = judged(
+            built.version, withIndex ? std::optional<std::string>(index.filename().string()) : std::nullopt);
+        ++(load == "loaded" ? accepted : refused);
+      }
+  }
+  // Both outcomes were met.
+  EXPECT_GT(accepted, 20);
+  EXPECT_GT(refused, 20);
+
+  // What no overwritten bytes make. A file walked without its index that
+  // lacks a whole section which its rows name, each such section in turn.
+  platform::writeFileAtomic(query, bytes);
+  const std::map<int, Table> sections = readQuerySections(query);
+  int lacking = 0;
+  for (const auto& [lost, table] : sections) {
+    if (sectionWrittenWhenEmpty(lost)) continue;
+    QueryFileWriter w;
+    for (const auto& [c, t] : sections)
+      if (c != lost) w.addSection(c, t);
+    w.write(query, index);
+    fs::remove(index.path());
+    if (judged(built.version, std::nullopt) != "loaded") ++lacking;
+  }
+  EXPECT_GT(lacking, 2);
+  // An empty block whose header gives more fields than any table has.
+  std::vector<std::string> parcel(col::PAR::KATUZE_KOD + 1);
+  parcel[col::PAR::ID] = "1";
+  parcel[col::PAR::KATUZE_KOD] = std::to_string(code);
+  testing::writeVersion(data.path(), code, "990101",
+                        {{table_no::PAR, testing::makeTable({parcel})},
+                         {table_no::BUD, Table::emptyTable()},
+                         {table_no::RZO, Table::emptyTable()},
+                         {table_no::VLA, Table::emptyTable()},
+                         {table_no::JPV, Table::emptyTable()},
+                         {table_no::LISTIN, Table::emptyTable()}});
+  EXPECT_EQ(judged("990101", "s990101" + territoryCodeText(code) + ".sek"), "loaded");
+  const SectionIndex placed = readSectionIndex(sectionIndexPath(data, code, "990101"));
+  {
+    std::fstream f(queryFilePath(data, code, "990101").path(), std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(placed.position(table_no::BUD) - 1 + 4);
+    f.write("\x70\x11\x01\x00", 4);  // 70000 fields, no record
+  }
+  EXPECT_NE(judged("990101", "s990101" + territoryCodeText(code) + ".sek"), "loaded");
 }
 
 TEST(FixUps, ProtectionCodesByRecordNumberOrId) {

@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
+#include "platform/atomic.h"
 #include "platform/dialogs_fake.h"
 #include "platform/file_messages.h"
 #include "store/query_file.h"
@@ -201,6 +204,68 @@ TEST_F(TerritoryTest, AVersionThatCannotBeLoadedIsReportedAndThePreviousTerritor
     st_.blnDveVerze = false;
     st_.blnPoslVerze = true;
   }
+}
+
+// A version is whole when the load accepts it. The newest version that the
+// load refuses (its first section's header overwritten, every section still
+// where its index says), or of which only its index is left while the
+// version list names it, is passed over: the territory opens at its newest
+// version that loads, and the message says what was passed over.
+TEST_F(TerritoryTest, TheNewestVersionTheLoadRefusesIsPassedOverForTheNewestWholeOne) {
+  const fs::path q = queryFilePath(platform::Location(root_ / "data"), 789160, "090715").path();
+  struct Case {
+    const char* what;
+    std::function<void()> damage;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"bytes overwritten inside it",
+       [&] {
+         std::fstream f(q, std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(4);
+         f.write("XXXXXXXX", 8);
+       },
+       "Soubor " + q.string() + " je poškozen: sekce PAR je poškozena nebo neúplná."},
+      {"its query file gone, the list naming it",
+       [&] {
+         fs::remove(q);
+         platform::writeFileAtomic(platform::Location(root_ / "data" / "VerzeKU.txt"), "789160 090715\r\n");
+       },
+       "Soubor " + q.string() + " neexistuje, ale jeho index sekcí s090715789160.sek v adresáři zůstal: verze "
+       "15.07.09 není celá."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    version(789160, "090715", "A2");
+    c.damage();
+    dialogs_.clear();
+    choose("Lhota", "789160", "001");
+    EXPECT_TRUE(PrepniKU(ctx()));
+    EXPECT_EQ(st_.strVerze1, "090301");
+    EXPECT_EQ(s1_.matTabPAR.get(0, 1), "A1");
+    EXPECT_EQ(st_.panel3, "KÚ: Lhota 01.03.09");
+    ASSERT_EQ(dialogs_.messages().size(), 1u);
+    EXPECT_EQ(dialogs_.messages()[0].text, "Katastrální území 789160 nelze načíst (verze 15.07.09).\r\n" + c.why +
+                                               "\r\nNačtena je nejnovější celá verze 01.03.09.");
+  }
+  // Where no version loads, the territory loaded before stays.
+  std::fstream(queryFilePath(platform::Location(root_ / "data"), 789160, "090301").path(),
+               std::ios::in | std::ios::out | std::ios::binary)
+      .seekp(4)
+      .write("XXXXXXXX", 8);
+  version(789160, "090715", "A2");
+  std::fstream(q, std::ios::in | std::ios::out | std::ios::binary).seekp(4).write("XXXXXXXX", 8);
+  dialogs_.clear();
+  choose("Lhota", "789160", "001");
+  EXPECT_FALSE(PrepniKU(ctx()));
+  ASSERT_EQ(dialogs_.messages().size(), 1u);
+  EXPECT_EQ(dialogs_.messages()[0].text.rfind("Katastrální území 789160 nelze načíst (verze 15.07.09).\r\nSoubor " +
+                                                   q.string() + " je poškozen: sekce PAR je poškozena nebo neúplná."
+                                                   "\r\nKatastrální území 789160 nelze načíst (verze 01.03.09).",
+                                               0),
+            0u)
+      << dialogs_.messages()[0].text;
+  EXPECT_EQ(s1_.matTabPAR.get(0, 1), "A1");
 }
 
 TEST_F(TerritoryTest, AListedVersionWhoseQueryFileIsGoneIsReported) {

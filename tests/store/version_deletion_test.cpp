@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -53,6 +54,13 @@ struct VersionDeletion : ::testing::Test {
     return ids;
   }
   void writeList(const std::string& bytes) { velan::platform::writeFileAtomic(velan::platform::Location(data / "SeznamKU.txt"), bytes); }
+  // Keeps a copy of the data folder as it stands; restore() puts it back.
+  void save() { fs::copy(data, saved.path() / "data", fs::copy_options::recursive); }
+  void restore() {
+    fs::remove_all(data);
+    fs::copy(saved.path() / "data", data, fs::copy_options::recursive);
+  }
+  const velan::testing::TempFolder saved{"velan-deletion-saved-"};
   // The data folder held open, as a command holds it.
   velan::platform::Folder held() const { return velan::store::testing::heldOpen(data); }
   // The outcome of a deletion by the list as the command tells it: 0 no list,
@@ -133,7 +141,7 @@ std::string reportText(const DeletionReport& r) {
   for (const auto& d : r.deleted) out += "zrušeno " + d.code + " " + velan::platform::join(d.ids, ',') + "\n";
   for (const auto& f : r.refused)
     out += "nezrušeno " + f.code + " " + velan::platform::join(f.ids, ',') + ": " + f.why + "\n";
-  for (const auto& n : r.notWhole) out += "necelá " + n.code + ": " + n.why + "\n";
+  for (const auto& n : r.leftOut) out += "nepřečteno " + n.code + ": " + n.why + "\n";
   return out;
 }
 
@@ -240,34 +248,32 @@ TEST_F(VersionDeletion, AVersionNotWholeIsNeverTheOneToKeep) {
   const Case cases[] = {
       {"keeping one: Beta keeps its newest whole version, the stray file stays; Alfa's index goes with its oldest",
        [&] { return ZrusStarsi(held(), 1); },
-       "zrušeno 610001 230105,240210\nzrušeno 610002 240210\nnecelá 610002: " + strayWhy + "\n",
+       "zrušeno 610001 230105,240210\nzrušeno 610002 240210\nnepřečteno 610002: " + strayWhy + "\n",
        {"250315"}, {"250101", "260101"}, false},
       {"keeping two: Alfa's index between the two it keeps stays, named",
        [&] { return ZrusStarsi(held(), 2); },
-       "necelá 610001: " + aloneWhy + "\nnecelá 610002: " + strayWhy + "\n",
+       "nepřečteno 610001: " + aloneWhy + "\nnepřečteno 610002: " + strayWhy + "\n",
        {"230105", "250315"}, {"240210", "250101", "260101"}, true},
       {"by the date of the newest whole version of Beta: it stays",
        [&] { return ZrusOznacene(held(), "250101"); },
-       "necelá 610001: " + aloneWhy + "\nnecelá 610002: " + strayWhy + "\n",
+       "nepřečteno 610001: " + aloneWhy + "\nnepřečteno 610002: " + strayWhy + "\n",
        {"230105", "250315"}, {"240210", "250101", "260101"}, true},
       {"by the date of the index alone: it goes",
        [&] { return ZrusOznacene(held(), "240210"); },
-       "zrušeno 610001 240210\nzrušeno 610002 240210\nnecelá 610002: " + strayWhy + "\n",
+       "zrušeno 610001 240210\nzrušeno 610002 240210\nnepřečteno 610002: " + strayWhy + "\n",
        {"230105", "250315"}, {"250101", "260101"}, false},
       {"by the marked list: the index alone goes, Beta's newest whole version stays",
        [&] {
          writeList("x 610001 10.02.24   Alfa\r\nx 610002 01.01.25   Beta\r\n");
          return *ZrusPodleSeznamu(held());
        },
-       "zrušeno 610001 240210\nnecelá 610002: " + strayWhy + "\n",
+       "zrušeno 610001 240210\nnepřečteno 610002: " + strayWhy + "\n",
        {"230105", "250315"}, {"240210", "250101", "260101"}, false},
   };
-  const velan::testing::TempFolder saved{"velan-deletion-saved-"};
-  fs::copy(data, saved.path() / "data", fs::copy_options::recursive);
+  save();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    fs::remove_all(data);
-    fs::copy(saved.path() / "data", data, fs::copy_options::recursive);
+    restore();
     velan::platform::writeFileAtomic(velan::platform::Location(stray), "abcdefgh");
     EXPECT_EQ(reportText(c.run()), c.said);
     EXPECT_EQ(versions("610001"), c.alfa);
@@ -277,12 +283,84 @@ TEST_F(VersionDeletion, AVersionNotWholeIsNeverTheOneToKeep) {
 }
 
 // A territory that the version list names but whose folder is gone is
-// refused by every deletion that goes over the territories, saying so.
-TEST_F(VersionDeletion, ATerritoryTheVersionListNamesWhoseFolderIsGoneIsRefused) {
-  velan::platform::writeFileAtomic(velan::platform::Location(data / "VerzeKU.txt"),
-                                   "610001 250315\r\n610002 250101\r\n610003 250101\r\n");
-  const std::string refused = "nezrušeno 610003 : seznam verzí VerzeKU.txt uvádí verzi 01.01.25, ale adresář " +
-                              (data / "610003").string() + " neexistuje.\n";
-  EXPECT_EQ(reportText(ZrusStarsi(held(), 3)), refused);
-  EXPECT_EQ(reportText(ZrusOznacene(held(), "230105")), "zrušeno 610001 230105\n" + refused);
+// named by every deletion that goes over the territories: there was
+// nothing to delete there, so nothing was refused; the list keeps its line.
+TEST_F(VersionDeletion, ATerritoryTheVersionListNamesWhoseFolderIsGoneIsNamed) {
+  Table katuze;
+  katuze.dimension(2, 3);
+  for (int r = 1; r <= 3; ++r) katuze.at(0, r) = "61000" + std::to_string(r);
+  writeTableFile(velan::platform::Location(data / "18" / "tt18.dat"), katuze);
+  const std::string list = "610001 250315\r\n610002 250101\r\n610003 250101\r\n";
+  velan::platform::writeFileAtomic(velan::platform::Location(data / "VerzeKU.txt"), list);
+  const std::string named = "nepřečteno 610003: seznam verzí VerzeKU.txt uvádí verzi 01.01.25, ale adresář " +
+                            (data / "610003").string() + " neexistuje.\n";
+  EXPECT_EQ(reportText(ZrusStarsi(held(), 3)), named);
+  EXPECT_EQ(reportText(ZrusOznacene(held(), "230105")), "zrušeno 610001 230105\n" + named);
+  writeList("x 610001 10.02.24   Alfa\r\n");
+  EXPECT_EQ(reportText(*ZrusPodleSeznamu(held())), "zrušeno 610001 240210\n" + named);
+  EXPECT_EQ(velan::platform::readFile(velan::platform::Location(data / "VerzeKU.txt")), list);
+}
+
+// A version the windows' load refuses is not whole, whatever its name and
+// wherever its sections start: it is never the one a deletion keeps as a
+// territory's newest nor counts among those to keep, so it is never the
+// reason a version that loads goes. Every deletion names it, also in a
+// territory no mark reaches; deleting it by its date removes it. The
+// version list is then brought in line: it names each territory's newest
+// version that loads.
+TEST_F(VersionDeletion, AVersionTheLoadRefusesIsNeverTheReasonAnotherGoes) {
+  // Beta's newest, 01.01.25: its first section's header overwritten, each
+  // section still where its index says.
+  const fs::path beta = data / "610002" / "t250101610002.out";
+  const std::string why = "Soubor " + beta.string() +
+                          " je poškozen: sekce PAR je poškozena nebo neúplná: verze 01.01.25 není celá.";
+  const std::string list = "610001 250315\r\n610002 250101\r\n";
+  Table katuze;
+  katuze.dimension(2, 2);
+  katuze.at(0, 1) = "610001";
+  katuze.at(0, 2) = "610002";
+  writeTableFile(velan::platform::Location(data / "18" / "tt18.dat"), katuze);
+  struct Case {
+    const char* what;
+    std::function<DeletionReport()> run;
+    std::string said;
+    std::vector<std::string> alfa, beta;  // the query files' versions left
+    std::string list;                     // VerzeKU.txt afterwards
+  };
+  const Case cases[] = {
+      {"keeping one: Beta keeps 10.02.24, the one that loads",
+       [&] { return ZrusStarsi(held(), 1); },
+       "zrušeno 610001 230105,240210\nnepřečteno 610002: " + why + "\n",
+       {"250315"}, {"240210", "250101"}, "610001 250315\r\n610002 240210\r\n"},
+      {"by the date of Beta's 10.02.24: the one that loads stays",
+       [&] { return ZrusOznacene(held(), "240210"); },
+       "zrušeno 610001 240210\nnepřečteno 610002: " + why + "\n",
+       {"230105", "250315"}, {"240210", "250101"}, "610001 250315\r\n610002 240210\r\n"},
+      {"by the date of the damaged one: it goes",
+       [&] { return ZrusOznacene(held(), "250101"); },
+       "zrušeno 610002 250101\n",
+       {"230105", "240210", "250315"}, {"240210"}, "610001 250315\r\n610002 240210\r\n"},
+      {"by a mark in Alfa only: Beta's is named all the same",
+       [&] {
+         writeList("x 610001 05.01.23   Alfa\r\n");
+         return *ZrusPodleSeznamu(held());
+       },
+       "zrušeno 610001 230105\nnepřečteno 610002: " + why + "\n",
+       {"240210", "250315"}, {"240210", "250101"}, "610001 250315\r\n610002 240210\r\n"},
+  };
+  save();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restore();
+    velan::platform::writeFileAtomic(velan::platform::Location(data / "VerzeKU.txt"), list);
+    {
+      std::fstream f(beta, std::ios::in | std::ios::out | std::ios::binary);
+      f.seekp(4);
+      f.write("XXXXXXXX", 8);
+    }
+    EXPECT_EQ(reportText(c.run()), c.said);
+    EXPECT_EQ(versions("610001"), c.alfa);
+    EXPECT_EQ(versions("610002"), c.beta);
+    EXPECT_EQ(velan::platform::readFile(velan::platform::Location(data / "VerzeKU.txt")), c.list);
+  }
 }

@@ -208,6 +208,141 @@ TEST(DamagedVersions, AnIncompleteOldVersionIsNamedAndDeletable) {
   }
 }
 
+// The newest version of a territory that the windows' load refuses, in
+// four ways: bytes overwritten inside it, its index kept (every section
+// starts where the index says); another territory's version copied in
+// under a newer date, with its index and without it; its query file gone,
+// its index kept. It is not whole: no command takes it for the
+// territory's newest version nor counts it among those to keep, so none
+// deletes the version that loads because of it; the windows open the
+// territory at its newest whole version, saying what they passed over;
+// the windows over all territories take their date from whole versions
+// only. Deleting it by its date removes what is left of it, and the
+// territory then opens at its newest whole version without a word.
+TEST(DamagedVersions, AVersionTheWindowsRefuseIsNeverTheReasonAnotherGoes) {
+  ASSERT_TRUE(built().ok);
+  const std::string& code = built().codes[2];
+  const std::string& other = built().codes[0];
+  const std::string& older = built().dates[0];
+  const std::string& newer = built().dates[1];
+  const std::string copyDate = "01.01.26";  // newer than every version
+  struct Case {
+    const char* what;
+    std::function<void(const Store&)> damage;
+    std::string damaged, whole;  // the date not whole; the newest whole one
+  };
+  const Case cases[] = {
+      {"bytes overwritten inside the newest version",
+       [&](const Store& s) {
+         const fs::path q = s.query(code, newer);
+         std::fstream f(q, std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(static_cast<std::streamoff>(fs::file_size(q) / 2));
+         f.write(std::string(512, 'X').data(), 512);
+       },
+       newer, older},
+      {"another territory's version under a newer date, with its index",
+       [&](const Store& s) {
+         fs::copy_file(s.query(other, newer), s.query(code, copyDate));
+         fs::copy_file(s.index(other, newer), s.index(code, copyDate));
+       },
+       copyDate, newer},
+      {"the same without its index",
+       [&](const Store& s) { fs::copy_file(s.query(other, newer), s.query(code, copyDate)); }, copyDate, newer},
+      {"the newest version's query file gone, its index kept",
+       [&](const Store& s) { fs::remove(s.query(code, newer)); }, newer, older},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Store s;
+    c.damage(s);
+    const std::string notWhole = ": verze " + c.damaged + " není celá.";
+    const std::string named = "Nepřečteno: " + code + ": Soubor " + s.query(code, c.damaged).string();
+    const std::string versionsLeft = c.whole == older ? "1" : "2";
+
+    // The windows open the territory at its newest whole version.
+    std::string out = s.dump("--territory " + code + " psum");
+    EXPECT_TRUE(out.starts_with("exit 2\n")) << out;
+    EXPECT_TRUE(has(out, "Katastrální území " + code + " nelze načíst (verze " + c.damaged + ").")) << out;
+    EXPECT_TRUE(has(out, "Načtena je nejnovější celá verze " + c.whole + ".")) << out;
+    EXPECT_TRUE(has(out, "\nB\tDatum\t" + velan::store::reportDate(idOf(c.whole)) + "\n")) << out;
+    // The statistics count it, and name the other.
+    out = s.statistics();
+    EXPECT_TRUE(has(out, "Statistika parcel 3 katastrálních území je uložena v souboru ")) << out;
+    EXPECT_TRUE(has(out, shown("\n" + named))) << out;
+    // The windows over all territories date from whole versions.
+    out = s.dump("bpejFormAll vyber=all");
+    EXPECT_TRUE(has(out, "\nB\tDatum\t" + velan::store::reportDate(idOf(newer)) + "\n")) << out;
+
+    // The list of versions lists the whole ones and names the other.
+    out = s.store("--list-versions");
+    EXPECT_TRUE(out.starts_with("exit 1\n")) << out;
+    EXPECT_TRUE(has(out, named) && has(out, notWhole)) << out;
+    std::string list = velan::platform::readFile(velan::platform::Location(s.data / "SeznamKU.txt"));
+    EXPECT_TRUE(has(list, code + " " + c.whole + " " + versionsLeft + " ")) << list;
+    EXPECT_FALSE(has(list, code + " " + c.damaged + " ")) << list;
+
+    // Every line of the territory marked: the version that loads stays.
+    for (std::size_t at = 0; (at = list.find(code + " ", at)) != std::string::npos; at += 2 + code.size())
+      if (at == 0 || list[at - 1] == '\n') list.insert(at, "x ");
+    velan::platform::writeFileAtomic(velan::platform::Location(s.data / "SeznamKU.txt"), list);
+    out = s.store("--delete-marked");
+    EXPECT_TRUE(out.starts_with("exit 1\n")) << out;
+    EXPECT_TRUE(has(out, named) && has(out, notWhole)) << out;
+    EXPECT_TRUE(fs::exists(s.query(code, c.whole)));
+
+    // Keeping one keeps the version that loads.
+    out = s.store("--keep 1");
+    EXPECT_TRUE(out.starts_with("exit 1\n")) << out;
+    EXPECT_TRUE(has(out, named) && has(out, notWhole)) << out;
+    EXPECT_TRUE(fs::exists(s.query(code, c.whole)));
+    EXPECT_FALSE(fs::exists(s.query(other, older)));
+    // The version list names the newest whole version; the windows open it.
+    EXPECT_TRUE(has(velan::platform::readFile(velan::platform::Location(s.data / "VerzeKU.txt")),
+                    code + " " + idOf(c.whole) + "\r\n"));
+    EXPECT_TRUE(has(s.dump("--territory " + code + " psum"),
+                    "\nB\tDatum\t" + velan::store::reportDate(idOf(c.whole)) + "\n"));
+
+    // Deleted by its date, what is left of it goes, and the territory opens
+    // at its newest whole version without a word.
+    out = s.store("--delete-dates '" + c.damaged + "'");
+    EXPECT_TRUE(out.starts_with("exit 0\n")) << out;
+    EXPECT_TRUE(has(out, "[Rušení starých verzí] Staré verze zrušeny.")) << out;
+    EXPECT_FALSE(fs::exists(s.query(code, c.damaged)));
+    EXPECT_FALSE(fs::exists(s.index(code, c.damaged)));
+    EXPECT_TRUE(fs::exists(s.query(code, c.whole)));
+    EXPECT_TRUE(has(velan::platform::readFile(velan::platform::Location(s.data / "VerzeKU.txt")),
+                    code + " " + idOf(c.whole) + "\r\n"));
+    out = s.dump("--territory " + code + " psum");
+    EXPECT_TRUE(out.starts_with("exit 0\n")) << out;
+    EXPECT_TRUE(s.store("--list-versions").starts_with("exit 0\n"));
+  }
+}
+
+// The version list naming a version that no folder holds whole (a date
+// its folder lacks, or a territory whose folder is gone): the windows over
+// all territories take their date from what was read and say where the
+// list and the folders disagree.
+TEST(DamagedVersions, AVersionListNamingAVersionNoFolderHoldsIsSaid) {
+  ASSERT_TRUE(built().ok);
+  const std::string& newer = built().dates[1];
+  Store s;
+  const fs::path list = s.data / "VerzeKU.txt";
+  {
+    std::ofstream out(list, std::ios::binary | std::ios::trunc);
+    out << built().codes[0] << " " << idOf(newer) << "\r\n" << built().codes[1] << " 251231\r\n"
+        << built().codes[2] << " " << idOf(newer) << "\r\n999999 991231\r\n";
+  }
+  const std::string out = s.dump("bpejFormAll vyber=all");
+  EXPECT_TRUE(out.starts_with("exit 2\n")) << out;
+  EXPECT_TRUE(has(out, "\nB\tDatum\t" + velan::store::reportDate(idOf(newer)) + "\n")) << out;
+  EXPECT_TRUE(has(out, "Seznam verzí " + list.string() + " nesouhlasí s adresáři katastrálních území:\\nkatastrální "
+                       "území " + built().codes[1] + " nemá celou verzi 31.12.25, kterou uvádí seznam (jeho "
+                       "nejnovější celá verze je " + newer + ");\\nseznam uvádí verzi 31.12.99 katastrálního území "
+                       "999999, jehož adresář neexistuje.\\nDatum nejnovější verze je vzato z adresářů; seznam obnoví "
+                       "příští import."))
+      << out;
+}
+
 // A territory folder gone while the version list names it is named by
 // every command that goes over the territories.
 TEST(DamagedVersions, ATerritoryFolderGoneThatTheVersionListNamesIsNamed) {
@@ -230,14 +365,17 @@ TEST(DamagedVersions, ATerritoryFolderGoneThatTheVersionListNamesIsNamed) {
   EXPECT_TRUE(out.starts_with("exit 1\n")) << out;
   EXPECT_TRUE(has(out, "\n" + named)) << out;
 
+  // There was nothing to delete there: the deletions say what they did,
+  // then name it, and end refused.
   out = s.store("--delete-dates '" + older + "'");
   EXPECT_TRUE(out.starts_with("exit 1\n")) << out;
   EXPECT_TRUE(has(out, "[Rušení verzí] Seznam verzí není úplný.\n" + named)) << out;
-  EXPECT_TRUE(has(out, "Katastrální území " + code + ": " + why)) << out;
+  EXPECT_TRUE(has(out, "[Rušení starých verzí] Staré verze zrušeny.\n" + named)) << out;
 
   out = s.store("--keep 1");
   EXPECT_TRUE(out.starts_with("exit 1\n")) << out;
-  EXPECT_TRUE(has(out, "Katastrální území " + code + ": " + why)) << out;
+  EXPECT_TRUE(has(out, "[Rušení starých verzí] Nebylo co rušit.\n" + named)) << out;
+  EXPECT_FALSE(has(out, "jen zčásti")) << out;
 
   // An addition of the territory stores it anew (an addition without it
   // keeps its entry in the version list and names it: the catalogue's

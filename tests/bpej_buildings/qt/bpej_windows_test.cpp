@@ -267,10 +267,19 @@ TEST(BpejWindows, AllTerritoriesShowTheNewestDateOfTheStoreTheyRead) {
   Program p(store, hooks);
   for (const char* later : {"250303", ""}) {
     SCOPED_TRACE(later);
-    if (*later)
+    if (*later) {
+      // The import: its version's files (those of the version before under
+      // the newer date), then the list.
+      const std::filesystem::path folder = store.root / "data" / "610003";
+      std::vector<std::filesystem::path> before;
+      for (const auto& e : std::filesystem::directory_iterator(folder)) before.push_back(e.path());
+      for (const std::filesystem::path& f : before)
+        if (const std::string name = f.filename().string(); name.size() == 17)
+          std::filesystem::copy_file(f, folder / (name.substr(0, 1) + later + name.substr(7)));
       platform::writeFileAtomic(platform::Location(list), std::string("610003 ") + later + "\r\n");
-    else
+    } else {
       std::filesystem::remove(list);
+    }
     p.dialogs.clear();
     p.dialogs.answerInput("0");
     answerFilter(true);

@@ -184,7 +184,7 @@ StatisticsSheet databaseSheet(const platform::Folder& data, const StoreNames& na
     for (const store::TerritoryVersions::Incomplete& v : t.incomplete)
       if (!v.id.empty() && (t.ids.empty() || v.id > t.ids.back())) skipped.push_back({code, v.why});
     if (!t.leftOut.empty()) {
-      all.push_back({code, {}, {}, {}, {}, t.leftOut});
+      all.push_back({code, {}, {}, {}, {}, t.leftOut, {}});
     } else if (!t.ids.empty()) {
       std::vector<std::pair<std::string, std::string>> versions;
       for (auto id = t.ids.rbegin(); id != t.ids.rend(); ++id) {

@@ -266,6 +266,12 @@ std::set<std::string> versionsByName(const platform::Location& folder) {
   return ids;
 }
 
+// The session of a start-up that runs without the database.
+void runWithoutDatabase(Session& s) {
+  s.blnDatabaze = false;
+  s.matOkresObec.dimension(3, 3);
+}
+
 void checkAgainstFolders(const platform::Location& dataFolder, const platform::Location& list, NewestVersion& newest) {
   store::VersionMap listed;
   try {
@@ -579,8 +585,7 @@ StartupOutcome runStartup(Session& s, const fs::path& programFolder, Dialogs& di
       if (hooks.hourglass) hooks.hourglass(false);
     };
     auto noDatabase = [&] {
-      s.blnDatabaze = false;
-      s.matOkresObec.dimension(3, 3);
+      runWithoutDatabase(s);
       newestVersion();
       return StartupOutcome::NoDatabase;
     };
@@ -661,8 +666,7 @@ StartupOutcome runStartup(Session& s, const fs::path& programFolder, Dialogs& di
     // Another member's data folder that the user may not read or enter: the
     // program runs without the database, and the right is to be asked for.
     dialogs.message(messageUnreadableDatabase(e.what()), kStartupErrorTitle);
-    s.blnDatabaze = false;
-    s.matOkresObec.dimension(3, 3);
+    runWithoutDatabase(s);
     return StartupOutcome::NoDatabase;
   } catch (const platform::FileError& e) {
     dialogs.message(e.what(), kStartupErrorTitle);

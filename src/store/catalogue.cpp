@@ -334,18 +334,9 @@ std::string versionNotWhole(const platform::Folder& territory, const std::string
       checkVersionWhole(territory, query, index, code);
       return {};
     }
-    std::optional<SectionIndex> sections;
-    if (index)
-      sections = sectionIndexOfBytes(
-          platform::readFile(territory / *index, {platform::Links::Refuse, kSectionIndexReadLimit}),
-          (territory / *index).path());
-    const int fd = platform::openBelow(territory, query, O_RDONLY | O_NOCTTY | O_NONBLOCK);
-    const int error = fd < 0 ? errno : 0;
-    const platform::MappedFile mapped(
-        platform::checkedForReading(fd, error, file, platform::Links::Refuse, kQueryFileReadLimit), file,
-        platform::MappedFile::Pages::AsRead, platform::MappedFile::Writes::ByRename);
+    const OpenedVersion v = openVersion(territory, query, index, platform::MappedFile::Pages::AsRead);
     try {
-      placeSections(mapped.bytes(), sections);
+      placeSections(v.query->bytes(), v.index);
     } catch (const TableError& e) {
       return "Soubor " + file.string() + " je poškozen: " + e.what() + ".";
     }

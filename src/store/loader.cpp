@@ -1,10 +1,7 @@
 #include "store/loader.h"
 
-#include <fcntl.h>
-
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <exception>
 #include <future>
 #include <limits>
@@ -452,19 +449,10 @@ void NactiVerziStat(TableSet& set, const platform::Folder& territory, const std:
 
 void checkVersionWhole(const platform::Folder& territory, const std::string& queryName,
                        const std::optional<std::string>& indexName, std::int64_t code) {
-  std::optional<SectionIndex> index;
-  if (indexName) {
-    const platform::Location at = territory / *indexName;
-    index = sectionIndexOfBytes(platform::readFile(at, {platform::Links::Refuse, kSectionIndexReadLimit}), at.path());
-  }
-  const platform::Location file = territory / queryName;
-  const int fd = platform::openBelow(territory, queryName, O_RDONLY | O_NOCTTY | O_NONBLOCK);
-  const int error = fd < 0 ? errno : 0;
-  const QueryFileReader q(std::make_unique<const platform::MappedFile>(
-      platform::checkedForReading(fd, error, file, platform::Links::Refuse, kQueryFileReadLimit), file,
-      platform::MappedFile::Pages::Whole, platform::MappedFile::Writes::ByRename));
+  OpenedVersion v = openVersion(territory, queryName, indexName, platform::MappedFile::Pages::Whole);
+  const QueryFileReader q(std::move(v.query));
   TableSet set;
-  readWhole(q, index, file.path(), set, 1, false, kJudging, code);
+  readWhole(q, v.index, (territory / queryName).path(), set, 1, false, kJudging, code);
 }
 
 }  // namespace velan::store

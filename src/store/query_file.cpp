@@ -146,6 +146,22 @@ SectionIndex readSectionIndex(const platform::Location& file) {
   return SectionIndex::fromBytes(bytes);
 }
 
+OpenedVersion openVersion(const platform::Folder& territory, const std::string& query,
+                          const std::optional<std::string>& index, platform::MappedFile::Pages pages) {
+  OpenedVersion v;
+  if (index) {
+    const platform::Location at = territory / *index;
+    v.index = sectionIndexOfBytes(platform::readFile(at, {platform::Links::Refuse, kSectionIndexReadLimit}), at.path());
+  }
+  const platform::Location file = territory / query;
+  const int fd = platform::openBelow(territory, query, O_RDONLY | O_NOCTTY | O_NONBLOCK);
+  const int error = fd < 0 ? errno : 0;
+  v.query = std::make_unique<const platform::MappedFile>(
+      platform::checkedForReading(fd, error, file, platform::Links::Refuse, kQueryFileReadLimit), file, pages,
+      platform::MappedFile::Writes::ByRename);
+  return v;
+}
+
 void writeSectionIndex(const platform::Location& file, const SectionIndex& index) {
   try {
     platform::writeFileAtomic(file, index.toBytes());

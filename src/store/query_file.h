@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/folder.h"
 #include "platform/mapped_file.h"
 #include "store/read_limits.h"
 #include "store/table.h"
@@ -85,6 +86,19 @@ SectionIndex sectionIndexOfBytes(std::string_view bytes, const std::filesystem::
 
 // Reads an index file; a missing, unreadable or short file throws TableError.
 SectionIndex readSectionIndex(const platform::Location& file);
+
+// The files of a version of the open territory folder `territory`, as a
+// check of the version reads them: its section index `index` (a name in the
+// folder; nullopt where it is lost) read whole, and its query file `query`
+// mapped (`pages`), neither through a link. Throws TableError for an index
+// that is not whole, platform::FileError where a file cannot be opened (a
+// right missing, too many files open, a file missing).
+struct OpenedVersion {
+  std::unique_ptr<const platform::MappedFile> query;
+  std::optional<SectionIndex> index;
+};
+OpenedVersion openVersion(const platform::Folder& territory, const std::string& query,
+                          const std::optional<std::string>& index, platform::MappedFile::Pages pages);
 // Writes an index file (replacing it atomically).
 void writeSectionIndex(const platform::Location& file, const SectionIndex& index);
 

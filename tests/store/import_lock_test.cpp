@@ -25,13 +25,11 @@ namespace velan::store {
 namespace {
 
 namespace fs = std::filesystem;
-using velan::testing::groupMember;
+using velan::testing::kAlice;
+using velan::testing::kBob;
 using velan::testing::kGroupOfTwo;
 using velan::testing::TestUser;
 using velan::testing::WhileAsUser;
-
-const TestUser kAlice = groupMember(4242, 077);
-const TestUser kBob = groupMember(4243, 022);
 
 struct SharedRoot : ::testing::Test {
   const velan::testing::TempFolder tmp;

@@ -1250,8 +1250,8 @@ TEST_F(StagedStoreRoot, WhatAMemberPutInTheDataFolderIsNeitherCarriedOverNorPubl
 namespace {
 // The office's set-up: the data root a folder of the group's with the
 // setgid bit, the store every member's; two members of the group.
-const velan::testing::TestUser kAlice = velan::testing::groupMember(4242, 077);
-const velan::testing::TestUser kBob = velan::testing::groupMember(4243, 022);
+using velan::testing::kAlice;
+using velan::testing::kBob;
 
 // The folder and everything below it the group's, every folder one the
 // group may write (as the program leaves what it makes there).

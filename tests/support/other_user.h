@@ -110,6 +110,10 @@ inline const TestUser kNobody{kOtherUser, kOtherGroup, {}, -1};
 // of their own, as accounts usually have).
 inline constexpr gid_t kGroupOfTwo = 4240;
 inline TestUser groupMember(uid_t uid, mode_t umask) { return {uid, uid, {kGroupOfTwo}, static_cast<int>(umask)}; }
+// The two members the office tests run as: alice under a narrow umask, bob
+// under the usual one.
+inline const TestUser kAlice = groupMember(4242, 077);
+inline const TestUser kBob = groupMember(4243, 022);
 
 // Runs `piece` in a child process after `enter` has set the child up (it
 // returns false where it could not: `refused` is said then) and returns what

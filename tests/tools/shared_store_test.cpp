@@ -42,12 +42,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using velan::testing::asUser;
-using velan::testing::groupMember;
+using velan::testing::kAlice;
+using velan::testing::kBob;
 using velan::testing::kGroupOfTwo;
 using velan::testing::TestUser;
-
-const TestUser kAlice = groupMember(4242, 077);
-const TestUser kBob = groupMember(4243, 022);
 // A user of the machine outside the group.
 const TestUser kOutsider{4244, 4244, {}, 022};
 

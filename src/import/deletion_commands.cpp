@@ -97,12 +97,83 @@ std::string deletionText(const store::DeletionReport& r, const std::string& allW
          "\r\nNezrušeno:" + refused;
 }
 
+// What follows the deletion in each territory where it said it: a version
+// a choice named that stays as the territory's newest whole version, the
+// version a territory opens at after its newest went (or that it has
+// none), a territory taken out of the version list and the tables because
+// its folder is gone.
+std::string followingText(const store::DeletionReport& r, const platform::Location& data) {
+  std::vector<store::DeletionReport::Kept> kept;
+  for (const store::DeletionReport::Kept& k : r.keptNewest)
+    if (std::none_of(kept.begin(), kept.end(), [&](const auto& o) { return o.code == k.code && o.id == k.id; }))
+      kept.push_back(k);
+  std::string out = linesOf(kept, [](const store::DeletionReport::Kept& k) {
+    return "Katastrální území " + k.code + ": verze " + store::versionText(k.id) +
+           " zůstává, je to jeho nejnovější celá verze.";
+  });
+  out += linesOf(r.follows, [](const store::DeletionReport::Follows& f) {
+    const std::string date = store::versionText(f.deleted);
+    if (f.now.empty())
+      return "Katastrální území " + f.code + " nyní nemá žádnou verzi; přidejte znovu jeho export k datu " + date +
+             ".";
+    return "Katastrální území " + f.code + " se nyní otevírá ve verzi " + store::versionText(f.now) +
+           "; údaje k datu " + date + " budou zpět, až export k tomuto datu přidáte znovu.";
+  });
+  out += linesOf(r.dropped, [&](const store::LeftOut& g) {
+    return "Katastrální území " + g.code + ", jehož adresář " + (data / g.code).string() +
+           " neexistuje, je vyřazeno ze seznamu verzí VerzeKU.txt i z tabulek všech katastrálních území.";
+  });
+  return out;
+}
+
+// What is said where the all-territory tables could not be brought in
+// line: why, and the territories whose rows stay (with their lines of the
+// version list).
+std::string tablesText(const store::DeletionReport& r) {
+  if (r.tablesUnaligned.empty()) return {};
+  std::string codes;
+  for (std::size_t i = 0; i < r.tablesUnaligned.size() && i < kTerritoriesSaid; ++i)
+    codes += (i ? ", " : "") + r.tablesUnaligned[i];
+  if (r.tablesUnaligned.size() > kTerritoriesSaid)
+    codes += " a " + std::to_string(r.tablesUnaligned.size() - kTerritoriesSaid) + " dalších";
+  return "\r\nTabulky všech katastrálních území nelze uvést do souladu se zachovanými verzemi: " +
+         r.tablesNotWritten + "\r\nU katastrálních území " + codes +
+         " v nich zůstaly údaje verze, kterou uvádí seznam verzí VerzeKU.txt (ten u nich zůstal, jak byl); okna ze "
+         "všech katastrálních území je při každém otevření uvedou. Do souladu je uvede příští rušení verzí nebo "
+         "import.";
+}
+
+// The message of "Rušení starých verzí (ponechání ...)" where everything
+// it chose went: how many whole versions the territories keep, `count` at
+// most.
+std::string keptText(const store::DeletionReport& r, int count) {
+  std::string out(kDeleted);
+  if (r.keptWhole.empty()) return out;
+  auto kept = [](std::size_t n, bool most) {
+    const std::string number = (most ? "nejvýše " : "") + std::to_string(n);
+    if (n == 1) return "Zachována " + number + " nejnovější verze";
+    if (n >= 2 && n <= 4) return "Zachovány " + number + " nejnovější verze";
+    return "Zachováno " + number + " nejnovějších verzí";
+  };
+  const std::size_t first = r.keptWhole.front().second;
+  const bool same = std::all_of(r.keptWhole.begin(), r.keptWhole.end(), [&](const auto& k) { return k.second == first; });
+  if (same) return out + " " + kept(first, false) + ".";
+  std::vector<std::pair<std::string, std::size_t>> fewer;
+  for (const auto& k : r.keptWhole)
+    if (k.second < static_cast<std::size_t>(count)) fewer.push_back(k);
+  std::string named;
+  for (std::size_t i = 0; i < fewer.size() && i < kTerritoriesSaid; ++i)
+    named += (i ? ", " : "") + fewer[i].first + " (" + std::to_string(fewer[i].second) + ")";
+  if (fewer.size() > kTerritoriesSaid) named += " a " + std::to_string(fewer.size() - kTerritoriesSaid) + " dalších";
+  return out + " " + kept(static_cast<std::size_t>(count), true) +
+         "; méně jich zůstalo v katastrálních územích, která víc celých verzí neměla: " + named + ".";
+}
+
 // A deletion: holds the import lock of the data root while it reaches the
 // data folder and `remove` deletes in it (nullopt: nothing to delete from,
 // said by `missing`), then says what it did.
-template <typename Remove>
-Outcome deletion(const MaintenanceEnvironment& env, const std::string& allWent, Remove remove,
-                 std::string_view missing = {}) {
+template <typename Remove, typename AllWent>
+Outcome deletion(const MaintenanceEnvironment& env, AllWent allWent, Remove remove, std::string_view missing = {}) {
   return command(env, kFailed, kOldVersionsTitle, [&] {
     const platform::Folder& root = env.places->root();
     const store::ImportLock lock(root, store::LockWork::VersionDeletion);
@@ -130,9 +201,11 @@ Outcome deletion(const MaintenanceEnvironment& env, const std::string& allWent, 
     const std::string list = report->listNotWritten.empty()
                                  ? std::string()
                                  : "\r\nSeznam verzí VerzeKU.txt nelze přepsat: " + report->listNotWritten;
-    env.dialogs.message(deletionText(*report, allWent) + store::leftOutText(report->leftOut) + list,
+    const std::string tables = tablesText(*report);
+    env.dialogs.message(deletionText(*report, allWent(*report)) + followingText(*report, data.here()) +
+                            store::leftOutText(report->leftOut) + tables + list,
                         kOldVersionsTitle);
-    if (report->anyRefused() || !report->leftOut.empty() || !list.empty()) return Outcome::Refused;
+    if (report->anyRefused() || !report->leftOut.empty() || !list.empty() || !tables.empty()) return Outcome::Refused;
     return report->anyDeleted() ? Outcome::Done : Outcome::Nothing;
   });
 }
@@ -179,8 +252,8 @@ Outcome rusPodleSeznamu(const MaintenanceEnvironment& env) {
       MessageAnswer::Yes)
     return Outcome::Cancelled;
   return deletion(
-      env, std::string(kDeleted), [](const platform::Folder& data) { return store::ZrusPodleSeznamu(data); },
-      "Neexistuje soubor SeznamKU.txt.");
+      env, [](const store::DeletionReport&) { return std::string(kDeleted); },
+      [](const platform::Folder& data) { return store::ZrusPodleSeznamu(data); }, "Neexistuje soubor SeznamKU.txt.");
 }
 
 Outcome rusAzNaPocet(const MaintenanceEnvironment& env) {
@@ -202,7 +275,7 @@ Outcome rusAzNaPocet(const MaintenanceEnvironment& env) {
   if (env.dialogs.message("Chceš zrušit staré verze?", kOldVersionsTitle, MessageButtons::YesNo) !=
       MessageAnswer::Yes)
     return Outcome::Cancelled;
-  return deletion(env, std::string(kDeleted) + " Zachovány " + answer + " nejnovější verze.",
+  return deletion(env, [count](const store::DeletionReport& r) { return keptText(r, count); },
                   [count](const platform::Folder& data) {
                     return std::optional<store::DeletionReport>(store::ZrusStarsi(data, count));
                   });
@@ -214,16 +287,26 @@ bool VersionDeletionChoice::load(const MaintenanceEnvironment& env) {
   newest_.clear();
   counter_ = 0;
   std::vector<std::string> ids, incomplete;
-  std::vector<store::LeftOut> leftOut;
+  std::vector<store::LeftOut> leftOut, notWhole;
   const Outcome listed = command(env, {}, kRusVerzeTitle, [&] {
-    return busy(env, [&] { return store::ZjistiVsechnyVerze(env.places->data(), ids, &leftOut, &incomplete); })
+    return busy(env, [&] {
+             return store::ZjistiVsechnyVerze(env.places->data(), ids, &leftOut, &incomplete, &notWhole);
+           })
                ? Outcome::Done
                : Outcome::Nothing;
   });
   // The versions of a territory that could not be read are not offered:
-  // which territories, and why.
+  // which territories, and why; the dates of versions that are not whole
+  // are, to be deleted: which, and what to do.
+  std::string said;
+  if (!notWhole.empty())
+    said += "Některé verze nejsou celé a nelze je načíst; v seznamu jsou, abyste je mohli zrušit. Zrušte je podle "
+            "data a export k tomuto datu přidejte znovu." +
+            store::leftOutText(notWhole);
   if (!leftOut.empty())
-    env.dialogs.message("Seznam verzí není úplný." + store::leftOutText(leftOut), kRusVerzeTitle);
+    said += std::string(said.empty() ? "" : "\r\n") +
+            "Seznam verzí není úplný: verze těchto katastrálních území v něm nejsou." + store::leftOutText(leftOut);
+  if (!said.empty()) env.dialogs.message(said, kRusVerzeTitle);
   if (listed != Outcome::Done) return listed == Outcome::Nothing;
   // The newest is the newest whole version; the dates of versions not
   // whole are offered too, so that what is left of them can go. Where a
@@ -270,7 +353,7 @@ Outcome VersionDeletionChoice::confirm(const MaintenanceEnvironment& env) const 
       MessageAnswer::Yes)
     return Outcome::Cancelled;
   const std::string ids = chosenIds();
-  return deletion(env, std::string(kDeleted), [&ids](const platform::Folder& data) {
+  return deletion(env, [](const store::DeletionReport&) { return std::string(kDeleted); }, [&ids](const platform::Folder& data) {
     return std::optional<store::DeletionReport>(store::ZrusOznacene(data, ids));
   });
 }

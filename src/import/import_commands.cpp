@@ -28,6 +28,7 @@
 #include "platform/resolve.h"
 #include "platform/text.h"
 #include "platform/values.h"
+#include "store/all_territory_rows.h"
 #include "store/import_lock.h"
 #include "store/catalogue.h"
 #include "store/places.h"
@@ -339,6 +340,53 @@ void copyVersionListHome(const store::Places& places) {
                          store::kVersionListReadLimit);
 }
 
+// The version list of the staged store `stage` after an addition, and the
+// all-territory tables in line with it: each territory's line names its
+// newest version that loads, and the tables hold that version's rows. What
+// the tables hold of a territory is known: the rows of the version this run
+// imported as its newest (`newest`, version `version`), else those of the
+// version its line named (`stood`). Where the folder holds that version as
+// its newest whole one by where its sections stand, it is taken as it is
+// (as the start-up's check of the list takes it); otherwise its versions
+// are read from the newest down as the windows' load reads them, and where
+// the line changes, the tables' rows of the territory are brought in line
+// (a territory not imported whose newest version went or is not whole,
+// one that a version was added to by hand). Throws ImportFailure where the
+// tables cannot be written: the store stays as it was.
+void listAndTables(const platform::Location& stage, const std::string& version, const std::vector<std::string>& newest,
+                   const store::VersionMap& stood, std::vector<store::LeftOut>& unread) {
+  auto heldRows = [&](const std::string& code) {
+    if (std::find(newest.begin(), newest.end(), code) != newest.end()) return version;
+    const auto line = stood.find(code);
+    return line == stood.end() ? std::string() : line->second;
+  };
+  std::vector<store::TerritoryRowsWanted> wanted;
+  store::VytvorSeznamKU(
+      stage, stage,
+      [&](const std::string& code) {
+        store::TerritoryVersions t = store::readTerritory(stage, code, true, store::VersionCheck::Placed);
+        const std::string held = heldRows(code);
+        if (!t.leftOut.empty() || (!t.ids.empty() && t.ids.back() == held) || (t.ids.empty() && held.empty()))
+          return t;
+        t = store::readNewestWhole(stage, code);
+        if (!t.leftOut.empty() || (t.ids.empty() && t.undated)) return t;
+        const std::string now = t.ids.empty() ? std::string() : t.ids.back();
+        if (now == held) return t;
+        store::TerritoryRowsWanted w{code, {}, std::nullopt};
+        if (const auto query = now.empty() ? std::nullopt : store::queryFileOf(t, now)) {
+          w.query = *query;
+          w.index = store::sectionIndexOf(t.files, *query);
+        }
+        wanted.push_back(std::move(w));
+        return t;
+      },
+      &unread);
+  const store::TablesAligned aligned = store::alignAllTerritoryTables(stage, wanted);
+  if (!aligned.unaligned.empty())
+    throw ImportFailure("Tabulky všech katastrálních území nelze uvést do souladu s verzemi katastrálních území: " +
+                        aligned.why);
+}
+
 }  // namespace
 
 std::string timeText(long seconds) {
@@ -416,7 +464,9 @@ ImportResult newDatabase(const ImportEnvironment& env, const fs::path& given) {
       }
       platform::copyFileOver(work / store::kImportedCodeListFileName, stage / store::kImportedCodeListFileName);
     }
-    store::VytvorSeznamKU(stage, stage);
+    // Every version of a new database was written whole by this run: where
+    // its sections stand is all there is to check.
+    store::VytvorSeznamKU(stage, stage, store::readingWith(stage, store::VersionCheck::Placed));
     staging.commit();
     run.tell(staging);
     if (server) copyVersionListHome(*places);
@@ -470,8 +520,10 @@ ImportResult addTerritories(const ImportEnvironment& env, const fs::path& given)
     cleanup.shareLike(staging);
     run.tell(staging);
     const platform::Location stage = staging.here();
+    // A list that is missing names each territory's newest version that
+    // loads.
     if (!platform::fileExists(store::dataFilePath(stage, store::kVersionListFileName)))
-      store::VytvorSeznamKU(stage, stage);
+      store::VytvorSeznamKU(stage, stage, [&](const std::string& code) { return store::readNewestWhole(stage, code); });
     store::VersionMap colVerzeKU;
     store::CtiSznKU(stage, colVerzeKU);
     if (env.showProgress) env.showProgress();
@@ -523,7 +575,7 @@ ImportResult addTerritories(const ImportEnvironment& env, const fs::path& given)
     // Territories of the store that the version list could not be built
     // from keep their entries; the end of the run names them.
     std::vector<store::LeftOut> unread;
-    store::VytvorSeznamKU(stage, stage, &unread);
+    listAndTables(stage, run.version(), newest, colVerzeKU, unread);
     SpojCiselniky(store::dataFilePath(stage, store::kImportedCodeListFileName),
                   work / store::kImportedCodeListFileName);
     staging.commit();

@@ -18,6 +18,7 @@
 #include "platform/reading.h"
 #include "platform/resolve.h"
 #include "platform/text.h"
+#include "store/all_territory_rows.h"
 #include "store/catalogue.h"
 #include "store/codelists.h"
 #include "store/query_file.h"
@@ -31,89 +32,6 @@ namespace {
 // ---- common tables ----
 
 bool hasRecords(const store::Table& t) { return t.isDimensioned() && t.recordCount() > 0; }
-
-// ---- all-territory tables, read as bytes ----
-
-std::int32_t int32At(std::string_view b, std::size_t pos) {
-  std::uint32_t u = 0;
-  std::memcpy(&u, b.data() + pos, 4);
-  return static_cast<std::int32_t>(u);
-}
-
-void putInt32(std::string& out, std::int32_t v) {
-  const auto u = static_cast<std::uint32_t>(v);
-  const char b[4] = {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF),
-                     static_cast<char>((u >> 16) & 0xFF), static_cast<char>((u >> 24) & 0xFF)};
-  out.append(b, 4);
-}
-
-// A table block walked record by record without decoding.
-class RawBlock {
- public:
-  RawBlock(std::string_view bytes, const platform::Location& path) : b_(bytes), path_(path) {
-    if (b_.size() < 8) {
-      last_ = -1;
-      count_ = 0;
-      return;
-    }
-    last_ = int32At(b_, 0);
-    count_ = int32At(b_, 4);
-    if (last_ < 0 || count_ < 0) damaged();
-    if (last_ == 0 && count_ > 0) last_ = 8;  // an old writer's header
-    pos_ = 8;
-  }
-  // F and R; a block with F < 1 or R < 1 has no records to take.
-  int lastField() const { return last_; }
-  std::int32_t count() const { return last_ >= 1 ? count_ : 0; }
-
-  // The fields of the next record (views into the bytes); `whole` is the
-  // record's bytes as they stand.
-  void next(std::vector<std::string_view>& fields, std::string_view& whole) {
-    fields.clear();
-    const std::size_t start = pos_;
-    for (int f = 0; f <= last_; ++f) {
-      if (b_.size() - pos_ < 2) damaged();
-      const std::size_t len = static_cast<unsigned char>(b_[pos_]) | (static_cast<unsigned char>(b_[pos_ + 1]) << 8);
-      pos_ += 2;
-      if (len > 32767 || b_.size() - pos_ < len) damaged();
-      fields.push_back(b_.substr(pos_, len));
-      pos_ += len;
-    }
-    whole = b_.substr(start, pos_ - start);
-  }
-
- private:
-  [[noreturn]] void damaged() const {
-    throw store::TableError("Soubor " + path_.string() + " je poškozen (tabulka nemá úplné záznamy).");
-  }
-  std::string_view b_;
-  platform::Location path_;
-  int last_ = -1;
-  std::int32_t count_ = 0;
-  std::size_t pos_ = 8;
-};
-
-// Appends a record with exactly `last` + 1 fields: its bytes as they stand
-// when it has that many, else cut or padded with empty fields.
-void appendFixed(std::string& out, const std::vector<std::string_view>& fields, std::string_view whole, int last) {
-  if (static_cast<int>(fields.size()) == last + 1) {
-    out.append(whole);
-    return;
-  }
-  for (int f = 0; f <= last; ++f) {
-    const std::string_view v = f < static_cast<int>(fields.size()) ? fields[static_cast<std::size_t>(f)] : std::string_view{};
-    out.push_back(static_cast<char>(v.size() & 0xFF));
-    out.push_back(static_cast<char>((v.size() >> 8) & 0xFF));
-    out.append(v);
-  }
-}
-
-// A field without its leading and trailing blanks.
-std::string_view trimmed(std::string_view v) {
-  while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
-  while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
-  return v;
-}
 
 std::string readIfThere(const platform::Location& p) {
   return platform::fileExists(p) ? platform::readFile(p, {platform::Links::Refuse, store::kAllTerritoryTableReadLimit})
@@ -138,7 +56,8 @@ bool otherTerritoryHasRows(const platform::Location& storeData, int n, const std
                            std::vector<store::LeftOut>& leftOut) {
   for (const std::string& name : store::territoryFolders(storeData)) {
     if (codes.count(name)) continue;
-    const store::TerritoryVersions t = store::readTerritory(storeData, name);
+    // Placed: only the folder's readability and its section indexes count.
+    const store::TerritoryVersions t = store::readTerritory(storeData, name, true, store::VersionCheck::Placed);
     if (!t.leftOut.empty()) leftOut.push_back({name, t.leftOut});
     if (!t.leftOut.empty() || !t.folder.isOpen()) continue;
     for (const std::string& fileName : platform::entriesIn(t.folder.here(), platform::EntryKind::File)) {
@@ -222,22 +141,23 @@ void DeleteKU(int n, int field, const std::vector<std::string>& codes, const pla
 
   const std::string storedBytes = readIfThere(storedPath);
   const std::string newBytes = readIfThere(newPath);
-  RawBlock stored(storedBytes, storedPath), added(newBytes, newPath);
+  const store::AllTerritoryTable table{n, width, field < 0 ? 0u : static_cast<std::size_t>(field)};
+  store::AllTerritoryRecords stored(storedBytes, table, storedPath, true), added(newBytes, table, newPath, true);
   if (stored.count() > 0 && (field > stored.lastField() || field < 0)) throw MergeError("DeleteKU: spatny index.");
   // Without stored rows the table would hold the added territories alone:
   // refused when other territories of the store have rows in it, or when
   // one that cannot be read might have.
   if (stored.count() == 0) {
-    const std::string table = "tabulka " + std::string(n == 5 ? "bonitních dílů parcel" : "oprávněných subjektů") +
-                              " všech katastrálních území (" + std::to_string(n) + "/" +
-                              storedPath.filename().string() + ")";
+    const std::string what = "tabulka " + std::string(n == 5 ? "bonitních dílů parcel" : "oprávněných subjektů") +
+                             " všech katastrálních území (" + std::to_string(n) + "/" +
+                             storedPath.filename().string() + ")";
     std::vector<store::LeftOut> unread;
     if (otherTerritoryHasRows(storeData, n, drop, unread))
-      throw MergeError("Databáze je poškozena: " + table +
+      throw MergeError("Databáze je poškozena: " + what +
                        " chybí nebo je prázdná, ačkoli databáze obsahuje další katastrální území.\r\n"
                        "Přidáním by se z ní ztratily jejich údaje.");
     if (!unread.empty())
-      throw MergeError("Databáze je zřejmě poškozena: " + table +
+      throw MergeError("Databáze je zřejmě poškozena: " + what +
                        " chybí nebo je prázdná a databáze obsahuje katastrální území, která nelze přečíst: nelze "
                        "zjistit, zda v tabulce nemají být jejich údaje.\r\n"
                        "Po přidání by tabulka obsahovala jen údaje přidaných katastrálních území." +
@@ -246,34 +166,21 @@ void DeleteKU(int n, int field, const std::vector<std::string>& codes, const pla
 
   std::string out;
   out.reserve(storedBytes.size() + newBytes.size());
-  putInt32(out, width);
-  putInt32(out, 0);
+  out += store::tableHeader(width, 0);
   std::int32_t kept = 0;
-  std::vector<std::string_view> fields;
-  std::string_view whole;
   const std::int32_t total = stored.count();
-  for (std::int32_t r = 1; r <= total; ++r) {
-    stored.next(fields, whole);
-    const std::string_view code = trimmed(fields[static_cast<std::size_t>(field)]);
+  for (std::int32_t r = 1; stored.next(); ++r) {
+    const std::string_view code = stored.code();
     if (!code.empty() && drop.count(code)) continue;
-    appendFixed(out, fields, whole, width);
+    store::appendTableRecord(out, stored.fields(), stored.whole(), width);
     ++kept;
     if (progress && r % 100 == 0) progress->setPbar1(static_cast<double>(r) * 50.0 / total);
   }
-  for (std::int32_t r = 1; r <= added.count(); ++r) {
-    added.next(fields, whole);
-    appendFixed(out, fields, whole, width);
+  while (added.next()) {
+    store::appendTableRecord(out, added.fields(), added.whole(), width);
     ++kept;
   }
-  if (kept == 0) {
-    out.clear();
-    putInt32(out, width);
-    putInt32(out, 0);
-  } else {
-    std::string count;
-    putInt32(count, kept);
-    out.replace(4, 4, count);
-  }
+  out.replace(0, 8, store::tableHeader(width, kept));
   platform::writeFileAtomic(storedPath, out);
 }
 

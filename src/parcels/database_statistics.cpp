@@ -178,7 +178,9 @@ StatisticsSheet databaseSheet(const platform::Folder& data, const StoreNames& na
     // A territory that cannot be read (a link in place of its folder or of
     // a version file, a folder the user may not read or enter) is left
     // out, and said so, as a version that cannot be read is.
-    store::TerritoryVersions t = store::readTerritory(data.here(), code);
+    // Placed: the statistics load the newest version and pass over to the
+    // next one where the load refuses it.
+    store::TerritoryVersions t = store::readTerritory(data.here(), code, true, store::VersionCheck::Placed);
     // A dated version not whole newer than the newest whole one (which is
     // counted) is named.
     for (const store::TerritoryVersions::Incomplete& v : t.incomplete)

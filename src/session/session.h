@@ -55,6 +55,11 @@ struct Session : store::TerritoryState {
   // naming no version, unreadable): the message the windows that show the
   // date give instead (messageNewestDateUnknown); empty when it can.
   std::string newestDateUnknown;
+  // Where the version list and the territory folders disagree (the
+  // territories whose rows the windows over all territories may hold of
+  // another version than they open at): what those windows say at every
+  // opening (messageVersionListDisagrees); empty where they agree.
+  std::string versionListDisagrees;
 
   // --- the loaded territory: table sets 1 and 2 ---
   store::TableSet sada1;  // the chosen version; every query reads it

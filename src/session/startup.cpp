@@ -244,7 +244,9 @@ std::string messageVersionListDisagrees(const fs::path& list, const std::vector<
   for (std::size_t i = 0; i < disagreements.size() && i < 10; ++i) said += "\r\n" + disagreements[i];
   if (disagreements.size() > 10) said += "\r\n… a další (" + std::to_string(disagreements.size() - 10) + ").";
   return "Seznam verzí " + list.string() + " nesouhlasí s adresáři katastrálních území:" + said + "\r\n" +
-         "Datum nejnovější verze je vzato z adresářů; seznam obnoví příští import.";
+         "Okna ze všech katastrálních území u nich nemusí ukazovat údaje verze, ve které se otevírají. Seznam i "
+         "tyto údaje uvede do souladu s adresáři příští rušení verzí nebo import; katastrální území, jehož adresář "
+         "neexistuje, ze seznamu vyřadí jen rušení verzí.";
 }
 
 namespace {
@@ -279,22 +281,24 @@ void checkAgainstFolders(const platform::Location& dataFolder, const platform::L
   } catch (const std::exception&) {
     return;
   }
-  std::string fromFolders;
+  // The date of the rows that the windows over all territories show: the
+  // import and the deletions write the tables and the list together, so
+  // the tables hold the rows of the versions the list names (and, of a
+  // territory it lacks, those of its newest version, where a list cut
+  // short lost its line).
+  std::string ofRows = store::isVersionId(newest.version) ? newest.version : std::string();
   std::vector<std::string> disagreements;
   for (const std::string& code : store::territoryFolders(dataFolder)) {
     const auto entry = listed.find(code);
     if (entry != listed.end()) {
       const std::set<std::string> named = versionsByName(dataFolder / code);
-      if (named.count(entry->second) && *named.rbegin() == entry->second) {
-        fromFolders = std::max(fromFolders, entry->second);
-        continue;
-      }
+      if (named.count(entry->second) && *named.rbegin() == entry->second) continue;
     }
     const store::TerritoryVersions t = store::readTerritory(dataFolder, code, true, store::VersionCheck::Loaded);
     if (!t.leftOut.empty()) continue;
     const std::string id = t.ids.empty() ? std::string() : t.ids.back();
-    fromFolders = std::max(fromFolders, id);
     if (entry == listed.end()) {
+      ofRows = std::max(ofRows, id);
       if (!id.empty())
         disagreements.push_back("katastrální území " + code + " v seznamu chybí, jeho nejnovější verze je " +
                                 store::versionText(id) + ";");
@@ -313,7 +317,7 @@ void checkAgainstFolders(const platform::Location& dataFolder, const platform::L
                             " katastrálního území " + gone.code + ", jehož adresář neexistuje;");
   if (disagreements.empty()) return;
   disagreements.back().back() = '.';
-  newest.version = fromFolders.empty() ? std::string(store::kNoVersion) : fromFolders;
+  newest.version = ofRows.empty() ? std::string(store::kNoVersion) : ofRows;
   newest.unknown.clear();
   newest.disagrees = messageVersionListDisagrees(list.path(), disagreements);
 }
@@ -355,10 +359,12 @@ NewestVersion newestVersionOf(const platform::Folder& data) {
 void takeNewestVersion(Session& s, const NewestVersion& newest) {
   s.strPoslVerze = newest.version;
   s.newestDateUnknown = newest.unknown;
+  s.versionListDisagrees = newest.disagrees;
 }
 
 void sayNewestDateUnknown(const Session& s, platform::Dialogs& dialogs) {
   if (!s.newestDateUnknown.empty()) dialogs.message(s.newestDateUnknown);
+  if (!s.versionListDisagrees.empty()) dialogs.message(s.versionListDisagrees, kStartupErrorTitle);
 }
 
 std::string dataRootFromLine(std::string_view firstLine, const fs::path& programFolder) {

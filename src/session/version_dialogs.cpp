@@ -15,7 +15,9 @@ std::optional<std::vector<std::string>> readVersions(const store::TerritoryState
                                                      const platform::Location& dataFolder,
                                                      platform::Dialogs& dialogs, bool& folder) {
   store::TerritoryVersions t;
-  if (!st.strVybrKodKU.empty()) t = store::readTerritory(dataFolder, st.strVybrKodKU);
+  // Placed: the load of the version picked judges it and says what it
+  // refuses; the dialog does not read every version whole.
+  if (!st.strVybrKodKU.empty()) t = store::readTerritory(dataFolder, st.strVybrKodKU, true, store::VersionCheck::Placed);
   folder = t.folder.isOpen();
   if (t.leftOut.empty()) return std::move(t.ids);
   dialogs.message(store::loadFailedText(st.strVybrKodKU, {}, t.leftOut));

@@ -236,6 +236,7 @@ std::string unreadFolderText(const platform::Location& folder, int error, bool c
 TerritoryVersions readTerritory(const platform::Location& dataFolder, const std::string& code, bool capital,
                                 VersionCheck check) {
   TerritoryVersions t;
+  t.code = code;
   const platform::Location at = dataFolder / code;
   if (auto link = territoryLinkText(at, capital ? "Adresář" : "adresář")) {
     t.leftOut = *link;
@@ -302,6 +303,7 @@ TerritoryVersions readTerritory(const platform::Location& dataFolder, const std:
       // A version file the user may not open leaves the territory out
       // whole, as a folder that cannot be read does.
       TerritoryVersions out;
+      out.code = code;
       out.leftOut = sentence(e.what(), capital);
       if (!out.leftOut.ends_with('.')) out.leftOut += '.';
       return out;
@@ -324,6 +326,49 @@ TerritoryVersions readTerritory(const platform::Location& dataFolder, const std:
             [](const TerritoryVersions::Incomplete& a, const TerritoryVersions::Incomplete& b) { return a.id < b.id; });
   t.files = std::move(entries.files);
   return t;
+}
+
+TerritoryVersions readNewestWhole(const platform::Location& dataFolder, const std::string& code) {
+  TerritoryVersions t = readTerritory(dataFolder, code, true, VersionCheck::Placed);
+  const std::int64_t territoryCode = isTerritoryFolderName(code) ? std::stoll(code) : 0;
+  while (t.leftOut.empty() && !t.ids.empty()) {
+    const auto named = queryFileOf(t, t.ids.back());
+    if (!named) break;
+    const std::string& query = *named;
+    std::string problem;
+    try {
+      problem = versionNotWhole(t.folder, query, sectionIndexOf(t.files, query), territoryCode, VersionCheck::Loaded);
+    } catch (const platform::FileError& e) {
+      TerritoryVersions out;
+      out.code = code;
+      out.leftOut = e.what();
+      if (!out.leftOut.ends_with('.')) out.leftOut += '.';
+      return out;
+    }
+    if (problem.empty()) break;
+    if (problem.ends_with('.')) problem.pop_back();
+    t.incomplete.push_back({t.ids.back(), problem + ": " + versionName(t.ids.back()) + " není celá."});
+    t.ids.pop_back();
+  }
+  std::sort(t.incomplete.begin(), t.incomplete.end(),
+            [](const TerritoryVersions::Incomplete& a, const TerritoryVersions::Incomplete& b) { return a.id < b.id; });
+  return t;
+}
+
+std::optional<std::string> queryFileOf(const TerritoryVersions& t, const std::string& id) {
+  const std::string named = queryFileName(id, isTerritoryFolderName(t.code) ? std::stoll(t.code) : 0);
+  if (std::find(t.files.begin(), t.files.end(), named) != t.files.end()) return named;
+  for (const std::string& name : t.files)
+    if (queryFileVersion(name) == id) return name;
+  return std::nullopt;
+}
+
+std::optional<std::string> sectionIndexOf(const std::vector<std::string>& files, const std::string& query) {
+  if (query.size() < 5 || query[0] != 't') return std::nullopt;
+  const std::string wanted = platform::toLower("s" + query.substr(1, query.size() - 5) + ".sek");
+  for (const std::string& name : files)
+    if (platform::toLower(name) == wanted) return name;
+  return std::nullopt;
 }
 
 std::string versionNotWhole(const platform::Folder& territory, const std::string& query,
@@ -399,18 +444,24 @@ std::string leftOutText(const std::vector<LeftOut>& leftOut) {
 }
 
 bool ZjistiVsechnyVerze(const platform::Folder& dataFolder, std::vector<std::string>& ids,
-                        std::vector<LeftOut>* leftOut, std::vector<std::string>* incomplete) {
-  std::set<std::string> all, notWhole;
+                        std::vector<LeftOut>* leftOut, std::vector<std::string>* incomplete,
+                        std::vector<LeftOut>* notWhole) {
+  std::set<std::string> all, notWholeIds;
   for (const auto& name : territoryFolders(dataFolder)) {
     const TerritoryVersions t = readTerritory(dataFolder.here(), name, true, VersionCheck::Loaded);
-    if (leftOut) noteLeftOut(name, t, *leftOut);
+    if (notWhole) {
+      if (leftOut && !t.leftOut.empty()) leftOut->push_back({name, t.leftOut});
+      for (const TerritoryVersions::Incomplete& v : t.incomplete) notWhole->push_back({name, v.why});
+    } else if (leftOut) {
+      noteLeftOut(name, t, *leftOut);
+    }
     all.insert(t.ids.begin(), t.ids.end());
     for (const TerritoryVersions::Incomplete& v : t.incomplete)
-      if (!v.id.empty()) notWhole.insert(v.id);
+      if (!v.id.empty()) notWholeIds.insert(v.id);
   }
   if (leftOut)
     for (LeftOut& gone : listedFoldersGone(dataFolder.here())) leftOut->push_back(std::move(gone));
-  if (incomplete) incomplete->assign(notWhole.begin(), notWhole.end());
+  if (incomplete) incomplete->assign(notWholeIds.begin(), notWholeIds.end());
   if (all.empty()) return false;
   ids.assign(all.begin(), all.end());
   return true;
@@ -441,10 +492,13 @@ bool VyberPoslVerziAll(const platform::Location& dataFolder, int intNum, std::st
 namespace {
 
 // The lines of the version list that VytvorSeznamKU writes, sorted;
-// nullopt where the territory table cannot be read or is empty.
+// nullopt where the territory table cannot be read or is empty. A
+// territory whose folder is gone keeps its line where `keepGone`, and one
+// of `keep` keeps the line the list had for it.
 std::optional<std::vector<std::string>> versionListLines(const platform::Location& remoteData,
                                                          const platform::Location& localData,
-                                                         std::vector<LeftOut>* leftOut, const TerritoryReader& read) {
+                                                         std::vector<LeftOut>* leftOut, const TerritoryReader& read,
+                                                         bool keepGone, const std::set<std::string>& keep) {
   const auto table = readTerritoryTable(localData);
   if (!table) return std::nullopt;
   std::set<std::string> codes;
@@ -461,37 +515,52 @@ std::optional<std::vector<std::string>> versionListLines(const platform::Locatio
     unread = std::current_exception();
   }
   std::vector<std::string> lines;
-  auto keep = [&](const std::string& code, std::string why) {
+  auto kept = [&](const std::string& code) {
     if (unread) std::rethrow_exception(unread);
+    if (const auto line = stood.find(code); line != stood.end()) lines.push_back(code + " " + line->second);
+  };
+  auto keepLeftOut = [&](const std::string& code, std::string why) {
+    kept(code);
     if (leftOut) leftOut->push_back({code, std::move(why)});
-    if (const auto kept = stood.find(code); kept != stood.end()) lines.push_back(code + " " + kept->second);
   };
   for (const auto& name : territoryFolders(remoteData)) {
     if (!codes.count(name)) continue;
-    const TerritoryVersions t = read ? read(name) : readTerritory(remoteData, name);
+    if (keep.count(name)) {
+      kept(name);
+      continue;
+    }
+    const TerritoryVersions t = read(name);
     if (!t.leftOut.empty())
-      keep(name, t.leftOut);
+      keepLeftOut(name, t.leftOut);
     else if (!t.ids.empty())
       lines.push_back(name + " " + t.ids.back());
   }
-  for (LeftOut& gone : foldersGone(stood, remoteData))
-    if (codes.count(gone.code)) keep(gone.code, std::move(gone.why));
+  for (LeftOut& gone : foldersGone(stood, remoteData)) {
+    if (!codes.count(gone.code)) continue;
+    if (keepGone) keepLeftOut(gone.code, std::move(gone.why));
+    else if (keep.count(gone.code)) kept(gone.code);
+  }
   std::sort(lines.begin(), lines.end());
   return lines;
 }
 
 }  // namespace
 
+TerritoryReader readingWith(const platform::Location& dataFolder, VersionCheck check) {
+  return [dataFolder, check](const std::string& code) { return readTerritory(dataFolder, code, true, check); };
+}
+
 void VytvorSeznamKU(const platform::Location& remoteData, const platform::Location& localData,
-                    std::vector<LeftOut>* leftOut) {
-  if (const auto lines = versionListLines(remoteData, localData, leftOut, {}))
+                    const TerritoryReader& read, std::vector<LeftOut>* leftOut) {
+  if (const auto lines = versionListLines(remoteData, localData, leftOut, read, true, {}))
     writeListLines(dataFilePath(localData, kVersionListFileName), *lines);
 }
 
-void alignVersionList(const platform::Location& dataFolder, const TerritoryReader& read) {
+void alignVersionList(const platform::Location& dataFolder, const TerritoryReader& read,
+                      const std::set<std::string>& keep) {
   const platform::Location list = dataFilePath(dataFolder, kVersionListFileName);
   if (!platform::fileExists(list)) return;
-  const auto lines = versionListLines(dataFolder, dataFolder, nullptr, read);
+  const auto lines = versionListLines(dataFolder, dataFolder, nullptr, read, false, keep);
   if (!lines) return;
   const std::string bytes = listBytes(*lines, ListText::Cp1250);
   if (platform::readFile(list, {platform::Links::Refuse, kVersionListReadLimit}) == bytes) return;
@@ -534,12 +603,19 @@ bool ZapisSeznamKU(const platform::Folder& dataFolder, int intTrid, std::vector<
   else
     TridPoleSKlicem(names, codes);
   std::vector<std::string> lines;
+  std::vector<LeftOut> gone = listedFoldersGone(dataFolder.here());
   for (std::size_t i = 0; i < codes.size(); ++i) {
     const std::string& code = codes[i];
     const std::string& name = names[i];
     if (code.empty()) continue;
     const TerritoryVersions t = readTerritory(dataFolder.here(), code, true, VersionCheck::Loaded);
     if (leftOut) noteLeftOut(code, t, *leftOut);
+    // A territory of the table without a version it can be opened at (all
+    // deleted, or none whole) is said, with what to do; one whose folder is
+    // gone is said so below.
+    if (leftOut && t.leftOut.empty() && t.ids.empty() && !t.undated &&
+        std::none_of(gone.begin(), gone.end(), [&](const LeftOut& g) { return g.code == code; }))
+      leftOut->push_back({code, std::string(kNoVersionText)});
     if (t.ids.empty()) continue;
     // The versions not whole that are older than the newest whole one are
     // listed among the older versions, to be marked for deletion.
@@ -559,7 +635,7 @@ bool ZapisSeznamKU(const platform::Folder& dataFolder, int intTrid, std::vector<
     }
   }
   if (leftOut)
-    for (LeftOut& gone : listedFoldersGone(dataFolder.here())) leftOut->push_back(std::move(gone));
+    for (LeftOut& g : gone) leftOut->push_back(std::move(g));
   platform::writeFileAtomic(dataFilePath(dataFolder.here(), kVersionMarksFileName), listBytes(lines, ListText::Utf8));
   return true;
 }

@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -86,6 +87,7 @@ std::vector<std::string> territoryFolders(const platform::Location& dataFolder, 
 // a version that is not whole: named (`incomplete`), never served, never
 // counted as the newest nor as one to keep.
 struct TerritoryVersions {
+  std::string code;         // the territory read
   platform::Folder folder;  // not open when nothing (or no folder) stands there, or it is left out
   std::vector<std::string> ids;    // the whole dated versions
   bool undated = false;            // a whole undated version ("t" + code + ".out")
@@ -132,14 +134,27 @@ enum class VersionCheck { Placed, Loaded };
 // platform::FileError where one of the two cannot be opened now (a right
 // missing, too many files open): that tells nothing of the version, and
 // readTerritory then leaves the territory out.
+// Every caller names the check it needs.
 std::string versionNotWhole(const platform::Folder& territory, const std::string& query,
-                            const std::optional<std::string>& index, std::int64_t code,
-                            VersionCheck check = VersionCheck::Placed);
+                            const std::optional<std::string>& index, std::int64_t code, VersionCheck check);
 // `capital`: the reason begins with "Adresář"/"Soubor" (a sentence of its
 // own), else with "adresář"/"soubor" (after "Katastrální území X: ").
-// `check`: how far each version is read (VersionCheck).
-TerritoryVersions readTerritory(const platform::Location& dataFolder, const std::string& code, bool capital = true,
-                                VersionCheck check = VersionCheck::Placed);
+// `check`: how far each version is read (VersionCheck), named by every
+// caller.
+TerritoryVersions readTerritory(const platform::Location& dataFolder, const std::string& code, bool capital,
+                                VersionCheck check);
+// The territory folder `code` read Placed, then its whole versions from the
+// newest down read as the windows' load reads them (Loaded) until one is
+// whole: its newest whole version as the load judges it (the last of
+// `ids`), without reading the older ones whole. What that read finds not
+// whole is named among `incomplete`.
+TerritoryVersions readNewestWhole(const platform::Location& dataFolder, const std::string& code);
+// The query file of the version `id` of a territory as read: among its
+// folder's files; nullopt where none stands there.
+std::optional<std::string> queryFileOf(const TerritoryVersions& t, const std::string& id);
+// The section index of the query file `query` among the regular files of
+// its folder (written in any letter case); nullopt where it is lost.
+std::optional<std::string> sectionIndexOf(const std::vector<std::string>& files, const std::string& query);
 // What is said of a folder of the store (below an open folder, or an open
 // folder itself) that cannot be opened or read whole, judged through the
 // descriptor of the open folder: "Adresář X nelze přečíst: <reason>"
@@ -175,10 +190,12 @@ std::string leftOutText(const std::vector<LeftOut>& leftOut);
 // each once, ascending. False and `ids` untouched when none. `leftOut`
 // (when given) gets the territories left out (readTerritory), those the
 // version list names whose folder is gone (listedFoldersGone), and the
-// versions not whole; `incomplete` (when given) the dated ids of the
-// versions not whole, each once, ascending.
+// versions not whole (those go to `notWhole` instead, when it is given);
+// `incomplete` (when given) the dated ids of the versions not whole, each
+// once, ascending.
 bool ZjistiVsechnyVerze(const platform::Folder& dataFolder, std::vector<std::string>& ids,
-                        std::vector<LeftOut>* leftOut = nullptr, std::vector<std::string>* incomplete = nullptr);
+                        std::vector<LeftOut>* leftOut = nullptr, std::vector<std::string>* incomplete = nullptr,
+                        std::vector<LeftOut>* notWhole = nullptr);
 
 // Version of the all-territory table of a table folder: empty when the
 // undated "tt.d.." is there, else the greatest dated id, "000000" when the
@@ -192,27 +209,33 @@ bool VyberPoslVerziAll(const platform::Location& dataFolder, int intNum, std::st
 // are digits).
 using VersionMap = std::map<std::string, std::string>;
 
+// The versions of the territory folder `code` of a data folder as a
+// command reads them; the last of `ids` is the territory's newest whole
+// version, the one its line of the version list names.
+using TerritoryReader = std::function<TerritoryVersions(const std::string& code)>;
 // Rewrites localData/"VerzeKU.txt": one line "code id" per territory folder
 // of remoteData that the territory table localData/18/tt18.dat knows and
 // that holds a dated version. Writes nothing when that table cannot be read
-// or is empty. The line of a territory is its newest whole version. A
-// territory left out (readTerritory), and one that the list names but whose
-// folder is gone (listedFoldersGone), keeps the line the list had for it
-// (none when it had none), and `leftOut` (when given) gets it with why.
-// Throws platform::FileError when the list that stood cannot be read for
-// that.
+// or is empty. The line of a territory is its newest whole version as
+// `read` judges it (every caller names the judge). A territory left out
+// (readTerritory), and one that the list names but whose folder is gone
+// (listedFoldersGone), keeps the line the list had for it (none when it
+// had none), and `leftOut` (when given) gets it with why. Throws
+// platform::FileError when the list that stood cannot be read for that.
 void VytvorSeznamKU(const platform::Location& remoteData, const platform::Location& localData,
-                    std::vector<LeftOut>* leftOut = nullptr);
-// The versions of the territory folder `code` of a data folder as a
-// command that went over the territories read them.
-using TerritoryReader = std::function<TerritoryVersions(const std::string& code)>;
+                    const TerritoryReader& read, std::vector<LeftOut>* leftOut = nullptr);
+// A reader of the territories of a data folder, each read with `check`.
+TerritoryReader readingWith(const platform::Location& dataFolder, VersionCheck check);
 // Brings "VerzeKU.txt" of the data folder in line with the territories as
 // a command read them (`read`), where the list stands there as a file:
 // rewritten as VytvorSeznamKU writes it (the territory table of the same
-// data folder), and only where it differs. Nothing is written where the
-// territory table cannot be read. Throws platform::FileError where the
-// list cannot be read or written.
-void alignVersionList(const platform::Location& dataFolder, const TerritoryReader& read);
+// data folder), and only where it differs; a territory whose folder is
+// gone loses its line, and one of `keep` keeps the line the list had for
+// it (none where it had none). Nothing is written where the territory
+// table cannot be read. Throws platform::FileError where the list cannot
+// be read or written.
+void alignVersionList(const platform::Location& dataFolder, const TerritoryReader& read,
+                      const std::set<std::string>& keep = {});
 // Replaces the map by the lines of folder/"VerzeKU.txt"; true when it holds
 // at least one entry. A code listed twice keeps its first id.
 bool CtiSznKU(const platform::Location& folder, VersionMap& colVerzeKU);
@@ -244,8 +267,12 @@ std::string NajdiPoslVerzi(const platform::Location& file);
 // the list lacks because they could not be read (readTerritory), those the
 // version list names whose folder is gone (listedFoldersGone) and the
 // versions not whole.
+// A territory of the territory table that has no version it can be opened
+// at is named with kNoVersionText.
 bool ZapisSeznamKU(const platform::Folder& dataFolder, int intTrid, std::vector<LeftOut>* leftOut = nullptr,
                    std::string* why = nullptr);
+inline constexpr std::string_view kNoVersionText =
+    "katastrální území nemá žádnou verzi, kterou lze načíst; přidejte znovu jeho export.";
 
 // The question of an import that adds territories: shows `message` under
 // `caption` and returns the answer: 1 "Ano", 2 "Ne", 3 "Všechny KU",

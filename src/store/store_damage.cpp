@@ -112,7 +112,9 @@ StoreDamage damagedTables(const platform::Location& dataFolder, const StandingTe
 StandingTerritories standingTerritories(const platform::Location& dataFolder) {
   StandingTerritories t;
   for (const std::string& name : territoryFolders(dataFolder)) {
-    const TerritoryVersions v = readTerritory(dataFolder, name);
+    // Placed: what stands and can be read is asked here, not whether each
+    // version loads (the start-up reads no version whole).
+    const TerritoryVersions v = readTerritory(dataFolder, name, true, VersionCheck::Placed);
     if (!v.leftOut.empty()) {
       t.unread.push_back({name, v.leftOut});
     } else if (std::any_of(v.files.begin(), v.files.end(),

@@ -69,7 +69,9 @@ NewestChoice VyberPoslVerzi(TerritoryState& st, const platform::Location& dataFo
   // version file, which is never followed) is said as such, never taken
   // for a territory without versions.
   TerritoryVersions t;
-  if (!st.strVybrKodKU.empty()) t = readTerritory(dataFolder, st.strVybrKodKU);
+  // Placed: the load that follows judges the version it chooses, and passes
+  // over to the next one where it refuses it.
+  if (!st.strVybrKodKU.empty()) t = readTerritory(dataFolder, st.strVybrKodKU, true, VersionCheck::Placed);
   if (!t.leftOut.empty()) {
     dialogs.message(loadFailedText(st.strVybrKodKU, {}, t.leftOut));
     st.forgetChosen();

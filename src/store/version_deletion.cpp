@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cerrno>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/resolve.h"
 #include "platform/text.h"
 #include "platform/values.h"
+#include "store/all_territory_rows.h"
 #include "store/catalogue.h"
 #include "store/read_limits.h"
 #include "store/store_layout.h"
@@ -81,31 +83,78 @@ TerritoryVersions openTerritory(const platform::Folder& dataFolder, const std::s
   return t;
 }
 
-// What a run read of a territory that the version list needs (its whole
-// versions, why it was left out), without its open folder.
+// What a run read of a territory that the version list and the tables
+// need (its whole versions, its files, why it was left out), without its
+// open folder: a run over many territories holds none of them open.
 TerritoryVersions asRead(const TerritoryVersions& t) {
   TerritoryVersions read;
+  read.code = t.code;
   read.ids = t.ids;
   read.undated = t.undated;
   read.leftOut = t.leftOut;
+  read.files = t.files;
   return read;
 }
 
-// Names the territories that the version list names but whose folder is
-// gone, then brings the list in line with the territories as the run read
-// them (`read`, by code; any other is read now).
+// Brings the all-territory tables in line with the territories as the run
+// read them, then the version list; names the territories that the list
+// named but whose folder is gone, taken out of both (or, where the tables
+// could not be written, left in both and named as before).
 void finish(const platform::Folder& dataFolder, const std::map<std::string, TerritoryVersions>& read,
             DeletionReport& report) {
-  for (LeftOut& gone : listedFoldersGone(dataFolder.here())) report.leftOut.push_back(std::move(gone));
+  const std::vector<LeftOut> gone = listedFoldersGone(dataFolder.here());
+  std::vector<TerritoryRowsWanted> wanted;
+  for (const auto& [code, t] : read) {
+    // A territory left out, and the undated version of an older store,
+    // keep their rows as they are.
+    if (!t.leftOut.empty() || (t.ids.empty() && t.undated)) continue;
+    TerritoryRowsWanted w{code, {}, std::nullopt};
+    if (!t.ids.empty()) {
+      const auto query = queryFileOf(t, t.ids.back());
+      if (!query) continue;
+      w.query = *query;
+      w.index = sectionIndexOf(t.files, *query);
+    }
+    wanted.push_back(std::move(w));
+  }
+  for (const LeftOut& g : gone) wanted.push_back({g.code, {}, std::nullopt});
+  const TablesAligned aligned = alignAllTerritoryTables(dataFolder.here(), wanted);
+  const std::set<std::string> keep(aligned.unaligned.begin(), aligned.unaligned.end());
+  if (!keep.empty()) {
+    report.tablesNotWritten = aligned.why;
+    report.tablesUnaligned = aligned.unaligned;
+  }
+  for (const LeftOut& g : gone) (keep.count(g.code) ? report.leftOut : report.dropped).push_back(g);
   try {
-    alignVersionList(dataFolder.here(), [&](const std::string& code) {
-      const auto t = read.find(code);
-      return t != read.end() ? t->second
-                             : asRead(readTerritory(dataFolder.here(), code, true, VersionCheck::Loaded));
-    });
+    alignVersionList(
+        dataFolder.here(),
+        [&](const std::string& code) {
+          const auto t = read.find(code);
+          return t != read.end() ? t->second
+                                 : asRead(readTerritory(dataFolder.here(), code, true, VersionCheck::Loaded));
+        },
+        keep);
   } catch (const std::exception& e) {
     report.listNotWritten = e.what();
   }
+}
+
+// Notes what follows where the run deleted the newest version of the
+// territory `t` (one that was not whole, newer than its newest whole
+// version), and how many whole versions it keeps.
+void noteAfter(DeletionReport& report, const TerritoryVersions& t) {
+  std::size_t wholeGone = 0;
+  std::optional<std::string> newestGone;
+  for (const DeletionReport::Deleted& d : report.deleted) {
+    if (d.code != t.code) continue;
+    for (const std::string& id : d.ids) {
+      wholeGone += static_cast<std::size_t>(std::count(t.ids.begin(), t.ids.end(), id));
+      if (!newestGone || id > *newestGone) newestGone = id;
+    }
+  }
+  const std::string now = t.ids.empty() ? std::string() : t.ids.back();
+  if (newestGone && *newestGone > now) report.follows.push_back({t.code, *newestGone, now});
+  if (!t.ids.empty()) report.keptWhole.emplace_back(t.code, t.ids.size() - wholeGone);
 }
 
 // Names the versions not whole of the territory `code` that the run left
@@ -116,9 +165,10 @@ void nameLeft(DeletionReport& report, const std::string& code, const std::vector
       return d.code == code && std::find(d.ids.begin(), d.ids.end(), v.id) != d.ids.end();
     });
     if (went) continue;
-    // Named on a line of its own, a sentence.
+    // Named on a line of its own, a sentence, and what to do about it.
     std::string why = v.why;
     if (!why.empty()) why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
+    if (!v.id.empty()) why += " " + std::string(kNotWholeAdvice);
     report.leftOut.push_back({code, std::move(why)});
   }
 }
@@ -154,6 +204,7 @@ DeletionReport deleteChosen(const platform::Folder& dataFolder, Choose choose) {
     const TerritoryVersions territory = openTerritory(dataFolder, code, report);
     for (const std::string& id : choose(territory)) deleteVersion(territory.folder, code, id, report);
     nameLeft(report, code, territory.incomplete);
+    noteAfter(report, territory);
     read.emplace(code, asRead(territory));
   }
   finish(dataFolder, read, report);
@@ -195,9 +246,12 @@ DeletionReport ZrusOznacene(const platform::Folder& dataFolder, std::string_view
          return s;
        }(), ' '))
     if (!item.empty()) marked.push_back(item);
-  return deleteChosen(dataFolder, [&](const TerritoryVersions& t) {
+  std::vector<DeletionReport::Kept> kept;
+  DeletionReport report = deleteChosen(dataFolder, [&](const TerritoryVersions& t) {
     std::vector<std::string> out;
     auto isMarked = [&](const std::string& id) { return std::find(marked.begin(), marked.end(), id) != marked.end(); };
+    // The newest whole version stays where a date names it: said.
+    if (!t.ids.empty() && isMarked(t.ids.back()) && !notWhole(t, t.ids.back())) kept.push_back({t.code, t.ids.back()});
     for (std::size_t i = 0; i + 1 < t.ids.size(); ++i)
       if (isMarked(t.ids[i])) out.push_back(t.ids[i]);
     for (const TerritoryVersions::Incomplete& v : t.incomplete)
@@ -205,6 +259,8 @@ DeletionReport ZrusOznacene(const platform::Folder& dataFolder, std::string_view
     std::sort(out.begin(), out.end());
     return out;
   });
+  report.keptNewest = std::move(kept);
+  return report;
 }
 
 std::string versionIdOfListDate(std::string_view date) {
@@ -253,7 +309,11 @@ std::optional<DeletionReport> ZrusPodleSeznamu(const platform::Folder& dataFolde
     if (reached == visited.end()) reached = visited.emplace(code, openTerritory(dataFolder, code, report)).first;
     const TerritoryVersions& territory = reached->second;
     const std::vector<std::string>& ids = territory.ids;
-    if (!notWhole(territory, id) && (ids.empty() || id == ids.back())) continue;
+    if (!notWhole(territory, id) && (ids.empty() || id == ids.back())) {
+      // The newest whole version stays where a mark names it: said.
+      if (!ids.empty()) report.keptNewest.push_back({code, id});
+      continue;
+    }
     deleteVersion(territory.folder, code, id, report);
   }
   // Every territory is read, also where no mark reaches: its versions not
@@ -264,6 +324,7 @@ std::optional<DeletionReport> ZrusPodleSeznamu(const platform::Folder& dataFolde
     const TerritoryVersions territory =
         at != visited.end() ? std::move(at->second) : openTerritory(dataFolder, code, report);
     nameLeft(report, code, territory.incomplete);
+    noteAfter(report, territory);
     read.emplace(code, asRead(territory));
   }
   finish(dataFolder, read, report);

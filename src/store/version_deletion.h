@@ -34,6 +34,11 @@ namespace fs = std::filesystem;
 // link in place of a territory folder, which is never followed
 // (territoryLinkText); one without a territory code, the data folder
 // itself.
+// What the deletions add to a version that is not whole, named where they
+// leave it: what to do to have that date's data again.
+inline constexpr std::string_view kNotWholeAdvice =
+    "Zrušte tuto verzi podle data (Rušení verzí podle data) a export k tomuto datu přidejte znovu.";
+
 struct DeletionReport {
   struct Deleted {
     std::string code;
@@ -55,6 +60,30 @@ struct DeletionReport {
   // Why the version list "VerzeKU.txt" could not be brought in line with
   // the versions read (empty when it was, or agreed already).
   std::string listNotWritten;
+  // A version that the run's choice named but that stays, being its
+  // territory's newest whole version.
+  struct Kept {
+    std::string code, id;
+  };
+  std::vector<Kept> keptNewest;
+  // A territory whose newest version went (one that was not whole): the
+  // newest version deleted, and the newest whole version the territory
+  // opens at now (empty: it has none).
+  struct Follows {
+    std::string code, deleted, now;
+  };
+  std::vector<Follows> follows;
+  // The whole versions each territory read keeps (those with any).
+  std::vector<std::pair<std::string, std::size_t>> keptWhole;
+  // The territories that the version list named but whose folder is gone:
+  // taken out of the list and of the all-territory tables.
+  std::vector<LeftOut> dropped;
+  // Why the all-territory tables could not be brought in line with the
+  // versions the territories open at, and the territories they hold the
+  // rows of other versions of (whose lines of the version list stay as
+  // they were, so that the windows over all territories name them).
+  std::string tablesNotWritten;
+  std::vector<std::string> tablesUnaligned;
 
   bool anyDeleted() const { return !deleted.empty(); }
   bool anyRefused() const { return !refused.empty(); }
@@ -68,11 +97,17 @@ struct DeletionReport {
 // the windows can load, so every version a deletion keeps as a
 // territory's newest, or counts among those to keep, is one that loads. A
 // version not whole is deleted where the run's choice reaches it, and
-// named where it is left (DeletionReport::leftOut), in every territory. A
-// territory that the version list names but whose folder is gone
-// (listedFoldersGone) is named too. Then the version list "VerzeKU.txt",
-// where one stands, is brought in line with the whole versions read
-// (VytvorSeznamKU): it names each territory's newest whole version.
+// named where it is left (DeletionReport::leftOut), in every territory.
+// Then, under the import lock the command holds, the all-territory tables
+// ("5/tt.d05", "6/tt.d06": store/all_territory_rows.h) are brought in line
+// with the rows of each territory's newest whole version (those of a
+// territory without one, or whose folder is gone, dropped), and then the
+// version list "VerzeKU.txt", where one stands (VytvorSeznamKU): it names
+// each territory's newest whole version, whose rows the tables hold. A
+// territory that the list names but whose folder is gone
+// (listedFoldersGone) is taken out of both. Where the tables cannot be
+// written, the territories whose rows stay keep their old lines, so that
+// the windows over all territories name them.
 //
 // Keeps the `intPocetVerzi` (>= 1) newest whole versions of every territory
 // of the open data folder; the versions not whole that are older than the

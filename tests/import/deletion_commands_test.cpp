@@ -21,6 +21,7 @@
 #include "store/catalogue.h"
 #include "store/import_lock.h"
 #include "store/staged_store.h"
+#include "store/version_deletion.h"
 #include "store/table.h"
 #include "support/other_user.h"
 #include "support/store_testing.h"
@@ -32,6 +33,11 @@ using platform::FakeDialogs;
 using platform::MessageAnswer;
 
 namespace {
+
+// What the deletion by the date 10.02.24 says of Beta, whose only version
+// it is.
+const std::string kBetaStays =
+    "\r\nKatastrální území 610002: verze 10.02.24 zůstává, je to jeho nejnovější celá verze.";
 
 struct Maintenance : ::testing::Test {
   // The data folder in a data root of its own, which holds the import lock.
@@ -130,7 +136,9 @@ TEST_F(Maintenance, CountIsCheckedConfirmedAndRepeatedAsTyped) {
   dialogs.answerInput(" 1.5 ");  // rounds to 2, half to even
   dialogs.answerMessage(MessageAnswer::Yes);
   import::rusAzNaPocet(env);
-  EXPECT_EQ(lastMessage(), "Staré verze zrušeny. Zachovány  1.5  nejnovější verze.");
+  // The number kept is said, not the text typed: Beta holds only one.
+  EXPECT_EQ(lastMessage(), "Staré verze zrušeny. Zachovány nejvýše 2 nejnovější verze; méně jich zůstalo v "
+                           "katastrálních územích, která víc celých verzí neměla: 610002 (1).");
   EXPECT_EQ(dialogs.shown().back().title, "Rušení starých verzí");
   EXPECT_EQ(versions("610001"), (std::vector<std::string>{"240210", "250315"}));
 
@@ -207,8 +215,9 @@ TEST_F(Maintenance, DateChoiceRefusesTheNewestAndRepeats) {
   EXPECT_EQ(c.confirm(env), import::MaintenanceOutcome::Done);
   EXPECT_EQ(dialogs.shown()[0].text, "Chceš zrušit vybrané verze?");
   EXPECT_EQ(dialogs.shown()[0].title, "Rušení vybraných verzí");
-  EXPECT_EQ(lastMessage(), "Staré verze zrušeny.");
-  // 240210 is the only (newest) version of 610002 and stays.
+  // 240210 is the only (newest) version of 610002 and stays, said.
+  EXPECT_EQ(lastMessage(), "Staré verze zrušeny.\r\nKatastrální území 610002: verze 10.02.24 zůstává, je to jeho "
+                           "nejnovější celá verze.");
   EXPECT_EQ(versions("610001"), std::vector<std::string>{"250315"});
   EXPECT_EQ(versions("610002"), std::vector<std::string>{"240210"});
 
@@ -239,7 +248,9 @@ TEST_F(Maintenance, TheNewestDateIsChosenWhereAVersionOfItIsNotWhole) {
   dialogs.clear();
   dialogs.answerMessage(MessageAnswer::Yes);
   EXPECT_EQ(c.confirm(env), import::MaintenanceOutcome::Done);
-  EXPECT_EQ(lastMessage(), "Staré verze zrušeny.");
+  EXPECT_EQ(lastMessage(), "Staré verze zrušeny.\r\nKatastrální území 610001: verze 15.03.25 zůstává, je to jeho "
+                           "nejnovější celá verze.\r\nKatastrální území 610002 se nyní otevírá ve verzi 10.02.24; "
+                           "údaje k datu 15.03.25 budou zpět, až export k tomuto datu přidáte znovu.");
   EXPECT_FALSE(fs::exists(data / "610002" / "s250315610002.sek"));
   EXPECT_EQ(versions("610001"), (std::vector<std::string>{"230105", "240210", "250315"}));
   EXPECT_EQ(versions("610002"), std::vector<std::string>{"240210"});
@@ -257,11 +268,13 @@ TEST_F(Maintenance, WhatADeletionLeftIsNamedAfterWhatItDid) {
   for (int r = 1; r <= 3; ++r) katuze.at(0, r) = "61000" + std::to_string(r);
   store::writeTableFile(velan::platform::Location(data / "18" / "tt18.dat"), katuze);
   platform::writeFileAtomic(velan::platform::Location(data / "VerzeKU.txt"), "610001 250315\r\n610003 250315\r\n");
-  const std::string gone = "\r\nNepřečteno: 610003: seznam verzí VerzeKU.txt uvádí verzi 15.03.25, ale adresář " +
-                           (data / "610003").string() + " neexistuje.";
+  const std::string gone = "\r\nKatastrální území 610003, jehož adresář " + (data / "610003").string() +
+                           " neexistuje, je vyřazeno ze seznamu verzí VerzeKU.txt i z tabulek všech katastrálních "
+                           "území.";
   dialogs.answerInput("2");
-  EXPECT_EQ(confirmed([this] { return import::rusAzNaPocet(env); }), import::MaintenanceOutcome::Refused);
-  EXPECT_EQ(lastMessage(), "Staré verze zrušeny. Zachovány 2 nejnovější verze." + gone);
+  EXPECT_EQ(confirmed([this] { return import::rusAzNaPocet(env); }), import::MaintenanceOutcome::Done);
+  EXPECT_EQ(lastMessage(), "Staré verze zrušeny. Zachovány nejvýše 2 nejnovější verze; méně jich zůstalo v "
+                           "katastrálních územích, která víc celých verzí neměla: 610002 (1)." + gone);
   EXPECT_EQ(versions("610001"), (std::vector<std::string>{"240210", "250315"}));
 
   // Beta's only version lost its query file's first section header.
@@ -275,7 +288,8 @@ TEST_F(Maintenance, WhatADeletionLeftIsNamedAfterWhatItDid) {
   dialogs.clear();
   EXPECT_EQ(confirmed([this] { return import::rusPodleSeznamu(env); }), import::MaintenanceOutcome::Refused);
   EXPECT_EQ(lastMessage(), "Staré verze zrušeny.\r\nNepřečteno: 610002: Soubor " + beta.string() +
-                               " je poškozen: sekce PAR je poškozena nebo neúplná: verze 10.02.24 není celá." + gone);
+                               " je poškozen: sekce PAR je poškozena nebo neúplná: verze 10.02.24 není celá. " +
+                               std::string(store::kNotWholeAdvice));
   EXPECT_EQ(versions("610001"), std::vector<std::string>{"250315"});
 }
 
@@ -451,7 +465,8 @@ TEST_F(Maintenance, ALinkInPlaceOfATerritoryFolderFailsEveryDeletion) {
       dialogs.clear();
       EXPECT_EQ(c.run(), import::MaintenanceOutcome::Refused) << c.command << " " << other;
       EXPECT_EQ(lastMessage(), "Staré verze nelze zrušit.\r\n" +
-                                   linkRefusal("610003", other ? velan::testing::kOtherUser : ::geteuid()))
+                                   linkRefusal("610003", other ? velan::testing::kOtherUser : ::geteuid()) +
+                                   (c.command == std::string("by dates") ? kBetaStays : ""))
           << c.command << " " << other;
     }
   }
@@ -535,7 +550,8 @@ TEST_F(Maintenance, ATerritoryFolderTheUserMayNotReadFailsEveryDeletion) {
       });
       EXPECT_EQ(said, "odmítnuto\nStaré verze nelze zrušit.\r\nKatastrální území 610001: adresář " + alfa.string() +
                           " nelze přečíst: chybí právo " + right + " adresáře " + alfa.string() + " " +
-                          platform::ownerText(folder) + ".")
+                          platform::ownerText(folder) + "." +
+                          (c.command == std::string("by dates") ? kBetaStays : ""))
           << c.command << " " << right;
     }
   }

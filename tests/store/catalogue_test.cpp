@@ -132,7 +132,8 @@ TEST_F(CatalogueTest, VersionListWrittenAndRead) {
   version("600001", "090301");
   fs::create_directories(data_ / "700000");  // no version: no line
   version("555555", "090301");               // not in the territory table: no line
-  VytvorSeznamKU(velan::platform::Location(data_), velan::platform::Location(data_));
+  VytvorSeznamKU(velan::platform::Location(data_), velan::platform::Location(data_),
+                 readingWith(velan::platform::Location(data_), VersionCheck::Placed));
   EXPECT_EQ(platform::readFile(velan::platform::Location(data_ / "VerzeKU.txt")), "600001 090301\r\n789160 090715\r\n");
   VersionMap m{{"x", "y"}};
   ASSERT_TRUE(CtiSznKU(velan::platform::Location(data_), m));
@@ -156,7 +157,8 @@ TEST_F(CatalogueTest, VersionListKeepsTheEntryOfATerritoryThatCannotBeRead) {
   fs::create_symlink(elsewhere / "t090901700000.out", data_ / "700000" / "t090901700000.out");
   std::ofstream(data_ / "VerzeKU.txt") << "789160 090715\r\n700000 090901\r\n600001 080101\r\n";
   std::vector<LeftOut> leftOut;
-  VytvorSeznamKU(velan::platform::Location(data_), velan::platform::Location(data_), &leftOut);
+  VytvorSeznamKU(velan::platform::Location(data_), velan::platform::Location(data_),
+                 readingWith(velan::platform::Location(data_), VersionCheck::Placed), &leftOut);
   EXPECT_EQ(platform::readFile(velan::platform::Location(data_ / "VerzeKU.txt")),
             "600001 090301\r\n700000 090901\r\n789160 090715\r\n");
   ASSERT_EQ(leftOut.size(), 2u);
@@ -167,7 +169,8 @@ TEST_F(CatalogueTest, VersionListKeepsTheEntryOfATerritoryThatCannotBeRead) {
   EXPECT_EQ(leftOut[1].why, *territoryLinkText(velan::platform::Location(data_ / "789160"), "Adresář"));
   // Without an entry of its own the territory gets none.
   std::ofstream(data_ / "VerzeKU.txt") << "600001 080101\r\n";
-  VytvorSeznamKU(velan::platform::Location(data_), velan::platform::Location(data_));
+  VytvorSeznamKU(velan::platform::Location(data_), velan::platform::Location(data_),
+                 readingWith(velan::platform::Location(data_), VersionCheck::Placed));
   EXPECT_EQ(platform::readFile(velan::platform::Location(data_ / "VerzeKU.txt")), "600001 090301\r\n");
 }
 
@@ -205,17 +208,17 @@ TEST_F(CatalogueTest, AnEntryOfAnotherKindLeavesTheTerritoryOut) {
     std::string why = c.why;
     why.replace(why.find("{}"), 2, folder.string());
     EXPECT_EQ(territoryFolders(velan::platform::Location(data_)), std::vector<std::string>{"789160"});
-    const TerritoryVersions small = readTerritory(velan::platform::Location(data_), "789160", false);
+    const TerritoryVersions small = readTerritory(velan::platform::Location(data_), "789160", false, VersionCheck::Placed);
     EXPECT_EQ(small.leftOut, why);
     EXPECT_TRUE(small.ids.empty());
-    const TerritoryVersions capital = readTerritory(velan::platform::Location(data_), "789160");
+    const TerritoryVersions capital = readTerritory(velan::platform::Location(data_), "789160", true, VersionCheck::Placed);
     EXPECT_EQ(capital.leftOut, platform::toUpper(why.substr(0, 1)) + why.substr(1));
   }
   // Whole, the territory is read with both its versions.
   fs::remove_all(data_ / "789160");
   version("789160", "090301");
   version("789160", "090715");
-  const TerritoryVersions whole = readTerritory(velan::platform::Location(data_), "789160");
+  const TerritoryVersions whole = readTerritory(velan::platform::Location(data_), "789160", true, VersionCheck::Placed);
   EXPECT_EQ(whole.leftOut, "");
   EXPECT_EQ(whole.ids, (std::vector<std::string>{"090301", "090715"}));
 }
@@ -241,7 +244,7 @@ TEST_F(CatalogueTest, AVersionFileTheUserMayNotOpenLeavesTheTerritoryOutNotTheVe
       fs::permissions(data_ / code / each, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
     fs::permissions(data_ / code / name, fs::perms::owner_read | fs::perms::owner_write);
     const std::string said = velan::testing::asOtherUser([&] {
-      const TerritoryVersions t = readTerritory(platform::Location(data_), code);
+      const TerritoryVersions t = readTerritory(platform::Location(data_), code, true, VersionCheck::Placed);
       std::string out = t.leftOut + "|";
       for (const std::string& id : t.ids) out += id + " ";
       for (const TerritoryVersions::Incomplete& v : t.incomplete) out += "incomplete " + v.why;
@@ -311,13 +314,13 @@ TEST_F(CatalogueTest, OnlyAWholeVersionIsAVersion) {
     why.replace(why.find("{}"), 2, folder.string());
     std::vector<std::string> whole{"090301", "090715"};
     std::erase(whole, c.id);
-    const TerritoryVersions t = readTerritory(velan::platform::Location(data_), code);
+    const TerritoryVersions t = readTerritory(velan::platform::Location(data_), code, true, VersionCheck::Placed);
     EXPECT_EQ(t.leftOut, "");
     EXPECT_EQ(t.ids, whole);
     ASSERT_EQ(t.incomplete.size(), 1u);
     EXPECT_EQ(t.incomplete[0].id, c.id);
     EXPECT_EQ(t.incomplete[0].why, why);
-    EXPECT_EQ(readTerritory(velan::platform::Location(data_), code, false).incomplete[0].why,
+    EXPECT_EQ(readTerritory(velan::platform::Location(data_), code, false, VersionCheck::Placed).incomplete[0].why,
               platform::toLower(why.substr(0, 1)) + why.substr(1));
     // Every list of the versions takes the whole ones and names the other.
     std::vector<std::string> all;
@@ -330,7 +333,8 @@ TEST_F(CatalogueTest, OnlyAWholeVersionIsAVersion) {
     EXPECT_EQ(named[0].why, why);
     EXPECT_EQ(incomplete, c.id.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.id});
     territories({{{code, "1", "Beta"}}});
-    VytvorSeznamKU(velan::platform::Location(data_), velan::platform::Location(data_));
+    VytvorSeznamKU(velan::platform::Location(data_), velan::platform::Location(data_),
+                 readingWith(velan::platform::Location(data_), VersionCheck::Placed));
     EXPECT_EQ(platform::readFile(velan::platform::Location(data_ / "VerzeKU.txt")), code + " " + whole.back() + "\r\n");
   }
 }
@@ -411,7 +415,7 @@ TEST_F(CatalogueTest, WhatTheLoadRefusesIsNotWholeReadWhole) {
     ASSERT_EQ(loaded.incomplete.size(), 1u);
     EXPECT_EQ(loaded.incomplete[0].id, c.id);
     EXPECT_EQ(loaded.incomplete[0].why, why);
-    const TerritoryVersions placed = readTerritory(velan::platform::Location(data_), code);
+    const TerritoryVersions placed = readTerritory(velan::platform::Location(data_), code, true, VersionCheck::Placed);
     EXPECT_EQ(placed.incomplete.size(), c.placed ? 1u : 0u);
     // The lists of versions to delete read them whole: the newest whole
     // version is the one that loads, the other named.
@@ -474,7 +478,8 @@ TEST_F(CatalogueTest, ATerritoryTheVersionListNamesWhoseFolderIsGoneIsNamed) {
   ASSERT_EQ(named.size(), 1u);
   EXPECT_EQ(named[0].code, "789160");
   named.clear();
-  VytvorSeznamKU(velan::platform::Location(data_), velan::platform::Location(data_), &named);
+  VytvorSeznamKU(velan::platform::Location(data_), velan::platform::Location(data_),
+                 readingWith(velan::platform::Location(data_), VersionCheck::Placed), &named);
   EXPECT_EQ(platform::readFile(velan::platform::Location(data_ / "VerzeKU.txt")), "600001 090301\r\n789160 090715\r\n");
   ASSERT_EQ(named.size(), 1u);
   EXPECT_EQ(named[0].why, why);
@@ -489,7 +494,8 @@ TEST_F(CatalogueTest, VersionListEdgeCases) {
   // No territory table: nothing is written, the old list stays.
   std::ofstream(data_ / "VerzeKU.txt") << "old";
   version("789160", "090715");
-  VytvorSeznamKU(velan::platform::Location(data_), velan::platform::Location(data_));
+  VytvorSeznamKU(velan::platform::Location(data_), velan::platform::Location(data_),
+                 readingWith(velan::platform::Location(data_), VersionCheck::Placed));
   EXPECT_EQ(platform::readFile(velan::platform::Location(data_ / "VerzeKU.txt")), "old");
   EXPECT_FALSE(ZapisSeznamKU(testing::heldOpen(data_), 1));
   EXPECT_FALSE(fs::exists(data_ / "SeznamKU.txt"));

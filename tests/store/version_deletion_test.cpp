@@ -142,6 +142,9 @@ std::string reportText(const DeletionReport& r) {
   for (const auto& f : r.refused)
     out += "nezrušeno " + f.code + " " + velan::platform::join(f.ids, ',') + ": " + f.why + "\n";
   for (const auto& n : r.leftOut) out += "nepřečteno " + n.code + ": " + n.why + "\n";
+  for (const auto& k : r.keptNewest) out += "zůstává " + k.code + " " + k.id + "\n";
+  for (const auto& f : r.follows) out += "otevírá " + f.code + " " + f.now + " místo " + f.deleted + "\n";
+  for (const auto& d : r.dropped) out += "vyřazeno " + d.code + "\n";
   return out;
 }
 
@@ -231,13 +234,13 @@ TEST_F(VersionDeletion, AVersionNotWholeIsNeverTheOneToKeep) {
   const fs::path stray = data / "610002" / "t260101610002.out";
   const std::string strayWhy = "Soubor " + stray.string() +
                                " je poškozen: na bajtu 1 není kód sekce (1 až 14), ale 1684234849: verze 01.01.26 "
-                               "není celá.";
+                               "není celá. " + std::string(kNotWholeAdvice);
   // Alfa's 10.02.24 lost its query file, its index kept.
   const fs::path alone = data / "610001" / "s240210610001.sek";
   fs::remove(data / "610001" / "t240210610001.out");
   const std::string aloneWhy = "Soubor " + (data / "610001" / "t240210610001.out").string() +
                                " neexistuje, ale jeho index sekcí s240210610001.sek v adresáři zůstal: verze "
-                               "10.02.24 není celá.";
+                               "10.02.24 není celá. " + std::string(kNotWholeAdvice);
   struct Case {
     const char* what;
     std::function<DeletionReport()> run;
@@ -254,9 +257,9 @@ TEST_F(VersionDeletion, AVersionNotWholeIsNeverTheOneToKeep) {
        [&] { return ZrusStarsi(held(), 2); },
        "nepřečteno 610001: " + aloneWhy + "\nnepřečteno 610002: " + strayWhy + "\n",
        {"230105", "250315"}, {"240210", "250101", "260101"}, true},
-      {"by the date of the newest whole version of Beta: it stays",
+      {"by the date of the newest whole version of Beta: it stays, said",
        [&] { return ZrusOznacene(held(), "250101"); },
-       "nepřečteno 610001: " + aloneWhy + "\nnepřečteno 610002: " + strayWhy + "\n",
+       "nepřečteno 610001: " + aloneWhy + "\nnepřečteno 610002: " + strayWhy + "\nzůstává 610002 250101\n",
        {"230105", "250315"}, {"240210", "250101", "260101"}, true},
       {"by the date of the index alone: it goes",
        [&] { return ZrusOznacene(held(), "240210"); },
@@ -267,7 +270,7 @@ TEST_F(VersionDeletion, AVersionNotWholeIsNeverTheOneToKeep) {
          writeList("x 610001 10.02.24   Alfa\r\nx 610002 01.01.25   Beta\r\n");
          return *ZrusPodleSeznamu(held());
        },
-       "zrušeno 610001 240210\nnepřečteno 610002: " + strayWhy + "\n",
+       "zrušeno 610001 240210\nnepřečteno 610002: " + strayWhy + "\nzůstává 610002 250101\n",
        {"230105", "250315"}, {"240210", "250101", "260101"}, false},
   };
   save();
@@ -282,23 +285,39 @@ TEST_F(VersionDeletion, AVersionNotWholeIsNeverTheOneToKeep) {
   }
 }
 
-// A territory that the version list names but whose folder is gone is
-// named by every deletion that goes over the territories: there was
-// nothing to delete there, so nothing was refused; the list keeps its line.
-TEST_F(VersionDeletion, ATerritoryTheVersionListNamesWhoseFolderIsGoneIsNamed) {
+// A territory that the version list names but whose folder is gone (a
+// clerk removed it) is taken out of the list by the next deletion, which
+// says so, whatever it deletes; the deletions after it no longer name it.
+TEST_F(VersionDeletion, ATerritoryTheVersionListNamesWhoseFolderIsGoneLeavesTheListByTheNextDeletion) {
   Table katuze;
   katuze.dimension(2, 3);
   for (int r = 1; r <= 3; ++r) katuze.at(0, r) = "61000" + std::to_string(r);
   writeTableFile(velan::platform::Location(data / "18" / "tt18.dat"), katuze);
   const std::string list = "610001 250315\r\n610002 250101\r\n610003 250101\r\n";
-  velan::platform::writeFileAtomic(velan::platform::Location(data / "VerzeKU.txt"), list);
-  const std::string named = "nepřečteno 610003: seznam verzí VerzeKU.txt uvádí verzi 01.01.25, ale adresář " +
-                            (data / "610003").string() + " neexistuje.\n";
-  EXPECT_EQ(reportText(ZrusStarsi(held(), 3)), named);
-  EXPECT_EQ(reportText(ZrusOznacene(held(), "230105")), "zrušeno 610001 230105\n" + named);
-  writeList("x 610001 10.02.24   Alfa\r\n");
-  EXPECT_EQ(reportText(*ZrusPodleSeznamu(held())), "zrušeno 610001 240210\n" + named);
-  EXPECT_EQ(velan::platform::readFile(velan::platform::Location(data / "VerzeKU.txt")), list);
+  const struct {
+    const char* what;
+    std::function<DeletionReport()> run;
+    std::string said;
+  } cases[] = {
+      {"keeping three", [&] { return ZrusStarsi(held(), 3); }, ""},
+      {"by a date", [&] { return ZrusOznacene(held(), "230105"); }, "zrušeno 610001 230105\n"},
+      {"by the list",
+       [&] {
+         writeList("x 610001 10.02.24   Alfa\r\n");
+         return *ZrusPodleSeznamu(held());
+       },
+       "zrušeno 610001 240210\n"},
+  };
+  save();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    restore();
+    velan::platform::writeFileAtomic(velan::platform::Location(data / "VerzeKU.txt"), list);
+    EXPECT_EQ(reportText(c.run()), c.said + "vyřazeno 610003\n");
+    EXPECT_EQ(velan::platform::readFile(velan::platform::Location(data / "VerzeKU.txt")),
+              "610001 250315\r\n610002 250101\r\n");
+    EXPECT_EQ(reportText(ZrusStarsi(held(), 3)), "");
+  }
 }
 
 // A version the windows' load refuses is not whole, whatever its name and
@@ -313,7 +332,8 @@ TEST_F(VersionDeletion, AVersionTheLoadRefusesIsNeverTheReasonAnotherGoes) {
   // section still where its index says.
   const fs::path beta = data / "610002" / "t250101610002.out";
   const std::string why = "Soubor " + beta.string() +
-                          " je poškozen: sekce PAR je poškozena nebo neúplná: verze 01.01.25 není celá.";
+                          " je poškozen: sekce PAR je poškozena nebo neúplná: verze 01.01.25 není celá. " +
+                          std::string(kNotWholeAdvice);
   const std::string list = "610001 250315\r\n610002 250101\r\n";
   Table katuze;
   katuze.dimension(2, 2);
@@ -334,11 +354,11 @@ TEST_F(VersionDeletion, AVersionTheLoadRefusesIsNeverTheReasonAnotherGoes) {
        {"250315"}, {"240210", "250101"}, "610001 250315\r\n610002 240210\r\n"},
       {"by the date of Beta's 10.02.24: the one that loads stays",
        [&] { return ZrusOznacene(held(), "240210"); },
-       "zrušeno 610001 240210\nnepřečteno 610002: " + why + "\n",
+       "zrušeno 610001 240210\nnepřečteno 610002: " + why + "\nzůstává 610002 240210\n",
        {"230105", "250315"}, {"240210", "250101"}, "610001 250315\r\n610002 240210\r\n"},
-      {"by the date of the damaged one: it goes",
+      {"by the date of the damaged one: it goes, and Beta opens at 10.02.24",
        [&] { return ZrusOznacene(held(), "250101"); },
-       "zrušeno 610002 250101\n",
+       "zrušeno 610002 250101\notevírá 610002 240210 místo 250101\n",
        {"230105", "240210", "250315"}, {"240210"}, "610001 250315\r\n610002 240210\r\n"},
       {"by a mark in Alfa only: Beta's is named all the same",
        [&] {

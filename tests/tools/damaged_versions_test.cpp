@@ -11,6 +11,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -88,6 +89,15 @@ struct Store {
 
 bool has(const std::string& out, const std::string& text) { return out.find(text) != std::string::npos; }
 
+// The rows of the territory `code` in the dump of a window over all
+// territories, without their row numbers.
+std::vector<std::string> rowsOf(const std::string& dump, const std::string& code) {
+  std::vector<std::string> rows;
+  for (const std::string& line : velan::platform::splitCopies(dump, '\n'))
+    if (has(line, "\t@" + code + "\t")) rows.push_back(line.substr(line.find('\t')));
+  return rows;
+}
+
 // The statistics message as window-dump prints it, line breaks as "\n".
 std::string shown(std::string text) {
   for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += 2) text.replace(at, 1, "\\n");
@@ -120,7 +130,9 @@ TEST(DamagedVersions, AStrayFileIsNeverTheNewestVersion) {
   // The newest date is never chosen: the newest whole version stays.
   out = s.store("--delete-dates '" + newer + "'");
   EXPECT_TRUE(out.starts_with("exit 1\n")) << out;
-  EXPECT_TRUE(has(out, "[Rušení verzí] Seznam verzí není úplný.\n" + named)) << out;
+  EXPECT_TRUE(has(out, "[Rušení verzí] Některé verze nejsou celé a nelze je načíst; v seznamu jsou, abyste je mohli "
+                      "zrušit. Zrušte je podle data a export k tomuto datu přidejte znovu.\n" + named))
+      << out;
   EXPECT_TRUE(fs::exists(s.query(code, newer)));
 
   // The statistics count the newest whole version of every territory.
@@ -137,7 +149,7 @@ TEST(DamagedVersions, AStrayFileIsNeverTheNewestVersion) {
   // stray file stays, named.
   out = s.store("--keep 1");
   EXPECT_TRUE(out.starts_with("exit 1\n")) << out;
-  EXPECT_TRUE(has(out, "Staré verze zrušeny. Zachovány 1 nejnovější verze.\n" + named)) << out;
+  EXPECT_TRUE(has(out, "Staré verze zrušeny. Zachována 1 nejnovější verze.\n" + named)) << out;
   for (const std::string& c : built().codes) {
     EXPECT_FALSE(fs::exists(s.query(c, older))) << c;
     EXPECT_TRUE(fs::exists(s.query(c, newer))) << c;
@@ -320,8 +332,9 @@ TEST(DamagedVersions, AVersionTheWindowsRefuseIsNeverTheReasonAnotherGoes) {
 
 // The version list naming a version that no folder holds whole (a date
 // its folder lacks, or a territory whose folder is gone): the windows over
-// all territories take their date from what was read and say where the
-// list and the folders disagree.
+// all territories take their date from the list, whose versions' rows the
+// import and the deletions write into their tables with it, and say where
+// the list and the folders disagree.
 TEST(DamagedVersions, AVersionListNamingAVersionNoFolderHoldsIsSaid) {
   ASSERT_TRUE(built().ok);
   const std::string& newer = built().dates[1];
@@ -334,12 +347,13 @@ TEST(DamagedVersions, AVersionListNamingAVersionNoFolderHoldsIsSaid) {
   }
   const std::string out = s.dump("bpejFormAll vyber=all");
   EXPECT_TRUE(out.starts_with("exit 2\n")) << out;
-  EXPECT_TRUE(has(out, "\nB\tDatum\t" + velan::store::reportDate(idOf(newer)) + "\n")) << out;
+  EXPECT_TRUE(has(out, "\nB\tDatum\t" + velan::store::reportDate("991231") + "\n")) << out;
   EXPECT_TRUE(has(out, "Seznam verzí " + list.string() + " nesouhlasí s adresáři katastrálních území:\\nkatastrální "
                        "území " + built().codes[1] + " nemá celou verzi 31.12.25, kterou uvádí seznam (jeho "
                        "nejnovější celá verze je " + newer + ");\\nseznam uvádí verzi 31.12.99 katastrálního území "
-                       "999999, jehož adresář neexistuje.\\nDatum nejnovější verze je vzato z adresářů; seznam obnoví "
-                       "příští import."))
+                       "999999, jehož adresář neexistuje.\\nOkna ze všech katastrálních území u nich nemusí ukazovat údaje verze, ve které se otevírají. "
+                       "Seznam i tyto údaje uvede do souladu s adresáři příští rušení verzí nebo import; katastrální "
+                       "území, jehož adresář neexistuje, ze seznamu vyřadí jen rušení verzí."))
       << out;
 }
 
@@ -365,17 +379,26 @@ TEST(DamagedVersions, ATerritoryFolderGoneThatTheVersionListNamesIsNamed) {
   EXPECT_TRUE(out.starts_with("exit 1\n")) << out;
   EXPECT_TRUE(has(out, "\n" + named)) << out;
 
-  // There was nothing to delete there: the deletions say what they did,
-  // then name it, and end refused.
+  // The dialog of dates names it; a deletion says what it did, then takes
+  // it out of the version list and of the tables over all territories, as
+  // a clerk who removed the folder on purpose wants: after it nothing names
+  // it any more.
   out = s.store("--delete-dates '" + older + "'");
-  EXPECT_TRUE(out.starts_with("exit 1\n")) << out;
-  EXPECT_TRUE(has(out, "[Rušení verzí] Seznam verzí není úplný.\n" + named)) << out;
-  EXPECT_TRUE(has(out, "[Rušení starých verzí] Staré verze zrušeny.\n" + named)) << out;
+  EXPECT_TRUE(out.starts_with("exit 0\n")) << out;
+  EXPECT_TRUE(has(out, "[Rušení verzí] Seznam verzí není úplný: verze těchto katastrálních území v něm nejsou.\n" +
+                       named))
+      << out;
+  EXPECT_TRUE(has(out, "[Rušení starých verzí] Staré verze zrušeny.\nKatastrální území " + code + ", jehož adresář " +
+                       (s.data / code).string() +
+                       " neexistuje, je vyřazeno ze seznamu verzí VerzeKU.txt i z tabulek všech katastrálních území."))
+      << out;
+  EXPECT_FALSE(has(velan::platform::readFile(velan::platform::Location(s.data / "VerzeKU.txt")), code + " "));
+  EXPECT_TRUE(rowsOf(s.dump("bpejFormAll vyber=all"), code).empty());
 
   out = s.store("--keep 1");
-  EXPECT_TRUE(out.starts_with("exit 1\n")) << out;
-  EXPECT_TRUE(has(out, "[Rušení starých verzí] Nebylo co rušit.\n" + named)) << out;
-  EXPECT_FALSE(has(out, "jen zčásti")) << out;
+  EXPECT_TRUE(out.starts_with("exit 0\n")) << out;
+  EXPECT_TRUE(has(out, "[Rušení starých verzí] Nebylo co rušit.")) << out;
+  EXPECT_FALSE(has(out, code)) << out;
 
   // An addition of the territory stores it anew (an addition without it
   // keeps its entry in the version list and names it: the catalogue's
@@ -405,7 +428,9 @@ TEST(DamagedVersions, AVersionListCutAtALineEndGivesTheFoldersDate) {
                        "území " + built().codes[0] + " má verzi " + newer + ", seznam uvádí " + older + ";"))
       << out;
   EXPECT_TRUE(has(out, "\\nkatastrální území " + built().codes[2] + " v seznamu chybí, jeho nejnovější verze je " +
-                       newer + ".\\nDatum nejnovější verze je vzato z adresářů; seznam obnoví příští import."))
+                       newer + ".\\nOkna ze všech katastrálních území u nich nemusí ukazovat údaje verze, ve které se otevírají. "
+                       "Seznam i tyto údaje uvede do souladu s adresáři příští rušení verzí nebo import; katastrální "
+                       "území, jehož adresář neexistuje, ze seznamu vyřadí jen rušení verzí."))
       << out;
 }
 
@@ -437,3 +462,135 @@ TEST(DamagedVersions, AFolderInPlaceOfAListIsSaid) {
 }
 
 }  // namespace
+
+// The store of the generator's first version alone, as a new database.
+struct FirstVersionStore : Store {
+  FirstVersionStore() {
+    fs::remove_all(dir / "root");
+    fs::create_directories(dir / "root" / "data");
+    fs::copy_file(built().dir / "root" / "data" / "cisel.dat", dir / "root" / "data" / "cisel.dat");
+    std::ofstream(dir / "root" / "data" / "cisel1.dat").close();
+    ok = velan::testing::buildStore(dir, "--new", built().dir / "v1.vfk");
+  }
+  bool ok = false;
+};
+
+// The windows over all territories, dumped.
+const char* const kAllTerritoryWindows[] = {"bpejFormAll vyber=all", "vlaFormAll key=N"};
+
+// Bytes overwritten at 40 % of a file.
+void overwriteAt40(const fs::path& file) {
+  std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+  f.seekp(static_cast<std::streamoff>(fs::file_size(file) * 2 / 5));
+  f.write("XXXXXXXX", 8);
+}
+
+// A territory's newest version damaged (8 bytes overwritten at 40 % of its
+// query file), then deleted by its date: the windows over all territories
+// show the rows of the version the territory now opens at (those of the
+// first version, as a store of it alone shows them), the other territories'
+// rows as before, and a heading date that is their rows' date: the
+// older date once every territory's newest version went. The deletion says
+// what each territory opens at now.
+TEST(DamagedVersions, ADamagedNewestVersionDeletedLeavesTheRowsOfTheVersionTheTerritoryOpensAt) {
+  ASSERT_TRUE(built().ok);
+  const std::string& older = built().dates[0];
+  const std::string& newer = built().dates[1];
+  FirstVersionStore first;
+  ASSERT_TRUE(first.ok);
+  const Store whole;
+  for (const bool all : {false, true}) {
+    SCOPED_TRACE(all ? "every territory's newest version" : "one territory's newest version");
+    const std::vector<std::string> damaged =
+        all ? built().codes : std::vector<std::string>{built().codes[0]};
+    Store s;
+    for (const std::string& code : damaged) overwriteAt40(s.query(code, newer));
+    std::string out = s.store("--delete-dates '" + newer + "'");
+    EXPECT_TRUE(out.starts_with("exit 0\n")) << out;
+    for (const std::string& code : damaged)
+      EXPECT_TRUE(has(out, "\nKatastrální území " + code + " se nyní otevírá ve verzi " + older + "; údaje k datu " +
+                               newer + " budou zpět, až export k tomuto datu přidáte znovu."))
+          << out;
+    for (const char* window : kAllTerritoryWindows) {
+      SCOPED_TRACE(window);
+      const std::string after = s.dump(window), before = whole.dump(window), ofFirst = first.dump(window);
+      EXPECT_TRUE(after.starts_with("exit 0\n")) << after;
+      for (const std::string& code : built().codes) {
+        const bool went = std::find(damaged.begin(), damaged.end(), code) != damaged.end();
+        EXPECT_EQ(rowsOf(after, code), rowsOf(went ? ofFirst : before, code)) << code;
+      }
+      if (all) EXPECT_EQ(after, ofFirst);
+      EXPECT_TRUE(has(after, "\nB\tDatum\t" + velan::store::reportDate(idOf(all ? older : newer)) + "\n")) << after;
+    }
+  }
+  // The two versions differ where the windows look.
+  bool differ = false;
+  for (const char* window : kAllTerritoryWindows)
+    differ = differ || rowsOf(first.dump(window), built().codes[0]) != rowsOf(whole.dump(window), built().codes[0]);
+  EXPECT_TRUE(differ);
+}
+
+// A territory whose only version is damaged, then deleted by its date: it
+// has no version; the windows over all territories show none of its rows
+// and the others' as before; the deletion says that it has none and to add
+// that date's export again; the list of versions names it.
+TEST(DamagedVersions, ATerritoryWhoseOnlyVersionWentLeavesTheWindowsOverAllTerritories) {
+  ASSERT_TRUE(built().ok);
+  const std::string& newer = built().dates[1];
+  const std::string& code = built().codes[2];
+  Store s;
+  ASSERT_TRUE(s.store("--keep 1").starts_with("exit 0\n"));
+  const Store kept;  // keeping one changed no row the windows show
+  overwriteAt40(s.query(code, newer));
+  std::string out = s.store("--delete-dates '" + newer + "'");
+  EXPECT_TRUE(out.starts_with("exit 0\n")) << out;
+  EXPECT_TRUE(has(out, "\nKatastrální území " + code + " nyní nemá žádnou verzi; přidejte znovu jeho export k datu " +
+                           newer + "."))
+      << out;
+  for (const std::string& other : {built().codes[0], built().codes[1]})
+    EXPECT_TRUE(has(out, "\nKatastrální území " + other + ": verze " + newer +
+                             " zůstává, je to jeho nejnovější celá verze."))
+        << out;
+  for (const char* window : kAllTerritoryWindows) {
+    SCOPED_TRACE(window);
+    const std::string after = s.dump(window), before = kept.dump(window);
+    EXPECT_TRUE(after.starts_with("exit 0\n")) << after;
+    ASSERT_FALSE(rowsOf(before, code).empty()) << before;
+    EXPECT_TRUE(rowsOf(after, code).empty()) << after;
+    for (const std::string& other : {built().codes[0], built().codes[1]})
+      EXPECT_EQ(rowsOf(after, other), rowsOf(before, other)) << other;
+  }
+  out = s.store("--list-versions");
+  EXPECT_TRUE(out.starts_with("exit 1\n")) << out;
+  EXPECT_TRUE(has(out, "\nNepřečteno: " + code +
+                           ": katastrální území nemá žádnou verzi, kterou lze načíst; přidejte znovu jeho export."))
+      << out;
+}
+
+// An addition that imports none of a territory whose newest version's
+// files went by hand: its line of the version list then names the version
+// it opens at, and the windows over all territories show that version's
+// rows, as after a deletion.
+TEST(DamagedVersions, AnAdditionBringsTheRowsOfATerritoryWhoseLineChangesInLine) {
+  ASSERT_TRUE(built().ok);
+  const std::string& older = built().dates[0];
+  const std::string& newer = built().dates[1];
+  const std::string& code = built().codes[1];
+  FirstVersionStore first;
+  ASSERT_TRUE(first.ok);
+  const Store whole;
+  Store s;
+  fs::remove(s.query(code, newer));
+  fs::remove(s.index(code, newer));
+  const std::string out = s.store("--add " + (s.dir / "v2.vfk").string() + " --answer ne");
+  EXPECT_TRUE(out.starts_with("exit 0\n")) << out;
+  EXPECT_TRUE(has(velan::platform::readFile(velan::platform::Location(s.data / "VerzeKU.txt")),
+                  code + " " + idOf(older) + "\r\n"));
+  for (const char* window : kAllTerritoryWindows) {
+    SCOPED_TRACE(window);
+    const std::string after = s.dump(window);
+    EXPECT_TRUE(after.starts_with("exit 0\n")) << after;
+    EXPECT_EQ(rowsOf(after, code), rowsOf(first.dump(window), code));
+    EXPECT_EQ(rowsOf(after, built().codes[0]), rowsOf(whole.dump(window), built().codes[0]));
+  }
+}

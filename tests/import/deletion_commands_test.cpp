@@ -20,9 +20,11 @@
 #include "platform/reading.h"
 #include "store/catalogue.h"
 #include "store/import_lock.h"
+#include "store/all_territory_rows.h"
 #include "store/staged_store.h"
 #include "store/version_deletion.h"
 #include "store/table.h"
+#include "support/lock_probe.h"
 #include "support/other_user.h"
 #include "support/store_testing.h"
 #include "support/temp_folder.h"
@@ -557,4 +559,128 @@ TEST_F(Maintenance, ATerritoryFolderTheUserMayNotReadFailsEveryDeletion) {
   }
   ASSERT_EQ(::chmod(alfa.c_str(), 0755), 0);
   EXPECT_EQ(versions("610001").size(), 3u);
+}
+
+// While a real command holds the lock of the data root (a deletion by
+// count, by the list or by dates, the writing of the list of versions),
+// another member's deletion is refused, told what that command does, and
+// deletes nothing.
+TEST_F(Maintenance, AnotherRunIsToldWhatTheCommandHoldingTheLockDoes) {
+  platform::writeFileAtomic(velan::platform::Location(data / "SeznamKU.txt"), "x 610001 05.01.23   Alfa\r\n");
+  import::VersionDeletionChoice choice;
+  ASSERT_TRUE(choice.load(env));
+  ASSERT_TRUE(choice.choose(2));  // 05.01.23
+  const std::string lock = " (zámek " + (root / "import.lock").string() + ").\r\n";
+  const std::string deleting = "Z databáze právě ruší staré verze jiný běh programu";
+  const struct {
+    const char* command;
+    std::function<import::MaintenanceOutcome()> run;
+    std::string holder;
+  } commands[] = {
+      {"by count", [this] { return keepingOne(); }, deleting},
+      {"by the list", [this] { return confirmed([this] { return import::rusPodleSeznamu(env); }); }, deleting},
+      {"by dates", [&] { return confirmed([&] { return choice.confirm(env); }); }, deleting},
+      {"the list of versions", [this] { return import::vytvorSeznamVerzi(env, 1); },
+       "Do databáze právě zapisuje seznam verzí SeznamKU.txt jiný běh programu"},
+  };
+  for (const auto& c : commands) {
+    SCOPED_TRACE(c.command);
+    std::vector<std::string> before = versions("610001");
+    store::testing::LockProbeAtReach probe(root, [this] {
+      FakeDialogs member;
+      member.answerInput("1");
+      member.answerMessage(MessageAnswer::Yes);
+      const auto outcome = import::rusAzNaPocet({env.places, member, {}});
+      return std::string(outcome == import::MaintenanceOutcome::Refused ? "" : "provedeno\n") +
+             member.shown().back().text;
+    });
+    dialogs.clear();
+    c.run();
+    EXPECT_EQ(probe.said(), c.holder + lock + "Verze nebyly zrušeny; zrušte je, až skončí.");
+    // The other member deleted nothing: what went is the command's own.
+    if (std::string(c.command) == "the list of versions") EXPECT_EQ(versions("610001"), before);
+  }
+}
+
+// A version list that a deletion cannot rewrite (the data folder another
+// member keeps without the group's write right, the territory folders
+// open to the group): the deletion says so and ends refused.
+TEST_F(Maintenance, AVersionListADeletionCannotRewriteIsSaidAndRefused) {
+  using velan::testing::kGroupOfTwo;
+  platform::writeFileAtomic(velan::platform::Location(data / "VerzeKU.txt"), "610001 230105\r\n610002 240210\r\n");
+  { const store::ImportLock made(store::testing::heldOpen(root)); }  // the lock file that every member opens
+  for (const char* code : {"610001", "610002"}) {
+    ASSERT_EQ(::chown((data / code).c_str(), 0, kGroupOfTwo), 0);
+    ASSERT_EQ(::chmod((data / code).c_str(), 02770), 0);
+  }
+  ASSERT_EQ(::chown(data.c_str(), 0, kGroupOfTwo), 0);
+  ASSERT_EQ(::chmod(data.c_str(), 02750), 0);
+  const std::string said = velan::testing::asUser(velan::testing::groupMember(4242, 022), [&] {
+    FakeDialogs member;
+    member.answerInput("1");
+    member.answerMessage(MessageAnswer::Yes);
+    const auto outcome = import::rusAzNaPocet({store::testing::openPlaces(root), member, {}});
+    return std::string(outcome == import::MaintenanceOutcome::Refused ? "odmítnuto\n" : "provedeno\n") +
+           member.shown().back().text;
+  });
+  ASSERT_EQ(::chmod(data.c_str(), 0755), 0);
+  EXPECT_EQ(said.rfind("odmítnuto\nStaré verze zrušeny. Zachována 1 nejnovější verze.\r\nSeznam verzí VerzeKU.txt "
+                       "nelze přepsat: ",
+                       0),
+            0u)
+      << said;
+  EXPECT_EQ(versions("610001"), std::vector<std::string>{"250315"});
+  EXPECT_EQ(platform::readFile(velan::platform::Location(data / "VerzeKU.txt")), "610001 230105\r\n610002 240210\r\n");
+}
+
+// All-territory tables that a deletion cannot write (their folders kept
+// without the group's write right): the territories whose rows they hold
+// of another version than they open at keep their lines of the version
+// list (so that the windows over all territories name them), and the
+// deletion says why and ends refused; the other lines are brought in line.
+TEST_F(Maintenance, TablesADeletionCannotWriteKeepTheirTerritoriesLinesAndAreSaid) {
+  using velan::testing::kGroupOfTwo;
+  // Alfa's rows in both tables, though its versions hold none.
+  const std::string record = [] {
+    std::string r;
+    for (const std::string f : {"610001", "1", "", "", "", "", "", "", ""})
+      r += std::string{static_cast<char>(f.size()), '\0'} + f;
+    return r;
+  }();
+  fs::create_directories(data / "5");
+  platform::writeFileAtomic(velan::platform::Location(data / "5" / "tt.d05"), store::tableHeader(8, 1) + record);
+  platform::writeFileAtomic(velan::platform::Location(data / "VerzeKU.txt"), "610001 230105\r\n610002 240210\r\n");
+  { const store::ImportLock made(store::testing::heldOpen(root)); }
+  for (const fs::path& p : {data, data / "610001", data / "610002"}) {
+    ASSERT_EQ(::chown(p.c_str(), 0, kGroupOfTwo), 0);
+    ASSERT_EQ(::chmod(p.c_str(), 02770), 0);
+  }
+  ASSERT_EQ(::chown((data / "5").c_str(), 0, kGroupOfTwo), 0);
+  ASSERT_EQ(::chmod((data / "5").c_str(), 02750), 0);
+  const std::string said = velan::testing::asUser(velan::testing::groupMember(4242, 022), [&] {
+    FakeDialogs member;
+    member.answerInput("1");
+    member.answerMessage(MessageAnswer::Yes);
+    const auto outcome = import::rusAzNaPocet({store::testing::openPlaces(root), member, {}});
+    return std::string(outcome == import::MaintenanceOutcome::Refused ? "odmítnuto\n" : "provedeno\n") +
+           member.shown().back().text;
+  });
+  EXPECT_EQ(said.rfind("odmítnuto\nStaré verze zrušeny. Zachována 1 nejnovější verze.\r\nTabulky všech katastrálních "
+                       "území nelze uvést do souladu se zachovanými verzemi: ",
+                       0),
+            0u)
+      << said;
+  EXPECT_NE(said.find("\r\nU katastrálních území 610001 v nich zůstaly údaje verze, kterou uvádí seznam verzí "
+                      "VerzeKU.txt (ten u nich zůstal, jak byl); okna ze všech katastrálních území je při každém "
+                      "otevření uvedou. Do souladu je uvede příští rušení verzí nebo import."),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(platform::readFile(velan::platform::Location(data / "VerzeKU.txt")), "610001 230105\r\n610002 240210\r\n");
+  EXPECT_EQ(platform::readFile(velan::platform::Location(data / "5" / "tt.d05")), store::tableHeader(8, 1) + record);
+  // Once the tables may be written, the next deletion brings both in line.
+  ASSERT_EQ(::chmod((data / "5").c_str(), 02770), 0);
+  dialogs.answerInput("1");
+  EXPECT_EQ(confirmed([this] { return import::rusAzNaPocet(env); }), import::MaintenanceOutcome::Nothing);
+  EXPECT_EQ(platform::readFile(velan::platform::Location(data / "VerzeKU.txt")), "610001 250315\r\n610002 240210\r\n");
+  EXPECT_EQ(platform::readFile(velan::platform::Location(data / "5" / "tt.d05")), store::tableHeader(8, 0));
 }

@@ -120,7 +120,7 @@ TEST_F(BuildStoreMaintenance, TheListTheDatesTheMarksAndTheCount) {
   EXPECT_NE(said(r).find("[Chyba zadání] Musí být zadáno číslo."), std::string::npos) << said(r);
   r = run("--keep 1");
   EXPECT_EQ(r.status, 0) << said(r);
-  EXPECT_NE(said(r).find("[Rušení starých verzí] Staré verze zrušeny. Zachovány 1 nejnovější verze."),
+  EXPECT_NE(said(r).find("[Rušení starých verzí] Staré verze zrušeny. Zachována 1 nejnovější verze."),
             std::string::npos)
       << said(r);
   EXPECT_EQ(shownVersionDates(dir, codes[1]), std::vector<std::string>{dates[2]});

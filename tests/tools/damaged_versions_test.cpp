@@ -594,3 +594,35 @@ TEST(DamagedVersions, AnAdditionBringsTheRowsOfATerritoryWhoseLineChangesInLine)
     EXPECT_EQ(rowsOf(after, built().codes[0]), rowsOf(whole.dump(window), built().codes[0]));
   }
 }
+
+// What the imports write into the tables over all territories is, byte for
+// byte, what the versions the territories open at hold: a deletion that
+// deletes nothing leaves both tables as they are, after a new database
+// and an addition of the generator's files and after a new database of the
+// real export.
+TEST(DamagedVersions, TheImportsTablesAreTheRowsOfTheVersionsTheTerritoriesOpenAt) {
+  ASSERT_TRUE(built().ok);
+  Store generated;
+  FirstVersionStore real;
+  const fs::path vfk = fs::path(VELAN_SHARED_VFK) / "789160.vfk";
+  const bool realThere = fs::exists(vfk);
+  if (realThere) {
+    fs::remove_all(real.data);
+    fs::create_directories(real.data);
+    fs::copy_file(built().dir / "root" / "data" / "cisel.dat", real.data / "cisel.dat");
+    std::ofstream(real.data / "cisel1.dat").close();
+    ASSERT_TRUE(velan::testing::buildStore(real.dir, "--new", vfk));
+  }
+  for (const Store* s : {static_cast<const Store*>(&generated), static_cast<const Store*>(&real)}) {
+    if (s == &real && !realThere) continue;
+    const auto read = [&](const char* table) {
+      return velan::platform::readFile(velan::platform::Location(s->data / table));
+    };
+    const std::string bdp = read("5/tt.d05"), opsub = read("6/tt.d06");
+    const std::string out = s->store("--keep 99");
+    EXPECT_TRUE(out.starts_with("exit 0\n")) << out;
+    EXPECT_TRUE(has(out, "Nebylo co rušit.")) << out;
+    EXPECT_EQ(read("5/tt.d05"), bdp);
+    EXPECT_EQ(read("6/tt.d06"), opsub);
+  }
+}

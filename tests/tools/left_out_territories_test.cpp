@@ -229,7 +229,10 @@ TEST(LeftOutTerritories, EveryCommandOverTheStoreNamesTheTerritoryItLeftOutAndWh
     // holds is not there, and the command says why.
     out = runAsUser(store + " --delete-dates 01.01.01");
     EXPECT_EQ(out.rfind("exit 1\n", 0), 0u) << out;
-    EXPECT_NE(out.find("[Rušení verzí] Seznam verzí není úplný.\n" + named), std::string::npos) << out;
+    EXPECT_NE(out.find("[Rušení verzí] Seznam verzí není úplný: verze těchto katastrálních území v něm nejsou.\n" +
+                       named),
+              std::string::npos)
+        << out;
     EXPECT_NE(out.find("Verze 01.01.01 v databázi není."), std::string::npos) << out;
 
     // Keeping two versions would delete its third: the territory is

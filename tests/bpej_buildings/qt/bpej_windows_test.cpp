@@ -294,6 +294,38 @@ TEST(BpejWindows, AllTerritoriesShowTheNewestDateOfTheStoreTheyRead) {
   }
 }
 
+// Where the version list and a territory folder disagree after the
+// start-up (the rows the windows over all territories hold of it may be of
+// another version than it opens at), both windows over all territories
+// say so at every opening, and head themselves with the date of the rows
+// the list names.
+TEST(BpejWindows, AllTerritoriesNameADisagreeingTerritoryAtEveryOpening) {
+  ProgramStore store(1, 20);
+  const std::filesystem::path list = store.root / "data" / "VerzeKU.txt";
+  ui::StartupHooks hooks;
+  ui::addTerritoryHooks(hooks);
+  Program p(store, hooks);
+  std::string code;
+  for (const auto& e : std::filesystem::directory_iterator(store.root / "data"))
+    if (e.path().filename().string().size() == 6) code = e.path().filename().string();
+  platform::writeFileAtomic(platform::Location(list), code + " 991231\r\n");
+  const std::string said = "nesouhlasí s adresáři katastrálních území:\r\nkatastrální území " + code +
+                           " nemá celou verzi 31.12.99, kterou uvádí seznam";
+  for (const char* command : {"mnuKodAllBPEJ", "mnuVlaAll"})
+    for (int opening = 1; opening <= 2; ++opening) {
+      SCOPED_TRACE(std::string(command) + " " + std::to_string(opening));
+      p.dialogs.clear();
+      p.dialogs.answerInput(std::string(command) == "mnuVlaAll" ? "N" : "0");
+      if (std::string(command) == "mnuKodAllBPEJ") answerFilter(true);
+      p.run(command);
+      int times = 0;
+      for (const auto& m : p.dialogs.shown()) times += m.text.find(said) != std::string::npos;
+      EXPECT_EQ(times, 1);
+    }
+  ASSERT_EQ(p.shown<BpejFormAll>().size(), 1u);
+  EXPECT_EQ(p.shown<BpejFormAll>()[0]->datum()->text().toStdString(), "31.12.2099");
+}
+
 TEST(BpejWindows, AllTerritoriesWithoutATerritoryThenSwitchingFromTheList) {
   ProgramStore store;
   Program p(store);

@@ -17,7 +17,14 @@
 // meanwhile and puts back what they deleted; while another run holds it
 // they say what that run does and change nothing. A deletion says what it could not delete and
 // why (the file, the missing right, whose the folder is), beside what it
-// deleted.
+// deleted; then what follows in a territory: a date chosen that stays as
+// its newest whole version, the version it opens at after its newest went
+// (or that it has none, and to add that date's export again), a territory
+// whose folder is gone taken out of the version list and the tables over
+// all territories; then what it left (versions not whole, with what to do
+// about them), and the tables or the version list it could not write.
+// "Rušení starých verzí (ponechání ...)" says how many versions the
+// territories kept.
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -81,9 +88,10 @@ class VersionDeletionChoice {
     std::string key;   // left: the id; right: the choice counter
   };
   // Lists every version id of the store; false when the data folder cannot
-  // be reached (the message shown), the lists then empty. The territories
-  // whose versions could not be read are named first ("Seznam verzí není
-  // úplný." and a line "Nepřečteno: ..." for each).
+  // be reached (the message shown), the lists then empty. The versions that
+  // are not whole (offered, to be deleted) and the territories whose
+  // versions could not be read (not offered: "Seznam verzí není úplný: ...")
+  // are named first, each on a line "Nepřečteno: ...".
   bool load(const MaintenanceEnvironment& env);
   const std::vector<Row>& versions() const { return versions_; }
   const std::vector<Row>& chosen() const { return chosen_; }

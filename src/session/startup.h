@@ -84,8 +84,11 @@ std::string messageVersionListUnreadable(const std::string& reason);  // title k
 // store::VersionListCut).
 std::string messageNewestDateUnknown(const std::filesystem::path& list, const std::string& state);
 // "Seznam verzí <list> nesouhlasí s adresáři katastrálních území:" and
-// each disagreement on a line of its own (at most ten), and that the date
-// is taken from the folders: title kStartupErrorTitle; start-up goes on.
+// each disagreement on a line of its own (at most ten), that the windows
+// over all territories may show other versions' rows of those territories,
+// and what brings the list and those rows in line (a deletion, an import):
+// title kStartupErrorTitle; said by the start-up, which goes on, and by
+// those windows at every opening.
 std::string messageVersionListDisagrees(const std::filesystem::path& list,
                                         const std::vector<std::string>& disagreements);
 // The store's newest version as its version list in `dataFolder` gives it
@@ -95,11 +98,13 @@ std::string messageVersionListDisagrees(const std::filesystem::path& list,
 // Where the list was read but the territory folders hold a newer whole
 // version than it names for a territory, or a territory it lacks, or it
 // names a version that the territory's folder does not hold whole, or a
-// territory whose folder is gone, the version is the folders' newest whole
-// one, and `disagrees` says where they disagree
-// (messageVersionListDisagrees, said once by the start-up). A folder whose
-// files name the version its line names and none newer is taken as the
-// list says; the others are read whole (store::VersionCheck::Loaded).
+// territory whose folder is gone, `disagrees` says where they disagree
+// (messageVersionListDisagrees), and the version is the date of the rows
+// the tables over all territories hold: the import and the deletions
+// write them with the list, so the newest version the list names, or the
+// newest whole version of a territory folder it lacks. A folder whose files
+// name the version its line names and none newer is taken as the list
+// says; the others are read whole (store::VersionCheck::Loaded).
 struct NewestVersion {
   std::string version, unknown, failure, disagrees;
 };
@@ -108,10 +113,12 @@ NewestVersion newestVersionIn(const platform::Location& dataFolder,
 // The same of the open data folder `data`, its list read as every command
 // reads it (store::NajdiPoslVerzi).
 NewestVersion newestVersionOf(const platform::Folder& data);
-// Session::strPoslVerze and Session::newestDateUnknown from it.
+// Session::strPoslVerze, Session::newestDateUnknown and
+// Session::versionListDisagrees from it.
 void takeNewestVersion(Session& s, const NewestVersion& newest);
-// Shows Session::newestDateUnknown, when there is one: called by the
-// commands whose windows show the newest date, before they open them.
+// Shows Session::newestDateUnknown and Session::versionListDisagrees, when
+// there are: called by the commands whose windows show the newest date (the
+// windows over all territories), before they open them.
 void sayNewestDateUnknown(const Session& s, platform::Dialogs& dialogs);
 inline constexpr std::string_view kStartupErrorTitle = "Chyba VELAN";
 

@@ -97,6 +97,19 @@ struct Maintenance : ::testing::Test {
         {"by dates", [this, &choice] { return confirmed([this, &choice] { return choice.confirm(env); }); }},
     };
   }
+  // "Rušení starých verzí (ponechání ...)" keeping one, run by a member of
+  // the group (uid 4242, umask 022): refused or done, the title of its last
+  // message (`titled`) and the message.
+  std::string memberKeepingOne(bool titled = false) const {
+    return velan::testing::asUser(velan::testing::groupMember(4242, 022), [&] {
+      FakeDialogs member;
+      member.answerInput("1");
+      member.answerMessage(MessageAnswer::Yes);
+      const auto outcome = import::rusAzNaPocet({store::testing::openPlaces(root), member, {}});
+      return std::string(outcome == import::MaintenanceOutcome::Refused ? "odmítnuto\n" : "provedeno\n") +
+             (titled ? member.shown().back().title + "\n" : "") + member.shown().back().text;
+    });
+  }
   // What a deletion says of the territory `code` whose folder is a link of
   // the user `owner`.
   std::string linkRefusal(const std::string& code, uid_t owner) const {
@@ -313,16 +326,7 @@ TEST_F(Maintenance, WhatCouldNotBeDeletedIsSaidBesideWhatWent) {
                               (data / "610001" / "t230105610001.out").string() +
                               " nelze odstranit: chybí právo zápisu do adresáře " + (data / "610001").string() + " " +
                               platform::ownerText(alfa) + ".";
-  const auto keepOne = [&] {
-    return velan::testing::asUser(velan::testing::groupMember(4242, 022), [&] {
-      FakeDialogs member;
-      member.answerInput("1");
-      member.answerMessage(MessageAnswer::Yes);
-      const auto outcome = import::rusAzNaPocet({store::testing::openPlaces(root), member, {}});
-      return std::string(outcome == import::MaintenanceOutcome::Refused ? "odmítnuto\n" : "provedeno\n") +
-             member.shown().back().title + "\n" + member.shown().back().text;
-    });
-  };
+  const auto keepOne = [&] { return memberKeepingOne(true); };
   EXPECT_EQ(keepOne(), "odmítnuto\nRušení starých verzí\nStaré verze zrušeny jen zčásti.\r\nZrušeno: 1 verze.\r\n"
                        "Katastrální území 610002, verze 10.02.24.\r\nNezrušeno:\r\n" +
                            refused);
@@ -615,14 +619,7 @@ TEST_F(Maintenance, AVersionListADeletionCannotRewriteIsSaidAndRefused) {
   }
   ASSERT_EQ(::chown(data.c_str(), 0, kGroupOfTwo), 0);
   ASSERT_EQ(::chmod(data.c_str(), 02750), 0);
-  const std::string said = velan::testing::asUser(velan::testing::groupMember(4242, 022), [&] {
-    FakeDialogs member;
-    member.answerInput("1");
-    member.answerMessage(MessageAnswer::Yes);
-    const auto outcome = import::rusAzNaPocet({store::testing::openPlaces(root), member, {}});
-    return std::string(outcome == import::MaintenanceOutcome::Refused ? "odmítnuto\n" : "provedeno\n") +
-           member.shown().back().text;
-  });
+  const std::string said = memberKeepingOne();
   ASSERT_EQ(::chmod(data.c_str(), 0755), 0);
   EXPECT_EQ(said.rfind("odmítnuto\nStaré verze zrušeny. Zachována 1 nejnovější verze.\r\nSeznam verzí VerzeKU.txt "
                        "nelze přepsat: ",
@@ -657,14 +654,7 @@ TEST_F(Maintenance, TablesADeletionCannotWriteKeepTheirTerritoriesLinesAndAreSai
   }
   ASSERT_EQ(::chown((data / "5").c_str(), 0, kGroupOfTwo), 0);
   ASSERT_EQ(::chmod((data / "5").c_str(), 02750), 0);
-  const std::string said = velan::testing::asUser(velan::testing::groupMember(4242, 022), [&] {
-    FakeDialogs member;
-    member.answerInput("1");
-    member.answerMessage(MessageAnswer::Yes);
-    const auto outcome = import::rusAzNaPocet({store::testing::openPlaces(root), member, {}});
-    return std::string(outcome == import::MaintenanceOutcome::Refused ? "odmítnuto\n" : "provedeno\n") +
-           member.shown().back().text;
-  });
+  const std::string said = memberKeepingOne();
   EXPECT_EQ(said.rfind("odmítnuto\nStaré verze zrušeny. Zachována 1 nejnovější verze.\r\nTabulky všech katastrálních "
                        "území nelze uvést do souladu se zachovanými verzemi: ",
                        0),

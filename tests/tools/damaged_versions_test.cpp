@@ -595,6 +595,24 @@ TEST(DamagedVersions, AnAdditionBringsTheRowsOfATerritoryWhoseLineChangesInLine)
   }
 }
 
+// An addition judges the version a territory's line names as the windows'
+// load does: another territory's version copied in under a newer date with
+// its index (whose sections stand where the index says, but whose rows
+// name the other territory) is not taken for the territory's newest.
+TEST(DamagedVersions, AnAdditionNamesTheNewestVersionThatLoads) {
+  ASSERT_TRUE(built().ok);
+  const std::string& newer = built().dates[1];
+  const std::string& code = built().codes[2];
+  const std::string& other = built().codes[0];
+  Store s;
+  fs::copy_file(s.query(other, newer), s.query(code, "01.01.26"));
+  fs::copy_file(s.index(other, newer), s.index(code, "01.01.26"));
+  const std::string out = s.store("--add " + (s.dir / "v2.vfk").string() + " --answer ne");
+  EXPECT_TRUE(out.starts_with("exit 0\n")) << out;
+  const std::string list = velan::platform::readFile(velan::platform::Location(s.data / "VerzeKU.txt"));
+  EXPECT_TRUE(has(list, code + " " + idOf(newer) + "\r\n")) << list;
+}
+
 // What the imports write into the tables over all territories is, byte for
 // byte, what the versions the territories open at hold: a deletion that
 // deletes nothing leaves both tables as they are, after a new database

@@ -4,10 +4,12 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "platform/atomic.h"
 #include "platform/file_error.h"
+#include "platform/mapped_file.h"
 #include "platform/reading.h"
 #include "platform/resolve.h"
 #include "platform/text.h"
@@ -167,7 +169,8 @@ struct Rows {
 struct TableRead {
   AllTerritoryTable table;
   platform::Location file;
-  std::string bytes;
+  std::unique_ptr<const platform::MappedFile> mapped;
+  std::string_view bytes;
   bool present = false;
   // The rows of each territory, in the table's order.
   std::map<std::string, Rows, std::less<>> byCode;
@@ -178,13 +181,17 @@ struct TableRead {
 // Reads the table of the data folder: nothing where the folder holds none
 // (present false). Throws TableError or platform::FileError.
 TableRead readTable(const platform::Location& dataFolder, const AllTerritoryTable& table) {
-  TableRead t{table, {}, {}, false, {}, {}};
+  TableRead t{table, {}, {}, {}, false, {}, {}};
   const auto folder = platform::findNoCase(dataFolder, std::to_string(table.folder));
   if (!folder) return t;
   const std::string version = GetLastDateAll(*folder);
   if (version == kNoVersion) return t;
   t.file = allTerritoryTablePath(dataFolder, table.folder, version);
-  t.bytes = platform::readFile(t.file, {platform::Links::Refuse, kAllTerritoryTableReadLimit});
+  // Mapped whole: every record is read.
+  t.mapped = std::make_unique<const platform::MappedFile>(
+      platform::openForReading(t.file, platform::Links::Refuse, kAllTerritoryTableReadLimit), t.file,
+      platform::MappedFile::Pages::Whole, platform::MappedFile::Writes::ByRename);
+  t.bytes = t.mapped->bytes();
   t.present = true;
   AllTerritoryRecords records(t.bytes, table, t.file, true);
   while (records.next()) {
@@ -218,6 +225,7 @@ std::vector<Rows> versionRows(const platform::Location& dataFolder, const Territ
       const AllTerritoryTable& table = tables[k].table;
       if (s.code != table.folder) continue;
       if (s.end - s.block < 8) continue;
+      v.query->populate(s.block, s.end);  // the section is read whole
       // A section is a table block: its header and records.
       AllTerritoryRecords records(bytes.substr(s.block, s.end - s.block), {table.folder, -1, table.codeField}, shown,
                                   false);

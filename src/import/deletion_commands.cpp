@@ -307,14 +307,19 @@ bool VersionDeletionChoice::load(const MaintenanceEnvironment& env) {
     said += std::string(said.empty() ? "" : "\r\n") +
             "Seznam verzí není úplný: verze těchto katastrálních území v něm nejsou." + store::leftOutText(leftOut);
   if (!said.empty()) env.dialogs.message(said, kRusVerzeTitle);
-  if (listed != Outcome::Done) return listed == Outcome::Nothing;
+  // A store without a whole version offers the dates of the versions that
+  // are not whole all the same.
+  if (listed == Outcome::Refused || (listed == Outcome::Nothing && incomplete.empty()))
+    return listed == Outcome::Nothing;
   // The newest is the newest whole version; the dates of versions not
   // whole are offered too, so that what is left of them can go. Where a
   // version of the newest date is not whole, that date may be chosen too:
   // no territory holds a whole version newer than it, so it goes only where
   // it is not whole (a territory's newest whole version never goes).
-  const bool newestNotWhole = std::binary_search(incomplete.begin(), incomplete.end(), ids.back());
+  const bool newestNotWhole =
+      listed != Outcome::Done || std::binary_search(incomplete.begin(), incomplete.end(), ids.back());
   newest_ = newestNotWhole ? std::string() : store::versionText(ids.back());
+  if (listed != Outcome::Done) ids.clear();
   std::set<std::string> offered(ids.begin(), ids.end());
   offered.insert(incomplete.begin(), incomplete.end());
   for (auto it = offered.rbegin(); it != offered.rend(); ++it) versions_.push_back({store::versionText(*it), *it});

@@ -674,3 +674,27 @@ TEST_F(Maintenance, TablesADeletionCannotWriteKeepTheirTerritoriesLinesAndAreSai
   EXPECT_EQ(platform::readFile(velan::platform::Location(data / "VerzeKU.txt")), "610001 250315\r\n610002 240210\r\n");
   EXPECT_EQ(platform::readFile(velan::platform::Location(data / "5" / "tt.d05")), store::tableHeader(8, 0));
 }
+
+// A store none of whose versions is whole (its one territory's only
+// version damaged): the dialog of dates offers that date all the same,
+// and deleting it says that the territory has no version now and that
+// date's export is to be added again.
+TEST_F(Maintenance, AStoreWithoutAWholeVersionOffersTheDatesOfThoseThatAreNot) {
+  fs::remove_all(data / "610001");
+  {
+    std::fstream f(data / "610002" / "t240210610002.out", std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(4);
+    f.write("XXXXXXXX", 8);
+  }
+  import::VersionDeletionChoice c;
+  ASSERT_TRUE(c.load(env));
+  ASSERT_EQ(c.versions().size(), 1u);
+  EXPECT_EQ(c.versions()[0].date, "10.02.24");
+  ASSERT_TRUE(c.choose(0));
+  dialogs.clear();
+  dialogs.answerMessage(MessageAnswer::Yes);
+  EXPECT_EQ(c.confirm(env), import::MaintenanceOutcome::Done);
+  EXPECT_EQ(lastMessage(), "Staré verze zrušeny.\r\nKatastrální území 610002 nyní nemá žádnou verzi; přidejte znovu "
+                           "jeho export k datu 10.02.24.");
+  EXPECT_TRUE(versions("610002").empty());
+}

@@ -30,7 +30,7 @@ std::optional<std::vector<std::string>> readVersions(const store::TerritoryState
     none = "Katastrální území " + code + " neexistuje.";
   } else if (t.ids.empty() && !t.incomplete.empty()) {
     const store::TerritoryVersions::Incomplete& left = t.incomplete.back();
-    none = store::loadFailedText(code, left.id, left.why) + "\r\n" + store::damagedVersionAdvice(code, left.id);
+    none = store::withDamagedVersionAdvice(store::loadFailedText(code, left.id, left.why), code, left.id);
   } else if (t.ids.empty() && !t.undated) {
     none = store::noVersionText(code);
   }

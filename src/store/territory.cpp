@@ -76,6 +76,10 @@ std::string damagedVersionAdvice(const std::string& code, const std::string& ver
          " přidáte znovu (příkaz „Přidání (oprava) katastrálních území“).";
 }
 
+std::string withDamagedVersionAdvice(const std::string& said, const std::string& code, const std::string& versionId) {
+  return versionId.empty() ? said : said + "\r\n" + damagedVersionAdvice(code, versionId);
+}
+
 void PassedOver::add(const std::string& text, const std::string& id) {
   said += (said.empty() ? "" : "\r\n") + text;
   ids.push_back(id);
@@ -127,8 +131,8 @@ NewestChoice VyberPoslVerzi(TerritoryState& st, const platform::Location& dataFo
     // No whole version: what is left of the newest one is said, and what
     // to do with it.
     const TerritoryVersions::Incomplete& newestLeft = t.incomplete.back();
-    dialogs.message(loadFailedText(st.strVybrKodKU, newestLeft.id, newestLeft.why) + "\r\n" +
-                    damagedVersionAdvice(st.strVybrKodKU, newestLeft.id));
+    dialogs.message(withDamagedVersionAdvice(loadFailedText(st.strVybrKodKU, newestLeft.id, newestLeft.why),
+                                             st.strVybrKodKU, newestLeft.id));
   } else if (!t.folder.isOpen() || st.strVybrKodKU.empty()) {
     dialogs.message("Katastrální území " + st.strVybrKodKU + " neexistuje.");
   } else {
@@ -196,7 +200,7 @@ bool loadSets(const TerritoryContext& ctx, const LoadedTerritory& before, Passed
   // What to do with each version passed over, or refused, as not whole.
   const auto advice = [&](const std::vector<std::string>& ids) {
     std::string out;
-    for (const std::string& id : ids) out += "\r\n" + damagedVersionAdvice(code, id);
+    for (const std::string& id : ids) out = withDamagedVersionAdvice(out, code, id);
     return out;
   };
   auto failed = [&](const std::exception& e, bool notWhole) {

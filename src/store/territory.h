@@ -142,6 +142,9 @@ std::string noVersionText(const std::string& code);
 // `versionId`): delete it by its date, then add that date's export again,
 // each said by its menu command.
 std::string damagedVersionAdvice(const std::string& code, const std::string& versionId);
+// `said` of such a version followed by damagedVersionAdvice on a line of its
+// own; `said` alone for the undated version, which no date names.
+std::string withDamagedVersionAdvice(const std::string& said, const std::string& code, const std::string& versionId);
 
 // The newer versions that the choice passed over because they are not
 // whole: what the load says of each (loadFailedText), line by line, and

@@ -154,6 +154,14 @@ TEST_F(TerritoryTest, MissingFolderOrVersionInNewestMode) {
             "export (v nabídce „Databáze KN“ příkaz „Přidání (oprava) katastrálních území“).");
   EXPECT_EQ(st_.panel3, "Katastrální území: nevybráno");
   EXPECT_FALSE(st_.territoryChosen());
+  // A damaged undated version alone: said without a date to delete it by.
+  std::ofstream(root_ / "data" / "600001" / "t600001.out") << "damaged";
+  choose("Dlouhé Jméno KÚ", "600001", "002");
+  PrepniKU(ctx());
+  ASSERT_EQ(dialogs_.messages().size(), 3u);
+  EXPECT_EQ(dialogs_.messages()[2].text.rfind("Katastrální území 600001 nelze načíst.\r\n", 0), 0u)
+      << dialogs_.messages()[2].text;
+  EXPECT_EQ(dialogs_.messages()[2].text.find("opravíte"), std::string::npos) << dialogs_.messages()[2].text;
 }
 
 TEST_F(TerritoryTest, NoNameMeansNothingChosen) {

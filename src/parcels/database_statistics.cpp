@@ -16,6 +16,7 @@
 #include "store/loader.h"
 #include "store/store_layout.h"
 #include "store/table_set.h"
+#include "store/territory.h"
 
 namespace velan::parcels {
 
@@ -159,6 +160,11 @@ StoreNames storeNamesIn(const platform::Folder& data) {
   return names;
 }
 
+namespace {
+// Why a territory none of whose versions is whole is not counted.
+constexpr const char* kNoWholeVersion = "katastrální území nemá celou verzi, do statistiky není započteno.";
+}  // namespace
+
 StatisticsSheet databaseSheet(const platform::Folder& data, const StoreNames& names, int& territories,
                               std::vector<store::LeftOut>& skipped) {
   // Six-digit territory folders with a dated version, in code order, each
@@ -170,8 +176,8 @@ StatisticsSheet databaseSheet(const platform::Folder& data, const StoreNames& na
     // it stands in the folder: the newest that loads is counted.
     std::vector<std::pair<std::string, std::string>> versions;
     StatistikaKU figures;
-    std::string error;
-    std::vector<std::string> passed;  // why each newer version did not load
+    std::string error;                // why it is not counted
+    std::vector<std::string> passed;  // why each newer version is not whole
   };
   std::vector<Territory> all;
   for (const std::string& code : store::territoryFolders(data)) {
@@ -183,11 +189,21 @@ StatisticsSheet databaseSheet(const platform::Folder& data, const StoreNames& na
     store::TerritoryVersions t = store::readTerritory(data.here(), code, true, store::VersionCheck::Placed);
     // A dated version not whole newer than the newest whole one (which is
     // counted) is named.
+    std::vector<std::string> notWhole;
     for (const store::TerritoryVersions::Incomplete& v : t.incomplete)
-      if (!v.id.empty() && (t.ids.empty() || v.id > t.ids.back())) skipped.push_back({code, v.why});
+      if (!v.id.empty() && (t.ids.empty() || v.id > t.ids.back())) notWhole.push_back(v.why);
     if (!t.leftOut.empty()) {
-      all.push_back({code, {}, {}, {}, {}, t.leftOut, {}});
-    } else if (!t.ids.empty()) {
+      all.push_back({code, {}, {}, {}, {}, t.leftOut, std::move(notWhole)});
+    } else if (t.ids.empty() && !t.undated && !notWhole.empty()) {
+      // Without a whole version the territory is not counted, and said so.
+      all.push_back({code, {}, {}, {}, {}, kNoWholeVersion, std::move(notWhole)});
+    } else if (t.ids.empty() && !t.undated && store::territoryRow(names.tables.matTabKU, std::stoll(code)) != 0) {
+      // A territory of the store's list whose folder holds no version: a
+      // deletion took its last one.
+      all.push_back({code, {}, {}, {}, {}, "katastrální území nemá v databázi žádnou verzi.", {}});
+    } else if (t.ids.empty()) {
+      for (std::string& why : notWhole) skipped.push_back({code, std::move(why)});
+    } else {
       std::vector<std::pair<std::string, std::string>> versions;
       for (auto id = t.ids.rbegin(); id != t.ids.rend(); ++id) {
         // Its name in any letter case, as the folder was listed.
@@ -197,7 +213,7 @@ StatisticsSheet databaseSheet(const platform::Folder& data, const StoreNames& na
         if (found != t.files.end()) name = *found;
         versions.emplace_back(*id, std::move(name));
       }
-      all.push_back({code, t.ids.back(), std::move(t.folder), std::move(versions), {}, {}, {}});
+      all.push_back({code, t.ids.back(), std::move(t.folder), std::move(versions), {}, {}, std::move(notWhole)});
     }
   }
 
@@ -217,14 +233,12 @@ StatisticsSheet databaseSheet(const platform::Folder& data, const StoreNames& na
           break;
         } catch (const store::TableError& e) {
           // A version the load refuses is not whole: the next older one
-          // that loads is counted, and this one named.
-          if (k + 1 == t.versions.size()) {
-            t.error = e.what();
-            break;
-          }
+          // that loads is counted, and this one named; where none loads,
+          // the territory is not counted.
           std::string why = e.what();
           if (why.ends_with('.')) why.pop_back();
           t.passed.push_back(why + ": verze " + store::versionText(t.newest) + " není celá.");
+          if (k + 1 == t.versions.size()) t.error = kNoWholeVersion;
         } catch (const std::exception& e) {
           t.error = e.what();
           break;
@@ -247,7 +261,10 @@ StatisticsSheet databaseSheet(const platform::Folder& data, const StoreNames& na
   BlockNames last;
   territories = 0;
   for (const Territory& t : all) {
-    for (const std::string& why : t.passed) skipped.push_back({t.code, why});
+    // A version passed over is said with the one counted instead.
+    const std::string counted =
+        t.error.empty() ? " Započtena je nejnovější celá verze " + store::versionText(t.newest) + "." : "";
+    for (const std::string& why : t.passed) skipped.push_back({t.code, why + counted});
     if (!t.error.empty()) {
       skipped.push_back({t.code, t.error});
       continue;

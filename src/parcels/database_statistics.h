@@ -114,7 +114,13 @@ struct StatistikaParcelResult {
 // (every six-digit territory folder with a dated version, in code order),
 // named by `names` (storeNamesIn of the same folder); `skipped` gets the
 // territories left out, with the reason: those that could not be read
-// (store::readTerritory) and those whose newest version could not be.
+// (store::readTerritory), those whose newest version could not be, and
+// those without a whole version ("katastrální území nemá celou verzi, ...")
+// or, where the store's territory table names it, without any
+// ("katastrální území nemá v databázi žádnou verzi.", a deletion took its
+// last one); and each version not whole newer than the
+// one counted, said with the one counted ("Započtena je nejnovější celá
+// verze DD.MM.YY.").
 StatisticsSheet databaseSheet(const platform::Folder& data, const StoreNames& names, int& territories,
                               std::vector<store::LeftOut>& skipped);
 

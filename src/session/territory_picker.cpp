@@ -174,22 +174,30 @@ int TerritoryPicker::findItem(const std::string& code, const std::string& ordina
   return -1;
 }
 
+bool TerritoryPicker::boxesName(const std::string& code, const std::string& ordinal, const std::string& name) const {
+  const auto boxCode = platform::toLong(identKU), boxOrdinal = platform::toLong(PorcisKU);
+  if ((!identKU.empty() && (!boxCode || platform::toLong(code) != boxCode)) ||
+      (!PorcisKU.empty() && (!boxOrdinal || platform::toLong(ordinal) != boxOrdinal)))
+    return false;
+  return nazevKU.empty() || beginsWith(name, nazevKU);
+}
+
+int TerritoryPicker::namedByBoxes() const {
+  if (identKU.empty() && PorcisKU.empty()) return -1;
+  for (std::size_t i = 0; i < items_.size(); ++i)
+    if (boxesName(items_[i].code, items_[i].ordinal, items_[i].name)) return static_cast<int>(i);
+  return -1;
+}
+
 std::optional<std::int64_t> TerritoryPicker::addedAfterStartUp() const {
   if (nazevKU.empty() && identKU.empty() && PorcisKU.empty()) return std::nullopt;
-  const auto code = platform::toLong(identKU), ordinal = platform::toLong(PorcisKU);
-  if ((!identKU.empty() && !code) || (!PorcisKU.empty() && !ordinal)) return std::nullopt;
   const std::optional<store::Table> now = territoriesNow(places.get());
   if (!now) return std::nullopt;
   for (int row = 1; row <= now->lastRecord(); ++row) {
-    const std::string& its = now->get(KU::KOD, row);
-    const auto itsCode = platform::toLong(its);
-    if (!itsCode || (code && *itsCode != *code)) continue;
-    if (ordinal && platform::toLong(now->get(KU::PORADI, row)) != ordinal) continue;
-    if (!nazevKU.empty()) {
-      std::string name = now->get(KU::NAZEV, row);
-      store::UpravNazevKU(name, malaSlova_);
-      if (!beginsWith(name, nazevKU)) continue;
-    }
+    const auto itsCode = platform::toLong(now->get(KU::KOD, row));
+    std::string name = now->get(KU::NAZEV, row);
+    store::UpravNazevKU(name, malaSlova_);
+    if (!itsCode || !boxesName(now->get(KU::KOD, row), now->get(KU::PORADI, row), name)) continue;
     // A territory of the list is not one added since.
     if (std::any_of(items_.begin(), items_.end(), [&](const Item& it) { return platform::toLong(it.code) == itsCode; }))
       continue;
@@ -218,6 +226,9 @@ bool TerritoryPicker::ok(store::TerritoryState& st) {
     const bool follows = (identKU.empty() || identKU == it.code) && (PorcisKU.empty() || PorcisKU == it.ordinal);
     if (follows && beginsWith(it.name, nazevKU)) index = selected_;
   }
+  // A territory of the list typed by its code or ordinal (its name, where
+  // given, begun): the boxes name it, Enter or not.
+  if (index < 0) index = namedByBoxes();
   if (index < 0) {
     platform::beep();
     message = okMessage(nazevKU, identKU, PorcisKU);

@@ -87,7 +87,9 @@ class TerritoryPicker {
   // "O.K.": the territory the boxes hold (name, code and ordinal of an item
   // of the list), or else the highlighted item when the boxes do not
   // contradict it (the name box holds the beginning of its name, letter case
-  // aside; the code and ordinal boxes hold its own or are empty), becomes
+  // aside; the code and ordinal boxes hold its own or are empty), or else
+  // the item whose code or ordinal is typed, the other boxes empty or not
+  // contradicting it (namedByBoxes; Enter not pressed), becomes
   // the chosen territory (ordinal with three digits); the boxes get its
   // name, code and ordinal and the result is true (the window hides). Otherwise a beep,
   // `message` says why (okMessage; of a territory the list lacks that the
@@ -119,11 +121,17 @@ class TerritoryPicker {
   // empty the two other boxes.
   void boxKeyDown(Key k, const std::string& searched, std::string& other1, std::string& other2);
   int findItem(const std::string& code, const std::string& ordinal, const std::string& name) const;
+  // Whether the boxes name the territory of this code, ordinal and display
+  // name: its code and ordinal are those the boxes hold and its name begins
+  // with what the name box holds (letter case aside), each box that is
+  // empty taken as any.
+  bool boxesName(const std::string& code, const std::string& ordinal, const std::string& name) const;
+  // The item of the list that the boxes name (boxesName), given its code or
+  // its ordinal; -1 for none.
+  int namedByBoxes() const;
   // The code of the territory that the boxes name, where the list lacks it
   // and the store names it now (added after the list was read): the first of
-  // the store's territories whose code and ordinal are those the boxes hold
-  // and whose name begins with what the name box holds (letter case aside),
-  // each box that is empty taken as any.
+  // the store's territories that the boxes name (boxesName).
   std::optional<std::int64_t> addedAfterStartUp() const;
 
   std::vector<Item> items_;

@@ -10,18 +10,33 @@ namespace velan::ui {
 namespace {
 // The dated versions of the chosen territory, ascending, as every command
 // that goes over a territory's versions reads them; nullopt, said, when
-// the territory cannot be read.
+// the territory cannot be read. Where there are none to offer, `none` gets
+// why, as the newest version's choice says it: the territory's folder does
+// not exist, none of its versions is whole (what is left of the newest one,
+// and what to do with it), or it holds none (a deletion took the last one);
+// nothing where it holds an undated version only.
 std::optional<std::vector<std::string>> readVersions(const store::TerritoryState& st,
                                                      const platform::Location& dataFolder,
-                                                     platform::Dialogs& dialogs, bool& folder) {
+                                                     platform::Dialogs& dialogs, std::string& none) {
   store::TerritoryVersions t;
+  const std::string& code = st.strVybrKodKU;
   // Placed: the load of the version picked judges it and says what it
   // refuses; the dialog does not read every version whole.
-  if (!st.strVybrKodKU.empty()) t = store::readTerritory(dataFolder, st.strVybrKodKU, true, store::VersionCheck::Placed);
-  folder = t.folder.isOpen();
-  if (t.leftOut.empty()) return std::move(t.ids);
-  dialogs.message(store::loadFailedText(st.strVybrKodKU, {}, t.leftOut));
-  return std::nullopt;
+  if (!code.empty()) t = store::readTerritory(dataFolder, code, true, store::VersionCheck::Placed);
+  if (!t.leftOut.empty()) {
+    dialogs.message(store::loadFailedText(code, {}, t.leftOut));
+    return std::nullopt;
+  }
+  none.clear();
+  if (!t.folder.isOpen()) {
+    none = "Katastrální území " + code + " neexistuje.";
+  } else if (t.ids.empty() && !t.incomplete.empty()) {
+    const store::TerritoryVersions::Incomplete& left = t.incomplete.back();
+    none = store::withDamagedVersionAdvice(store::loadFailedText(code, left.id, left.why), code, left.id);
+  } else if (t.ids.empty() && !t.undated) {
+    none = store::noVersionText(code);
+  }
+  return std::move(t.ids);
 }
 }  // namespace
 
@@ -31,14 +46,14 @@ bool VersionPick::loadVersions(store::TerritoryState& st, const platform::Locati
   items_.clear();
   selected_ = -1;
   txtVerze.clear();
-  bool folder = false;
-  const auto ids = readVersions(st, dataFolder, dialogs, folder);
+  std::string none;
+  const auto ids = readVersions(st, dataFolder, dialogs, none);
   if (!ids) {
     st.forgetChosen();
     return false;
   }
-  if (!folder) {
-    dialogs.message("Katastrální území " + st.strVybrKodKU + " neexistuje.");
+  if (!none.empty()) {
+    dialogs.message(none);
     st.forgetChosen();
     return true;
   }
@@ -116,12 +131,13 @@ bool TwoVersionPick::load(store::TerritoryState& st, const platform::Location& d
   const bool same = !st.strVerze1.empty() && st.strKodNactenehoKU == st.strVybrKodKU;
   strVybrVerze1_ = same ? store::versionText(st.strVerze1) : std::string();
   strVybrVerze2_.clear();
-  bool folder = false;
-  const auto ids = readVersions(st, dataFolder, dialogs, folder);
+  std::string none;
+  const auto ids = readVersions(st, dataFolder, dialogs, none);
   if (!ids) {
     strVybrVerze1_.clear();
     return false;
   }
+  if (!none.empty()) dialogs.message(none);
   for (auto it = ids->rbegin(); it != ids->rend(); ++it) items_.push_back({store::versionText(*it), *it});
   // A preset that names no version of the list is no choice.
   bool listed = false;

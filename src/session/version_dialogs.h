@@ -25,7 +25,10 @@ struct PickItem {
 
 class VersionPick {
  public:
-  // Mode 1: the versions of the chosen territory, oldest first. A missing territory folder is reported and empties the chosen
+  // Mode 1: the versions of the chosen territory, oldest first. A missing
+  // territory folder, one without a version (store::noVersionText) and one
+  // none of whose versions is whole (what is left of the newest, with
+  // store::damagedVersionAdvice) are reported and empty the chosen
   // territory; the list stays empty. False, the dialog not to be shown,
   // when the territory cannot be read (store::readTerritory), after the
   // message of a territory that cannot be loaded (store::loadFailedText
@@ -71,6 +74,8 @@ class TwoVersionPick {
  public:
   // Presets version 1 with the loaded version when it is of the same
   // territory; lists the territory's versions newest first in both lists.
+  // A territory without a version to list is reported as loadVersions()
+  // reports it.
   // False, the dialog not to be shown, when the territory cannot be read,
   // said as VersionPick::loadVersions() says it.
   bool load(store::TerritoryState& st, const platform::Location& dataFolder, platform::Dialogs& dialogs);

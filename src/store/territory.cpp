@@ -63,8 +63,30 @@ std::string loadFailedText(const std::string& code, const std::string& version, 
          ".\r\n" + detail;
 }
 
+std::string noVersionText(const std::string& code) {
+  return "Katastrální území " + code +
+         " nemá v databázi žádnou verzi.\r\nChcete-li s ním pracovat, přidejte znovu jeho export (v nabídce „Databáze "
+         "KN“ příkaz „Přidání (oprava) katastrálních území“).";
+}
+
+std::string damagedVersionAdvice(const std::string& code, const std::string& versionId) {
+  const std::string date = versionText(versionId);
+  return "Verzi " + date + " opravíte tak, že ji zrušíte (v nabídce „Databáze KN“ příkaz „Rušení verzí podle data“, " +
+         "datum " + date + ") a export katastrálního území " + code + " k datu " + date +
+         " přidáte znovu (příkaz „Přidání (oprava) katastrálních území“).";
+}
+
+std::string withDamagedVersionAdvice(const std::string& said, const std::string& code, const std::string& versionId) {
+  return versionId.empty() ? said : said + "\r\n" + damagedVersionAdvice(code, versionId);
+}
+
+void PassedOver::add(const std::string& text, const std::string& id) {
+  said += (said.empty() ? "" : "\r\n") + text;
+  ids.push_back(id);
+}
+
 NewestChoice VyberPoslVerzi(TerritoryState& st, const platform::Location& dataFolder, platform::Dialogs& dialogs,
-                            std::string* passed, std::vector<std::string>* older) {
+                            PassedOver* passed, std::vector<std::string>* older) {
   // A territory that cannot be read (a link in place of its folder or of a
   // version file, which is never followed) is said as such, never taken
   // for a territory without versions.
@@ -103,15 +125,21 @@ NewestChoice VyberPoslVerzi(TerritoryState& st, const platform::Location& dataFo
     dialogs.message(loadFailedText(st.strVybrKodKU, listed,
                                    partLeft != t.incomplete.end() ? partLeft->why : platform::missingFileText(gone)));
   } else if (found) {
-    if (lost && passed) *passed = loadFailedText(st.strVybrKodKU, listed, partLeft->why);
+    if (lost && passed) passed->add(loadFailedText(st.strVybrKodKU, listed, partLeft->why), listed);
     st.strVerze1 = newest;
     if (older && t.ids.size() > 1) older->assign(t.ids.rbegin() + 1, t.ids.rend());
     return NewestChoice::Found;
   } else if (!t.incomplete.empty()) {
-    // No whole version: what is left of the newest one is said.
-    dialogs.message(loadFailedText(st.strVybrKodKU, t.incomplete.back().id, t.incomplete.back().why));
+    // No whole version: what is left of the newest one is said, and what
+    // to do with it.
+    const TerritoryVersions::Incomplete& newestLeft = t.incomplete.back();
+    dialogs.message(withDamagedVersionAdvice(loadFailedText(st.strVybrKodKU, newestLeft.id, newestLeft.why),
+                                             st.strVybrKodKU, newestLeft.id));
   } else if (!t.folder.isOpen() || st.strVybrKodKU.empty()) {
     dialogs.message("Katastrální území " + st.strVybrKodKU + " neexistuje.");
+  } else {
+    // Its folder stands, without a version: a deletion took its last one.
+    dialogs.message(noVersionText(st.strVybrKodKU));
   }
   st.forgetChosen();
   return NewestChoice::None;
@@ -164,17 +192,25 @@ void noTerritory(const TerritoryContext& ctx) {
 // versions older than the chosen one, newest first); `passed` is what the
 // choice passed over before. What was passed over is said with the
 // version loaded instead.
-bool loadSets(const TerritoryContext& ctx, const LoadedTerritory& before, std::string passed = {},
+bool loadSets(const TerritoryContext& ctx, const LoadedTerritory& before, PassedOver passed = {},
               const std::vector<std::string>& older = {}) {
   TerritoryState& st = ctx.state;
   if (ctx.busy) ctx.busy(true);
+  const std::string code = territoryCodeText(st.lngKodKU);
   std::string loading = st.strVerze1;
   TableSet next1, next2;
-  auto failed = [&](const std::exception& e) {
+  // What to do with each version passed over, or refused, as not whole.
+  const auto advice = [&](const std::vector<std::string>& ids) {
+    std::string out;
+    for (const std::string& id : ids) out = withDamagedVersionAdvice(out, code, id);
+    return out;
+  };
+  auto failed = [&](const std::exception& e, bool notWhole) {
     if (ctx.busy) ctx.busy(false);
-    const std::string text = loadFailedText(territoryCodeText(st.lngKodKU), loading, e.what());
+    const std::string text = loadFailedText(code, loading, e.what());
     before.restore(ctx);
-    ctx.dialogs.message(passed.empty() ? text : passed + "\r\n" + text);
+    if (notWhole) passed.ids.push_back(loading);
+    ctx.dialogs.message((passed.said.empty() ? text : passed.said + "\r\n" + text) + advice(passed.ids));
     return false;
   };
   try {
@@ -184,7 +220,7 @@ bool loadSets(const TerritoryContext& ctx, const LoadedTerritory& before, std::s
         break;
       } catch (const TableError& e) {
         if (st.blnDveVerze || next >= older.size()) throw;
-        passed += (passed.empty() ? "" : "\r\n") + loadFailedText(territoryCodeText(st.lngKodKU), loading, e.what());
+        passed.add(loadFailedText(code, loading, e.what()), loading);
         st.strVerze1 = loading = older[next];
       }
     }
@@ -192,12 +228,15 @@ bool loadSets(const TerritoryContext& ctx, const LoadedTerritory& before, std::s
       loading = st.strVerze2;
       NactiVerziKU(next2, 2, st.lngKodKU, st.strVerze2, true, ctx.site);
     }
+  } catch (const TableError& e) {
+    return failed(e, true);
   } catch (const std::exception& e) {
-    return failed(e);
+    return failed(e, false);
   }
-  if (!passed.empty()) {
+  if (!passed.said.empty()) {
     ctx.setStatus(statusOneVersion(st.strNazevKU, st.strVerze1));
-    ctx.dialogs.message(passed + "\r\nNačtena je nejnovější celá verze " + versionText(st.strVerze1) + ".");
+    ctx.dialogs.message(passed.said + "\r\nNačtena je nejnovější celá verze " + versionText(st.strVerze1) + "." +
+                        advice(passed.ids));
   }
   // Loaded: the new sets take the place of the old ones whole.
   ++st.loadGeneration;
@@ -273,14 +312,14 @@ bool ObtainAndLoadVersions(const TerritoryContext& ctx, const LoadedTerritory& b
     // state (Places::readStore).
     NewestChoice newest = NewestChoice::None;
     const TerritoryState chosen = st;
-    std::string passed;
+    PassedOver passed;
     std::vector<std::string> older;
     try {
       newest = placesOf(ctx.site)->readStore(
           ctx.dialogs,
           [&](const platform::Folder& data, platform::Dialogs& said) {
             st = chosen;
-            passed.clear();
+            passed = {};
             older.clear();
             return VyberPoslVerzi(st, data.here(), said, &passed, &older);
           },

@@ -133,12 +133,35 @@ void chooseTerritoryRow(TerritoryState& st, const Table& matTabKU, int row);
 // code + " nelze načíst (verze DD.MM.YY)." + line break + the reason.
 std::string loadFailedText(const std::string& code, const std::string& version, const std::string& detail);
 
+// What the choice says of a territory whose folder holds no version at all
+// (a deletion took its last one): "Katastrální území " + code + " nemá v
+// databázi žádnou verzi." + line break + how to have it again (its export
+// added again).
+std::string noVersionText(const std::string& code);
+// What to do with a version of a territory that is not whole (yymmdd
+// `versionId`): delete it by its date, then add that date's export again,
+// each said by its menu command.
+std::string damagedVersionAdvice(const std::string& code, const std::string& versionId);
+// `said` of such a version followed by damagedVersionAdvice on a line of its
+// own; `said` alone for the undated version, which no date names.
+std::string withDamagedVersionAdvice(const std::string& said, const std::string& code, const std::string& versionId);
+
+// The newer versions that the choice passed over because they are not
+// whole: what the load says of each (loadFailedText), line by line, and
+// their ids.
+struct PassedOver {
+  std::string said;
+  std::vector<std::string> ids;
+  void add(const std::string& text, const std::string& id);
+};
+
 // Newest version of the chosen territory into strVerze1 (Found). A missing
 // territory folder is reported ("Katastrální území " + code + "
 // neexistuje."), and a version that the version list "VerzeKU.txt" names
 // for the territory but whose query file is gone as a version that cannot
-// be loaded (loadFailedText); these, and a folder without a version, give
-// None. A territory that cannot be read (readTerritory: a symbolic link in
+// be loaded (loadFailedText); these, and a folder without a version
+// (noVersionText; one whose versions are none of them whole says what is
+// left of its newest one, with damagedVersionAdvice), give None. A territory that cannot be read (readTerritory: a symbolic link in
 // place of its folder or of a version file, a folder the user may not read
 // or enter) is reported as a territory that cannot be loaded, with why,
 // and gives Unreadable. Unless Found, the chosen territory is emptied.
@@ -147,13 +170,13 @@ std::string loadFailedText(const std::string& code, const std::string& version, 
 // windows' load accepts it. One that the version list names and of which
 // only a part is left (its section index without its query file) is
 // passed over where the territory has a whole version; the choice then
-// takes the newest whole one, and `passed` (when given) gets what the load
-// says of the version passed over (loadFailedText). `older` (when given)
+// takes the newest whole one, and `passed` (when given) gets the version
+// passed over and what the load says of it (loadFailedText). `older` (when given)
 // gets the territory's other whole versions, newest first: what the load
 // takes where the chosen one does not load (ObtainAndLoadVersions).
 enum class NewestChoice { Found, None, Unreadable };
 NewestChoice VyberPoslVerzi(TerritoryState& st, const platform::Location& dataFolder, platform::Dialogs& dialogs,
-                            std::string* passed = nullptr, std::vector<std::string>* older = nullptr);
+                            PassedOver* passed = nullptr, std::vector<std::string>* older = nullptr);
 
 // The municipality of the chosen territory: intIndexObce := its row of
 // matOkresObec; with `setDistrict` row 0 gets its district. Nothing changes
@@ -172,7 +195,11 @@ struct LoadedTerritory {
 };
 
 // Obtains the version(s) by the mode (dialogs or the newest version), shows
-// them in the status bar and loads them into set 1 (and set 2). False when
+// them in the status bar and loads them into set 1 (and set 2). A newest
+// version passed over for an older whole one is said with the one loaded
+// ("Načtena je nejnovější celá verze DD.MM.YY.") and with what to do with
+// it (damagedVersionAdvice); so is a version the load refuses as not whole
+// (TableError) where none older is taken instead. False when
 // the user cancelled or the territory has no version (then no territory is
 // chosen and the status reads "Katastrální území: nevybráno"), or when the
 // territory or a version cannot be read (reported with loadFailedText; the

@@ -597,9 +597,14 @@ TEST(TerritorySwitch, ACancelledOrFailedSwitchLeavesNoLinkToTheTablesLoadedBefor
       b.doubleClick(from, rowTarget, fromOwners ? kOwnerCode : kBpejCode, e.switchTo);
       const bool restored = e.damaged;
       EXPECT_EQ(s.territoryChosen(), restored);
-      EXPECT_EQ(b.p.dialogs.messages().size(), e.damaged || e.unreadable ? 1u : 0u);
+      EXPECT_EQ(b.p.dialogs.messages().size(), e.damaged || e.unreadable || e.withoutVersions ? 1u : 0u);
+      // A territory without versions is said to have none.
       for (const auto& m : b.p.dialogs.messages())
-        EXPECT_EQ(m.text.rfind("Katastrální území " + target + " nelze načíst", 0), 0u) << m.text;
+        EXPECT_EQ(m.text.rfind(e.withoutVersions ? store::noVersionText(target)
+                                                 : "Katastrální území " + target + " nelze načíst",
+                               0),
+                  0u)
+            << m.text;
       EXPECT_EQ(s.currentTerritoryCode(), restored ? a : "");
       EXPECT_EQ(b.p.w.statusTerritory().rfind(restored ? "KÚ: " : "Katastrální území: nevybráno", 0), 0u);
       // Both windows show at once the links of what is loaded now.

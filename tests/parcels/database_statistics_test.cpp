@@ -489,5 +489,54 @@ TEST(DatabaseStatistics, ATerritoryFolderTheUserMayNotEnterIsNamedAndLeftOut) {
   EXPECT_EQ(blocks, 2);
 }
 
+// A territory whose newest version is damaged is counted at its newest
+// whole version, and the message says which; one whose only version is
+// damaged, and one a deletion left without a version (its folder empty, the
+// store's territory table still naming it), are left out and named: the
+// message never counts one territory fewer without a word.
+TEST(DatabaseStatistics, ATerritoryWithoutAWholeVersionIsNamedAndTheVersionCountedSaid) {
+  Store st;
+  const fs::path data = st.built.dataFolder;
+  const std::string twoVersions = std::to_string(st.built.territories[0]);
+  const std::string none = std::to_string(st.built.territories[1]);
+  const std::string onlyDamaged = std::to_string(st.built.territories[2]);
+  const auto overwrite = [](const fs::path& q) {
+    std::fstream f(q, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(fs::file_size(q) * 2 / 5));
+    f.write("XXXXXXXXXXXXXXXX", 16);
+  };
+  const fs::path newest = data / twoVersions / ("t" + st.newer + twoVersions + ".out");
+  const fs::path only = data / onlyDamaged / ("t" + st.built.version + onlyDamaged + ".out");
+  overwrite(newest);
+  overwrite(only);
+  for (const fs::directory_entry& e : fs::directory_iterator(data / none)) fs::remove(e.path());
+
+  const fs::path file = st.tmp.path() / "out" / "StatistikaParcel.xlsx";
+  fs::create_directories(file.parent_path());
+  const StatistikaParcelResult res = StatistikaParcel(st.inputs(file));
+  ASSERT_TRUE(res.ok) << res.message;
+  EXPECT_EQ(res.territories, 1);
+  const std::string& said = res.message;
+  EXPECT_NE(said.find("\r\nNepřečteno: " + twoVersions + ": Soubor " + newest.string() + " je poškozen: "),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find(": verze " + store::versionText(st.newer) + " není celá. Započtena je nejnovější celá verze " +
+                      store::versionText(st.built.version) + ".\r\n"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("\r\nNepřečteno: " + onlyDamaged + ": Soubor " + only.string() + " je poškozen: "),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("\r\nNepřečteno: " + onlyDamaged +
+                      ": katastrální území nemá celou verzi, do statistiky není započteno."),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("\r\nNepřečteno: " + none + ": katastrální území nemá v databázi žádnou verzi."),
+            std::string::npos)
+      << said;
+  // An empty folder that no territory of the store is stays unnamed.
+  EXPECT_EQ(said.find("999999"), std::string::npos) << said;
+}
+
 }  // namespace
 }  // namespace velan::parcels

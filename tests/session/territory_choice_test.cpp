@@ -283,6 +283,77 @@ TEST_F(ChoiceTest, TerritoryWithoutFolderOrVersions) {
   EXPECT_FALSE(run(VersionMode::Dated, choice));
   EXPECT_EQ(dialogs_.messages().size(), 2u);
   EXPECT_EQ(st_.panel3, "Katastrální území: nevybráno");
+  // So does the two-version dialog.
+  choice.onTwo = [](TwoVersionPick& v, TerritoryState& st) {
+    EXPECT_TRUE(v.items().empty());
+    v.storno(st);
+  };
+  EXPECT_FALSE(run(VersionMode::Two, choice));
+  ASSERT_EQ(dialogs_.messages().size(), 3u);
+  EXPECT_EQ(dialogs_.messages()[2].text, "Katastrální území 600002 neexistuje.");
+  EXPECT_EQ(st_.panel3, "Katastrální území: nevybráno");
+}
+
+// A territory of the list whose folder holds no version (a deletion took
+// its last one), and one whose only version is damaged: chosen in the
+// list, or typed by its code or ordinal without Enter, and in every
+// version mode, its choice says that it has none, or what is wrong with
+// the one it has, and what to do; no territory is chosen.
+TEST_F(ChoiceTest, ATerritoryWithoutAWholeVersionIsSaidByItsChoice) {
+  fs::create_directories(data_ / "600002");
+  const fs::path damaged = store::queryFilePath(platform::Location(data_), 600001, "090301").path();
+  fs::resize_file(damaged, 6);
+  const struct {
+    std::string code, ordinal, begins, ends;
+  } territories[] = {
+      {"600002", "3",
+       "Katastrální území 600002 nemá v databázi žádnou verzi.\r\nChcete-li s ním pracovat, přidejte znovu jeho export "
+       "(v nabídce „Databáze KN“ příkaz „Přidání (oprava) katastrálních území“).",
+       ""},
+      {"600001", "2", "Katastrální území 600001 nelze načíst (verze 01.03.09).\r\nSoubor " + damaged.string(),
+       ".\r\nVerzi 01.03.09 opravíte tak, že ji zrušíte (v nabídce „Databáze KN“ příkaz „Rušení verzí podle data“, "
+       "datum 01.03.09) a export katastrálního území 600001 k datu 01.03.09 přidáte znovu (příkaz „Přidání (oprava) "
+       "katastrálních území“)."},
+  };
+  for (const auto& t : territories) {
+    const std::vector<std::pair<std::string, std::function<void(TerritoryPicker&)>>> ways = {
+        {"highlighted in the list",
+         [&](TerritoryPicker& p) {
+           for (std::size_t i = 0; i < p.items().size(); ++i)
+             if (p.items()[i].code == t.code) p.listHighlight(static_cast<int>(i));
+         }},
+        {"its ordinal typed", [&](TerritoryPicker& p) { p.nazevKU.clear(), p.identKU.clear(), p.PorcisKU = t.ordinal; }},
+        {"its code typed", [&](TerritoryPicker& p) { p.nazevKU.clear(), p.PorcisKU.clear(), p.identKU = t.code; }},
+    };
+    for (const auto& [way, act] : ways) {
+      for (const VersionMode mode : {VersionMode::Newest, VersionMode::Dated, VersionMode::Two}) {
+        SCOPED_TRACE(t.code + " " + way + " " + std::to_string(static_cast<int>(mode)));
+        ScriptedChoice choice(picker_, data_, dialogs_);
+        choice.onPick = [&, act = act](TerritoryPicker& p, TerritoryState& st) {
+          act(p);
+          EXPECT_TRUE(p.ok(st)) << p.message;
+          EXPECT_EQ(st.strVybrKodKU, t.code);
+        };
+        // The version dialogs list nothing; "Storno" leaves them.
+        choice.onDated = [](VersionPick& v, TerritoryState& st) {
+          EXPECT_TRUE(v.items().empty());
+          v.storno(st);
+        };
+        choice.onTwo = [](TwoVersionPick& v, TerritoryState& st) {
+          EXPECT_TRUE(v.items().empty());
+          v.storno(st);
+        };
+        dialogs_.clear();
+        EXPECT_FALSE(run(mode, choice));
+        ASSERT_EQ(dialogs_.messages().size(), 1u);
+        const std::string text = dialogs_.messages()[0].text;
+        EXPECT_TRUE(text.starts_with(t.begins)) << text;
+        EXPECT_TRUE(text.ends_with(t.ends.empty() ? t.begins : t.ends)) << text;
+        EXPECT_EQ(st_.panel3, "Katastrální území: nevybráno");
+        EXPECT_FALSE(st_.territoryChosen());
+      }
+    }
+  }
 }
 
 TEST_F(ChoiceTest, ChoiceClosesResultWindowsAlsoWhenCancelled) {

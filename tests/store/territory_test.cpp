@@ -143,12 +143,25 @@ TEST_F(TerritoryTest, MissingFolderOrVersionInNewestMode) {
   EXPECT_FALSE(st_.territoryChosen());
   ASSERT_EQ(dialogs_.messages().size(), 1u);
   EXPECT_EQ(dialogs_.messages()[0].text, "Katastrální území 600001 neexistuje.");
-  // A folder without versions: no message.
+  // A folder without versions (a deletion took the last one): the territory
+  // has none, and how to have it again is said.
   fs::create_directories(root_ / "data" / "600001");
   choose("Dlouhé Jméno KÚ", "600001", "002");
   PrepniKU(ctx());
-  EXPECT_EQ(dialogs_.messages().size(), 1u);
+  ASSERT_EQ(dialogs_.messages().size(), 2u);
+  EXPECT_EQ(dialogs_.messages()[1].text,
+            "Katastrální území 600001 nemá v databázi žádnou verzi.\r\nChcete-li s ním pracovat, přidejte znovu jeho "
+            "export (v nabídce „Databáze KN“ příkaz „Přidání (oprava) katastrálních území“).");
   EXPECT_EQ(st_.panel3, "Katastrální území: nevybráno");
+  EXPECT_FALSE(st_.territoryChosen());
+  // A damaged undated version alone: said without a date to delete it by.
+  std::ofstream(root_ / "data" / "600001" / "t600001.out") << "damaged";
+  choose("Dlouhé Jméno KÚ", "600001", "002");
+  PrepniKU(ctx());
+  ASSERT_EQ(dialogs_.messages().size(), 3u);
+  EXPECT_EQ(dialogs_.messages()[2].text.rfind("Katastrální území 600001 nelze načíst.\r\n", 0), 0u)
+      << dialogs_.messages()[2].text;
+  EXPECT_EQ(dialogs_.messages()[2].text.find("opravíte"), std::string::npos) << dialogs_.messages()[2].text;
 }
 
 TEST_F(TerritoryTest, NoNameMeansNothingChosen) {
@@ -193,6 +206,8 @@ TEST_F(TerritoryTest, AVersionThatCannotBeLoadedIsReportedAndThePreviousTerritor
                          0),
               0u)
         << text;
+    // Its only version: what to do with it is said.
+    EXPECT_TRUE(text.ends_with(".\r\n" + damagedVersionAdvice("600001", "090715"))) << text;
     EXPECT_EQ(st_.panel3, "KÚ: Lhota 15.07.09");
     EXPECT_EQ(statuses_.back(), "KÚ: Lhota 15.07.09");
     EXPECT_EQ(st_.lngKodKU, 789160);
@@ -210,8 +225,13 @@ TEST_F(TerritoryTest, AVersionThatCannotBeLoadedIsReportedAndThePreviousTerritor
 // load refuses (its first section's header overwritten, every section still
 // where its index says), or of which only its index is left while the
 // version list names it, is passed over: the territory opens at its newest
-// version that loads, and the message says what was passed over.
+// version that loads, and the message says what was passed over and what
+// to do with it.
 TEST_F(TerritoryTest, TheNewestVersionTheLoadRefusesIsPassedOverForTheNewestWholeOne) {
+  const std::string mend15 =
+      "Verzi 15.07.09 opravíte tak, že ji zrušíte (v nabídce „Databáze KN“ příkaz „Rušení verzí podle data“, datum "
+      "15.07.09) a export katastrálního území 789160 k datu 15.07.09 přidáte znovu (příkaz „Přidání (oprava) "
+      "katastrálních území“).";
   const fs::path q = queryFilePath(platform::Location(root_ / "data"), 789160, "090715").path();
   struct Case {
     const char* what;
@@ -246,9 +266,10 @@ TEST_F(TerritoryTest, TheNewestVersionTheLoadRefusesIsPassedOverForTheNewestWhol
     EXPECT_EQ(st_.panel3, "KÚ: Lhota 01.03.09");
     ASSERT_EQ(dialogs_.messages().size(), 1u);
     EXPECT_EQ(dialogs_.messages()[0].text, "Katastrální území 789160 nelze načíst (verze 15.07.09).\r\n" + c.why +
-                                               "\r\nNačtena je nejnovější celá verze 01.03.09.");
+                                               "\r\nNačtena je nejnovější celá verze 01.03.09.\r\n" + mend15);
   }
-  // Where no version loads, the territory loaded before stays.
+  // Where no version loads, the territory loaded before stays; what to do
+  // is said of each version.
   std::fstream(queryFilePath(platform::Location(root_ / "data"), 789160, "090301").path(),
                std::ios::in | std::ios::out | std::ios::binary)
       .seekp(4)
@@ -264,6 +285,8 @@ TEST_F(TerritoryTest, TheNewestVersionTheLoadRefusesIsPassedOverForTheNewestWhol
                                                    "\r\nKatastrální území 789160 nelze načíst (verze 01.03.09).",
                                                0),
             0u)
+      << dialogs_.messages()[0].text;
+  EXPECT_TRUE(dialogs_.messages()[0].text.ends_with("\r\n" + mend15 + "\r\n" + damagedVersionAdvice("789160", "090301")))
       << dialogs_.messages()[0].text;
   EXPECT_EQ(s1_.matTabPAR.get(0, 1), "A1");
 }

@@ -98,6 +98,13 @@ std::vector<std::string> rowsOf(const std::string& dump, const std::string& code
   return rows;
 }
 
+// `count` bytes "X" written over a file from byte `at` on, its size kept.
+void overwrite(const fs::path& file, std::uintmax_t at, std::size_t count) {
+  std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+  f.seekp(static_cast<std::streamoff>(at));
+  f.write(std::string(count, 'X').data(), static_cast<std::streamsize>(count));
+}
+
 // The statistics message as window-dump prints it, line breaks as "\n".
 std::string shown(std::string text) {
   for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += 2) text.replace(at, 1, "\\n");
@@ -245,12 +252,7 @@ TEST(DamagedVersions, AVersionTheWindowsRefuseIsNeverTheReasonAnotherGoes) {
   };
   const Case cases[] = {
       {"bytes overwritten inside the newest version",
-       [&](const Store& s) {
-         const fs::path q = s.query(code, newer);
-         std::fstream f(q, std::ios::in | std::ios::out | std::ios::binary);
-         f.seekp(static_cast<std::streamoff>(fs::file_size(q) / 2));
-         f.write(std::string(512, 'X').data(), 512);
-       },
+       [&](const Store& s) { overwrite(s.query(code, newer), fs::file_size(s.query(code, newer)) / 2, 512); },
        newer, older},
       {"another territory's version under a newer date, with its index",
        [&](const Store& s) {
@@ -276,11 +278,18 @@ TEST(DamagedVersions, AVersionTheWindowsRefuseIsNeverTheReasonAnotherGoes) {
     EXPECT_TRUE(out.starts_with("exit 2\n")) << out;
     EXPECT_TRUE(has(out, "Katastrální území " + code + " nelze načíst (verze " + c.damaged + ").")) << out;
     EXPECT_TRUE(has(out, "Načtena je nejnovější celá verze " + c.whole + ".")) << out;
+    // And what to do with the one passed over.
+    EXPECT_TRUE(has(out, shown("Načtena je nejnovější celá verze " + c.whole + ".\nVerzi " + c.damaged +
+                               " opravíte tak, že ji zrušíte (v nabídce „Databáze KN“ příkaz „Rušení verzí podle "
+                               "data“, datum " + c.damaged + ") a export katastrálního území " + code + " k datu " +
+                               c.damaged + " přidáte znovu (příkaz „Přidání (oprava) katastrálních území“).")))
+        << out;
     EXPECT_TRUE(has(out, "\nB\tDatum\t" + velan::store::reportDate(idOf(c.whole)) + "\n")) << out;
-    // The statistics count it, and name the other.
+    // The statistics count it, and name the other with the version counted.
     out = s.statistics();
     EXPECT_TRUE(has(out, "Statistika parcel 3 katastrálních území je uložena v souboru ")) << out;
     EXPECT_TRUE(has(out, shown("\n" + named))) << out;
+    EXPECT_TRUE(has(out, notWhole + " Započtena je nejnovější celá verze " + c.whole + ".")) << out;
     // The windows over all territories date from whole versions.
     out = s.dump("bpejFormAll vyber=all");
     EXPECT_TRUE(has(out, "\nB\tDatum\t" + velan::store::reportDate(idOf(newer)) + "\n")) << out;
@@ -409,6 +418,54 @@ TEST(DamagedVersions, ATerritoryFolderGoneThatTheVersionListNamesIsNamed) {
   EXPECT_TRUE(s.store("--list-versions").starts_with("exit 0\n"));
 }
 
+// A territory whose only version is damaged, and then deleted by its date
+// as the choice advises: the choice says what is wrong and what to do,
+// then that the territory has no version and how to have it again; the
+// statistics name it each time rather than count one territory fewer
+// without a word.
+TEST(DamagedVersions, ATerritoryWithoutAWholeVersionIsSaidByItsChoiceAndTheStatistics) {
+  ASSERT_TRUE(built().ok);
+  const std::string& code = built().codes[2];
+  const std::string& older = built().dates[0];
+  const std::string& newer = built().dates[1];
+  Store s;
+  ASSERT_TRUE(s.store("--delete-dates '" + older + "'").starts_with("exit 0\n"));
+  const fs::path q = s.query(code, newer);
+  overwrite(q, fs::file_size(q) * 2 / 5, 16);
+  std::string out = s.dump("--territory " + code + " psum");
+  EXPECT_TRUE(out.starts_with("exit 2\n")) << out;
+  EXPECT_TRUE(has(out, "Katastrální území " + code + " nelze načíst (verze " + newer + ").")) << out;
+  EXPECT_TRUE(has(out, shown(".\nVerzi " + newer + " opravíte tak, že ji zrušíte (v nabídce „Databáze KN“ příkaz "
+                             "„Rušení verzí podle data“, datum " + newer + ")")))
+      << out;
+  out = s.statistics();
+  EXPECT_TRUE(out.starts_with("exit 2\n")) << out;
+  EXPECT_TRUE(has(out, "Statistika parcel 2 katastrálních území je uložena v souboru ")) << out;
+  EXPECT_TRUE(has(out, shown("\nNepřečteno: " + code +
+                             ": katastrální území nemá celou verzi, do statistiky není započteno.")))
+      << out;
+
+  // Deleted by its date, as advised: the territory stays in the list.
+  out = s.store("--delete-dates '" + newer + "'");
+  EXPECT_TRUE(out.starts_with("exit 0\n")) << out;
+  EXPECT_FALSE(fs::exists(q));
+  out = s.dump("--territory " + code + " psum");
+  EXPECT_EQ(out, "exit 2\nM\tInformační systém VELAN-KN\tKatastrální území " + code +
+                     " nemá v databázi žádnou verzi.\\nChcete-li s ním pracovat, přidejte znovu jeho export (v "
+                     "nabídce „Databáze KN“ příkaz „Přidání (oprava) katastrálních území“).");
+  out = s.statistics();
+  EXPECT_TRUE(out.starts_with("exit 2\n")) << out;
+  EXPECT_TRUE(has(out, "Statistika parcel 2 katastrálních území je uložena v souboru ")) << out;
+  EXPECT_TRUE(has(out, shown("\nNepřečteno: " + code + ": katastrální území nemá v databázi žádnou verzi."))) << out;
+
+  // Its export added again, as advised: it opens and is counted.
+  ASSERT_TRUE(s.store("--add " + (s.dir / "v2.vfk").string()).starts_with("exit 0\n"));
+  EXPECT_TRUE(s.dump("--territory " + code + " psum").starts_with("exit 0\n"));
+  out = s.statistics();
+  EXPECT_TRUE(out.starts_with("exit 0\n")) << out;
+  EXPECT_TRUE(has(out, "Statistika parcel 3 katastrálních území je uložena v souboru ")) << out;
+}
+
 // The version list cut at a line end lacks the newest versions: the date
 // of the windows over all territories is the folders' newest whole
 // version, and the start-up says where the list and the folders disagree.
@@ -479,11 +536,7 @@ struct FirstVersionStore : Store {
 const char* const kAllTerritoryWindows[] = {"bpejFormAll vyber=all", "vlaFormAll key=N"};
 
 // Bytes overwritten at 40 % of a file.
-void overwriteAt40(const fs::path& file) {
-  std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
-  f.seekp(static_cast<std::streamoff>(fs::file_size(file) * 2 / 5));
-  f.write("XXXXXXXX", 8);
-}
+void overwriteAt40(const fs::path& file) { overwrite(file, fs::file_size(file) * 2 / 5, 8); }
 
 // A territory's newest version damaged (8 bytes overwritten at 40 % of its
 // query file), then deleted by its date: the windows over all territories

@@ -66,15 +66,8 @@ inline constexpr mode_t kStagingMode = 01700;
 
 // ---- The program's folders beside the data folder ----
 
-// Whether the folder `name` beside the data folder is the program's: marked
-// under that name (a folder set aside, also as the staging folder or the old
-// state it was before another user's run set it aside without marking it
-// anew; the staging folder only while the store its mark says it replaces
-// is still the data folder, or no data folder stands); or a folder of
-// another user's that the user may not look into, of
-// the mode a staging folder has while its run works (another user's run
-// working, or cut); under an aside name also the user's own former data
-// folder (marks.h, ownFormerData()).
+// Whether the folder `name` beside the data folder is the program's, by the
+// one rule of whose_folder.h (whoseFolder()): anything but a user's own.
 bool programsFolder(const Site& site, const std::string& name);
 // The same of the folder `folder` opened under that name (`error`: why it
 // could not be opened, where it is not open), judged through it.

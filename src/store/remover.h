@@ -43,6 +43,10 @@ struct Kept {
   std::string why;
   struct stat status {};
   bool storeFile = false;  // of the store's own, kept for want of rights
+  // A version of a territory that the data folder no longer holds, though
+  // it holds a newer one: deleted from the store since this folder was set
+  // aside, and kept as its only copy.
+  bool version = false;
   bool movable = false;    // the user the program runs as may move it out of its folder
   // A folder kept for want of rights that the office's set-up takes away
   // from every member but its owner (the sticky bit, an ACL mask without

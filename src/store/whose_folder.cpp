@@ -136,7 +136,7 @@ Whose whoseFolder(const Site& site, const std::string& name, const platform::Fol
 
 std::optional<std::string> asideRecordFor(const Site& site, const platform::Folder& folder, const std::string& aside) {
   struct stat st {};
-  if (!folder.isOpen() || ::fstat(folder.fd(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+  if (!folder.isOpen() || ::fstat(folder.fd(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid == ::geteuid() ||
       !ownersDataMark(folder, st.st_uid, site.name))
     return std::nullopt;
   return asideLine(st, aside);

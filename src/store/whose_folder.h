@@ -66,9 +66,10 @@ Whose whoseFolder(const Site& site, const std::string& name, const platform::Fol
                   std::optional<uid_t> user = std::nullopt);
 
 // The record to write in the data folder's mark before the open folder
-// `folder` is set aside under `aside`, where it is a member's former data
-// folder (its owner's own mark in it names it as the data folder); nullopt
-// for any other folder, which needs none.
+// `folder` is set aside under `aside`, where it is another member's former
+// data folder (its owner, not the user the program runs as, wrote a mark in
+// it that names it as the data folder); nullopt for any other folder, which
+// needs none (the user's own is marked for its new name by the user's run).
 std::optional<std::string> asideRecordFor(const Site& site, const platform::Folder& folder, const std::string& aside);
 // Writes that record in the mark of the data folder as it stands, the
 // records standing there carried on; false where none was needed or it

@@ -2394,21 +2394,29 @@ TEST_F(StagedStoreRoot, OnlyTheRecordOfTheImportAndTheMembersOwnMarkMakeAFolderT
 
 // The record of a member's former data folder goes on in the mark of each
 // new data folder while that folder stands under its name (the other
-// member importing again and again meanwhile), and goes once it is gone.
+// member importing again and again meanwhile), and goes once it is gone;
+// on either road of the swap (a file system without the exchange renames
+// the old store away, recorded before it takes its new name).
 TEST_F(StagedStoreRoot, TheRecordGoesOnThroughTheOtherMembersImportsWhileItsFolderStands) {
-  const fs::path place = officeCopy(data, kAlice.uid);
-  ASSERT_FALSE(place.empty());
-  ASSERT_EQ(importAs(kAlice, place, "alice's"), "");
-  ASSERT_EQ(::chmod((place / "data").c_str(), 03770), 0);
-  for (int i = 0; i < 3; ++i) {
-    (void)importAs(kBob, place, "bob's " + std::to_string(i));
-    EXPECT_EQ(statesBeside(place).size(), 1u) << i;
+  for (const bool exchange : {true, false}) {
+    SCOPED_TRACE(exchange ? "the exchange" : "without the exchange");
+    const velan::testing::ScopedHook hook(setSwapHook, exchange ? nullptr : +[](SwapStep step) {
+      return step == SwapStep::Exchange ? EINVAL : 0;
+    });
+    const fs::path place = officeCopy(data, kAlice.uid);
+    ASSERT_FALSE(place.empty());
+    ASSERT_EQ(importAs(kAlice, place, "alice's"), "");
+    ASSERT_EQ(::chmod((place / "data").c_str(), 03770), 0);
+    for (int i = 0; i < 3; ++i) {
+      (void)importAs(kBob, place, "bob's " + std::to_string(i));
+      EXPECT_EQ(statesBeside(place).size(), 1u) << i;
+    }
+    EXPECT_EQ(startUpAs(kAlice, place), "");
+    EXPECT_TRUE(statesBeside(place).empty());
+    (void)importAs(kBob, place, "bob's again");
+    EXPECT_EQ(readFile(velan::platform::Location(place / "data" / kProgramMark)).find("\naside "), std::string::npos);
+    fs::remove_all(place);
   }
-  EXPECT_EQ(startUpAs(kAlice, place), "");
-  EXPECT_TRUE(statesBeside(place).empty());
-  (void)importAs(kBob, place, "bob's again");
-  EXPECT_EQ(readFile(velan::platform::Location(place / "data" / kProgramMark)).find("\naside "), std::string::npos);
-  fs::remove_all(place);
 }
 
 // A member may forge what the program takes for proof: rename another

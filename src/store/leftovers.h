@@ -15,9 +15,11 @@
 // copy of old data, made by renaming "data"). A folder counts as the
 // program's only by its mark (marks.h), and only under a name its mark
 // gives: the data folder's mark names "data" alone, so a data folder that a
-// clerk renames to "data-stara" is never taken for an old state the program
-// set aside, and a copy of it (cp -a) holds a mark that names another
-// folder.
+// clerk renames to "data-stara" (or to a name of the form below) is never
+// taken for an old state the program set aside, and a copy of it (cp -a)
+// holds a mark that names another folder. A member's former data folder
+// that another member's import set aside counts by that import's record
+// (whose_folder.h), never by its name or its mark.
 //
 // Whatever a run leaves behind, its next run clears: a folder of the
 // program's is first set aside under a name of its own (marked for both

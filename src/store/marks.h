@@ -28,8 +28,11 @@ inline constexpr const char* kProgramMark = ".velan-kn";
 // What a cut run may leave of a mark being written.
 inline constexpr const char* kMarkBeingWritten = ".velan-kn~";
 // The mark the folder's owner wrote, kept beside where another user's run
-// marks the folder (markFolder()): in a former data folder it tells the
-// owner's runs that the folder was their own data folder.
+// marks the folder (markFolder()): in a former data folder it names the
+// folder as the owner's data folder, which with the record of the import
+// that set it aside (whose_folder.h) makes it the owner's to clear. A
+// backup made by renaming the data folder keeps such a mark too: alone it
+// proves nothing.
 inline constexpr const char* kOwnersMark = ".velan-kn-data";
 // The files of the marks of a folder, the program's own last (the order in
 // which a folder emptied loses them).

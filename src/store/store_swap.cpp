@@ -176,6 +176,8 @@ void StagedStore::commit() {
       return keptStateText(site, r, data_, "ve starém stavu databáze, který");
     });
     if (!note.empty()) notes_.push_back(std::move(note));
+    // A record of it that the run wrote goes where it went whole.
+    dropRecordsGone(site, held.folder());
   };
   // What another user put under the staging folder's name between the look
   // and the rename never stays in place of the data folder: it goes back,

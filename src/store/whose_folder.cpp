@@ -162,6 +162,16 @@ bool markDataFolder(const Site& site, const platform::Folder& data, std::vector<
   return markFolder(data, names, sharing);
 }
 
+void dropRecordsGone(const Site& site, const platform::Folder& data) {
+  const auto mark = data.isOpen() ? markIn(data) : std::nullopt;
+  if (!mark) return;
+  const std::vector<std::string> standing = recordsStanding(site, data);
+  std::vector<std::string> names = namesButRecords(mark->names);
+  if (names.size() + standing.size() == mark->names.size()) return;
+  names.insert(names.end(), standing.begin(), standing.end());
+  (void)markFolder(data, names);
+}
+
 std::vector<std::string> namesButRecords(const std::vector<std::string>& names) {
   std::vector<std::string> out;
   for (const std::string& n : names)

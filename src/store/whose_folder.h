@@ -81,6 +81,10 @@ bool recordSetAside(const Site& site, const platform::Folder& folder, const std:
 // under their names.
 bool markDataFolder(const Site& site, const platform::Folder& data, std::vector<std::string> names,
                     const platform::Folder& from, const std::optional<platform::Sharing>& sharing = std::nullopt);
+// Drops from the mark of the open data folder `data` the records whose
+// folders no longer stand under their names (a folder set aside that its
+// run then cleared whole); the mark is written again only where one goes.
+void dropRecordsGone(const Site& site, const platform::Folder& data);
 // The names of a data folder's mark but its records (what tells whether the
 // mark is as a finished swap leaves it: the data folder's name alone).
 std::vector<std::string> namesButRecords(const std::vector<std::string>& names);

@@ -58,6 +58,15 @@ bool mayMoveOut(const platform::Folder& parent, const struct stat& entry) {
 // why, and the first removal the system refused.
 struct Sweep {
   Writers base;           // the writers of the mark that makes it the program's
+  // Whether the only copies of versions are kept (onlyCopy()): in an old
+  // state kept beside the data folder for want of rights (set aside, and
+  // marked for the name it stands under alone, as a run marks what it keeps
+  // for later; or a member's former data folder); not in the folder a run
+  // holds (the old store it swapped out, its staging folder), nor in what a
+  // cut run left (under the staging folder's name, or marked for it or for
+  // the data folder's name as well), whose versions that run dropped on
+  // purpose (a new database) or never put in.
+  bool keepOnlyCopies = false;
   gid_t shared = 0;       // the group of the folder that holds the data folder
   platform::Folder data;  // the data folder, when it can be opened
   std::vector<Kept> kept;
@@ -81,7 +90,7 @@ struct Sweep {
   // import's new one, the versions a new database leaves behind, a
   // territory removed) is no such copy.
   std::optional<std::string> onlyCopy(const fs::path& relative) const {
-    if (!data.isOpen() || std::distance(relative.begin(), relative.end()) != 2) return std::nullopt;
+    if (!keepOnlyCopies || !data.isOpen() || std::distance(relative.begin(), relative.end()) != 2) return std::nullopt;
     const std::string territory = relative.begin()->string(), name = relative.filename().string();
     const bool versionFile = name.size() > 7 && ((name[0] == 't' && name.ends_with(".out")) ||
                                                  (name[0] == 's' && name.ends_with(".sek")));
@@ -350,6 +359,10 @@ FolderRemoval removeFolder(const Site& site, const std::string& name, const plat
   // may write into it now.
   Sweep sweep;
   sweep.base = whose.writers;
+  const auto names = held ? std::nullopt : markedNames(folder);
+  sweep.keepOnlyCopies = !held && aside &&
+                         (whose.kind == Whose::Kind::FormerData ||
+                          (names && namesButRecords(*names) == std::vector<std::string>{name}));
   struct stat root {};
   if (platform::statusOf(site.holder.here(), root)) sweep.shared = root.st_gid;
   int dataError = 0;
@@ -448,7 +461,7 @@ FolderRemoval removeFolder(const Site& site, const std::string& name, const plat
                              sweep.base[0].uid == ::geteuid();
     if (!forThisUser || !d.officeChanges.empty()) (void)unmark(folder);
     else if (isAsideName(site, current) && sameEntry(statusAt(site.fd(), current), st))
-      d.clearedLater = markedAs(folder, current) || markFolder(folder, {current});
+      d.clearedLater = markedNames(folder) == std::vector<std::string>{current} || markFolder(folder, {current});
     return d;
   }
   // What is left keeps its mark (it went last, or not at all), naming the

@@ -2619,19 +2619,23 @@ TEST_F(StagedStoreRoot, AFolderTheClerkProtectedStaysProtectedAndItsOldStateGoes
 // no longer holds (deleted from the store since, while the store holds a
 // newer one) keeps that version, and says so, whoever clears the rest: it
 // is the version's only copy. A version the store never held (a cut
-// import's newer one) or a territory the store no longer has is no such
-// copy.
+// import's newer one), a territory the store no longer has, or a version
+// in what a cut import left (marked for the staging folder's name too: the
+// old store of a new database, say, whose versions it drops on purpose) is
+// no such copy.
 TEST_F(StagedStoreRoot, AnOldStateKeepsTheOnlyCopyOfAVersionTheStoreNoLongerHoldsAndSaysSo) {
   const fs::path aside = root / "data-stara-00112233aabb";
   struct Case {
     const char* what;
     std::string territory, version;  // of the version in the old state
     bool kept;
+    std::vector<std::string> marked = {};  // the names its mark gives (none: its own)
   };
   const Case cases[] = {
       {"an older version the store no longer holds", "610001", "250101", true},
       {"a newer version the store never held", "610001", "260101", false},
       {"a version of a territory the store no longer has", "610002", "250101", false},
+      {"what a cut import left", "610001", "250101", false, {"data-nova", "data-stara-00112233aabb"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -2644,7 +2648,7 @@ TEST_F(StagedStoreRoot, AnOldStateKeepsTheOnlyCopyOfAVersionTheStoreNoLongerHold
     writeFileAtomic(velan::platform::Location(version), "the only copy");
     writeFileAtomic(velan::platform::Location(index), "its index");
     writeFileAtomic(velan::platform::Location(aside / "cisel.dat"), "installed");
-    ASSERT_TRUE(velan::testing::markAsPrograms(aside));
+    ASSERT_TRUE(velan::testing::markAsPrograms(aside, c.marked));
     std::vector<std::string> notes;
     EXPECT_TRUE(recoverInterruptedImport(held(), &notes));
     std::string said;

@@ -2394,8 +2394,9 @@ TEST_F(StagedStoreRoot, OnlyTheRecordOfTheImportAndTheMembersOwnMarkMakeAFolderT
 
 // The record of a member's former data folder goes on in the mark of each
 // new data folder while that folder stands under its name (the other
-// member importing again and again meanwhile), and goes once it is gone;
-// on either road of the swap (a file system without the exchange renames
+// member importing again and again meanwhile), and goes once it is gone
+// (also where the import that wrote it cleared the folder whole); on
+// either road of the swap (a file system without the exchange renames
 // the old store away, recorded before it takes its new name).
 TEST_F(StagedStoreRoot, TheRecordGoesOnThroughTheOtherMembersImportsWhileItsFolderStands) {
   for (const bool exchange : {true, false}) {
@@ -2414,6 +2415,12 @@ TEST_F(StagedStoreRoot, TheRecordGoesOnThroughTheOtherMembersImportsWhileItsFold
     EXPECT_EQ(startUpAs(kAlice, place), "");
     EXPECT_TRUE(statesBeside(place).empty());
     (void)importAs(kBob, place, "bob's again");
+    EXPECT_EQ(readFile(velan::platform::Location(place / "data" / kProgramMark)).find("\naside "), std::string::npos);
+    // Where the other member's former data folder goes whole at once (no
+    // sticky bit), no record of it stays.
+    ASSERT_EQ(::chmod((place / "data").c_str(), 02770), 0);
+    EXPECT_EQ(importAs(kAlice, place, "alice's again"), "");
+    EXPECT_TRUE(statesBeside(place).empty());
     EXPECT_EQ(readFile(velan::platform::Location(place / "data" / kProgramMark)).find("\naside "), std::string::npos);
     fs::remove_all(place);
   }

@@ -69,6 +69,13 @@ int copyBytes(int in, const Location& to) {
   if (out < 0) return errno;
   if (const auto sharing = sharingAt(place, to, true)) giveShared(out, *sharing, false);
   narrowCopy(out, in);
+  // Its owner, the user who copies, gets no right that user did not have
+  // on the file copied (it is written through the descriptor open now).
+  struct stat source {}, made {};
+  if (::fstat(in, &source) == 0 && ::fstat(out, &made) == 0) {
+    const mode_t owner = (made.st_mode >> 6) & 07 & ownRightsOn(in, source);
+    if (owner != ((made.st_mode >> 6) & 07)) (void)::fchmod(out, (made.st_mode & 07077) | (owner << 6));
+  }
   int error = 0;
   copyRest(in, out, error);
   if (::close(out) != 0 && error == 0) error = errno;

@@ -30,7 +30,8 @@ void moveFile(const Location& from, const Location& to);
 // Copies the bytes of the open file `in` into the new file `to`, made only
 // when no entry of that name exists and never through a link; the copy
 // takes what its folder shares, but no right that `in` did not give
-// (narrowCopy, rights.h). Returns 0, or
+// (narrowCopy, rights.h), its owner (the user who copies) none that this
+// user did not have on `in` (ownRightsOn). Returns 0, or
 // the system's error number; a file it made is then removed again.
 int copyBytes(int in, const Location& to);
 

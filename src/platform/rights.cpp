@@ -217,6 +217,17 @@ bool groupHoldsOthers(gid_t gid, uid_t uid) {
   return others;
 }
 
+mode_t ownRightsOn(int fd, const struct stat& st) {
+  const AccessRights r = accessRightsOf(fd, st);
+  const uid_t self = ::geteuid();
+  if (self == 0 || self == r.owner) return r.ownerMay & 07;
+  const std::vector<gid_t> groups = ownGroups();
+  mode_t may = 0;
+  for (const mode_t right : {S_IROTH, S_IWOTH, S_IXOTH})
+    if (userMay(r, self, groups, right)) may |= right;
+  return may;
+}
+
 void narrowCopy(int copy, int source) {
   struct stat made {}, from {};
   if (::fstat(copy, &made) != 0 || ::fstat(source, &from) != 0) return;

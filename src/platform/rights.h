@@ -68,6 +68,12 @@ std::optional<std::vector<gid_t>> groupsOfUser(uid_t uid);
 // cannot tell).
 bool groupHoldsOthers(gid_t gid, uid_t uid);
 
+// The rights (read 4, write 2, enter 1) that the user the program runs as
+// has on the entry open as `fd` (its status `st`), as its ACL or mode gives
+// them: the owner's where that user owns it, or is root (who acts for the
+// owner here, whatever the kernel would let root do).
+mode_t ownRightsOn(int fd, const struct stat& st);
+
 // Gives the copy open as `copy` of the entry open as `source` no right that
 // the source did not give to anyone: the members of its group and everyone
 // else get no more than they had on the source (the members of a group

@@ -23,6 +23,7 @@
 #include "store/catalogue.h"
 #include "store/codelists.h"
 #include "store/columns.h"
+#include "store/foreign_entries.h"
 #include "store/parcel_keys.h"
 #include "store/places.h"
 #include "store/staged_store.h"
@@ -576,6 +577,8 @@ StartupOutcome runStartup(Session& s, const fs::path& programFolder, Dialogs& di
   // What the start-up reads of the store (the code lists, the tables, the
   // version list), read in one state of it: through the data folder reached
   // once (store::Places::readStore). Its messages are `dialogs`'.
+  // What stands in the data folder that no store holds is said once.
+  bool foreignSaid = false;
   auto readAtStartup = [&](const platform::Folder& data, platform::Dialogs& dialogs) {
     const platform::Location dataFolder = data.here();
     auto newestVersion = [&] {
@@ -616,6 +619,13 @@ StartupOutcome runStartup(Session& s, const fs::path& programFolder, Dialogs& di
         dialogs.message(platform::missingFileText(list), kStartupErrorTitle);
         return StartupOutcome::Fatal;
       }
+    // What stands in the data folder that no store holds (a folder moved
+    // into it, a file put there): the windows open all the same.
+    if (!foreignSaid) {
+      foreignSaid = true;
+      if (const std::string foreign = store::foreignEntriesText(data); !foreign.empty())
+        dialogs.message(foreign, kStartupErrorTitle);
+    }
     // The imported code lists cut short are a damaged database: the program
     // runs without it, and a new import writes them whole.
     std::string damage;

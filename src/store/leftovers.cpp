@@ -16,6 +16,7 @@
 #include "platform/text.h"
 #include "store/marks.h"
 #include "store/store_layout.h"
+#include "store/whose_folder.h"
 
 namespace velan::store {
 
@@ -43,29 +44,6 @@ bool isAsideName(const Site& site, const std::string& name) {
   return name.starts_with(prefix) && platform::endsInHex(name, prefix.size(), 2 * kAsideRandomBytes);
 }
 
-namespace {
-// Whether a staging folder marked with `names` is still the one a swap put
-// there: where its mark names the store it replaces ("replaces <device>
-// <inode>", told by the inode alone, as marks are), that store still stands
-// under the data folder's name, or nothing does. Once the new state has gone
-// in, the live store bears the staging folder's name in its mark until it is
-// marked anew; a clerk who renamed it so after a cut (a copy of it put in
-// its place) keeps it whole.
-bool replacedStoreStands(const Site& site, const std::vector<std::string>& names) {
-  if (!replacesAny(names)) return true;
-  const struct stat data = statusAt(site.fd(), site.name);
-  return data.st_mode == 0 || namesReplaced(names, data);
-}
-}  // namespace
-
-namespace {
-// Whether a folder the user may not look into (its status `st`) is another
-// user's of the mode a staging folder has while its run works.
-bool othersRunAtWork(const struct stat& st) {
-  return S_ISDIR(st.st_mode) && (st.st_mode & 07777) == kStagingMode && !platform::ownedBySelf(st);
-}
-}  // namespace
-
 bool programsFolder(const Site& site, const std::string& name) {
   int error = 0;
   const platform::Folder folder = platform::folderAt(site.at(name), error);
@@ -73,25 +51,7 @@ bool programsFolder(const Site& site, const std::string& name) {
 }
 
 bool programsFolder(const Site& site, const std::string& name, const platform::Folder& folder, int error) {
-  if (folder.isOpen()) {
-    if (name == site.staging()) {
-      const auto names = markedNames(folder);
-      return names && std::find(names->begin(), names->end(), name) != names->end() &&
-             replacedStoreStands(site, *names);
-    }
-    if (!isAsideName(site, name)) return markedAs(folder, name);
-    // Set aside by another user's run, which could not mark it for its new
-    // name: marked as a staging folder or an old state of the program's; or
-    // this user's own former data folder, which that run could not mark (a
-    // folder only its owner may write into, or one with the sticky bit).
-    const auto names = markedNames(folder);
-    return (names && std::any_of(names->begin(), names->end(), [&](const std::string& n) {
-             return n == name || n == site.staging() || n == site.retired();
-           })) || ownFormerData(folder, site.name);
-  }
-  if (error != EACCES && error != EPERM) return false;
-  struct stat st {};
-  return platform::statusOf(site.at(name), st) && othersRunAtWork(st);
+  return whoseFolder(site, name, folder, folder.isOpen() ? 0 : error).kind != Whose::Kind::None;
 }
 
 platform::Folder programsFolderAt(const Site& site, const std::string& name) {
@@ -99,10 +59,11 @@ platform::Folder programsFolderAt(const Site& site, const std::string& name) {
   platform::Folder folder = platform::folderAt(site.at(name), error);
   if (folder.isOpen()) return programsFolder(site, name, folder, 0) ? folder : platform::Folder();
   if (error != EACCES && error != EPERM) return {};
+  // One the user may not look into, opened by its place alone and judged
+  // through that.
   platform::Folder place(platform::Descriptor(platform::openBelow(site.holder, name, platform::kFolderOnTheWayFlags)),
                          site.pathOf(name));
-  struct stat st {};
-  return place.isOpen() && ::fstat(place.fd(), &st) == 0 && othersRunAtWork(st) ? place : platform::Folder();
+  return whoseFolder(site, name, place, error).kind == Whose::Kind::RunAtWork ? std::move(place) : platform::Folder();
 }
 
 bool clearable(const Site& site, const std::string& name) {

@@ -15,9 +15,11 @@
 // copy of old data, made by renaming "data"). A folder counts as the
 // program's only by its mark (marks.h), and only under a name its mark
 // gives: the data folder's mark names "data" alone, so a data folder that a
-// clerk renames to "data-stara" is never taken for an old state the program
-// set aside, and a copy of it (cp -a) holds a mark that names another
-// folder.
+// clerk renames to "data-stara" (or to a name of the form below) is never
+// taken for an old state the program set aside, and a copy of it (cp -a)
+// holds a mark that names another folder. A member's former data folder
+// that another member's import set aside counts by that import's record
+// (whose_folder.h), never by its name or its mark.
 //
 // Whatever a run leaves behind, its next run clears: a folder of the
 // program's is first set aside under a name of its own (marked for both
@@ -66,15 +68,8 @@ inline constexpr mode_t kStagingMode = 01700;
 
 // ---- The program's folders beside the data folder ----
 
-// Whether the folder `name` beside the data folder is the program's: marked
-// under that name (a folder set aside, also as the staging folder or the old
-// state it was before another user's run set it aside without marking it
-// anew; the staging folder only while the store its mark says it replaces
-// is still the data folder, or no data folder stands); or a folder of
-// another user's that the user may not look into, of
-// the mode a staging folder has while its run works (another user's run
-// working, or cut); under an aside name also the user's own former data
-// folder (marks.h, ownFormerData()).
+// Whether the folder `name` beside the data folder is the program's, by the
+// one rule of whose_folder.h (whoseFolder()): anything but a user's own.
 bool programsFolder(const Site& site, const std::string& name);
 // The same of the folder `folder` opened under that name (`error`: why it
 // could not be opened, where it is not open), judged through it.

@@ -46,7 +46,8 @@ bool lineNames(std::string_view line, std::string_view lead, const struct stat& 
          inode == std::to_string(static_cast<unsigned long long>(folder.st_ino));
 }
 
-constexpr std::string_view kHeadLead = "VELAN-KN ", kReplacesLead = "replaces ", kWriterLead = "writer ";
+constexpr std::string_view kHeadLead = "VELAN-KN ", kReplacesLead = "replaces ", kWriterLead = "writer ",
+                           kAsideLead = "aside ";
 
 // The line that names the writer of a mark: "writer <uid> <group> ...".
 std::string writerLine() {
@@ -122,19 +123,7 @@ bool markFolder(const platform::Folder& folder, const std::vector<std::string>& 
   return true;
 }
 
-namespace {
-
-// A mark as read: the names it gives and who wrote it.
-struct MarkRead {
-  std::vector<std::string> names;
-  Writers writers;
-};
-
-// The mark of the open folder `folder` (in its file `markName`), where it names
-// this very folder and counts: written by the owner of the mark file, whom
-// alone it lets write it (one of the earlier form, which named no writer: by
-// its owner and the members of its group, who could write it).
-std::optional<MarkRead> readMark(const platform::Folder& folder, const char* markName = kProgramMark) {
+std::optional<Mark> markIn(const platform::Folder& folder, const char* markName) {
   struct stat st {};
   if (!platform::statusOf(folder.here(), st) || !S_ISDIR(st.st_mode)) return std::nullopt;
   const platform::Descriptor mark(
@@ -151,7 +140,7 @@ std::optional<MarkRead> readMark(const platform::Folder& folder, const char* mar
   if (headEnd == std::string::npos || !namesFolder(std::string_view(text).substr(0, headEnd), st) ||
       text.size() == headEnd + 1 || !text.ends_with('\n'))
     return std::nullopt;
-  MarkRead read;
+  Mark read;
   std::optional<Writer> writer;
   for (std::string& line : platform::splitLines(std::string_view(text).substr(headEnd + 1))) {
     if (line.empty()) continue;
@@ -182,46 +171,26 @@ std::optional<MarkRead> readMark(const platform::Folder& folder, const char* mar
   return read;
 }
 
+namespace {
+
 // The one writer of a mark of the form that names its writer, in the file
 // `file` of the open folder `folder`; nullopt where it holds no such mark.
 std::optional<Writer> markFileWriter(const platform::Folder& folder, const char* file) {
-  const auto read = readMark(folder, file);
+  const auto read = markIn(folder, file);
   if (!read || read->writers.size() != 1 || read->writers[0].kind != Writer::Kind::User) return std::nullopt;
   return read->writers[0];
 }
 
-// Whether a mark of the form that names its writer, in the file `file` of
-// the open folder `folder`, was written by `uid` and names the folder
-// `dataName`.
-bool dataMarkBy(const platform::Folder& folder, const char* file, uid_t uid, const std::string& dataName) {
-  const auto read = readMark(folder, file);
-  return read && read->writers.size() == 1 && read->writers[0].kind == Writer::Kind::User &&
-         read->writers[0].uid == uid && std::find(read->names.begin(), read->names.end(), dataName) != read->names.end();
-}
-
 }  // namespace
 
-std::optional<uid_t> formerDataOwner(const platform::Folder& folder, const std::string& dataName) {
-  struct stat st {};
-  if (!folder.isOpen() || !platform::statusOf(folder.here(), st)) return std::nullopt;
-  for (const char* file : {kProgramMark, kOwnersMark})
-    if (dataMarkBy(folder, file, st.st_uid, dataName)) return st.st_uid;
-  return std::nullopt;
-}
-
-bool ownFormerData(const platform::Folder& folder, const std::string& dataName) {
-  const auto owner = formerDataOwner(folder, dataName);
-  return owner && *owner == ::geteuid();
-}
-
 std::optional<std::vector<std::string>> markedNames(const platform::Folder& folder) {
-  auto read = readMark(folder);
+  auto read = markIn(folder);
   if (!read) return std::nullopt;
   return std::move(read->names);
 }
 
 Writers markWriters(const platform::Folder& folder) {
-  auto read = readMark(folder);
+  auto read = markIn(folder);
   return read ? std::move(read->writers) : Writers{};
 }
 
@@ -256,6 +225,26 @@ bool namesReplaced(const std::vector<std::string>& names, const struct stat& old
 
 bool replacesAny(const std::vector<std::string>& names) {
   return std::any_of(names.begin(), names.end(), [](const std::string& line) { return line.starts_with(kReplacesLead); });
+}
+
+std::string asideLine(const struct stat& folder, const std::string& name) {
+  return deviceAndInodeLine(kAsideLead, folder) + " " + name;
+}
+
+bool AsideRecord::names(const struct stat& folder) const {
+  return lineNames(std::string_view(line).substr(0, line.size() - name.size() - 1), kAsideLead, folder);
+}
+
+std::optional<AsideRecord> asideRecord(const std::string& line) {
+  if (!line.starts_with(kAsideLead)) return std::nullopt;
+  // "aside <device> <inode> <name>": the name is what follows the inode.
+  const std::size_t device = line.find(' ', kAsideLead.size());
+  const std::size_t inode = device == std::string::npos ? device : line.find(' ', device + 1);
+  if (inode == std::string::npos || inode + 1 >= line.size()) return std::nullopt;
+  if (!platform::isDigits(std::string_view(line).substr(kAsideLead.size(), device - kAsideLead.size())) ||
+      !platform::isDigits(std::string_view(line).substr(device + 1, inode - device - 1)))
+    return std::nullopt;
+  return AsideRecord{line.substr(inode + 1), line};
 }
 
 }  // namespace velan::store

@@ -28,8 +28,11 @@ inline constexpr const char* kProgramMark = ".velan-kn";
 // What a cut run may leave of a mark being written.
 inline constexpr const char* kMarkBeingWritten = ".velan-kn~";
 // The mark the folder's owner wrote, kept beside where another user's run
-// marks the folder (markFolder()): in a former data folder it tells the
-// owner's runs that the folder was their own data folder.
+// marks the folder (markFolder()): in a former data folder it names the
+// folder as the owner's data folder, which with the record of the import
+// that set it aside (whose_folder.h) makes it the owner's to clear. A
+// backup made by renaming the data folder keeps such a mark too: alone it
+// proves nothing.
 inline constexpr const char* kOwnersMark = ".velan-kn-data";
 // The files of the marks of a folder, the program's own last (the order in
 // which a folder emptied loses them).
@@ -69,20 +72,35 @@ bool namesReplaced(const std::vector<std::string>& names, const struct stat& old
 // Whether the entry `folder` is a folder marked as the program's under its
 // name there (opened without following a link).
 bool markedAt(const platform::Location& folder);
-// Whether the open folder `folder`, which stands under another name, was the
-// data folder `dataName` of the user the program runs as: that user owns
-// it, and a mark that user wrote in it (kProgramMark or kOwnersMark) names
-// this very folder with that name, as the user's own import marked the data
-// folder it swapped in. Only that user could have written such a mark.
-bool ownFormerData(const platform::Folder& folder, const std::string& dataName);
-// The owner of the open folder `folder` where it was that owner's data
-// folder `dataName` (the same, for any user): the first run of that owner's
-// clears it.
-std::optional<uid_t> formerDataOwner(const platform::Folder& folder, const std::string& dataName);
+// A mark as read: the names it gives its folder (every line but the head
+// and the writer's) and who wrote it, as far as it counts.
+struct Mark {
+  std::vector<std::string> names;
+  Writers writers;
+};
+// The mark in the file `file` of the open folder `folder` (kProgramMark,
+// or kOwnersMark) where it names this very folder and counts: written by
+// the owner of the mark file, whom alone it lets write it (one of the
+// earlier form, which named no writer: by its owner and the members of its
+// group, who could write it); nullopt otherwise.
+std::optional<Mark> markIn(const platform::Folder& folder, const char* file = kProgramMark);
 // Removes the marks of the open folder `folder` (false when the program's
 // stays).
 bool unmark(const platform::Folder& folder);
 // Whether the names of a mark hold a line that names a store it replaces.
 bool replacesAny(const std::vector<std::string>& names);
 
+// The line of the data folder's mark that records a folder an import set
+// aside beside it ("aside <device> <inode> <name>"): the folder `folder`,
+// under the name `name` it gave it (whose_folder.h tells what it proves).
+std::string asideLine(const struct stat& folder, const std::string& name);
+// The name an aside line gives its folder, and whether it names the folder
+// `folder` (by its inode alone, as every line of a mark that names a
+// folder); nullopt for a line of another kind.
+struct AsideRecord {
+  std::string name;
+  bool names(const struct stat& folder) const;
+  std::string line;
+};
+std::optional<AsideRecord> asideRecord(const std::string& line);
 }  // namespace velan::store

@@ -10,14 +10,17 @@
 #include "platform/descriptor.h"
 #include "platform/file_messages.h"
 #include "platform/listing.h"
+#include "platform/own_files.h"
 #include "platform/removal.h"
 #include "platform/renaming.h"
 #include "platform/resolve.h"
 #include "platform/rights.h"
 #include "platform/text.h"
+#include "store/catalogue.h"
 #include "store/leftover_steps.h"
 #include "store/marks.h"
 #include "store/store_names.h"
+#include "store/whose_folder.h"
 
 namespace velan::store {
 
@@ -55,6 +58,15 @@ bool mayMoveOut(const platform::Folder& parent, const struct stat& entry) {
 // why, and the first removal the system refused.
 struct Sweep {
   Writers base;           // the writers of the mark that makes it the program's
+  // Whether the only copies of versions are kept (onlyCopy()): in an old
+  // state kept beside the data folder for want of rights (set aside, and
+  // marked for the name it stands under alone, as a run marks what it keeps
+  // for later; or a member's former data folder); not in the folder a run
+  // holds (the old store it swapped out, its staging folder), nor in what a
+  // cut run left (under the staging folder's name, or marked for it or for
+  // the data folder's name as well), whose versions that run dropped on
+  // purpose (a new database) or never put in.
+  bool keepOnlyCopies = false;
   gid_t shared = 0;       // the group of the folder that holds the data folder
   platform::Folder data;  // the data folder, when it can be opened
   std::vector<Kept> kept;
@@ -63,7 +75,51 @@ struct Sweep {
   // `parent`: the open folder that holds the entry.
   void keep(const platform::Folder& parent, const platform::Location& entry, const std::string& why,
             const struct stat& status, bool store = false) {
-    kept.push_back({entry.path(), why, status, store, mayMoveOut(parent, status), {}});
+    kept.push_back({entry.path(), why, status, store, false, mayMoveOut(parent, status), {}});
+  }
+  // Whether the data folder holds a regular file under the name `relative`.
+  bool dataHolds(const fs::path& relative) const {
+    struct stat there {};
+    return data.isOpen() && platform::statusOf(data / relative, there) && S_ISREG(there.st_mode);
+  }
+  // The version (its id) whose query file or section index `relative` is,
+  // where the data folder no longer holds that file but holds a newer
+  // version of the territory: a version deleted from the store since this
+  // folder was set aside (an old state is a copy of the store), of which
+  // this is the only copy. A version the data folder never held (a cut
+  // import's new one, the versions a new database leaves behind, a
+  // territory removed) is no such copy.
+  std::optional<std::string> onlyCopy(const fs::path& relative) const {
+    if (!keepOnlyCopies || !data.isOpen() || std::distance(relative.begin(), relative.end()) != 2) return std::nullopt;
+    const std::string territory = relative.begin()->string(), name = relative.filename().string();
+    const bool versionFile = name.size() > 7 && ((name[0] == 't' && name.ends_with(".out")) ||
+                                                 (name[0] == 's' && name.ends_with(".sek")));
+    if (!isTerritoryFolderName(territory) || !versionFile || !isVersionId(name.substr(1, 6))) return std::nullopt;
+    const std::string id = name.substr(1, 6);
+    struct stat there {};
+    if (platform::statusOf(data / relative, there) || errno != ENOENT) return std::nullopt;
+    int error = 0;
+    const platform::Folder folder = platform::folderAt(data / territory, error);
+    if (!folder.isOpen()) return std::nullopt;
+    for (const platform::FolderEntry& e : platform::listAsTheyStand(folder.fd(), error)) {
+      const auto newer = queryFileVersion(e.name);
+      if (newer && !newer->empty() && *newer > id) return id;
+    }
+    return std::nullopt;
+  }
+  // A folder of this user's own that its owner may not write (a clerk's
+  // "chmod a-w", which each copy of the store takes on), swept for this
+  // user alone: where the data folder holds every file of the store's in
+  // it under the same name (nothing of the store is lost with it), the
+  // user gives themself the right to empty it, as its owner may.
+  void mayEmptyOwn(const platform::Folder& folder, const fs::path& relative,
+                   const std::vector<platform::FolderEntry>& entries) const {
+    struct stat st {};
+    if (::fstat(folder.fd(), &st) != 0 || !platform::ownedBySelf(st) || (st.st_mode & S_IRWXU) == S_IRWXU) return;
+    if (base.size() != 1 || base[0].kind != Writer::Kind::User || base[0].uid != ::geteuid()) return;
+    for (const platform::FolderEntry& e : entries)
+      if (S_ISREG(e.status.st_mode) && !isMarkFile(e.name) && !dataHolds(relative / e.name)) return;
+    (void)::fchmod(folder.fd(), (st.st_mode & 07777) | S_IRWXU);
   }
   // Whether the data folder holds this very file under the same name (a
   // copy of the store links it): removing it here loses nothing.
@@ -115,7 +171,9 @@ struct Sweep {
   bool empty(const platform::Folder& folder, const fs::path& relative, bool top, std::size_t& removed) {
     int error = 0;
     bool left = false;
-    for (const platform::FolderEntry& e : platform::listAsTheyStand(folder.fd(), error)) {
+    const std::vector<platform::FolderEntry> entries = platform::listAsTheyStand(folder.fd(), error);
+    if (error == 0) mayEmptyOwn(folder, relative, entries);
+    for (const platform::FolderEntry& e : entries) {
       if (top && isMarkFile(e.name)) continue;
       const platform::Location entry = folder / e.name;
       const fs::path below = relative / e.name;
@@ -125,6 +183,10 @@ struct Sweep {
         left = true;
       } else if (S_ISDIR(mode)) {
         left = !emptyFolder(folder, entry, below, e.status, removed) || left;
+      } else if (const auto id = S_ISREG(mode) ? onlyCopy(below) : std::nullopt) {
+        keep(folder, entry, "je to jediná kopie verze " + versionText(*id) + ", kterou databáze už nemá", e.status);
+        kept.back().version = true;
+        left = true;
       } else if (S_ISREG(mode) && (isStoreFileName(below) || inTheStore(below, e.status))) {
         if (const int refused = platform::removeEntry(entry, false)) {
           noteFailure({entry.path(), refused});
@@ -235,8 +297,11 @@ bool setAside(const Site& site, const std::string& name, FolderRemoval& d, const
     d.asideError = ENOENT;
     return false;
   }
-  // Where the mark cannot be written, the folder is set aside all the same:
-  // it is out of the way of the next run.
+  // A member's former data folder is recorded in the data folder's mark
+  // before it takes the name (whose_folder.h): the proof by which that
+  // member's run clears it. Where the mark cannot be written, the folder
+  // is set aside all the same: it is out of the way of the next run.
+  (void)recordSetAside(site, held, d.aside);
   (void)markFolder(held, {name, d.aside});
   const int error = leftoverStepAllowed(LeftoverStep::SetAside) ? platform::renameWhereFree(site.at(name), site.at(d.aside)) : errno;
   if (error != 0) {
@@ -280,21 +345,24 @@ FolderRemoval removeFolder(const Site& site, const std::string& name, const plat
     if (folder.isOpen()) error = errno;
     // Another user's private folder: the program's when it has the mode of
     // a staging folder at work; it goes out of the way.
-    if (!S_ISDIR(standing.st_mode) || !programsFolder(site, name, folder, error)) return foreign();
+    if (!S_ISDIR(standing.st_mode) || whoseFolder(site, name, folder, error).kind != Whose::Kind::RunAtWork)
+      return foreign();
     return failed(error, true);
   }
-  // Who may have written into it: the writers of the mark that makes it
-  // the program's (this run, for a folder it holds), and everyone who may
-  // write into it now.
-  // A folder that was this user's own data folder (the mark of the user's
-  // own import names it so, marks.h) is emptied for this user: another
-  // member's import set it aside and could not clear it, nor mark it for
-  // its new name in the user's stead (it is the user's, with the sticky
-  // bit or only for its owner to write), or marked it for that name.
+  // Whose it is to empty (whose_folder.h): the caller's, for a folder it
+  // holds; else as judged through what was opened.
+  const Whose whose = held ? Whose{Whose::Kind::Marked, heldBy ? *heldBy : Writers{thisUser()}}
+                           : whoseFolder(site, name, folder, 0);
+  // Who may have written into it: those for whom it is emptied (the
+  // writers of the mark that makes it the program's, this run for a folder
+  // it holds, the user whose former data folder it is), and everyone who
+  // may write into it now.
   Sweep sweep;
-  sweep.base = held                                ? (heldBy ? *heldBy : Writers{thisUser()})
-               : ownFormerData(folder, site.name) ? Writers{thisUser()}
-                                                  : markWriters(folder);
+  sweep.base = whose.writers;
+  const auto names = held ? std::nullopt : markedNames(folder);
+  sweep.keepOnlyCopies = !held && aside &&
+                         (whose.kind == Whose::Kind::FormerData ||
+                          (names && namesButRecords(*names) == std::vector<std::string>{name}));
   struct stat root {};
   if (platform::statusOf(site.holder.here(), root)) sweep.shared = root.st_gid;
   int dataError = 0;
@@ -321,12 +389,23 @@ FolderRemoval removeFolder(const Site& site, const std::string& name, const plat
     if (refused == 0) return d;
     if (refused != ENOTEMPTY && refused != EEXIST) return failed(refused);
   }
-  if (!held && (!programsFolder(site, name, folder, 0) || sweep.base.empty())) return foreign();
+  if (!held && (whose.kind == Whose::Kind::None || sweep.base.empty())) return foreign();
   // Set aside under a name of its own before it is emptied, marked for both
   // names, so that whatever a cut leaves of it is never in the way of a run
   // and is cleared by the next. What was renamed is to be the folder
-  // judged: another put under its name meanwhile is left as it is, named.
-  if (!aside && !setAside(site, name, d, folder) && !d.mistaken.empty()) return d;
+  // judged: another put under its name meanwhile is left as it is, named;
+  // and the folder judged, where it no longer stands under its name
+  // (another user renamed it meanwhile), is left whole wherever it stands.
+  if (!aside && !setAside(site, name, d, folder)) {
+    if (!d.mistaken.empty()) return d;
+    const struct stat now = statusAt(site.fd(), name);
+    if (!sameEntry(now, st)) {
+      d.heldMoved = true;
+      d.inItsPlace = now;
+      d.judgedAs = nameBeside(site, st);
+      return d;
+    }
+  }
   const std::string current = d.standsAs;
   // The folder as it stands now, named so in what is said of it.
   d.within = folder.shownAs(site.pathOf(current));
@@ -357,10 +436,11 @@ FolderRemoval removeFolder(const Site& site, const std::string& name, const plat
     return d;
   }
   if (!d.kept.empty()) {
-    // Another member's former data folder: that member's first run clears
-    // it (their own import's mark stays in it).
-    const auto owner = formerDataOwner(folder, site.name);
-    if (owner && *owner != ::geteuid()) {
+    // Another member's former data folder, proved so (whose_folder.h): that
+    // member's first run clears it. Where it is not proved (the record
+    // could not be written), it is said, and left to the user.
+    if (st.st_uid != ::geteuid() &&
+        whoseFolder(site, current, folder, 0, st.st_uid).kind == Whose::Kind::FormerData) {
       d.clearedLater = true;
       return d;
     }
@@ -381,7 +461,7 @@ FolderRemoval removeFolder(const Site& site, const std::string& name, const plat
                              sweep.base[0].uid == ::geteuid();
     if (!forThisUser || !d.officeChanges.empty()) (void)unmark(folder);
     else if (isAsideName(site, current) && sameEntry(statusAt(site.fd(), current), st))
-      d.clearedLater = markedAs(folder, current) || markFolder(folder, {current});
+      d.clearedLater = markedNames(folder) == std::vector<std::string>{current} || markFolder(folder, {current});
     return d;
   }
   // What is left keeps its mark (it went last, or not at all), naming the
@@ -419,6 +499,15 @@ std::string reasonOf(const Site& site, const FolderRemoval& d) {
 
 }  // namespace
 
+namespace {
+// What the user may do with the only copies of versions kept.
+const std::string kVersionsKept =
+    "Verze, které databáze už nemá, program neodstraňuje: nepotřebujete-li je, adresář odstraňte.";
+// What the user may do with the rest of what was kept (empty where only
+// such copies were kept).
+std::string whatToDoWithKeptBesideVersions(const FolderRemoval& d);
+}  // namespace
+
 std::string notRemovedText(const Site& site, const std::string& subject, const FolderRemoval& d) {
   const std::string cause = subject + " nelze odstranit: " + reasonOf(site, d) + ".\r\n";
   const std::string remedy = "; odstraňte jej jako uživatel, který k tomu má právo (nebo jako správce).";
@@ -444,15 +533,32 @@ std::string keptText(const Site& site, const std::string& name, const FolderRemo
   if (d.clearedLater) return text + "\r\n" + whatToDoWithKept(d);
   const bool storeOnly = std::all_of(d.kept.begin(), d.kept.end(), [](const Kept& k) { return k.storeFile; });
   if (storeOnly) return text + "\r\nAdresář už program nepovažuje za svůj. " + whatToDoWithKept(d);
-  return text + "\r\nAdresář už program nepovažuje za svůj; co v něm zůstalo, nechává tomu, kdo to tam uložil.";
+  const bool versionsOnly = std::all_of(d.kept.begin(), d.kept.end(), [](const Kept& k) { return k.storeFile || k.version; });
+  if (versionsOnly) return text + "\r\nAdresář už program nepovažuje za svůj. " + whatToDoWithKept(d);
+  text += "\r\nAdresář už program nepovažuje za svůj; co v něm zůstalo, nechává tomu, kdo to tam uložil.";
+  if (std::any_of(d.kept.begin(), d.kept.end(), [](const Kept& k) { return k.version; })) text += " " + kVersionsKept;
+  return text;
 }
 
 std::string whatToDoWithKept(const FolderRemoval& d) {
+  // The only copies of versions the store no longer holds are the user's
+  // to keep or remove.
+  const bool versions = std::any_of(d.kept.begin(), d.kept.end(), [](const Kept& k) { return k.version; });
+  const std::string advice = whatToDoWithKeptBesideVersions(d);
+  if (!versions) return advice;
+  return advice.empty() ? kVersionsKept : advice + " " + kVersionsKept;
+}
+
+namespace {
+
+std::string whatToDoWithKeptBesideVersions(const FolderRemoval& d) {
   // The store's own files kept for want of rights go with the first run
   // that may remove them.
   std::vector<const Kept*> foreign;
   for (const Kept& k : d.kept)
-    if (!k.storeFile) foreign.push_back(&k);
+    if (!k.storeFile && !k.version) foreign.push_back(&k);
+  if (foreign.empty() && std::none_of(d.kept.begin(), d.kept.end(), [](const Kept& k) { return k.storeFile; }))
+    return {};
   if (foreign.empty() && d.clearedLater)
     return "Jsou to jen soubory databáze: program je odstraní při prvním spuštění nebo importu, který je smí "
            "odstranit (nebo je odstraňte jako uživatel, který k tomu má právo, či jako správce).";
@@ -494,6 +600,8 @@ std::string whatToDoWithKept(const FolderRemoval& d) {
   return "Patří to uživateli " + whose + ": " + theirs + ". Adresář pak odstraňte.";
 }
 
+}  // namespace
+
 std::string mistakenText(const Site& site, const std::string& subject, const FolderRemoval& d) {
   return subject + " byl během odstraňování zaměněn za jiný: program přejmenoval na " +
          site.pathOf(d.mistaken).string() +
@@ -529,16 +637,18 @@ std::string removalNote(const Site& site, const std::string& subject, const Fold
 }
 
 std::string keptStateText(const Site& site, const FolderRemoval& d, const fs::path& was, const std::string& keptIn) {
-  std::vector<std::string> foreign, store;
+  std::vector<std::string> foreign, store, versions;
   for (const Kept& k : d.kept) {
     const fs::path inside = k.entry.lexically_relative(site.pathOf(d.standsAs));
     const std::string name = inside.empty() || *inside.begin() == ".." ? k.entry.string() : inside.string();
     if (k.storeFile) store.push_back(name + ": " + k.why);
+    else if (k.version) versions.push_back(name + ": " + k.why);
     else foreign.push_back(name + " (" + platform::kindText(k.status.st_mode) + " uživatele " +
                            platform::userName(k.status.st_uid) + ")");
   }
   std::sort(foreign.begin(), foreign.end());
   std::sort(store.begin(), store.end());
+  std::sort(versions.begin(), versions.end());
   constexpr std::size_t kListed = 10;
   auto listed = [&](const std::vector<std::string>& items, const char* between) {
     std::string text;
@@ -557,6 +667,7 @@ std::string keptStateText(const Site& site, const FolderRemoval& d, const fs::pa
   if (!store.empty())
     text += "\r\nSoubory databáze z něj program neodstranil tam, kde je nesmí odstranit každý, kdo do něj smí "
             "zapisovat:\r\n" + listed(store, "\r\n");
+  if (!versions.empty()) text += "\r\nVerze, které databáze už nemá, z něj program neodstranil:\r\n" + listed(versions, "\r\n");
   if (d.failure) text += "\r\n" + notRemovedText(site, "Adresář " + kept, d);
   return text + "\r\n" + whatToDoWithKept(d);
 }

@@ -15,7 +15,12 @@
 // for want of rights, stays the program's where this run's user is the one
 // it was emptied for: the first run that may clear it does, so kept states
 // never pile up. A folder is opened once and judged through that
-// descriptor; what is set aside is checked (device, inode) to be it.
+// descriptor (whose it is to empty: whose_folder.h); what is set aside is
+// checked (device, inode) to be it. A version of a territory that the data
+// folder no longer holds, though it holds a newer one, is kept as its only
+// copy. A folder of the user's own that its owner may not write (a clerk's
+// "chmod a-w", which each copy takes on) is emptied by its owner's run
+// only where the data folder holds each of its files.
 //
 // A mark counts only as far as its writer (marks.h): what a mark makes a
 // run remove is only what its writer and everyone who may write into the
@@ -43,6 +48,10 @@ struct Kept {
   std::string why;
   struct stat status {};
   bool storeFile = false;  // of the store's own, kept for want of rights
+  // A version of a territory that the data folder no longer holds, though
+  // it holds a newer one: deleted from the store since this folder was set
+  // aside, and kept as its only copy.
+  bool version = false;
   bool movable = false;    // the user the program runs as may move it out of its folder
   // A folder kept for want of rights that the office's set-up takes away
   // from every member but its owner (the sticky bit, an ACL mask without
@@ -73,7 +82,7 @@ struct FolderRemoval {
   std::string mistaken;
   // Kept only for want of rights, it stays the program's, set aside: the
   // first run that may clear it does (this user's, or that of the member
-  // whose former data folder it is: marks.h, formerDataOwner()).
+  // whose former data folder it is, proved so: whose_folder.h).
   bool clearedLater = false;
   // Kept only for want of rights that the office's set-up takes away from
   // every member but the owner of what was kept, who has no run to clear it

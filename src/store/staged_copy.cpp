@@ -179,8 +179,13 @@ platform::Folder openStoreFolder(const platform::Folder& folder, const std::stri
 // descriptor), with the group that the store's folders get (that of the
 // data folder) and the rights of the store's folder `from` that it copies,
 // so that other users keep what they had whatever the importing user's
-// umask, and get no more (the importing user keeps every right to it).
-void makeFolder(const platform::Location& to, int from) {
+// umask, and get no more. The importing user keeps every right to it while
+// the run works; where that user had less on the folder copied (a clerk's
+// "chmod a-w"), what that user had is noted in `owner` (its place in the
+// staging folder, and those rights), for the copy to take before it goes in
+// (StagedStore::narrowOwnRights()).
+void makeFolder(const platform::Location& to, const fs::path& relative, int from,
+                std::vector<std::pair<fs::path, mode_t>>& owner) {
   try {
     platform::makeFolders(to);
   } catch (const platform::FileError& e) {
@@ -192,31 +197,7 @@ void makeFolder(const platform::Location& to, int from) {
   if (!folder.isOpen() || ::fstat(from, &source) != 0 || ::fstat(folder.fd(), &made) != 0) return;
   (void)::fchmod(folder.fd(), (made.st_mode | source.st_mode | S_IRWXU) & 07777);
   platform::narrowCopy(folder.fd(), from);
-}
-
-// Whether the entry `relative` of the data folder (`folder`: a folder) is
-// one that a store holds: the folders of the tables and the territories
-// (named by digits) and the files the store names (isStoreFileName()),
-// but the program's marks and temporary files. Anything else a user put
-// there, a file named by digits too (but one in place of a territory's
-// folder: inPlaceOfStoreEntry()).
-bool isStoreEntry(const fs::path& relative, bool folder) {
-  const std::string name = relative.filename().string();
-  if (isMarkFile(name) || platform::isTempFileName(name)) return false;
-  if (!relative.has_parent_path() && platform::isDigits(name)) return folder;
-  return !folder && isStoreFileName(relative);
-}
-
-// Whether the entry `relative` of the data folder stands where the store
-// keeps one of the other kind: a file in place of a territory's folder, a
-// folder under the name of a store file. What the store holds there cannot
-// be told: the entry is refused, as a territory that cannot be read is,
-// never set aside nor copied.
-bool inPlaceOfStoreEntry(const fs::path& relative, bool folder) {
-  const std::string name = relative.filename().string();
-  if (isMarkFile(name) || platform::isTempFileName(name)) return false;
-  if (!folder) return !relative.has_parent_path() && isTerritoryFolderName(name);
-  return isStoreFileName(relative);
+  if (const mode_t had = platform::ownRightsOn(from, source); had != 07) owner.emplace_back(relative, had);
 }
 
 // What the copy of the store leaves where it is: an entry that is no store
@@ -232,7 +213,8 @@ bool leftOut(const fs::path& relative, bool folder) { return !isStoreEntry(relat
 // folder (a link, a device, a named pipe) is refused, and so is an entry
 // in place of a store entry of the other kind (inPlaceOfStoreEntry()).
 // What is no store file is left where it is (leftOut()).
-void cloneTree(const platform::Folder& from, const fs::path& relative, const platform::Location& to) {
+void cloneTree(const platform::Folder& from, const fs::path& relative, const platform::Location& to,
+               std::vector<std::pair<fs::path, mode_t>>& owner) {
   for (const StoreEntry& e : entriesOf(from)) {
     if (inPlaceOfStoreEntry(relative / e.name, e.folder))
       throw platform::FileError(e.folder ? platform::missingFileText(from / e.name)
@@ -240,8 +222,8 @@ void cloneTree(const platform::Folder& from, const fs::path& relative, const pla
     if (leftOut(relative / e.name, e.folder)) continue;
     if (e.folder) {
       const platform::Folder below = openStoreFolder(from, e.name);
-      makeFolder(to / e.name, below.fd());
-      cloneTree(below, relative / e.name, to / e.name);
+      makeFolder(to / e.name, relative / e.name, below.fd(), owner);
+      cloneTree(below, relative / e.name, to / e.name, owner);
     } else {
       linkOrCopy(from, e.name, to / e.name);
     }
@@ -327,7 +309,7 @@ void StagedStore::start(Site& site, Start start) {
     (void)markFolder(held_->folder(), {site.staging()}, platform::sharingOf(dataStatus_));
     const platform::Location to = here();
     if (start == Start::Copy) {
-      cloneTree(data, {}, to);
+      cloneTree(data, {}, to, ownRights_);
       return;
     }
     // A new database keeps the data folder's own files (the installed code
@@ -343,6 +325,16 @@ void StagedStore::start(Site& site, Start start) {
 }
 
 platform::Location StagedStore::here() const { return held_->folder().here(); }
+
+void StagedStore::narrowOwnRights() {
+  for (const auto& [relative, had] : ownRights_) {
+    int error = 0;
+    const platform::Folder folder = platform::folderAt(held_->folder() / relative, error);
+    struct stat st {};
+    if (!folder.isOpen() || ::fstat(folder.fd(), &st) != 0) continue;
+    (void)::fchmod(folder.fd(), (st.st_mode & 07077) | ((((st.st_mode >> 6) & 07) & had) << 6));
+  }
+}
 
 std::string StagedStore::replacedDataText(const struct stat& standing) const {
   if (standing.st_mode == 0)

@@ -17,7 +17,8 @@
 // program's by the rule of every folder it removes (store/remover.h), and
 // is kept aside with the rest (notes() names it, what it holds and whose).
 // A copy never gives a file or folder more rights than it had, by its mode
-// or its ACL (platform::narrowCopy).
+// or its ACL (platform::narrowCopy), nor its owner, the importing user, more
+// than that user had on it (a folder as it goes in: commit()).
 // Copies are hard links where the file system allows them, so a copy of a
 // large store costs nothing; a file of the staging folder is therefore never
 // changed in place: it is replaced (written beside and renamed, or moved
@@ -68,6 +69,7 @@
 #include <sys/stat.h>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/file_error.h"
@@ -185,6 +187,12 @@ class StagedStore {
   std::string replacedDataText(const struct stat& standing) const;
 
   void start(Site& site, Start start);
+  // The folders copied whose owner had less on the folder of the store
+  // they copy than every right, which the run's user keeps while it works,
+  // take what their owner had there (by mode, an ACL's too), so that the
+  // new state's folders give no more than the ones they replace: a
+  // territory's folder a clerk protected with "chmod a-w" stays protected.
+  void narrowOwnRights();
   // Removes the staging folder of a run that did not commit by the rule of
   // every folder the program removes (removeFolder()); what it kept goes to the
   // clearing notes.
@@ -198,6 +206,9 @@ class StagedStore {
   std::vector<std::string> notes_;
   bool cleared_ = false;
   std::vector<std::string>* clearingNotes_ = nullptr;
+  // The folders narrowOwnRights() narrows (in the staging folder) and the
+  // rights their owner is to have.
+  std::vector<std::pair<fs::path, mode_t>> ownRights_;
 };
 
 // Tests: asked just before each step of the swap in commit(): the exchange

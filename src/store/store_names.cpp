@@ -6,6 +6,7 @@
 
 #include "platform/temp_names.h"
 #include "platform/text.h"
+#include "store/catalogue.h"
 #include "store/marks.h"
 #include "store/store_layout.h"
 
@@ -58,6 +59,20 @@ bool isStoreFileName(const fs::path& relative) {
 // store gives its folders: a territory's or a table folder's, by digits.
 bool isStoreFolderName(const fs::path& relative) {
   return std::distance(relative.begin(), relative.end()) == 1 && platform::isDigits(relative.string());
+}
+
+bool isStoreEntry(const fs::path& relative, bool folder) {
+  const std::string name = relative.filename().string();
+  if (isMarkFile(name) || platform::isTempFileName(name)) return false;
+  if (!relative.has_parent_path() && platform::isDigits(name)) return folder;
+  return !folder && isStoreFileName(relative);
+}
+
+bool inPlaceOfStoreEntry(const fs::path& relative, bool folder) {
+  const std::string name = relative.filename().string();
+  if (isMarkFile(name) || platform::isTempFileName(name)) return false;
+  if (!folder) return !relative.has_parent_path() && isTerritoryFolderName(name);
+  return isStoreFileName(relative);
 }
 
 }  // namespace velan::store

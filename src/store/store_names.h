@@ -21,4 +21,18 @@ bool isDataFolderFileName(std::string_view name);
 // store gives its folders: a territory's or a table folder's, by digits.
 bool isStoreFolderName(const std::filesystem::path& relative);
 
+// Whether the entry `relative` of the data folder (`folder`: a folder) is
+// one that a store holds: the folders of the tables and the territories
+// (named by digits) and the files the store names (isStoreFileName()),
+// but the program's marks and temporary files. Anything else a user put
+// there, a file named by digits too (but one in place of a territory's
+// folder: inPlaceOfStoreEntry()).
+bool isStoreEntry(const std::filesystem::path& relative, bool folder);
+// Whether the entry `relative` of the data folder stands where the store
+// keeps one of the other kind: a file in place of a territory's folder, a
+// folder under the name of a store file. What the store holds there cannot
+// be told: the entry is refused, as a territory that cannot be read is,
+// never set aside nor copied.
+bool inPlaceOfStoreEntry(const std::filesystem::path& relative, bool folder);
+
 }  // namespace velan::store

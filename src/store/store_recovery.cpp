@@ -13,10 +13,12 @@
 #include "platform/resolve.h"
 #include "platform/text.h"
 #include "store/import_lock.h"
+#include "store/leftover_steps.h"
 #include "store/leftovers.h"
 #include "store/marks.h"
 #include "store/remover.h"
 #include "store/staged_internal.h"
+#include "store/whose_folder.h"
 
 namespace velan::store {
 
@@ -118,14 +120,15 @@ SwappedOut swappedOutAt(const Site& site, const std::string& name) {
 // the data folder alone.
 bool dataMarkStale(const Site& site, const platform::Folder& data) {
   const auto names = markedNames(data);
-  return names && *names != std::vector<std::string>{site.name};
+  return names && namesButRecords(*names) != std::vector<std::string>{site.name};
 }
 
-// The mark of the data folder set right (it names the data folder alone).
+// The mark of the data folder set right (it names the data folder alone,
+// and carries on its records).
 void settleDataMark(const Site& site) {
   int error = 0;
   const platform::Folder data = platform::folderAt(site.at(site.name), error);
-  if (data.isOpen() && dataMarkStale(site, data)) (void)markFolder(data, {site.name});
+  if (data.isOpen() && dataMarkStale(site, data)) (void)markDataFolder(site, data, {site.name}, data);
 }
 
 // Where a swap without the exchange renamed the old store away: a name set
@@ -182,10 +185,13 @@ std::string removeLeftover(const Site& site, const std::string& name, std::vecto
       return name;
     }
     // Where it could not even be set aside to be emptied (another user's,
-    // which the user may not look into), it goes out of the way now: the
-    // folder judged again through what was opened, and only it.
-    if (r.standsAs == name)
+    // which the user may not look into), it goes out of the way now: what
+    // stands there is opened again and judged again through what was
+    // opened (another folder may stand there by now), and only it.
+    if (r.standsAs == name) {
+      (void)leftoverStepAllowed(LeftoverStep::Judge);
       if (const platform::Folder judged = programsFolderAt(site, name); judged.isOpen()) (void)setAside(site, name, r, judged);
+    }
   }
   notes.push_back(removalNote(site, leftoverSubject(site, name), r, [&] { return keptText(site, name, r); }));
   if (inTheWayStops && !platform::nothingAt(site.at(name))) throw StagingError(notes.back());

@@ -17,6 +17,7 @@
 #include "store/marks.h"
 #include "store/remover.h"
 #include "store/staged_internal.h"
+#include "store/whose_folder.h"
 
 namespace velan::store {
 
@@ -48,6 +49,8 @@ SwapHook setSwapHook(SwapHook hook) { return std::exchange(swapHook, hook); }
 
 void StagedStore::commit() {
   platform::HeldFolder& held = *held_;
+  // The copied folders give their owner no more than that user had.
+  narrowOwnRights();
   // Every file was written beside its name and renamed in; each file and
   // folder of the staging folder is made durable before the swap, which is
   // the last step, so that a power cut never leaves a store of empty files.
@@ -115,10 +118,12 @@ void StagedStore::commit() {
   // it is no longer the data folder. No mark lets a folder count as the
   // program's under a name it does not give (a clerk's copy of the store
   // renamed to "data-stara", say).
+  // The records of the old store's mark whose folders still stand go on in
+  // the new state's (whose_folder.h).
   const bool oldGoes = old.isOpen();
   std::vector<std::string> newNames{stagingName, dataName};
   if (oldGoes) newNames.push_back(replacesLine(oldStatus));
-  (void)markFolder(held.folder(), newNames, held.sharing());
+  (void)markDataFolder(site, held.folder(), newNames, old, held.sharing());
   // Where the old store goes on a file system without the exchange.
   std::string retiredName;
   fs::path retired;
@@ -155,7 +160,7 @@ void StagedStore::commit() {
     // before the swap took that one out, and the old store stays as its
     // renamer left it.
     if (!oldName.empty() && sameEntry(statusAt(root, oldName), oldStatus)) markOld(oldName);
-    (void)markFolder(held.folder(), {dataName}, held.sharing());
+    (void)markDataFolder(site, held.folder(), {dataName}, held.folder(), held.sharing());
   };
   // The old state that this run swapped out (`name` in the root) is the
   // program's, whoever imported it: set aside and emptied through its
@@ -171,6 +176,8 @@ void StagedStore::commit() {
       return keptStateText(site, r, data_, "ve starém stavu databáze, který");
     });
     if (!note.empty()) notes_.push_back(std::move(note));
+    // A record of it that the run wrote goes where it went whole.
+    dropRecordsGone(site, held.folder());
   };
   // What another user put under the staging folder's name between the look
   // and the rename never stays in place of the data folder: it goes back,
@@ -224,6 +231,12 @@ void StagedStore::commit() {
   retiredName = freeAsideName(site);
   if (retiredName.empty()) throw StagingError(cannotReplace(ENOENT, dataName));
   retired = data_.parent_path() / retiredName;
+  // Another member's former data folder renamed away is recorded in the
+  // new state's mark before it takes its new name (whose_folder.h).
+  if (const auto record = asideRecordFor(site, old, retiredName)) {
+    newNames.push_back(*record);
+    (void)markDataFolder(site, held.folder(), newNames, old, held.sharing());
+  }
   if (oldGoes) (void)markFolder(old, {dataName, retiredName}, platform::sharingOf(oldStatus));
   if (const int error = swapStep(SwapStep::RenameAway, [&] { return renameBeside(site, dataName, retiredName); })) {
     markOld(dataName);

@@ -1024,15 +1024,12 @@ TEST_F(ImportSite, AFolderOfTheStagingFolderThatRefusesMidwayIsNamedAsItIsWithWh
                               platform::userName(velan::testing::kOtherUser) + ", skupina " +
                               platform::groupName(velan::testing::kOtherGroup) +
                               ", práva r-xr-xr-x).\r\nDatabáze zůstala beze změny.";
-  EXPECT_EQ(said.substr(0, failure.size()), failure);
-  // The staging folder, which the user's own folders in it keep from being
-  // removed, is set aside and said.
-  EXPECT_EQ(said.substr(failure.size()).rfind("\r\nAdresář " + staging +
-                                                  ", ve kterém import připravoval nová data, nelze odstranit: chybí "
-                                                  "právo zápisu do adresáře ",
-                                              0),
-            0u)
-      << said;
+  EXPECT_EQ(said, failure);
+  // The staging folder goes all the same: the user gives himself back the
+  // right to empty the folders of his own in it, whose files the data
+  // folder holds.
+  for (const auto& e : fs::directory_iterator(fs::path(staging).parent_path()))
+    EXPECT_FALSE(e.path().filename().string().starts_with("data-")) << e.path();
   EXPECT_TRUE(snapshot(data()) == before);
 }
 

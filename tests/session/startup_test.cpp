@@ -1247,3 +1247,52 @@ TEST(Startup, ATerritoryThatCannotBeReadStandsForADatabaseAndIsNamedWithTheDamag
       EXPECT_EQ(d.shown()[0].text, "Soubor " + table.string() + " neexistuje." + named + "\r\n" + kNoDatabaseAdvice);
   }
 }
+
+// What stands in the data folder that no store holds is said once at
+// start-up, each entry with its kind and whose it is, and the windows open
+// all the same. A folder in it that holds a store of its own is said as
+// such: "mv data B" where B already stood moves the store into B, and
+// "cp -a B data" then brings the older state back as the data folder. The
+// README's backup ("mv -T data <a name that is free>; cp -a <it> data")
+// leaves nothing of the kind, and nothing is said.
+TEST(Startup, WhatStandsInTheDataFolderThatNoStoreHoldsIsSaidOnce) {
+  const std::string owner = velan::platform::userName(::geteuid());
+  struct Case {
+    const char* what;
+    std::string backup;  // the shell commands in the data root
+    std::string said;    // with "<data>" for the data folder
+  };
+  const Case cases[] = {
+      {"the README's backup", "mv -T data data-zaloha-202612170600 && cp -a data-zaloha-202612170600 data", ""},
+      {"the README's old backup over an older one",
+       "mkdir data-stara && cp -a data/. data-stara/ && touch data-stara/starsi.txt && mv data data-stara && "
+       "cp -a data-stara data",
+       "V adresáři <data> je, co do databáze nepatří: data (adresář uživatele " + owner + "), starsi.txt (soubor "
+       "uživatele " + owner + ").\r\nAdresář <data>/data obsahuje databázi (soubor cisel.dat); program ale pracuje "
+       "s databází v adresáři <data>. Je-li ta pravá databáze v adresáři <data>/data, vraťte ji na místo adresáře "
+       "<data>.\r\nProgram to nečte a import to do nové databáze nepřenese; přesuňte to, kam patří."},
+      {"a file in a territory's folder", "touch data/789160/mapa.txt",
+       "V adresáři <data> je, co do databáze nepatří: 789160/mapa.txt (soubor uživatele " + owner +
+           ").\r\nProgram to nečte a import to do nové databáze nepřenese; přesuňte to, kam patří."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StoreFixture f;
+    f.writeDatabase();
+    velan::testing::putFile(f.data / "VerzeKU.txt", "789160 090715\r\n");
+    velan::testing::putFile(f.data / "789160" / "t090715789160.out", "");
+    ASSERT_EQ(std::system(("cd " + f.root.string() + " && " + c.backup).c_str()), 0);
+    Session s;
+    FakeDialogs d;
+    EXPECT_EQ(runStartup(s, f.program, d), StartupOutcome::Database);
+    std::string said = c.said;
+    for (std::size_t at = said.find("<data>"); at != std::string::npos; at = said.find("<data>", at))
+      said.replace(at, 6, f.data.string());
+    if (said.empty()) {
+      EXPECT_TRUE(d.shown().empty()) << d.shown().at(0).text;
+    } else {
+      ASSERT_EQ(d.shown().size(), 1u);
+      EXPECT_EQ(d.shown()[0].text, said);
+    }
+  }
+}

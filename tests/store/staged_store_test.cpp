@@ -1845,6 +1845,7 @@ struct Exchanger {
   LeftoverStep at = LeftoverStep::Judge;
   fs::path a, b;
   bool done = false;
+  int passOver = 0;  // times the step is taken before the exchange
 };
 Exchanger& exchanger() {
   static Exchanger e;
@@ -1852,7 +1853,9 @@ Exchanger& exchanger() {
 }
 int exchangeAtTheStep(LeftoverStep step) {
   Exchanger& e = exchanger();
-  if (step == e.at && !e.done) {
+  if (step == e.at && !e.done && e.passOver > 0) {
+    --e.passOver;
+  } else if (step == e.at && !e.done) {
     e.done = true;
     EXPECT_EQ(velan::platform::exchangeEntries(velan::platform::Location(e.a), velan::platform::Location(e.b)), 0);
   }
@@ -2214,4 +2217,470 @@ TEST_F(StagedStoreRoot, AFolderMovedIntoTheStagingFolderOfARunThatFailsIsKeptAnd
                          "nepřenesl; zůstalo to v adresáři, ve kterém import připravoval nová data; ten program "
                          "ponechal v adresáři " + aside[0].string() + ".\r\nPřesuňte to, kam patří, a adresář pak "
                          "odstraňte.");
+}
+
+namespace {
+// Runs a shell command as `user`; what went wrong, else "".
+std::string shellAs(const velan::testing::TestUser& user, const std::string& command) {
+  return velan::testing::asUser(user, [&] {
+    const int status = std::system(command.c_str());
+    return status == 0 ? std::string() : "failed: " + command;
+  });
+}
+// The folder beside the data folder whose table "18/tt18.dat" reads
+// `text` (where a run left it); empty where none does.
+fs::path holdingTable(const fs::path& root, const std::string& text) {
+  for (const auto& e : fs::directory_iterator(root)) {
+    const fs::path file = e.path() / "18" / "tt18.dat";
+    if (e.path().filename() != "data" && fs::exists(file) && readFile(velan::platform::Location(file)) == text)
+      return e.path();
+  }
+  return {};
+}
+}  // namespace
+
+// A backup made by renaming the data folder keeps the folder itself (its
+// inode) and the mark the member's last import wrote in it: neither its
+// name nor that mark makes it the member's former data folder. Made the
+// README's way under a dated name, or the way the README once gave and
+// renamed by a colleague to free the name (also once closed with
+// "chmod -R g-w"), or with a colleague's mark put over the member's before
+// it was closed: neither member's start-up nor the member's next import
+// removes anything of it.
+TEST_F(StagedStoreRoot, ABackupMadeByRenamingTheDataFolderIsNeverTakenForAFormerDataFolder) {
+  struct Case {
+    const char* what;
+    std::string alice;  // the backup, as Alice makes it
+    std::string bob;    // what Bob does to it then
+    std::string closing;
+    const char* name;   // where it stands then
+    bool cutSwapsMark = false;
+  };
+  const Case cases[] = {
+      {"a dated name, mv -T", "mv -T data data-stara-202612170600 && cp -a data-stara-202612170600 data", "", "",
+       "data-stara-202612170600"},
+      {"a dated name, plain mv", "mv data data-stara-202612170600 && cp -a data-stara-202612170600 data", "", "",
+       "data-stara-202612170600"},
+      {"renamed by a colleague to free the name", "mv data data-stara && cp -a data-stara data",
+       "mv data-stara data-stara-202612170600", "", "data-stara-202612170600"},
+      {"closed, then renamed by a colleague", "mv data data-stara && cp -a data-stara data",
+       "mv data-stara data-stara-0123456789ab", "chmod -R g-w data-stara", "data-stara-0123456789ab"},
+      {"a colleague's mark over the member's, then closed", "mv data data-stara && cp -a data-stara data", "mark",
+       "chmod -R g-w data-stara 2>/dev/null || true", "data-stara"},
+      // The mark a swap cut before its last step leaves in the data folder
+      // (naming the staging folder too), before any start-up settled it.
+      {"a dated name, the data folder's mark left by a cut swap", "mv -T data data-stara-202612170600 && cp -a "
+       "data-stara-202612170600 data", "", "", "data-stara-202612170600", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path place = officeCopy(data, kAlice.uid);
+    ASSERT_FALSE(place.empty());
+    // The data folder as Alice's import leaves it, with her mark.
+    ASSERT_EQ(importAs(kAlice, place, "alice's backup"), "");
+    if (c.cutSwapsMark) {
+      ASSERT_EQ(velan::testing::asUser(kAlice, [&] {
+                  const bool marked = velan::testing::markAsPrograms(place / "data", {"data-nova", "data"});
+                  return std::string(marked ? "" : "unmarked");
+                }),
+                "");
+    }
+    ASSERT_EQ(shellAs(kAlice, "cd " + place.string() + " && " + c.alice), "");
+    const fs::path backup = place / c.name;
+    if (c.bob == "mark") {
+      // The colleague's mark goes in place of hers, which is kept beside
+      // (as the program keeps an owner's mark), naming the backup.
+      ASSERT_EQ(velan::testing::asUser(kBob, [&] {
+                  return std::string(velan::testing::markAsPrograms(place / "data-stara", {"data-stara"}) ? "" : "unmarked");
+                }),
+                "");
+      ASSERT_TRUE(fs::exists(place / "data-stara" / kOwnersMark));
+    } else if (!c.bob.empty() && c.closing.empty()) {
+      ASSERT_EQ(shellAs(kBob, "cd " + place.string() + " && " + c.bob), "");
+    }
+    if (!c.closing.empty()) {
+      ASSERT_EQ(shellAs(kAlice, "cd " + place.string() + " && " + c.closing), "");
+    }
+    if (!c.bob.empty() && c.bob != "mark" && !c.closing.empty()) {
+      ASSERT_EQ(shellAs(kBob, "cd " + place.string() + " && " + c.bob), "");
+    }
+    ASSERT_TRUE(fs::is_directory(backup));
+    const auto before = storeFilesOf(backup);
+    ASSERT_EQ(before.at("18/tt18.dat"), "alice's backup");
+    (void)startUpAs(kAlice, place);
+    (void)startUpAs(kBob, place);
+    (void)importAs(kAlice, place, "after the backup");
+    (void)startUpAs(kAlice, place);
+    // Where it stands now (one the colleague marked is set aside first).
+    const fs::path now = holdingTable(place, "alice's backup");
+    ASSERT_FALSE(now.empty());
+    EXPECT_EQ(storeFilesOf(now), before);
+    EXPECT_EQ(readFile(velan::platform::Location(place / "data" / "18" / "tt18.dat")), "after the backup");
+    fs::remove_all(place);
+  }
+}
+
+// What makes a folder a member's former data folder, to be cleared by that
+// member's run: the record another member's import wrote in the data
+// folder's mark (a mark only its writer may write) for that very folder
+// under that very name, and the member's own mark in it naming it as the
+// data folder. Without any of these, it is left whole.
+TEST_F(StagedStoreRoot, OnlyTheRecordOfTheImportAndTheMembersOwnMarkMakeAFolderTheMembersFormerData) {
+  givenToTheGroup(root);
+  const std::string asideName = "data-stara-00112233aabb";
+  const fs::path aside = root / asideName;
+  struct Case {
+    const char* what;
+    const char* alicesMark;  // the name Alice's own mark in it gives (nullptr: none of hers)
+    bool bobsMark;           // a mark of Bob's in it naming the data folder
+    std::string recordedAs;  // the name the record gives it (empty: no record)
+    bool recordOfAnother;    // the record names another folder (a copy's inode)
+    bool markOthersMayWrite; // the data folder's mark made writable by the group
+    bool cleared;
+  };
+  const Case cases[] = {
+      {"as another member's import leaves it", "data", false, asideName, false, false, true},
+      {"no record", "data", false, "", false, false, false},
+      {"a record of another name", "data", false, "data-stara-0123456789ab", false, false, false},
+      {"a record of another folder", "data", false, asideName, true, false, false},
+      {"the record in a mark the group may write", "data", false, asideName, false, true, false},
+      {"the data folder's mark in it another member's", nullptr, true, asideName, false, false, false},
+      {"her own mark naming another name", "zaloha", false, asideName, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Alice's former data folder, closed to the group: no one but Alice
+    // may empty it.
+    ASSERT_EQ(velan::testing::asUser(kAlice, [&] {
+                putState(aside, "alice's former data");
+                if (c.alicesMark && !velan::testing::markAsPrograms(aside, {c.alicesMark})) return std::string("unmarked");
+                return std::string();
+              }),
+              "");
+    if (c.bobsMark) {
+      ASSERT_EQ(::chmod(aside.c_str(), 02770), 0);
+      ASSERT_EQ(velan::testing::asUser(kBob, [&] {
+                  return std::string(velan::testing::markAsPrograms(aside, {"data"}) ? "" : "unmarked");
+                }),
+                "");
+    }
+    ASSERT_EQ(::chmod(aside.c_str(), 02750), 0);
+    struct stat folder {}, other {};
+    ASSERT_EQ(::stat(aside.c_str(), &folder), 0);
+    ASSERT_EQ(::stat(data.c_str(), &other), 0);
+    // The data folder as Bob's import leaves it: his mark, the record in it.
+    std::vector<std::string> names{"data"};
+    if (!c.recordedAs.empty()) names.push_back(asideLine(c.recordOfAnother ? other : folder, c.recordedAs));
+    ASSERT_EQ(velan::testing::asUser(kBob, [&] {
+                return std::string(velan::testing::markAsPrograms(data, names) ? "" : "unmarked");
+              }),
+              "");
+    if (c.markOthersMayWrite) {
+      ASSERT_EQ(::chmod((data / kProgramMark).c_str(), 0664), 0);
+    }
+    // Bob's start-up leaves it (it is not his), Alice's clears it.
+    (void)startUpAs(kBob, root);
+    EXPECT_TRUE(fs::exists(aside / "610001" / "t250101610001.out"));
+    (void)startUpAs(kAlice, root);
+    EXPECT_EQ(!fs::exists(aside / "610001" / "t250101610001.out"), c.cleared);
+    if (!c.cleared) {
+      EXPECT_EQ(readFile(velan::platform::Location(aside / "cisel.dat")), "alice's former data");
+    }
+    fs::remove_all(aside);
+    fs::remove(data / kProgramMark);
+    fs::remove(data / kOwnersMark);
+  }
+}
+
+// The record of a member's former data folder goes on in the mark of each
+// new data folder while that folder stands under its name (the other
+// member importing again and again meanwhile), and goes once it is gone
+// (also where the import that wrote it cleared the folder whole); on
+// either road of the swap (a file system without the exchange renames
+// the old store away, recorded before it takes its new name).
+TEST_F(StagedStoreRoot, TheRecordGoesOnThroughTheOtherMembersImportsWhileItsFolderStands) {
+  for (const bool exchange : {true, false}) {
+    SCOPED_TRACE(exchange ? "the exchange" : "without the exchange");
+    const velan::testing::ScopedHook hook(setSwapHook, exchange ? nullptr : +[](SwapStep step) {
+      return step == SwapStep::Exchange ? EINVAL : 0;
+    });
+    const fs::path place = officeCopy(data, kAlice.uid);
+    ASSERT_FALSE(place.empty());
+    ASSERT_EQ(importAs(kAlice, place, "alice's"), "");
+    ASSERT_EQ(::chmod((place / "data").c_str(), 03770), 0);
+    for (int i = 0; i < 3; ++i) {
+      (void)importAs(kBob, place, "bob's " + std::to_string(i));
+      EXPECT_EQ(statesBeside(place).size(), 1u) << i;
+    }
+    EXPECT_EQ(startUpAs(kAlice, place), "");
+    EXPECT_TRUE(statesBeside(place).empty());
+    (void)importAs(kBob, place, "bob's again");
+    EXPECT_EQ(readFile(velan::platform::Location(place / "data" / kProgramMark)).find("\naside "), std::string::npos);
+    // Where the other member's former data folder goes whole at once (no
+    // sticky bit), no record of it stays.
+    ASSERT_EQ(::chmod((place / "data").c_str(), 02770), 0);
+    EXPECT_EQ(importAs(kAlice, place, "alice's again"), "");
+    EXPECT_TRUE(statesBeside(place).empty());
+    EXPECT_EQ(readFile(velan::platform::Location(place / "data" / kProgramMark)).find("\naside "), std::string::npos);
+    fs::remove_all(place);
+  }
+}
+
+// A member may forge what the program takes for proof: rename another
+// member's backup that stands in the data root to a name of the program's
+// and write the record in the mark of the data folder (his own import's
+// mark, his to write). The owner's next start-up then clears it. A backup
+// kept in a folder of the owner's own in the data root (one that only its
+// owner may write) cannot be renamed out of it, and stays whole.
+TEST_F(StagedStoreRoot, AForgedRecordReachesABackupInTheDataRootButNotOneInAFolderOfTheOwnersOwn) {
+  givenToTheGroup(root);
+  const std::string asideName = "data-stara-0123456789ab";
+  for (const bool ownFolder : {false, true}) {
+    SCOPED_TRACE(ownFolder ? "in a folder of her own" : "in the data root");
+    const fs::path holder = ownFolder ? root / "alice" : root;
+    const fs::path backup = holder / "data-zaloha-20261217";
+    ASSERT_EQ(velan::testing::asUser(kAlice, [&] {
+                fs::create_directories(holder);
+                if (ownFolder) ::chmod(holder.c_str(), 02755);
+                putState(backup, "alice's backup");
+                return std::string(velan::testing::markAsPrograms(backup, {"data"}) ? "" : "unmarked");
+              }),
+              "");
+    struct stat folder {};
+    ASSERT_EQ(::stat(backup.c_str(), &folder), 0);
+    const std::string renamed = velan::testing::asUser(kBob, [&] {
+      const bool moved = ::rename(backup.c_str(), (root / asideName).c_str()) == 0;
+      const bool marked = velan::testing::markAsPrograms(data, {"data", asideLine(folder, asideName)});
+      return std::string(moved ? "moved" : "not moved") + (marked ? "" : " unmarked");
+    });
+    EXPECT_EQ(renamed, ownFolder ? "not moved" : "moved");
+    (void)startUpAs(kAlice, root);
+    const fs::path now = ownFolder ? backup : root / asideName;
+    EXPECT_EQ(fs::exists(now / "610001" / "t250101610001.out"), ownFolder);
+    fs::remove_all(now);
+    if (ownFolder) fs::remove_all(holder);
+    fs::remove(data / kProgramMark);
+    fs::remove(data / kOwnersMark);
+  }
+}
+
+// Start-up leaves whole a folder that it set aside in place of the one it
+// judged (another member exchanged them just before), though that folder
+// is one of the program's (a staging folder of the clerk's, marked as
+// such): its sweep of the folders set aside passes it over. And where it
+// could not set aside another member's cut run's private folder, it opens
+// what stands under that name again and judges that: another member's
+// private folder put there meanwhile is left where it stands.
+TEST_F(StagedStoreRoot, StartUpNeitherSweepsAFolderSetAsideInAnothersPlaceNorSetsAsideWhatItDidNotJudge) {
+  givenToTheGroup(root);
+  const fs::path other = root / "moje";
+  struct Case {
+    const char* what;
+    int passOver;        // Judge steps taken before the exchange
+    LeftoverStep at;
+  };
+  const Case cases[] = {
+      {"exchanged just before it is set aside", 0, LeftoverStep::SetAside},
+      {"exchanged before it is opened again", 1, LeftoverStep::Judge},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(velan::testing::asUser(kBob, [&] {
+                putState(stagingFolder(), "half a copy");
+                if (!velan::testing::markAsPrograms(stagingFolder())) return std::string("unmarked");
+                return std::string(::chmod(stagingFolder().c_str(), kStagingMode) == 0 ? "" : "no mode");
+              }),
+              "");
+    const bool set = c.at == LeftoverStep::SetAside;
+    // The folder that takes its place: Alice's own copy of a staging
+    // folder (marked as one), or Bob's own private folder.
+    ASSERT_EQ(velan::testing::asUser(set ? kAlice : kBob, [&] {
+                putState(other, "in its place");
+                if (set && !velan::testing::markAsPrograms(other, {"data-nova"})) return std::string("unmarked");
+                return std::string(::chmod(other.c_str(), set ? 02770 : 0700) == 0 ? "" : "no mode");
+              }),
+              "");
+    struct stat theOther {};
+    ASSERT_EQ(::stat(other.c_str(), &theOther), 0);
+    exchanger() = {c.at, stagingFolder(), other, false, c.passOver};
+    std::string said;
+    {
+      const velan::testing::ScopedHook hook(setLeftoverHook, exchangeAtTheStep);
+      said = startUpAs(kAlice, root);
+    }
+    // Where the other folder stands now: whole.
+    fs::path now;
+    for (const auto& e : fs::directory_iterator(root)) {
+      struct stat st {};
+      if (::stat(e.path().c_str(), &st) == 0 && st.st_ino == theOther.st_ino) now = e.path();
+    }
+    ASSERT_FALSE(now.empty()) << said;
+    EXPECT_EQ(now, set ? foldersSetAside(root).at(0) : stagingFolder()) << said;
+    EXPECT_TRUE(fs::exists(now / "610001" / "t250101610001.out")) << said;
+    for (const auto& e : fs::directory_iterator(root))
+      if (e.path() != data) fs::remove_all(e.path());
+  }
+}
+
+namespace {
+// Renames the entry `from` to `to` at the step `at`, once: another user who
+// renames a folder the run holds open just before the run sets it aside.
+struct Renamer {
+  LeftoverStep at = LeftoverStep::SetAside;
+  fs::path from, to;
+  bool done = false;
+};
+Renamer& renamer() {
+  static Renamer r;
+  return r;
+}
+int renameAtTheStep(LeftoverStep step) {
+  Renamer& r = renamer();
+  if (step == r.at && !r.done) {
+    r.done = true;
+    EXPECT_EQ(::rename(r.from.c_str(), r.to.c_str()), 0);
+  }
+  return 0;
+}
+}  // namespace
+
+// The old state an import swapped out, renamed by another user just before
+// the import sets it aside: the import removes nothing of it wherever it
+// went, and says where it stands.
+TEST_F(StagedStoreRoot, TheOldStateRenamedJustBeforeItIsSetAsideIsLeftWholeAndSaidWhereItStands) {
+  const fs::path moved = root / "zaloha";
+  const auto before = storeFilesOf(data);
+  renamer() = {LeftoverStep::SetAside, stagingFolder(), moved, false};
+  std::vector<std::string> notes;
+  {
+    const velan::testing::ScopedHook hook(setLeftoverHook, renameAtTheStep);
+    StagedStore s(held(), StagedStore::Start::Copy);
+    writeFileAtomic(velan::platform::Location(s.folder() / "18" / "tt18.dat"), "new table");
+    s.commit();
+    notes = s.takeNotes();
+  }
+  ASSERT_TRUE(renamer().done);
+  EXPECT_EQ(storeFilesOf(moved), before);
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0], "Starý stav databáze, ze kterého import vycházel, mezitím někdo přejmenoval na " +
+                          moved.string() + ": program z něj nic neodstranil.");
+  EXPECT_EQ(readFile(velan::platform::Location(data / "18" / "tt18.dat")), "new table");
+}
+
+// A territory's folder a clerk protected ("chmod a-w", by mode or by the
+// owner's entry of an ACL) stays protected in every new state, whoever
+// imports: the new state's folder gives its owner no more than that user
+// had on the one it replaces. The old state, whose files the new state
+// holds, goes all the same: by the import where it is the importer's (who
+// gives himself the right to empty it, as its owner may), else by its
+// owner's next start-up.
+TEST_F(StagedStoreRoot, AFolderTheClerkProtectedStaysProtectedAndItsOldStateGoes) {
+  using velan::testing::AclEntry;
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> protect;
+    bool bobImports;
+    bool filesToo = false;  // its files protected as well
+  };
+  const Case cases[] = {
+      {"chmod a-w", [](const fs::path& f) { ASSERT_EQ(::chmod(f.c_str(), 02555), 0); }, false},
+      {"chmod a-w, another member imports", [](const fs::path& f) { ASSERT_EQ(::chmod(f.c_str(), 02555), 0); }, true},
+      {"chmod -R a-w", [](const fs::path& f) { ASSERT_EQ(std::system(("chmod -R a-w " + f.string()).c_str()), 0); },
+       false, true},
+      {"an ACL whose owner's entry may not write",
+       [](const fs::path& f) {
+         ASSERT_TRUE(velan::testing::setAccessAcl(f, {{0x01, 5}, {0x02, 5, kBob.uid}, {0x04, 5}, {0x10, 5}, {0x20, 5}}));
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path place = officeCopy(data, kAlice.uid);
+    ASSERT_FALSE(place.empty());
+    // The data folder as Alice's import leaves it, then protected.
+    ASSERT_EQ(importAs(kAlice, place, "before"), "");
+    c.protect(place / "data" / "610001");
+    for (int i = 0; i < 2; ++i) {
+      SCOPED_TRACE(i);
+      (void)importAs(c.bobImports ? kBob : kAlice, place, "table " + std::to_string(i));
+      for (const char* entry : {"610001", "610001/t250101610001.out"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat((place / "data" / entry).c_str(), &st), 0);
+        if (S_ISDIR(st.st_mode) || c.filesToo) {
+          EXPECT_EQ(st.st_mode & 0222, 0u) << entry << " " << std::oct << st.st_mode;
+        }
+      }
+      // Nobody may remove its version.
+      const std::string removed = velan::testing::asUser(c.bobImports ? kBob : kAlice, [&] {
+        return std::string(::unlink((place / "data" / "610001" / "t250101610001.out").c_str()) == 0 ? "removed" : "");
+      });
+      EXPECT_EQ(removed, "");
+      if (c.bobImports) (void)startUpAs(kAlice, place);
+      EXPECT_TRUE(statesBeside(place).empty());
+    }
+    fs::remove_all(place);
+  }
+}
+
+// An old state kept beside the data folder that holds a version the store
+// no longer holds (deleted from the store since, while the store holds a
+// newer one) keeps that version, and says so, whoever clears the rest: it
+// is the version's only copy. A version the store never held (a cut
+// import's newer one), a territory the store no longer has, or a version
+// in what a cut import left (marked for the staging folder's name too: the
+// old store of a new database, say, whose versions it drops on purpose) is
+// no such copy.
+TEST_F(StagedStoreRoot, AnOldStateKeepsTheOnlyCopyOfAVersionTheStoreNoLongerHoldsAndSaysSo) {
+  const fs::path aside = root / "data-stara-00112233aabb";
+  struct Case {
+    const char* what;
+    std::string territory, version;  // of the version in the old state
+    bool kept;
+    std::vector<std::string> marked = {};  // the names its mark gives (none: its own)
+  };
+  const Case cases[] = {
+      {"an older version the store no longer holds", "610001", "250101", true},
+      {"a newer version the store never held", "610001", "260101", false},
+      {"a version of a territory the store no longer has", "610002", "250101", false},
+      {"what a cut import left", "610001", "250101", false, {"data-nova", "data-stara-00112233aabb"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The store holds only a newer version of the territory.
+    fs::remove(data / "610001" / "t250101610001.out");
+    writeFileAtomic(velan::platform::Location(data / "610001" / "t250303610001.out"), "newer");
+    const fs::path version = aside / c.territory / ("t" + c.version + c.territory + ".out");
+    const fs::path index = aside / c.territory / ("s" + c.version + c.territory + ".sek");
+    fs::create_directories(aside / c.territory);
+    writeFileAtomic(velan::platform::Location(version), "the only copy");
+    writeFileAtomic(velan::platform::Location(index), "its index");
+    writeFileAtomic(velan::platform::Location(aside / "cisel.dat"), "installed");
+    ASSERT_TRUE(velan::testing::markAsPrograms(aside, c.marked));
+    std::vector<std::string> notes;
+    EXPECT_TRUE(recoverInterruptedImport(held(), &notes));
+    std::string said;
+    for (const std::string& n : notes) said += n + "\n";
+    EXPECT_FALSE(fs::exists(aside / "cisel.dat"));
+    EXPECT_EQ(fs::exists(version), c.kept) << said;
+    EXPECT_EQ(fs::exists(index), c.kept) << said;
+    if (c.kept) {
+      EXPECT_EQ(said, "Adresář " + aside.string() +
+                          ", který zůstal po předchozím importu, program neodstranil celý.\r\nOdstranil z něj jen "
+                          "soubory databáze, a to jen z adresářů, ve kterých je smí odstranit každý, kdo do něj smí "
+                          "zapisovat (a mohl tedy napsat i jeho značku .velan-kn). Ponechal:\r\n" +
+                          index.string() + ": je to jediná kopie verze 01.01.25, kterou databáze už nemá\r\n" +
+                          version.string() + ": je to jediná kopie verze 01.01.25, kterou databáze už nemá\r\n"
+                          "Adresář už program nepovažuje za svůj. Verze, které databáze už nemá, program "
+                          "neodstraňuje: nepotřebujete-li je, adresář odstraňte.\n");
+      // Said once: the folder is no longer the program's.
+      notes.clear();
+      EXPECT_TRUE(recoverInterruptedImport(held(), &notes));
+      EXPECT_TRUE(notes.empty());
+      EXPECT_TRUE(fs::exists(version));
+    } else {
+      EXPECT_EQ(said, "");
+      EXPECT_FALSE(fs::exists(aside));
+    }
+    fs::remove_all(aside);
+  }
 }

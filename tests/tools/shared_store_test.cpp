@@ -504,3 +504,38 @@ TEST_F(Office, WithTheStickyBitOnTheDataFolderImportsInTurnKeepNoMoreThanTheOneN
   for (const TestUser* member : {&kBob, &kAlice}) EXPECT_TRUE(exitedWith(dump(*member, territories().front(), "psum"), 0));
   EXPECT_EQ(statesBeside(), 1u);
 }
+
+// A clerk keeps a territory's old versions by taking the write right from
+// its folder ("chmod a-w data/<territory>"): "--keep 1" then refuses, and
+// goes on refusing after the next import, which gives the new state's
+// folder no right back, and leaves no old state beside the data folder.
+TEST_F(Office, AFolderTheClerkWriteProtectedStaysProtectedThroughAnImport) {
+  ASSERT_TRUE(exitedWith(import(kAlice, "--new", vfk1), 0));
+  ASSERT_TRUE(exitedWith(import(kAlice, "--add", vfk2), 0));
+  const std::string code = territories().front();
+  const fs::path folder = root / "data" / code;
+  const auto versions = [&] {
+    std::size_t n = 0;
+    for (const auto& e : fs::directory_iterator(folder)) n += e.path().extension() == ".out";
+    return n;
+  };
+  ASSERT_EQ(versions(), 2u);
+  ASSERT_EQ(runAs(kAlice, "chmod a-w " + folder.string()), "exit 0");
+  const std::string keep = tool("build-store") + "--keep 1 --answer ano";
+  EXPECT_TRUE(exitedWith(runAs(kAlice, keep), 1));
+  for (const TestUser* member : {&kAlice, &kBob}) {
+    const std::string said = import(*member, "--add", vfk2);
+    EXPECT_TRUE(exitedWith(said, 0)) << said;
+    struct stat st {};
+    ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0222, 0u) << std::oct << st.st_mode;
+    const std::string kept = runAs(*member, keep);
+    EXPECT_TRUE(exitedWith(kept, 1)) << kept;
+    EXPECT_EQ(versions(), 2u) << kept;
+  }
+  // The old states went with the imports (Bob's import kept Alice's, which
+  // her next start clears).
+  EXPECT_TRUE(exitedWith(dump(kAlice, code, "psum"), 0));
+  for (const auto& e : fs::directory_iterator(root))
+    EXPECT_EQ(e.path().filename().string().rfind("data-stara-", 0), std::string::npos) << e.path();
+}

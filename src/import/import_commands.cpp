@@ -38,6 +38,7 @@
 #include "store/store_layout.h"
 #include "store/table.h"
 #include "store/work_folders.h"
+#include "store/write_protection.h"
 
 namespace velan::import {
 
@@ -331,6 +332,39 @@ std::string newDatabaseQuestion(const store::StandingStore& standing) {
                             "přečíst."));
 }
 
+// The refusals of a run that would write into, or drop, the versions of a
+// territory folder the user may not write into (store/write_protection.h).
+constexpr std::string_view kAdditionProtected =
+    "Katastrální území nelze přidat: do adresáře katastrálního území, který je chráněn proti zápisu, import verzi "
+    "nepřidá ani v něm žádnou nenahradí.";
+constexpr std::string_view kNewDatabaseProtected =
+    "Novou databázi nelze založit: verze v adresáři katastrálního území, který je chráněn proti zápisu, nová databáze "
+    "nesmaže.";
+
+// The territory folders of the store that a new database would drop and
+// the user may not write into; none where the data folder cannot be read
+// (the run says why when it opens it).
+std::vector<store::ProtectedTerritory> protectedInStore(const store::Places& places) {
+  try {
+    const platform::Folder data = places.data();
+    return store::writeProtectedTerritories(data, store::territoryFolders(data));
+  } catch (const platform::FileError&) {
+    return {};
+  }
+}
+
+// Refuses an addition, before a version is written, that would add or
+// replace a version (a decision above 0) in a territory folder of the
+// store that the user may not write into.
+void refuseWriteProtected(const store::Places& places, const std::vector<std::string>& codes,
+                          const std::vector<int>& decisions) {
+  std::vector<std::string> written;
+  for (std::size_t i = 0; i < codes.size(); ++i)
+    if (i >= decisions.size() || decisions[i] > 0) written.push_back(sixDigitCode(codes[i]));
+  if (const auto found = store::writeProtectedTerritories(places.data(), written); !found.empty())
+    throw ImportFailure(store::writeProtectedText(kAdditionProtected, found));
+}
+
 // The user's own copy of the version list (server mode).
 void copyVersionListHome(const store::Places& places) {
   const platform::Location list = store::dataFilePath(places.data().here(), store::kVersionListFileName);
@@ -414,10 +448,17 @@ ImportResult newDatabase(const ImportEnvironment& env, const fs::path& given) {
   } catch (const platform::FileError&) {
     if (places) standing = store::StandingStore{true, std::nullopt};
   }
-  if (standing && standing->stands &&
-      env.dialogs.message(newDatabaseQuestion(*standing), "Založení nové databáze", platform::MessageButtons::OkCancel) !=
-          platform::MessageAnswer::Ok)
-    return run.result();
+  if (standing && standing->stands) {
+    // What the user is asked to delete is all that goes: a store with
+    // versions the user may not remove is refused before the question.
+    if (const auto found = protectedInStore(*places); !found.empty()) {
+      run.refuse(store::writeProtectedText(kNewDatabaseProtected, found));
+      return run.result();
+    }
+    if (env.dialogs.message(newDatabaseQuestion(*standing), "Založení nové databáze",
+                            platform::MessageButtons::OkCancel) != platform::MessageAnswer::Ok)
+      return run.result();
+  }
   const auto file = chooseFile(env, given);
   if (!file) return run.result();
   run.startClock();
@@ -432,6 +473,9 @@ ImportResult newDatabase(const ImportEnvironment& env, const fs::path& given) {
     run.storeIn(places->root());
     std::optional<store::ImportLock> lock;
     takeImportLock(lock, places->root());
+    // Protected since the question: refused all the same.
+    if (const auto found = protectedInStore(*places); !found.empty())
+      throw ImportFailure(store::writeProtectedText(kNewDatabaseProtected, found));
     store::StagedStore staging(places->root(), store::StagedStore::Start::NewDatabase, run.clearingNotes());
     run.tell(staging);
     // Outside server mode the versions are written straight into the new
@@ -530,12 +574,15 @@ ImportResult addTerritories(const ImportEnvironment& env, const fs::path& given)
 
     const auto choices =
         run.phases(*file, work, *protocol, [&](const std::vector<std::string>& codes, const std::string& version) {
-          return store::VyberKU(codes, version, colVerzeKU, [&](const std::string& caption, const std::string& text) {
-            run.hourglass(false);
-            const int answer = env.dialogs.question(caption, text);
-            run.hourglass(true);
-            return answer;
-          });
+          const std::vector<int> decisions =
+              store::VyberKU(codes, version, colVerzeKU, [&](const std::string& caption, const std::string& text) {
+                run.hourglass(false);
+                const int answer = env.dialogs.question(caption, text);
+                run.hourglass(true);
+                return answer;
+              });
+          refuseWriteProtected(*places, codes, decisions);
+          return decisions;
         }, ImportInto::Store);
 
     // Phase 4: the new versions into the store.

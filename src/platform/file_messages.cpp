@@ -296,6 +296,10 @@ std::string missingReason(FileAction action, const Location& at, int error) {
 }
 }  // namespace
 
+std::optional<std::string> rightLackingOn(const Folder& folder, std::initializer_list<int> want) {
+  return folderRightLacking(folder.fd(), "", folder.path(), want);
+}
+
 bool stickyKeepsFrom(const struct stat& folder, const struct stat& entry) {
   return (folder.st_mode & S_ISVTX) && ::geteuid() != 0 && !ownedBySelf(entry) && folder.st_uid != ::geteuid();
 }

@@ -8,6 +8,8 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -91,6 +93,13 @@ inline constexpr const char* kEndsInTwoDots =
 // that ends in ".." (kEndsInTwoDots).
 enum class FileAction { Open, Remove, List, Read };
 std::string failureReason(FileAction action, const Location& p, int error);
+// The right to the open folder `folder` itself (held open, also with
+// O_PATH) that the user the program runs as lacks, of `want` (R_OK, W_OK,
+// X_OK, in the order given), as the kernel judges it (its ACL included),
+// said with whose the folder is: "chybí právo zápisu do adresáře X
+// (vlastník alice, skupina katastr, práva r-xr-s---)"; nullopt when none
+// is lacking.
+std::optional<std::string> rightLackingOn(const Folder& folder, std::initializer_list<int> want);
 // Whether the sticky bit of a folder (its status `folder`) keeps the user
 // the program runs as from renaming or removing the entry whose status is
 // `entry`: another user's entry in a folder of another user's, for anyone

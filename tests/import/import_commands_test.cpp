@@ -24,6 +24,7 @@
 #include "import/vfk_reader.h"
 #include "platform/beep.h"
 #include "platform/dialogs_fake.h"
+#include "platform/file_messages.h"
 #include "platform/held_folder.h"
 #include "platform/lines.h"
 #include "platform/listing.h"
@@ -1539,6 +1540,50 @@ TEST_F(ImportSite, OverAStoreThatCannotBeReadWholeAnAdditionIsRefusedAndANewData
     EXPECT_EQ(founded, "made");
     for (const std::string& code : codes) EXPECT_EQ(versions(code), std::vector<std::string>{files().id2}) << code;
   }
+}
+
+namespace {
+// Dialogs that answer the question of a new database while a clerk
+// protects a territory folder ("chmod a-w") meanwhile.
+struct ProtectingMeanwhile : FakeDialogs {
+  fs::path folder;
+  MessageAnswer message(std::string_view text, std::string_view title, platform::MessageButtons buttons) override {
+    if (title == "Založení nové databáze") EXPECT_EQ(::chmod(folder.c_str(), 0555), 0);
+    return FakeDialogs::message(text, title, buttons);
+  }
+};
+}  // namespace
+
+// A territory folder protected while the user is asked whether to delete
+// all data: the new database is refused all the same once its run holds the
+// lock, before it changes anything (a store of versions the user may not
+// remove is no store that "ano" deletes).
+TEST_F(ImportSite, ANewDatabaseOverAFolderProtectedWhileTheUserWasAskedIsRefused) {
+  ASSERT_NO_FATAL_FAILURE(storeOfFirstVersion());
+  const fs::path folder = data() / territories().front();
+  velan::testing::giveToOtherUser(dir);
+  const auto before = velan::testing::treeOf(data());
+  struct stat was {};
+  ASSERT_EQ(::stat(data().c_str(), &was), 0);
+  const std::string said = velan::testing::asOtherUser([&] {
+    ProtectingMeanwhile asked;
+    asked.folder = folder;
+    asked.answerMessage(MessageAnswer::Ok);
+    import::ImportEnvironment e{program, root, asked, progress, {}, {}, {}, {}, {}};
+    const auto r = import::newDatabase(e, files().v2);
+    return (r.outcome == import::ImportOutcome::Failed ? "refused: " : "made: ") + r.message;
+  });
+  struct stat protectedFolder {}, now {};
+  ASSERT_EQ(::stat(folder.c_str(), &protectedFolder), 0);
+  EXPECT_EQ(said, "refused: Novou databázi nelze založit: verze v adresáři katastrálního území, který je chráněn "
+                  "proti zápisu, nová databáze nesmaže.\r\nKatastrální území " +
+                      folder.filename().string() + ": chybí právo zápisu do adresáře " + folder.string() + " " +
+                      platform::ownerText(protectedFolder) +
+                      ".\r\nAdresář je váš: právo zápisu mu vraťte příkazem chmod u+w " + folder.string() +
+                      ".\r\nDatabáze zůstala beze změny.");
+  ASSERT_EQ(::stat(data().c_str(), &now), 0);
+  EXPECT_EQ(now.st_ino, was.st_ino);
+  EXPECT_EQ(velan::testing::treeOf(data()), before);
 }
 
 // Whether a database stands is what the data folder holds: common tables

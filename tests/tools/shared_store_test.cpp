@@ -21,6 +21,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -507,13 +509,25 @@ TEST_F(Office, WithTheStickyBitOnTheDataFolderImportsInTurnKeepNoMoreThanTheOneN
 
 // A clerk keeps a territory's old versions by taking the write right from
 // its folder ("chmod a-w data/<territory>"): "--keep 1" then refuses, and
-// goes on refusing after the next import, which gives the new state's
-// folder no right back, and leaves no old state beside the data folder.
+// goes on refusing after the next import of other territories, which gives
+// the new state's folder no right back, and leaves no old state beside the
+// data folder.
 TEST_F(Office, AFolderTheClerkWriteProtectedStaysProtectedThroughAnImport) {
   ASSERT_TRUE(exitedWith(import(kAlice, "--new", vfk1), 0));
   ASSERT_TRUE(exitedWith(import(kAlice, "--add", vfk2), 0));
   const std::string code = territories().front();
   const fs::path folder = root / "data" / code;
+  // The other territory alone.
+  const fs::path others = dir / "others.vfk";
+  velan::vfkgen::Options o;
+  o.out = others.string();
+  o.territories = 2;
+  o.parcels = 40;
+  o.seed = 21;
+  o.version = 2;
+  o.only = 2;
+  velan::vfkgen::generate(o);
+  ASSERT_EQ(::chmod(others.c_str(), 0644), 0);
   const auto versions = [&] {
     std::size_t n = 0;
     for (const auto& e : fs::directory_iterator(folder)) n += e.path().extension() == ".out";
@@ -524,8 +538,9 @@ TEST_F(Office, AFolderTheClerkWriteProtectedStaysProtectedThroughAnImport) {
   const std::string keep = tool("build-store") + "--keep 1 --answer ano";
   EXPECT_TRUE(exitedWith(runAs(kAlice, keep), 1));
   for (const TestUser* member : {&kAlice, &kBob}) {
-    const std::string said = import(*member, "--add", vfk2);
+    const std::string said = import(*member, "--add", others);
     EXPECT_TRUE(exitedWith(said, 0)) << said;
+    EXPECT_NE(said.find("uložená katastrální území: 1"), std::string::npos) << said;
     struct stat st {};
     ASSERT_EQ(::stat(folder.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0222, 0u) << std::oct << st.st_mode;
@@ -538,4 +553,93 @@ TEST_F(Office, AFolderTheClerkWriteProtectedStaysProtectedThroughAnImport) {
   EXPECT_TRUE(exitedWith(dump(kAlice, code, "psum"), 0));
   for (const auto& e : fs::directory_iterator(root))
     EXPECT_EQ(e.path().filename().string().rfind("data-stara-", 0), std::string::npos) << e.path();
+}
+
+// A territory folder that the importing member may not write into, as the
+// kernel judges it (a clerk's "chmod a-w", an ACL that lets that member
+// only read): an addition that would add a version there (a newer date) or
+// replace one (the same date, or an older one added again) is refused
+// before it changes anything, naming the folder, the missing right, whose
+// the folder is and what to do; the store stays as it was (the data folder
+// and every file the very ones). A new database over it is refused too,
+// without asking whether to delete all data. The member the folder lets
+// write imports: its owner once he gives the right back, the member an ACL
+// lets write; what the folder denies the other member stays denied.
+TEST_F(Office, AnAdditionIntoATerritoryFolderTheMemberMayNotWriteIsRefusedBeforeItChangesAnything) {
+  ASSERT_TRUE(exitedWith(import(kAlice, "--new", vfk1), 0));
+  const std::string code = territories().front();
+  const fs::path data = root / "data", folder = data / code;
+  // Every entry of the data root with its inode and (a hash of) its bytes:
+  // a store that was swapped, or a file written anew, shows.
+  const auto state = [&] {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+      struct stat st {};
+      (void)::lstat(e.path().c_str(), &st);
+      out[fs::relative(e.path(), root).string()] =
+          std::to_string(st.st_ino) +
+          (e.is_regular_file() && e.path().filename() != "import.lock"
+               ? " " + std::to_string(std::hash<std::string>()(
+                           velan::platform::readFile(velan::platform::Location(e.path()))))
+               : std::string());
+    }
+    return out;
+  };
+  const auto refusal = [&](const std::string& lead, const std::string& advice) {
+    struct stat st {};
+    EXPECT_EQ(::stat(folder.c_str(), &st), 0);
+    return lead + "\nKatastrální území " + code + ": chybí právo zápisu do adresáře " + folder.string() + " " +
+           velan::platform::ownerText(st) + ".\n" + advice + "\nDatabáze zůstala beze změny.";
+  };
+  const std::string addition =
+      "[Chyba importu] Katastrální území nelze přidat: do adresáře katastrálního území, který je chráněn proti "
+      "zápisu, import verzi nepřidá ani v něm žádnou nenahradí.";
+  const std::string own = "Adresář je váš: právo zápisu mu vraťte příkazem chmod u+w " + folder.string() + ".";
+  const std::string alices =
+      "Adresář patří uživateli č. 4242: právo zápisu do něj vám může vrátit jen on (nebo správce), požádejte jej o to.";
+  const auto refused = [&](const TestUser& member, const std::string& how, const fs::path& vfk,
+                           const std::string& wanted) {
+    const auto before = state();
+    const std::string said = import(member, how, vfk);
+    EXPECT_TRUE(exitedWith(said, 1)) << said;
+    EXPECT_NE(said.find(wanted), std::string::npos) << said << "\nwanted:\n" << wanted;
+    EXPECT_EQ(said.find("opravdu chcete smazat"), std::string::npos) << said;
+    EXPECT_EQ(state(), before);
+  };
+  ASSERT_EQ(runAs(kAlice, "chmod a-w " + folder.string()), "exit 0");
+  struct Case {
+    const char* what;
+    const TestUser& member;
+    const fs::path& vfk;
+    const std::string& advice;
+  };
+  const Case cases[] = {
+      {"the owner, the same date", kAlice, vfk1, own},
+      {"the owner, a newer date", kAlice, vfk2, own},
+      {"another member, the same date", kBob, vfk1, alices},
+      {"another member, a newer date", kBob, vfk2, alices},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    refused(c.member, "--add", c.vfk, refusal(addition, c.advice));
+  }
+  refused(kAlice, "--new", vfk2,
+          refusal("[Chyba importu] Novou databázi nelze založit: verze v adresáři katastrálního území, který je "
+                  "chráněn proti zápisu, nová databáze nesmaže.",
+                  own));
+  // Its owner gives himself the right back: his addition goes in; the
+  // group's right stays taken.
+  ASSERT_EQ(runAs(kAlice, "chmod u+w " + folder.string()), "exit 0");
+  std::string said = import(kAlice, "--add", vfk2);
+  EXPECT_TRUE(exitedWith(said, 0)) << said;
+  EXPECT_EQ(velan::platform::listFiles(velan::platform::Location(folder)).size(), 4u);
+  refused(kBob, "--add", vfk2, refusal(addition, alices));
+  // An ACL that lets Bob only read (his named entry), though the group may
+  // write: Bob's addition is refused, Alice's goes in, and the new state's
+  // folder denies Bob all the same.
+  ASSERT_TRUE(velan::testing::setAccessAcl(folder, {{0x01, 7}, {0x02, 5, kBob.uid}, {0x04, 7}, {0x10, 7}, {0x20, 0}}));
+  refused(kBob, "--add", vfk1, refusal(addition, alices));
+  said = import(kAlice, "--add", vfk1);
+  EXPECT_TRUE(exitedWith(said, 0)) << said;
+  refused(kBob, "--add", vfk2, refusal(addition, alices));
 }

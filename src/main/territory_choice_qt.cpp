@@ -23,17 +23,18 @@ void QtChoiceDialogs::pickTerritory(store::TerritoryState& st) {
 }
 
 namespace {
-// The versions a version dialog `pick` offers, read by `load(dataFolder,
-// said)` in one state of the store (store::Places::readStore, the store
-// reached afresh as every command reaches it): false after its message where
-// the territory cannot be read. A list that came out empty while an import
-// swapped the store is read again. Where the store cannot be reached, the
-// dialog is not shown and the choice is forgotten after the message
-// (nullopt); where imports kept swapping it, the territory loaded before
-// stays (false).
-template <class Pick, class Load>
+// The versions a version dialog offers, read by `load(dataFolder, said)` in
+// one state of the store (store::Places::readStore, the store reached afresh
+// as every command reaches it): false after its message where the territory
+// cannot be read. A list read while an import swapped the store is read
+// again, whatever it holds: the state swapped away is emptied file by file,
+// and a list of what is left of it is of no state. Where the store cannot
+// be reached, the dialog is not shown and the choice is forgotten after the
+// message (nullopt); where imports kept swapping it, the territory loaded
+// before stays (false).
+template <class Load>
 std::optional<bool> offered(const store::Places& places, platform::Dialogs& dialogs, store::TerritoryState& st,
-                            const Pick& pick, Load&& load) {
+                            Load&& load) {
   const store::TerritoryState chosen = st;
   try {
     return places.readStore(
@@ -42,7 +43,7 @@ std::optional<bool> offered(const store::Places& places, platform::Dialogs& dial
           st = chosen;
           return load(data.here(), said);
         },
-        [&](bool loaded) { return loaded && !pick.items().empty(); });
+        store::kReadAgainWhereSwapped);
   } catch (const store::StoreBusy& e) {
     dialogs.message(e.what());
     return false;
@@ -59,7 +60,7 @@ std::optional<bool> offered(const store::Places& places, platform::Dialogs& dial
 
 bool QtChoiceDialogs::chooseDatedVersion(store::TerritoryState& st) {
   VersionPick pick;
-  const auto loaded = offered(*places_, dialogs_, st, pick,
+  const auto loaded = offered(*places_, dialogs_, st,
                               [&](const platform::Location& data, platform::Dialogs& said) {
                                 return pick.loadVersions(st, data, said);
                               });
@@ -72,7 +73,7 @@ bool QtChoiceDialogs::chooseDatedVersion(store::TerritoryState& st) {
 
 bool QtChoiceDialogs::chooseTwoVersions(store::TerritoryState& st) {
   TwoVersionPick pick;
-  const auto loaded = offered(*places_, dialogs_, st, pick,
+  const auto loaded = offered(*places_, dialogs_, st,
                               [&](const platform::Location& data, platform::Dialogs& said) {
                                 return pick.load(st, data, said);
                               });

@@ -299,7 +299,7 @@ StatistikaParcelResult StatistikaParcel(const StatistikaParcelInputs& in) {
           c.cells = databaseSheet(held, names, c.territories, c.skipped).cells();
           return c;
         },
-        [](const Counted&) { return false; });
+        store::kReadAgainWhereSwapped);
     res.territories = counted.territories;
     res.leftOut = std::move(counted.skipped);
     for (const StatCell& c : counted.cells) {

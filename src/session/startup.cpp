@@ -673,9 +673,10 @@ StartupOutcome runStartup(Session& s, const fs::path& programFolder, Dialogs& di
   // A read that an import swapped a new state of the store in under (the
   // old one then removed) is made again in the state that now stands: what
   // was missing of the old state (said, or a table that could not be read)
-  // is no damage.
+  // is no damage, and what it read whole of it (the newest date, from a
+  // version list that the removal may already have taken) is of no state.
   try {
-    return places.readStore(dialogs, readAtStartup, [](StartupOutcome o) { return o == StartupOutcome::Database; });
+    return places.readStore(dialogs, readAtStartup, store::kReadAgainWhereSwapped);
   } catch (const store::DataFolderMissing&) {
     dialogs.message(messageNoDataFolder(s.strCestaKoren), kStartupErrorTitle);
   } catch (const store::DataFolderRefused& e) {

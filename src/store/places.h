@@ -91,8 +91,8 @@ class Places {
   // The same, where a read may also end without failing and yet not have
   // read the store whole: `whole(result)` tells whether it did. One that did
   // not is made again as one that fails is, where the store was swapped
-  // under it (a `whole` that never holds: every read that a swap met is made
-  // again).
+  // under it (a `whole` that never holds, kReadAgainWhereSwapped: every read
+  // that a swap met is made again).
   template <class Read, class Whole>
   auto readStore(Read&& read, Whole&& whole) const {
     return settle([&](const platform::Folder& data, platform::Dialogs*) { return read(data); }, whole, nullptr);
@@ -164,6 +164,14 @@ class Places {
 // How many times a read of the store is made while imports swap the store
 // under it (Places::readStore).
 inline constexpr int kStoreReadTries = 5;
+
+// The `whole` of a read of the store that cannot tell by what it found
+// whether it read one state of the store (Places::readStore): the state an
+// import swapped away is emptied file by file, and what is left of it part
+// way (a version without its query file, a version or the version list
+// gone) reads as a smaller store, not as damage. Every such read that a
+// swap met is made again, in the state that now stands.
+inline constexpr auto kReadAgainWhereSwapped = [](const auto&...) { return false; };
 
 // A read of the store that imports swapped under every one of its tries:
 // the store is busy, not damaged. The message (storeBusyText) says so.

@@ -309,7 +309,9 @@ bool ObtainAndLoadVersions(const TerritoryContext& ctx, const LoadedTerritory& b
     // The store reached afresh, as every command reaches it, and held while
     // the newest version is looked up; an import that swaps a new state in
     // meanwhile (and removes the old one) leads to another look, in the new
-    // state (Places::readStore).
+    // state (Places::readStore), whatever the look found: of an old state
+    // emptied part way, a version passed over for an older one, or an older
+    // one taken for the newest, is of no state the store had.
     NewestChoice newest = NewestChoice::None;
     const TerritoryState chosen = st;
     PassedOver passed;
@@ -323,7 +325,7 @@ bool ObtainAndLoadVersions(const TerritoryContext& ctx, const LoadedTerritory& b
             older.clear();
             return VyberPoslVerzi(st, data.here(), said, &passed, &older);
           },
-          [](NewestChoice n) { return n == NewestChoice::Found; });
+          kReadAgainWhereSwapped);
     } catch (const StoreBusy& e) {
       // The territory loaded before stays.
       ctx.dialogs.message(e.what());

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -39,7 +40,9 @@
 #include "platform/qt/grid_view.h"
 #include "results/qt/frm_vyb_par.h"
 #include "session/session.h"
+#include "store/catalogue.h"
 #include "store/columns.h"
+#include "store/store_layout.h"
 #include "store/territory.h"
 #include "support/modal_watch.h"
 #include "support/program_store_testing.h"
@@ -846,10 +849,11 @@ TEST(TerritorySwitch, ANewSearchInAWindowThatOutlivedASwitchNamesTheTerritoryLoa
   EXPECT_EQ(parcelWindow.windowTitle().toStdString(), later(parcelCaption));
 }
 
-// The lists of the version dialogs read while imports swap the store in, one
-// after the other, under the read: the list is read again in the state that
-// stands, and offers the territory's versions, without a word of a state on
-// its way out.
+// The lists of the version dialogs read while imports swap the store in
+// under the read, two of them one after the other, or one that has begun to
+// remove the old state, of which the older version is gone already: the list
+// is read again in the state that stands, and offers the territory's
+// versions, without a word of a state on its way out.
 TEST(TerritorySwitch, TheVersionDialogsListTheVersionsOfOneStateWhileImportsSwapTheStore) {
   SwitchStore store;
   ASSERT_TRUE(store.built);
@@ -858,7 +862,10 @@ TEST(TerritorySwitch, TheVersionDialogsListTheVersionsOfOneStateWhileImportsSwap
   BothWindows program(store);
   ASSERT_TRUE(program.started);
   ProgramWindow& p = program.p;
-  store::testing::StoreSwapsAtReach swaps(store.dir / "root");
+  const std::string older = store::versionIdFromText(d1);
+  const std::int64_t code = std::stoll(a);
+  const std::vector<std::string> olderFiles{a + "/" + store::queryFileName(older, code),
+                                            a + "/" + store::sectionIndexFileName(older, code)};
   struct Case {
     const char* command;
     std::function<std::function<void(QWidget*)>(Answers&)> versions;
@@ -868,23 +875,33 @@ TEST(TerritorySwitch, TheVersionDialogsListTheVersionsOfOneStateWhileImportsSwap
       {"mnuCasovaVerze", [&](Answers& x) { return x.dated(d1); }, d1},
       {"mnuDveCasoveVerze", [&](Answers& x) { return x.two(d1, d2); }, d1 + "  " + d2},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.command);
-    p.dialogs.clear();
-    const std::vector<std::string> shown = run([&] { p.w.item(c.command)->trigger(); }, [&](Answers& x, ModalWatch& m) {
-      m.then([&x, &swaps, a](QWidget* d) {
-        x.picker(a)(d);
-        // Two imports swap the store in as the dialog's list is read.
-        swaps.arm(2);
+  for (const bool partWay : {false, true}) {
+    SCOPED_TRACE(partWay ? "the old state removed part way" : "two imports");
+    std::optional<store::testing::StoreSwapsAtReach> imports;
+    std::optional<store::testing::StoreSwapsPartWay> removing;
+    if (partWay)
+      removing.emplace(store.dir / "root", olderFiles);
+    else
+      imports.emplace(store.dir / "root");
+    // The swaps as the dialog's list is read, or none.
+    const auto arm = [&](bool on) { partWay ? removing->arm(on ? 1 : 0) : imports->arm(on ? 2 : 0); };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.command);
+      p.dialogs.clear();
+      const std::vector<std::string> shown = run([&] { p.w.item(c.command)->trigger(); }, [&](Answers& x, ModalWatch& m) {
+        m.then([&x, &arm, a](QWidget* d) {
+          x.picker(a)(d);
+          arm(true);
+        });
+        m.then(c.versions(x));
       });
-      m.then(c.versions(x));
-    });
-    EXPECT_EQ(swaps.left(), 0);
-    swaps.arm(0);
-    EXPECT_EQ(shown.size(), 2u);
-    EXPECT_TRUE(p.dialogs.messages().empty()) << p.dialogs.messages()[0].text;
-    EXPECT_EQ(p.session.currentTerritoryCode(), a);
-    EXPECT_EQ(p.w.statusTerritory().substr(p.w.statusTerritory().size() - c.panel3.size()), c.panel3);
+      EXPECT_TRUE(partWay ? removing->done() : imports->left() == 0);
+      arm(false);
+      EXPECT_EQ(shown.size(), 2u);
+      EXPECT_TRUE(p.dialogs.messages().empty()) << p.dialogs.messages()[0].text;
+      EXPECT_EQ(p.session.currentTerritoryCode(), a);
+      EXPECT_EQ(p.w.statusTerritory().substr(p.w.statusTerritory().size() - c.panel3.size()), c.panel3);
+    }
   }
 }
 

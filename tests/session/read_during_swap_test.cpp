@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/atomic.h"
 #include "platform/dialogs_fake.h"
 #include "session/session.h"
 #include "session/startup.h"
@@ -68,14 +69,17 @@ void whenReached(const velan::platform::Folder&) {
 }
 }  // namespace swap
 
-// One read: "<version> <parcels>", else what was said.
-std::string readOnce(const StoreFixture& f) {
+// One read: "<version> <parcels>", else what was said. `newest` (when
+// given) gets the newest version's date as the start-up took it (its id, or
+// what is said of a date that cannot be told).
+std::string readOnce(const StoreFixture& f, std::string* newest = nullptr) {
   velan::ui::Session s;
   FakeDialogs dialogs;
   velan::ui::StartupHooks hooks;
   hooks.najdiPoslVerzi = [](const velan::platform::Location& file) { return store::NajdiPoslVerzi(file); };
   std::string said;
   if (velan::ui::runStartup(s, f.program, dialogs, hooks) == velan::ui::StartupOutcome::Database) {
+    if (newest) *newest = s.newestDateUnknown.empty() ? s.strPoslVerze : s.newestDateUnknown;
     velan::ui::NoVersionDialogs versions;
     if (velan::ui::makeTerritoryCurrent(s, kTerritory, dialogs, versions, {}, {}) && dialogs.shown().empty())
       return s.strVerze1 + " " + std::to_string(s.sada1.matTabPAR.lastRecord());
@@ -200,6 +204,67 @@ TEST(ReadDuringSwap, AReadSwappedAtEveryTrySaysTheStoreIsBusyNotDamaged) {
       EXPECT_EQ(read.find("nejsou potřebné"), std::string::npos) << read;
     }
   }
+}
+
+// An import that swapped the store in under a read and has begun to remove
+// the old state, file by file: at the reach of the data folder, the store
+// (versions 090715 and 100715, the version list naming 100715) is swapped
+// for a new state with version 110715, of whose old state some files are
+// gone already. The read that meets that old state reads again in the new
+// one: what is left of the old state, a version in part passed over for an
+// older one, an older version alone, no version list, is no damage and no
+// state of the store. The read shows one version whole, says nothing, and
+// its start-up takes the newest date of one state.
+void addLaterVersion(const fs::path& next) {
+  store::testing::writeVersion(next, kTerritory, "110715", version(5));
+  velan::platform::writeFileAtomic(velan::platform::Location(next / "VerzeKU.txt"), "789160 110715\r\n");
+}
+
+TEST(ReadDuringSwap, AReadOfTheOldStateRemovedPartWayReadsTheNewState) {
+  const std::string folder = store::territoryCodeText(kTerritory) + "/";
+  const std::string query = folder + store::queryFileName("100715", kTerritory),
+                    index = folder + store::sectionIndexFileName("100715", kTerritory);
+  const struct {
+    const char* name;
+    std::vector<std::string> taken;
+  } cases[] = {
+      {"the newest version's query file", {query}},
+      {"the version list", {"VerzeKU.txt"}},
+      {"the newest version and the version list", {query, index, "VerzeKU.txt"}},
+  };
+  for (const bool elsewhere : {true, false})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(elsewhere ? "data root elsewhere, " : "data root the program folder, ") + c.name +
+                   " gone");
+      auto prepareTwo = [&](StoreFixture& f) {
+        prepare(f, elsewhere, 0);
+        store::testing::writeVersion(f.data, kTerritory, "100715", version(4));
+        velan::platform::writeFileAtomic(velan::platform::Location(f.data / "VerzeKU.txt"), "789160 100715\r\n");
+      };
+      int reaches = 0;
+      {
+        StoreFixture f;
+        prepareTwo(f);
+        store::testing::StoreSwapsPartWay swaps(f.root, c.taken, addLaterVersion);
+        std::string newest;
+        ASSERT_EQ(readOnce(f, &newest), "100715 4");
+        ASSERT_EQ(newest, "100715");
+        reaches = swaps.reaches();
+      }
+      ASSERT_GE(reaches, 3);
+      for (int at = 1; at <= reaches; ++at) {
+        SCOPED_TRACE("swapped at reach " + std::to_string(at));
+        StoreFixture f;
+        prepareTwo(f);
+        store::testing::StoreSwapsPartWay swaps(f.root, c.taken, addLaterVersion);
+        swaps.arm(at);
+        std::string newest;
+        const std::string read = readOnce(f, &newest);
+        EXPECT_TRUE(read == "100715 4" || read == "110715 5") << read;
+        EXPECT_TRUE(newest == "100715" || newest == "110715") << newest;
+        EXPECT_TRUE(swaps.done()) << "no swap at reach " << at;
+      }
+    }
 }
 
 // An import on a file system without the exchange renames the store away,

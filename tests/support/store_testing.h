@@ -115,6 +115,61 @@ class StoreSwapsAtReach {
   DataFolderObserver previous_ = nullptr;
 };
 
+// An import that swapped the store in under a command and has begun to
+// remove the old state, file by file: while the object lives, the `at`-th
+// reach of the data folder of the data root `root` after arm()
+// (setDataFolderObserver) puts a copy of the store in its place (changed by
+// `change`, where given, as the import changes it), and of the old state,
+// set aside as root/"old", the files `taken` (paths below the data folder)
+// are gone already. The command holds the old state as it reached it.
+class StoreSwapsPartWay {
+ public:
+  using Change = void (*)(const fs::path& next);
+  StoreSwapsPartWay(const fs::path& root, std::vector<std::string> taken, Change change = nullptr) {
+    state_() = {root, std::move(taken), change};
+    previous_ = setDataFolderObserver(swapIn);
+  }
+  ~StoreSwapsPartWay() {
+    setDataFolderObserver(previous_);
+    state_() = {};
+  }
+  StoreSwapsPartWay(const StoreSwapsPartWay&) = delete;
+  StoreSwapsPartWay& operator=(const StoreSwapsPartWay&) = delete;
+  // The swap at the `at`-th reach from now (none at 0); the old state of a
+  // swap before is removed.
+  void arm(int at) {
+    fs::remove_all(state_().root / "old");
+    state_().at = at;
+    state_().reaches = 0;
+  }
+  // The reaches met since armed; whether the swap happened.
+  int reaches() const { return state_().reaches; }
+  bool done() const { return fs::exists(state_().root / "old"); }
+
+ private:
+  struct State {
+    fs::path root;
+    std::vector<std::string> taken;
+    Change change = nullptr;
+    int at = 0, reaches = 0;
+  };
+  static State& state_() {
+    static State s;
+    return s;
+  }
+  static void swapIn(const platform::Folder&) {
+    State& s = state_();
+    if (++s.reaches != s.at) return;
+    const fs::path data = s.root / "data", next = s.root / "next", old = s.root / "old";
+    fs::copy(data, next, fs::copy_options::recursive);
+    if (s.change) s.change(next);
+    fs::rename(data, old);
+    fs::rename(next, data);
+    for (const std::string& file : s.taken) fs::remove(old / file);
+  }
+  DataFolderObserver previous_ = nullptr;
+};
+
 // A table whose record r (from 1) holds rows[r - 1]; rows shorter than the
 // widest are padded with empty cells. No rows gives the empty table.
 Table makeTable(const Rows& rows);

@@ -42,7 +42,7 @@ constexpr std::int64_t kTerritory = 610076;
 
 // One read as a run of the program does it: the start-up, the territory
 // chosen, its newest version loaded. "ok <version> <parcels>", else what
-// was said.
+// was said, on one line.
 std::string readOnce(const fs::path& programDir) {
   using namespace velan;
   ui::Session s;
@@ -60,6 +60,8 @@ std::string readOnce(const fs::path& programDir) {
     said = std::string("throws: ") + e.what();
   }
   for (const auto& m : dialogs.shown()) said += (said.empty() ? "" : " | ") + m.text;
+  // One read, one line of its file: a message of several lines is kept whole.
+  for (std::size_t at; (at = said.find("\r\n")) != std::string::npos;) said.replace(at, 2, " / ");
   return said.empty() ? "no database" : said;
 }
 

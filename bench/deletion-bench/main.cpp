@@ -16,7 +16,7 @@
 // version is copied under V - 1 older dates (default V = 8), so every
 // territory holds V whole versions. `--keep K` (default 3) runs on a fresh
 // copy of that store each time (the copy, written out, is not timed);
-// `--list-versions`
+// `--delete-dates 03.03.25` (every territory's newest) likewise; `--list-versions`
 // writes only the marking list and runs on the store as it stands. Each
 // command's runs come one after another, a warm-up run of each build first.
 #include <algorithm>
@@ -149,7 +149,10 @@ int main(int argc, char** argv) {
     bool fresh;  // on a fresh copy of the store
   };
   const std::vector<Command> commands{{"--list-versions", "--list-versions", false},
-                                      {"--keep " + std::to_string(keep), "--keep " + std::to_string(keep), true}};
+                                      {"--keep " + std::to_string(keep), "--keep " + std::to_string(keep), true},
+                                      // Every territory's newest version by its date: each then opens at
+                                      // an older one, so the tables over all territories are checked.
+                                      {"--delete-dates 03.03.25", "--delete-dates 03.03.25", true}};
   // results[command][build]: the runs after the warm-up.
   std::map<std::string, std::map<std::string, std::vector<Run>>> results;
   bool failed = false;

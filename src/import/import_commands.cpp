@@ -402,7 +402,7 @@ void listAndTables(const platform::Location& stage, const std::string& version, 
         const std::string held = heldRows(code);
         if (!t.leftOut.empty() || (!t.ids.empty() && t.ids.back() == held) || (t.ids.empty() && held.empty()))
           return t;
-        t = store::readNewestWhole(stage, code);
+        t = store::newestWholeOf(std::move(t));
         if (!t.leftOut.empty() || (t.ids.empty() && t.undated)) return t;
         const std::string now = t.ids.empty() ? std::string() : t.ids.back();
         if (now == held) return t;

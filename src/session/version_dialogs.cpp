@@ -28,14 +28,8 @@ std::optional<std::vector<std::string>> readVersions(const store::TerritoryState
     return std::nullopt;
   }
   none.clear();
-  if (!t.folder.isOpen()) {
-    none = "Katastrální území " + code + " neexistuje.";
-  } else if (t.ids.empty() && !t.incomplete.empty()) {
-    const store::TerritoryVersions::Incomplete& left = t.incomplete.back();
-    none = store::withDamagedVersionAdvice(store::loadFailedText(code, left.id, left.why), code, left.id);
-  } else if (t.ids.empty() && !t.undated) {
-    none = store::noVersionText(code);
-  }
+  if (!t.folder.isOpen() || (t.ids.empty() && (!t.incomplete.empty() || !t.undated)))
+    none = store::noVersionToOpenText(code, t);
   return std::move(t.ids);
 }
 }  // namespace

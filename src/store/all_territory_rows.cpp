@@ -67,28 +67,25 @@ void AllTerritoryRecords::damaged() const {
   throw TableError("Soubor " + shown_.string() + " je poškozen (tabulka nemá úplné záznamy).");
 }
 
+std::size_t AllTerritoryRecords::fieldAt(std::size_t pos, std::string_view* value) const {
+  if (pos > b_.size() || b_.size() - pos < 2) return std::string_view::npos;
+  const std::size_t len = static_cast<unsigned char>(b_[pos]) | (static_cast<std::size_t>(static_cast<unsigned char>(b_[pos + 1])) << 8);
+  pos += 2;
+  if (len > kMaxField || b_.size() - pos < len) return std::string_view::npos;
+  if (value) *value = b_.substr(pos, len);
+  return pos + len;
+}
+
 std::size_t AllTerritoryRecords::fieldsEnd(std::size_t pos, int n) const {
-  for (int f = 0; f < n; ++f) {
-    if (b_.size() - pos < 2) return std::string_view::npos;
-    const std::size_t len = static_cast<unsigned char>(b_[pos]) | (static_cast<std::size_t>(static_cast<unsigned char>(b_[pos + 1])) << 8);
-    pos += 2;
-    if (len > kMaxField || b_.size() - pos < len) return std::string_view::npos;
-    pos += len;
-  }
+  for (int f = 0; f < n && pos != std::string_view::npos; ++f) pos = fieldAt(pos, nullptr);
   return pos;
 }
 
 bool AllTerritoryRecords::recordAt(std::size_t pos) const {
-  std::size_t p = pos;
-  for (std::size_t f = 0; f <= table_.codeField; ++f) {
-    if (b_.size() - p < 2) return false;
-    const std::size_t len = static_cast<unsigned char>(b_[p]) | (static_cast<std::size_t>(static_cast<unsigned char>(b_[p + 1])) << 8);
-    p += 2;
-    if (len > kMaxField || b_.size() - p < len) return false;
-    if (f == table_.codeField) return isCode(b_.substr(p, len));
-    p += len;
-  }
-  return false;
+  std::string_view code;
+  for (std::size_t f = 0; f <= table_.codeField; ++f)
+    if ((pos = fieldAt(pos, &code)) == std::string_view::npos) return false;
+  return isCode(code);
 }
 
 bool AllTerritoryRecords::next() {
@@ -109,12 +106,9 @@ bool AllTerritoryRecords::next() {
   fields_.clear();
   const std::size_t start = pos_;
   for (int f = 0; f < width; ++f) {
-    if (b_.size() - pos_ < 2) damaged();
-    const std::size_t len = static_cast<unsigned char>(b_[pos_]) | (static_cast<std::size_t>(static_cast<unsigned char>(b_[pos_ + 1])) << 8);
-    pos_ += 2;
-    if (len > kMaxField || b_.size() - pos_ < len) damaged();
-    fields_.push_back(b_.substr(pos_, len));
-    pos_ += len;
+    std::string_view value;
+    if ((pos_ = fieldAt(pos_, &value)) == std::string_view::npos) damaged();
+    fields_.push_back(value);
   }
   whole_ = b_.substr(start, pos_ - start);
   ++read_;

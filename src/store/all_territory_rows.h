@@ -59,6 +59,9 @@ class AllTerritoryRecords {
   std::string_view code() const;
 
  private:
+  // The end of the field at `pos` (its value into `value`, where given);
+  // npos where it does not fit (also for `pos` npos).
+  std::size_t fieldAt(std::size_t pos, std::string_view* value) const;
   // The end of `n` fields from `pos`; npos where they do not fit.
   std::size_t fieldsEnd(std::size_t pos, int n) const;
   // Whether a record of the table begins at `pos`.

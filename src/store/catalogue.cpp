@@ -329,7 +329,11 @@ TerritoryVersions readTerritory(const platform::Location& dataFolder, const std:
 }
 
 TerritoryVersions readNewestWhole(const platform::Location& dataFolder, const std::string& code) {
-  TerritoryVersions t = readTerritory(dataFolder, code, true, VersionCheck::Placed);
+  return newestWholeOf(readTerritory(dataFolder, code, true, VersionCheck::Placed));
+}
+
+TerritoryVersions newestWholeOf(TerritoryVersions t) {
+  const std::string code = t.code;
   const std::int64_t territoryCode = isTerritoryFolderName(code) ? std::stoll(code) : 0;
   while (t.leftOut.empty() && !t.ids.empty()) {
     const auto named = queryFileOf(t, t.ids.back());
@@ -364,10 +368,9 @@ std::optional<std::string> queryFileOf(const TerritoryVersions& t, const std::st
 }
 
 std::optional<std::string> sectionIndexOf(const std::vector<std::string>& files, const std::string& query) {
-  if (query.size() < 5 || query[0] != 't') return std::nullopt;
-  const std::string wanted = platform::toLower("s" + query.substr(1, query.size() - 5) + ".sek");
+  const std::string wanted = platform::toLower(query);
   for (const std::string& name : files)
-    if (platform::toLower(name) == wanted) return name;
+    if (queryFileOfIndex(platform::toLower(name)) == wanted) return name;
   return std::nullopt;
 }
 

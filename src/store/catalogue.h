@@ -149,6 +149,8 @@ TerritoryVersions readTerritory(const platform::Location& dataFolder, const std:
 // `ids`), without reading the older ones whole. What that read finds not
 // whole is named among `incomplete`.
 TerritoryVersions readNewestWhole(const platform::Location& dataFolder, const std::string& code);
+// The same of a territory already read Placed (`t`, readTerritory).
+TerritoryVersions newestWholeOf(TerritoryVersions t);
 // The query file of the version `id` of a territory as read: among its
 // folder's files; nullopt where none stands there.
 std::optional<std::string> queryFileOf(const TerritoryVersions& t, const std::string& id);

@@ -80,6 +80,17 @@ std::string withDamagedVersionAdvice(const std::string& said, const std::string&
   return versionId.empty() ? said : said + "\r\n" + damagedVersionAdvice(code, versionId);
 }
 
+std::string noVersionToOpenText(const std::string& code, const TerritoryVersions& t) {
+  if (!t.incomplete.empty()) {
+    // What is left of the newest one, and what to do with it.
+    const TerritoryVersions::Incomplete& newestLeft = t.incomplete.back();
+    return withDamagedVersionAdvice(loadFailedText(code, newestLeft.id, newestLeft.why), code, newestLeft.id);
+  }
+  if (!t.folder.isOpen() || code.empty()) return "Katastrální území " + code + " neexistuje.";
+  // Its folder stands, without a version: a deletion took its last one.
+  return noVersionText(code);
+}
+
 void PassedOver::add(const std::string& text, const std::string& id) {
   said += (said.empty() ? "" : "\r\n") + text;
   ids.push_back(id);
@@ -129,17 +140,8 @@ NewestChoice VyberPoslVerzi(TerritoryState& st, const platform::Location& dataFo
     st.strVerze1 = newest;
     if (older && t.ids.size() > 1) older->assign(t.ids.rbegin() + 1, t.ids.rend());
     return NewestChoice::Found;
-  } else if (!t.incomplete.empty()) {
-    // No whole version: what is left of the newest one is said, and what
-    // to do with it.
-    const TerritoryVersions::Incomplete& newestLeft = t.incomplete.back();
-    dialogs.message(withDamagedVersionAdvice(loadFailedText(st.strVybrKodKU, newestLeft.id, newestLeft.why),
-                                             st.strVybrKodKU, newestLeft.id));
-  } else if (!t.folder.isOpen() || st.strVybrKodKU.empty()) {
-    dialogs.message("Katastrální území " + st.strVybrKodKU + " neexistuje.");
   } else {
-    // Its folder stands, without a version: a deletion took its last one.
-    dialogs.message(noVersionText(st.strVybrKodKU));
+    dialogs.message(noVersionToOpenText(st.strVybrKodKU, t));
   }
   st.forgetChosen();
   return NewestChoice::None;

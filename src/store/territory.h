@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/dialogs.h"
+#include "store/catalogue.h"
 #include "store/loader.h"
 #include "store/table.h"
 #include "store/table_set.h"
@@ -145,6 +146,12 @@ std::string damagedVersionAdvice(const std::string& code, const std::string& ver
 // `said` of such a version followed by damagedVersionAdvice on a line of its
 // own; `said` alone for the undated version, which no date names.
 std::string withDamagedVersionAdvice(const std::string& said, const std::string& code, const std::string& versionId);
+
+// Why the territory `code`, read as `t` (readTerritory), has no version to
+// open: its newest version is not whole (what is left of it, with
+// damagedVersionAdvice), its folder does not exist ("Katastrální území " +
+// code + " neexistuje."), or it holds none (noVersionText).
+std::string noVersionToOpenText(const std::string& code, const TerritoryVersions& t);
 
 // The newer versions that the choice passed over because they are not
 // whole: what the load says of each (loadFailedText), line by line, and

@@ -602,7 +602,9 @@ TEST_F(Maintenance, AnotherRunIsToldWhatTheCommandHoldingTheLockDoes) {
     c.run();
     EXPECT_EQ(probe.said(), c.holder + lock + "Verze nebyly zrušeny; zrušte je, až skončí.");
     // The other member deleted nothing: what went is the command's own.
-    if (std::string(c.command) == "the list of versions") EXPECT_EQ(versions("610001"), before);
+    if (std::string(c.command) == "the list of versions") {
+      EXPECT_EQ(versions("610001"), before);
+    }
   }
 }
 

@@ -1548,7 +1548,9 @@ namespace {
 struct ProtectingMeanwhile : FakeDialogs {
   fs::path folder;
   MessageAnswer message(std::string_view text, std::string_view title, platform::MessageButtons buttons) override {
-    if (title == "Založení nové databáze") EXPECT_EQ(::chmod(folder.c_str(), 0555), 0);
+    if (title == "Založení nové databáze") {
+      EXPECT_EQ(::chmod(folder.c_str(), 0555), 0);
+    }
     return FakeDialogs::message(text, title, buttons);
   }
 };

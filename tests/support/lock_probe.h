@@ -14,6 +14,7 @@
 
 #include "store/import_lock.h"
 #include "store/places.h"
+#include "support/scoped_hook.h"
 #include "support/store_testing.h"
 
 namespace velan::store::testing {
@@ -25,14 +26,11 @@ class LockProbeAtReach {
   // the lock is told importLockRefusal with `after`.
   explicit LockProbeAtReach(std::filesystem::path root, std::function<std::string()> another = {}) {
     state() = {std::move(root), std::move(another), {}, false};
-    previous_ = setDataFolderObserver(atReach);
   }
   ~LockProbeAtReach() {
-    setDataFolderObserver(previous_);
+    observer_.restore();
     state() = {};
   }
-  LockProbeAtReach(const LockProbeAtReach&) = delete;
-  LockProbeAtReach& operator=(const LockProbeAtReach&) = delete;
   // What the other run was first told while the lock was held by another.
   std::string said() const { return state().said; }
 
@@ -63,7 +61,7 @@ class LockProbeAtReach {
     s.said = told;
     s.inside = false;
   }
-  DataFolderObserver previous_ = nullptr;
+  velan::testing::ScopedHook<DataFolderObserver> observer_{setDataFolderObserver, atReach};
 };
 
 }  // namespace velan::store::testing

@@ -18,6 +18,7 @@
 #include "store/places.h"
 #include "store/staged_store.h"
 #include "store/table.h"
+#include "support/scoped_hook.h"
 #include "support/temp_folder.h"
 
 namespace velan::store::testing {
@@ -127,14 +128,11 @@ class StoreSwapsPartWay {
   using Change = void (*)(const fs::path& next);
   StoreSwapsPartWay(const fs::path& root, std::vector<std::string> taken, Change change = nullptr) {
     state_() = {root, std::move(taken), change};
-    previous_ = setDataFolderObserver(swapIn);
   }
   ~StoreSwapsPartWay() {
-    setDataFolderObserver(previous_);
+    observer_.restore();
     state_() = {};
   }
-  StoreSwapsPartWay(const StoreSwapsPartWay&) = delete;
-  StoreSwapsPartWay& operator=(const StoreSwapsPartWay&) = delete;
   // The swap at the `at`-th reach from now (none at 0); the old state of a
   // swap before is removed.
   void arm(int at) {
@@ -167,7 +165,7 @@ class StoreSwapsPartWay {
     fs::rename(next, data);
     for (const std::string& file : s.taken) fs::remove(old / file);
   }
-  DataFolderObserver previous_ = nullptr;
+  velan::testing::ScopedHook<DataFolderObserver> observer_{setDataFolderObserver, swapIn};
 };
 
 // A table whose record r (from 1) holds rows[r - 1]; rows shorter than the

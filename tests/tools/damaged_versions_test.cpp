@@ -572,7 +572,9 @@ TEST(DamagedVersions, ADamagedNewestVersionDeletedLeavesTheRowsOfTheVersionTheTe
         const bool went = std::find(damaged.begin(), damaged.end(), code) != damaged.end();
         EXPECT_EQ(rowsOf(after, code), rowsOf(went ? ofFirst : before, code)) << code;
       }
-      if (all) EXPECT_EQ(after, ofFirst);
+      if (all) {
+        EXPECT_EQ(after, ofFirst);
+      }
       EXPECT_TRUE(has(after, "\nB\tDatum\t" + velan::store::reportDate(idOf(all ? older : newer)) + "\n")) << after;
     }
   }
